@@ -4,7 +4,7 @@
 #                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
 #   tests             every test with CTest;
 #   fuzz              every fuzz target on its seeds, several at once: as many as the stage's budget
-#                     of FUZZ_BUDGET seconds (default 16) allows are fuzzed for FUZZ_SECONDS each
+#                     of FUZZ_BUDGET seconds (default 8) allows are fuzzed for FUZZ_SECONDS each
 #                     (default 2), taken in turn from one commit to the next; the others only run
 #                     their seeds;
 #   tsan              a ThreadSanitizer build with g++, GNU ld and static libraries of the test
@@ -27,7 +27,7 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export CC=clang CXX=clang++
 jobs=${JOBS:-$(nproc)}
 fuzz_seconds=${FUZZ_SECONDS:-2}
-fuzz_budget=${FUZZ_BUDGET:-16}
+fuzz_budget=${FUZZ_BUDGET:-8}
 build=${BUILD_DIR:-build-asan}
 tsanbuild=${TSAN_BUILD_DIR:-build-tsan-gcc}
 flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"

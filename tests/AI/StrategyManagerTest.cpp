@@ -60,13 +60,13 @@ struct StrategyRegistry : ::testing::Test {
     qv::ai::Module* module = new qv::ai::Module();
 };
 
-struct Step {
+struct StrategyStep {
     const char* line;
     const char* printed;
 };
 
-void runSteps(StrategyRegistry& t, const std::vector<Step>& steps) {
-    for (const Step& s : steps) {
+void runSteps(StrategyRegistry& t, const std::vector<StrategyStep>& steps) {
+    for (const StrategyStep& s : steps) {
         SCOPED_TRACE(s.line);
         EXPECT_EQ(t.run(s.line), s.printed);
     }

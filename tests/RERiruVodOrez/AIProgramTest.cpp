@@ -18,21 +18,17 @@
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
+#include "TextCount.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin_test::occurrences;
 using korrin_test::ClientLine;
 
 namespace {
-
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-    return n;
-}
 
 // The copy's server settings switched to the co-operative mode.
 void playCooperatively(const fs::path& dir) {

@@ -14,19 +14,15 @@
 #include "CommandOutput.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
+#include "TextCount.h"
 #include "TestPaths.h"
 #include "TextPattern.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::ServerProcess;
+using korrin_test::occurrences;
 
 namespace game_datagram_test {
-
-int occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
 
 // The frame of the server's line "Client <id> disconnected at frame <n>, ...", or -1.
 long frameOfDeparture(const std::string& out, int id) {

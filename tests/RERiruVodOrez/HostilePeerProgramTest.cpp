@@ -34,7 +34,7 @@ using korrin_test::ServedGame;
 
 namespace {
 
-std::string joinOptions(const std::string& name) {
+std::string peerJoinOptions(const std::string& name) {
     return std::string("--levelcheck ") + kTinyLevelCheck + " --name " + name + " ";
 }
 
@@ -104,7 +104,7 @@ TEST(HostilePeer, PeerTextIsEscapedAndRemoteCommandsRunOneMaskedLine) {
     server.send("admin.enableRemoteAdmin secret\n");
 
     const std::vector<ClientLine> c = runClients(
-        game.port, joinOptions("Admin") +
+        game.port, peerJoinOptions("Admin") +
                        "--clients 1 --seconds 2"
                        " --send '0:remote:secret:admin.nrOfTKToKick_4\\nadmin.enableRemoteAdmin_leaked'"
                        " --send '0:remote:nopass:x\\nFAKE REMOTE LINE'"
@@ -148,7 +148,7 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
         votes += " --send " + std::to_string(bare) + ":vote-kick:1 --send " + std::to_string(bare) +
                  ":vote-map:1 --send " + std::to_string(bare) + ":chat:from_nowhere";
     const std::vector<ClientLine> c =
-        runClients(game.port, joinOptions("Voter") + "--clients 6 --teams 1,1,2,x,x,x --seconds 3" + votes);
+        runClients(game.port, peerJoinOptions("Voter") + "--clients 6 --teams 1,1,2,x,x,x --seconds 3" + votes);
     ASSERT_EQ(c.size(), 6u) << c[0].text;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(c[i].field("disconnect"), "none") << c[i].text;
@@ -163,7 +163,7 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     // is banned, which closes client 0 too (the command's own sender).
     server.send("admin.enableRemoteAdmin secret\n");
     const std::vector<ClientLine> k =
-        runClients(game.port, joinOptions("Kicked") +
+        runClients(game.port, peerJoinOptions("Kicked") +
                                    "--clients 2 --teams 1,- --seconds 3 --send 0:remote:secret:admin.kickPlayer_1 "
                                    "--send 0:wait:1 --send 0:remote:secret:admin.addAddressToBanList_127.0.0.1");
     ASSERT_EQ(k.size(), 2u) << k[0].text;
@@ -180,7 +180,7 @@ TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     const std::vector<ClientLine> c =
-        runClients(game.port, joinOptions("Forged") +
+        runClients(game.port, peerJoinOptions("Forged") +
                                   "--clients 2 --teams 1,2 --seconds 2 --send 0:connect-again --send 0:wait:1 "
                                   "--send '0:chat:still here'");
     ASSERT_EQ(c.size(), 2u) << c[0].text;
@@ -234,7 +234,7 @@ TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     EXPECT_EQ(timedOut, held);
 
     const std::vector<ClientLine> c =
-        runClients(game.port, joinOptions("Full") + "--clients 16 --seconds 0 --connect-seconds 20");
+        runClients(game.port, peerJoinOptions("Full") + "--clients 16 --seconds 0 --connect-seconds 20");
     ASSERT_EQ(c.size(), 16u) << c[0].text;
     for (const ClientLine& line : c) EXPECT_EQ(line.field("ready"), "yes") << line.text;
     EXPECT_FALSE(server.exited());
@@ -248,7 +248,7 @@ TEST(HostilePeer, FloodsAreAnsweredAndRelayedWithinBudgetsAndStarveNobody) {
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     const std::vector<ClientLine> c = runClients(
-        game.port, joinOptions("Flood") +
+        game.port, peerJoinOptions("Flood") +
                        "--clients 3 --teams 1,2,2 --seconds 3 --send '0*3000:special:0' --send '0*400:team:own:1' "
                        "--send '0*400:team:own:2' --send '0*1500:chat:flood' --send 2:wait:1 --send '2*20:chat:honest'");
     ASSERT_EQ(c.size(), 3u) << c[0].text;

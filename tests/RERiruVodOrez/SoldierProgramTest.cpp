@@ -25,16 +25,16 @@ using korrin_test::ServedGame;
 
 namespace {
 
-struct Place {
+struct SoldierPlace {
     float x = 0, y = 0, z = 0;
     bool read = false;
 };
 
 // The soldier's absolute position as the console answers it.
-Place soldierPlace(BackgroundServer& server, const std::string& soldier, const std::string& marker) {
+SoldierPlace soldierPlace(BackgroundServer& server, const std::string& soldier, const std::string& marker) {
     const size_t from = server.out().size();
     server.send("Object.active " + soldier + "\nObject.absolutePosition\necho " + marker + "\n");
-    Place p;
+    SoldierPlace p;
     if (!server.waitForOutput(marker)) return p;
     const std::string out = server.out();
     std::istringstream lines(out.substr(from, out.rfind(marker) - from));
@@ -80,7 +80,7 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     // Three seconds on, the soldier still stands on the level ground of the base (7.03125): the
     // lowest point of its outline, a metre below its origin, rests on it.
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    const Place standing = soldierPlace(server, soldier, "[standing]");
+    const SoldierPlace standing = soldierPlace(server, soldier, "[standing]");
     ASSERT_TRUE(standing.read) << server.out();
     EXPECT_NEAR(standing.y, 8.03125f, 0.05f) << server.out();
 
@@ -98,7 +98,7 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     server.send("Object.active " + soldier + "\nObject.absolutePosition 444/2/448\necho [lake]\n");
     ASSERT_TRUE(server.waitForOutput("[lake]")) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const Place swimming = soldierPlace(server, soldier, "[swimming]");
+    const SoldierPlace swimming = soldierPlace(server, soldier, "[swimming]");
     EXPECT_NEAR(swimming.y, 3.6f, 0.05f) << server.out();
     EXPECT_EQ(lowerState(server, soldier, "[swim-state]"), "Lb_StartSwim") << server.out();
 
@@ -106,7 +106,7 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     server.send("Object.active " + soldier + "\nObject.handleDamage 60\necho [killed]\n");
     ASSERT_TRUE(server.waitForOutput("[killed]")) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const Place body = soldierPlace(server, soldier, "[body]");
+    const SoldierPlace body = soldierPlace(server, soldier, "[body]");
     EXPECT_NEAR(body.y, 3.6f, 0.05f) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 30)) << server.out();
 

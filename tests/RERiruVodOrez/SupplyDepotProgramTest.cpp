@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "ClientReport.h"
+#include "TextCount.h"
 #include "TextPattern.h"
 
 namespace fs = std::filesystem;
@@ -21,6 +22,7 @@ using korrin::test::readFile;
 using korrin_test::ClientLine;
 using korrin_test::ClientsUntilStopped;
 using korrin_test::kTinyLevelCheck;
+using korrin_test::occurrences;
 using korrin_test::ServedGame;
 
 namespace {
@@ -53,12 +55,6 @@ void prepareDepots(const fs::path& dir) {
 std::string sideOptions(int team, const std::string& name, const std::string& skin, const fs::path& dir) {
     return "--team " + std::to_string(team) + " --spawn-group " + std::to_string(team) + " --kit 1 --levelcheck " +
            kTinyLevelCheck + " --name " + name + " --content '" + dir.string() + "' --soldier " + skin;
-}
-
-size_t occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
 }
 
 // The hit points the client last read of its soldier; -1 when it read none.
@@ -102,8 +98,8 @@ TEST(SupplyDepotProgram, TheBaseDepotHealsItsOwnSideOnlyAndPrintsItsDump) {
     const std::string out = server.out();
     const std::string dump = out.substr(out.find("[hit]"), out.find("[dump]") - out.find("[hit]"));
     // Each depot: its time stamp and its one ammunition kind, each after a long separator.
-    EXPECT_EQ(occurrences(dump, "\nSTREAM_WARNING: SDP: m_timeStamp "), 2u) << dump;
-    EXPECT_EQ(occurrences(dump, "\nSTREAM_WARNING: SDP: ====================================\n"), 4u) << dump;
+    EXPECT_EQ(occurrences(dump, "\nSTREAM_WARNING: SDP: m_timeStamp "), 2) << dump;
+    EXPECT_EQ(occurrences(dump, "\nSTREAM_WARNING: SDP: ====================================\n"), 4) << dump;
     EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_ammoType 0\n")) << dump;
     EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_ammoMaxStored 300\n")) << dump;
     EXPECT_TRUE(contains(dump, "\nSTREAM_WARNING: SDP: m_templ->m_hpMaxStored 100\n")) << dump;

@@ -16,7 +16,7 @@ using vosk::zarn::io::BSPosition;
 
 namespace {
 
-ManagerPtr<GameEventManager> makeManager(int connectionId = 3) {
+ManagerPtr<GameEventManager> makeEventManager(int connectionId = 3) {
     setUpTestEvents();
     ManagerPtr<GameEventManager> m(new GameEventManager());
     m->setConnectionId(connectionId);
@@ -74,7 +74,7 @@ void notify(GameEventManager& m, Block& b, bool delivered) { m.handlePacketStatu
 
 TEST(GameEventManager, BlocksAreBoundByCountAndBudgetAndAnIdleManagerLeavesTheStreamAlone) {
     Capture capture;
-    auto m = makeManager();
+    auto m = makeEventManager();
     EXPECT_EQ(m->getNumUnconfirmed(), 1);
 
     // Nothing queued: the stream, with data of an earlier section and a limit, is untouched.
@@ -107,7 +107,7 @@ TEST(GameEventManager, BlocksAreBoundByCountAndBudgetAndAnIdleManagerLeavesTheSt
     EXPECT_EQ(a.status.eventCount, 50u);
     EXPECT_EQ(a.status.eventBlockIndex, 0u);
     m.reset();
-    m = makeManager();
+    m = makeEventManager();
     queueNumbers(*m, 0, 300);
     Block big = transmitOne(*m, 0);
     Block rest = transmitOne(*m, 0);
@@ -122,7 +122,7 @@ TEST(GameEventManager, BlocksAreBoundByCountAndBudgetAndAnIdleManagerLeavesTheSt
 
 TEST(GameEventManager, WindowOfFourteenAndLostBlocksResentFirstUnderTheirIndex) {
     Capture capture;
-    auto m = makeManager();
+    auto m = makeEventManager();
     confirmedNumbers().clear();
     queueNumbers(*m, 0, 20);
     std::vector<Block> sent;
@@ -165,8 +165,8 @@ TEST(GameEventManager, WindowOfFourteenAndLostBlocksResentFirstUnderTheirIndex) 
 
 TEST(GameEventManager, ReceiverPutsBlocksInOrderAndIndexesWrap) {
     Capture capture;
-    auto sender = makeManager(1);
-    auto receiver = makeManager(2);
+    auto sender = makeEventManager(1);
+    auto receiver = makeEventManager(2);
     queueNumbers(*sender, 0, 40);
     std::vector<Block> blocks;
     for (int i = 0; i < 8; ++i) {
@@ -235,7 +235,7 @@ TEST(GameEventManager, MalformedBlocksFailWithErrorTwo) {
     };
     for (const Case& c : cases) {
         Capture capture;
-        auto r = makeManager();
+        auto r = makeEventManager();
         for (size_t i = 0; i + 1 < c.blocks.size(); ++i) ASSERT_TRUE(receive(*r, c.blocks[i])) << c.name;
         capture.clear();
         EXPECT_FALSE(receive(*r, c.blocks.back())) << c.name;
@@ -246,7 +246,7 @@ TEST(GameEventManager, MalformedBlocksFailWithErrorTwo) {
 
     // An index more than 15 ahead is reported and still stored; a block of count 0 is read.
     Capture capture;
-    auto r = makeManager();
+    auto r = makeEventManager();
     ASSERT_TRUE(receive(*r, handMade(1, 20, {{kNumberType, 9}})));
     EXPECT_EQ(capture.text(), "\nSTREAM_WARNING: THIS MUST BE A RESENT INDEX 20 \xEDndex 20");
     EXPECT_EQ(r->getPendingBlockCount(), 1u);
@@ -257,7 +257,7 @@ TEST(GameEventManager, MalformedBlocksFailWithErrorTwo) {
 
 TEST(GameEventManager, UnwritableEventsAreDroppedAndUnregisteredOnesRefused) {
     Capture capture;
-    auto m = makeManager();
+    auto m = makeEventManager();
     RangedEvent outOfRange;
     outOfRange.value = 11;
     EXPECT_FALSE(m->addEvent(GameEventManagerEvent()));
@@ -273,7 +273,7 @@ TEST(GameEventManager, UnwritableEventsAreDroppedAndUnregisteredOnesRefused) {
     EXPECT_NE(capture.text().find("cannot be written and is dropped"), std::string::npos);
     EXPECT_NE(capture.text().find("(type 27)"), std::string::npos);
     EXPECT_EQ(m->getSendQueueSize(), 0);
-    auto r = makeManager();
+    auto r = makeEventManager();
     ASSERT_TRUE(receive(*r, b));
     EXPECT_EQ(drain(*r), std::vector<uint32_t>({5}));
     EXPECT_EQ(m->getEventsWritten(), 1);
@@ -281,7 +281,7 @@ TEST(GameEventManager, UnwritableEventsAreDroppedAndUnregisteredOnesRefused) {
 
 TEST(GameEventManager, ResendThatNoLongerFitsIsErrorOne) {
     Capture capture;
-    auto m = makeManager();
+    auto m = makeEventManager();
     queueNumbers(*m, 0, 10);
     Block b = transmitOne(*m, 250);
     EXPECT_EQ(b.count, 10u);
@@ -299,8 +299,8 @@ TEST(GameEventManager, ResendThatNoLongerFitsIsErrorOne) {
 TEST(GameEventManager, LogsSentEventsAndLimitsReceivedOnesAndCountsOnDestruction) {
     Capture capture;
     {
-        auto sender = makeManager(4);
-        auto receiver = makeManager(5);
+        auto sender = makeEventManager(4);
+        auto receiver = makeEventManager(5);
         queueNumbers(*sender, 0, 30);
         Block b = transmitOne(*sender, 0);
         EXPECT_NE(capture.text().find("\nSTREAM_LOG: conn:4 S_GE:0 GENone\nSTREAM_LOG: conn:4 S_GE:1 GENone"),

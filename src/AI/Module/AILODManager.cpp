@@ -16,7 +16,7 @@ namespace vosk::qv::ai {
 
 namespace {
 
-Information* lookUp(unsigned int handle) {
+Information* informationOf(unsigned int handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
 }
 
@@ -56,7 +56,7 @@ void PlayerLODStats::update(float basicLODDistance, float speedFactor) {
     if (m_player == nullptr) return;
     float speed = 0.0f;
     IAIObject* controlled = m_player->getIsAlive() ? m_player->getCurrentVehicle() : nullptr;
-    Information* known = controlled != nullptr ? lookUp(controlled->getInformation(m_player->getSide())) : nullptr;
+    Information* known = controlled != nullptr ? informationOf(controlled->getInformation(m_player->getSide())) : nullptr;
     if (known != nullptr) {
         m_position = zarn::Vec3(known->getPosition());
         speed = speedOf(known);
@@ -159,7 +159,7 @@ bool AILODManager::updateBot(Bot* bot) {
     const BotLodLevel previous = bot->getLodLevel();
     bot->setLodLevel(BLLLight);
     if (bot->isDead()) return false;
-    Information* equipment = lookUp(bot->getCurrentEquipment());
+    Information* equipment = informationOf(bot->getCurrentEquipment());
     if (equipment == nullptr) return false;
     const zarn::Vec3 position(equipment->getPosition());
     const float speed = speedOf(equipment);

@@ -20,7 +20,7 @@ using namespace vosk::zarn::geom;
 
 namespace {
 
-AnimatedMeshTemplate* newTemplate(const std::string& name, const std::string& file = "") {
+AnimatedMeshTemplate* newAnimatedTemplate(const std::string& name, const std::string& file = "") {
     auto* t = static_cast<AnimatedMeshTemplate*>(
         static_cast<IStandardMeshTemplate*>(AnimatedMeshTemplate::create(IID_IStandardMeshTemplate, nullptr)));
     t->setName(name);
@@ -50,7 +50,7 @@ rend::MemVertexBlock* sourceBlock(const std::vector<std::vector<float>>& vertice
 class AnimatedMeshes : public korrin_test::MeshFixture {};
 
 TEST_F(AnimatedMeshes, IdentityPoolAndRenderer) {
-    AnimatedMeshTemplate* t = newTemplate("soldier");
+    AnimatedMeshTemplate* t = newAnimatedTemplate("soldier");
     EXPECT_EQ(t->getClassID(), 0x870CA650u);
     EXPECT_EQ(t->queryInterface(IID_IAnimatedMeshTemplate), static_cast<IAnimatedMeshTemplate*>(t));
     EXPECT_TRUE(t->useDynamicVb());
@@ -80,7 +80,7 @@ TEST_F(AnimatedMeshes, IdentityPoolAndRenderer) {
 
 TEST_F(AnimatedMeshes, SkeletonRules) {
     korrin_test::SkeletonPools pools;
-    AnimatedMeshTemplate* t = newTemplate("rig");
+    AnimatedMeshTemplate* t = newAnimatedTemplate("rig");
     AnimatedMesh* mesh = t->createInstance();
     vosk::anim::Skeleton s24 = skeletonOf(24);
     vosk::anim::Skeleton other24 = skeletonOf(24);
@@ -113,7 +113,7 @@ TEST_F(AnimatedMeshes, SkeletonRules) {
 TEST_F(AnimatedMeshes, LoadLodLoadsTheSkinOnce) {
     korrin_test::meshTool("lods " + mDir / "lods.bin");
     const std::string section = korrin_test::fileBytes(mDir / "lods.bin");
-    AnimatedMeshTemplate* t = newTemplate("nobody");
+    AnimatedMeshTemplate* t = newAnimatedTemplate("nobody");
     std::vector<AnimatedMeshBlock> blocks;
     io::IMemStream* s = korrin_test::streamOver(section.substr(4));  // the first level
     EXPECT_TRUE(t->loadLod(s, blocks, 0));
@@ -164,7 +164,7 @@ TEST_F(AnimatedMeshes, LoadLodsReadsPastExactlyTheLevelSection) {
     const std::string length = korrin_test::meshTool("lods " + mDir / "lods.bin");
     const std::string section = korrin_test::fileBytes(mDir / "lods.bin");
     ASSERT_EQ(std::to_string(section.size()) + "\n", length);
-    AnimatedMeshTemplate* t = newTemplate("walker");
+    AnimatedMeshTemplate* t = newAnimatedTemplate("walker");
     io::IMemStream* s = korrin_test::streamOver(section + "TAIL");
     testing::internal::CaptureStderr();
     EXPECT_TRUE(t->loadLods(s));
@@ -202,7 +202,7 @@ TEST_F(AnimatedMeshes, LoadLodsReadsPastExactlyTheLevelSection) {
 TEST_F(AnimatedMeshes, VersionNineSectionsAreReadFromTheirOwnBytes) {
     std::filesystem::create_directories(mDir / "StandardMesh");
     korrin_test::meshTool("sm " + mDir / "StandardMesh/walker.sm" + " 9");
-    AnimatedMeshTemplate* t = newTemplate("walker", "walker");
+    AnimatedMeshTemplate* t = newAnimatedTemplate("walker", "walker");
     t->setHasDynamicShadow(true);
     testing::internal::CaptureStderr();
     IGeometry* geometry = t->createGeometry();
@@ -220,7 +220,7 @@ TEST_F(AnimatedMeshes, VersionNineSectionsAreReadFromTheirOwnBytes) {
 TEST_F(AnimatedMeshes, VertexData) {
     std::filesystem::create_directories(mDir / "StandardMesh");
     korrin_test::meshTool("sm " + mDir / "StandardMesh/empty.sm" + " 8");
-    AnimatedMeshTemplate* t = newTemplate("empty", "empty");
+    AnimatedMeshTemplate* t = newAnimatedTemplate("empty", "empty");
     std::vector<Vec3> positions;
     testing::internal::CaptureStderr();
     EXPECT_FALSE(t->getVertexData(positions));
@@ -252,7 +252,7 @@ TEST_F(AnimatedMeshes, VertexData) {
 }
 
 TEST_F(AnimatedMeshes, HardwareSkinnedBlock) {
-    AnimatedMeshTemplate* t = newTemplate("skinned");
+    AnimatedMeshTemplate* t = newAnimatedTemplate("skinned");
     AnimatedMeshBlock block;
     rend::MemVertexBlock* source = sourceBlock({
         {1.0f, 2.0f, 3.0f, 0.0f, 1.0f, 0.0f, 0.25f, 0.75f},   // matches the first skin vertex
@@ -347,7 +347,7 @@ TEST_F(AnimatedMeshes, HardwareSkinnedBlock) {
 }
 
 TEST_F(AnimatedMeshes, UnfinishedSkinMatching) {
-    AnimatedMeshTemplate* t = newTemplate("stub");
+    AnimatedMeshTemplate* t = newAnimatedTemplate("stub");
     std::vector<AnimatedMeshBlock> blocks;
     unsigned n = 0;
     LocalBoundingBox box;

@@ -47,7 +47,7 @@ protected:
     Spring* server = nullptr;
 };
 
-void expectNear(const Vec3& a, const Vec3& b, float step) {
+void expectSpringNear(const Vec3& a, const Vec3& b, float step) {
     EXPECT_NEAR(a.x, b.x, step);
     EXPECT_NEAR(a.y, b.y, step);
     EXPECT_NEAR(a.z, b.z, step);
@@ -57,7 +57,7 @@ TEST_F(SpringReplication, InitSamplesOnceAndTheGhostMaskIsEmpty) {
     SpringNet* c = net(server);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->mNewestIndex, 1u);
-    expectNear(newestOf(c).position, kRest, 1e-6f);
+    expectSpringNear(newestOf(c).position, kRest, 1e-6f);
     EXPECT_EQ(c->getGhostStateMask(), 0u);
     EXPECT_EQ(c->getMinimumBitSize(), 0u);
     // Only a change of position raises the bit; displacement and feedback ride along.
@@ -87,11 +87,11 @@ TEST_F(SpringReplication, BitCountsFollowTheHighCompressionLevels) {
         Spring* client = newSpring();
         move(row.position, row.displacement);
         EXPECT_EQ(sendPart(net(server), net(client), 1, 100.0f), row.bits);
-        expectNear(newestOf(net(client)).position, row.position, kStep);
-        expectNear(newestOf(net(client)).displacement, row.displacement, kStep);
+        expectSpringNear(newestOf(net(client)).position, row.position, kStep);
+        expectSpringNear(newestOf(net(client)).displacement, row.displacement, kStep);
         // The first update put both into the client's spring.
-        expectNear(client->getRelativePosition(), row.position, kStep);
-        expectNear(node(client)->getDisplacement(), row.displacement, kStep);
+        expectSpringNear(client->getRelativePosition(), row.position, kStep);
+        expectSpringNear(node(client)->getDisplacement(), row.displacement, kStep);
     }
     // A mask of 0, and a ghost update (ghost mask 0), is one 0 bit.
     Spring* client = newSpring();
@@ -101,7 +101,7 @@ TEST_F(SpringReplication, BitCountsFollowTheHighCompressionLevels) {
     stream.setMode(BitStream::ReadMode);
     net(client)->setNetUpdate(stream, 5.0f, false, nullptr);
     EXPECT_EQ(stream.getReadPos(), 1u);
-    expectNear(client->getRelativePosition(), kRest, 1e-6f);
+    expectSpringNear(client->getRelativePosition(), kRest, 1e-6f);
 }
 
 TEST_F(SpringReplication, TheSpringFixAppliesFirstUpdatesWithTheBitWhileSwitchedOn) {
@@ -129,14 +129,14 @@ TEST_F(SpringReplication, TheSpringFixAppliesFirstUpdatesWithTheBitWhileSwitched
         node(client)->feedbackLoop(5.0f);
         if (row.second) sendPart(net(server), net(client), 0, 50.0f);
         sendPart(net(server), net(client), row.mask, 100.0f);
-        if (row.mask != 0) expectNear(newestOf(net(client)).position, moved, kStep);
+        if (row.mask != 0) expectSpringNear(newestOf(net(client)).position, moved, kStep);
         if (row.applied) {
-            expectNear(client->getRelativePosition(), moved, kStep);
-            expectNear(node(client)->getDisplacement(), pressed, kStep);
+            expectSpringNear(client->getRelativePosition(), moved, kStep);
+            expectSpringNear(node(client)->getDisplacement(), pressed, kStep);
             EXPECT_EQ(node(client)->getFeedback(), 0.0f);  // never sent: the fresh record's 0
         } else {
-            expectNear(client->getRelativePosition(), kRest, 1e-6f);
-            expectNear(node(client)->getDisplacement(), Vec3(0, 0, 0), 0.0f);
+            expectSpringNear(client->getRelativePosition(), kRest, 1e-6f);
+            expectSpringNear(node(client)->getDisplacement(), Vec3(0, 0, 0), 0.0f);
             EXPECT_EQ(node(client)->getFeedback(), 5.0f);
         }
     }
@@ -169,7 +169,7 @@ TEST_F(SpringReplication, RefusedReadsLeaveTheSpringAndTheRingAlone) {
         EXPECT_FALSE(stream.hasError());
         EXPECT_EQ(c->mSampleCount, count);
         EXPECT_TRUE(c->mFirstUpdatePending);
-        expectNear(client->getRelativePosition(), kRest, 1e-6f);
+        expectSpringNear(client->getRelativePosition(), kRest, 1e-6f);
     }
 }
 
