@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         const bool started =
             !setup.handleCommandLine("") && (setup.resetRestartState(), setup.initEngine()) && setup.initWorld();
         if (started) vosk::qv::runScript("korrin/Game/Startup.con");
-        auto* server = dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game);
+        auto* server = dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game.get());
         if (!started || server == nullptr) {
             std::cerr << "korrin_soak: the server did not start hosting (its lines: " << (work / "server.out").string()
                       << ")\n";

@@ -12,10 +12,10 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPhysics.h"
+#include "Engine/WorldObject/IGamePlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "Engine/WorldObject/Object.h"
-#include "RERiruVodOrez/QVPlayer.h"
-#include "REZudizUruruz/IGameServer.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
 
@@ -31,10 +31,7 @@ constexpr TemplateMessage MessageDestroyed = 20;
 constexpr float LastHitMemory = 2.0f;
 constexpr float CollisionMemory = 1.0f;
 
-qv::IGameServer* gameServer() {
-    return qv::game != nullptr ? static_cast<qv::IGameServer*>(qv::game->queryInterface(qv::IID_IGameServer))
-                               : nullptr;
-}
+IWorldGameServer* gameServer() { return currentGameServer(); }
 
 bool isSoldierTemplate(const IObjectTemplate* t) { return t != nullptr && t->getClassID() == CID_QVSoldierTemplate; }
 
@@ -110,15 +107,15 @@ void Armor::status(float newHitPoints) {
         mCriticalDamaged = true;
         const IObjectTemplate* t = mObject != nullptr ? mObject->mTemplate : nullptr;
         if (playerManager != nullptr && t != nullptr && !isSoldierTemplate(t))
-            if (qv::QVPlayer* hitter = qv::getQVPlayer(playerManager->getPlayerFromId(mLastHitPlayer)))
+            if (IGamePlayer* hitter = gamePlayerOf(playerManager->getPlayerFromId(mLastHitPlayer)))
                 hitter->addVehicleDestroyed(t->getId());
         setUseDestroyedLod(true);
         if (mObject != nullptr) {
             mObject->handleMessage(MessageDestroyed, nullptr);
-            if (mExplosionDamage > DestroyedLevel && qv::game != nullptr)
-                qv::game->handleExplosion(mObject->getAbsolutePosition(), mExplosionRadius, mExplosionMaterial,
-                                          mExplosionDamage, mLastHitPlayer, nullptr, -1, -1, mExplosionForce, mObject,
-                                          1.0f, mLastHitCanTK, false);
+            if (mExplosionDamage > DestroyedLevel && currentGame != nullptr)
+                currentGame->handleExplosion(mObject->getAbsolutePosition(), mExplosionRadius, mExplosionMaterial,
+                                             mExplosionDamage, mLastHitPlayer, nullptr, -1, -1, mExplosionForce,
+                                             mObject, 1.0f, mLastHitCanTK, false);
         }
     } else if ((mCriticalDamage < old || old <= DestroyedLevel) && newHitPoints <= mCriticalDamage) {
         if (old <= DestroyedLevel) setUseDestroyedLod(false);
@@ -273,7 +270,7 @@ void Armor::playEffect() {
 // ---- Update --------------------------------------------------------------------------------------
 
 void Armor::givePeriodicDamage(const char* kind, float setting, float amount) {
-    qv::IGameServer* server = gameServer();
+    IWorldGameServer* server = gameServer();
     if (server == nullptr || mObject == nullptr) return;
     if (server->getDebugDamage()) {
         const IObjectTemplate* t = mObject->mTemplate;

@@ -4,13 +4,11 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/IBase.h"
-#include "REZudizUruruz/GameStatus.h"
-
-namespace vosk::qv {
-class QVPlayer;
-}
+#include "Engine/WorldObject/GameStatus.h"
 
 namespace vosk::zarn::world {
+
+class IGamePlayer;
 
 inline constexpr uint32_t IID_IScoreManager = 50360;
 inline constexpr uint32_t CID_ScoreManager = 50361;
@@ -37,7 +35,7 @@ class IScoreManager : public IBase {
 public:
     // Books one score event for the player and its team; ignored for a player without a side, outside
     // the round and for unknown kinds.
-    virtual void scoreEvent(qv::QVPlayer* player, ScoreMsg msg) = 0;
+    virtual void scoreEvent(IGamePlayer* player, ScoreMsg msg) = 0;
     // Team 1 or 2; any other number is reported and gives null.
     virtual TeamScore* getTeamScore(unsigned team) = 0;
     // The points of each kind of event.

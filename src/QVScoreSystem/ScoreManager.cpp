@@ -6,8 +6,8 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
-#include "RERiruVodOrez/IGame.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "Engine/WorldObject/IGamePlayer.h"
+#include "Engine/WorldObject/IWorldGame.h"
 
 namespace vosk::zarn::world {
 
@@ -15,8 +15,8 @@ namespace {
 
 // Score events and a new winner are taken only while a round is on.
 bool roundIsOver() {
-    if (qv::game == nullptr) return false;
-    const int32_t status = qv::game->getGameStatus();
+    if (currentGame == nullptr) return false;
+    const int32_t status = currentGame->getGameStatus();
     return status == qv::GSEndGame || status == qv::GSRestartServer;
 }
 
@@ -67,7 +67,7 @@ IBase* ScoreManager::queryInterface(uint32_t iid) const {
     return nullptr;
 }
 
-void ScoreManager::scoreEvent(qv::QVPlayer* player, ScoreMsg msg) {
+void ScoreManager::scoreEvent(IGamePlayer* player, ScoreMsg msg) {
     if (player == nullptr || roundIsOver() || msg < SMCapture || msg > SMTeamKill) return;
     const int team = player->getTeam();
     if (team != 1 && team != 2) return;

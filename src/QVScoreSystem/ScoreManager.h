@@ -32,7 +32,7 @@ public:
     int32_t release() override;
     IBase* queryInterface(uint32_t iid) const override;
 
-    void scoreEvent(qv::QVPlayer* player, ScoreMsg msg) override;
+    void scoreEvent(IGamePlayer* player, ScoreMsg msg) override;
     TeamScore* getTeamScore(unsigned team) override;
     void setDeath(int points) override { mDeath = points; }
     int getDeath() const override { return mDeath; }

@@ -15,8 +15,8 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "QVSpawnSystem/QVSpawnPoint.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "RERiruVodOrez/IGame.h"
-#include "REZudizUruruz/IGameServer.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
 #include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 

@@ -26,7 +26,7 @@ IGameClient* runningGameClient() {
 IGameNetworked* runningNetworkedGame() {
     return game ? static_cast<IGameNetworked*>(game->queryInterface(IID_IGameNetworked)) : nullptr;
 }
-Game* runningGameBase() { return dynamic_cast<Game*>(game); }
+Game* runningGameBase() { return dynamic_cast<Game*>(game.get()); }
 bool gameServerExists() { return runningGameServer() != nullptr; }
 bool gameClientExists() { return runningGameClient() != nullptr; }
 bool networkedGameExists() { return runningNetworkedGame() != nullptr; }

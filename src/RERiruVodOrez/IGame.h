@@ -11,7 +11,8 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Vector.h"
 #include "RERiruVodOrez/GameEnums.h"
-#include "REZudizUruruz/GameStatus.h"
+#include "Engine/WorldObject/GameStatus.h"
+#include "Engine/WorldObject/IWorldGame.h"
 
 namespace vosk::zarn::io {
 struct PlayerInput;
@@ -35,7 +36,8 @@ inline constexpr uint32_t IID_IGame = 120000;
 inline constexpr uint32_t CID_Game = 121001;  // abstract: never registered
 inline constexpr uint32_t CID_GameClientServer = 121004;  // never registered
 
-class IGame : public vosk::zarn::IBase {
+// What the engine's libraries call of the game is declared in world::IWorldGame.
+class IGame : public vosk::zarn::world::IWorldGame {
 public:
     // The life cycle: init after creation, load for the level, unload before the world's objects
     // go, close last.
@@ -53,18 +55,6 @@ public:
     virtual void update(int steps, float stepTime) = 0;
     // Appends a copy of the input to the player's input list, when it has one.
     virtual void addPlayerInput(int id, zarn::io::PlayerInput& input) = 0;
-    // The collision damage rules for a projectile that hit an object, and those for two objects
-    // that touched.
-    virtual void handleCollisionForProjectile(zarn::world::IObject* projectile, zarn::world::IObject* hit,
-                                              const zarn::Vec3& speed, const zarn::Vec3& secondVector,
-                                              const zarn::Vec3& relativePosition, int projectileMaterial,
-                                              int hitMaterial) = 0;
-    virtual void handleCollision(zarn::world::IObject* first, zarn::world::IObject* second, const zarn::Vec3& speed,
-                                 const zarn::Vec3& secondVector, const zarn::Vec3& relativePosition,
-                                 int firstMaterial, int secondMaterial) = 0;
-    // An explosion at the position, with the values the damage rules read.
-    virtual void handleExplosion(zarn::Pos3 position, float, int, float, int, zarn::world::IArmor* armor, int, int,
-                                 float, zarn::world::IObject* exploder, float, bool, bool) = 0;
     virtual void handleDropChild(zarn::world::IObject* object) = 0;
     virtual void handlePickup(zarn::world::IPlayerObject* item, zarn::world::IPlayer* player,
                               zarn::world::IPlayerObject* picker, bool) = 0;
@@ -78,8 +68,6 @@ public:
     // Places an object of the template; the new object, or null.
     virtual zarn::world::IPlayerObject* spawnObject(const zarn::world::IObjectTemplate* objectTemplate,
                                                     zarn::Pos3 position, zarn::Vec3 rotation) = 0;
-    // Takes an object out of the world; false when nothing was done.
-    virtual bool destroyObject(zarn::world::IObject* object) = 0;
     virtual void setSpawnGroup(QVPlayer* player, int group) = 0;
     virtual void setTeamSkin(int team, const std::string& skin) = 0;
     virtual std::string getTeamSkin(int team) = 0;
@@ -90,9 +78,7 @@ public:
     virtual void handleScore(QVPlayer* scorer, zarn::world::ScoreMsg message, QVPlayer* other, int, int) = 0;
     virtual bool enterVehicle(QVPlayer* player, zarn::world::IPlayerObject* vehicle, bool force) = 0;
     virtual bool exitVehicle(QVPlayer* player) = 0;
-    virtual int32_t getGameStatus() = 0;
     virtual void setGameStatus(int32_t status) = 0;
-    virtual std::string getGameLevelPath() const = 0;
     virtual void setGamePlayMode(GamePlayMode mode) = 0;
     virtual GamePlayMode getGamePlayMode() = 0;
     virtual void placeScoutCamera(zarn::world::IObject* camera) = 0;
@@ -105,7 +91,6 @@ public:
     virtual void setTimeAllowedOutSideWorld(uint8_t seconds) = 0;
     virtual uint8_t getTimeAllowedOutSideWorld() = 0;
     virtual void setIsAiLevel(bool on) = 0;
-    virtual bool getIsAiLevel() const = 0;
     virtual bool killPlayer(int id) = 0;
     virtual void setUseActiveCombatArea(bool on) = 0;
     virtual bool getUseActiveCombatArea() = 0;
@@ -157,8 +142,22 @@ protected:
     ~IGame() = default;
 };
 
-// The global game object; null until setGame creates it.
-inline IGame* game = nullptr;
+// The global game object; null until setGame creates it. Setting it also sets the engine's
+// world::currentGame, which holds it.
+class GameSlot {
+public:
+    constexpr GameSlot() = default;
+    GameSlot(const GameSlot&) = delete;
+    GameSlot& operator=(const GameSlot&) = delete;
+    GameSlot& operator=(IGame* running) {
+        zarn::world::currentGame = running;
+        return *this;
+    }
+    IGame* get() const { return static_cast<IGame*>(zarn::world::currentGame); }
+    operator IGame*() const { return get(); }
+    IGame* operator->() const { return get(); }
+};
+inline GameSlot game;
 
 // Debug.animationTweakingEnabled: the soldiers' frame updates change animation speeds by the keys of
 // the keyboard device while it is set.

@@ -20,7 +20,8 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "RERiruVodOrez/QVModule.h"
-#include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/IGameServerHost.h"
+#include "RERiruVodOrez/ISettingsFolders.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
@@ -223,13 +224,14 @@ void QVPlayer::writeStats(const std::string& folder, int number, const std::stri
         return;
     }
     const std::string relative = "save/" + folder + "/" + std::to_string(number) + "/" + name + ".con";
-    const std::string path = setup ? setup->getValidSaveSettingsDir(relative) : std::string(relative);
+    const std::string path =
+        settingsFolders ? settingsFolders->getValidSaveSettingsDir(relative) : std::string(relative);
     zarn::io::File file;
     if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::ReadWrite, 0)) return;
     std::string text;
     auto* server = game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
     if (server != nullptr) {
-        text += "playerStats.setCurrentLevel " + (setup ? setup->getCurrentLevel() : std::string()) + "\n";
+        text += "playerStats.setCurrentLevel " + (gameServerHost ? gameServerHost->getCurrentLevel() : std::string()) + "\n";
         text += statsLine("setCampaignScores", server->getCampaignScores());
         text += statsLine("setMissionNr", static_cast<int>(server->getMissionNr()));
         text += statsLine("setVictoryType", world::scoreManager ? uint8_t(world::scoreManager->getVictoryType()) : 0);

@@ -16,6 +16,7 @@
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/Io/System.h"
 #include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IGamePlayer.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/IGame.h"
@@ -45,7 +46,10 @@ class ActionBuffer;
 // that uses it (no virtual operation of its own is defined out of line), and no engine library that
 // reaches records through getQVPlayer holds, or lets the compiler inline, a call into the game
 // library.
-class QVPlayer : public zarn::world::IPlayer, public zarn::io::IConsoleSaveable, public zarn::world::NetworkableBase {
+class QVPlayer : public zarn::world::IPlayer,
+                 public zarn::io::IConsoleSaveable,
+                 public zarn::world::NetworkableBase,
+                 public zarn::world::IGamePlayer {
 public:
     using StatMap = std::map<uint32_t, uint16_t>;
 
@@ -128,7 +132,7 @@ public:
         m_team = value;
     }
     // The side (1 and up once set).
-    int getTeam() const { return m_team; }
+    int getTeam() const override { return m_team; }
     void setKit(int kit) { m_kit = kit; }
     int getKit() const { return m_kit; }
     void setKitTimeStamp(float t) { m_kitTimeStamp = t; }
@@ -139,7 +143,7 @@ public:
     void setSpawnTemplateName(const std::string& name) { m_spawnTemplateName = name; }
     const std::string& getSpawnTemplateName() const { return m_spawnTemplateName; }
     // Whether the player's soldier lives.
-    bool getIsAlive() const { return m_isAlive; }
+    bool getIsAlive() const override { return m_isAlive; }
     void setIsAlive(bool alive) { m_isAlive = alive; }
     // Connecting stamps the connection time from the exact clock.
     // Connecting starts the player's connected time.
@@ -149,7 +153,7 @@ public:
     }
     bool getIsConnected() const { return m_isConnected; }
     // Seconds of the exact clock at connection; -1 before.
-    double getTimeConnected() const { return m_timeConnected; }
+    double getTimeConnected() const override { return m_timeConnected; }
 
     // ---- vehicle and camera ----
     // The soldier.
@@ -164,7 +168,7 @@ public:
                 control->enter(this);
         m_defaultCamera = object;
     }
-    zarn::world::IObject* getDefaultCamera() const { return m_defaultCamera; }
+    zarn::world::IObject* getDefaultCamera() const override { return m_defaultCamera; }
     void setRenderView(zarn::rend::IRenderView* view) { m_renderView = view; }
     zarn::rend::IRenderView* getRenderView() const { return m_renderView; }
     // Gives the player a view made for it alone (once per player): the player takes the reference
@@ -194,26 +198,26 @@ public:
 
     // ---- statistics ----
     void setDeaths(int n) { m_deaths = n; }
-    int getDeaths() const { return m_deaths; }
-    void addDeath() { ++m_deaths, ++m_totDeaths; }
+    int getDeaths() const override { return m_deaths; }
+    void addDeath() override { ++m_deaths, ++m_totDeaths; }
     void setKills(int n) { m_kills = n; }
-    int getKills() const { return m_kills; }
-    void addKill() { ++m_kills, ++m_totKills; }
+    int getKills() const override { return m_kills; }
+    void addKill() override { ++m_kills, ++m_totKills; }
     void setCaptures(int n) { m_captures = n; }
     int getCaptures() const { return m_captures; }
-    void addCapture() { ++m_captures, ++m_totCaptures; }
+    void addCapture() override { ++m_captures, ++m_totCaptures; }
     void setTKs(int n) { m_TKs = n; }
     int getTKs() const { return m_TKs; }
-    void addTK() { ++m_TKs, ++m_totTKs; }
+    void addTK() override { ++m_TKs, ++m_totTKs; }
     void setAttacks(int n) { m_attacks = n; }
     int getAttacks() const { return m_attacks; }
-    void addAttack() { ++m_attacks, ++m_totAttacks; }
+    void addAttack() override { ++m_attacks, ++m_totAttacks; }
     void setDefences(int n) { m_defences = n; }
     int getDefences() const { return m_defences; }
-    void addDefence() { ++m_defences, ++m_totDefences; }
+    void addDefence() override { ++m_defences, ++m_totDefences; }
     void setScore(int n) { m_score = n; }
-    int getScore() const { return m_score; }
-    void addScore(int amount) { m_score += amount, m_totScore += amount; }
+    int getScore() const override { return m_score; }
+    void addScore(int amount) override { m_score += amount, m_totScore += amount; }
     void setFirstPlace(int n) { m_firstPlace = n; }
     int getFirstPlace() const { return m_firstPlace; }
     void addFirstPlace() { ++m_firstPlace; }
@@ -238,7 +242,7 @@ public:
     void setTotScore(int n) { m_totScore = n; }
     int getTotScore() const { return m_totScore; }
     // A count is 16 bits: 65535 and one more is 0.
-    void addVehicleDestroyed(uint32_t id) { ++m_vehicleDestroyed[id], ++m_totVehicleDestroyed[id]; }
+    void addVehicleDestroyed(uint32_t id) override { ++m_vehicleDestroyed[id], ++m_totVehicleDestroyed[id]; }
     void addBulletsFired(uint32_t id) { ++m_bulletsFired[id], ++m_totBulletsFired[id]; }
     void addBulletsGivingDamage(uint32_t id) { ++m_bulletsGivingDamage[id], ++m_totBulletsGivingDamage[id]; }
     void setVehicleDestroyed(uint32_t id, uint16_t n) { m_vehicleDestroyed[id] = n; }

@@ -7,6 +7,7 @@
 
 #include "Engine/Core/IBase.h"
 #include "Engine/Math/Vector.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "REZudizUruruz/IGameNetworked.h"
 
 namespace vosk::zarn::io {
@@ -22,11 +23,11 @@ namespace vosk::qv {
 class QVPlayer;
 class TeamKillRules;
 
-inline constexpr uint32_t IID_IGameServer = 120001;
+// IID_IGameServer: Engine/WorldObject/IWorldGame.h.
 inline constexpr uint32_t CID_GameServer = 121002;
 inline constexpr uint32_t CID_GameClient = 121003;
 
-class IGameServer : public IGameNetworked {
+class IGameServer : public IGameNetworked, public zarn::world::IWorldGameServer {
 public:
     // ---- The transport's view of one connection ----
     // False, with `out` untouched, without a transport or such a connection.
@@ -36,12 +37,7 @@ public:
     virtual void setStatsGatheringEnabled(int /*id*/, bool) = 0;
     virtual bool getStatsGatheringEnabled(int /*id*/) = 0;
 
-    // A descriptor was registered as scopable (base priority above 0).
-    virtual void addScopableGhost(vosk::zarn::io::NetworkableDescriptor* descriptor) = 0;
-    // A descriptor is being removed.
-    virtual void removeGhost(vosk::zarn::io::NetworkableDescriptor* descriptor) = 0;
-    // A descriptor was registered as static.
-    virtual void addStaticGhost(vosk::zarn::io::NetworkableDescriptor* descriptor) = 0;
+    // The ghosts of the networkables: world::IWorldGameServer.
 
     // ---- Game rules, handed over by the hosted start ----
     virtual void setGameInfo(int /*timeLimitSeconds*/, int /*scoreLimit*/, int /*value*/, int /*maxPlayers*/) = 0;
@@ -100,7 +96,6 @@ public:
     virtual bool getSpawnWaves() = 0;
     virtual float getSpawnDelay() = 0;
     virtual void setDebugDamage(bool) = 0;
-    virtual bool getDebugDamage() = 0;
     virtual void setForcePlayerToTeam(bool) = 0;
     virtual bool getForcePlayerToTeam() = 0;
     virtual float getDelayBeforeStartingGame() = 0;
@@ -145,13 +140,7 @@ public:
     virtual void setBanPlayerOnTKKick(bool) = 0;
     virtual bool getBanPlayerOnTKKick() = 0;
     virtual bool getTKPunishMode() = 0;
-    // Applies damage to the target by the game server's damage rules (target, damage, attacker id and
-    // team, weapon template id, hit position, extra value, kick-back allowed, may count as a team
-    // kill); true when the hit was announced to the attacker.
-    virtual bool giveDamage(vosk::zarn::world::IObject* /*target*/, float /*damage*/, int, int, int,
-                            vosk::zarn::Pos3 /*position*/, int, bool, bool) {
-        return false;
-    }
+    // giveDamage and getDebugDamage: world::IWorldGameServer.
     virtual std::string getUniqueSessionString() const = 0;
     // Moves a living player's soldier to a point of its chosen spawn group; true when it moved.
     virtual bool reSpawnPlayer(QVPlayer* /*player*/) = 0;

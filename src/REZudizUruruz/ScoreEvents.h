@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "REZudizUruruz/GameEvent.h"
-#include "REZudizUruruz/GameStatus.h"
+#include "Engine/WorldObject/GameStatus.h"
 
 namespace vosk::qv {
 

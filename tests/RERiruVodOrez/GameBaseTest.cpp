@@ -9,6 +9,7 @@
 #include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "NamedTemplates.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameClient.h"
@@ -374,6 +375,11 @@ TEST(GameModule, RegistrationsAndTheOneGame) {
         vosk::qv::setGame(vosk::qv::CID_GameServer);
         ASSERT_NE(vosk::qv::game, nullptr);
         EXPECT_NE(vosk::qv::game->queryInterface(vosk::qv::IID_IGameServer), nullptr);
+        // The engine's libraries see the same game, and the server's face of it.
+        EXPECT_EQ(vosk::zarn::world::currentGame, static_cast<vosk::zarn::world::IWorldGame*>(vosk::qv::game));
+        auto* server = dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game.get());
+        ASSERT_NE(server, nullptr);
+        EXPECT_EQ(vosk::zarn::world::currentGameServer(), static_cast<vosk::zarn::world::IWorldGameServer*>(server));
         vosk::qv::setGame(vosk::qv::CID_GameServer);
         ASSERT_NE(vosk::qv::game, nullptr);
         // The client game answers its own interface, not the server's.
@@ -381,9 +387,11 @@ TEST(GameModule, RegistrationsAndTheOneGame) {
         ASSERT_NE(vosk::qv::game, nullptr);
         EXPECT_NE(vosk::qv::game->queryInterface(vosk::qv::IID_IGameClient), nullptr);
         EXPECT_EQ(vosk::qv::game->queryInterface(vosk::qv::IID_IGameServer), nullptr);
+        EXPECT_EQ(vosk::zarn::world::currentGameServer(), nullptr);
         // An unknown class releases the game and leaves none (the sanitizer sees any game left over).
         vosk::qv::setGame(vosk::qv::CID_GameClientServer);
         EXPECT_EQ(vosk::qv::game, nullptr);
+        EXPECT_EQ(vosk::zarn::world::currentGame, nullptr);
     }
     vosk::qv::game = saved;
     vosk::zarn::classManager->unregisterServer(module);

@@ -65,7 +65,7 @@ public:
 // The score manager's operations, doing nothing.
 class NullScores : public vosk::zarn::world::IScoreManager {
 public:
-    void scoreEvent(vosk::qv::QVPlayer*, vosk::zarn::world::ScoreMsg) override {}
+    void scoreEvent(vosk::zarn::world::IGamePlayer*, vosk::zarn::world::ScoreMsg) override {}
     vosk::zarn::world::TeamScore* getTeamScore(unsigned) override { return nullptr; }
     void setDeath(int) override {}
     int getDeath() const override { return 0; }

@@ -75,7 +75,7 @@ public:
         const bool started = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine()) &&
                              mSetup->initWorld();
         if (started) vosk::qv::runScript("korrin/Game/Startup.con");
-        server = dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game);
+        server = dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game.get());
         korrin_test::JoinOptions join;
         join.port = port;
         join.levelCheck = kTinyLevelCheck;

@@ -10,7 +10,7 @@
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/PathCheck.h"
-#include "RERiruVodOrez/IGame.h"
+#include "Engine/WorldObject/IWorldGame.h"
 
 namespace vosk::zarn::geom {
 
@@ -93,7 +93,7 @@ void PatchTerrainLightSampling::placeSample(LightSample& sample) {
 void PatchTerrainLightSampling::mergeLightmap(const std::string&, Patch&, float, float) {}
 
 void PatchTerrainLightSampling::loadPalette() {
-    const std::string level = qv::game != nullptr ? qv::game->getGameLevelPath() : std::string();
+    const std::string level = world::currentGame != nullptr ? world::currentGame->getGameLevelPath() : std::string();
     const std::string base = level + "Textures/TerrainPalette";
     uint8_t bytes[kPalBytes];
     if (readWhole(base + ".pal", bytes, kPalBytes)) {

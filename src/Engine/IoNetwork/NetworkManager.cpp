@@ -7,8 +7,8 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
-#include "REZudizUruruz/IGameServer.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/INetworkable.h"
 
@@ -45,10 +45,7 @@ const char* templateName(IObject* object) {
     return t ? t->getName().c_str() : "";
 }
 
-vosk::qv::IGameServer* gameServer() {
-    if (vosk::qv::game == nullptr) return nullptr;
-    return static_cast<vosk::qv::IGameServer*>(vosk::qv::game->queryInterface(vosk::qv::IID_IGameServer));
-}
+world::IWorldGameServer* gameServer() { return world::currentGameServer(); }
 
 }  // namespace
 
@@ -119,7 +116,7 @@ uint16_t NetworkManager::assignId(uint16_t wanted) {
 
 // ---- Registration --------------------------------------------------------------------------------
 
-uint16_t NetworkManager::addPlayerNetworkable(vosk::qv::QVPlayer* player) {
+uint16_t NetworkManager::addPlayerNetworkable(world::IPlayer* player) {
     if (player == nullptr) return 0;
     auto* n = static_cast<INetworkable*>(player->queryInterface(IID_INetworkable));
     if (n == nullptr) return 0;

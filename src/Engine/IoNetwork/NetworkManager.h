@@ -14,10 +14,8 @@ class IMemoryPool;
 namespace vosk::zarn::world {
 class IObject;
 class IObjectTemplate;
-}
-namespace vosk::qv {
-class QVPlayer;
-}
+class IPlayer;
+}  // namespace vosk::zarn::world
 
 namespace vosk::zarn::io {
 
@@ -87,7 +85,7 @@ public:
 
     virtual void clear();
     virtual void regressNetworkableIds();
-    virtual uint16_t addPlayerNetworkable(vosk::qv::QVPlayer* player);
+    virtual uint16_t addPlayerNetworkable(world::IPlayer* player);
     virtual uint16_t addObject(vosk::zarn::world::IObject* object);
     virtual uint16_t addObject(vosk::zarn::world::IObject* object, uint16_t id);
     virtual uint16_t addNetworkable(INetworkable* networkable);

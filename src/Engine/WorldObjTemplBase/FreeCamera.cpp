@@ -12,11 +12,11 @@
 #include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPhysics.h"
+#include "Engine/WorldObject/IGamePlayer.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "RERiruVodOrez/QVPlayer.h"
-#include "REZudizUruruz/IGameServer.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 
 namespace vosk::zarn::world {
@@ -31,7 +31,7 @@ constexpr int32_t kGameStatusEnded = 4;
 constexpr float kFlightSpeed = 20.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
 
-bool onGameServer() { return qv::game != nullptr && qv::game->queryInterface(qv::IID_IGameServer) != nullptr; }
+bool onGameServer() { return currentGame != nullptr && currentGame->queryInterface(qv::IID_IGameServer) != nullptr; }
 
 float axisValue(const io::PlayerInput& input, int axis) { return input.value(axis); }
 
@@ -71,7 +71,7 @@ private:
 
 // The default camera of a player's record as a camera.
 ICameraObject* defaultCameraOf(IPlayer* player) {
-    qv::QVPlayer* record = qv::getQVPlayer(player);
+    IGamePlayer* record = gamePlayerOf(player);
     IObject* camera = record != nullptr ? record->getDefaultCamera() : nullptr;
     return camera != nullptr ? static_cast<ICameraObject*>(camera->queryInterface(IID_ICameraObject)) : nullptr;
 }
@@ -175,7 +175,7 @@ void FreeCamera::handleUpdate(float dt, unsigned int) {
 void FreeCamera::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float dt) {
     if (getParent() != nullptr) return;
     if (!m_enableFreeCamera) {
-        if (mDeathCamera && qv::game != nullptr && qv::game->getGameStatus() != kGameStatusEnded && onGameServer()) {
+        if (mDeathCamera && currentGame != nullptr && currentGame->getGameStatus() != kGameStatusEnded && onGameServer()) {
             if (input.isPressed(io::PIToggleCameraMode)) {
                 if (mToggleReleased) {
                     followNextPlayer(false);
@@ -234,7 +234,7 @@ void FreeCamera::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float
 
 void FreeCamera::placeBeforeSpawn() {
     // Without an occupant there is no team to look from: the camera stays where it is.
-    qv::QVPlayer* own = qv::getQVPlayer(mOccupant);
+    IGamePlayer* own = gamePlayerOf(mOccupant);
     if (own == nullptr || sBeforeSpawnPosition == nullptr) return;
     setAbsoluteTransformation(Mat4::getIdentity());
     setAbsolutePosition(Pos3(sBeforeSpawnPosition(own->getTeam())));
@@ -267,13 +267,13 @@ void FreeCamera::setDeathCamera(bool on, IObject* object) {
 }
 
 void FreeCamera::followNextPlayer(bool backwards) {
-    qv::QVPlayer* own = qv::getQVPlayer(mOccupant);
+    IGamePlayer* own = gamePlayerOf(mOccupant);
     if (own == nullptr || playerManager == nullptr) return;
     const int ownId = mOccupant->getId();
     bool haveFirst = false, passed = false;
     int first = -1;
     auto visit = [&](IPlayer* player) {
-        qv::QVPlayer* record = qv::getQVPlayer(player);
+        IGamePlayer* record = gamePlayerOf(player);
         if (record == nullptr || record->getTeam() != own->getTeam() || !record->getIsAlive() ||
             player->getIsAIPlayer() || player->getId() == ownId)
             return false;
@@ -356,7 +356,7 @@ void FreeCamera::updateDeathCamera() {
     if (t > 10.0f && mFollowPlayerId == -1) followNextPlayer(false);
     if (mFollowPlayerId != -1 && playerManager != nullptr) {
         IPlayer* followed = playerManager->getPlayerFromId(mFollowPlayerId);
-        qv::QVPlayer* record = qv::getQVPlayer(followed);
+        IGamePlayer* record = gamePlayerOf(followed);
         if (followed == nullptr) {
             followNextPlayer(false);
         } else if (record != nullptr && !record->getIsAlive()) {

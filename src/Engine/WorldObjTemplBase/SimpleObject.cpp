@@ -15,11 +15,10 @@
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "RERiruVodOrez/QVPlayer.h"
-#include "REZudizUruruz/IGameServer.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "engine/console/ConsoleMathTypes.h"
@@ -35,11 +34,9 @@ const char* const kSource = "Engine/WorldObjTemplBase/SimpleObject";
 constexpr int MaterialKillZone = 99;
 constexpr int MaterialNoCollision = 37;
 
-bool isAiLevel() { return qv::game != nullptr && qv::game->getIsAiLevel(); }
+bool isAiLevel() { return currentGame != nullptr && currentGame->getIsAiLevel(); }
 
-qv::IGameServer* gameServer() {
-    return qv::game != nullptr ? static_cast<qv::IGameServer*>(qv::game->queryInterface(qv::IID_IGameServer)) : nullptr;
-}
+IWorldGameServer* gameServer() { return currentGameServer(); }
 
 uint32_t templateClass(const IObject* object) {
     return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
@@ -47,8 +44,8 @@ uint32_t templateClass(const IObject* object) {
 
 // The game takes the object out of the world; without a game it destroys itself.
 void removeFromWorld(IObject* object) {
-    if (qv::game != nullptr)
-        qv::game->destroyObject(object);
+    if (currentGame != nullptr)
+        currentGame->destroyObject(object);
     else
         object->destroy();
 }
@@ -207,7 +204,7 @@ void SimpleObject::handleUpdate(float deltaTime, unsigned int updateMask) {
         return;
     }
     // On a client the server decides when a replicated object goes.
-    if (gameServer() == nullptr && mNetworkableComp != nullptr) return;
+    if (mNetworkableComp != nullptr && gameServer() == nullptr) return;
     if (mRemainingTimeToLive < 0.0f || std::isnan(mRemainingTimeToLive)) {
         removeFromWorld(this);
         return;
@@ -265,7 +262,7 @@ bool SimpleObject::handleCollision(IObject* other, const Vec3& speed, const Vec3
               << ConsoleType<Vec3>::format(relativePosition) << " mat:" << otherMaterial;
     }
     if (otherMaterial == MaterialKillZone) {
-        if (qv::IGameServer* server = gameServer())
+        if (IWorldGameServer* server = gameServer())
             server->giveDamage(this, 1e10f, -1, -1, -1, Pos3(0, 0, 0), -1, false, true);
         return true;
     }
@@ -287,21 +284,21 @@ bool SimpleObject::handleCollision(IObject* other, const Vec3& speed, const Vec3
         armor->collision();
         armor->setLastHitMaterialIndex(otherMaterial);
         if (!armor->isInColList(other)) {
-            if (qv::game != nullptr) {
+            if (currentGame != nullptr) {
                 if (projectile)
-                    qv::game->handleCollisionForProjectile(this, other, speed, secondVector, relativePosition,
-                                                           ownMaterial, otherMaterial);
+                    currentGame->handleCollisionForProjectile(this, other, speed, secondVector, relativePosition,
+                                                              ownMaterial, otherMaterial);
                 else
-                    qv::game->handleCollision(other, this, speed, secondVector, relativePosition, otherMaterial,
-                                              ownMaterial);
+                    currentGame->handleCollision(other, this, speed, secondVector, relativePosition, otherMaterial,
+                                                 ownMaterial);
             }
             armor->addColObject(other);
         }
         if (armor->isDestroyed()) mDeathNoticed = true;
         armor->setLastCollisionHeight(getAbsolutePosition().y);
-    } else if (projectile && qv::game != nullptr) {
-        qv::game->handleCollisionForProjectile(this, other, speed, secondVector, relativePosition, ownMaterial,
-                                               otherMaterial);
+    } else if (projectile && currentGame != nullptr) {
+        currentGame->handleCollisionForProjectile(this, other, speed, secondVector, relativePosition, ownMaterial,
+                                                  otherMaterial);
     }
     return true;
 }

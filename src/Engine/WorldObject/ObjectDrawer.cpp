@@ -8,18 +8,18 @@
 #include "Engine/Geom/IRenderContext.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObject/GameStatus.h"
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "Engine/WorldObject/TransformMath.h"
-#include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::zarn::world {
 
 namespace {
 constexpr int32_t kSortAtOnce = 8;
 constexpr int32_t kSortBackToFront = 2;
-constexpr int kGameStatusPaused = 4;
 
 // The visible objects; those with OFNoCulling are not culled.
 class DrawVisiblePredicate : public ObjectFlagPredicator {
@@ -47,7 +47,7 @@ void setIntensityObjectGeometry(IObject* object, float intensity, float time) {
         setIntensityObjectGeometry(child, intensity, time);
 }
 
-int gameStatus() { return vosk::qv::game ? vosk::qv::game->getGameStatus() : 0; }
+int gameStatus() { return currentGame ? currentGame->getGameStatus() : 0; }
 }  // namespace
 
 ObjectDrawer::ObjectDrawer() { setRenderView(rend::renderView); }
@@ -114,7 +114,7 @@ void ObjectDrawer::visualUpdates(std::vector<IObject*>& objects, float time) {
     static unsigned int timer = Profiler::NoTimer;
     ScopedProfilerTimer section(timer, "ObjectDrawer_ObjectVisualUpdates");
     // While the game is paused only the first list after the pause began is updated.
-    const bool paused = gameStatus() == kGameStatusPaused;
+    const bool paused = gameStatus() == qv::GSPaused;
     const bool run = !paused || sVisualUpdates;
     sVisualUpdates = !paused;
     if (!run) return;

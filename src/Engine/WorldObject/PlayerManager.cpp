@@ -11,7 +11,7 @@
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/WorldObject/IPlayer.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "Engine/WorldObject/IGamePlayer.h"
 
 namespace vosk::zarn::world {
 
@@ -25,7 +25,7 @@ struct ScoreBoardEntry {
 
 ScoreBoardEntry scoreBoardEntry(IPlayer* player) {
     ScoreBoardEntry e;
-    if (const vosk::qv::QVPlayer* record = vosk::qv::getQVPlayer(player)) {
+    if (const IGamePlayer* record = gamePlayerOf(player)) {
         e.team = record->getTeam();
         e.score = record->getScore();
         e.kills = record->getKills();
