@@ -1,5 +1,5 @@
-// A soldier's evasive walk, after standing up: 45 degrees away from the threat when that point lies
-// in its path-finding box; else, when a sidestep would leave the box too, towards its waypoint goal;
+// A soldier's evasive walk, after standing up: 45 degrees away from the threat, far enough to the
+// side to leave the threat's way, when that point lies in its path-finding box; else, when a sidestep would leave the box too, towards its waypoint goal;
 // else two steps back (first setting off towards the goal when there is one and the step back is
 // free).
 #include <cmath>
@@ -44,6 +44,17 @@ public:
 private:
     bool mFailed = false;
 };
+
+zarn::Vec2 turnedFarEnough(const zarn::Vec2& turn, float clearance) {
+    // One second of a walk is a step or two, too short to clear a vehicle's sphere: the point goes
+    // on along the turn until its side-on part (0.7071 of it) reaches the two radii together. A
+    // standing soldier has no turn to lengthen.
+    const float length = std::sqrt(turn.x * turn.x + turn.y * turn.y);
+    const float needed = clearance / 0.7071f;
+    if (!(length > 0.0f) || length >= needed) return turn;
+    const float scale = needed / length;
+    return zarn::Vec2(turn.x * scale, turn.y * scale);
+}
 
 }  // namespace
 
@@ -93,8 +104,11 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     Nodes nodes;
     std::list<BAPStatement*> steps;
     steps.push_back(nodes.make<BAPASoldierPose>(SPStanding, nodes.make<BAPConTrue>(), id));
-    const zarn::Pos2 turned(pb.x + turn.turn.x, pb.y + turn.turn.y);
     const float q = 2.0f * ownPhysical->getRadius();
+    const auto* threatPhysical = static_cast<const IPIPhysical*>(threat->getPlugIn(IPTPhysical));
+    const zarn::Vec2 away = turnedFarEnough(
+        turn.turn, ownPhysical->getRadius() + (threatPhysical != nullptr ? threatPhysical->getRadius() : 0.0f));
+    const zarn::Pos2 turned(pb.x + away.x, pb.y + away.y);
     zarn::Pos3 goal;
     WaypointList* list = bot->getWaypoints();
     const bool hasGoal = list != nullptr && list->getGoalPoint(goal);
@@ -116,7 +130,8 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     if (isInBox(turned, low, high)) {
         const zarn::Pos3 point(turned.x, 0.0f, turned.y);
         const float speed = turn.behind ? v : 0.3f * v;
-        steps.push_back(walk(point, speed, either(time(1.1f), within(point, 5.0f))));
+        // Within twice its radius of the point: a wider circle would hold the soldier from the start.
+        steps.push_back(walk(point, speed, either(time(1.1f), within(point, q))));
     } else {
         const float k = std::ldexp(1.0f, level) * 3.0f * signOf(turn.side);
         const zarn::Pos2 sidestep(turned.x - k * turn.normal.x, turned.y - k * turn.normal.y);

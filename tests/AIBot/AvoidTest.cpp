@@ -410,7 +410,7 @@ TEST_F(Avoiding, AnAircraftTurnsAwayAndClimbsOverALowerThreatOrDivesUnderAnother
     EXPECT_EQ(capture.expressions(), "");
 }
 
-// The soldier's plans, each after standing up: the turn (open ground, and standing), the goal
+// The soldier's plans, each after standing up: the turn (open ground, a slow walk, and standing), the goal
 // (nothing free to the side) and two of the step-backs, with their speeds (the top speed is 10).
 TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
     ai::BBPAvoidCollisionInfantery generator(7);
@@ -428,6 +428,9 @@ TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
     const Case cases[] = {
         // Moving +z, the threat straight ahead: turned right to (103.5, 103.5), in the open box.
         {"turn", true, {0, 0}, {200, 200}, true, {0, 0, 5}, {100, 0, 110}, 3.0f, {103.5355f, 0, 103.5355f}},
+        // Walking slowly (0.4) at the threat: the turn goes on until it is the two radii (1.5) to
+        // the side.
+        {"slow", true, {0, 0}, {200, 200}, true, {0, 0, 0.4f}, {100, 0, 110}, 3.0f, {101.5f, 0, 101.5f}},
         // Standing: its own place, the threat counts as behind, full speed.
         {"standing", true, {0, 0}, {200, 200}, true, {0, 0, 0}, {100, 0, 110}, 10.0f, {100, 0, 100}},
         // No box: the goal, at 0 with the threat ahead.
@@ -457,6 +460,10 @@ TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
         EXPECT_NEAR(move->getMaxSpeed(), c.speed, 1e-4f) << c.name;
         EXPECT_NEAR(move->getFirstPoint()->x, c.target.x, 1e-3f) << c.name;
         EXPECT_NEAR(move->getFirstPoint()->y, c.target.z, 1e-3f) << c.name;
+        // A walk that may end at its point ends within twice the soldier's radius of it, never
+        // where the soldier already stands.
+        if (ai::BAPConPosition* there = stopOf(move->getBreakCondition()).second)
+            EXPECT_EQ(there->getRadiusSquared(), 1.0f) << c.name;
     }
     EXPECT_EQ(capture.expressions(), "");
 }
