@@ -98,6 +98,8 @@ struct Turn {
     bool behind = false;
     float side = 0.0f;
     zarn::Vec2 normal;
+    // The 45-degree turn to the other side.
+    zarn::Vec2 other;
 };
 Turn turnAway(const zarn::Vec2& velocity, const zarn::Vec2& threatDirection, const zarn::Vec2& toThreat);
 

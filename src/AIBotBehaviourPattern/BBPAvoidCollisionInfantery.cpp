@@ -1,7 +1,7 @@
-// A soldier's evasive walk, after standing up: 45 degrees away from the threat, far enough to the
-// side to leave the threat's way, when that point lies in its path-finding box; else, when a sidestep would leave the box too, towards its waypoint goal;
-// else two steps back (first setting off towards the goal when there is one and the step back is
-// free).
+// A soldier's evasive walk, after standing up: 45 degrees off its walk, to the side away from the
+// threat's path and far enough to leave it, when that point lies in its path-finding box; else,
+// when a sidestep would leave the box too, towards its waypoint goal; else two steps back (first
+// setting off towards the goal when there is one and the step back is free).
 #include <cmath>
 #include <list>
 #include <new>
@@ -56,6 +56,21 @@ zarn::Vec2 turnedFarEnough(const zarn::Vec2& turn, float clearance) {
     return zarn::Vec2(turn.x * scale, turn.y * scale);
 }
 
+// The soldier's turn off the path of a threat at `toThreat` heading along `threatDirection`. A new
+// plan is made at every evaluation while the threat lasts, each turned from the walk the last one
+// set off on; always turning to the side the threat is on would walk the soldier round in a circle
+// and back onto the threat's path. So of the two turns the one whose point lies farther from that
+// path is taken, the usual one when both lie as far (a threat coming head-on, or a still one).
+zarn::Vec2 turnOffThePath(const avoid_plans::Turn& turn, const zarn::Vec2& threatDirection,
+                          const zarn::Vec2& toThreat) {
+    const auto fromPath = [&](const zarn::Vec2& step) {
+        const zarn::Vec2 q(step.x - toThreat.x, step.y - toThreat.y);
+        return std::fabs(q.x * threatDirection.y - q.y * threatDirection.x);
+    };
+    const float usual = fromPath(turn.turn), other = fromPath(turn.other);
+    return other > usual + 1e-3f * (1.0f + usual) ? turn.other : turn.turn;
+}
+
 }  // namespace
 
 BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
@@ -78,9 +93,8 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     const zarn::Vec3 ownSpeed = ownMobile->getSpeed();
     const zarn::Vec3 threatSpeed = threatMobile->getSpeed();
     const zarn::Vec2 toThreat(threat->getPosition().x - at.x, threat->getPosition().z - at.z);
-    const avoid_plans::Turn turn = avoid_plans::turnAway(
-        zarn::Vec2(ownSpeed.x, ownSpeed.z), avoid_plans::normalised(zarn::Vec2(threatSpeed.x, threatSpeed.z)),
-        toThreat);
+    const zarn::Vec2 threatDirection = avoid_plans::normalised(zarn::Vec2(threatSpeed.x, threatSpeed.z));
+    const avoid_plans::Turn turn = avoid_plans::turnAway(zarn::Vec2(ownSpeed.x, ownSpeed.z), threatDirection, toThreat);
 
     // The box around the soldier; where none holds it, the box is its own place.
     IAIPathfinding* pathfinding = IAIPathfinding::instance;
@@ -107,7 +121,7 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     const float q = 2.0f * ownPhysical->getRadius();
     const auto* threatPhysical = static_cast<const IPIPhysical*>(threat->getPlugIn(IPTPhysical));
     const zarn::Vec2 away = turnedFarEnough(
-        turn.turn, ownPhysical->getRadius() + (threatPhysical != nullptr ? threatPhysical->getRadius() : 0.0f));
+        turnOffThePath(turn, threatDirection, toThreat), ownPhysical->getRadius() + (threatPhysical != nullptr ? threatPhysical->getRadius() : 0.0f));
     const zarn::Pos2 turned(pb.x + away.x, pb.y + away.y);
     zarn::Pos3 goal;
     WaypointList* list = bot->getWaypoints();

@@ -431,6 +431,9 @@ TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
         // Walking slowly (0.4) at the threat: the turn goes on until it is the two radii (1.5) to
         // the side.
         {"slow", true, {0, 0}, {200, 200}, true, {0, 0, 0.4f}, {100, 0, 110}, 3.0f, {101.5f, 0, 101.5f}},
+        // Already walking off the threat's path (x = 100) and away from it, the threat on its
+        // right: it turns left, farther off the path, not right and back towards it.
+        {"off the path", true, {0, 0}, {200, 200}, true, {1, 0, -3}, {100, 0, 110}, 10.0f, {102.8284f, 0, 98.5858f}},
         // Standing: its own place, the threat counts as behind, full speed.
         {"standing", true, {0, 0}, {200, 200}, true, {0, 0, 0}, {100, 0, 110}, 10.0f, {100, 0, 100}},
         // No box: the goal, at 0 with the threat ahead.
