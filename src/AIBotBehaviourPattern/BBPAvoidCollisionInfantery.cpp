@@ -73,8 +73,18 @@ zarn::Vec2 turnOffThePath(const avoid_plans::Turn& turn, const zarn::Vec2& threa
 
 }  // namespace
 
+BBPAvoidCollisionInfantery::BBPAvoidCollisionInfantery(int id)
+    : BBPAvoidCollisionAt(id), mDodged(slots().table(kNoInformation)) {}
+
 BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     if (bot != nullptr) checkBotKind(bot, kInfantryAvoidPath);
+    const int slot = slots().index(bot);
+    if (bot != nullptr && slot >= 0 && isInitiated(bot)) {
+        BotScript* running = bot->getPlan();
+        if (running != nullptr && running->getCreatorId() == getId() && mDodged[size_t(slot)] == getThreat(bot))
+            return running;
+    }
+    if (slot >= 0) mDodged[size_t(slot)] = kNoInformation;
     if (dropPlanIfNotInitiated(bot)) return nullptr;
     freshStart(bot);
 
@@ -182,6 +192,7 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
         }
         return nullptr;
     }
+    if (slot >= 0) mDodged[size_t(slot)] = getThreat(bot);
     return adopt(root);
 }
 

@@ -465,8 +465,9 @@ TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
         EXPECT_NEAR(move->getFirstPoint()->y, c.target.z, 1e-3f) << c.name;
         // A walk that may end at its point ends within twice the soldier's radius of it, never
         // where the soldier already stands.
-        if (ai::BAPConPosition* there = stopOf(move->getBreakCondition()).second)
+        if (ai::BAPConPosition* there = stopOf(move->getBreakCondition()).second) {
             EXPECT_EQ(there->getRadiusSquared(), 1.0f) << c.name;
+        }
     }
     EXPECT_EQ(capture.expressions(), "");
 }
@@ -505,6 +506,42 @@ TEST_F(Avoiding, ASoldierWithAGoalSetsOffBeforeSteppingBack) {
     auto* near = dynamic_cast<ai::BAPConPosition*>(back->getBreakCondition());
     ASSERT_NE(near, nullptr);
     EXPECT_EQ(near->getRadiusSquared(), 1.0f);  // twice the soldier's radius 0.5
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// Asked again while its walk runs, the soldier keeps the walk as long as it dodges the same
+// threat, so that it is not set back to its pose and its turn at every decision; another threat
+// gets a walk of its own.
+TEST_F(Avoiding, ASoldierKeepsItsWalkWhileTheThreatIsTheSame) {
+    ai::BBPAvoidCollisionInfantery generator(7);
+    owner = &generator;
+    Thing own = thing(Pos3(100, 0, 100), Vec3(0, 0, 1), 0.5f, 80.0f, ai::ITSoldier);
+    bot.setCurrentEquipment(own.handle);
+    const Thing jeep = thing(Pos3(100, 0, 110), Vec3(0, 0, -5)), other = thing(Pos3(90, 0, 110), Vec3(3, 0, -4));
+    Vec3 contact(0, 0, 0), relative(0, 0, -6);
+    const auto ask = [&](const Thing& threat) {
+        generator.init(&bot, contact, threat.handle, relative, 1.5f);
+        ai::BotScript* made = generator.createPlan(&bot);
+        bot.setPlan(made);
+        return made;
+    };
+    // Where the plan's walk leads (a fresh plan from the pool may take the old one's place).
+    const auto target = [](ai::BotScript* made) {
+        auto* root = dynamic_cast<ai::BAPCombinerSerial*>(made);
+        auto* move = root != nullptr ? dynamic_cast<ai::BAPAMoveToDirect*>(root->getStatements().back()) : nullptr;
+        return move != nullptr ? *move->getFirstPoint() : Pos2(-1, -1);
+    };
+    const Pos2 first = target(ask(jeep));
+    // The walk north turned right, as far as the two radii to the side.
+    EXPECT_NEAR(first.x, 101.5f, 1e-3f);
+    EXPECT_NEAR(first.y, 101.5f, 1e-3f);
+    // Now walking east: a fresh walk would be turned from there.
+    own.motion->setPositionalSpeed(Vec3(4, 0, 0));
+    const Pos2 kept = target(ask(jeep));
+    EXPECT_EQ(kept.x, first.x);
+    EXPECT_EQ(kept.y, first.y);
+    const Pos2 fresh = target(ask(other));
+    EXPECT_GT(std::hypot(fresh.x - first.x, fresh.y - first.y), 1.0f);
     EXPECT_EQ(capture.expressions(), "");
 }
 
