@@ -72,11 +72,13 @@ Turn turnAway(const zarn::Vec2& v, const zarn::Vec2& threatDirection, const zarn
     turn.side = toThreat.dot(turn.normal);
     if (std::fabs(turn.normal.dot(threatDirection)) - kQuarterTurn > kCrossingMargin) {
         turn.turn = left;
+        turn.other = right;
         turn.behind = false;
         return turn;
     }
     turn.behind = toThreat.dot(left) <= 0.0f && toThreat.dot(right) <= 0.0f;
     turn.turn = turn.side > 0.0f ? left : right;
+    turn.other = turn.side > 0.0f ? right : left;
     return turn;
 }
 

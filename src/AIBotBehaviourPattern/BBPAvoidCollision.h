@@ -76,10 +76,17 @@ public:
     BotScript* createPlan(Bot* bot) override;
 };
 
+// The soldier's walk is asked for at every decision while the threat lasts. Unlike a vehicle's
+// direct drive, each new walk starts with the pose and a turn on the spot, so a walk made afresh
+// every time would hardly leave the spot: the running walk is kept while it dodges the same threat.
 class BBPAvoidCollisionInfantery final : public BBPAvoidCollisionAt<zarn::Vec2> {
 public:
-    explicit BBPAvoidCollisionInfantery(int id) : BBPAvoidCollisionAt(id) {}
+    explicit BBPAvoidCollisionInfantery(int id);
     BotScript* createPlan(Bot* bot) override;
+
+private:
+    // Per bot, the threat its running walk dodges.
+    std::vector<unsigned int> mDodged;
 };
 
 // What the three plans share: a 2-D vector normalised (a length within rounding of 1 kept, a
@@ -98,6 +105,8 @@ struct Turn {
     bool behind = false;
     float side = 0.0f;
     zarn::Vec2 normal;
+    // The 45-degree turn to the other side.
+    zarn::Vec2 other;
 };
 Turn turnAway(const zarn::Vec2& velocity, const zarn::Vec2& threatDirection, const zarn::Vec2& toThreat);
 

@@ -1,7 +1,7 @@
-// A soldier's evasive walk, after standing up: 45 degrees away from the threat when that point lies
-// in its path-finding box; else, when a sidestep would leave the box too, towards its waypoint goal;
-// else two steps back (first setting off towards the goal when there is one and the step back is
-// free).
+// A soldier's evasive walk, after standing up: 45 degrees off its walk, to the side away from the
+// threat's path and far enough to leave it, when that point lies in its path-finding box; else,
+// when a sidestep would leave the box too, towards its waypoint goal; else two steps back (first
+// setting off towards the goal when there is one and the step back is free).
 #include <cmath>
 #include <new>
 
@@ -45,10 +45,46 @@ private:
     bool mFailed = false;
 };
 
+zarn::Vec2 turnedFarEnough(const zarn::Vec2& turn, float clearance) {
+    // One second of a walk is a step or two, too short to clear a vehicle's sphere: the point goes
+    // on along the turn until its side-on part (0.7071 of it) reaches the two radii together. A
+    // standing soldier has no turn to lengthen.
+    const float length = std::sqrt(turn.x * turn.x + turn.y * turn.y);
+    const float needed = clearance / 0.7071f;
+    if (!(length > 0.0f) || length >= needed) return turn;
+    const float scale = needed / length;
+    return zarn::Vec2(turn.x * scale, turn.y * scale);
+}
+
+// The soldier's turn off the path of a threat at `toThreat` heading along `threatDirection`. A new
+// plan is made at every evaluation while the threat lasts, each turned from the walk the last one
+// set off on; always turning to the side the threat is on would walk the soldier round in a circle
+// and back onto the threat's path. So of the two turns the one whose point lies farther from that
+// path is taken, the usual one when both lie as far (a threat coming head-on, or a still one).
+zarn::Vec2 turnOffThePath(const avoid_plans::Turn& turn, const zarn::Vec2& threatDirection,
+                          const zarn::Vec2& toThreat) {
+    const auto fromPath = [&](const zarn::Vec2& step) {
+        const zarn::Vec2 q(step.x - toThreat.x, step.y - toThreat.y);
+        return std::fabs(q.x * threatDirection.y - q.y * threatDirection.x);
+    };
+    const float usual = fromPath(turn.turn), other = fromPath(turn.other);
+    return other > usual + 1e-3f * (1.0f + usual) ? turn.other : turn.turn;
+}
+
 }  // namespace
+
+BBPAvoidCollisionInfantery::BBPAvoidCollisionInfantery(int id)
+    : BBPAvoidCollisionAt(id), mDodged(slots().table(kNoInformation)) {}
 
 BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     if (bot != nullptr) checkBotKind(bot, kInfantryAvoidPath);
+    const int slot = slots().index(bot);
+    if (bot != nullptr && slot >= 0 && isInitiated(bot)) {
+        BotScript* running = bot->getPlan();
+        if (running != nullptr && running->getCreatorId() == getId() && mDodged[size_t(slot)] == getThreat(bot))
+            return running;
+    }
+    if (slot >= 0) mDodged[size_t(slot)] = kNoInformation;
     if (dropPlanIfNotInitiated(bot)) return nullptr;
     freshStart(bot);
 
@@ -67,9 +103,8 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     const zarn::Vec3 ownSpeed = ownMobile->getSpeed();
     const zarn::Vec3 threatSpeed = threatMobile->getSpeed();
     const zarn::Vec2 toThreat(threat->getPosition().x - at.x, threat->getPosition().z - at.z);
-    const avoid_plans::Turn turn = avoid_plans::turnAway(
-        zarn::Vec2(ownSpeed.x, ownSpeed.z), avoid_plans::normalised(zarn::Vec2(threatSpeed.x, threatSpeed.z)),
-        toThreat);
+    const zarn::Vec2 threatDirection = avoid_plans::normalised(zarn::Vec2(threatSpeed.x, threatSpeed.z));
+    const avoid_plans::Turn turn = avoid_plans::turnAway(zarn::Vec2(ownSpeed.x, ownSpeed.z), threatDirection, toThreat);
 
     // The box around the soldier; where none holds it, the box is its own place.
     IAIPathfinding* pathfinding = IAIPathfinding::instance;
@@ -93,8 +128,11 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     Nodes nodes;
     PlanList<BAPStatement*> steps;
     steps.push_back(nodes.make<BAPASoldierPose>(SPStanding, nodes.make<BAPConTrue>(), id));
-    const zarn::Pos2 turned(pb.x + turn.turn.x, pb.y + turn.turn.y);
     const float q = 2.0f * ownPhysical->getRadius();
+    const auto* threatPhysical = static_cast<const IPIPhysical*>(threat->getPlugIn(IPTPhysical));
+    const zarn::Vec2 away = turnedFarEnough(
+        turnOffThePath(turn, threatDirection, toThreat), ownPhysical->getRadius() + (threatPhysical != nullptr ? threatPhysical->getRadius() : 0.0f));
+    const zarn::Pos2 turned(pb.x + away.x, pb.y + away.y);
     zarn::Pos3 goal;
     WaypointList* list = bot->getWaypoints();
     const bool hasGoal = list != nullptr && list->getGoalPoint(goal);
@@ -116,7 +154,8 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
     if (isInBox(turned, low, high)) {
         const zarn::Pos3 point(turned.x, 0.0f, turned.y);
         const float speed = turn.behind ? v : 0.3f * v;
-        steps.push_back(walk(point, speed, either(time(1.1f), within(point, 5.0f))));
+        // Within twice its radius of the point: a wider circle would hold the soldier from the start.
+        steps.push_back(walk(point, speed, either(time(1.1f), within(point, q))));
     } else {
         const float k = std::ldexp(1.0f, level) * 3.0f * signOf(turn.side);
         const zarn::Pos2 sidestep(turned.x - k * turn.normal.x, turned.y - k * turn.normal.y);
@@ -153,6 +192,7 @@ BotScript* BBPAvoidCollisionInfantery::createPlan(Bot* bot) {
         }
         return nullptr;
     }
+    if (slot >= 0) mDodged[size_t(slot)] = getThreat(bot);
     return adopt(root);
 }
 

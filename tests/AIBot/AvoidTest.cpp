@@ -410,7 +410,7 @@ TEST_F(Avoiding, AnAircraftTurnsAwayAndClimbsOverALowerThreatOrDivesUnderAnother
     EXPECT_EQ(capture.expressions(), "");
 }
 
-// The soldier's plans, each after standing up: the turn (open ground, and standing), the goal
+// The soldier's plans, each after standing up: the turn (open ground, a slow walk, and standing), the goal
 // (nothing free to the side) and two of the step-backs, with their speeds (the top speed is 10).
 TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
     ai::BBPAvoidCollisionInfantery generator(7);
@@ -428,6 +428,12 @@ TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
     const Case cases[] = {
         // Moving +z, the threat straight ahead: turned right to (103.5, 103.5), in the open box.
         {"turn", true, {0, 0}, {200, 200}, true, {0, 0, 5}, {100, 0, 110}, 3.0f, {103.5355f, 0, 103.5355f}},
+        // Walking slowly (0.4) at the threat: the turn goes on until it is the two radii (1.5) to
+        // the side.
+        {"slow", true, {0, 0}, {200, 200}, true, {0, 0, 0.4f}, {100, 0, 110}, 3.0f, {101.5f, 0, 101.5f}},
+        // Already walking off the threat's path (x = 100) and away from it, the threat on its
+        // right: it turns left, farther off the path, not right and back towards it.
+        {"off the path", true, {0, 0}, {200, 200}, true, {1, 0, -3}, {100, 0, 110}, 10.0f, {102.8284f, 0, 98.5858f}},
         // Standing: its own place, the threat counts as behind, full speed.
         {"standing", true, {0, 0}, {200, 200}, true, {0, 0, 0}, {100, 0, 110}, 10.0f, {100, 0, 100}},
         // No box: the goal, at 0 with the threat ahead.
@@ -457,6 +463,11 @@ TEST_F(Avoiding, ASoldierTurnsFallsBackOnItsGoalOrStepsBack) {
         EXPECT_NEAR(move->getMaxSpeed(), c.speed, 1e-4f) << c.name;
         EXPECT_NEAR(move->getFirstPoint()->x, c.target.x, 1e-3f) << c.name;
         EXPECT_NEAR(move->getFirstPoint()->y, c.target.z, 1e-3f) << c.name;
+        // A walk that may end at its point ends within twice the soldier's radius of it, never
+        // where the soldier already stands.
+        if (ai::BAPConPosition* there = stopOf(move->getBreakCondition()).second) {
+            EXPECT_EQ(there->getRadiusSquared(), 1.0f) << c.name;
+        }
     }
     EXPECT_EQ(capture.expressions(), "");
 }
@@ -495,6 +506,42 @@ TEST_F(Avoiding, ASoldierWithAGoalSetsOffBeforeSteppingBack) {
     auto* near = dynamic_cast<ai::BAPConPosition*>(back->getBreakCondition());
     ASSERT_NE(near, nullptr);
     EXPECT_EQ(near->getRadiusSquared(), 1.0f);  // twice the soldier's radius 0.5
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// Asked again while its walk runs, the soldier keeps the walk as long as it dodges the same
+// threat, so that it is not set back to its pose and its turn at every decision; another threat
+// gets a walk of its own.
+TEST_F(Avoiding, ASoldierKeepsItsWalkWhileTheThreatIsTheSame) {
+    ai::BBPAvoidCollisionInfantery generator(7);
+    owner = &generator;
+    Thing own = thing(Pos3(100, 0, 100), Vec3(0, 0, 1), 0.5f, 80.0f, ai::ITSoldier);
+    bot.setCurrentEquipment(own.handle);
+    const Thing jeep = thing(Pos3(100, 0, 110), Vec3(0, 0, -5)), other = thing(Pos3(90, 0, 110), Vec3(3, 0, -4));
+    Vec3 contact(0, 0, 0), relative(0, 0, -6);
+    const auto ask = [&](const Thing& threat) {
+        generator.init(&bot, contact, threat.handle, relative, 1.5f);
+        ai::BotScript* made = generator.createPlan(&bot);
+        bot.setPlan(made);
+        return made;
+    };
+    // Where the plan's walk leads (a fresh plan from the pool may take the old one's place).
+    const auto target = [](ai::BotScript* made) {
+        auto* root = dynamic_cast<ai::BAPCombinerSerial*>(made);
+        auto* move = root != nullptr ? dynamic_cast<ai::BAPAMoveToDirect*>(root->getStatements().back()) : nullptr;
+        return move != nullptr ? *move->getFirstPoint() : Pos2(-1, -1);
+    };
+    const Pos2 first = target(ask(jeep));
+    // The walk north turned right, as far as the two radii to the side.
+    EXPECT_NEAR(first.x, 101.5f, 1e-3f);
+    EXPECT_NEAR(first.y, 101.5f, 1e-3f);
+    // Now walking east: a fresh walk would be turned from there.
+    own.motion->setPositionalSpeed(Vec3(4, 0, 0));
+    const Pos2 kept = target(ask(jeep));
+    EXPECT_EQ(kept.x, first.x);
+    EXPECT_EQ(kept.y, first.y);
+    const Pos2 fresh = target(ask(other));
+    EXPECT_GT(std::hypot(fresh.x - first.x, fresh.y - first.y), 1.0f);
     EXPECT_EQ(capture.expressions(), "");
 }
 

@@ -48,8 +48,10 @@ bool groundPlace(const std::string& text, float& x, float& z) {
 // A bot of the first side is sent 25 ahead of the jeep onto its line, and waits there; then the
 // client that got into the jeep drives it straight at the bot, and the bot walks back along the
 // line towards it. The bot steps off the jeep's line.
-// Off for now: the bot takes up its avoid behaviour as the jeep comes, but keeps within 0.9 of
-// the line; why its avoid plan does not take it off the line is still to be found.
+// Off for now: the bot takes up its avoid behaviour and keeps one walk off the line, but it finds
+// the jeep only about a second before the touch (its search reaches as far as it walks in the
+// look-ahead) and, walking about 1 a second after turning on the spot, gets some 1.1 to 1.6 off
+// the line, short of the two spheres' radii (about 4.7).
 TEST(AvoidProgram, DISABLED_ASoldierBotStepsOffTheLineOfAJeepDrivenAtIt) {
     korrin_test::ServedGame game(cooperativeAtTheJeepsDoor);
     ASSERT_GT(game.port, 0);
