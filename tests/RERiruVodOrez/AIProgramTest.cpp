@@ -860,9 +860,7 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
     korrin_test::ServedGame game(playWithoutTheJeep);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
-    // Nothing calls it away: neither danger nor the warmth of the soldiers about it.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Roam 0\n");
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n");
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
