@@ -13,6 +13,9 @@
 // one pointer per weapon. Goal: at most 2 times the plain loop per bot and step, and no heap
 // allocation.
 //
+// The medic's plan for a hurt friend 10 away, kept and built anew, with the goals of the other
+// generators.
+//
 // The soldier's attack plan (createPlanInternal) of 64 soldiers a step, for each tactic (fire in
 // place, walk to the firing position, the aimed approach, the pursuit), the plan destroyed again,
 // beside a plain loop that takes as many nodes (statements, conditions, variables) from a plain
@@ -47,6 +50,7 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviourPattern/BBPFire3d.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
+#include "AIBotBehaviourPattern/BBPMedicAssist.h"
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
 #include "AIKnowledge/AIObject.h"
@@ -943,6 +947,73 @@ void gunnerRebuild(benchmark::State& state) {
     GunStage stage;
     Rebuilder<GunStage>(stage, stage.generator).run(state, 49);
 }
+// ---- the medic ----------------------------------------------------------------------------------
+
+// A medic soldier at the origin with his healing weapon, and a friend to treat 10 away.
+struct MedicStage {
+    MedicStage() {
+        informationManager = &table;
+        auto soldier = std::make_shared<AITemplate>("Medic");
+        soldier->types = 1 << ITSoldier | 1 << ITUnit;
+        soldier->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 6.0f;
+        soldier->addPlugIn(mobile);
+        soldier->addPlugIn(std::make_shared<AITemplateUnit>());
+        soldier->addPlugIn(std::make_shared<AITemplateArmament>());
+        auto control = std::make_shared<AITemplateControlInfo>();
+        control->driveThrottleControl = 3;
+        control->lookHorizontalControl = 4;
+        soldier->addPlugIn(control);
+        medic = static_cast<AIObject*>(soldier->createObject(1, &medicBody));
+        medicBody.mAIObjectComp = medic;
+        korrin_test::Arm pack;
+        pack.healing = true;
+        pack.maxRange = 3.0f;
+        pack.activate = 17;
+        pack.fireInput = 8;
+        static_cast<AIObjectArmament*>(medic->getPlugIn(AOKArmament))->setWeapon(0, armoury.weapon(pack));
+        auto friendly = std::make_shared<AITemplate>("Friend");
+        friendly->types = 1 << ITSoldier | 1 << ITUnit;
+        friendly->addPlugIn(std::make_shared<AITemplatePhysical>());
+        friendly->addPlugIn(std::make_shared<AITemplateUnit>());
+        patientBody.setAbsolutePosition(vosk::zarn::Pos3(10.0f, 0.0f, 0.0f));
+        patient = static_cast<AIObject*>(friendly->createObject(1, &patientBody));
+        patientBody.mAIObjectComp = patient;
+        bot.setCurrentEquipment(medic->getInformation(1));
+        generator.init(patient->getInformation(1), 0, &bot);
+    }
+    ~MedicStage() {
+        if (BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator);
+        bot.setPlan(nullptr);
+        patient->release();
+        medic->release();
+        informationManager = nullptr;
+    }
+    korrin_test::Armoury armoury;
+    AISettings settings;
+    bool sized = (settings.setMaxNBots(4), true);  // before the generator sizes its tables
+    AIPathfinding pathfinding;
+    InformationManager table;
+    Body medicBody, patientBody;
+    AIObject* medic = nullptr;
+    AIObject* patient = nullptr;
+    SightedGunner bot;
+    BBPMedicAssist generator{1};
+};
+
+// Kept for the same patient, and built anew: 26 statements and conditions and 2 variables.
+void medicReuse(benchmark::State& state) {
+    MedicStage stage;
+    measure(state, stage, stage.generator, 0, true, 1.5);
+}
+void medicRebuild(benchmark::State& state) {
+    MedicStage stage;
+    Rebuilder<MedicStage>(stage, stage.generator).run(state, 28);
+}
+BENCHMARK(medicReuse)->Name("BM_MedicAssistReuse");
+BENCHMARK(medicRebuild)->Name("BM_MedicAssistRebuild");
+
 BENCHMARK(gunnerReuse)->Name("BM_Fire2dEngagementReuse");
 BENCHMARK(gunnerRebuild)->Name("BM_Fire2dEngagementRebuild");
 

@@ -18,7 +18,9 @@
 #include "AIUtils/ResponseCurves.h"
 #include "Armoury.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/Io/PlayerInput.h"
 #include "FireStandIns.h"
+#include "PlanListing.h"
 #include "QVMaterialSystem/Armor.h"
 
 namespace medic_test {
@@ -47,6 +49,10 @@ public:
     Medic()
         : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr,
                   nullptr) {}
+    bool hasPlan() override { return getPlan() != nullptr && planValid; }
+    void resetAllControls(bool, bool, bool) override { ++resets; }
+    bool planValid = true;
+    int resets = 0;
 };
 
 struct MedicAssist : ::testing::Test {
@@ -58,6 +64,8 @@ struct MedicAssist : ::testing::Test {
         medic = std::make_unique<ai::BBMedicAssist>(10, 0, new ai::BBPMedicAssist(10), nullptr, nullptr);
     }
     ~MedicAssist() override {
+        if (ai::BotScript* plan = bot.getPlan()) plan->destroyByOwner(&generator());
+        bot.setPlan(nullptr);
         for (ai::AIObject* o : objects) o->release();
         for (korrin_test::ArmouredUnit* u : units) u->release();
         ai::informationManager = nullptr;
@@ -73,6 +81,15 @@ struct MedicAssist : ::testing::Test {
         t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         t->addPlugIn(std::make_shared<ai::AITemplateUnit>());
         t->addPlugIn(std::make_shared<ai::AITemplateArmament>());
+        if (walking) {
+            auto mobile = std::make_shared<ai::AITemplateMobile>();
+            mobile->maxSpeed = 3.0f;
+            t->addPlugIn(mobile);
+            auto control = std::make_shared<ai::AITemplateControlInfo>();
+            control->driveThrottleControl = vosk::zarn::io::PIThrottle;
+            control->lookHorizontalControl = vosk::zarn::io::PIMouseLookX;
+            t->addPlugIn(control);
+        }
         auto* u = new korrin_test::ArmouredUnit();
         vosk::zarn::Mat4 m = vosk::zarn::Mat4::getIdentity();
         m(1, 1) = std::cos(tilt), m(1, 2) = std::sin(tilt), m(2, 1) = -std::sin(tilt), m(2, 2) = std::cos(tilt);
@@ -90,11 +107,15 @@ struct MedicAssist : ::testing::Test {
         templates.push_back(t);
         return made->getInformation(kSide);
     }
-    ai::AIWeapon* kit(int rounds, int strength = 5) {
+    ai::AIWeapon* kit(int rounds, int strength = 5, float maxRange = 1000.0f, int activate = -1,
+                      int fire = vosk::zarn::io::PIFire) {
         Arm arm;
         arm.healing = true;
         arm.rounds = rounds;
         arm.strength = strength;
+        arm.maxRange = maxRange;
+        arm.activate = activate;
+        arm.fireInput = fire;
         return armoury.weapon(arm);
     }
     // The medic's equipment: a soldier at the origin with the weapons.
@@ -104,6 +125,8 @@ struct MedicAssist : ::testing::Test {
     float rate(float weight = 1.0f) { return medic->calculateUrgency(&bot, true, weight); }
     ai::BBPMedicAssist& generator() { return *static_cast<ai::BBPMedicAssist*>(medic->getPlanGenerator()); }
 
+    // Units made from now on walk and have the controls a plan drives and looks with.
+    bool walking = false;
     korrin_test::AssertCapture capture;
     Armoury armoury;  // first: the class manager the armours' pool comes from
     vosk::zarn::world::DamageEffectsMap damageLevels;
@@ -189,6 +212,127 @@ TEST_F(MedicAssist, WaterAndMissingParts) {
     bot.setCurrentEquipment(kNone);
     EXPECT_EQ(rate(), 0.0f);
     EXPECT_EQ(capture.expressions(), "equipment != __null|Bot 0 has no equipment.;");
+}
+
+using fire_plan_listing::listBody;
+namespace io = vosk::zarn::io;
+
+struct MedicPlans : MedicAssist {
+    MedicPlans() { walking = true; }
+    // The generator's plan for the patient, made the bot's.
+    ai::BotScript* plan(unsigned patient, int weapon = 0) {
+        generator().init(patient, weapon, &bot);
+        ai::BotScript* made = generator().createPlan(&bot);
+        bot.setPlan(made);
+        return made;
+    }
+    // The treatment loop's choice between firing and only looking, asked of the bot.
+    bool firesNow() {
+        auto* sequence = dynamic_cast<ai::BAPCombinerSerial*>(dynamic_cast<ai::BAPIWFire*>(bot.getPlan())->getStatement());
+        auto* loop = dynamic_cast<ai::BAPFlowCWhile*>(sequence->getStatements().back());
+        return dynamic_cast<ai::BAPFlowCIf*>(loop->getLoopStatement())->getCondition()->evaluate(&bot);
+    }
+    std::string variables() {
+        std::string kinds;
+        for (ai::BotScriptVariable* v : bot.getScriptContext()->getVariables()) {
+            if (dynamic_cast<ai::BAPVariable<ai::AIWeapon*>*>(v)) kinds += "W";
+            if (auto* i = dynamic_cast<ai::BAPVariable<int>*>(v)) kinds += "i" + std::to_string(i->value);
+        }
+        return kinds;
+    }
+};
+
+TEST_F(MedicPlans, AnotherUnitIsApproachedToReachThenWatchedAndTreatedWhileHurtAndNear) {
+    // Range 5 and a patient of radius 0.5: reach 5 x 0.9 + 0.5 = 5, found anew after 2.5.
+    equip(1.0f, {kit(2, 5, 5.0f)});
+    const unsigned patient = unit(Pos3(10, 0, 0), ai::ITSoldier, 0.5f);
+    units.back()->mRadius = 0.5f;
+    units.back()->occupied = false;
+    ai::BotScript* made = plan(patient);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(listBody(made),
+              "Serial\n"
+              "  Reset(101)\n"
+              "  MoveToObject(5,3) Or(Not(Exists),Within(5)) Moved(2.5) 8\n"
+              "  Reset(111)\n"
+              "  While And(Exists,Health,Within(5))\n"
+              "    If Not(MagEmpty(2))\n"
+              "      Parallel\n"
+              "        LookAt(0.0872665) False 10\n"
+              "        Trigger(8) True False 100\n"
+              "      LookAt(0.0872665) False 10\n");
+    auto* root = dynamic_cast<ai::BAPIWFire*>(made);
+    EXPECT_EQ(root->getTarget(), patient);
+    EXPECT_TRUE(root->targetUnoccupiedAtCreation());
+    EXPECT_FALSE(root->isMovingAway());
+    EXPECT_EQ(root->getPrimaryChoosenWeaponId(), 0);
+    EXPECT_EQ(root->getSecondaryChoosenWeaponId(), -1);
+    EXPECT_EQ(made->getCreatorId(), 10);
+    EXPECT_EQ(variables(), "Wi2");
+    EXPECT_EQ(bot.resets, 1);
+    // A magazine of 2 only watches the patient.
+    EXPECT_FALSE(firesNow());
+    // The same patient: the plan in hand; a new one: a new plan (the old one goes, which the leak
+    // check would tell); an invalidated plan is rebuilt too.
+    EXPECT_EQ(plan(patient), made);
+    const unsigned other = unit(Pos3(0, 0, 20), ai::ITSoldier, 0.5f);
+    ai::BotScript* next = plan(other);
+    ASSERT_NE(next, nullptr);
+    EXPECT_NE(next, made);
+    EXPECT_FALSE(dynamic_cast<ai::BAPIWFire*>(next)->targetUnoccupiedAtCreation()) << "an occupied unit";
+    bot.planValid = false;
+    EXPECT_NE(plan(other), nullptr);
+    bot.planValid = true;
+    // No patient: no plan, and the one in hand is gone.
+    EXPECT_EQ(plan(kNone), nullptr);
+    EXPECT_EQ(bot.getPlan(), nullptr);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(MedicPlans, AHurtMedicSelectsHisKitAndFiresItWhileHisHealthIsNotRestored) {
+    // The kit is taken with its own input; the magazine holds 3, so the trigger is pulled.
+    equip(0.5f, {kit(3, 5, 5.0f, io::PIMenuSelect1)});
+    const unsigned self = bot.getCurrentEquipment();
+    ai::BotScript* made = plan(self);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(listBody(made),
+              "Serial\n"
+              "  Parallel\n"
+              "    Reset(101)\n"
+              "    Trigger(14) True False 4000\n"
+              "  While Health\n"
+              "    If Not(MagEmpty(2))\n"
+              "      Trigger(8) True False 100\n"
+              "      none\n");
+    EXPECT_FALSE(dynamic_cast<ai::BAPIWFire*>(made)->targetUnoccupiedAtCreation());
+    EXPECT_EQ(variables(), "Wi2");
+    EXPECT_TRUE(firesNow());
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+TEST_F(MedicPlans, WhatGivesNoPlan) {
+    // Not prepared: no plan, the one in hand dropped.
+    equip(1.0f, {kit(3)});
+    const unsigned patient = unit(Pos3(10, 0, 0), ai::ITSoldier, 0.5f);
+    ASSERT_NE(plan(patient), nullptr);
+    generator().unInit(&bot);
+    EXPECT_EQ(generator().createPlan(&bot), nullptr);
+    EXPECT_EQ(bot.getPlan(), nullptr);
+    // A kit whose fire input no player input is: reported once, naming the weapon, no plan.
+    equip(1.0f, {kit(3, 5, 1000.0f, -1, 60)});
+    EXPECT_EQ(plan(patient), nullptr);
+    EXPECT_EQ(plan(patient), nullptr);
+    EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Weapon '' has fire input 60 and activation input -1, not player "
+                                "inputs: it does not heal");
+    // No healing weapon: the equipment is refreshed and there is no plan.
+    Arm rifle;
+    equip(1.0f, {armoury.weapon(rifle)});
+    EXPECT_EQ(plan(patient), nullptr);
+    // Equipment that does not walk: no plan.
+    walking = false;
+    equip(1.0f, {kit(3)});
+    EXPECT_EQ(plan(patient), nullptr);
+    EXPECT_EQ(capture.expressions(), "");
 }
 
 }  // namespace medic_test

@@ -22,6 +22,7 @@
 #include "AIBotActionPlan/BAPCombinerSerial.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConObjectDistance.h"
+#include "AIBotActionPlan/BAPConObjectExists.h"
 #include "AIBotActionPlan/BAPConObjectHealth.h"
 #include "AIBotActionPlan/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPConObjectOccupied.h"
@@ -64,6 +65,7 @@ inline std::string listCondition(const ai::BAPCondition* c) {
         return out.str();
     }
     if (dynamic_cast<const ai::BAPConObjectOccupied*>(c)) return "Occupied";
+    if (dynamic_cast<const ai::BAPConObjectExists*>(c)) return "Exists";
     if (dynamic_cast<const ai::BAPConObjectValidPitchAiming*>(c)) return "PitchAimable";
     if (dynamic_cast<const ai::BAPConObjectValidYawAiming*>(c)) return "YawAimable";
     if (dynamic_cast<const ai::BAPConObjectValidAiming*>(c)) return "Aimable";
