@@ -475,10 +475,11 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
         playWithoutTheJeep);
     BackgroundServer& server = scout.server;
     ASSERT_TRUE(scout.started()) << server.out();
-    // Nothing else draws it away: the other side's soldiers within sight and the soldiers that spawn
-    // beside it weigh nothing here.
+    // Nothing else draws it away: the other side's soldiers within sight (neither taking cover from
+    // them nor firing at them with the rifles the bots carry) and the soldiers that spawn beside it
+    // weigh nothing here.
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Avoid 0\n");
+                "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n");
     // The soldier settles on the ground after its spawn.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     int asked = 0, askedBehaviour = 0;
