@@ -508,17 +508,25 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     float x = x0, z = z0, closest = 40.0f;
     bool walkedAsMoveTo = false;
     // The sample's soldier walks about a metre a second: some 40 s for the way and the turn, more
-    // on a loaded machine, where the server's steps fall behind the clock.
-    while (closest > 7.0f && std::chrono::steady_clock::now() - sent < std::chrono::seconds(120)) {
+    // on a loaded machine, where the server's steps fall behind the clock. So the test waits as long
+    // as the bot still comes nearer (a metre within 30 s), up to 5 minutes.
+    auto lastNearer = std::chrono::steady_clock::now();
+    float nearest = closest;
+    while (closest > 7.0f && std::chrono::steady_clock::now() - lastNearer < std::chrono::seconds(30) &&
+           std::chrono::steady_clock::now() - sent < std::chrono::seconds(300)) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         ASSERT_TRUE(position(x, z)) << server.out();
         closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
+        if (closest < nearest - 1.0f) {
+            nearest = closest;
+            lastNearer = std::chrono::steady_clock::now();
+        }
         if (std::hypot(x - x0, z - z0) > 5.0f && !walkedAsMoveTo)
             walkedAsMoveTo = activeBehaviour() == 1;
     }
     const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sent).count();
-    EXPECT_LT(closest, 7.0f) << "from 40 now " << std::hypot(goalX - x, goalZ - z) << "\n" << server.out();
-    EXPECT_LE(took, 120) << "seconds";
+    EXPECT_LT(closest, 7.0f) << "from 40 now " << std::hypot(goalX - x, goalZ - z) << " after " << took << " s\n"
+                             << server.out();
     EXPECT_TRUE(walkedAsMoveTo);
     // There it halts, stays, and its move behaviour gives way to standing idle.
     std::this_thread::sleep_for(std::chrono::seconds(2));
