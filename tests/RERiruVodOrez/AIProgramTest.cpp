@@ -401,6 +401,15 @@ void playWithoutTheJeep(const fs::path& dir) {
     std::ofstream(objects, std::ios::trunc) << text;
 }
 
+// As above, with the bots spawning unarmed (the copy gives the first kit type no kit): nothing they
+// could fire draws a bot away from where it is sent.
+void playWithoutTheJeepUnarmed(const fs::path& dir) {
+    playWithoutTheJeep(dir);
+    const fs::path mode = dir / "korrin/levels/Tiny/coop.con";
+    korrin_test::replaceInFile(mode, "Game.setKit 1 Scout NorthAssaultKit\n", "");
+    korrin_test::replaceInFile(mode, "Game.setKit 2 Scout SouthAssaultKit\n", "");
+}
+
 struct GameWithScout {
     // `more` gives the client's further options once the server runs.
     explicit GameWithScout(const std::function<std::string(korrin_test::ServedGame&)>& more = nullptr,
@@ -472,11 +481,11 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
                    korrin_test::templateIdOf(out, "NorthUniform") + ":NorthUniform," +
                    korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform";
         },
-        playWithoutTheJeep);
+        playWithoutTheJeepUnarmed);
     BackgroundServer& server = scout.server;
     ASSERT_TRUE(scout.started()) << server.out();
     // Nothing else draws it away: the other side's soldiers within sight (neither taking cover from
-    // them nor firing at them with the rifles the bots carry) and the soldiers that spawn beside it
+    // them nor firing at them, the bots spawn unarmed here) and the soldiers that spawn beside it
     // weigh nothing here.
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
                 "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n");
