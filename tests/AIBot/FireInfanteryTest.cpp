@@ -875,6 +875,8 @@ TEST_F(FireInfantery, ThePrecisionTestComparesTheSolvedImpactWithTheTargetsPlace
         {"a radius below 0.1 counts as 0.1", false, 0.01f, {0.09f, 0.11f}, "+-"},
         {"once past the closest, within", true, 1.0f, {2.0f, 1.0f, 0.5f, 0.8f, 0.9f}, "---+-"},
         {"once past the closest, beyond", true, 1.0f, {3.0f, 2.0f, 2.5f, 2.0f}, "----"},
+        // A still target under a settled aim: the miss no longer shrinks, so each best is taken.
+        {"once the miss stays the same, within", true, 1.0f, {2.0f, 0.5f, 0.5f, 0.5f, 0.5f}, "--+-+"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -909,11 +911,9 @@ TEST_F(FireInfantery, ThePrecisionTestComparesTheSolvedImpactWithTheTargetsPlace
     solve(0.0f);
     EXPECT_FALSE(gone.evaluate(&b));
     EXPECT_EQ(precise.getConditionType(), 1);
-    EXPECT_EQ(capture.expressions(), "arms != __null|;arms != __null|;arms != __null|;arms != __null|;"
-                                     "arms != __null|;arms != __null|;arms != __null|;arms != __null|;"
-                                     "arms != __null|;arms != __null|;arms != __null|;arms != __null|;"
-                                     "arms != __null|;arms != __null|;arms != __null|;arms != __null|;")
-        << "a soldier without armament is reported at each evaluation";
+    std::string reports;
+    for (int evaluation = 0; evaluation < 21; ++evaluation) reports += "arms != __null|;";
+    EXPECT_EQ(capture.expressions(), reports) << "a soldier without armament is reported at each evaluation";
 }
 
 // A weapon that uses its aimer only is precise as soon as it points along the aim vector.
