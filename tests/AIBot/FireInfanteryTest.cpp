@@ -716,18 +716,10 @@ struct FirePlan : FireInfantery {
         ai::Information* equipment = soldierAt(Pos3(0, 0, 0), turnable);
         Soldier& b = bot(equipment);
         ai::AIWeapon* weapon = armoury.weapon(arm);
-        state.target = target;
+        ai::BAPVariable<ai::AIWeapon*>* weaponVariable = nullptr;
+        ai::BAPVariable<unsigned int>* targetVariable = nullptr;
+        ai::BAPStatement* plan = build(b, weapon, state, target, weaponVariable, targetVariable);
         ai::BAPContext* context = b.getScriptContext();
-        context->clear();
-        auto* weaponVariable = new ai::BAPVariable<ai::AIWeapon*>(context, weapon);
-        context->addVariable(weaponVariable);
-        auto* targetVariable = new ai::BAPVariable<unsigned int>(context, target);
-        context->addVariable(targetVariable);
-        ai::Information* targetInfo = info(target);
-        ai::BAPStatement* plan = generator.createFirePlan(
-            &b, &state, weaponVariable, targetVariable, nullptr, nullptr, weapon, equipment,
-            static_cast<ai::IPIControlInfo*>(equipment->getPlugIn(ai::IPTControlInfo)), targetInfo,
-            static_cast<ai::IPIPhysical*>(targetInfo->getPlugIn(ai::IPTPhysical)));
         lastBot = &b;
         lastWeapon = weapon;
         if (plan == nullptr) return "none";
@@ -744,6 +736,24 @@ struct FirePlan : FireInfantery {
         }
         lastPlan = plan;
         return text;
+    }
+    // The fire plan of the soldier's weapon against the target, over a fresh context holding the
+    // weapon's and the target's variables first.
+    ai::BAPStatement* build(Soldier& b, ai::AIWeapon* weapon, Firing& state, unsigned int target,
+                            ai::BAPVariable<ai::AIWeapon*>*& weaponVariable,
+                            ai::BAPVariable<unsigned int>*& targetVariable) {
+        ai::Information* equipment = info(b.getCurrentEquipment());
+        state.target = target;
+        ai::BAPContext* context = b.getScriptContext();
+        context->clear();
+        weaponVariable = new ai::BAPVariable<ai::AIWeapon*>(context, weapon);
+        context->addVariable(weaponVariable);
+        targetVariable = new ai::BAPVariable<unsigned int>(context, target);
+        context->addVariable(targetVariable);
+        ai::Information* targetInfo = info(target);
+        return generator.createFirePlan(&b, &state, weaponVariable, targetVariable, nullptr, nullptr, weapon, equipment,
+                                        static_cast<ai::IPIControlInfo*>(equipment->getPlugIn(ai::IPTControlInfo)),
+                                        targetInfo, static_cast<ai::IPIPhysical*>(targetInfo->getPlugIn(ai::IPTPhysical)));
     }
     ~FirePlan() override {
         // Each node once: the tree goes with its root.
@@ -818,21 +828,11 @@ TEST_F(FirePlan, TheInterpreterPressesFireOnceAShotAndReloadAtAnEmptyMagazine) {
         ai::AIWeapon* weapon = lastWeapon;
         auto* firearm = dynamic_cast<vosk::zarn::world::FireArms*>(weapon->getObject());
         ASSERT_NE(firearm, nullptr);
-        ai::Information* equipment = info(b.getCurrentEquipment());
-        ai::Information* targetInfo = info(target);
         auto rebuild = [&] {
             drop();
-            state.target = target;
-            ai::BAPContext* context = b.getScriptContext();
-            context->clear();
-            auto* weaponVariable = new ai::BAPVariable<ai::AIWeapon*>(context, weapon);
-            context->addVariable(weaponVariable);
-            auto* targetVariable = new ai::BAPVariable<unsigned int>(context, target);
-            context->addVariable(targetVariable);
-            lastPlan = generator.createFirePlan(&b, &state, weaponVariable, targetVariable, nullptr, nullptr, weapon,
-                                                equipment,
-                                                static_cast<ai::IPIControlInfo*>(equipment->getPlugIn(ai::IPTControlInfo)),
-                                                targetInfo, static_cast<ai::IPIPhysical*>(targetInfo->getPlugIn(ai::IPTPhysical)));
+            ai::BAPVariable<ai::AIWeapon*>* weaponVariable = nullptr;
+            ai::BAPVariable<unsigned int>* targetVariable = nullptr;
+            lastPlan = build(b, weapon, state, target, weaponVariable, targetVariable);
         };
         ai::BAPInterpreter interpreter(ai::kBAPStatementTypeCount);
         ai::EntryTrigger trigger;
