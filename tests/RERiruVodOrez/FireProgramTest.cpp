@@ -45,13 +45,8 @@ void prepareRange(const fs::path& dir, bool indirect) {
     replaceInFile(settings, "game.serverAlliedTeamRatio 1", "game.serverAlliedTeamRatio 3");
     std::ofstream(settings, std::ios::app) << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
     replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
+    korrin_test::removeJeepSpawner(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    std::string placed = readFile(objects);
-    const size_t spawner = placed.find("Object.create JeepSpawner");
-    const size_t team = placed.find("Object.setTeam 1\n", spawner);
-    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
-    placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
-    std::ofstream(objects, std::ios::trunc) << placed;
     const std::string facing = std::string(kClientPoint) + "\nObject.rotation 180/0/0";
     replaceInFile(objects, "244/7.03125/236", facing);
     replaceInFile(objects, "248/7.03125/232", facing);
@@ -59,17 +54,6 @@ void prepareRange(const fs::path& dir, bool indirect) {
     if (indirect)
         replaceInFile(dir / "objects/Soldiers/ai/Kits.con", "weaponTemplate.weaponFire PIFire\n",
                       "weaponTemplate.weaponFire PIFire\nweaponTemplate.indirect 1\n");
-}
-
-// What the server answers to the command, between two markers of its own.
-std::string askBot(BackgroundServer& server, const std::string& command, int& asked) {
-    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return "";
-    const std::string out = server.out();
-    const size_t from = out.rfind(open);
-    const size_t to = out.find(close, from);
-    return from == std::string::npos || to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
 // The hit points the server took off by each bullet that hit ("Damage (projectileVsObject)= <d> ").
@@ -109,9 +93,9 @@ struct BotRange {
         const Clock::time_point limit = Clock::now() + std::chrono::minutes(4);
         size_t hits = 0;
         while (Clock::now() < until && Clock::now() < limit && !contains(server.out(), "\nSTREAM_DEBUG: dead exit")) {
-            std::istringstream sideText(askBot(server, "AI.getBotSide 0", asked));
+            std::istringstream sideText(korrin_test::askServer(server, "AI.getBotSide 0", asked));
             if (int s = 0; sideText >> s) side = s;
-            std::istringstream activeText(askBot(server, "AI.getActiveBehaviour 0", asked));
+            std::istringstream activeText(korrin_test::askServer(server, "AI.getActiveBehaviour 0", asked));
             if (int a = -1; activeText >> a) {
                 behaviours.insert(a);
                 lastBehaviour = a;

@@ -33,24 +33,7 @@ void cooperative(const fs::path& dir) {
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
-    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    std::string placed = readFile(objects);
-    const size_t spawner = placed.find("Object.create JeepSpawner");
-    const size_t team = placed.find("Object.setTeam 1\n", spawner);
-    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
-    placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
-    std::ofstream(objects, std::ios::trunc) << placed;
-}
-
-// What the server answers to the command, between two markers of its own.
-std::string ask(BackgroundServer& server, const std::string& command, int& asked) {
-    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return "";
-    const std::string out = server.out();
-    const size_t from = out.rfind(open);
-    const size_t to = out.find(close, from);
-    return from == std::string::npos || to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
+    korrin_test::removeJeepSpawner(dir);
 }
 
 struct Place {
@@ -60,7 +43,7 @@ struct Place {
 
 Place botPlace(BackgroundServer& server, int bot, int& asked) {
     Place place;
-    std::istringstream at(ask(server, "AI.getBotPosition " + std::to_string(bot), asked));
+    std::istringstream at(korrin_test::askServer(server, "AI.getBotPosition " + std::to_string(bot), asked));
     char slash = 0;
     place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
     return place;
@@ -86,7 +69,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     int bot = -1;
     for (int second = 0; second < 60 && bot < 0; ++second) {
         for (int id = 0; id < 8 && bot < 0; ++id) {
-            std::istringstream side(ask(server, "AI.getBotSide " + std::to_string(id), asked));
+            std::istringstream side(korrin_test::askServer(server, "AI.getBotSide " + std::to_string(id), asked));
             int s = 0;
             if (!(side >> s) || s != 1) continue;
             const Place p = botPlace(server, id, asked);
@@ -98,7 +81,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
     bool shooterLives = false;
     for (int tick = 0; tick < 240 && !shooterLives; ++tick) {
-        std::istringstream at(ask(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
+        std::istringstream at(korrin_test::askServer(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         shooterLives = bool(at >> x >> slash >> y >> slash >> z);
@@ -123,9 +106,9 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     int active = -1;
     for (int second = 0; second < 45 && !(urgency > 0.0f && active == 8); ++second) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::istringstream info(ask(server, "AI.getBehaviourInfo 8 " + std::to_string(bot), asked));
+        std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 8 " + std::to_string(bot), asked));
         info >> urgency;
-        std::istringstream chosen(ask(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
+        std::istringstream chosen(korrin_test::askServer(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
         chosen >> active;
     }
     EXPECT_GT(urgency, 0.0f) << server.out();
@@ -140,7 +123,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const Place now = botPlace(server, bot, asked);
         ASSERT_TRUE(now.found) << server.out();
-        std::istringstream chosen(ask(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
+        std::istringstream chosen(korrin_test::askServer(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
         chosen >> active;
         if (active == 8) walked = std::max(walked, distance(now, start));
         halted = walked > 3.0f && distance(now, last) < 0.3f;
