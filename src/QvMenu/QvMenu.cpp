@@ -9,6 +9,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/FileReplace.h"
+#include "Engine/Io/System.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QvMenu/GeneralOptions.h"
@@ -345,6 +346,7 @@ void QvMenu::startHost(const std::string& address, int port, bool internet) {
     mLobby->host(address);
     matchmaking::HostMatchmaking* host = mLobby->getHostMatchmaking();
     host->setGamePort(static_cast<unsigned int>(port));
+    host->setClock(zarn::io::System::clock());
     if (internet) {
         zarn::streamDebug() << "Starting gamespy dll";
         host->startHost("gamespy");

@@ -24,6 +24,7 @@ Ostrel::~Ostrel() {
 void Ostrel::start() {
     if (mStarted)
         return;
+    setTimeSource(&mHost->clock());
     if (ASEQuery_initialize(static_cast<int>(mHost->getGamePort()), 1, mAddress.c_str()) == 0) {
         std::fprintf(stderr, "\n\n\n\n******************\n%s\n******************\n\n\n\n\n",
                      "Ostrel.dll Init Error: Failed to execute ASEQuery_init!");

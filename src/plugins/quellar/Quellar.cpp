@@ -68,6 +68,7 @@ void Quellar::start() {
         qr_set_master(master.c_str(), masterPort);
     else
         qr_set_master("", 0);
+    qr_set_time_source(&mHost->clock());
     int result = qr_init(nullptr, mAddress.c_str(), static_cast<int>(mBasePort), mHost->getEngineName().c_str(), secret,
                          gameSpyBasicCallback, gameSpyInfoCallback, gameSpyRulesCallback, gameSpyPlayersCallback,
                          static_cast<IHostService*>(this));
