@@ -75,6 +75,7 @@ void Quellar::start() {
     std::memset(secret, 0, sizeof secret);
     if (result != qr_ok) {
         std::fputs(kBanner, stderr);
+        qr_set_time_source(nullptr);
         return;
     }
     mStarted = true;
@@ -94,6 +95,7 @@ void Quellar::stop() {
         return;
     qr_send_exiting(nullptr);
     qr_shutdown(nullptr);
+    qr_set_time_source(nullptr);  // the host's clock may go before the next start
     mStarted = false;
 }
 
