@@ -4,12 +4,46 @@
 #include <list>
 #include <string>
 
+#include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 
 namespace vosk::qv {
 
-class NullGameServer : public IGameServer {
+// The networked game's operations answering the neutral values, over the interface Base
+// (IGameNetworked or one of the two that continue it).
+template <class Base>
+class NullNetworked : public Base {
 public:
+    // The server's interface has forms of its own under these names.
+    using Base::TKForgive, Base::TKPunish, Base::voteKickPlayer, Base::voteKickTeamPlayer, Base::voteMap;
+    void setConnectionType(ConnectionType) override {}
+    ConnectionType getConnectionType() override { return CTLanT1; }
+    float getPacketDropRatio() override { return 0.0f; }
+    void setPacketDropRatio(float) override {}
+    uint32_t getTime() override { return 0; }
+    bool simulationActive() override { return false; }
+    int disconnect(int) override { return 0; }
+    std::string getStateString() override { return std::string(); }
+    InfoBuffer* getInfoBuffer() override { return nullptr; }
+    void suicide(int /*playerId*/) override {}
+    void setTeam(int /*team*/) override {}
+    void confirmGhost(int /*connectionId*/, uint16_t /*networkId*/) override {}
+    void confirmReset(int /*connectionId*/) override {}
+    bool voteMap(int /*mapIndex*/) override { return false; }
+    bool voteKickPlayer(int /*playerId*/) override { return false; }
+    bool voteKickPlayer(const std::string& /*name*/) override { return false; }
+    bool voteKickTeamPlayer(int /*playerId*/) override { return false; }
+    bool voteKickTeamPlayer(const std::string& /*name*/) override { return false; }
+    void TKForgive() override {}
+    void TKPunish() override {}
+};
+
+class NullGameServer : public NullNetworked<IGameServer> {
+public:
+    using NullNetworked::TKForgive, NullNetworked::TKPunish, NullNetworked::voteKickPlayer,
+        NullNetworked::voteKickTeamPlayer, NullNetworked::voteMap;
+    bool giveDamage(zarn::world::IObject*, float, int, int, int, zarn::Pos3, int, bool, bool) override { return false; }
+
     bool getConnectionStatus(int /*id*/, zarn::io::ConnectionStatus& /*out*/) override { return false; }
     InfoBuffer* getGhostManagerInfoBuffer(int /*id*/) override { return nullptr; }
     void setStatsGatheringEnabled(int /*id*/, bool) override {}
