@@ -1,6 +1,7 @@
 #pragma once
-// A game server that ignores every call and answers the neutral values: the base of the stand-ins
-// that tests put where the game server goes, each overriding only what its test looks at.
+// A game server and a game client that ignore every call and answer the neutral values: the bases
+// of the stand-ins that tests put where a networked game goes, each overriding only what its test
+// looks at.
 #include <list>
 #include <string>
 
@@ -36,6 +37,32 @@ public:
     bool voteKickTeamPlayer(const std::string& /*name*/) override { return false; }
     void TKForgive() override {}
     void TKPunish() override {}
+};
+
+// A game client that ignores every call and answers the neutral values; its stand-ins give the
+// corrections their test reads.
+class NullGameClient : public NullNetworked<IGameClient> {
+public:
+    void setCommandRate(float) override {}
+    float getCommandRate() override { return 0.0f; }
+    int connectToServer(const std::string&, int, const std::string&, float) override { return kConnectOk; }
+    void setClientsidePrediction(bool) override {}
+    bool getClientsidePrediction() override { return false; }
+    void setClientsideSleepingPhysics(bool) override {}
+    bool getClientsideSleepingPhysics() override { return false; }
+    void setClientsideSleepingPhysicsDist(float) override {}
+    float getClientsideSleepingPhysicsDist() override { return 0.0f; }
+    int getConnectionStatus(zarn::io::ConnectionStatus&) override { return 0; }
+    void setStatsGatheringEnabled(bool) override {}
+    bool getStatsGatheringEnabled() override { return false; }
+    std::string getUniqueSessionString() override { return std::string(); }
+    void sayTeam(std::string&) override {}
+    void sayAll(std::string&) override {}
+    void localMessage(int) override {}
+    void radioMessage(int) override {}
+    bool execRemoteCommand(const std::string&) override { return false; }
+    void changeKit(QVPlayer*, uint8_t) override {}
+    void clearReconnect() override {}
 };
 
 class NullGameServer : public NullNetworked<IGameServer> {

@@ -699,7 +699,7 @@ TEST_F(ControlStream, NoStateForAnObjectTheClientMayNotReceiveOrOneWithoutADescr
 }
 
 // A client game that takes the corrections and may move the world time or refuse them.
-class CorrectingGame : public korrin_test::TestGame, public NullNetworked<IGameClient>, public RefCounted {
+class CorrectingGame : public korrin_test::TestGame, public NullGameClient, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     std::string getGameLevelPath() const override { return std::string(); }
