@@ -13,6 +13,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QvMenu/GeneralOptions.h"
+#include "Matchmaking/ChatKit.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
@@ -68,6 +69,8 @@ std::string convertFromBlendFunc(int value) {
 }
 
 QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
+    // The lobby's chat paces its requests and lines on the clock start-up handed down.
+    matchmaking::chat::chatSetClock(&zarn::io::System::clock());
     layOutRows();
     mServerChatList.setColumnWidth(0, 100.0f);
     mUserOnlineList.setColumnWidth(0, 200.0f);
@@ -83,6 +86,7 @@ mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std
 QvMenu::~QvMenu() {
     stopHost();
     delete mLobby;
+    matchmaking::chat::chatSetClock(nullptr);
 }
 
 void QvMenu::init(const std::string& languageName) {
