@@ -634,7 +634,12 @@ int32_t AIWeapon::release() {
 }
 
 void AIWeapon::refillAmmo(float fraction) {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    findKind();
+    if (mBundle != nullptr) {
+        reportAIAssertion("AIKnowledge/WeaponBundle", __LINE__, "false", "FireArmsBundles are supposed to be depricated.");
+        return;
+    }
+    zarn::world::FireArms* firearm = mFireArms;
     const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
     if (t == nullptr || t->getMagSize() < 0 || t->getNumOfMag() < 0) return;
     const float full = static_cast<float>(t->getMagSize()) * static_cast<float>(t->getNumOfMag());
@@ -650,14 +655,18 @@ void AIWeapon::refillAmmo(float fraction) {
 
 const std::vector<int>& AIWeapon::getMags() const {
     static const std::vector<int> none;
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    return firearm != nullptr ? firearm->getMags() : none;
+    findKind();
+    if (mFireArms != nullptr) return mFireArms->getMags();
+    return mBundle != nullptr ? mBundle->getAmmo() : none;
 }
 
 int AIWeapon::getNMags() const {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    if (firearm == nullptr) return 0;
-    return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
+    findKind();
+    if (mFireArms != nullptr)
+        return mFireArms->getTotalAmmo() < 0 ? -1 : static_cast<int>(mFireArms->getMags().size());
+    // A bundle that is out of rounds tells no magazines.
+    if (mBundle != nullptr) return mBundle->getTotalAmmo() <= 0 ? -1 : static_cast<int>(mBundle->getAmmo().size());
+    return 0;
 }
 
 void AIWeapon::findKind() const {

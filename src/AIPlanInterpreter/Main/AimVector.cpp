@@ -1,7 +1,10 @@
 #include "AIPlanInterpreter/AimVector.h"
 
+#include <cmath>
+
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
+#include "AIBot/BotMoral.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
@@ -24,7 +27,64 @@ Information* resolve(unsigned int handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
 }
 
+// A plane vector of unit length stays as it is, a vanishing one becomes zero.
+void normaliseXZ(float& x, float& z) {
+    const float squared = x * x + z * z;
+    if (std::fabs(squared - 1.0f) < 1.1920929e-7f) return;
+    if (squared < 1.4210855e-14f) {
+        x = z = 0.0f;
+        return;
+    }
+    const float length = std::sqrt(squared);
+    x /= length;
+    z /= length;
+}
+
 }  // namespace
+
+zarn::Vec3 correctAim(Bot* bot) {
+    FireCorrectionData* shot = bot != nullptr ? bot->getFireCorrectionData() : nullptr;
+    if (shot == nullptr) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    zarn::Vec3& k = shot->aimCorrection;
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    if (!shot->missPending) {
+        // Nothing new to learn from: the correction fades while the bot holds its fire.
+        if (now - bot->getTimeOfLastFire() > 10.0f) k *= 0.99f;
+        return k;
+    }
+    const zarn::Vec3& from = shot->firingPosition;
+    const zarn::Vec3& target = shot->targetPoint;
+    if (!shot->passedPoint) {
+        // Short: aim higher by a tenth of what was missing on the ground.
+        const float dx = shot->pointBefore.x - target.x, dz = shot->pointBefore.z - target.z;
+        k.y += 0.1f * std::sqrt(dx * dx + dz * dz);
+    } else {
+        // Past the target: where the shot's line was at the target's range, and most of the way
+        // back from there.
+        const zarn::Vec3 a = target - from;
+        zarn::Vec3 b = shot->pointAfter - from;
+        float ax = a.x, az = a.z;
+        normaliseXZ(ax, az);
+        float cosine = ax * b.x + az * b.z, sine = ax * b.z - az * b.x;
+        normaliseXZ(cosine, sine);
+        // A shot that left across the line of sight (or had no way on the ground) tells nothing
+        // of the range it would reach.
+        if (cosine > 1.0e-3f) {
+            const float range = std::sqrt(a.dot(a)) / cosine;
+            const float squared = b.dot(b);
+            if (squared < 1.1920929e-7f)
+                b = zarn::Vec3(0.0f, 0.0f, 0.0f);
+            else if (std::fabs(squared - 1.0f) >= 1.1920929e-7f)
+                b *= 1.0f / std::sqrt(squared);
+            b *= range;
+            zarn::Vec3 miss = target - (from + b);
+            miss *= 0.8f;
+            k += miss;
+        }
+    }
+    shot->missPending = false;
+    return k;
+}
 
 zarn::Vec3 informationVelocity(Information* information, int side) {
     if (information == nullptr) return zarn::Vec3(0.0f, 0.0f, 0.0f);
@@ -63,6 +123,7 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
             return statement.getValidOut()->value;
         }
     }
+    const zarn::Vec3 correction = correctAim(bot);
     Information* target = object != nullptr ? resolve(object->getTarget()) : nullptr;
     if (object != nullptr && target == nullptr) return false;
     if (bot == nullptr || resolve(bot->getCurrentEquipment()) == nullptr)
@@ -102,7 +163,7 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
         if (point->getPoint() != nullptr) place = point->getPoint()->value;
         velocity = zarn::Vec3(0.0f, 0.0f, 0.0f) - shooterVelocity;
     }
-    const zarn::Vec3 relative = place - muzzle + *statement.getOffset();
+    const zarn::Vec3 relative = place - muzzle + *statement.getOffset() + correction;
 
     const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
     aimer.addTargetSample(relative, velocity, now);
@@ -114,7 +175,7 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
     // Where a shot fired now along the weapon's forward axis would be at the impact time.
     zarn::Vec3 flown(0.0f, 0.0f, 0.0f);
     aimer.getImpactPosition(flown, zarn::rigidAxis(transform, 2), impactTime - now);
-    statement.setSolution(valid, direction, predicted + muzzle, impactTime, flown + muzzle, transform);
+    statement.setSolution(valid, direction, predicted + muzzle - correction, impactTime, flown + muzzle, transform);
     if (valid) aim = direction;
     return valid;
 }
@@ -135,7 +196,7 @@ bool turretFiringDirection(BAPAAimAt& statement, Bot* bot, Information* vehicle,
     ballistics.gravityModifier = weapon->getGravityModifier();
     ballistics.indirect = weapon->getTemplate()->indirect;
     const zarn::Vec3 velocity = informationVelocity(vehicle, bot != nullptr ? bot->getSide() : 0);
-    if (getAimVec(statement, bot, transform, zarn::Vec3(0.0f, 0.0f, 0.0f), velocity, aim, ballistics)) return true;
+    if (getAimVec(statement, bot, transform, weapon->getProjectileOrigin(), velocity, aim, ballistics)) return true;
     return getVectorToTarget(statement, zarn::rigidTranslation(transform), aim);
 }
 
