@@ -68,7 +68,42 @@ bool BAPCConBombPrecision3d::evaluate(Bot* bot) {
         informationManager->getInformation(bot->getCurrentEquipment()) == nullptr)
         return false;
     if (mAim == nullptr || !mAim->isAimVecValid()) return false;
-    return preciseEnough(bot, solvedMiss(*mAim), mSquaredPrecision, mWaitForBest, mBest);
+    // Where the bomb lands against where the target will be then.
+    const float miss = solvedMiss(*mAim);
+    if (!mWaitForBest) {
+        if (miss <= mSquaredPrecision) {
+            stampPrecision(bot);
+            return true;
+        }
+    } else if (mBest > 0.01f && miss <= mBest) {
+        mBest = miss;
+        if (miss <= mSquaredPrecision) stampPrecision(bot);
+    } else if (mBest <= mSquaredPrecision && mSquaredPrecision < mBestPass) {
+        stampPrecision(bot);
+        mBest = BAPCConPrecision3d::kNoMiss;
+        return true;
+    }
+    // Where the bomb passes closest to the target against where the target will be then.
+    zarn::Vec3 nearest(0.0f, 0.0f, 0.0f), predicted(0.0f, 0.0f, 0.0f);
+    float when = 0.0f;
+    if (!mAim->getNearestImpactPosition(nearest, when)) return false;
+    mAim->getPredictedPosition(when, predicted);
+    const float pass = (predicted - nearest).getMagnitudeSqr();
+    if (!mWaitForBest) {
+        const bool precise = pass <= mSquaredPrecision;
+        if (precise) stampPrecision(bot);
+        return precise;
+    }
+    if (mBestPass > 0.01f && pass <= mBestPass) {
+        mBestPass = pass;
+        if (pass <= mSquaredPrecision) stampPrecision(bot);
+        return false;
+    }
+    // A best pass that missed stays the one to beat.
+    if (mBestPass > mSquaredPrecision) return false;
+    stampPrecision(bot);
+    mBestPass = BAPCConPrecision3d::kNoMiss;
+    return true;
 }
 
 }  // namespace vosk::qv::ai

@@ -10,6 +10,7 @@
 namespace vosk::qv::ai {
 
 class BAPAAimAt;
+class BAPAAimAt3d;
 class Bot;
 class Information;
 
@@ -32,6 +33,12 @@ zarn::Vec3 correctAim(Bot* bot);
 // unseen (a debug line), or no elevation meets it; `aim` is then untouched. A statement whose two
 // output variables are set answers their values instead.
 bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
+               const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics);
+
+// The same for an aircraft's aim statement at an object, without the learned correction: an unseen
+// target is aimed at where it is known to be. The statement's aim computer keeps the sample, so its
+// nearest-pass queries answer for this solution. `aim` gets what the aim computer wrote.
+bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
                const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics);
 
 // The line from `from` to the statement's target (the object's known place or the point); false

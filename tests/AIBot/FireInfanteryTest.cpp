@@ -39,6 +39,8 @@
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/BAPWrapperAiming.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
+#include "AIBotActionPlan/BAPAAimAtObject3d.h"
+#include "AIBotActionPlan/BAPCConPrecision3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint.h"
 #include "AIBotActionPlan/BAPAEvaluate.h"
 #include "AIBotActionPlan/BAPALookAtObject.h"
@@ -1146,6 +1148,51 @@ TEST_F(AimEntries, TheLearnedCorrectionMovesTheAimAfterAMissAndFadesOnceTheBotHo
     EXPECT_GT(corrected.z, 0.15f) << "aimed 6 to the side at 30";
     EXPECT_NEAR(predicted.x, 30.0f, 1e-2f);
     EXPECT_NEAR(predicted.z, 0.0f, 1e-2f);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// An aircraft's aim keeps the target's sample, so where a shot fired along the weapon's axis passes
+// closest to the target (and when) answers for the last solution; a bomb's precision takes that
+// nearest pass when the landing point alone is too far off.
+TEST_F(AimEntries, AnAircraftsAimAnswersWhereTheShotAlongTheWeaponPassesClosest) {
+    Soldier& b = bot(soldier);
+    const zarn::Mat4 gun = weapon->getAbsoluteTransformation();
+    const Vec3 muzzle = zarn::rigidTranslation(gun);
+    Vec3 ahead = zarn::rigidAxis(gun, 2), aside = zarn::rigidAxis(gun, 0);
+    ahead *= 40.0f;
+    aside *= 10.0f;
+    ai::AimBallistics ballistics;
+    ballistics.exitVelocity = 400.0f;
+    const struct Case {
+        const char* what;
+        Vec3 place;
+        float precision;
+        bool precise;
+    } cases[] = {
+        {"on the axis", muzzle + ahead, 1.0f, true},
+        {"10 aside: too far for both", muzzle + ahead + aside, 9.9f, false},
+        // Where the shot along the axis would be at the solved impact time lies 10.07 off, its
+        // closest pass 10.
+        {"10 aside: the closest pass is near enough", muzzle + ahead + aside, 10.04f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned int target = targetOf(Vec3(1, 1, 1), true, Pos3(c.place.x, c.place.y, c.place.z));
+        ai::BAPAAimAtObject3d aim(&b, target, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, 50.0f, 150.0f);
+        Vec3 direction(0, 0, 0);
+        ASSERT_TRUE(ai::getAimVec(aim, &b, gun, Vec3(0, 0, 0), Vec3(0, 0, 0), direction, ballistics));
+        const Vec3 line = zarn::normalisedByEngineRule(c.place - muzzle);
+        EXPECT_NEAR(direction.dot(line), 1.0f, 1e-4f);
+        Vec3 nearest(0, 0, 0), then(0, 0, 0);
+        float when = 0.0f;
+        ASSERT_TRUE(aim.getNearestImpactPosition(nearest, when));
+        EXPECT_NEAR(when, 0.1f, 1e-4f) << "40 along the axis at 400";
+        EXPECT_NEAR((nearest - (muzzle + ahead)).getMagnitude(), 0.0f, 1e-2f);
+        aim.getPredictedPosition(when, then);
+        EXPECT_NEAR((then - c.place).getMagnitude(), 0.0f, 1e-3f) << "the target stands";
+        ai::BAPCConBombPrecision3d bomb(&aim, c.precision, false);
+        EXPECT_EQ(bomb.evaluate(&b), c.precise);
+    }
     EXPECT_EQ(capture.expressions(), "");
 }
 

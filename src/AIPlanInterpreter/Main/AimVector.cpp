@@ -8,6 +8,7 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
+#include "AIBotActionPlan/BAPAAimAtObject3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
@@ -38,6 +39,39 @@ void normaliseXZ(float& x, float& z) {
     const float length = std::sqrt(squared);
     x /= length;
     z /= length;
+}
+
+// The weapon's transform with the muzzle as its position: the weapon's position moved by the
+// projectile's origin along its axes.
+zarn::Mat4 muzzleTransform(const zarn::Mat4& weapon, const zarn::Vec3& origin) {
+    zarn::Mat4 transform = weapon;
+    const zarn::Vec3 muzzle = zarn::pointOutOfRigid(weapon, origin);
+    transform[12] = muzzle.x;
+    transform[13] = muzzle.y;
+    transform[14] = muzzle.z;
+    return transform;
+}
+
+void setUpAimer(Aimer& aimer, const AimBallistics& ballistics) {
+    aimer.drag = ballistics.drag;
+    aimer.inverseDrag = ballistics.drag != 0.0f ? 1.0f / ballistics.drag : 0.0f;
+    aimer.speed = ballistics.exitVelocity;
+    const float gravity = IAIEnvironment::instance != nullptr ? IAIEnvironment::instance->getGravity() : 0.0f;
+    aimer.gravity = gravity * ballistics.gravityModifier * 0.9f;
+}
+
+// Samples the target's place relative to the muzzle and solves; `flown` gets where a shot fired
+// now along the weapon's forward axis would be at the impact time, relative to the muzzle.
+bool solve(Aimer& aimer, const zarn::Mat4& transform, const zarn::Vec3& relative, const zarn::Vec3& velocity,
+           const AimBallistics& ballistics, zarn::Vec3& direction, zarn::Vec3& predicted, float& impactTime,
+           zarn::Vec3& flown) {
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    aimer.addTargetSample(relative, velocity, now);
+    impactTime = now;
+    const bool valid =
+        aimer.getFiringDirection(now, ballistics.precision, ballistics.indirect, direction, predicted, &impactTime);
+    aimer.getImpactPosition(flown, zarn::rigidAxis(transform, 2), impactTime - now);
+    return valid;
 }
 
 }  // namespace
@@ -130,19 +164,10 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
         reportAIAssertion(object != nullptr ? "AIBotActionPlan/BAPAAimAtObject" : "AIBotActionPlan/BAPAAimAtPoint",
                           object != nullptr ? 157 : 116, "botInfo", "No bot equipment information");
 
-    // The muzzle: the weapon's position moved by the projectile's origin along its axes.
-    zarn::Mat4 transform = weapon;
-    const zarn::Vec3 muzzle = zarn::pointOutOfRigid(weapon, origin);
-    transform[12] = muzzle.x;
-    transform[13] = muzzle.y;
-    transform[14] = muzzle.z;
-
+    const zarn::Mat4 transform = muzzleTransform(weapon, origin);
+    const zarn::Vec3 muzzle = zarn::rigidTranslation(transform);
     Aimer aimer;
-    aimer.drag = ballistics.drag;
-    aimer.inverseDrag = ballistics.drag != 0.0f ? 1.0f / ballistics.drag : 0.0f;
-    aimer.speed = ballistics.exitVelocity;
-    const float gravity = IAIEnvironment::instance != nullptr ? IAIEnvironment::instance->getGravity() : 0.0f;
-    aimer.gravity = gravity * ballistics.gravityModifier * 0.9f;
+    setUpAimer(aimer, ballistics);
 
     zarn::Vec3 place(0.0f, 0.0f, 0.0f);
     zarn::Vec3 velocity(0.0f, 0.0f, 0.0f);
@@ -165,18 +190,36 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
     }
     const zarn::Vec3 relative = place - muzzle + *statement.getOffset() + correction;
 
-    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
-    aimer.addTargetSample(relative, velocity, now);
-    zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
-    zarn::Vec3 predicted(0.0f, 0.0f, 0.0f);
-    float impactTime = now;
-    const bool valid =
-        aimer.getFiringDirection(now, ballistics.precision, ballistics.indirect, direction, predicted, &impactTime);
-    // Where a shot fired now along the weapon's forward axis would be at the impact time.
-    zarn::Vec3 flown(0.0f, 0.0f, 0.0f);
-    aimer.getImpactPosition(flown, zarn::rigidAxis(transform, 2), impactTime - now);
+    zarn::Vec3 direction(0.0f, 0.0f, 0.0f), predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
+    float impactTime = 0.0f;
+    const bool valid = solve(aimer, transform, relative, velocity, ballistics, direction, predicted, impactTime, flown);
     statement.setSolution(valid, direction, predicted + muzzle - correction, impactTime, flown + muzzle, transform);
     if (valid) aim = direction;
+    return valid;
+}
+
+bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
+               const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics) {
+    constexpr const char* kPath = "AIBotActionPlan/BAPAAimAtObject3d";
+    auto* object = dynamic_cast<BAPAAimAtObject3d*>(&statement);
+    if (object == nullptr) return false;
+    if (bot == nullptr) reportAIAssertion(kPath, 101, "botMain", "");
+    if (IAITimer::instance == nullptr) reportAIAssertion(kPath, 104, "timer", "");
+    Information* target = resolve(object->getTarget());
+    if (target == nullptr) return false;
+    const zarn::Mat4 transform = muzzleTransform(weapon, origin);
+    const zarn::Vec3 muzzle = zarn::rigidTranslation(transform);
+    Aimer& aimer = statement.getAimer();
+    setUpAimer(aimer, ballistics);
+    const Bot::SpottedObject* seen = bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
+    const zarn::Vec3 place = seen != nullptr ? zarn::pointOutOfRigid(target->getTransformation(), seen->localOffset)
+                                             : zarn::Vec3(target->getPosition());
+    const zarn::Vec3 velocity = informationVelocity(target, bot != nullptr ? bot->getSide() : 0) - shooterVelocity;
+    zarn::Vec3 predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
+    float impactTime = 0.0f;
+    const bool valid = solve(aimer, transform, place - muzzle + statement.getOffset(), velocity, ballistics, aim,
+                             predicted, impactTime, flown);
+    statement.setSolution(valid, aim, predicted + muzzle, flown + muzzle, transform);
     return valid;
 }
 
