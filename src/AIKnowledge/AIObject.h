@@ -303,8 +303,16 @@ public:
     void fire();
     // The kind of weapon: 0 over a firearm, 1 over a bundle of firearms, 2 over anything else.
     int getId() const;
-    // Live weapons have nothing to refresh.
-    bool update() { return true; }
+    // A known copy of the live weapon: what another side saw of it at its last update (rounds and
+    // magazines, where it was, whether it was ready, its heat). Everything else reads through to
+    // the live weapon's object and template; it never registers for shots (its time of firing
+    // stays -1) and takes no fake fire. Null for a weapon over neither a firearm nor a bundle.
+    static AIWeapon* makeKnown(const AIWeapon& live);
+    bool isKnown() const { return mKnown != nullptr; }
+    // A known copy takes the live weapon's values again; a live weapon has nothing to refresh.
+    bool update();
+    // Over the same firearm or bundle.
+    bool sameAs(const AIWeapon& other) const { return getId() == other.getId() && mObject == other.mObject; }
     WeaponTemplate* getTemplate() const { return mTemplate.get(); }
     zarn::world::IObject* getObject() const { return mObject; }
     // The AI game time of the weapon's last shot (-1 before the first).
@@ -367,11 +375,21 @@ private:
     void findKind() const;
     // The firearm itself, or a bundle's first firearm child; null without one.
     zarn::world::FireArms* firstFireArms() const;
+    float getHeatOfBundle() const;
     // Completes the template from the firearm's projectile: its drag over its mass, its gravity
     // modifier and material.
     void readProjectile(const zarn::world::FireArms& firearm);
     bool mBundleHeat = false;        // a bundle's, from its first firearm at init
     bool mBundleAutoReload = false;
+    struct Snapshot {
+        zarn::Pos3 position{0.0f, 0.0f, 0.0f};
+        zarn::Mat4 transformation = zarn::Mat4::getIdentity();
+        float ammunition = 0.0f;
+        std::vector<int> mags;
+        bool ready = false;
+        float heat = 0.0f;
+    };
+    std::unique_ptr<Snapshot> mKnown;  // a known copy's
 };
 
 }  // namespace vosk::qv::ai

@@ -293,14 +293,14 @@ int AIObjectControlInfo::getDriveControls() const {
 }
 
 // The information plug-in of each object kind.
-InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool) {
+InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool real) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
     case AOKCover: made = new (std::nothrow) IPICover(information, mTemplate); break;
     case AOKPhysical: made = new (std::nothrow) IPIPhysical(information, mTemplate); break;
     case AOKMobile: made = new (std::nothrow) IPIMobile(information, mTemplate); break;
     case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;
-    case AOKArmament: made = new (std::nothrow) IPIArmament(information); break;
+    case AOKArmament: made = new (std::nothrow) IPIArmament(information, !real); break;
     case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }
@@ -655,12 +655,14 @@ void AIWeapon::refillAmmo(float fraction) {
 
 const std::vector<int>& AIWeapon::getMags() const {
     static const std::vector<int> none;
+    if (mKnown != nullptr) return mKnown->mags;
     findKind();
     if (mFireArms != nullptr) return mFireArms->getMags();
     return mBundle != nullptr ? mBundle->getAmmo() : none;
 }
 
 int AIWeapon::getNMags() const {
+    if (mKnown != nullptr) return static_cast<int>(mKnown->mags.size());
     findKind();
     if (mFireArms != nullptr)
         return mFireArms->getTotalAmmo() < 0 ? -1 : static_cast<int>(mFireArms->getMags().size());
@@ -682,6 +684,7 @@ int AIWeapon::getId() const {
 }
 
 int AIWeapon::getAmmo() const {
+    if (mKnown != nullptr) return static_cast<int>(mKnown->ammunition);
     findKind();
     if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
     return mBundle != nullptr ? mBundle->getTotalAmmo() : 0;

@@ -29,6 +29,8 @@ private:
 AIWeapon::~AIWeapon() { delete mCallback; }
 
 void AIWeapon::init() {
+    // A known copy only looks at the weapon another side saw.
+    if (mKnown != nullptr) return;
     findKind();
     if (mFireArms == nullptr && mBundle == nullptr) return;
     if (mCallback == nullptr) {
@@ -87,6 +89,7 @@ void AIWeapon::readProjectile(const zarn::world::FireArms& firearm) {
 void AIWeapon::fire() { mTimeOfFiring = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
 
 zarn::Mat4 AIWeapon::getAbsoluteTransformation() const {
+    if (mKnown != nullptr) return mKnown->transformation;
     return mObject != nullptr ? mObject->getAbsoluteTransformation() : zarn::Mat4::getIdentity();
 }
 
@@ -101,6 +104,7 @@ float AIWeapon::getReloadTime() const {
 }
 
 bool AIWeapon::setFakeFire(bool on) {
+    if (mKnown != nullptr) return false;
     findKind();
     if (mFireArms != nullptr) mFireArms->setFakeFire(on);
     else if (mBundle != nullptr) mBundle->setFakeFire(on);
@@ -109,6 +113,7 @@ bool AIWeapon::setFakeFire(bool on) {
 }
 
 bool AIWeapon::getFakeFire() const {
+    if (mKnown != nullptr) return false;
     findKind();
     if (mBundle != nullptr) {
         const zarn::world::FireArms* first = firstFireArms();
