@@ -30,7 +30,9 @@ float solvedMiss(const BAPAAimAt3d& aim) {
 }
 
 // Within the radius at once, or, waiting for the best, once the miss stopped shrinking within it.
-bool preciseEnough(Bot* bot, float miss, float squaredPrecision, bool waitForBest, float& best) {
+// A best that missed the radius is forgotten then unless `keepMissedBest` is set.
+bool preciseEnough(Bot* bot, float miss, float squaredPrecision, bool waitForBest, float& best,
+                   bool keepMissedBest = false) {
     if (!waitForBest) {
         const bool precise = miss <= squaredPrecision;
         if (precise) stampPrecision(bot);
@@ -42,7 +44,7 @@ bool preciseEnough(Bot* bot, float miss, float squaredPrecision, bool waitForBes
         return false;
     }
     const bool precise = best <= squaredPrecision;
-    best = BAPCConPrecision3d::kNoMiss;
+    if (precise || !keepMissedBest) best = BAPCConPrecision3d::kNoMiss;
     if (precise) stampPrecision(bot);
     return precise;
 }
@@ -89,21 +91,8 @@ bool BAPCConBombPrecision3d::evaluate(Bot* bot) {
     if (!mAim->getNearestImpactPosition(nearest, when)) return false;
     mAim->getPredictedPosition(when, predicted);
     const float pass = (predicted - nearest).getMagnitudeSqr();
-    if (!mWaitForBest) {
-        const bool precise = pass <= mSquaredPrecision;
-        if (precise) stampPrecision(bot);
-        return precise;
-    }
-    if (mBestPass > 0.01f && pass <= mBestPass) {
-        mBestPass = pass;
-        if (pass <= mSquaredPrecision) stampPrecision(bot);
-        return false;
-    }
     // A best pass that missed stays the one to beat.
-    if (mBestPass > mSquaredPrecision) return false;
-    stampPrecision(bot);
-    mBestPass = BAPCConPrecision3d::kNoMiss;
-    return true;
+    return preciseEnough(bot, pass, mSquaredPrecision, mWaitForBest, mBestPass, true);
 }
 
 }  // namespace vosk::qv::ai
