@@ -49,6 +49,8 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     korrin_test::ServedGame game(cooperativeAtTheJeepsDoor);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
+    // The bots carry rifles: weighed 0, the other side's do not shoot the bot dead while it waits.
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n");
     // The driver gets in, waits while the bot walks to its place, then drives for nine seconds.
     korrin_test::ClientsUntilStopped driver(
         game.port,
