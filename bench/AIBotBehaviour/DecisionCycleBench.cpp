@@ -1,0 +1,205 @@
+// The decision cycle of 64 soldier bots a step, each with a budget it never spends: the bot's own
+// decision making over its behaviours Idle, MoveTo (a move-to list of two far points) and Fire
+// (three spotted enemy soldiers, two weapons each; half the bots see theirs out of reach), its choice by the urgencies' 0.87 to 1.15 band
+// and the chosen behaviour's plan. Beside it, in the same run, a plain loop computes the same
+// urgencies from flat arrays of the same inputs and picks with the same band test. Goal: at most
+// 2 times the plain loop per bot and step, and no heap allocation per decision after warm-up.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "../AllocationCount.h"
+#include "../BaselineRatioReporter.h"
+#include "AI/AISettings.h"
+#include "AIBot/BotMain.h"
+#include "AIBot/BotMemory.h"
+#include "AIBot/SpottedObject.h"
+#include "AIBot/UrgencyMerger.h"
+#include "AIBot/WaypointList.h"
+#include "AIBotBehaviour/BBFireInfantery.h"
+#include "AIBotBehaviour/BBIdle.h"
+#include "AIBotBehaviour/Behaviours.h"
+#include "AIBotBehaviourPattern/BBPFireInfantery.h"
+#include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
+#include "AIBotBehaviourPattern/BBPIdle.h"
+#include "AIKnowledge/AIPlayer.h"
+#include "Armoury.h"
+#include "SoldierRatingWorld.h"
+#include "TestPlayerRecord.h"
+
+namespace {
+
+using namespace soldier_rating;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBots = 64;
+constexpr unsigned kIdle = 0, kMoveTo = 1, kFire = 2, kBehaviours = 3;
+// The behaviours' basic weights, in the order of their ids.
+float gWeights[kBehaviours] = {0.2f, 0.5f, 1.0f};
+
+// The game's record of a bot's player, controlling the soldier the test gives it.
+struct Player : korrin_test::PlayerRecord {
+    explicit Player(int id) : PlayerRecord(id) {}
+    void control(vosk::zarn::world::IObject* object) { m_vehicle = object; }
+};
+
+// A bot whose senses have spotted the enemies the benchmark gives it; its own merger chooses.
+class DecidingBot final : public BotMain {
+public:
+    DecidingBot(unsigned id, Player& player)
+        : BotMain(new AIPlayer(&player), id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new BotMemory(), nullptr, 1,
+                  &merger, generators.data()) {}
+    ~DecidingBot() override {
+        for (SpottedObject* s : spotted) delete s;
+    }
+    std::list<SpottedObject*>& getSpottedEnemyObjects() override { return spotted; }
+    std::list<SpottedObject*> spotted;
+    std::array<UrgencyGenerator*, kBehaviours> generators{};
+    UrgencyMerger merger{int(kBehaviours), nullptr, generators.data()};
+};
+
+// The plain form of one bot: the fire rating's inputs, the squared distance to the first point of
+// the move-to list and its reach, and the urgencies and target at the last choice.
+struct FlatBot {
+    FlatShooter fire;
+    float routeDistanceSqr, reachSqr;
+    size_t routePoints;
+    float active[kBehaviours] = {};
+    unsigned int chosen = kBehaviours;
+};
+
+bool outsideBand(float urgency, float active) {
+    if (active == 0.0f) return urgency > 0.0f;
+    if (urgency == 0.0f) return true;
+    const float q = urgency / active;
+    return q < 0.87f || q > 1.15f;
+}
+
+// One bot's decision from the flat arrays: the chosen behaviour's id.
+unsigned int plainDecision(FlatBot& b, vosk::zarn::Random& random, const CustomCurve& curve) {
+    const unsigned int target = b.fire.target;
+    float u[kBehaviours];
+    u[kIdle] = gWeights[kIdle];
+    const float move = b.routeDistanceSqr < b.reachSqr ? 0.0f : b.routePoints > 1 ? 1.0f
+                                                                                 : std::clamp(b.routeDistanceSqr / (4.0f * b.reachSqr), 0.1f, 1.0f);
+    u[kMoveTo] = gWeights[kMoveTo] * move;
+    u[kFire] = plainFireUrgency(b.fire, random, curve);
+    bool changed = b.chosen == kBehaviours || b.fire.target != target;
+    for (unsigned i = 0; i < kBehaviours && !changed; ++i) changed = outsideBand(u[i], b.active[i]);
+    if (changed) {
+        float best = 0.0f;
+        for (unsigned i = 0; i < kBehaviours; ++i) {
+            b.active[i] = u[i];
+            if (u[i] > best) best = u[i], b.chosen = i;
+        }
+    }
+    return b.chosen;
+}
+
+void decisionCycle(benchmark::State& state) {
+    korrin_test::Armoury armoury;
+    QuietChannels quiet;
+    InformationManager table;
+    informationManager = &table;
+    BotMain::setNBehaviours(kBehaviours);
+    BotMain::setBasicWeights(gWeights);
+    {
+        AISettings settings;
+        settings.setMaxNBots(kBots);
+        settings.setNBehaviours(int(kBehaviours));
+        GameClock clock;
+        SoldierWorld world;
+        BBIdle idle(kIdle, 0, new BBPIdleInfantery(kIdle), nullptr, nullptr);
+        BBMoveTo moveTo(kMoveTo, 1, new BBPGotoWaypointSoldier(kMoveTo), {}, nullptr, nullptr);
+        BBFireInfantery fire(kFire, 0, new BBPFireInfantery(kFire), {}, nullptr, nullptr);
+        std::vector<std::unique_ptr<Player>> players;
+        std::vector<std::unique_ptr<DecidingBot>> bots;
+        std::vector<FlatBot> flat(kBots);
+        const korrin_test::Arm rifle{10, 0.0f, 150.0f, 30}, pistol{4, 0.0f, 40.0f, 12};
+        for (int b = 0; b < kBots; ++b) {
+            players.push_back(std::make_unique<Player>(b));
+            players.back()->setTeam(1);
+            players.back()->setIsAlive(true);
+            bots.push_back(std::make_unique<DecidingBot>(unsigned(b), *players.back()));
+            DecidingBot& bot = *bots.back();
+            const Pos3 at(float(b * 300), 0.0f, 0.0f);
+            world.soldier(1, at, 6, armoury.list({&rifle, &pistol}));
+            players.back()->control(world.soldiers.back());
+            bot.updateBotVehicle(nullptr);
+            bot.addBehaviour(&idle, kIdle);
+            bot.addBehaviour(&moveTo, kMoveTo);
+            bot.addBehaviour(&fire, kFire);
+            const std::list<Pos3> route{Pos3(at.x, 0.0f, 1000.0f), Pos3(at.x, 0.0f, 2000.0f)};
+            bot.setWaypoints(new WPMoveTo(5.0f, 0, route, -1));
+            FlatBot& f = flat[size_t(b)];
+            f.fire = FlatShooter{bot.getCurrentEquipment(), {30, 12}, {10, 4}, {0, 0}, {150, 40}, gWeights[kFire], {}};
+            const float reach = std::ceil(5.0f) + bot.getMaxPathPosRemovalDistance();
+            f.reachSqr = reach * reach;
+            f.routeDistanceSqr = 1000.0f * 1000.0f;
+            f.routePoints = route.size();
+            for (int e = 0; e < kEnemies; ++e) {
+                // Odd bots see their enemies beyond their weapons' reach: they walk on.
+                const float d = 20.0f + 15.0f * float(e) + float(b % 7) + (b % 2 == 1 ? 300.0f : 0.0f);
+                const unsigned int h = world.soldier(2, Pos3(at.x + d, 0.0f, 0.0f), 2 + e, armoury.list({&rifle, &pistol}));
+                bot.spotted.push_back(new Bot::SpottedObject(h));
+                bot.spotted.back()->worldPosition = vosk::zarn::Vec3(at.x + d, 0.0f, 0.0f);
+                f.fire.enemies[e] = FlatEnemy{h, d, 1.0f, float(2 + e), 6.0f, 1.0f};
+            }
+        }
+        vosk::zarn::Random random;
+        CustomCurve curve(&CustomCurve::modifiedSoftStepFunc, 0.0f, 1.0f, 0.03f);
+        // Warm-up: every enemy gets its feedback record, every bot its first plan.
+        for (int warm = 0; warm < 3; ++warm) {
+            for (auto& bot : bots) bot->decisionMaking(1e9);
+            for (FlatBot& f : flat) plainDecision(f, random, curve);
+        }
+
+        double decided = 0.0, looped = 0.0;
+        uint64_t heap = 0, steps = 0, agree = 0, fireChosen = 0;
+        for (auto _ : state) {
+            const uint64_t before = gAllocations.load();
+            const auto t0 = Clock::now();
+            int rated = 0;
+            for (auto& bot : bots) rated += bot->decisionMaking(1e9);
+            const auto t1 = Clock::now();
+            heap += gAllocations.load() - before;
+            unsigned int plain = 0;
+            for (FlatBot& f : flat) plain += plainDecision(f, random, curve);
+            const auto t2 = Clock::now();
+            benchmark::DoNotOptimize(rated);
+            benchmark::DoNotOptimize(plain);
+            bool same = true;
+            for (int b = 0; b < kBots; ++b) {
+                BotBehaviour* active = bots[size_t(b)]->getActiveBehaviour();
+                const unsigned int id = active != nullptr ? active->getId() : kBehaviours;
+                same = same && id == flat[size_t(b)].chosen;
+                fireChosen += id == kFire ? 1 : 0;
+            }
+            agree += same ? 1 : 0;
+            decided += std::chrono::duration<double>(t1 - t0).count();
+            looped += std::chrono::duration<double>(t2 - t1).count();
+            ++steps;
+        }
+        state.counters["ns_per_bot_step"] = steps > 0 ? decided * 1e9 / double(steps * kBots) : 0.0;
+        state.counters["ratio_to_plain_loop"] = looped > 0.0 ? decided / looped : 0.0;
+        state.counters["goal"] = 2.0;
+        state.counters["heap_calls_per_step"] = steps > 0 ? double(heap) / double(steps) : 0.0;
+        state.counters["same_choices"] = steps > 0 ? double(agree) / double(steps) : 0.0;
+        state.counters["fire_chosen"] = steps > 0 ? double(fireChosen) / double(steps * kBots) : 0.0;
+        bots.clear();
+    }
+    BotMain::setBasicWeights(nullptr);
+    BotMain::setNBehaviours(0);
+    informationManager = nullptr;
+}
+BENCHMARK(decisionCycle)->Name("BM_DecisionCycle64SoldierBots");
+
+}  // namespace
+
+int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv); }

@@ -1,0 +1,152 @@
+#pragma once
+// What the behaviour benchmarks share: a fixed game clock, soldier world objects someone plays
+// (with an armour of full health and an AI object of a real soldier template), and the flat form
+// of the infantry fire rating their plain loops compute from arrays of the same inputs.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "AI/IAITimer.h"
+#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
+#include "AIUtils/ResponseCurves.h"
+#include "Engine/Math/Random.h"
+#include "Engine/WorldObject/WorldStandIns.h"
+#include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
+
+namespace soldier_rating {
+
+using namespace vosk::qv::ai;
+using vosk::zarn::Pos3;
+
+constexpr int kEnemies = 3;
+
+class GameClock final : public IAITimer {
+public:
+    float getGameTime() const override { return 100.0f; }
+    float getTimeIncrease() const override { return 1.0f / 30.0f; }
+    double getUpdateTime() const override { return 0.0; }
+};
+
+// A soldier someone plays, with an armour of full health.
+class Soldier final : public standin::Object, public korrin_test::PlayerControlStandIn {
+public:
+    Soldier() : standin::Object(nullptr, nullptr) {}
+    ~Soldier() override {
+        if (armour != nullptr) armour->release();
+    }
+    int32_t addRef() override { return standin::Object::addRef(); }
+    int32_t release() override { return standin::Object::release(); }
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        if (iid == vosk::zarn::world::IID_IPlayerControlObject)
+            return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<Soldier*>(this));
+        return standin::Object::queryInterface(iid);
+    }
+    vosk::zarn::IBase* queryComponent(uint32_t component, uint32_t wanted) const override {
+        if (component == vosk::zarn::world::IID_IArmor) return armour;
+        return standin::Object::queryComponent(component, wanted);
+    }
+    bool isOccupied() const override { return true; }
+    vosk::zarn::world::Armor* armour = nullptr;
+};
+
+// The soldiers of a run and their AI objects, released at its end. The armour memory and the
+// damage map live as long as it does.
+class SoldierWorld {
+public:
+    SoldierWorld() { vosk::zarn::world::Armor::initMemory(); }
+    ~SoldierWorld() {
+        for (AIObject* o : objects) o->release();
+        for (Soldier* s : soldiers) s->release();
+        vosk::zarn::world::Armor::closeMemory();
+    }
+    SoldierWorld(const SoldierWorld&) = delete;
+    SoldierWorld& operator=(const SoldierWorld&) = delete;
+
+    // A soldier of the side at the point, of the battle strength against infantry, carrying the
+    // weapons; answers its record for side 1.
+    unsigned int soldier(int side, const Pos3& at, int battle, const std::vector<AIWeapon*>& weapons) {
+        auto t = std::make_shared<AITemplate>("Soldier");
+        t->types = 1 << ITSoldier;
+        t->basicTemp = 1.0f;
+        t->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 6.0f;
+        t->addPlugIn(mobile);
+        auto unit = std::make_shared<AITemplateUnit>();
+        unit->setBattleStrength(CSTInfantry, battle);
+        t->addPlugIn(unit);
+        t->addPlugIn(std::make_shared<AITemplateArmament>());
+        t->addPlugIn(std::make_shared<AITemplateControlInfo>());
+        auto* s = new Soldier();
+        s->setPosition(at.x, at.y, at.z);
+        s->armour = new vosk::zarn::world::Armor(damage);
+        s->armour->setMaxHitPoints(100.0f);
+        s->armour->setHitPoints(100.0f);
+        soldiers.push_back(s);
+        auto* made = static_cast<AIObject*>(t->createObject(side, s));
+        s->mAIObjectComp = made;
+        objects.push_back(made);
+        auto* arms = dynamic_cast<AIObjectArmament*>(made->getPlugIn(AOKArmament));
+        for (size_t i = 0; i < weapons.size(); ++i) arms->setWeapon(int(i), weapons[i]);
+        return made->getInformation(1);
+    }
+
+    vosk::zarn::world::DamageEffectsMap damage;
+    std::vector<AIObject*> objects;
+    std::vector<Soldier*> soldiers;
+};
+
+// What the plain fire rating reads per enemy and per bot.
+struct FlatEnemy {
+    unsigned int handle;
+    float d, temperature, threat, ownAgainst, armour;
+};
+struct FlatShooter {
+    unsigned int equipment;
+    int rounds[2];
+    int strength[2];
+    float minRange[2], maxRange[2];
+    float weight;
+    FlatEnemy enemies[kEnemies];
+    unsigned int target = kNoInformation;
+};
+
+// The infantry fire rating of moving soldiers within range, computed straight from the arrays; it
+// keeps the current target while its rating is within a fifth of the best one.
+inline float plainFireUrgency(FlatShooter& b, vosk::zarn::Random& random, const CustomCurve& curve) {
+    float best = 0.0f, current = 0.0f;
+    bool currentRated = false;
+    unsigned int chosen = kNoInformation;
+    for (const FlatEnemy& e : b.enemies) {
+        float score = 0.0f, maxRange = 0.0f;
+        int slot = -1;
+        for (int i = 0; i < 2; ++i) {
+            maxRange = std::max(maxRange, b.maxRange[i]);
+            const float n = b.rounds[i] == -1 ? 65536.0f : float(b.rounds[i]);
+            const float s = n > 0.0f ? float(b.strength[i]) / (1.0f + 10.0f / n) : 0.0f;
+            if (s > score) score = s, slot = i;
+        }
+        if (slot < 0) continue;
+        const float f = 0.5f;  // a moving soldier within range
+        const float sum = (e.ownAgainst + std::trunc(e.threat) + e.temperature) * e.armour * f;
+        float r = std::max(1.0f - e.d / (1.5f * maxRange), 0.0f) * score * f * sum;
+        random.setState(2u * kNoInformation + b.equipment);
+        r = r * (b.minRange[slot] + 0.1f * (b.maxRange[slot] - b.minRange[slot])) / e.d *
+            curve.calculate(random.getUniform(), true);
+        if (0.0f >= e.threat) r *= 0.33f;
+        if (e.handle == b.target) current = r, currentRated = true;
+        if (r > best) best = r, chosen = e.handle;
+    }
+    if (!(best > 0.0f)) {
+        b.target = kNoInformation;
+        return 0.0f;
+    }
+    b.target = currentRated && 1.2f * current > best ? b.target : chosen;
+    return DecleiningSlopeCurve::calculate(2.0f * best) * b.weight;
+}
+
+}  // namespace soldier_rating
