@@ -49,19 +49,23 @@ struct Player : korrin_test::PlayerRecord {
     void control(vosk::zarn::world::IObject* object) { m_vehicle = object; }
 };
 
-// A bot whose senses have spotted the enemies the benchmark gives it; its own merger chooses.
-class DecidingBot final : public BotMain {
+// A bot's own choice among its behaviours; made before the bot, which keeps it.
+struct Choice {
+    std::array<UrgencyGenerator*, kBehaviours> generators{};
+    UrgencyMerger merger{int(kBehaviours), nullptr, generators.data()};
+};
+
+// A bot whose senses have spotted the enemies the benchmark gives it.
+class DecidingBot final : private Choice, public BotMain {
 public:
     DecidingBot(unsigned id, Player& player)
-        : BotMain(new AIPlayer(&player), id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new BotMemory(), nullptr, 1,
-                  &merger, generators.data()) {}
+        : Choice(), BotMain(new AIPlayer(&player), id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new BotMemory(),
+                            nullptr, 1, &merger, generators.data()) {}
     ~DecidingBot() override {
         for (SpottedObject* s : spotted) delete s;
     }
     std::list<SpottedObject*>& getSpottedEnemyObjects() override { return spotted; }
     std::list<SpottedObject*> spotted;
-    std::array<UrgencyGenerator*, kBehaviours> generators{};
-    UrgencyMerger merger{int(kBehaviours), nullptr, generators.data()};
 };
 
 // The plain form of one bot: the fire rating's inputs, the squared distance to the first point of
