@@ -164,15 +164,15 @@ void decisionCycle(benchmark::State& state) {
             for (FlatBot& f : flat) plainDecision(f, random, curve);
         }
 
-        double decided = 0.0, looped = 0.0;
-        uint64_t heap = 0, steps = 0, agree = 0, fireChosen = 0;
+        PairFigures figures;
+        uint64_t fireChosen = 0;
         for (auto _ : state) {
             const uint64_t before = gAllocations.load();
             const auto t0 = Clock::now();
             int rated = 0;
             for (auto& bot : bots) rated += bot->decisionMaking(1e9);
             const auto t1 = Clock::now();
-            heap += gAllocations.load() - before;
+            const uint64_t heap = gAllocations.load() - before;
             unsigned int plain = 0;
             for (FlatBot& f : flat) plain += plainDecision(f, random, curve);
             const auto t2 = Clock::now();
@@ -185,17 +185,11 @@ void decisionCycle(benchmark::State& state) {
                 same = same && id == flat[size_t(b)].chosen;
                 fireChosen += id == kFire ? 1 : 0;
             }
-            agree += same ? 1 : 0;
-            decided += std::chrono::duration<double>(t1 - t0).count();
-            looped += std::chrono::duration<double>(t2 - t1).count();
-            ++steps;
+            figures.step(t0, t1, t2, heap, same);
         }
-        state.counters["ns_per_bot_step"] = steps > 0 ? decided * 1e9 / double(steps * kBots) : 0.0;
-        state.counters["ratio_to_plain_loop"] = looped > 0.0 ? decided / looped : 0.0;
-        state.counters["goal"] = 2.0;
-        state.counters["heap_calls_per_step"] = steps > 0 ? double(heap) / double(steps) : 0.0;
-        state.counters["same_choices"] = steps > 0 ? double(agree) / double(steps) : 0.0;
-        state.counters["fire_chosen"] = steps > 0 ? double(fireChosen) / double(steps * kBots) : 0.0;
+        figures.report(state, kBots, "same_choices");
+        state.counters["fire_chosen"] =
+            figures.steps > 0 ? double(fireChosen) / double(figures.steps * kBots) : 0.0;
         bots.clear();
     }
     BotMain::setBasicWeights(nullptr);

@@ -86,30 +86,22 @@ void fireRating(benchmark::State& state) {
         CustomCurve curve(&CustomCurve::modifiedSoftStepFunc, 0.0f, 1.0f, 0.03f);
         for (FlatShooter& f : flat) plainFireUrgency(f, random, curve);
 
-        double rated = 0.0, looped = 0.0;
-        uint64_t heap = 0, steps = 0, agree = 0;
+        PairFigures figures;
         for (auto _ : state) {
             const uint64_t before = gAllocations.load();
             const auto t0 = Clock::now();
             float sum = 0.0f;
             for (auto& bot : bots) sum += fire.calculateUrgency(bot.get(), true, 1.0f);
             const auto t1 = Clock::now();
-            heap += gAllocations.load() - before;
+            const uint64_t heap = gAllocations.load() - before;
             float plain = 0.0f;
             for (FlatShooter& f : flat) plain += plainFireUrgency(f, random, curve);
             const auto t2 = Clock::now();
             benchmark::DoNotOptimize(sum);
             benchmark::DoNotOptimize(plain);
-            agree += std::fabs(sum - plain) <= 1e-3f * std::max(1.0f, std::fabs(plain)) ? 1 : 0;
-            rated += std::chrono::duration<double>(t1 - t0).count();
-            looped += std::chrono::duration<double>(t2 - t1).count();
-            ++steps;
+            figures.step(t0, t1, t2, heap, std::fabs(sum - plain) <= 1e-3f * std::max(1.0f, std::fabs(plain)));
         }
-        state.counters["ns_per_bot_step"] = steps > 0 ? rated * 1e9 / double(steps * kBots) : 0.0;
-        state.counters["ratio_to_plain_loop"] = looped > 0.0 ? rated / looped : 0.0;
-        state.counters["goal"] = 2.0;
-        state.counters["heap_calls_per_step"] = steps > 0 ? double(heap) / double(steps) : 0.0;
-        state.counters["same_urgencies"] = steps > 0 ? double(agree) / double(steps) : 0.0;
+        figures.report(state, kBots, "same_urgencies");
         bots.clear();
     }
     informationManager = nullptr;

@@ -2,7 +2,11 @@
 // What the behaviour benchmarks share: a fixed game clock, soldier world objects someone plays
 // (with an armour of full health and an AI object of a real soldier template), and the flat form
 // of the infantry fire rating their plain loops compute from arrays of the same inputs.
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -98,6 +102,30 @@ public:
     vosk::zarn::world::DamageEffectsMap damage;
     std::vector<AIObject*> objects;
     std::vector<Soldier*> soldiers;
+};
+
+// The times of the real and the plain side of a benchmark pair, their heap calls and the steps
+// whose answers agreed; reported per bot and step beside the goal ratio of 2.
+struct PairFigures {
+    using Clock = std::chrono::steady_clock;
+    // One step: the real side ran from t0 to t1 and made `heapCalls`, the plain one from t1 to t2.
+    void step(Clock::time_point t0, Clock::time_point t1, Clock::time_point t2, uint64_t heapCalls, bool same) {
+        real += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(t2 - t1).count();
+        heap += heapCalls;
+        agree += same ? 1 : 0;
+        ++steps;
+    }
+    void report(benchmark::State& state, int bots, const char* agreement) const {
+        const double n = double(steps);
+        state.counters["ns_per_bot_step"] = steps > 0 ? real * 1e9 / (n * bots) : 0.0;
+        state.counters["ratio_to_plain_loop"] = plain > 0.0 ? real / plain : 0.0;
+        state.counters["goal"] = 2.0;
+        state.counters["heap_calls_per_step"] = steps > 0 ? double(heap) / n : 0.0;
+        state.counters[agreement] = steps > 0 ? double(agree) / n : 0.0;
+    }
+    double real = 0.0, plain = 0.0;
+    uint64_t heap = 0, steps = 0, agree = 0;
 };
 
 // What the plain fire rating reads per enemy and per bot.
