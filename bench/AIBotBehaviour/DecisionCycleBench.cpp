@@ -1,6 +1,7 @@
 // The decision cycle of 64 soldier bots a step, each with a budget it never spends: the bot's own
-// decision making over its behaviours Idle, MoveTo (a move-to list of two far points) and Fire
-// (three spotted enemy soldiers, two weapons each; half the bots see theirs out of reach), its choice by the urgencies' 0.87 to 1.15 band
+// decision making over its behaviours Idle, MoveTo (a move-to list of two far points), Fire
+// (three spotted enemy soldiers, two weapons each; half the bots see theirs out of reach) and
+// MedicSupport (each bot a medic with two hurt friends within 40), its choice by the urgencies' 0.87 to 1.15 band
 // and the chosen behaviour's plan. Beside it, in the same run, a plain loop computes the same
 // urgencies from flat arrays of the same inputs and picks with the same band test. Goal: at most
 // 2 times the plain loop per bot and step, and no heap allocation per decision after warm-up.
@@ -24,11 +25,14 @@
 #include "AIBot/WaypointList.h"
 #include "AIBotBehaviour/BBFireInfantery.h"
 #include "AIBotBehaviour/BBIdle.h"
+#include "AIBotBehaviour/BBMedicAssist.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
+#include "AIBotBehaviourPattern/BBPMedicAssist.h"
 #include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/IAIEnvironment.h"
 #include "Armoury.h"
 #include "SoldierRatingWorld.h"
 #include "TestPlayerRecord.h"
@@ -39,9 +43,10 @@ using namespace soldier_rating;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kBots = 64;
-constexpr unsigned kIdle = 0, kMoveTo = 1, kFire = 2, kBehaviours = 3;
+constexpr unsigned kIdle = 0, kMoveTo = 1, kFire = 2, kMedic = 3, kBehaviours = 4;
+constexpr int kFriends = 2;
 // The behaviours' basic weights, in the order of their ids.
-float gWeights[kBehaviours] = {0.2f, 0.5f, 1.0f};
+float gWeights[kBehaviours] = {0.2f, 0.5f, 1.0f, 0.2f};
 
 // The game's record of a bot's player, controlling the soldier the test gives it.
 struct Player : korrin_test::PlayerRecord {
@@ -68,12 +73,31 @@ public:
     std::list<SpottedObject*> spotted;
 };
 
+// The ground is dry and level; each bot's friends are the ones the benchmark lists for it.
+class Ward final : public IAIEnvironment {
+public:
+    float getHeight(float, float) const override { return 0.0f; }
+    float getWaterLevel(float, float) const override { return -100.0f; }
+    void getFriendlyUnits(std::vector<unsigned int>& handles, const Pos3&, Bot* bot) override {
+        const auto& listed = friends[bot->getBotId()];
+        handles.insert(handles.end(), listed.begin(), listed.end());
+    }
+    std::array<std::array<unsigned int, kFriends>, kBots> friends{};
+};
+
+// A hurt friend as the plain medic rating reads it.
+struct FlatFriend {
+    float temperature, health, d;
+};
+
 // The plain form of one bot: the fire rating's inputs, the squared distance to the first point of
 // the move-to list and its reach, and the urgencies and target at the last choice.
 struct FlatBot {
     FlatShooter fire;
     float routeDistanceSqr, reachSqr;
     size_t routePoints;
+    FlatFriend friends[kFriends];
+    float urgency[kBehaviours] = {};
     float active[kBehaviours] = {};
     unsigned int chosen = kBehaviours;
 };
@@ -88,12 +112,15 @@ bool outsideBand(float urgency, float active) {
 // One bot's decision from the flat arrays: the chosen behaviour's id.
 unsigned int plainDecision(FlatBot& b, vosk::zarn::Random& random, const CustomCurve& curve) {
     const unsigned int target = b.fire.target;
-    float u[kBehaviours];
+    float* u = b.urgency;
     u[kIdle] = gWeights[kIdle];
     const float move = b.routeDistanceSqr < b.reachSqr ? 0.0f : b.routePoints > 1 ? 1.0f
                                                                                  : std::clamp(b.routeDistanceSqr / (4.0f * b.reachSqr), 0.1f, 1.0f);
     u[kMoveTo] = gWeights[kMoveTo] * move;
     u[kFire] = plainFireUrgency(b.fire, random, curve);
+    float care = 0.0f;
+    for (const FlatFriend& f : b.friends) care += f.temperature / (SCurve::calculate(f.health) * f.d);
+    u[kMedic] = DecleiningSlopeCurve::calculate(care) * 4.0f * gWeights[kMedic];
     bool changed = b.chosen == kBehaviours || b.fire.target != target;
     for (unsigned i = 0; i < kBehaviours && !changed; ++i) changed = outsideBand(u[i], b.active[i]);
     if (changed) {
@@ -118,14 +145,20 @@ void decisionCycle(benchmark::State& state) {
         settings.setMaxNBots(kBots);
         settings.setNBehaviours(int(kBehaviours));
         GameClock clock;
+        Ward ward;
         SoldierWorld world;
         BBIdle idle(kIdle, 0, new BBPIdleInfantery(kIdle), nullptr, nullptr);
         BBMoveTo moveTo(kMoveTo, 1, new BBPGotoWaypointSoldier(kMoveTo), {}, nullptr, nullptr);
         BBFireInfantery fire(kFire, 0, new BBPFireInfantery(kFire), {}, nullptr, nullptr);
+        BBMedicAssist medic(kMedic, 1, new BBPMedicAssist(kMedic), nullptr, nullptr);
+        BotBehaviour* const behaviours[kBehaviours] = {&idle, &moveTo, &fire, &medic};
         std::vector<std::unique_ptr<Player>> players;
         std::vector<std::unique_ptr<DecidingBot>> bots;
         std::vector<FlatBot> flat(kBots);
         const korrin_test::Arm rifle{10, 0.0f, 150.0f, 30}, pistol{4, 0.0f, 40.0f, 12};
+        // A medic's kit heals at arm's length: it adds no reach to the fire rating.
+        korrin_test::Arm kit{5, 0.0f, 2.0f, 20};
+        kit.healing = true;
         for (int b = 0; b < kBots; ++b) {
             players.push_back(std::make_unique<Player>(b));
             players.back()->setTeam(1);
@@ -133,12 +166,13 @@ void decisionCycle(benchmark::State& state) {
             bots.push_back(std::make_unique<DecidingBot>(unsigned(b), *players.back()));
             DecidingBot& bot = *bots.back();
             const Pos3 at(float(b * 300), 0.0f, 0.0f);
-            world.soldier(1, at, 6, armoury.list({&rifle, &pistol}));
+            world.soldier(1, at, 6, armoury.list({&rifle, &pistol, &kit}));
             players.back()->control(world.soldiers.back());
             bot.updateBotVehicle(nullptr);
             bot.addBehaviour(&idle, kIdle);
             bot.addBehaviour(&moveTo, kMoveTo);
             bot.addBehaviour(&fire, kFire);
+            bot.addBehaviour(&medic, kMedic);
             const std::list<Pos3> route{Pos3(at.x, 0.0f, 1000.0f), Pos3(at.x, 0.0f, 2000.0f)};
             bot.setWaypoints(new WPMoveTo(5.0f, 0, route, -1));
             FlatBot& f = flat[size_t(b)];
@@ -147,6 +181,13 @@ void decisionCycle(benchmark::State& state) {
             f.reachSqr = reach * reach;
             f.routeDistanceSqr = 1000.0f * 1000.0f;
             f.routePoints = route.size();
+            const Pos3 hurt[kFriends] = {Pos3(at.x + 10.0f, 0.0f, 5.0f), Pos3(at.x - 12.0f, 0.0f, -20.0f)};
+            const float health[kFriends] = {0.5f, 0.3f};
+            for (int i = 0; i < kFriends; ++i) {
+                ward.friends[size_t(b)][size_t(i)] = world.soldier(1, hurt[i], 2, {}, health[i]);
+                const float dx = hurt[i].x - at.x, dz = hurt[i].z - at.z;
+                f.friends[i] = FlatFriend{1.0f, health[i], std::sqrt(dx * dx + dz * dz)};
+            }
             for (int e = 0; e < kEnemies; ++e) {
                 // Odd bots see their enemies beyond their weapons' reach: they walk on.
                 const float d = 20.0f + 15.0f * float(e) + float(b % 7) + (b % 2 == 1 ? 300.0f : 0.0f);
@@ -165,7 +206,7 @@ void decisionCycle(benchmark::State& state) {
         }
 
         PairFigures figures;
-        uint64_t fireChosen = 0;
+        uint64_t fireChosen = 0, medicChosen = 0;
         for (auto _ : state) {
             const uint64_t before = gAllocations.load();
             const auto t0 = Clock::now();
@@ -183,13 +224,19 @@ void decisionCycle(benchmark::State& state) {
                 BotBehaviour* active = bots[size_t(b)]->getActiveBehaviour();
                 const unsigned int id = active != nullptr ? active->getId() : kBehaviours;
                 same = same && id == flat[size_t(b)].chosen;
+                for (unsigned i = 0; i < kBehaviours; ++i) {
+                    const float real = behaviours[i]->getUrgency(bots[size_t(b)].get()), plain = flat[size_t(b)].urgency[i];
+                    same = same && std::fabs(real - plain) <= 1e-4f * std::max(1.0f, std::fabs(plain));
+                }
                 fireChosen += id == kFire ? 1 : 0;
+                medicChosen += id == kMedic ? 1 : 0;
             }
             figures.step(t0, t1, t2, heap, same);
         }
-        figures.report(state, kBots, "same_choices");
-        state.counters["fire_chosen"] =
-            figures.steps > 0 ? double(fireChosen) / double(figures.steps * kBots) : 0.0;
+        figures.report(state, kBots, "same_urgencies_and_choices");
+        const double decisions = double(figures.steps * kBots);
+        state.counters["fire_chosen"] = decisions > 0.0 ? double(fireChosen) / decisions : 0.0;
+        state.counters["medic_chosen"] = decisions > 0.0 ? double(medicChosen) / decisions : 0.0;
         bots.clear();
     }
     BotMain::setBasicWeights(nullptr);

@@ -71,8 +71,9 @@ public:
     SoldierWorld& operator=(const SoldierWorld&) = delete;
 
     // A soldier of the side at the point, of the battle strength against infantry, carrying the
-    // weapons; answers its record for side 1.
-    unsigned int soldier(int side, const Pos3& at, int battle, const std::vector<AIWeapon*>& weapons) {
+    // weapons, at that share of its 100 hit points; answers its record for side 1.
+    unsigned int soldier(int side, const Pos3& at, int battle, const std::vector<AIWeapon*>& weapons,
+                         float health = 1.0f) {
         auto t = std::make_shared<AITemplate>("Soldier");
         t->types = 1 << ITSoldier;
         t->basicTemp = 1.0f;
@@ -89,7 +90,7 @@ public:
         s->setPosition(at.x, at.y, at.z);
         s->armour = new vosk::zarn::world::Armor(damage);
         s->armour->setMaxHitPoints(100.0f);
-        s->armour->setHitPoints(100.0f);
+        s->armour->setHitPoints(100.0f * health);
         soldiers.push_back(s);
         auto* made = static_cast<AIObject*>(t->createObject(side, s));
         s->mAIObjectComp = made;
