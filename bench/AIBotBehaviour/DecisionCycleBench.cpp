@@ -1,7 +1,8 @@
 // The decision cycle of 64 soldier bots a step, each with a budget it never spends: the bot's own
 // decision making over its behaviours Idle, MoveTo (a move-to list of two far points), Fire
 // (three spotted enemy soldiers, two weapons each; half the bots see theirs out of reach) and
-// MedicSupport (each bot a medic with two hurt friends within 40), its choice by the urgencies' 0.87 to 1.15 band
+// MedicSupport (each bot a medic with two hurt friends within 40) and Avoid (each bot walks at 2
+// towards its list, a friend's jeep coming at it head-on from 6 away), its choice by the urgencies' 0.87 to 1.15 band
 // and the chosen behaviour's plan. Beside it, in the same run, a plain loop computes the same
 // urgencies from flat arrays of the same inputs and picks with the same band test. Goal: at most
 // 2 times the plain loop per bot and step, and no heap allocation per decision after warm-up.
@@ -23,16 +24,19 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBot/UrgencyMerger.h"
 #include "AIBot/WaypointList.h"
+#include "AIBotBehaviour/BBAvoid.h"
 #include "AIBotBehaviour/BBFireInfantery.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBMedicAssist.h"
 #include "AIBotBehaviour/Behaviours.h"
+#include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
 #include "AIBotBehaviourPattern/BBPMedicAssist.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "Armoury.h"
 #include "SoldierRatingWorld.h"
 #include "TestPlayerRecord.h"
@@ -41,12 +45,15 @@ namespace {
 
 using namespace soldier_rating;
 using Clock = std::chrono::steady_clock;
+using vosk::zarn::Vec3;
 
 constexpr int kBots = 64;
-constexpr unsigned kIdle = 0, kMoveTo = 1, kFire = 2, kMedic = 3, kBehaviours = 4;
+constexpr unsigned kIdle = 0, kMoveTo = 1, kFire = 2, kMedic = 3, kAvoid = 4, kBehaviours = 5;
 constexpr int kFriends = 2;
 // The behaviours' basic weights, in the order of their ids.
-float gWeights[kBehaviours] = {0.2f, 0.5f, 1.0f, 0.2f};
+// Avoid's weight keeps it below MoveTo, so that it is rated every step but its plan never made.
+float gWeights[kBehaviours] = {0.2f, 0.5f, 1.0f, 0.2f, 0.0003f};
+constexpr float kBotSpacing = 300.0f;
 
 // The game's record of a bot's player, controlling the soldier the test gives it.
 struct Player : korrin_test::PlayerRecord {
@@ -73,7 +80,8 @@ public:
     std::list<SpottedObject*> spotted;
 };
 
-// The ground is dry and level; each bot's friends are the ones the benchmark lists for it.
+// The ground is dry and level; each bot's friends are the ones the benchmark lists for it, and
+// near each bot's place lies one thing of its side, the jeep at it (found when within the radius).
 class Ward final : public IAIEnvironment {
 public:
     float getHeight(float, float) const override { return 0.0f; }
@@ -82,7 +90,24 @@ public:
         const auto& listed = friends[bot->getBotId()];
         handles.insert(handles.end(), listed.begin(), listed.end());
     }
+    void getObjectsWithinRadius(std::vector<unsigned int>& results, const Pos3& at, float radius, int side, bool unit,
+                                const IAIInformationGridPredicate* predicate) const override {
+        const long b = std::lround(at.x / kBotSpacing);
+        if (side != 1 || !unit || b < 0 || b >= kBots) return;
+        Information* record = informationManager->getInformation(near[size_t(b)]);
+        const float dx = record->getPosition().x - at.x, dz = record->getPosition().z - at.z;
+        if (dx * dx + dz * dz > radius * radius) return;
+        if (predicate == nullptr || predicate->includeInformation(record)) results.push_back(near[size_t(b)]);
+    }
     std::array<std::array<unsigned int, kFriends>, kBots> friends{};
+    std::array<unsigned int, kBots> near{};
+};
+
+// The jeep as the plain avoid rating reads it: its place and velocity relative to the bot's, the
+// sum of both radii, its mass, and the bot's own search radius.
+struct FlatThreat {
+    vosk::zarn::Vec3 p, v;
+    float radii, mass, searchRadius;
 };
 
 // A hurt friend as the plain medic rating reads it.
@@ -97,10 +122,14 @@ struct FlatBot {
     float routeDistanceSqr, reachSqr;
     size_t routePoints;
     FlatFriend friends[kFriends];
+    FlatThreat threat;
     float urgency[kBehaviours] = {};
     float active[kBehaviours] = {};
     unsigned int chosen = kBehaviours;
 };
+
+// How far ahead a soldier looks for collisions (its template's default).
+constexpr float kLookAhead = 5.0f;
 
 bool outsideBand(float urgency, float active) {
     if (active == 0.0f) return urgency > 0.0f;
@@ -121,6 +150,14 @@ unsigned int plainDecision(FlatBot& b, vosk::zarn::Random& random, const CustomC
     float care = 0.0f;
     for (const FlatFriend& f : b.friends) care += f.temperature / (SCurve::calculate(f.health) * f.d);
     u[kMedic] = DecleiningSlopeCurve::calculate(care) * 4.0f * gWeights[kMedic];
+    const FlatThreat& t = b.threat;
+    u[kAvoid] = 0.0f;
+    if (t.p.x * t.p.x + t.p.z * t.p.z <= t.searchRadius * t.searchRadius) {
+        vosk::zarn::Vec3 contact(0.0f, 0.0f, 0.0f);
+        float when = 0.0f;
+        const float c = BBAvoid::collisionPredicted(t.p, t.v, 2, kLookAhead, t.radii, contact, when);
+        u[kAvoid] = gWeights[kAvoid] * t.mass * std::sqrt(t.v.dot(t.v)) / std::max(std::sqrt(t.p.dot(t.p)), 0.01f) * c;
+    }
     bool changed = b.chosen == kBehaviours || b.fire.target != target;
     for (unsigned i = 0; i < kBehaviours && !changed; ++i) changed = outsideBand(u[i], b.active[i]);
     if (changed) {
@@ -151,7 +188,8 @@ void decisionCycle(benchmark::State& state) {
         BBMoveTo moveTo(kMoveTo, 1, new BBPGotoWaypointSoldier(kMoveTo), {}, nullptr, nullptr);
         BBFireInfantery fire(kFire, 0, new BBPFireInfantery(kFire), {}, nullptr, nullptr);
         BBMedicAssist medic(kMedic, 1, new BBPMedicAssist(kMedic), nullptr, nullptr);
-        BotBehaviour* const behaviours[kBehaviours] = {&idle, &moveTo, &fire, &medic};
+        BBAvoid avoid(kAvoid, 1, new BBPAvoidCollisionInfantery(kAvoid), {}, nullptr, nullptr);
+        BotBehaviour* const behaviours[kBehaviours] = {&idle, &moveTo, &fire, &medic, &avoid};
         std::vector<std::unique_ptr<Player>> players;
         std::vector<std::unique_ptr<DecidingBot>> bots;
         std::vector<FlatBot> flat(kBots);
@@ -165,14 +203,17 @@ void decisionCycle(benchmark::State& state) {
             players.back()->setIsAlive(true);
             bots.push_back(std::make_unique<DecidingBot>(unsigned(b), *players.back()));
             DecidingBot& bot = *bots.back();
-            const Pos3 at(float(b * 300), 0.0f, 0.0f);
+            const Pos3 at(float(b) * kBotSpacing, 0.0f, 0.0f);
             world.soldier(1, at, 6, armoury.list({&rifle, &pistol, &kit}));
+            const Vec3 walk(0.0f, 0.0f, 2.0f), drive(0.0f, 0.0f, -4.0f);
+            world.move(*world.soldiers.back(), walk, 80.0f);
             players.back()->control(world.soldiers.back());
             bot.updateBotVehicle(nullptr);
             bot.addBehaviour(&idle, kIdle);
             bot.addBehaviour(&moveTo, kMoveTo);
             bot.addBehaviour(&fire, kFire);
             bot.addBehaviour(&medic, kMedic);
+            bot.addBehaviour(&avoid, kAvoid);
             const std::list<Pos3> route{Pos3(at.x, 0.0f, 1000.0f), Pos3(at.x, 0.0f, 2000.0f)};
             bot.setWaypoints(new WPMoveTo(5.0f, 0, route, -1));
             FlatBot& f = flat[size_t(b)];
@@ -181,6 +222,9 @@ void decisionCycle(benchmark::State& state) {
             f.reachSqr = reach * reach;
             f.routeDistanceSqr = 1000.0f * 1000.0f;
             f.routePoints = route.size();
+            ward.near[size_t(b)] = world.jeep(1, Pos3(at.x, 0.0f, 6.0f), drive, 1000.0f, 1.5f);
+            f.threat = FlatThreat{Vec3(0.0f, 0.0f, 6.0f), Vec3(drive.x - walk.x, drive.y - walk.y, drive.z - walk.z),
+                                  1.5f + 1.0f, 1000.0f, kLookAhead * 2.0f + 1.0f};
             const Pos3 hurt[kFriends] = {Pos3(at.x + 10.0f, 0.0f, 5.0f), Pos3(at.x - 12.0f, 0.0f, -20.0f)};
             const float health[kFriends] = {0.5f, 0.3f};
             for (int i = 0; i < kFriends; ++i) {
@@ -237,6 +281,10 @@ void decisionCycle(benchmark::State& state) {
         const double decisions = double(figures.steps * kBots);
         state.counters["fire_chosen"] = decisions > 0.0 ? double(fireChosen) / decisions : 0.0;
         state.counters["medic_chosen"] = decisions > 0.0 ? double(medicChosen) / decisions : 0.0;
+        // Rated though never chosen: the mean of the last step.
+        float avoiding = 0.0f;
+        for (auto& bot : bots) avoiding += avoid.getUrgency(bot.get());
+        state.counters["avoid_urgency"] = avoiding / float(kBots);
         bots.clear();
     }
     BotMain::setBasicWeights(nullptr);

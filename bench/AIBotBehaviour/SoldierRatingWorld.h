@@ -18,6 +18,7 @@
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObject/WorldStandIns.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 
@@ -35,7 +36,7 @@ public:
     double getUpdateTime() const override { return 0.0; }
 };
 
-// A soldier someone plays, with an armour of full health.
+// A soldier or vehicle someone plays, with the armour it is given.
 class Soldier final : public standin::Object, public korrin_test::PlayerControlStandIn {
 public:
     Soldier() : standin::Object(nullptr, nullptr) {}
@@ -100,9 +101,38 @@ public:
         return made->getInformation(1);
     }
 
+    // A jeep of the side at the point, driven at the velocity.
+    unsigned int jeep(int side, const Pos3& at, const vosk::zarn::Vec3& velocity, float mass, float radius) {
+        auto t = std::make_shared<AITemplate>("Jeep");
+        t->types = 1 << ITGround | 1 << ITMobile;
+        t->basicTemp = 1.0f;
+        t->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 20.0f;
+        t->addPlugIn(mobile);
+        t->addPlugIn(std::make_shared<AITemplateControlInfo>());
+        auto* s = new Soldier();
+        s->setPosition(at.x, at.y, at.z);
+        s->mRadius = radius;
+        soldiers.push_back(s);
+        move(*s, velocity, mass);
+        auto* made = static_cast<AIObject*>(t->createObject(side, s));
+        s->mAIObjectComp = made;
+        objects.push_back(made);
+        return made->getInformation(1);
+    }
+    // Gives the object a physics node that moves it at the velocity.
+    void move(Soldier& object, const vosk::zarn::Vec3& velocity, float mass) {
+        motions.push_back(std::make_unique<vosk::zarn::world::PhysicsNode>());
+        motions.back()->setMass(mass);
+        motions.back()->setPositionalSpeed(velocity);
+        object.mPhysicsNodeComp = motions.back().get();
+    }
+
     vosk::zarn::world::DamageEffectsMap damage;
     std::vector<AIObject*> objects;
     std::vector<Soldier*> soldiers;
+    std::vector<std::unique_ptr<vosk::zarn::world::PhysicsNode>> motions;
 };
 
 // The times of the real and the plain side of a benchmark pair, their heap calls and the steps
