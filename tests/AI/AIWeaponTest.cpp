@@ -133,28 +133,12 @@ TEST_F(Weapons, APlayersShotsCountByTheWeaponsTemplate) {
     EXPECT_EQ(ai::AIPlayer().getNumShotsFired(gun), 0);
 }
 
-// The template kind of projectiles, for a template manager of the test's own.
-class ProjectileKind final : public vosk::zarn::ModuleBase {
-public:
-    void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
-        classes.push_back({vosk::zarn::world::CID_ProjectileTemplate, "Projectile",
-                           &vosk::zarn::world::ProjectileTemplate::create});
-    }
-};
-
 // The first weapon of a template takes its projectile's gravity modifier and material, and the drag
 // of a projectile made to measure it (0 for one without a shape), over whatever a script gave;
 // a firearm without a projectile gives no gravity, no drag and no material.
 TEST_F(Weapons, TheFirstWeaponTakesGravityDragAndMaterialFromItsProjectile) {
-    namespace world = vosk::zarn::world;
-    world::Projectile::initMemory();
-    auto* kind = new ProjectileKind();
-    vosk::zarn::classManager->registerServer(kind);
-    auto* manager = new world::ObjectTemplateManager();
-    world::IObjectTemplateManager* saved = world::objectTemplateManager;
-    world::objectTemplateManager = manager;
-    auto* bullet = dynamic_cast<world::ProjectileTemplate*>(
-        const_cast<world::IObjectTemplate*>(manager->createTemplate(world::CID_ProjectileTemplate, "bullet")));
+    korrin_test::ProjectileTemplates projectiles;
+    auto* bullet = projectiles.make("bullet");
     ASSERT_NE(bullet, nullptr);
     bullet->setGravityModifier(0.5f);
     bullet->setMaterial(7);
@@ -177,13 +161,6 @@ TEST_F(Weapons, TheFirstWeaponTakesGravityDragAndMaterialFromItsProjectile) {
     plain->init();
     EXPECT_EQ(plain->getTemplate()->gravityModifier, 0.0f);
     EXPECT_EQ(plain->getTemplate()->projectileMaterial, -1);
-
-    world::objectManager->destroyObjects();  // the firearm's look at its projectile at construction
-    world::objectTemplateManager = saved;
-    manager->deleteAll();
-    manager->release();
-    vosk::zarn::classManager->unregisterServer(kind);
-    kind->release();
 }
 
 // Projectiles leave a firearm where its template puts them; a bundle (no longer built) has no such

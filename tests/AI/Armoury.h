@@ -10,11 +10,14 @@
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
+#include "Engine/Core/IBase.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldPhysics/Physics.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/Projectile.h"
 
 namespace korrin_test {
 
@@ -113,6 +116,43 @@ private:
     std::vector<std::shared_ptr<ai::WeaponTemplate>> templates;
     std::vector<FireArms*> firearms;
     std::vector<ai::AIWeapon*> weapons;
+};
+
+// A template manager of the test's own that knows projectiles, in place of the world's while it
+// lives: a firearm made meanwhile finds the projectile its template names.
+class ProjectileTemplates {
+public:
+    ProjectileTemplates() : mSaved(vosk::zarn::world::objectTemplateManager) {
+        vosk::zarn::world::Projectile::initMemory();
+        vosk::zarn::classManager->registerServer(mKind);
+        vosk::zarn::world::objectTemplateManager = mManager;
+    }
+    ~ProjectileTemplates() {
+        vosk::zarn::world::objectManager->destroyObjects();  // the firearms' looks at their projectiles
+        vosk::zarn::world::objectTemplateManager = mSaved;
+        mManager->deleteAll();
+        mManager->release();
+        vosk::zarn::classManager->unregisterServer(mKind);
+        mKind->release();
+    }
+    ProjectileTemplates(const ProjectileTemplates&) = delete;
+    ProjectileTemplates& operator=(const ProjectileTemplates&) = delete;
+    vosk::zarn::world::ProjectileTemplate* make(const char* name) {
+        return dynamic_cast<vosk::zarn::world::ProjectileTemplate*>(const_cast<vosk::zarn::world::IObjectTemplate*>(
+            mManager->createTemplate(vosk::zarn::world::CID_ProjectileTemplate, name)));
+    }
+
+private:
+    class Kind final : public vosk::zarn::ModuleBase {
+    public:
+        void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
+            classes.push_back({vosk::zarn::world::CID_ProjectileTemplate, "Projectile",
+                               &vosk::zarn::world::ProjectileTemplate::create});
+        }
+    };
+    vosk::zarn::world::IObjectTemplateManager* mSaved;
+    Kind* mKind = new Kind();
+    vosk::zarn::world::ObjectTemplateManager* mManager = new vosk::zarn::world::ObjectTemplateManager();
 };
 
 }  // namespace korrin_test

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -802,42 +803,45 @@ private:
     ai::BAPStatementType mType;
 };
 
-// The fire plan run by the soldier's interpreter, a step at a time, for a stand-in soldier whose
-// rifle fires a round at each press of its fire button while it is ready and reloads at each press
-// of reload ("F" a press of fire, "R" of reload); each plan is one trigger action, and the next is
-// built as the generator does once it has ended.
-TEST_F(FirePlan, TheInterpreterPressesFireOnceAShotAndReloadAtAnEmptyMagazine) {
-    vosk::zarn::world::Armor::initMemory();
-    {
-        // A living target 30 ahead.
-        vosk::zarn::world::DamageEffectsMap levels;
-        auto* unit = new korrin_test::ArmouredUnit();
-        unit->setPosition(30, 0, 0);
-        unit->armour = new vosk::zarn::world::Armor(levels);
-        unit->armour->setMaxHitPoints(100.0f);
-        unit->armour->setHitPoints(100.0f);
-        auto targetTemplate = std::make_shared<ai::AITemplate>("Target");
-        targetTemplate->types = 1 << ai::ITSoldier | 1 << ai::ITUnit;
-        targetTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
-        auto* targetObject = static_cast<ai::AIObject*>(targetTemplate->createObject(kEnemy, unit));
-        unit->mAIObjectComp = targetObject;
-        const unsigned int target = targetObject->getInformation(kSide);
-
-        Arm rifle{10, 0, 100, 2};
-        rifle.magazines = 3;
-        Firing state;
-        ASSERT_NE(listing(rifle, state, target), "none");
+// The fire plans run by the soldier's interpreter, a step at a time, for a stand-in soldier against a
+// living target 30 ahead; each plan is one trigger action, and the next is built as the generator
+// does once it has ended. `press` is what a press of fire does to the firearm, `step` what a step
+// of a thirtieth of a second does; "F" is a press of fire, "R" of reload (which reloads at once).
+struct InterpretedFirePlan : FirePlan {
+    using Hook = std::function<void(vosk::zarn::world::FireArms&)>;
+    std::string run(const Arm& arm, size_t presses, const Hook& press, const Hook& step = nullptr) {
+        vosk::zarn::world::Armor::initMemory();
+        std::string pressed;
+        {
+            vosk::zarn::world::DamageEffectsMap levels;
+            auto* unit = new korrin_test::ArmouredUnit();
+            unit->setPosition(30, 0, 0);
+            unit->armour = new vosk::zarn::world::Armor(levels);
+            unit->armour->setMaxHitPoints(100.0f);
+            unit->armour->setHitPoints(100.0f);
+            auto targetTemplate = std::make_shared<ai::AITemplate>("Target");
+            targetTemplate->types = 1 << ai::ITSoldier | 1 << ai::ITUnit;
+            targetTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+            auto* targetObject = static_cast<ai::AIObject*>(targetTemplate->createObject(kEnemy, unit));
+            unit->mAIObjectComp = targetObject;
+            const unsigned int target = targetObject->getInformation(kSide);
+            Firing state;
+            pressed = interpret(arm, state, target, presses, press, step);
+            drop();
+            targetObject->release();
+            unit->release();
+        }
+        vosk::zarn::world::Armor::closeMemory();
+        return pressed;
+    }
+    std::string interpret(const Arm& arm, Firing& state, unsigned int target, size_t presses, const Hook& press,
+                          const Hook& step) {
+        if (listing(arm, state, target) == "none") return "none";
         Soldier& b = *lastBot;
         b.living = true;
         ai::AIWeapon* weapon = lastWeapon;
         auto* firearm = dynamic_cast<vosk::zarn::world::FireArms*>(weapon->getObject());
-        ASSERT_NE(firearm, nullptr);
-        auto rebuild = [&] {
-            drop();
-            ai::BAPVariable<ai::AIWeapon*>* weaponVariable = nullptr;
-            ai::BAPVariable<unsigned int>* targetVariable = nullptr;
-            lastPlan = build(b, weapon, state, target, weaponVariable, targetVariable);
-        };
+        if (firearm == nullptr) return "no firearm";
         ai::BAPInterpreter interpreter(ai::kBAPStatementTypeCount);
         ai::EntryTrigger trigger;
         ai::EntryInfanteryResetControls reset;
@@ -853,39 +857,87 @@ TEST_F(FirePlan, TheInterpreterPressesFireOnceAShotAndReloadAtAnEmptyMagazine) {
             interpreter.activateEntry(kind, ai::BLLFull);
         b.setPlanInterpreter(&interpreter);
         zarn::io::PlayerInput& input = *b.getPlayerInput();
-        std::string presses;
-        int plans = 1;
+        std::string pressed;
         bool fireHeld = false, reloadHeld = false;
-        for (int step = 0; step < 300 && presses.size() < 8; ++step) {
+        for (int s = 0; s < 900 && pressed.size() < presses; ++s) {
             bool success = false, finished = false;
-            ASSERT_TRUE(interpreter.execute(lastPlan, &b, success, finished));
+            if (!interpreter.execute(lastPlan, &b, success, finished)) {
+                pressed += "!";
+                break;
+            }
             const bool fire = input.mValues[zarn::io::PIFire] == 1.0f;
             const bool reload = input.mValues[zarn::io::PIReload] == 1.0f;
             if (fire && !fireHeld) {
-                presses += "F";
-                if (firearm->isReadyToUse()) --firearm->mags().front();
+                pressed += "F";
+                press(*firearm);
             }
             if (reload && !reloadHeld) {
-                presses += "R";
+                pressed += "R";
                 firearm->ReloadFinished();
             }
             fireHeld = fire;
             reloadHeld = reload;
             if (finished) {
-                rebuild();
                 ++plans;
+                drop();
+                ai::BAPVariable<ai::AIWeapon*>* weaponVariable = nullptr;
+                ai::BAPVariable<unsigned int>* targetVariable = nullptr;
+                lastPlan = build(b, weapon, state, target, weaponVariable, targetVariable);
             }
+            if (step) step(*firearm);
             clock.now += 1.0f / 30.0f;
         }
-        // Two rounds a magazine: each is one press, and the empty magazine is reloaded before the
-        // next press; the third magazine's two rounds are the last.
-        EXPECT_EQ(presses, "FFRFFRFF") << capture.output();
-        EXPECT_GE(plans, 6);
-        drop();
-        targetObject->release();
-        unit->release();
+        b.setPlanInterpreter(nullptr);
+        return pressed;
     }
-    vosk::zarn::world::Armor::closeMemory();
+    int plans = 1;
+};
+
+// A rifle that fires a round at each press while it is ready.
+TEST_F(InterpretedFirePlan, TheInterpreterPressesFireOnceAShotAndReloadAtAnEmptyMagazine) {
+    Arm rifle{10, 0, 100, 2};
+    rifle.magazines = 3;
+    const std::string presses = run(rifle, 8, [](vosk::zarn::world::FireArms& firearm) {
+        if (firearm.isReadyToUse()) --firearm.mags().front();
+    });
+    // Two rounds a magazine: each is one press, and the empty magazine is reloaded before the
+    // next press; the third magazine's two rounds are the last.
+    EXPECT_EQ(presses, "FFRFFRFF") << capture.output();
+    EXPECT_GE(plans, 6);
+}
+
+// A hot rifle, fired for real: each shot heats it by 0.3 and it cools by 0.01 a step. The plan stops
+// pressing once the heat reaches 0.8 and presses again only once it has fallen to 0.5.
+TEST_F(InterpretedFirePlan, TheInterpreterPausesAHotWeaponFromItsHeatLimitUntilItHasCooled) {
+    korrin_test::ProjectileTemplates projectiles;
+    ASSERT_NE(projectiles.make("bullet"), nullptr);
+    Arm rifle{10, 0, 100, 30};
+    rifle.heatPerShot = 0.3f;
+    rifle.projectile = "bullet";
+    std::vector<float> heatAtPress;
+    float hottest = 0.0f;
+    const std::string presses = run(
+        rifle, 6,
+        [&](vosk::zarn::world::FireArms& firearm) {
+            heatAtPress.push_back(firearm.getHeat());
+            const_cast<vosk::zarn::world::FireArmsTemplate*>(firearm.getFireArmsTemplate())->setCoolDownPerSec(0.3f);
+            firearm.setFakeFire(true);
+            firearm.Fire(nullptr);
+        },
+        [&](vosk::zarn::world::FireArms& firearm) {
+            hottest = std::max(hottest, firearm.getHeat());
+            firearm.handleUpdate(1.0f / 30.0f, 0);
+        });
+    EXPECT_EQ(presses, "FFFFFF") << capture.output();
+    ASSERT_EQ(heatAtPress.size(), 6u);
+    EXPECT_GE(hottest, 0.8f);
+    // Each press comes below the limit; one that follows a heat of 0.8 or more comes at 0.5 or less.
+    bool paused = false;
+    for (float heat : heatAtPress) {
+        EXPECT_LT(heat, 0.8f);
+        if (paused) EXPECT_LE(heat, 0.5f + 1e-4f);
+        paused = heat + 0.3f >= 0.8f;
+    }
 }
 
 TEST_F(FirePlan, AReloadableHotWeaponWithAShotLimitPausesReloadsAndCountsItsShotsWhileTurning) {
