@@ -431,7 +431,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << " | kills";
     for (const std::string& kill : mKills) line << ' ' << kill;
     line << mKitsSent.reportField() << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
-    if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField();
+    if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField();
     return line.str();
 }
 
