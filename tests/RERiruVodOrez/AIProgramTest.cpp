@@ -874,8 +874,10 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
     korrin_test::ServedGame game(playWithoutTheJeep);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
+    // The client's soldier and the other side's are enemies the bot's side knows of: going after
+    // them (roaming), taking cover from them and firing at them weigh nothing here.
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Fire 0\n");
+                "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
