@@ -61,30 +61,9 @@ public:
 using Unit = korrin_test::ArmouredUnit;
 
 // A main bot of side 1 with the spotted enemies, attacks and harmless threshold the test gives.
-class Shooter final : public ai::BotMain {
+class Shooter final : public korrin_test::SpottingBot {
 public:
-    explicit Shooter(unsigned id)
-        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr,
-                  nullptr) {}
-    ~Shooter() override {
-        for (SpottedObject* s : spotted) delete s;
-    }
-    std::list<SpottedObject*>& getSpottedEnemyObjects() override { return spotted; }
-    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
-        for (SpottedObject* s : spotted)
-            if (s->getHandle() == handle) return s;
-        return nullptr;
-    }
-    int getHarmlessThrsh() const override { return harmless; }
-    // What the behaviours added to the fire inclination (the bot folds it in at its next step).
-    void addToFireInclination(float amount) override { added += amount; }
-    float added = 0.0f;
-    SpottedObject& see(unsigned int handle) {
-        spotted.push_back(new SpottedObject(handle));
-        return *spotted.back();
-    }
-    std::list<SpottedObject*> spotted;
-    int harmless = 0;
+    explicit Shooter(unsigned id) : SpottingBot(id, kSide) {}
 };
 
 // What an object of the test is.
@@ -160,7 +139,7 @@ struct Firing : ::testing::Test {
     // An enemy the bot has spotted.
     unsigned int enemy(Shooter& b, const Pos3& at, const Kind& kind = Kind{}) {
         const unsigned int h = handle(object(kEnemy, at, kind));
-        b.see(h).worldPosition = vosk::zarn::Vec3(at.x, at.y, at.z);
+        b.see(h, at);
         return h;
     }
 
@@ -303,7 +282,7 @@ TEST_F(Fire, DeadVegetationOwnSideDeepWaterAndFarAircraftAreNotChosen) {
         ground.water = c.water;
         Shooter& b = bot(c.own);
         const unsigned int h = handle(object(c.ownSide ? kSide : kEnemy, c.at, c.target));
-        b.see(h).worldPosition = vosk::zarn::Vec3(c.at.x, c.at.y, c.at.z);
+        b.see(h, c.at);
         const float u = fire.calculateUrgency(&b, true, 1.0f);
         EXPECT_EQ(u > 0.0f, c.chosen) << u;
         EXPECT_EQ(fire.getObject(int(b.getBotId())), c.chosen ? h : ai::kNoInformation);

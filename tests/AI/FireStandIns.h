@@ -3,9 +3,12 @@
 // whether one does), with an armour whose hit points the test sets, placed and turned by the test.
 #include <cmath>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <utility>
 
+#include "AIBot/BotMain.h"
+#include "AIBot/SpottedObject.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/WorldObject/WorldStandIns.h"
@@ -63,6 +66,37 @@ public:
 
 private:
     int& mCount;
+};
+
+// A main bot whose spotted enemies, harmless threshold and share of the fire inclination are the test's.
+class SpottingBot : public vosk::qv::ai::BotMain {
+public:
+    SpottingBot(unsigned id, int side)
+        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, side, nullptr,
+                  nullptr) {}
+    ~SpottingBot() override {
+        for (SpottedObject* s : spotted) delete s;
+    }
+    SpottingBot(const SpottingBot&) = delete;
+    SpottingBot& operator=(const SpottingBot&) = delete;
+    std::list<SpottedObject*>& getSpottedEnemyObjects() override { return spotted; }
+    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
+        for (SpottedObject* s : spotted)
+            if (s->getHandle() == handle) return s;
+        return nullptr;
+    }
+    int getHarmlessThrsh() const override { return harmless; }
+    // What the behaviours added to the fire inclination (the bot folds it in at its next step).
+    void addToFireInclination(float amount) override { added += amount; }
+    // A sighting of the object at the point.
+    SpottedObject& see(unsigned int handle, const vosk::zarn::Pos3& at) {
+        spotted.push_back(new SpottedObject(handle));
+        spotted.back()->worldPosition = vosk::zarn::Vec3(at.x, at.y, at.z);
+        return *spotted.back();
+    }
+    std::list<SpottedObject*> spotted;
+    int harmless = 0;
+    float added = 0.0f;
 };
 
 }  // namespace korrin_test

@@ -99,35 +99,14 @@ public:
 using Unit = korrin_test::ArmouredUnit;
 
 // A main bot of side 1 with the spotted enemies and harmless threshold the test gives.
-class Gunner final : public ai::BotMain {
+class Gunner final : public korrin_test::SpottingBot {
 public:
-    explicit Gunner(unsigned id)
-        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, kSide, nullptr,
-                  nullptr) {}
-    ~Gunner() override {
-        for (SpottedObject* s : spotted) delete s;
-    }
-    std::list<SpottedObject*>& getSpottedEnemyObjects() override { return spotted; }
-    SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
-        for (SpottedObject* s : spotted)
-            if (s->getHandle() == handle) return s;
-        return nullptr;
-    }
-    int getHarmlessThrsh() const override { return harmless; }
-    void addToFireInclination(float amount) override { added += amount; }
+    explicit Gunner(unsigned id) : SpottingBot(id, kSide) {}
     bool hasPlan() override { return getPlan() != nullptr; }
     void resetAllControls(bool move, bool look, bool trigger) override {
         resets.push_back(std::string(move ? "m" : "-") + (look ? "l" : "-") + (trigger ? "t" : "-"));
     }
     std::vector<std::string> resets;
-    SpottedObject& see(unsigned int handle, const Pos3& at) {
-        spotted.push_back(new SpottedObject(handle));
-        spotted.back()->worldPosition = Vec3(at.x, at.y, at.z);
-        return *spotted.back();
-    }
-    float added = 0.0f;
-    std::list<SpottedObject*> spotted;
-    int harmless = 0;
 };
 
 // What an object of the test is.
