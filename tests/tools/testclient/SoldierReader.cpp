@@ -290,7 +290,8 @@ void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t lengt
     }
     std::copy(at, at + 3, ghost.last);
     ghost.lastHitPoints = hitPoints;
-    if (ghost.health.empty() || ghost.health.back() != hitPoints) ghost.health.push_back(hitPoints);
+    if (ghost.health.size() < kHealthChanges && (ghost.health.empty() || ghost.health.back() != hitPoints))
+        ghost.health.push_back(hitPoints);
 }
 
 std::string SoldierGhosts::reportField() const {

@@ -122,8 +122,10 @@ public:
     // records read.
     std::string reportField() const;
     // " | soldierhealth" and for each soldier whose record was read, by network id: " <id>
-    // <hit points>,<hit points>,...", its whole hit points in turn, each change once.
+    // <hit points>,<hit points>,...", its whole hit points in turn, each change once (at most
+    // kHealthChanges).
     std::string healthField() const;
+    static constexpr size_t kHealthChanges = 256;
 
 private:
     struct Ghost {
