@@ -238,8 +238,9 @@ TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
     MedicGame medic;
     ASSERT_TRUE(medic.loaded()) << medic.server.out();
     BackgroundServer& server = medic.server;
-    // The friend and the shooter join before the bot plays (the round starts anew with the second
-    // player, and every soldier spawns again). The shooter fires half a minute after it lives.
+    // The friend and the shooter join before the bot plays (the round starts anew once the second
+    // player, the minimum, has joined, and every soldier spawns again). The shooter fires half a
+    // minute after it lives.
     const int enemy = 3 - medic.side;
     const std::string friendSoldier = "Patient0" + medic.uniform(medic.side);
     const std::string shooterSoldier = "Shooter0" + medic.uniform(enemy);
