@@ -486,9 +486,11 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     ASSERT_TRUE(scout.started()) << server.out();
     // Nothing else draws it away: the other side's soldiers within sight (neither taking cover from
     // them nor firing at them, the bots spawn unarmed here) and the soldiers that spawn beside it
-    // weigh nothing here.
+    // weigh nothing here, and no bot goes after the enemy soldiers its side knows of (a bot of the
+    // other side roaming this way stood in its path).
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n");
+                "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
+                "aiSettings.setBehaviourModifier Roam 0\n");
     // The soldier settles on the ground after its spawn.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     int asked = 0, askedBehaviour = 0;
