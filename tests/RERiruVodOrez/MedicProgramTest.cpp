@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -34,13 +33,7 @@ void oneMedicBot(const fs::path& dir) {
                   "Game.setKit 1 Scout NorthMedicKit\n");
     replaceInFile(dir / "korrin/levels/Tiny/coop.con", "Game.setKit 2 Scout SouthAssaultKit\n",
                   "Game.setKit 2 Scout SouthMedicKit\n");
-    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    std::string placed = korrin::test::readFile(objects);
-    const size_t spawner = placed.find("Object.create JeepSpawner");
-    const size_t team = placed.find("Object.setTeam 1\n", spawner);
-    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
-    placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
-    std::ofstream(objects, std::ios::trunc) << placed;
+    korrin_test::removeJeepSpawner(dir);
 }
 
 struct Spot {

@@ -204,6 +204,11 @@ void BotMain::calculateMods() {
         float b = factorAt(m_basicBehaviourMods, i);
         if (m_takingOrders) b *= factorAt(m_currentOrders, i);
         m_currentBehaviourMods[i] = b * factorAt(m_currentMoralMods, i) * factorAt(sBasicWeights, i);
+        // The decisions no longer ask a behaviour the bot now weighs 0: what it rated before
+        // would stand, and win, for good.
+        if (!(m_currentBehaviourMods[i] > 0.0f) && i < m_behaviours.size() && m_behaviours[i] != nullptr &&
+            m_behaviours[i]->getUrgency(this) > 0.0f)
+            m_behaviours[i]->reset(this);
     }
 }
 
