@@ -564,9 +564,11 @@ int BotMain::decisionMaking(const double& budget) {
                     ++count;
                     behaviour->calculateUrgency(this, true, u);
                 }
-                done.push_back(i);
+                // The node itself moves: a decision allocates nothing.
+                done.splice(done.end(), list, list.begin());
+            } else {
+                list.pop_front();
             }
-            list.pop_front();
             if (spent()) {
                 outOfTime = true;
                 break;
@@ -630,12 +632,15 @@ int BotMain::decisionMaking(const double& budget) {
         }
     }
     // 9. The behaviours updated in full queue up again behind their priority.
-    for (uint16_t i : done) {
-        BotBehaviour* behaviour = behaviourAt(i);
-        const unsigned priority = behaviour != nullptr ? behaviour->getPriority() : 0;
-        if (behaviour == nullptr) continue;
+    while (!done.empty()) {
+        BotBehaviour* behaviour = behaviourAt(done.front());
+        if (behaviour == nullptr) {
+            done.pop_front();
+            continue;
+        }
+        const unsigned priority = behaviour->getPriority();
         if (m_priorityLists.size() <= priority) m_priorityLists.resize(priority + 1);
-        m_priorityLists[priority].push_back(i);
+        m_priorityLists[priority].splice(m_priorityLists[priority].end(), done, done.begin());
     }
     return count;
 }
