@@ -486,9 +486,11 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     ASSERT_TRUE(scout.started()) << server.out();
     // Nothing else draws it away: the other side's soldiers within sight (neither taking cover from
     // them nor firing at them, the bots spawn unarmed here) and the soldiers that spawn beside it
-    // weigh nothing here.
+    // weigh nothing here, and no bot goes after the enemy soldiers its side knows of (a bot of the
+    // other side roaming this way stood in its path).
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n");
+                "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
+                "aiSettings.setBehaviourModifier Roam 0\n");
     // The soldier settles on the ground after its spawn.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     int asked = 0, askedBehaviour = 0;
@@ -874,8 +876,10 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
     korrin_test::ServedGame game(playWithoutTheJeep);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
+    // The client's soldier and the other side's are enemies the bot's side knows of: going after
+    // them (roaming), taking cover from them and firing at them weigh nothing here.
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Fire 0\n");
+                "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");

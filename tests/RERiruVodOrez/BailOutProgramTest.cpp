@@ -41,9 +41,9 @@ void cooperativeWithADamagedJeep(const fs::path& dir) {
                   "ObjectTemplate.maxHitPoints 100\n");
 }
 
-// A player the game makes becomes a bot in the damaged jeep (with the bail-out weighed 0 first
-// when `bailOut` is false). Answers the bot's vehicle once it is on foot or after `seconds`, with
-// the server's output after it quit.
+// A player the game makes becomes a bot in the damaged jeep (with the change of place weighed 0,
+// and the bail-out too when `bailOut` is false). Answers the bot's vehicle once it is on foot or
+// after `seconds`, with the server's output after it quit.
 struct DamagedJeepRun {
     std::string vehicle, out;
 };
@@ -59,8 +59,10 @@ DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
     EXPECT_TRUE(clients.started());
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) << server.out();
     korrin::test::Typist type(server);
-    if (!bailOut)
-        server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier BailOut 0\n");
+    // The change behaviour weighs nothing: the driver's soldier, warmer than the jeep, would draw it
+    // out whatever the jeep's damage, and only the bail-out is to take it out here.
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Change 0\n");
+    if (!bailOut) server.send("aiSettings.setBehaviourModifier BailOut 0\n");
     server.send("game.createAIPlayer Driver 1 KTAssault 262/8/258\n");
     std::istringstream made(type("AI.addBot Driver 1 default Personality BotJeep"));
     int bot = -1;

@@ -71,8 +71,10 @@ float distance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.
 TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp) {
     korrin_test::ServedGame game(cooperative);
     BackgroundServer& server = *game.server;
-    // The sample's bots carry rifles; weighed 0, firing back does not win over taking cover.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n");
+    // The sample's bots carry rifles, and go after the enemy soldiers their side knows of; weighed 0,
+    // neither firing back nor roaming wins over taking cover.
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
+                "aiSettings.setBehaviourModifier Roam 0\n");
     // The shooter is of the second side. Its rifle's 90 rounds last some 10 s, so it starts firing
     // only 20 s after its soldier lives, by when the test has placed it.
     korrin_test::ClientsUntilStopped shooter(game.port,

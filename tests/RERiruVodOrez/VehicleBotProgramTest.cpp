@@ -71,10 +71,11 @@ struct JeepBot {
         : game(prepare), server(*game.server),
           clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
                   game.files.dir() / "client.pid") {
-        // The sides' soldiers see each other across the bases and would take cover or fire at each
-        // other (the bots carry rifles): both are weighed 0 here, so the driver only drives.
+        // The sides' soldiers see each other across the bases and would take cover, fire at each
+        // other (the bots carry rifles) or go after each other: all three are weighed 0 here, so the
+        // driver only drives.
         server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                    "aiSettings.setBehaviourModifier Fire 0\n");
+                    "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
     }
     // The player "Driver" of side 1 made a bot in the jeep; its id, or -1.
     int add() {

@@ -290,6 +290,8 @@ void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t lengt
     }
     std::copy(at, at + 3, ghost.last);
     ghost.lastHitPoints = hitPoints;
+    if (ghost.health.size() < kHealthChanges && (ghost.health.empty() || ghost.health.back() != hitPoints))
+        ghost.health.push_back(hitPoints);
 }
 
 std::string SoldierGhosts::reportField() const {
@@ -301,6 +303,16 @@ std::string SoldierGhosts::reportField() const {
                       static_cast<unsigned>(id), ghost.first[0], ghost.first[1], ghost.first[2], ghost.firstHitPoints,
                       ghost.last[0], ghost.last[1], ghost.last[2], ghost.lastHitPoints, ghost.records);
         field += text;
+    }
+    return field;
+}
+
+std::string SoldierGhosts::healthField() const {
+    std::string field = " | soldierhealth";
+    for (const auto& [id, ghost] : mGhosts) {
+        if (ghost.health.empty()) continue;
+        field += " " + std::to_string(id);
+        for (size_t i = 0; i < ghost.health.size(); ++i) field += (i == 0 ? " " : ",") + std::to_string(ghost.health[i]);
     }
     return field;
 }

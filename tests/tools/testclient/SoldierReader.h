@@ -121,6 +121,11 @@ public:
     // <x>/<y>/<z> hp<hit points> > <x>/<y>/<z> hp<hit points> records<records>", its first and last
     // records read.
     std::string reportField() const;
+    // " | soldierhealth" and for each soldier whose record was read, by network id: " <id>
+    // <hit points>,<hit points>,...", its whole hit points in turn, each change once (at most
+    // kHealthChanges).
+    std::string healthField() const;
+    static constexpr size_t kHealthChanges = 256;
 
 private:
     struct Ghost {
@@ -128,6 +133,7 @@ private:
         int records = 0;
         float first[3] = {}, last[3] = {};
         long firstHitPoints = 0, lastHitPoints = 0;
+        std::vector<long> health;
     };
     const SoldierWorld& mWorld;
     std::map<uint32_t, std::string> mSoldierTemplates;

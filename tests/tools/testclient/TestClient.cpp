@@ -445,7 +445,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << " | scores";
     for (const std::string& message : mScoreMessages) line << ' ' << message;
     line << mKitsSent.reportField() << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
-    if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField();
+    if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField();
     return line.str();
 }
 

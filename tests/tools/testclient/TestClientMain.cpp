@@ -80,7 +80,9 @@ void usage() {
                  "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
                  "soldier, others<records> of other control objects, health <each whole hit points it had>) |\n"
                  "soldiers (with --soldiers: for each other soldier, network id, x/y/z hp<hit points> of its first\n"
-                 "and of its last update record > , records<records>)\n";
+                 "and of its last update record > , records<records>) |\n"
+                 "soldierhealth (with --soldiers: for each other soldier, network id and each whole hit points it\n"
+                 "had in turn)\n";
 }
 
 bool number(const std::string& text, double low, double high, double& out) {

@@ -1,0 +1,294 @@
+// A medic bot treating itself on the real program: the sample's co-operative game with one bot,
+// which spawns with its team's medic kit, hurt by a test client's shot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientReport.h"
+#include "ServerProcess.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin_test::replaceInFile;
+
+namespace {
+
+// The co-operative copy with one bot and no jeep by the base; the bots' kit, the first kit type,
+// is each team's medic kit (its rifle and the medic's pack).
+void oneMedicBot(const fs::path& dir) {
+    replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                  "game.serverGamePlayMode GPM_COOP");
+    replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
+    replaceInFile(dir / "korrin/levels/Tiny/coop.con", "Game.setKit 1 Scout NorthAssaultKit\n",
+                  "Game.setKit 1 Scout NorthMedicKit\n");
+    replaceInFile(dir / "korrin/levels/Tiny/coop.con", "Game.setKit 2 Scout SouthAssaultKit\n",
+                  "Game.setKit 2 Scout SouthMedicKit\n");
+    korrin_test::removeJeepSpawner(dir);
+}
+
+struct Spot {
+    float x = 0, y = 0, z = 0;
+    bool found = false;
+};
+
+Spot spotIn(const std::string& answer) {
+    Spot place;
+    std::istringstream at(answer);
+    char slash = 0;
+    place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
+    return place;
+}
+
+// The two numbers of "AI.getBehaviourInfo": the bot's urgency of the behaviour and its weight.
+struct UrgencyInfo {
+    float urgency = -1.0f, weight = -1.0f;
+};
+
+// Whole hit points in turn, from a client's "<hp>,<hp>,..." list.
+std::vector<long> hitPointsIn(const std::string& list) {
+    std::vector<long> out;
+    std::istringstream items(list);
+    for (std::string item; std::getline(items, item, ',');) out.push_back(std::atol(item.c_str()));
+    return out;
+}
+
+// The copy served with its one bot (bot 0) living, which stays where it stands: it neither fires,
+// takes cover, goes after an enemy its side knows of nor changes its place.
+struct MedicGame {
+    MedicGame() : game(oneMedicBot), server(*game.server), type(server) {}
+    // The level is loaded and the bot made: its side is known.
+    bool loaded() {
+        if (game.port <= 0) return false;
+        server.send("game.debugDamage 1\naiSettings.activeBehaviourModifiers Personality\n"
+                    "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier TakeCover 0\n"
+                    "aiSettings.setBehaviourModifier Roam 0\naiSettings.setBehaviourModifier Change 0\n"
+                    "aiSettings.setBehaviourModifier Avoid 0\n");
+        if (!server.waitForOutput(" named SouthUniform\n")) return false;
+        for (int second = 0; second < 60; ++second) {
+            std::istringstream sides(type("AI.getBotSide 0"));
+            if (sides >> side && (side == 1 || side == 2)) return true;
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        return false;
+    }
+    // The bot's soldier lives and has settled on the ground after its spawn (within 2 minutes).
+    bool botLives() {
+        for (int second = 0; second < 120; ++second) {
+            const Spot at = bot();
+            if (at.found && (at.x != 0.0f || at.z != 0.0f)) {
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+        }
+        return false;
+    }
+    bool started() { return loaded() && botLives(); }
+    UrgencyInfo info() {
+        UrgencyInfo i;
+        std::istringstream in(type("AI.getBehaviourInfo 10 0"));
+        in >> i.urgency >> i.weight;
+        return i;
+    }
+    int active() {
+        int behaviour = -2;
+        std::istringstream(type("AI.getActiveBehaviour 0")) >> behaviour;
+        return behaviour;
+    }
+    Spot bot() { return spotIn(type("AI.getBotPosition 0")); }
+    std::string uniform(int team) const { return team == 1 ? "NorthUniform" : "SouthUniform"; }
+    // A client's options: of the team, spawned in its base with its first kit, reading its own
+    // soldier and the others' as the sample's soldier templates, sending `requests`.
+    std::string client(int team, const std::string& name, const std::string& requests) {
+        const std::string out = server.out();
+        return "--team " + std::to_string(team) + " --spawn-group " + std::to_string(team) + " --kit 1 --levelcheck " +
+               korrin_test::kTinyLevelCheck + " --name " + name + " --content '" + game.files.dir().string() +
+               "' --soldier " + uniform(team) + " --soldiers " + korrin_test::templateIdOf(out, "NorthUniform") +
+               ":NorthUniform," + korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform" + requests;
+    }
+    // Waits until the soldier lives (within a minute).
+    bool lives(const std::string& soldier) {
+        for (int tick = 0; tick < 240; ++tick) {
+            if (spotIn(type("Object.active " + soldier + "\nObject.absolutePosition")).found) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
+    }
+    // Waits until the client's soldier lives; puts it at the place, turned to the yaw (degrees).
+    bool place(const std::string& soldier, const Spot& at, float yaw) {
+        const bool living = lives(soldier);
+        std::ostringstream line;
+        line << "Object.active " << soldier << "\nObject.absolutePosition " << at.x << "/" << at.y << "/" << at.z
+             << "\nObject.rotation " << yaw << "/0/0";
+        server.send(line.str() + "\n");
+        return living;
+    }
+    // The medic support's urgency stays 0 for 5 seconds in a row (within 4 minutes). While the bot
+    // treats, each use of the pack takes 5 charges and they come back by one a step: an evaluation
+    // that finds fewer than 2 left sees no weapon to treat with, and the urgency is 0 till the next.
+    bool noPatientAnyMore() {
+        int zeros = 0;
+        for (int second = 0; second < 240 && zeros < 5; ++second) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            zeros = info().urgency == 0.0f ? zeros + 1 : 0;
+        }
+        return zeros == 5;
+    }
+    void quit() {
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        const std::string reports = server.out() + server.err();
+        for (const char* report : {"cannot interpret", "No adequate weapon!", "Stupid weapon is NULL.",
+                                   "not player inputs", "ASSERT", "STREAM_ERROR"})
+            EXPECT_FALSE(contains(reports, report)) << report << "\n" << reports;
+    }
+
+    korrin_test::ServedGame game;
+    BackgroundServer& server;
+    korrin::test::Typist type;
+    int side = 0;
+};
+
+// The shooter's requests: some seconds after its soldier lives (by when the test has placed it), one
+// short burst.
+constexpr const char* kOneBurst = " --send 0:wait-alive:own --send 0:wait:8 --send 0:input:c_PIFire=1:0.1";
+
+// Hit points in turn that fell from 100 to 60 by the one hit and then only rose.
+void expectHitAndRising(const std::vector<long>& hitPoints, const std::string& text) {
+    ASSERT_GE(hitPoints.size(), 3u) << text;
+    EXPECT_EQ(hitPoints[0], 100) << text;
+    EXPECT_EQ(hitPoints[1], 60) << text;
+    EXPECT_TRUE(std::is_sorted(hitPoints.begin() + 1, hitPoints.end())) << text;
+}
+
+}  // namespace
+
+// The bot's medic support weighs nothing while it is whole. A client's shot takes 40 of its soldier's
+// 100 hit points: the bot is its own patient, its medic support's urgency is 4 times the weight,
+// it turns to it and uses its pack on itself, the client sees its soldier's hit points rise until
+// it is whole enough (95) to be no patient any more, and the urgency is 0 again.
+TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
+    MedicGame medic;
+    ASSERT_TRUE(medic.started()) << medic.server.out();
+    BackgroundServer& server = medic.server;
+    // The medic's pack makes the support one of its behaviours; unhurt, it has no patient.
+    EXPECT_TRUE(contains(medic.type("AI.getBotBehaviourList 0"), "10 MedicSupport")) << server.out();
+    EXPECT_EQ(medic.info().urgency, 0.0f) << server.out();
+
+    // The shooter, of the other side, 10 east of the bot, facing it.
+    const int enemy = 3 - medic.side;
+    korrin_test::ClientsUntilStopped shooter(medic.game.port, medic.client(enemy, "Shooter", kOneBurst),
+                                             medic.game.files.dir() / "shooter.pid");
+    ASSERT_TRUE(shooter.started());
+    Spot at = medic.bot();
+    at.x += 10.0f;
+    at.y += 0.2f;
+    ASSERT_TRUE(medic.place("Shooter0" + medic.uniform(enemy), at, -90.0f)) << server.out();
+    ASSERT_TRUE(server.waitForOutput("Damage (projectileVsObject)", 1, 30)) << server.out();
+
+    // Hurt, the bot is its own patient at once: 4 times the weight, and the support takes over.
+    UrgencyInfo hurt;
+    int behaviour = -2;
+    for (int tick = 0; tick < 40 && !(hurt.urgency > 0.0f && behaviour == 10); ++tick) {
+        hurt = medic.info();
+        behaviour = medic.active();
+        if (!(hurt.urgency > 0.0f && behaviour == 10)) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(behaviour, 10) << server.out();
+    EXPECT_GT(hurt.weight, 0.0f) << server.out();
+    EXPECT_NEAR(hurt.urgency, 4.0f * hurt.weight, 1e-4f) << server.out();
+    EXPECT_TRUE(medic.noPatientAnyMore()) << server.out();
+
+    // The shooter's client saw the bot's soldier, its only other soldier, lose 40 and rise back.
+    const std::vector<korrin_test::ClientLine> lines = shooter.stop();
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream health(lines[0].field("soldierhealth"));
+    unsigned id = 0;
+    std::string list;
+    ASSERT_TRUE(health >> id >> list) << lines[0].text;
+    const std::vector<long> hitPoints = hitPointsIn(list);
+    expectHitAndRising(hitPoints, lines[0].text);
+    // Treating himself, he stops as soon as he is no patient.
+    EXPECT_GE(hitPoints.back(), 95) << lines[0].text;
+    EXPECT_LE(hitPoints.back(), 96) << lines[0].text;
+    medic.quit();
+}
+
+// A friend 8 from the medic bot, a client of its side, is hurt by the shot of a client of the other
+// side: the bot takes up its medic support, walks up to him, keeps looking at him and using its pack
+// on him, and his client sees his hit points rise until he is no patient any more.
+TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
+    MedicGame medic;
+    ASSERT_TRUE(medic.loaded()) << medic.server.out();
+    BackgroundServer& server = medic.server;
+    // The friend and the shooter join before the bot plays (the round starts anew once the second
+    // player, the minimum, has joined, and every soldier spawns again). The shooter fires half a
+    // minute after it lives.
+    const int enemy = 3 - medic.side;
+    const std::string friendSoldier = "Patient0" + medic.uniform(medic.side);
+    const std::string shooterSoldier = "Shooter0" + medic.uniform(enemy);
+    korrin_test::ClientsUntilStopped patient(medic.game.port, medic.client(medic.side, "Patient", ""),
+                                             medic.game.files.dir() / "patient.pid");
+    ASSERT_TRUE(patient.started());
+    korrin_test::ClientsUntilStopped shooter(
+        medic.game.port,
+        medic.client(enemy, "Shooter", " --send 0:wait-alive:own --send 0:wait:30 --send 0:input:c_PIFire=1:0.1"),
+        medic.game.files.dir() / "shooter.pid");
+    ASSERT_TRUE(shooter.started());
+    ASSERT_TRUE(medic.lives(shooterSoldier)) << server.out();
+    ASSERT_TRUE(medic.lives(friendSoldier)) << server.out();
+    ASSERT_TRUE(medic.botLives()) << server.out();
+    const Spot start = medic.bot();
+    // The friend 8 north of the bot, the shooter 10 east of him, facing him: the line of fire passes
+    // the bot 8 off.
+    Spot friendAt = start;
+    friendAt.z += 8.0f;
+    friendAt.y += 0.2f;
+    ASSERT_TRUE(medic.place(friendSoldier, friendAt, 0.0f)) << server.out();
+    Spot at = friendAt;
+    at.x += 10.0f;
+    ASSERT_TRUE(medic.place(shooterSoldier, at, -90.0f)) << server.out();
+    ASSERT_TRUE(server.waitForOutput("Damage (projectileVsObject)", 1, 30)) << server.out();
+
+    int behaviour = -2;
+    for (int tick = 0; tick < 40 && behaviour != 10; ++tick) {
+        behaviour = medic.active();
+        if (behaviour != 10) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(behaviour, 10) << server.out();
+    // It comes within the pack's reach of him (0.9 of its range beyond his size).
+    float nearest = 8.0f;
+    for (int second = 0; second < 60 && nearest > 4.0f; ++second) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const Spot now = medic.bot();
+        if (now.found) nearest = std::min(nearest, std::hypot(now.x - friendAt.x, now.z - friendAt.z));
+    }
+    EXPECT_LT(nearest, 4.0f) << server.out();
+    EXPECT_TRUE(medic.noPatientAnyMore()) << server.out();
+
+    // The friend's client read his soldier's hit points fall by the one hit and rise back.
+    const std::vector<korrin_test::ClientLine> lines = patient.stop();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string soldier = lines[0].field("soldier");
+    const size_t health = soldier.find(" health ");
+    ASSERT_NE(health, std::string::npos) << lines[0].text;
+    expectHitAndRising(hitPointsIn(soldier.substr(health + 8)), lines[0].text);
+    // His hit points now (the list holds the first changes only).
+    unsigned id = 0;
+    float x = 0, y = 0, z = 0;
+    int now = -1;
+    ASSERT_EQ(std::sscanf(soldier.c_str(), "%u %f/%f/%f hp%d", &id, &x, &y, &z, &now), 5) << lines[0].text;
+    EXPECT_GE(now, 95) << lines[0].text;
+    shooter.stop();
+    medic.quit();
+}
