@@ -121,6 +121,7 @@ function(korrin_library name)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()
+  set_property(GLOBAL APPEND PROPERTY KORRIN_LIBRARY_NAMES ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
   if(KORRIN_SANITIZE AND name IN_LIST KORRIN_UNOPTIMISED_LIBRARIES)
@@ -130,6 +131,18 @@ function(korrin_library name)
   if(A_DEPS OR A_SYSTEM_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
   endif()
+  # A system library found in this folder is seen everywhere, so that korrin_static_links can name
+  # it from the top folder.
+  foreach(dep IN LISTS A_SYSTEM_DEPS)
+    if(TARGET ${dep})
+      get_target_property(imported ${dep} IMPORTED)
+      get_target_property(global ${dep} IMPORTED_GLOBAL)
+      get_target_property(folder ${dep} SOURCE_DIR)
+      if(imported AND NOT global AND folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+        set_target_properties(${dep} PROPERTIES IMPORTED_GLOBAL TRUE)
+      endif()
+    endif()
+  endforeach()
   # For the library-order checks (tools/check_library_symbols.py, tools/check_library_includes.py):
   # the library's file, the project libraries it depends on directly and its sources.
   string(JOIN " " deps ${A_DEPS})
@@ -152,6 +165,67 @@ function(korrin_library_list)
   get_property(lines GLOBAL PROPERTY KORRIN_LIBRARY_LINES)
   string(JOIN "\n" content ${lines})
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/libraries.txt CONTENT "${content}\n")
+endfunction()
+
+# korrin_static_links(<program>): in the shared-library build (KORRIN_SHARED_LIBS), <program> holds
+# the objects of every project library it needs instead of loading the shared libraries: the
+# programs that the tests start hundreds of times (the server, the test client) then start without
+# the dynamic loader looking up every symbol that one library takes from another (in the
+# instrumented build a quarter of the server's start-up, which the test stage pays at every start).
+# The objects are the shared libraries' own, so nothing is compiled twice, and all of them are
+# linked, as a shared library loads all of its code: the commands and classes that register
+# themselves when the program starts are all there. An object library <program> links is taken in
+# the same way. Other builds: nothing changes.
+function(korrin_static_links name)
+  if(NOT KORRIN_SHARED_LIBS OR NOT KORRIN_STATIC_PROGRAMS)
+    return()
+  endif()
+  # The libraries may be declared after the program: the links are rewritten once every folder has
+  # been read.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL korrin_static_links_now [[${name}]])")
+endfunction()
+
+function(korrin_static_links_now name)
+  get_property(libraries GLOBAL PROPERTY KORRIN_LIBRARY_NAMES)
+  get_target_property(pending ${name} LINK_LIBRARIES)
+  set(seen "")
+  set(kept "")
+  while(pending)
+    list(POP_FRONT pending item)
+    if(item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    set(objects FALSE)
+    if(item IN_LIST libraries)
+      set(objects TRUE)
+    elseif(TARGET ${item})
+      get_target_property(type ${item} TYPE)
+      if(type STREQUAL "OBJECT_LIBRARY")
+        set(objects TRUE)
+        get_target_property(includes ${item} INTERFACE_INCLUDE_DIRECTORIES)
+        if(includes)
+          target_include_directories(${name} PRIVATE ${includes})
+        endif()
+      endif()
+    endif()
+    if(NOT objects)
+      list(APPEND kept ${item})
+      continue()
+    endif()
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${item}>)
+    add_dependencies(${name} ${item})
+    get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
+    if(deps)
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  set_property(TARGET ${name} PROPERTY LINK_LIBRARIES ${kept})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  # A plug-in it loads binds the operations it leaves undefined from the program, as it bound them
+  # from the shared libraries.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
 endfunction()
 
 # korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE] [WAITING]
