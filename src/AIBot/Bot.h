@@ -185,6 +185,8 @@ public:
     virtual zarn::Mat4 getCameraTransformation() { return zarn::Mat4::getIdentity(); }
     // The outcome of the bot's last tracked shot, which its aim corrects by (none for this interface).
     virtual FireCorrectionData* getFireCorrectionData() const { return nullptr; }
+    // The AI game time of the bot's last shot (-1 for one that never fired).
+    virtual float getTimeOfLastFire() const { return -1.0f; }
 
     // The bot's simulated input, which its AI player hands to the game.
     zarn::io::PlayerInput* getPlayerInput() const { return mPlayerInput; }

@@ -321,7 +321,7 @@ public:
     std::map<unsigned int, FireObject*>& getAttackers() { return m_attackers; }
     const std::map<unsigned int, FireObject*>* getAttackerMap() const override { return &m_attackers; }
     FireCorrectionData* getFireCorrectionData() const override { return m_fireCorrectionData; }
-    float getTimeOfLastFire() const { return m_timeOfLastFire; }
+    float getTimeOfLastFire() const override { return m_timeOfLastFire; }
     float getHadPrecisionTimeStamp() const { return m_hadPrecisionTimeStamp; }
     void setHadPrecisionTimeStamp(float time) override { m_hadPrecisionTimeStamp = time; }
     float getLastChangeTime() const override { return m_lastChangeTime; }

@@ -1,7 +1,9 @@
 #include "AIBotActionPlan/BAPAAimAt3d.h"
 
+#include "AI/IAITimer.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIUtils/Checkpoint.h"
+#include "Engine/Math/RigidTransform.h"
 
 namespace vosk::qv::ai {
 
@@ -30,6 +32,18 @@ void BAPAAimAt3d::setSolution(bool valid, const zarn::Vec3& aimVec, const zarn::
     mPredicted = predicted;
     mImpact = impact;
     mAimerTransform = aimerTransform;
+}
+
+bool BAPAAimAt3d::getNearestImpactPosition(zarn::Vec3& point, float& time) const {
+    if (!mAimer.getNearestImpactPoint(zarn::rigidAxis(mAimerTransform, 2), point, time)) return false;
+    point += zarn::rigidTranslation(mAimerTransform);
+    return true;
+}
+
+void BAPAAimAt3d::getPredictedPosition(float dt, zarn::Vec3& out) const {
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    mAimer.getPredictedTargetPosition(now + dt, out);
+    out += zarn::rigidTranslation(mAimerTransform);
 }
 
 }  // namespace vosk::qv::ai

@@ -8,6 +8,7 @@
 // condition is owned.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPFlightMemory.h"
+#include "AIUtils/Aimer.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
@@ -49,6 +50,14 @@ public:
     // Stores a solution (the entry's work).
     void setSolution(bool valid, const zarn::Vec3& aimVec, const zarn::Vec3& predicted, const zarn::Vec3& impact,
                      const zarn::Mat4& aimerTransform);
+    // The aim computer, which keeps the target's last sample (relative to the muzzle) between steps.
+    Aimer& getAimer() { return mAimer; }
+    const Aimer& getAimer() const { return mAimer; }
+    // Where a shot fired now along the weapon's forward axis passes closest to the target, in the
+    // world, and when (seconds after the last sample); false when it never comes nearer.
+    bool getNearestImpactPosition(zarn::Vec3& point, float& time) const;
+    // Where the target will be dt seconds from now, in the world.
+    void getPredictedPosition(float dt, zarn::Vec3& out) const;
 
 private:
     BAPCondition* mBreakCondition;
@@ -60,6 +69,7 @@ private:
     zarn::Vec3 mPredicted{0.0f, 0.0f, 0.0f};
     zarn::Vec3 mImpact{0.0f, 0.0f, 0.0f};
     zarn::Mat4 mAimerTransform = zarn::Mat4::getIdentity();
+    Aimer mAimer;
 };
 
 }  // namespace vosk::qv::ai

@@ -30,7 +30,9 @@ float solvedMiss(const BAPAAimAt3d& aim) {
 }
 
 // Within the radius at once, or, waiting for the best, once the miss stopped shrinking within it.
-bool preciseEnough(Bot* bot, float miss, float squaredPrecision, bool waitForBest, float& best) {
+// A best that missed the radius is forgotten then unless `keepMissedBest` is set.
+bool preciseEnough(Bot* bot, float miss, float squaredPrecision, bool waitForBest, float& best,
+                   bool keepMissedBest = false) {
     if (!waitForBest) {
         const bool precise = miss <= squaredPrecision;
         if (precise) stampPrecision(bot);
@@ -42,7 +44,7 @@ bool preciseEnough(Bot* bot, float miss, float squaredPrecision, bool waitForBes
         return false;
     }
     const bool precise = best <= squaredPrecision;
-    best = BAPCConPrecision3d::kNoMiss;
+    if (precise || !keepMissedBest) best = BAPCConPrecision3d::kNoMiss;
     if (precise) stampPrecision(bot);
     return precise;
 }
@@ -68,7 +70,29 @@ bool BAPCConBombPrecision3d::evaluate(Bot* bot) {
         informationManager->getInformation(bot->getCurrentEquipment()) == nullptr)
         return false;
     if (mAim == nullptr || !mAim->isAimVecValid()) return false;
-    return preciseEnough(bot, solvedMiss(*mAim), mSquaredPrecision, mWaitForBest, mBest);
+    // Where the bomb lands against where the target will be then.
+    const float miss = solvedMiss(*mAim);
+    if (!mWaitForBest) {
+        if (miss <= mSquaredPrecision) {
+            stampPrecision(bot);
+            return true;
+        }
+    } else if (mBest > 0.01f && miss <= mBest) {
+        mBest = miss;
+        if (miss <= mSquaredPrecision) stampPrecision(bot);
+    } else if (mBest <= mSquaredPrecision && mSquaredPrecision < mBestPass) {
+        stampPrecision(bot);
+        mBest = BAPCConPrecision3d::kNoMiss;
+        return true;
+    }
+    // Where the bomb passes closest to the target against where the target will be then.
+    zarn::Vec3 nearest(0.0f, 0.0f, 0.0f), predicted(0.0f, 0.0f, 0.0f);
+    float when = 0.0f;
+    if (!mAim->getNearestImpactPosition(nearest, when)) return false;
+    mAim->getPredictedPosition(when, predicted);
+    const float pass = (predicted - nearest).getMagnitudeSqr();
+    // A best pass that missed stays the one to beat.
+    return preciseEnough(bot, pass, mSquaredPrecision, mWaitForBest, mBestPass, true);
 }
 
 }  // namespace vosk::qv::ai

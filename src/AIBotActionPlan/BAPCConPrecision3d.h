@@ -31,8 +31,11 @@ private:
     float mBest = kNoMiss;
 };
 
-// The same for a bomb: the miss of where the bomb would land against where the target will be.
-// Waiting for the best, it holds once the miss stopped shrinking within the radius.
+// The same for a bomb, by two tests: the miss of where the bomb would land against where the target
+// will be, and, when that does not decide, the miss where the bomb passes closest to the target.
+// Waiting for the best, each holds once its miss stopped shrinking within the radius; the landing
+// test only while the closest pass has not yet come nearer than the radius, and a closest pass that
+// stayed outside it remains the one to beat.
 class BAPCConBombPrecision3d final : public BAPCondition, public AIPooled<BAPCConBombPrecision3d, 5> {
 public:
     BAPCConBombPrecision3d(BAPAAimAt3d* aim, float precision, bool waitForBest);
@@ -46,6 +49,7 @@ private:
     float mSquaredPrecision;
     BAPAAimAt3d* mAim;
     float mBest = BAPCConPrecision3d::kNoMiss;
+    float mBestPass = BAPCConPrecision3d::kNoMiss;
     bool mWaitForBest;
 };
 

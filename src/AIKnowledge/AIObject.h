@@ -293,16 +293,26 @@ public:
     int32_t addRef() override { return ++mRefs; }
     int32_t release() override;
     zarn::IBase* queryInterface(uint32_t iid) const override;
-    // Once its object is initialised: a firearm tells the weapon of each shot (its time of firing
-    // follows the AI's game time), and the first weapon of a template completes the template from
-    // its firearm (exit velocity while the script gave none, rounds per magazine and in all).
+    // Once its object is initialised: a firearm (each firearm of a bundle) tells the weapon of each
+    // shot (its time of firing follows the AI's game time), and the first weapon of a template
+    // completes the template from its firearm (a bundle's first one): the drag and gravity of its
+    // projectile, exit velocity while the script gave none, rounds per magazine and in all. A
+    // bundle takes its heat and auto-reload flags from its first firearm every time.
     void init() override;
     // Called by the firearm at each shot.
     void fire();
     // The kind of weapon: 0 over a firearm, 1 over a bundle of firearms, 2 over anything else.
     int getId() const;
-    // Live weapons have nothing to refresh.
-    bool update() { return true; }
+    // A known copy of the live weapon: what another side saw of it at its last update (rounds and
+    // magazines, where it was, whether it was ready, its heat). Everything else reads through to
+    // the live weapon's object and template; it never registers for shots (its time of firing
+    // stays -1) and takes no fake fire. Null for a weapon over neither a firearm nor a bundle.
+    static AIWeapon* makeKnown(const AIWeapon& live);
+    bool isKnown() const { return mKnown != nullptr; }
+    // A known copy takes the live weapon's values again; a live weapon has nothing to refresh.
+    bool update();
+    // Over the same firearm or bundle.
+    bool sameAs(const AIWeapon& other) const { return getId() == other.getId() && mObject == other.mObject; }
     WeaponTemplate* getTemplate() const { return mTemplate.get(); }
     zarn::world::IObject* getObject() const { return mObject; }
     // The AI game time of the weapon's last shot (-1 before the first).
@@ -321,12 +331,16 @@ public:
     // now, and so for a weapon that is neither).
     int getAmmo() const;
     // Whether the firearm reloads by itself, whether it heats up when fired steadily (a thrown
-    // weapon never does) and its heat now; false and 0 for a weapon that is no firearm.
+    // weapon never does) and its heat now; a bundle answers what its first firearm gave it at init
+    // and that firearm's heat. False and 0 for a weapon over neither.
     bool hasAutoReload() const;
     bool hasHeat() const;
     float getHeat() const;
-    // Whether the firearm can fire now (false for a weapon that is no firearm).
+    // Whether the firearm can fire now (a bundle always can, a weapon over neither never).
     bool isReadyToFire() const;
+    // Where projectiles leave the weapon, in its own frame: the firearm template's projectile
+    // position; (0, 0, 0) for a bundle (reported: bundles are no longer built) or anything else.
+    const zarn::Vec3& getProjectileOrigin() const;
     // Where the weapon's object is in the world ((0, 0, 0) without one).
     zarn::Pos3 getPosition() const;
 
@@ -359,6 +373,23 @@ private:
     mutable zarn::world::FireArmsBundle* mBundle = nullptr;
     mutable bool mKindKnown = false;
     void findKind() const;
+    // The firearm itself, or a bundle's first firearm child; null without one.
+    zarn::world::FireArms* firstFireArms() const;
+    float getHeatOfBundle() const;
+    // Completes the template from the firearm's projectile: its drag over its mass, its gravity
+    // modifier and material.
+    void readProjectile(const zarn::world::FireArms& firearm);
+    bool mBundleHeat = false;        // a bundle's, from its first firearm at init
+    bool mBundleAutoReload = false;
+    struct Snapshot {
+        zarn::Pos3 position{0.0f, 0.0f, 0.0f};
+        zarn::Mat4 transformation = zarn::Mat4::getIdentity();
+        float ammunition = 0.0f;
+        std::vector<int> mags;
+        bool ready = false;
+        float heat = 0.0f;
+    };
+    std::unique_ptr<Snapshot> mKnown;  // a known copy's
 };
 
 }  // namespace vosk::qv::ai

@@ -13,6 +13,7 @@
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
@@ -82,6 +83,22 @@ public:
     // The AI component of what the player controls: the soldier on foot, or the vehicle position.
     IAIObject* getCurrentVehicle() const { return aiObjectOf(mPlayer != nullptr ? mPlayer->getVehicle() : nullptr); }
 
+    // The id of the player-control object that holds what the player controls: the controlled
+    // object itself or the nearest of its parents that is one; -1 without a player, a controlled
+    // object or such an object above it.
+    int getPlayerControlObjectId() const {
+        zarn::world::IObject* object = mPlayer != nullptr ? mPlayer->getVehicle() : nullptr;
+        while (object != nullptr) {
+            if (auto* control = static_cast<zarn::world::IPlayerControlObject*>(
+                    object->queryInterface(zarn::world::IID_IPlayerControlObject)))
+                return control->getPcoId();
+            zarn::world::ICompositeObject* parent = object->getParent();
+            object = parent != nullptr ? static_cast<zarn::world::IObject*>(
+                                             parent->queryInterface(zarn::world::IID_ICompositeObject))
+                                       : nullptr;
+        }
+        return -1;
+    }
     // The absolute transformation of the player's camera; the identity without one.
     const zarn::Mat4& getCameraTransformation() const {
         const zarn::Mat4& identity = zarn::Mat4::getIdentity();

@@ -295,10 +295,11 @@ public:
     float deviationCorrectionTime = 10.0f;
     float deviationCorrectionTimeInverse = 0.1f;
     // Set by the first weapon made from the template (see AIWeapon::init): its rounds per magazine
-    // and in all.
+    // and in all, and its projectile's material (-1 without a projectile).
     bool initialised = false;
     int ammunition = 0;
     int fullAmmunition = 0;
+    int projectileMaterial = -1;
     // The player inputs that select and fire the weapon; none (PINone, 52) until a script gives them.
     static constexpr int kNoInput = 52;
     int weaponActivate = kNoInput;

@@ -226,10 +226,18 @@ private:
 class AIWeapon;
 class IPIArmament final : public InformationPlugIn {
 public:
-    explicit IPIArmament(Information* information) : InformationPlugIn(information) {}
+    // Another side's record (`known`) holds known copies of the object's weapons, made again
+    // whenever the object's slots hold other weapons and refreshed whenever the record is; the own
+    // side's record answers with the live weapons.
+    explicit IPIArmament(Information* information, bool known = false);
+    ~IPIArmament() override;
+    IPIArmament(const IPIArmament&) = delete;
+    IPIArmament& operator=(const IPIArmament&) = delete;
     int getType() const override { return IPTArmament; }
-    // The live object's active weapon id (-1 for none, and once the object is gone) and the
-    // weapon of an id (null for none).
+    void setTime(float time) override;
+    bool isKnown() const { return mKnown; }
+    // The live object's active weapon id (-1 for none, and once the object is gone; a known record
+    // the one of its last copying) and the weapon of an id (null for none).
     int getActiveWeapon() const;
     // The object's own side sets its active slot (see AIObjectArmament::setActiveWeapon).
     void setActiveWeapon(int index, int side);
@@ -239,12 +247,20 @@ public:
     int getWeaponIdFromActivationId(int activation, int fire) const;
     // The weapon slots in order, empty ones null (none for an object without armament).
     const std::vector<AIWeapon*>& getWeapons() const;
-    // The AI weapon the object fired last, or null.
+    // The AI weapon the object fired last, or null: the live weapon on every record.
     AIWeapon* getLastFiredWeapon() const;
     // The live object's armament refilled by the fraction, for the object's own side only.
     void rearm(float fraction, int side);
     // Whether the armament's template says it fights aircraft.
     bool isAntiAircraft() const;
+
+private:
+    // A known record makes its copies again when the object's slots changed.
+    void followSlots() const;
+    bool mKnown;
+    mutable std::vector<AIWeapon*> mCopies;        // owned known copies, by slot
+    mutable std::vector<const AIWeapon*> mCopied;  // the live weapons they were made from
+    mutable int mCopiedActive = -1;
 };
 
 // The control information of a vehicle bots drive: which inputs drive, look and aim it and how

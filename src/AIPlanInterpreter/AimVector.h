@@ -10,6 +10,7 @@
 namespace vosk::qv::ai {
 
 class BAPAAimAt;
+class BAPAAimAt3d;
 class Bot;
 class Information;
 
@@ -21,10 +22,23 @@ struct AimBallistics {
     bool indirect = false;
 };
 
+// The bot's learned aim correction, brought up to date first: a new result of its last tracked
+// shot moves it (a shot short of its target raises it by a tenth of the shortfall on the ground, one
+// that passed moves it 80 % of the way towards cancelling the miss at the target's range), and
+// without one it fades by 1 % a call once the bot has held its fire for more than 10 s. Zero for a
+// bot that keeps no record of its shots.
+zarn::Vec3 correctAim(Bot* bot);
+
 // False when the statement's target no longer resolves, it is not seen and may not be aimed at
 // unseen (a debug line), or no elevation meets it; `aim` is then untouched. A statement whose two
 // output variables are set answers their values instead.
 bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
+               const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics);
+
+// The same for an aircraft's aim statement at an object, without the learned correction: an unseen
+// target is aimed at where it is known to be. The statement's aim computer keeps the sample, so its
+// nearest-pass queries answer for this solution. `aim` gets what the aim computer wrote.
+bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
                const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics);
 
 // The line from `from` to the statement's target (the object's known place or the point); false

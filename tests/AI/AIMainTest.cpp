@@ -191,6 +191,45 @@ TEST(AIMain, SettingsChecksAndMapBits) {
     EXPECT_EQ(MapPos::mBitsX, 0);
 }
 
+// Without path-finding maps every point of a 512 x 512 world is passable: a straight trace reaches
+// its end cell and the valid point of a trace is its start; a point beyond the world is not, and a
+// trace from there stays where it began.
+TEST(AIMain, WithoutMapsThePathQueriesPassEveryPointOfTheWorld) {
+    AISettings settings;
+    settings.setWorldMapSize(512, 512);
+    AssertCapture capture;
+    AIMain main;
+    const IAIPathfinding& paths = *main.getPathfinding();
+    using vosk::zarn::Pos2;
+    const struct Case {
+        Pos2 from, to;
+        bool valid, reached;
+        Pos2 last, validPoint;
+    } cases[] = {
+        {{10.5f, 20.25f}, {300.75f, 480.5f}, true, true, {300, 480}, {10.5f, 20.25f}},
+        {{511.5f, 0.0f}, {0.0f, 511.5f}, true, true, {0, 511}, {511.5f, 0.0f}},
+        {{5.0f, 5.0f}, {5.0f, 5.0f}, true, true, {5, 5}, {5.0f, 5.0f}},
+        // From beyond the world towards it: the first point inside, a cell's step on (cells are cut
+        // toward 0, so x -0.5 lies in cell 0).
+        {{-1.5f, 100.0f}, {99.0f, 100.0f}, false, false, {-1.5f, 100.0f}, {-1.5f + 100.5f * (1.0f / 101.0f), 100.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "," << c.from.y);
+        EXPECT_EQ(paths.isValidPosition(0, c.from), c.valid);
+        Pos2 last(-7.0f, -7.0f), valid(-7.0f, -7.0f);
+        EXPECT_EQ(paths.trace(0, c.from, c.to, &last), c.reached);
+        EXPECT_EQ(last.x, c.last.x);
+        EXPECT_EQ(last.y, c.last.y);
+        EXPECT_TRUE(paths.traceValidPoint(0, c.from, c.to, valid));
+        EXPECT_EQ(valid.x, c.validPoint.x);
+        EXPECT_EQ(valid.y, c.validPoint.y);
+    }
+    Pos2 untouched(-7.0f, -7.0f);
+    EXPECT_FALSE(paths.traceValidPoint(0, Pos2(600.0f, 5.0f), Pos2(700.0f, 5.0f), untouched));
+    EXPECT_EQ(untouched.x, -7.0f);
+    EXPECT_FALSE(paths.isValidPosition(0, Pos2(5.0f, 512.0f)));
+}
+
 // The commanders take turns 1, 2, 1 with their share; the bot manager gets the rest of 95 %.
 TEST_F(AIMainFixture, FrameStagesAndBudgets) {
     main->createSAI();

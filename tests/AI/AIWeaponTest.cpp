@@ -9,14 +9,25 @@
 #include "AIKnowledge/AITemplates.h"
 #include "Armoury.h"
 #include "TestPlayerRecord.h"
+#include "BotWorld.h"
+#include "Engine/Io/AssertCapture.h"
 #include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
+#include "WorldObjTemplQV/Projectile.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
 
 namespace ai_weapon_test {
 
 namespace ai = vosk::qv::ai;
 using korrin_test::Arm;
+using vosk::zarn::Vec3;
 using vosk::zarn::world::FireArms;
+using vosk::zarn::world::FireArmsBundle;
+using vosk::zarn::world::FireArmsBundleTemplate;
+using vosk::zarn::world::FireArmsTemplate;
 
 class Clock final : public ai::IAITimer {
 public:
@@ -120,6 +131,158 @@ TEST_F(Weapons, APlayersShotsCountByTheWeaponsTemplate) {
     EXPECT_EQ(player.getNumShotsFired(gun), 2);
     EXPECT_EQ(player.getNumShotsFired(nullptr), 0);
     EXPECT_EQ(ai::AIPlayer().getNumShotsFired(gun), 0);
+}
+
+// The template kind of projectiles, for a template manager of the test's own.
+class ProjectileKind final : public vosk::zarn::ModuleBase {
+public:
+    void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
+        classes.push_back({vosk::zarn::world::CID_ProjectileTemplate, "Projectile",
+                           &vosk::zarn::world::ProjectileTemplate::create});
+    }
+};
+
+// The first weapon of a template takes its projectile's gravity modifier and material, and the drag
+// of a projectile made to measure it (0 for one without a shape), over whatever a script gave;
+// a firearm without a projectile gives no gravity, no drag and no material.
+TEST_F(Weapons, TheFirstWeaponTakesGravityDragAndMaterialFromItsProjectile) {
+    namespace world = vosk::zarn::world;
+    world::Projectile::initMemory();
+    auto* kind = new ProjectileKind();
+    vosk::zarn::classManager->registerServer(kind);
+    auto* manager = new world::ObjectTemplateManager();
+    world::IObjectTemplateManager* saved = world::objectTemplateManager;
+    world::objectTemplateManager = manager;
+    auto* bullet = dynamic_cast<world::ProjectileTemplate*>(
+        const_cast<world::IObjectTemplate*>(manager->createTemplate(world::CID_ProjectileTemplate, "bullet")));
+    ASSERT_NE(bullet, nullptr);
+    bullet->setGravityModifier(0.5f);
+    bullet->setMaterial(7);
+    bullet->setDrag(2.0f);
+
+    Arm rifle;
+    rifle.projectile = "bullet";
+    ai::AIWeapon* gun = armoury.weapon(rifle);
+    ai::WeaponTemplate& t = *gun->getTemplate();
+    t.drag = 9.0f;
+    t.gravityModifier = 3.0f;
+    gun->init();
+    EXPECT_EQ(t.gravityModifier, 0.5f);
+    EXPECT_EQ(t.projectileMaterial, 7);
+    EXPECT_EQ(t.drag, 0.0f);
+    EXPECT_EQ(gun->getGravityModifier(), 0.5f);
+
+    ai::AIWeapon* plain = armoury.weapon(Arm{});
+    plain->getTemplate()->gravityModifier = 3.0f;
+    plain->init();
+    EXPECT_EQ(plain->getTemplate()->gravityModifier, 0.0f);
+    EXPECT_EQ(plain->getTemplate()->projectileMaterial, -1);
+
+    world::objectManager->destroyObjects();  // the firearm's look at its projectile at construction
+    world::objectTemplateManager = saved;
+    manager->deleteAll();
+    manager->release();
+    vosk::zarn::classManager->unregisterServer(kind);
+    kind->release();
+}
+
+// Projectiles leave a firearm where its template puts them; a bundle (no longer built) has no such
+// point and says so.
+TEST_F(Weapons, ProjectilesLeaveAtTheFirearmTemplatesProjectilePosition) {
+    ai::AIWeapon* gun = armoury.weapon(Arm{});
+    const_cast<FireArmsTemplate*>(firearmOf(gun).getFireArmsTemplate())->setProjectilePosition(Vec3(0.1f, 0.2f, 0.9f));
+    EXPECT_EQ(gun->getProjectileOrigin(), Vec3(0.1f, 0.2f, 0.9f));
+    korrin_test::AssertCapture capture;
+    FireArmsBundleTemplate twinTemplate;
+    auto* twin = new FireArmsBundle(&twinTemplate);
+    ai::WeaponTemplate t(ai::CSTNumberOfTypes);
+    ai::AIWeapon* bundled = static_cast<ai::AIWeapon*>(t.createWeapon(true, twin));
+    EXPECT_EQ(bundled->getProjectileOrigin(), Vec3(0, 0, 0));
+    EXPECT_EQ(capture.expressions(), "false|We don't use bundles any more.;");
+    bundled->release();
+    twin->release();
+}
+
+// A bundle answers for its firearms: its first firearm's heat and auto-reload flags (taken at init),
+// that firearm's heat and fake fire, its own reload time; it is always ready, and every firearm
+// times its shots. Without a firearm it reports once at init and reads as cold.
+TEST_F(Weapons, ABundleAnswersWithItsFirstFirearm) {
+    korrin_test::AssertCapture capture;
+    FireArmsBundleTemplate twinTemplate;
+    twinTemplate.setReloadTime(2.5f);
+    auto* twin = new FireArmsBundle(&twinTemplate);
+    FireArmsTemplate hot, cold;
+    hot.setHeatAddWhenFire(0.1f);
+    hot.setAutoReload(true);
+    auto* first = new FireArms(&hot);
+    auto* second = new FireArms(&cold);
+    twin->addChild(first);
+    twin->addChild(second);
+    ai::WeaponTemplate t(ai::CSTNumberOfTypes);
+    auto* weapon = static_cast<ai::AIWeapon*>(t.createWeapon(true, twin));
+    EXPECT_EQ(weapon->getId(), 1);
+    EXPECT_FALSE(weapon->hasHeat()) << "nothing is known before init";
+    weapon->init();
+    EXPECT_TRUE(weapon->hasHeat());
+    EXPECT_TRUE(weapon->hasAutoReload());
+    EXPECT_EQ(weapon->getHeat(), first->getHeat());
+    EXPECT_TRUE(weapon->isReadyToFire());
+    EXPECT_EQ(weapon->getReloadTime(), 2.5f);
+    EXPECT_EQ(first->getFireCallbacks().size(), 1u);
+    EXPECT_EQ(second->getFireCallbacks().size(), 1u);
+    second->getFireCallbacks()[0]->fire();
+    EXPECT_EQ(weapon->getTimeOfFiring(), 42.0f);
+    EXPECT_TRUE(weapon->setFakeFire(true));
+    EXPECT_TRUE(second->getFakeFire());
+    EXPECT_TRUE(weapon->getFakeFire());
+    EXPECT_TRUE(t.initialised);
+    EXPECT_EQ(capture.expressions(), "");
+    weapon->refillAmmo(1.0f);
+    EXPECT_EQ(capture.expressions(), "false|FireArmsBundles are supposed to be depricated.;");
+    weapon->release();
+    for (FireArms* gun : {first, second}) {
+        twin->removeChild(gun);
+        gun->release();
+    }
+    twin->release();
+
+    FireArmsBundleTemplate emptyTemplate;
+    auto* empty = new FireArmsBundle(&emptyTemplate);
+    ai::WeaponTemplate u(ai::CSTNumberOfTypes);
+    auto* none = static_cast<ai::AIWeapon*>(u.createWeapon(true, empty));
+    none->init();
+    EXPECT_FALSE(u.initialised);
+    EXPECT_FALSE(none->hasHeat());
+    EXPECT_EQ(none->getHeat(), 0.0f);
+    EXPECT_FALSE(none->getFakeFire());
+    EXPECT_EQ(capture.get().back().message, "FireArmBundle lacks firearms.");
+    none->release();
+    empty->release();
+}
+
+// The player-control object id of what a player controls: the object's own when it is one, else
+// that of the nearest one above it; -1 with none.
+TEST(AIPlayerControl, TheIdIsThatOfTheNearestPlayerControlObjectAboveTheControlledOne) {
+    korrin_test::Armoury armoury;
+    vosk::zarn::world::PlayerControlObjectTemplate jeepTemplate;
+    jeepTemplate.setPcoId(3);
+    auto* jeep = new vosk::zarn::world::PlayerControlObject(&jeepTemplate);
+    ai::AIWeapon* gun = armoury.weapon(Arm{});
+    FireArms& mounted = firearmOf(gun);
+    mounted.addRef();
+    jeep->addChild(&mounted);
+    korrin_test::BotPlayer player(5);
+    ai::AIPlayer seat(&player);
+    EXPECT_EQ(seat.getPlayerControlObjectId(), -1) << "nothing controlled";
+    player.control(&mounted);
+    EXPECT_EQ(seat.getPlayerControlObjectId(), 3);
+    player.control(jeep);
+    EXPECT_EQ(seat.getPlayerControlObjectId(), 3);
+    player.control(armoury.weapon(Arm{})->getObject());
+    EXPECT_EQ(seat.getPlayerControlObjectId(), -1) << "no player-control object above";
+    player.control(nullptr);
+    jeep->removeChild(&mounted);
+    jeep->release();
 }
 
 }  // namespace ai_weapon_test

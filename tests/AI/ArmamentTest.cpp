@@ -9,10 +9,12 @@
 
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Information.h"
 #include "Armoury.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/WorldStandIns.h"
+#include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace armament_test {
@@ -118,6 +120,69 @@ TEST_F(Armed, TheSlotsFollowTheWeaponsTheCarrierHolds) {
     EXPECT_EQ(armament->getActiveWeapon(), 1);
     armament->setActiveWeapon(9, 1);
     EXPECT_EQ(armament->getActiveWeapon(), 0);
+}
+
+// The object's own side sees its live weapons; another side holds copies of them as it last saw
+// them: the rounds and magazines stay until the record is refreshed (the magazines keep what was
+// seen while the weapon is empty), the copies never time a shot nor take fake fire, and they are
+// made again once the carrier holds other weapons. The weapon fired last is the live one for all.
+TEST_F(Armed, AnotherSideHoldsCopiesOfTheWeaponsAsItLastSawThem) {
+    ai::InformationManager table;
+    ai::informationManager = &table;
+    Carrier carrier;
+    auto* rifle = weapon(io::PIMenuSelect1, io::PIFire);
+    auto* pistol = weapon(io::PIMenuSelect2, io::PIFire);
+    carrier.getWeapons() = {rifle, pistol};
+    ai::AIObjectArmament* armament = armamentOf(carrier);
+    ASSERT_NE(armament, nullptr);
+    objects.back()->init();
+    auto armsOf = [&](int side) {
+        ai::Information* record = table.getInformation(objects.back()->getInformation(side));
+        return record != nullptr ? static_cast<ai::IPIArmament*>(record->getPlugIn(ai::IPTArmament)) : nullptr;
+    };
+    ai::IPIArmament* own = armsOf(1);
+    ai::IPIArmament* other = armsOf(2);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(own->isKnown());
+    EXPECT_TRUE(other->isKnown());
+    EXPECT_EQ(own->getWeapons(), armament->getWeapons());
+    ai::AIWeapon* live = aiWeaponOf(rifle);
+    ai::AIWeapon* seen = other->getWeapon(0);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_NE(seen, live);
+    EXPECT_TRUE(seen->isKnown());
+    EXPECT_TRUE(seen->sameAs(*live));
+    EXPECT_EQ(seen->getTemplate(), live->getTemplate());
+    EXPECT_EQ(seen->getAmmo(), 30);
+    EXPECT_EQ(other->getWeapon(8), nullptr);
+
+    auto& mags = dynamic_cast<vosk::zarn::world::FireArms*>(rifle)->mags();
+    mags = {12};
+    live->fire();
+    EXPECT_EQ(live->getAmmo(), 12);
+    EXPECT_EQ(seen->getAmmo(), 30) << "until the side looks again";
+    other->getInformation()->setTime(5.0f);
+    EXPECT_EQ(seen->getAmmo(), 12);
+    EXPECT_EQ(seen->getMags(), std::vector<int>{12});
+    mags = {0};
+    other->getInformation()->setTime(6.0f);
+    EXPECT_EQ(seen->getAmmo(), 0);
+    EXPECT_EQ(seen->getMags(), std::vector<int>{12}) << "an empty weapon shows the magazines last seen";
+    EXPECT_EQ(seen->getTimeOfFiring(), -1.0f);
+    EXPECT_FALSE(seen->setFakeFire(true));
+    EXPECT_FALSE(live->getFakeFire());
+    EXPECT_EQ(other->getLastFiredWeapon(), objects.back()->getLastFiredWeapon());
+
+    // The pistol is dropped: the copies follow the slots.
+    carrier.getWeapons() = {rifle};
+    objects.back()->update();
+    EXPECT_EQ(other->getWeapon(1), nullptr);
+    ASSERT_NE(other->getWeapon(0), nullptr);
+    EXPECT_TRUE(other->getWeapon(0)->sameAs(*live));
+    EXPECT_EQ(own->getWeapon(1), nullptr);
+    objects.clear();
+    ai::informationManager = nullptr;
 }
 
 // An object that controls nothing carries nothing: its slots are emptied and it is reported.

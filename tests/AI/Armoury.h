@@ -39,6 +39,7 @@ struct Arm {
     float heatPerShot = 0.0f;  // above 0: the firearm has a heat model
     int magazines = 1;
     const char* name = "";  // the firearm template's
+    const char* projectile = "";  // the name of its projectile's template
 };
 
 // Real AI weapons over real firearms (from the world's object memory, which the object module
@@ -87,6 +88,7 @@ public:
         templates.push_back(t);
         FireArmsTemplate& firearmTemplate = firearmTemplates.emplace_back();
         firearmTemplate.setName(arm.name);
+        firearmTemplate.setProjectileTemplate(arm.projectile);
         firearmTemplate.setNumOfMag(arm.magazines);
         firearmTemplate.setAutoReload(arm.autoReload);
         firearmTemplate.setHeatAddWhenFire(arm.heatPerShot);

@@ -22,6 +22,7 @@
 #include "AI/IBotManager.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBot/BotMain.h"
+#include "AIBot/BotMoral.h"
 #include "AIBotActionPlan/BAPAChangeWeapon.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
@@ -38,6 +39,8 @@
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/BAPWrapperAiming.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
+#include "AIBotActionPlan/BAPAAimAtObject3d.h"
+#include "AIBotActionPlan/BAPCConPrecision3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint.h"
 #include "AIBotActionPlan/BAPAEvaluate.h"
 #include "AIBotActionPlan/BAPALookAtObject.h"
@@ -72,6 +75,7 @@
 #include "AIKnowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/AimVector.h"
 #include "AIPlanInterpreter/EntryInfoWrapper.h"
 #include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
@@ -1080,6 +1084,115 @@ TEST_F(AimEntries, TheKeyTurretSteersEachAimInputByItsAngleOffTheWeaponsAxis) {
     EXPECT_TRUE(finished);
     EXPECT_EQ(aim.getLastRollAngle(), pi);
     EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Aim at object."), std::string::npos);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// The bot learns from where its last tracked shot went: a shot that fell short raises the aim by a
+// tenth of the shortfall, one that passed moves it 80 % of the way back onto the target at its
+// range; without news the correction stays while the bot fired in the last 10 s and fades after.
+// The aim entry leads with the correction, while the target's predicted place stays its own.
+TEST_F(AimEntries, TheLearnedCorrectionMovesTheAimAfterAMissAndFadesOnceTheBotHoldsItsFire) {
+    Soldier& b = bot(soldier);
+    ai::FireCorrectionData& shot = *b.getFireCorrectionData();
+    const float cosine = 40.0f / std::sqrt(1700.0f);
+    const struct Case {
+        const char* what;
+        bool news, passed;
+        Vec3 before, after, start, expected;
+        float now;
+    } cases[] = {
+        {"short by 10 on the ground", true, false, {20, 5, 0}, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 5},
+        {"past, 14 degrees to the right", true, true, {0, 0, 0}, {40, 0, 10}, {0, 0, 0},
+         {0, 0, -0.8f * 30.0f / cosine * (10.0f / std::sqrt(1700.0f))}, 5},
+        {"past and short add up", true, true, {0, 0, 0}, {40, 0, 10}, {0, 1, 0},
+         {0, 1, -0.8f * 30.0f / cosine * (10.0f / std::sqrt(1700.0f))}, 5},
+        {"across the line of sight: nothing to learn", true, true, {0, 0, 0}, {0, 0, 10}, {0, 1, 0}, {0, 1, 0}, 5},
+        {"no news, fired 5 s ago", false, false, {0, 0, 0}, {0, 0, 0}, {2, 1, 0}, {2, 1, 0}, 5},
+        {"no news, fired 10 s ago", false, false, {0, 0, 0}, {0, 0, 0}, {2, 1, 0}, {2, 1, 0}, 10},
+        {"no news, fired 11 s ago", false, false, {0, 0, 0}, {0, 0, 0}, {2, 1, 0}, {1.98f, 0.99f, 0}, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clock.now = c.now;  // the bot fired last at 0
+        shot.firingPosition = Vec3(0, 0, 0);
+        shot.targetPoint = Vec3(30, 0, 0);
+        shot.pointBefore = c.before;
+        shot.pointAfter = c.after;
+        shot.passedPoint = c.passed;
+        shot.missPending = c.news;
+        shot.aimCorrection = c.start;
+        const Vec3 k = ai::correctAim(&b);
+        EXPECT_NEAR(k.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(k.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(k.z, c.expected.z, 1e-4f);
+        EXPECT_EQ(shot.aimCorrection, k);
+        EXPECT_FALSE(shot.missPending) << "the result is used once";
+    }
+    EXPECT_EQ(ai::correctAim(nullptr), Vec3(0, 0, 0));
+
+    // The aim leads by the correction; the predicted place is the target's.
+    clock.now = 5.0f;
+    const unsigned int target = targetOf(Vec3(1, 1, 1), false, Pos3(30, 0, 0));
+    ai::BAPAAimAtObject aim(&b, target, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, true, nullptr, nullptr);
+    ai::EntryMouseTurretAimAt entry;
+    bool success = false, finished = true;
+    Vec3 plain(0, 0, 0), corrected(0, 0, 0), predicted(0, 0, 0);
+    shot.aimCorrection = Vec3(0, 0, 0);
+    ASSERT_TRUE(entry.execute(&aim, &b, success, finished));
+    ASSERT_TRUE(aim.getLastAimVec(plain));
+    shot.aimCorrection = Vec3(0, 0, 6);
+    ASSERT_TRUE(entry.execute(&aim, &b, success, finished));
+    ASSERT_TRUE(aim.getLastAimVec(corrected));
+    ASSERT_TRUE(aim.getPredictedPosition(predicted));
+    EXPECT_NEAR(plain.z, 0.0f, 1e-3f);
+    EXPECT_GT(corrected.z, 0.15f) << "aimed 6 to the side at 30";
+    EXPECT_NEAR(predicted.x, 30.0f, 1e-2f);
+    EXPECT_NEAR(predicted.z, 0.0f, 1e-2f);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// An aircraft's aim keeps the target's sample, so where a shot fired along the weapon's axis passes
+// closest to the target (and when) answers for the last solution; a bomb's precision takes that
+// nearest pass when the landing point alone is too far off.
+TEST_F(AimEntries, AnAircraftsAimAnswersWhereTheShotAlongTheWeaponPassesClosest) {
+    Soldier& b = bot(soldier);
+    const zarn::Mat4 gun = weapon->getAbsoluteTransformation();
+    const Vec3 muzzle = zarn::rigidTranslation(gun);
+    Vec3 ahead = zarn::rigidAxis(gun, 2), aside = zarn::rigidAxis(gun, 0);
+    ahead *= 40.0f;
+    aside *= 10.0f;
+    ai::AimBallistics ballistics;
+    ballistics.exitVelocity = 400.0f;
+    const struct Case {
+        const char* what;
+        Vec3 place;
+        float precision;
+        bool precise;
+    } cases[] = {
+        {"on the axis", muzzle + ahead, 1.0f, true},
+        {"10 aside: too far for both", muzzle + ahead + aside, 9.9f, false},
+        // Where the shot along the axis would be at the solved impact time lies 10.07 off, its
+        // closest pass 10.
+        {"10 aside: the closest pass is near enough", muzzle + ahead + aside, 10.04f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned int target = targetOf(Vec3(1, 1, 1), true, Pos3(c.place.x, c.place.y, c.place.z));
+        ai::BAPAAimAtObject3d aim(&b, target, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, 50.0f, 150.0f);
+        Vec3 direction(0, 0, 0);
+        ASSERT_TRUE(ai::getAimVec(aim, &b, gun, Vec3(0, 0, 0), Vec3(0, 0, 0), direction, ballistics));
+        const Vec3 line = zarn::normalisedByEngineRule(c.place - muzzle);
+        EXPECT_NEAR(direction.dot(line), 1.0f, 1e-4f);
+        Vec3 nearest(0, 0, 0), then(0, 0, 0);
+        float when = 0.0f;
+        ASSERT_TRUE(aim.getNearestImpactPosition(nearest, when));
+        EXPECT_NEAR(when, 0.1f, 1e-4f) << "40 along the axis at 400";
+        EXPECT_NEAR((nearest - (muzzle + ahead)).getMagnitude(), 0.0f, 1e-2f);
+        aim.getPredictedPosition(when, then);
+        EXPECT_NEAR((then - c.place).getMagnitude(), 0.0f, 1e-3f) << "the target stands";
+        ai::BAPCConBombPrecision3d bomb(&aim, c.precision, false);
+        EXPECT_EQ(bomb.evaluate(&b), c.precise);
+    }
     EXPECT_EQ(capture.expressions(), "");
 }
 

@@ -293,14 +293,14 @@ int AIObjectControlInfo::getDriveControls() const {
 }
 
 // The information plug-in of each object kind.
-InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool) {
+InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool real) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
     case AOKCover: made = new (std::nothrow) IPICover(information, mTemplate); break;
     case AOKPhysical: made = new (std::nothrow) IPIPhysical(information, mTemplate); break;
     case AOKMobile: made = new (std::nothrow) IPIMobile(information, mTemplate); break;
     case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;
-    case AOKArmament: made = new (std::nothrow) IPIArmament(information); break;
+    case AOKArmament: made = new (std::nothrow) IPIArmament(information, !real); break;
     case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }
@@ -634,7 +634,12 @@ int32_t AIWeapon::release() {
 }
 
 void AIWeapon::refillAmmo(float fraction) {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
+    findKind();
+    if (mBundle != nullptr) {
+        reportAIAssertion("AIKnowledge/WeaponBundle", __LINE__, "false", "FireArmsBundles are supposed to be depricated.");
+        return;
+    }
+    zarn::world::FireArms* firearm = mFireArms;
     const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
     if (t == nullptr || t->getMagSize() < 0 || t->getNumOfMag() < 0) return;
     const float full = static_cast<float>(t->getMagSize()) * static_cast<float>(t->getNumOfMag());
@@ -650,14 +655,20 @@ void AIWeapon::refillAmmo(float fraction) {
 
 const std::vector<int>& AIWeapon::getMags() const {
     static const std::vector<int> none;
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    return firearm != nullptr ? firearm->getMags() : none;
+    if (mKnown != nullptr) return mKnown->mags;
+    findKind();
+    if (mFireArms != nullptr) return mFireArms->getMags();
+    return mBundle != nullptr ? mBundle->getAmmo() : none;
 }
 
 int AIWeapon::getNMags() const {
-    auto* firearm = dynamic_cast<zarn::world::FireArms*>(mObject);
-    if (firearm == nullptr) return 0;
-    return firearm->getTotalAmmo() < 0 ? -1 : static_cast<int>(firearm->getMags().size());
+    if (mKnown != nullptr) return static_cast<int>(mKnown->mags.size());
+    findKind();
+    if (mFireArms != nullptr)
+        return mFireArms->getTotalAmmo() < 0 ? -1 : static_cast<int>(mFireArms->getMags().size());
+    // A bundle that is out of rounds tells no magazines.
+    if (mBundle != nullptr) return mBundle->getTotalAmmo() <= 0 ? -1 : static_cast<int>(mBundle->getAmmo().size());
+    return 0;
 }
 
 void AIWeapon::findKind() const {
@@ -673,6 +684,7 @@ int AIWeapon::getId() const {
 }
 
 int AIWeapon::getAmmo() const {
+    if (mKnown != nullptr) return static_cast<int>(mKnown->ammunition);
     findKind();
     if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
     return mBundle != nullptr ? mBundle->getTotalAmmo() : 0;

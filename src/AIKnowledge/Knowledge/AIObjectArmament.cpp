@@ -128,7 +128,52 @@ void IPIArmament::rearm(float fraction, int side) {
     if (AIObjectArmament* armament = armamentOf(mInformation)) armament->rearm(fraction, side);
 }
 
+IPIArmament::IPIArmament(Information* information, bool known) : InformationPlugIn(information), mKnown(known) {
+    if (mKnown) followSlots();
+}
+
+IPIArmament::~IPIArmament() {
+    for (AIWeapon* copy : mCopies)
+        if (copy != nullptr) copy->release();
+    for (const AIWeapon* source : mCopied)
+        if (source != nullptr) const_cast<AIWeapon*>(source)->release();
+}
+
+void IPIArmament::followSlots() const {
+    const AIObjectArmament* armament = armamentOf(mInformation);
+    static const std::vector<AIWeapon*> none;
+    const std::vector<AIWeapon*>& live = armament != nullptr ? armament->getWeapons() : none;
+    if (!mCopies.empty() && std::equal(live.begin(), live.end(), mCopied.begin(), mCopied.end())) return;
+    for (AIWeapon* copy : mCopies)
+        if (copy != nullptr) copy->release();
+    // The weapons copied are held, so that no other can come to stand in their place unseen.
+    for (const AIWeapon* source : mCopied)
+        if (source != nullptr) const_cast<AIWeapon*>(source)->release();
+    mCopies.assign(live.size(), nullptr);
+    mCopied.assign(live.begin(), live.end());
+    for (size_t slot = 0; slot < live.size(); ++slot) {
+        if (live[slot] == nullptr) continue;
+        live[slot]->addRef();
+        mCopies[slot] = AIWeapon::makeKnown(*live[slot]);
+        if (mCopies[slot] == nullptr)
+            reportAIAssertion("AIKnowledge/IPIArmamentKnown", __LINE__, "false", "Invalid weaponIdentifier");
+    }
+    mCopiedActive = armament != nullptr ? armament->getActiveWeapon() : -1;
+}
+
+void IPIArmament::setTime(float time) {
+    InformationPlugIn::setTime(time);
+    if (!mKnown) return;
+    followSlots();
+    for (AIWeapon* copy : mCopies)
+        if (copy != nullptr) copy->update();
+}
+
 int IPIArmament::getActiveWeapon() const {
+    if (mKnown) {
+        followSlots();
+        return mCopiedActive;
+    }
     const AIObjectArmament* armament = armamentOf(mInformation);
     return armament != nullptr ? armament->getActiveWeapon() : -1;
 }
@@ -138,12 +183,20 @@ void IPIArmament::setActiveWeapon(int index, int side) {
 }
 
 AIWeapon* IPIArmament::getWeapon(int id) const {
+    if (mKnown) {
+        followSlots();
+        return id >= 0 && size_t(id) < mCopies.size() ? mCopies[size_t(id)] : nullptr;
+    }
     const AIObjectArmament* armament = armamentOf(mInformation);
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
 }
 
 const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
     static const std::vector<AIWeapon*> none;
+    if (mKnown) {
+        followSlots();
+        return mCopies;
+    }
     const AIObjectArmament* armament = armamentOf(mInformation);
     return armament != nullptr ? armament->getWeapons() : none;
 }

@@ -1,10 +1,14 @@
 #include "AIPlanInterpreter/AimVector.h"
 
+#include <cmath>
+
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
+#include "AIBot/BotMoral.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
+#include "AIBotActionPlan/BAPAAimAtObject3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
@@ -24,7 +28,97 @@ Information* resolve(unsigned int handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
 }
 
+// A plane vector of unit length stays as it is, a vanishing one becomes zero.
+void normaliseXZ(float& x, float& z) {
+    const float squared = x * x + z * z;
+    if (std::fabs(squared - 1.0f) < 1.1920929e-7f) return;
+    if (squared < 1.4210855e-14f) {
+        x = z = 0.0f;
+        return;
+    }
+    const float length = std::sqrt(squared);
+    x /= length;
+    z /= length;
+}
+
+// The weapon's transform with the muzzle as its position: the weapon's position moved by the
+// projectile's origin along its axes.
+zarn::Mat4 muzzleTransform(const zarn::Mat4& weapon, const zarn::Vec3& origin) {
+    zarn::Mat4 transform = weapon;
+    const zarn::Vec3 muzzle = zarn::pointOutOfRigid(weapon, origin);
+    transform[12] = muzzle.x;
+    transform[13] = muzzle.y;
+    transform[14] = muzzle.z;
+    return transform;
+}
+
+void setUpAimer(Aimer& aimer, const AimBallistics& ballistics) {
+    aimer.drag = ballistics.drag;
+    aimer.inverseDrag = ballistics.drag != 0.0f ? 1.0f / ballistics.drag : 0.0f;
+    aimer.speed = ballistics.exitVelocity;
+    const float gravity = IAIEnvironment::instance != nullptr ? IAIEnvironment::instance->getGravity() : 0.0f;
+    aimer.gravity = gravity * ballistics.gravityModifier * 0.9f;
+}
+
+// Samples the target's place relative to the muzzle and solves; `flown` gets where a shot fired
+// now along the weapon's forward axis would be at the impact time, relative to the muzzle.
+bool solve(Aimer& aimer, const zarn::Mat4& transform, const zarn::Vec3& relative, const zarn::Vec3& velocity,
+           const AimBallistics& ballistics, zarn::Vec3& direction, zarn::Vec3& predicted, float& impactTime,
+           zarn::Vec3& flown) {
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    aimer.addTargetSample(relative, velocity, now);
+    impactTime = now;
+    const bool valid =
+        aimer.getFiringDirection(now, ballistics.precision, ballistics.indirect, direction, predicted, &impactTime);
+    aimer.getImpactPosition(flown, zarn::rigidAxis(transform, 2), impactTime - now);
+    return valid;
+}
+
 }  // namespace
+
+zarn::Vec3 correctAim(Bot* bot) {
+    FireCorrectionData* shot = bot != nullptr ? bot->getFireCorrectionData() : nullptr;
+    if (shot == nullptr) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    zarn::Vec3& k = shot->aimCorrection;
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    if (!shot->missPending) {
+        // Nothing new to learn from: the correction fades while the bot holds its fire.
+        if (now - bot->getTimeOfLastFire() > 10.0f) k *= 0.99f;
+        return k;
+    }
+    const zarn::Vec3& from = shot->firingPosition;
+    const zarn::Vec3& target = shot->targetPoint;
+    if (!shot->passedPoint) {
+        // Short: aim higher by a tenth of what was missing on the ground.
+        const float dx = shot->pointBefore.x - target.x, dz = shot->pointBefore.z - target.z;
+        k.y += 0.1f * std::sqrt(dx * dx + dz * dz);
+    } else {
+        // Past the target: where the shot's line was at the target's range, and most of the way
+        // back from there.
+        const zarn::Vec3 a = target - from;
+        zarn::Vec3 b = shot->pointAfter - from;
+        float ax = a.x, az = a.z;
+        normaliseXZ(ax, az);
+        float cosine = ax * b.x + az * b.z, sine = ax * b.z - az * b.x;
+        normaliseXZ(cosine, sine);
+        // A shot that left across the line of sight (or had no way on the ground) tells nothing
+        // of the range it would reach.
+        if (cosine > 1.0e-3f) {
+            const float range = std::sqrt(a.dot(a)) / cosine;
+            const float squared = b.dot(b);
+            if (squared < 1.1920929e-7f)
+                b = zarn::Vec3(0.0f, 0.0f, 0.0f);
+            else if (std::fabs(squared - 1.0f) >= 1.1920929e-7f)
+                b *= 1.0f / std::sqrt(squared);
+            b *= range;
+            zarn::Vec3 miss = target - (from + b);
+            miss *= 0.8f;
+            k += miss;
+        }
+    }
+    shot->missPending = false;
+    return k;
+}
 
 zarn::Vec3 informationVelocity(Information* information, int side) {
     if (information == nullptr) return zarn::Vec3(0.0f, 0.0f, 0.0f);
@@ -63,25 +157,17 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
             return statement.getValidOut()->value;
         }
     }
+    const zarn::Vec3 correction = correctAim(bot);
     Information* target = object != nullptr ? resolve(object->getTarget()) : nullptr;
     if (object != nullptr && target == nullptr) return false;
     if (bot == nullptr || resolve(bot->getCurrentEquipment()) == nullptr)
         reportAIAssertion(object != nullptr ? "AIBotActionPlan/BAPAAimAtObject" : "AIBotActionPlan/BAPAAimAtPoint",
                           object != nullptr ? 157 : 116, "botInfo", "No bot equipment information");
 
-    // The muzzle: the weapon's position moved by the projectile's origin along its axes.
-    zarn::Mat4 transform = weapon;
-    const zarn::Vec3 muzzle = zarn::pointOutOfRigid(weapon, origin);
-    transform[12] = muzzle.x;
-    transform[13] = muzzle.y;
-    transform[14] = muzzle.z;
-
+    const zarn::Mat4 transform = muzzleTransform(weapon, origin);
+    const zarn::Vec3 muzzle = zarn::rigidTranslation(transform);
     Aimer aimer;
-    aimer.drag = ballistics.drag;
-    aimer.inverseDrag = ballistics.drag != 0.0f ? 1.0f / ballistics.drag : 0.0f;
-    aimer.speed = ballistics.exitVelocity;
-    const float gravity = IAIEnvironment::instance != nullptr ? IAIEnvironment::instance->getGravity() : 0.0f;
-    aimer.gravity = gravity * ballistics.gravityModifier * 0.9f;
+    setUpAimer(aimer, ballistics);
 
     zarn::Vec3 place(0.0f, 0.0f, 0.0f);
     zarn::Vec3 velocity(0.0f, 0.0f, 0.0f);
@@ -102,20 +188,38 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
         if (point->getPoint() != nullptr) place = point->getPoint()->value;
         velocity = zarn::Vec3(0.0f, 0.0f, 0.0f) - shooterVelocity;
     }
-    const zarn::Vec3 relative = place - muzzle + *statement.getOffset();
+    const zarn::Vec3 relative = place - muzzle + *statement.getOffset() + correction;
 
-    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
-    aimer.addTargetSample(relative, velocity, now);
-    zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
-    zarn::Vec3 predicted(0.0f, 0.0f, 0.0f);
-    float impactTime = now;
-    const bool valid =
-        aimer.getFiringDirection(now, ballistics.precision, ballistics.indirect, direction, predicted, &impactTime);
-    // Where a shot fired now along the weapon's forward axis would be at the impact time.
-    zarn::Vec3 flown(0.0f, 0.0f, 0.0f);
-    aimer.getImpactPosition(flown, zarn::rigidAxis(transform, 2), impactTime - now);
-    statement.setSolution(valid, direction, predicted + muzzle, impactTime, flown + muzzle, transform);
+    zarn::Vec3 direction(0.0f, 0.0f, 0.0f), predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
+    float impactTime = 0.0f;
+    const bool valid = solve(aimer, transform, relative, velocity, ballistics, direction, predicted, impactTime, flown);
+    statement.setSolution(valid, direction, predicted + muzzle - correction, impactTime, flown + muzzle, transform);
     if (valid) aim = direction;
+    return valid;
+}
+
+bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
+               const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics) {
+    constexpr const char* kPath = "AIBotActionPlan/BAPAAimAtObject3d";
+    auto* object = dynamic_cast<BAPAAimAtObject3d*>(&statement);
+    if (object == nullptr) return false;
+    if (bot == nullptr) reportAIAssertion(kPath, 101, "botMain", "");
+    if (IAITimer::instance == nullptr) reportAIAssertion(kPath, 104, "timer", "");
+    Information* target = resolve(object->getTarget());
+    if (target == nullptr) return false;
+    const zarn::Mat4 transform = muzzleTransform(weapon, origin);
+    const zarn::Vec3 muzzle = zarn::rigidTranslation(transform);
+    Aimer& aimer = statement.getAimer();
+    setUpAimer(aimer, ballistics);
+    const Bot::SpottedObject* seen = bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
+    const zarn::Vec3 place = seen != nullptr ? zarn::pointOutOfRigid(target->getTransformation(), seen->localOffset)
+                                             : zarn::Vec3(target->getPosition());
+    const zarn::Vec3 velocity = informationVelocity(target, bot != nullptr ? bot->getSide() : 0) - shooterVelocity;
+    zarn::Vec3 predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
+    float impactTime = 0.0f;
+    const bool valid = solve(aimer, transform, place - muzzle + statement.getOffset(), velocity, ballistics, aim,
+                             predicted, impactTime, flown);
+    statement.setSolution(valid, aim, predicted + muzzle, flown + muzzle, transform);
     return valid;
 }
 
@@ -135,7 +239,7 @@ bool turretFiringDirection(BAPAAimAt& statement, Bot* bot, Information* vehicle,
     ballistics.gravityModifier = weapon->getGravityModifier();
     ballistics.indirect = weapon->getTemplate()->indirect;
     const zarn::Vec3 velocity = informationVelocity(vehicle, bot != nullptr ? bot->getSide() : 0);
-    if (getAimVec(statement, bot, transform, zarn::Vec3(0.0f, 0.0f, 0.0f), velocity, aim, ballistics)) return true;
+    if (getAimVec(statement, bot, transform, weapon->getProjectileOrigin(), velocity, aim, ballistics)) return true;
     return getVectorToTarget(statement, zarn::rigidTranslation(transform), aim);
 }
 
