@@ -169,9 +169,9 @@ endfunction()
 
 # korrin_static_links(<program>): in the shared-library build (KORRIN_SHARED_LIBS), <program> holds
 # the objects of every project library it needs instead of loading the shared libraries: the
-# programs that the tests start hundreds of times (the server, the test client) then start without
+# programs that the tests start hundreds of times (the test client, the program tests) then start without
 # the dynamic loader looking up every symbol that one library takes from another (in the
-# instrumented build a quarter of the server's start-up, which the test stage pays at every start).
+# instrumented build a quarter of a program's start-up, which the test stage pays at every start).
 # The objects are the shared libraries' own, so nothing is compiled twice, and all of them are
 # linked, as a shared library loads all of its code: the commands and classes that register
 # themselves when the program starts are all there. An object library <program> links is taken in
@@ -186,46 +186,63 @@ function(korrin_static_links name)
     "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL korrin_static_links_now [[${name}]])")
 endfunction()
 
+# The objects are linked with every library's after those of the libraries it depends on, so that
+# their static objects are made in the order the dynamic loader made them in the libraries: a
+# library's before those of every library that uses it.
 function(korrin_static_links_now name)
-  get_property(libraries GLOBAL PROPERTY KORRIN_LIBRARY_NAMES)
-  get_target_property(pending ${name} LINK_LIBRARIES)
-  set(seen "")
-  set(kept "")
-  while(pending)
-    list(POP_FRONT pending item)
-    if(item IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${item})
-    set(objects FALSE)
-    if(item IN_LIST libraries)
-      set(objects TRUE)
-    elseif(TARGET ${item})
-      get_target_property(type ${item} TYPE)
-      if(type STREQUAL "OBJECT_LIBRARY")
-        set(objects TRUE)
-        get_target_property(includes ${item} INTERFACE_INCLUDE_DIRECTORIES)
-        if(includes)
-          target_include_directories(${name} PRIVATE ${includes})
-        endif()
-      endif()
-    endif()
-    if(NOT objects)
-      list(APPEND kept ${item})
-      continue()
-    endif()
+  set_property(GLOBAL PROPERTY KORRIN_STATIC_SEEN "")
+  set_property(GLOBAL PROPERTY KORRIN_STATIC_OBJECTS "")
+  set_property(GLOBAL PROPERTY KORRIN_STATIC_KEPT "")
+  get_target_property(links ${name} LINK_LIBRARIES)
+  foreach(item IN LISTS links)
+    korrin_static_visit(${name} ${item})
+  endforeach()
+  get_property(objects GLOBAL PROPERTY KORRIN_STATIC_OBJECTS)
+  get_property(kept GLOBAL PROPERTY KORRIN_STATIC_KEPT)
+  foreach(item IN LISTS objects)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:${item}>)
     add_dependencies(${name} ${item})
-    get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
-    if(deps)
-      list(APPEND pending ${deps})
-    endif()
-  endwhile()
+  endforeach()
   set_property(TARGET ${name} PROPERTY LINK_LIBRARIES ${kept})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   # A plug-in it loads binds the operations it leaves undefined from the program, as it bound them
   # from the shared libraries.
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
+# Adds <item> to the objects of korrin_static_links_now's <program> after everything it depends on
+# (or to the program's other links, when it is no project library or object library).
+function(korrin_static_visit name item)
+  get_property(seen GLOBAL PROPERTY KORRIN_STATIC_SEEN)
+  if(item IN_LIST seen)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KORRIN_STATIC_SEEN ${item})
+  get_property(libraries GLOBAL PROPERTY KORRIN_LIBRARY_NAMES)
+  set(objects FALSE)
+  if(item IN_LIST libraries)
+    set(objects TRUE)
+  elseif(TARGET ${item})
+    get_target_property(type ${item} TYPE)
+    if(type STREQUAL "OBJECT_LIBRARY")
+      set(objects TRUE)
+      get_target_property(includes ${item} INTERFACE_INCLUDE_DIRECTORIES)
+      if(includes)
+        target_include_directories(${name} PRIVATE ${includes})
+      endif()
+    endif()
+  endif()
+  if(NOT objects)
+    set_property(GLOBAL APPEND PROPERTY KORRIN_STATIC_KEPT ${item})
+    return()
+  endif()
+  get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
+  if(deps)
+    foreach(dep IN LISTS deps)
+      korrin_static_visit(${name} ${dep})
+    endforeach()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KORRIN_STATIC_OBJECTS ${item})
 endfunction()
 
 # korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE] [WAITING]
