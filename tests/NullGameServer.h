@@ -1,15 +1,76 @@
 #pragma once
-// A game server that ignores every call and answers the neutral values: the base of the stand-ins
-// that tests put where the game server goes, each overriding only what its test looks at.
+// A game server and a game client that ignore every call and answer the neutral values: the bases
+// of the stand-ins that tests put where a networked game goes, each overriding only what its test
+// looks at.
 #include <list>
 #include <string>
 
+#include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 
 namespace vosk::qv {
 
-class NullGameServer : public IGameServer {
+// The networked game's operations answering the neutral values, over the interface Base
+// (IGameNetworked or one of the two that continue it).
+template <class Base>
+class NullNetworked : public Base {
 public:
+    // The server's interface has forms of its own under these names.
+    using Base::TKForgive, Base::TKPunish, Base::voteKickPlayer, Base::voteKickTeamPlayer, Base::voteMap;
+    void setConnectionType(ConnectionType) override {}
+    ConnectionType getConnectionType() override { return CTLanT1; }
+    float getPacketDropRatio() override { return 0.0f; }
+    void setPacketDropRatio(float) override {}
+    uint32_t getTime() override { return 0; }
+    bool simulationActive() override { return false; }
+    int disconnect(int) override { return 0; }
+    std::string getStateString() override { return std::string(); }
+    InfoBuffer* getInfoBuffer() override { return nullptr; }
+    void suicide(int /*playerId*/) override {}
+    void setTeam(int /*team*/) override {}
+    void confirmGhost(int /*connectionId*/, uint16_t /*networkId*/) override {}
+    void confirmReset(int /*connectionId*/) override {}
+    bool voteMap(int /*mapIndex*/) override { return false; }
+    bool voteKickPlayer(int /*playerId*/) override { return false; }
+    bool voteKickPlayer(const std::string& /*name*/) override { return false; }
+    bool voteKickTeamPlayer(int /*playerId*/) override { return false; }
+    bool voteKickTeamPlayer(const std::string& /*name*/) override { return false; }
+    void TKForgive() override {}
+    void TKPunish() override {}
+};
+
+// A game client that ignores every call and answers the neutral values; its stand-ins give the
+// corrections their test reads.
+class NullGameClient : public NullNetworked<IGameClient> {
+public:
+    void setCommandRate(float) override {}
+    float getCommandRate() override { return 0.0f; }
+    int connectToServer(const std::string&, int, const std::string&, float) override { return kConnectOk; }
+    void setClientsidePrediction(bool) override {}
+    bool getClientsidePrediction() override { return false; }
+    void setClientsideSleepingPhysics(bool) override {}
+    bool getClientsideSleepingPhysics() override { return false; }
+    void setClientsideSleepingPhysicsDist(float) override {}
+    float getClientsideSleepingPhysicsDist() override { return 0.0f; }
+    int getConnectionStatus(zarn::io::ConnectionStatus&) override { return 0; }
+    void setStatsGatheringEnabled(bool) override {}
+    bool getStatsGatheringEnabled() override { return false; }
+    std::string getUniqueSessionString() override { return std::string(); }
+    void sayTeam(std::string&) override {}
+    void sayAll(std::string&) override {}
+    void localMessage(int) override {}
+    void radioMessage(int) override {}
+    bool execRemoteCommand(const std::string&) override { return false; }
+    void changeKit(QVPlayer*, uint8_t) override {}
+    void clearReconnect() override {}
+};
+
+class NullGameServer : public NullNetworked<IGameServer> {
+public:
+    using NullNetworked::TKForgive, NullNetworked::TKPunish, NullNetworked::voteKickPlayer,
+        NullNetworked::voteKickTeamPlayer, NullNetworked::voteMap;
+    bool giveDamage(zarn::world::IObject*, float, int, int, int, zarn::Pos3, int, bool, bool) override { return false; }
+
     bool getConnectionStatus(int /*id*/, zarn::io::ConnectionStatus& /*out*/) override { return false; }
     InfoBuffer* getGhostManagerInfoBuffer(int /*id*/) override { return nullptr; }
     void setStatsGatheringEnabled(int /*id*/, bool) override {}

@@ -4,10 +4,11 @@
 #include <string>
 
 #include "RERiruVodOrez/Game.h"
+#include "REZudizUruruz/RecordGame.h"
 
 namespace korrin_test {
 
-class TestGame : public vosk::qv::Game {
+class TestGame : public vosk::qv::RecordGame<vosk::qv::Game> {
 public:
     void handleExplosion(vosk::zarn::Pos3, float, int, float, int, vosk::zarn::world::IArmor*, int, int, float,
                          vosk::zarn::world::IObject*, float, bool, bool) override {}

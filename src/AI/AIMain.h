@@ -25,7 +25,7 @@ class QVEnvironment;
 
 class AIMain : public IAITimer, public IAIMain {
 public:
-    // Seconds on a monotonic clock; tests give their own.
+    // Seconds of processor time passing (the production clock); tests give their own.
     using Clock = double (*)();
     static void setClock(Clock clock);
     static double steadySeconds();

@@ -18,7 +18,8 @@ HostMatchmaking::HostMatchmaking(RequestCallback basic, RequestCallback info, Re
       mInfoCallback(info),
       mPlayersCallback(players),
       mTeamsCallback(teams),
-      mRulesCallback(rules) {}
+      mRulesCallback(rules),
+      mClock(&zarn::monotonicClock()) {}
 
 HostMatchmaking::~HostMatchmaking() { destroyContainers(); }
 

@@ -5,6 +5,7 @@
 // below into their own code, so the field order is shared with them.
 #include <string>
 
+#include "Engine/Core/Clock.h"
 #include "Matchmaking/Matchmaking.h"
 #include "Matchmaking/ServerData.h"
 
@@ -49,6 +50,10 @@ public:
     DataStorage* getPlayersData() { return &mServerData.playersData; }
     DataStorage* getTeamsData() { return &mServerData.teamsData; }
     DataStorage* getRulesData() { return &mServerData.rulesData; }
+    // The clock the plug-ins pace their heartbeats and reply budgets on: the production clock until
+    // the game hands down its own.
+    void setClock(const zarn::Clock& clock) { mClock = &clock; }
+    const zarn::Clock& clock() const { return *mClock; }
 
 private:
     // Calls `operation` on the service of every container from the first whose name is `name`, or on
@@ -65,6 +70,7 @@ private:
     RequestCallback mPlayersCallback;
     RequestCallback mTeamsCallback;
     RequestCallback mRulesCallback;
+    const zarn::Clock* mClock;
 };
 
 }  // namespace vosk::matchmaking

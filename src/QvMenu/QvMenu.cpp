@@ -9,9 +9,11 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/FileReplace.h"
+#include "Engine/Io/System.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QvMenu/GeneralOptions.h"
+#include "Matchmaking/ChatKit.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
@@ -67,6 +69,8 @@ std::string convertFromBlendFunc(int value) {
 }
 
 QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
+    // The lobby's chat paces its requests and lines on the clock start-up handed down.
+    matchmaking::chat::chatSetClock(&zarn::io::System::clock());
     layOutRows();
     mServerChatList.setColumnWidth(0, 100.0f);
     mUserOnlineList.setColumnWidth(0, 200.0f);
@@ -82,6 +86,7 @@ mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std
 QvMenu::~QvMenu() {
     stopHost();
     delete mLobby;
+    matchmaking::chat::chatSetClock(nullptr);
 }
 
 void QvMenu::init(const std::string& languageName) {
@@ -345,6 +350,7 @@ void QvMenu::startHost(const std::string& address, int port, bool internet) {
     mLobby->host(address);
     matchmaking::HostMatchmaking* host = mLobby->getHostMatchmaking();
     host->setGamePort(static_cast<unsigned int>(port));
+    host->setClock(zarn::io::System::clock());
     if (internet) {
         zarn::streamDebug() << "Starting gamespy dll";
         host->startHost("gamespy");

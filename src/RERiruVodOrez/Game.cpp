@@ -24,7 +24,6 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
-#include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
@@ -150,29 +149,9 @@ void Game::toggleScoutCamera(uint32_t) { zarn::streamError() << "toggleScoutCame
 
 void Game::changeKit(QVPlayer*, uint8_t) { zarn::streamError() << "changeKit is not in use in this game"; }
 
-QVPlayer* Game::getPlayer(int id) {
-    return zarn::world::playerManager ? getQVPlayer(zarn::world::playerManager->getPlayerFromId(id)) : nullptr;
-}
-
 void Game::addPlayerInput(int id, zarn::io::PlayerInput& input) {
     auto it = m_playerInputs.find(id);
     if (it != m_playerInputs.end()) it->second.push_back(new zarn::io::PlayerInput(input));
-}
-
-void Game::setSpawnGroup(QVPlayer* player, int group) {
-    if (player == nullptr) return;
-    if (group > 127) {
-        auto* named = dynamic_cast<zarn::world::IPlayer*>(player);
-        zarn::streamWarning() << "Invalid spawngroup for player " << (named ? named->getName() : std::string());
-    }
-    player->setSpawnGroup(group);
-}
-
-bool Game::spawnTemplateName(int id, const std::string& templateName) {
-    QVPlayer* player = getPlayer(id);
-    if (player == nullptr) return false;
-    player->setSpawnTemplateName(templateName);
-    return true;
 }
 
 bool Game::spawnPlayer(int id) {

@@ -51,13 +51,12 @@ public:
     bool close() override { return true; }
 
     // ---- Players, kits, teams and names ----
-    // The concrete games make players; the base only reports the call.
+    // The concrete games make players; the base only reports the call. The operations on whole
+    // records (getPlayer, setSpawnGroup, spawnTemplateName) come with the records (RecordGame).
     int createPlayer(const std::string&, int, zarn::rend::IRenderView*, const zarn::Pos3&, bool) override;
     void removePlayer(int) override {}
-    QVPlayer* getPlayer(int id) override;
     void update(int, float) override;
     void addPlayerInput(int id, zarn::io::PlayerInput& input) override;
-    void setSpawnGroup(QVPlayer* player, int group) override;
     void setTeamSkin(int team, const std::string& skin) override;
     std::string getTeamSkin(int team) override;
     void handleScore(QVPlayer*, zarn::world::ScoreMsg, QVPlayer*, int, int) override {}
@@ -89,7 +88,6 @@ public:
     bool simulateFrame(float) override;
     bool updatePlayers();
     bool spawnPlayer(int id) override;
-    bool spawnTemplateName(int id, const std::string& templateName) override;
     void setKit(int team, int kit, const std::string& templateName) override;
     bool spawnPlayer(QVPlayer* player) override;
     void killPlayer(QVPlayer* player) override;

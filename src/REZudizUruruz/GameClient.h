@@ -15,6 +15,7 @@
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/InfoBuffer.h"
+#include "REZudizUruruz/RecordGame.h"
 #include "REZudizUruruz/WaitServer.h"
 
 namespace vosk::zarn::world {
@@ -36,7 +37,7 @@ inline constexpr int kPredictedNumberKeyMessage = 9;  // 9 to 17 for the keys 1 
 // in the default vehicle.
 inline constexpr uint32_t kPredictOwnBodyOnly = 4;
 
-class GameClient final : public Game, public IGameClient, public zarn::RefCounted {
+class GameClient final : public RecordGame<Game>, public IGameClient, public zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     // The factory of CID_GameClient: no aggregation.

@@ -23,6 +23,7 @@
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/InfoBuffer.h"
+#include "REZudizUruruz/RecordGame.h"
 #include "REZudizUruruz/RoundRules.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 #include "REZudizUruruz/TeamKillRules.h"
@@ -63,7 +64,7 @@ class CreatePlayerEvent;
 class SpawnRequestEvent;
 class SpecialGameEvent;
 
-class GameServer final : public Game, public IGameServer, public zarn::RefCounted {
+class GameServer final : public RecordGame<Game>, public IGameServer, public zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     // The factory of CID_GameServer: no aggregation.

@@ -28,7 +28,7 @@ namespace {
 constexpr uint32_t kKitTemplateClassId = 38038;
 
 bool isDestroyedNonKit(zarn::world::IObject* object) {
-    if (object == nullptr || (object->getFlags() & 1u) == 0) return false;
+    if (object == nullptr || (object->getFlags() & zarn::world::OFIsDisabled) == 0) return false;
     const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
     return objectTemplate == nullptr || objectTemplate->getClassID() != kKitTemplateClassId;
 }

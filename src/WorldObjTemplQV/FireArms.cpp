@@ -38,8 +38,6 @@ static const WorldObjectBlockReservation sFireArmsBlock(sizeof(FireArms));
 
 namespace {
 
-// Update flag of a repeated update for an earlier input step.
-constexpr unsigned kRepeatedUpdate = 0x4;
 // What createProjectile does to a fast projectile: the draw flag turned over, out of the grid.
 constexpr float kFastProjectile = 150.0f;
 constexpr uint32_t kFastSet = OFIsVisible;

@@ -14,9 +14,6 @@ static const WorldObjectBlockReservation sFireArmsBundleBlock(sizeof(FireArmsBun
 
 namespace {
 
-// Update flag of a repeated update for an earlier input step.
-constexpr unsigned kBundleRepeatedUpdate = 0x4;
-
 // The child as a firearm when its template is exactly a firearm template, else null.
 FireArms* exactFireArmsOf(IObject* child) {
     if (child->mTemplate == nullptr || child->mTemplate->getClassID() != CID_FireArmsTemplate) return nullptr;
@@ -54,7 +51,7 @@ void FireArmsBundle::init() {
 }
 
 void FireArmsBundle::handleUpdate(float timeStep, unsigned int flags) {
-    if ((flags & kBundleRepeatedUpdate) != 0) return;
+    if ((flags & kRepeatedUpdate) != 0) return;
     if (mReloadTimer > 0.0f) mReloadTimer -= timeStep;
     if (mFireTimer > 0.0f) mFireTimer -= timeStep;
 }

@@ -82,7 +82,7 @@ void Item::initNetworkableComp() {
 
 void Item::handleUpdate(float, unsigned int flags) {
     const ItemTemplate* t = getItemTemplate();
-    if (t == nullptr || t->getYawSpeed() == 0.0f || (flags & 0x4) != 0 || getParent() != nullptr) return;
+    if (t == nullptr || t->getYawSpeed() == 0.0f || (flags & zarn::world::kRepeatedUpdate) != 0 || getParent() != nullptr) return;
     Mat4 m = getAbsoluteTransformation();
     const Vec3 up(m(1, 0), m(1, 1), m(1, 2));
     const Vec3 u = normalisedByEngineRule(up);

@@ -47,7 +47,7 @@ bool inState(const anim::AnimationStateMachineInstance& body, int state) {
 
 void QVSoldier::handleUpdate(float dt, unsigned int flags) {
     const QVSoldierTemplate& t = *mSoldierTemplate;
-    const bool oncePerStep = (flags & 0x4u) == 0;
+    const bool oncePerStep = (flags & zarn::world::kRepeatedUpdate) == 0;
     if (oncePerStep) {
         mLadderRegrabTimer = std::max(0.0f, mLadderRegrabTimer - dt);
         mLatencyPositions[mLatencyIndex] = getAbsolutePosition();

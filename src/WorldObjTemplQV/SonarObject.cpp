@@ -15,7 +15,6 @@ namespace vosk::zarn::world {
 
 namespace {
 
-constexpr unsigned kRepeatedUpdate = 0x4;
 constexpr float kScanInterval = 0.1f;
 
 uint32_t sonarClassOf(const IObject* object) {

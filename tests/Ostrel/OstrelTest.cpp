@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Clock.h"
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "TestPorts.h"
@@ -503,6 +504,25 @@ TEST_F(AseMasters, HeartbeatsGoToBothMastersOnTheirSchedule) {
     ASEQuery_check();
     EXPECT_EQ(primary.receive(), Datagrams{beat});
     ASEQuery_shutdown();
+}
+
+// Started as a service, the layer beats on the clock its host hands down.
+TEST_F(AseMasters, TheServiceBeatsOnTheClockOfItsHost) {
+    setenv("KORRIN_ASE_MASTER", ("127.0.0.1:" + std::to_string(primary.port())).c_str(), 1);
+    vosk::matchmaking::ase::setClock(nullptr);
+    const vosk::zarn::ManualClock clock(int64_t{gNowMs} * 1000000);
+    host->setClock(clock);
+    service->start();
+    const std::string beat = "\\hb\\" + std::to_string(gamePort + 123) + "\\korrin";
+    service->update();
+    EXPECT_EQ(primary.receive(), Datagrams{beat});
+    clock.advanceSeconds(14.0);
+    service->update();
+    EXPECT_EQ(primary.receive(), Datagrams{});
+    clock.advanceSeconds(1.0);
+    service->update();
+    EXPECT_EQ(primary.receive(), Datagrams{beat});
+    service->stop();
 }
 
 TEST_F(AseMasters, TheFallbackStandsInForTheUnnamedPrimaryWithItsDayLongGap) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Engine/Core/Clock.h"
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/KeyMap.h"
@@ -196,6 +197,27 @@ TEST_F(Service, TheInternetServiceBeatsAtStartAndAtStopAndTheLanServiceNever) {
     EXPECT_EQ(beats(), std::vector<std::string>{beat + "\\statechanged\\2"});
     EXPECT_FALSE(internet.active());
     EXPECT_EQ(internet.getName(), "gamespy");
+}
+
+// Started, the service beats on the clock its host hands down: the quick beats after the start
+// come once 30 s passed on it.
+TEST_F(Service, TheServiceBeatsOnTheClockOfItsHost) {
+    const vosk::zarn::ManualClock clock(int64_t{1000} * 1000000000);
+    host->setClock(clock);
+    Quellar internet("gamespy", host, "", 0);
+    internet.start();
+    EXPECT_EQ(qr_current_time(), 1000000u);
+    const std::string beat = "\\heartbeat\\" + std::to_string(qr_bound_port(nullptr)) + "\\gamename\\tessiq";
+    internet.update();
+    EXPECT_EQ(beats(), std::vector<std::string>{beat});
+    clock.advanceSeconds(30.0);
+    internet.update();
+    EXPECT_TRUE(beats().empty());
+    clock.advanceMilliseconds(1);
+    internet.update();
+    EXPECT_EQ(beats(), std::vector<std::string>{beat});
+    internet.stop();
+    beats();
 }
 
 TEST_F(Service, AServiceThatCannotBindPrintsTheBannerAndStaysStopped) {

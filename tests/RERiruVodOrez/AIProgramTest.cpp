@@ -516,9 +516,9 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     }
     float x = x0, z = z0, closest = 40.0f;
     bool walkedAsMoveTo = false;
-    // The sample's soldier walks about a metre a second: some 40 s for the way and the turn, more
-    // on a loaded machine, where the server's steps fall behind the clock. So the test waits as long
-    // as the bot still comes nearer (a metre within 30 s), up to 5 minutes.
+    // The sample's soldier runs at up to 6 a second (a bot's at 0.7 to 1 of that): some 10 s for the
+    // way and the turn, more on a loaded machine, where the server's steps fall behind the clock. So
+    // the test waits as long as the bot still comes nearer (a metre within 30 s), up to 5 minutes.
     auto lastNearer = std::chrono::steady_clock::now();
     float nearest = closest;
     while (closest > 7.0f && std::chrono::steady_clock::now() - lastNearer < std::chrono::seconds(30) &&

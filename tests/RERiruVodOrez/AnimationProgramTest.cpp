@@ -63,7 +63,7 @@ TEST(AnimationProgram, TheSampleStatesAreBuiltListedAndWrittenAndRemotePathsStay
                                 0),
               0u)
         << thirdPerson;
-    EXPECT_EQ(korrin_test::occurrences(thirdPerson, "\n"), 75) << thirdPerson;
+    EXPECT_EQ(korrin_test::occurrences(thirdPerson, "\n"), 76) << thirdPerson;
     EXPECT_TRUE(contains(thirdPerson, "\nAnimationStateMachine.set3pAnimationSpeed Ub_DieByVehicle 1.00\n")) << thirdPerson;
     // The soldier's poses and pose changes are body states too, and so are the raises of the kits' weapons.
     EXPECT_TRUE(contains(thirdPerson, "\nAnimationStateMachine.set3pAnimationSpeed Ub_LieRaiseWeaponRifle 4.00\n"))

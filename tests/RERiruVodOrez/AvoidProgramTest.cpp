@@ -21,9 +21,7 @@ using korrin::test::contains;
 namespace {
 
 // The jeep stands at 260/256 turned to +x; the copy's first side spawns a metre from its door. Its
-// soldiers weigh neither a change of place nor cover, so that the bot stands where it is sent, and
-// look 15 s ahead for collisions: a bot searches as far as it walks in its look-ahead, and at the
-// sample's 3 s a walking soldier's circle (about 1.3) finds the jeep only as it touches him.
+// soldiers weigh neither a change of place nor cover, so that the bot stands where it is sent.
 void cooperativeAtTheJeepsDoor(const fs::path& dir) {
     korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con",
                                "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
@@ -36,8 +34,6 @@ void cooperativeAtTheJeepsDoor(const fs::path& dir) {
                             "aiSettings.setVehicleBehaviour Soldier TakeCover BBTakeCoverInfantry "
                             "BBPTakeCoverInfantry 1 0 MoveToUrgency Inhibitors\n"})
         korrin_test::replaceInFile(behaviours, row, "");
-    korrin_test::replaceInFile(dir / "objects/Soldiers/ai/Soldier.con", "AITemplatePlugIn.avoidCollisionLookAhead 3\n",
-                               "AITemplatePlugIn.avoidCollisionLookAhead 15\n");
 }
 
 bool groundPlace(const std::string& text, float& x, float& z) {
@@ -46,16 +42,15 @@ bool groundPlace(const std::string& text, float& x, float& z) {
 }
 
 // A bot of the first side is sent 25 ahead of the jeep onto its line, and waits there; then the
-// client that got into the jeep drives it straight at the bot, and the bot walks back along the
-// line towards it. The bot steps off the jeep's line.
-// Off for now: the bot takes up its avoid behaviour and keeps one walk off the line, but it finds
-// the jeep only about a second before the touch (its search reaches as far as it walks in the
-// look-ahead) and, walking about 1 a second after turning on the spot, gets some 1.1 to 1.6 off
-// the line, short of the two spheres' radii (about 4.7).
-TEST(AvoidProgram, DISABLED_ASoldierBotStepsOffTheLineOfAJeepDrivenAtIt) {
+// client that got into the jeep drives it straight at the bot, and the bot is sent back along the
+// line, running head-on at the jeep. Before they meet it takes up its avoid behaviour and runs off
+// the jeep's line; once the jeep has passed it goes on with its move again.
+TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     korrin_test::ServedGame game(cooperativeAtTheJeepsDoor);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
+    // The bots carry rifles: weighed 0, the other side's do not shoot the bot dead while it waits.
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n");
     // The driver gets in, waits while the bot walks to its place, then drives for nine seconds.
     korrin_test::ClientsUntilStopped driver(
         game.port,
@@ -86,29 +81,42 @@ TEST(AvoidProgram, DISABLED_ASoldierBotStepsOffTheLineOfAJeepDrivenAtIt) {
     ASSERT_TRUE(placed) << x << "/" << z << " behaviour " << type("AI.getActiveBehaviour " + id) << " goal "
                         << type("AI.getBotGoalPosition " + id) << "\n"
                         << server.out();
-    // Once the jeep (its driver's soldier sits in it) moves, the bot walks back along the line
-    // towards it; until the jeep has come up to where the bot stood: the bot's farthest distance
-    // from the jeep's line.
-    const float stoodAt = x;
+    // Once the jeep (its driver's soldier sits in it) moves, the bot is sent back along the line
+    // towards it. Until the jeep has come up to the bot: whether the bot took up avoiding (7), and
+    // its farthest distance from the jeep's line.
+    constexpr int kMoveTo = 1, kAvoid = 7;
     float farthest = 0.0f, jeepX = 0.0f, jeepZ = 0.0f;
-    bool walking = false;
+    bool sent = false, avoided = false;
+    std::string trace;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < until && jeepX < stoodAt) {
-        if (walking && groundPlace(type("AI.getBotPosition " + id), x, z))
-            farthest = std::max(farthest, std::fabs(z - 256.0f));
+    while (std::chrono::steady_clock::now() < until && (!sent || jeepX < x)) {
         server.send("Object.active Driver0NorthUniform\n");
         groundPlace(type("Object.absolutePosition"), jeepX, jeepZ);
-        if (!walking && jeepX > 262.0f) {
+        if (!sent && jeepX > 262.0f) {
             type("AI.botMoveTo 2 240/0/256 " + id);
-            walking = true;
+            sent = true;
         }
+        if (!sent || !groundPlace(type("AI.getBotPosition " + id), x, z)) continue;
+        const std::string behaviour = type("AI.getActiveBehaviour " + id);
+        avoided = avoided || behaviour == std::to_string(kAvoid);
+        farthest = std::max(farthest, std::fabs(z - 256.0f));
+        trace += " jeep " + std::to_string(jeepX) + " bot " + std::to_string(x) + "/" + std::to_string(z) + " " +
+                 behaviour + "\n";
+    }
+    // Afterwards it takes up its move again.
+    bool movesAgain = false;
+    for (int second = 0; second < 20 && !movesAgain; ++second) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        movesAgain = type("AI.getActiveBehaviour " + id) == std::to_string(kMoveTo);
     }
     driver.stop();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     const std::string out = server.out();
-    EXPECT_GE(jeepX, stoodAt) << "the jeep was driven no farther than " << jeepX << "\n" << out;
-    EXPECT_GT(farthest, 2.0f) << out;
+    EXPECT_GE(jeepX, x) << "the jeep was driven no farther than " << jeepX << "\n" << trace << out;
+    EXPECT_TRUE(avoided) << trace;
+    EXPECT_GT(farthest, 2.0f) << trace;
+    EXPECT_TRUE(movesAgain) << trace;
     EXPECT_FALSE(contains(out + server.err(), "cannot interpret")) << server.err();
 }
 

@@ -164,7 +164,7 @@ public:
 };
 
 // A game client that writes down what the commands hand it.
-class RecordingClientGame final : public korrin_test::TestGame, public vosk::qv::IGameClient {
+class RecordingClientGame final : public korrin_test::TestGame, public vosk::qv::NullGameClient {
 public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }

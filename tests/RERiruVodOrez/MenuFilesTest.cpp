@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Io/System.h"
 #include "Engine/WorldObject/IPlayer.h"
+#include "Matchmaking/ChatKit.h"
 #include "NamedTemplates.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/GameServer.h"
@@ -253,4 +256,19 @@ TEST_F(MenuFiles, FilterRefusals) {
     EXPECT_FALSE(fs::exists("mods/KORRIN/Settings/Profiles"));
     EXPECT_FALSE(fs::exists("mods/KORRIN/x"));
     EXPECT_FALSE(menu().loadFilter("Missing")) << "no file";
+}
+
+// The lobby's chat takes the clock start-up handed down while the menu lives; the production clock
+// again once it is gone.
+TEST(MenuClock, TheLobbysChatReadsTheClockStartUpHandsDown) {
+    const vosk::zarn::ManualClock clock(5000000000LL);
+    io::System::setClock(clock);
+    {
+        QvMenu menu;
+        EXPECT_EQ(&vosk::matchmaking::chat::chatGetClock(), &clock);
+        clock.advanceSeconds(2.0);
+        EXPECT_DOUBLE_EQ(vosk::matchmaking::chat::chatGetClock().seconds(), 7.0);
+    }
+    EXPECT_EQ(&vosk::matchmaking::chat::chatGetClock(), &vosk::zarn::monotonicClock());
+    io::System::setClock(vosk::zarn::monotonicClock());
 }

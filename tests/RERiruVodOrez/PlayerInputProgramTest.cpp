@@ -177,13 +177,13 @@ struct ShootingRange {
 };
 
 // On a copy of the sample whose two sides spawn 10 m apart, facing each other: the target steps
-// towards the shooter and stands, the shooter holds fire on the target's soldier. Each bullet that
-// reaches the target's hit bones takes 40 of its 100 hit points, its client is told every fall, the
-// third kills it, both clients are told of the kill, and the target's kit lies on the ground where
-// its soldier fell, not where it was made.
+// towards the shooter (a fifth of full throttle for two seconds, some 2 m) and stands, the shooter
+// holds fire on the target's soldier. Each bullet that reaches the target's hit bones takes 40 of
+// its 100 hit points, its client is told every fall, the third kills it, both clients are told of
+// the kill, and the target's kit lies on the ground where its soldier fell, not where it was made.
 TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
     ShootingRange range("0");
-    ASSERT_TRUE(range.start(" --send 0:wait-alive:own --send 0:input:c_PIThrottle=1:2",
+    ASSERT_TRUE(range.start(" --send 0:wait-alive:own --send 0:input:c_PIThrottle=0.2:2",
                             " --send 0:wait-alive:own --send 0:wait:2 --send 0:input:c_PIFire=1:2"))
         << range.game.server->out();
     BackgroundServer& server = *range.game.server;

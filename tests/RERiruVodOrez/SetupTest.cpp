@@ -321,6 +321,18 @@ TEST(SetupObject, RemoteConsoleServerStartsOnceWithItsFourServices) {
 namespace {
 
 // A game without a transport: records what the frames ask of it and waits as a socket wait would.
+// A clock that passes by itself as the production clock does, so that the frames wait in the game's
+// socket wait; its time moves only while that wait passes it.
+class WaitedClock final : public vosk::zarn::Clock {
+public:
+    int64_t nanoseconds() const override { return mTime.nanoseconds(); }
+    void pass(double seconds) const override { mTime.advanceSeconds(seconds); }
+    bool passesByItself() const override { return true; }
+
+private:
+    vosk::zarn::ManualClock mTime;
+};
+
 class FakeGame : public korrin_test::TestGame, public vosk::zarn::RefCounted {
 public:
     std::string getGameLevelPath() const override { return std::string(); }
@@ -331,7 +343,7 @@ public:
     void serverSingleThreadedTick(float seconds) override {
         ++ticks;
         if (seconds == 0.0f) ++zeroTicks;
-        if (seconds > 0) usleep(static_cast<useconds_t>(seconds * 1e6f));
+        if (seconds > 0) vosk::zarn::io::System::clock().pass(seconds);  // the socket wait
     }
     void update(int steps, float stepLength) override {
         ++updates;
@@ -350,8 +362,10 @@ TEST(SetupObject, FramesHandTheGameWholeStepsAndWaitInItsSocketWait) {
     EmptyStandardInput input;
     ASSERT_TRUE(input.ok);
 
+    WaitedClock clock;
     FakeGame fake;
     SetupObject s;
+    s.setClock(clock);
     startPacedFrames(s);
     vosk::qv::game = &fake;
     double start = vosk::zarn::io::System::getExactTime();

@@ -84,14 +84,25 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     int asked = 0;
     const Place hut{256.0f, 0.0f, 244.0f, true};
     int bot = -1;
-    for (int second = 0; second < 60 && bot < 0; ++second) {
-        for (int id = 0; id < 8 && bot < 0; ++id) {
+    Place at;
+    // Of the first side's bots by the base, the one farthest from the hut, so that it has a way to
+    // go: the soldiers run, and a bot may have come near the hut meanwhile.
+    const auto pickTheFarthest = [&] {
+        bot = -1;
+        at = Place();
+        for (int id = 0; id < 8; ++id) {
             std::istringstream side(ask(server, "AI.getBotSide " + std::to_string(id), asked));
             int s = 0;
             if (!(side >> s) || s != 1) continue;
             const Place p = botPlace(server, id, asked);
-            if (p.found && distance(p, hut) < 30.0f) bot = id;
+            if (p.found && distance(p, hut) < 30.0f && (bot < 0 || distance(p, hut) > distance(at, hut))) {
+                bot = id;
+                at = p;
+            }
         }
+    };
+    for (int second = 0; second < 60 && bot < 0; ++second) {
+        pickTheFarthest();
         if (bot < 0) std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     ASSERT_GE(bot, 0) << server.out();
@@ -108,7 +119,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     ASSERT_TRUE(shooterLives) << server.out();
     // The shooter stands 30 away from the bot, on the far side from the hut, turned to fire just past
     // it (3 beside it at its distance): the shots come near without killing it.
-    const Place at = botPlace(server, bot, asked);
+    pickTheFarthest();
     ASSERT_TRUE(at.found) << server.out();
     const float dx = at.x - hut.x, dz = at.z - hut.z;
     const float length = std::max(std::hypot(dx, dz), 0.001f);
@@ -118,20 +129,23 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
           << "\nObject.rotation " << (std::atan2(-dx, -dz) + std::atan2(3.0f, 30.0f)) * 57.29578f << "/0/0";
     server.send(place.str() + "\n");
     ASSERT_LT(std::chrono::steady_clock::now() - lived, std::chrono::seconds(15)) << server.out();
-    // Under fire the bot rates taking cover and takes it up.
+    // Under fire the bot rates taking cover and takes it up. Its soldier runs, and may be half way
+    // to its cover when the behaviour is read: it sets off from where it stood before that.
     float urgency = 0.0f;
     int active = -1;
+    Place start = botPlace(server, bot, asked);
     for (int second = 0; second < 45 && !(urgency > 0.0f && active == 8); ++second) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
+        const Place before = botPlace(server, bot, asked);
         std::istringstream info(ask(server, "AI.getBehaviourInfo 8 " + std::to_string(bot), asked));
         info >> urgency;
         std::istringstream chosen(ask(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
         chosen >> active;
+        if (active != 8 && before.found) start = before;
     }
     EXPECT_GT(urgency, 0.0f) << server.out();
     ASSERT_EQ(active, 8) << server.out();
     // It walks to the hut, away from the shooter, while it takes cover, and halts by the doorway.
-    const Place start = botPlace(server, bot, asked);
     ASSERT_TRUE(start.found) << server.out();
     Place last = start;
     float walked = 0.0f;  // while taking cover

@@ -22,6 +22,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "engine/world-networkable/NetworkableInfo.h"
+#include "NullGameServer.h"
 
 using namespace vosk::qv;
 using namespace vosk::zarn;
@@ -698,7 +699,7 @@ TEST_F(ControlStream, NoStateForAnObjectTheClientMayNotReceiveOrOneWithoutADescr
 }
 
 // A client game that takes the corrections and may move the world time or refuse them.
-class CorrectingGame : public korrin_test::TestGame, public IGameClient, public RefCounted {
+class CorrectingGame : public korrin_test::TestGame, public NullGameClient, public RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     std::string getGameLevelPath() const override { return std::string(); }

@@ -31,6 +31,7 @@
 #include "TestEvents.h"
 #include "Engine/WorldObject/SoldierFace.h"
 #include "engine/world-networkable/NetworkableBase.h"
+#include "NullGameServer.h"
 
 using namespace vosk::qv;
 using namespace korrintest;
@@ -137,7 +138,7 @@ std::unique_ptr<BitStream> fieldsOf(StreamableEvent& e, uint32_t* bits = nullptr
 }
 
 // A networked game that records what the game events confirm.
-class RecordingGame : public korrin_test::TestGame, public IGameNetworked, public vosk::zarn::RefCounted {
+class RecordingGame : public korrin_test::TestGame, public NullNetworked<IGameNetworked>, public vosk::zarn::RefCounted {
 public:
     VOSK_IMPLEMENT_REFCOUNT
     std::string getGameLevelPath() const override { return std::string(); }

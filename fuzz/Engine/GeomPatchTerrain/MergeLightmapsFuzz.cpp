@@ -24,6 +24,7 @@
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
 #include "Engine/Io/FileManager.h"
 #include "RERiruVodOrez/Game.h"
+#include "REZudizUruruz/RecordGame.h"
 
 using namespace korrin_fuzz;
 using namespace vosk::zarn::geom;
@@ -33,7 +34,7 @@ namespace {
 const std::string kLevel = "level/";
 
 // The game names the level folder the palette is read from.
-class LevelGame : public vosk::qv::Game {
+class LevelGame : public vosk::qv::RecordGame<vosk::qv::Game> {
 public:
     std::string getGameLevelPath() const override { return kLevel; }
     int32_t addRef() override { return 1; }

@@ -1,7 +1,6 @@
 #include "AI/AIMain.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <new>
 
@@ -12,6 +11,7 @@
 #include "AI/AIRadio.h"
 #include "AI/BotManager.h"
 #include "AI/IAISettings.h"
+#include "Engine/Core/Clock.h"
 #include "AIBot/Bot.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
@@ -129,9 +129,10 @@ unsigned int resourcesAfterAddUnspawnedBot(int bots) { return unsigned(bots < 8 
 
 void AIMain::setClock(Clock clock) { sClock = clock != nullptr ? clock : &AIMain::steadySeconds; }
 
-double AIMain::steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// The AI's budgets are processor time really spent in a frame, so they read the production clock
+// whatever clock start-up handed down (a clock that stands still would give the AI a frame without
+// end).
+double AIMain::steadySeconds() { return zarn::monotonicClock().seconds(); }
 
 // ---- Construction -----------------------------------------------------------------------------
 

@@ -203,7 +203,7 @@ void Camera::setTraceValid(bool valid) {
 }
 
 void Camera::handleUpdate(float dt, unsigned int updateMask) {
-    if ((updateMask & 0x4) != 0) return;
+    if ((updateMask & kRepeatedUpdate) != 0) return;
     RotationalBundle::handleUpdate(dt, updateMask);
 }
 

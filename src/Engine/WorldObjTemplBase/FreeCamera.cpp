@@ -8,6 +8,7 @@
 #include "Engine/Math/VectorComponents.h"
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
+#include "Engine/WorldObject/GameStatus.h"
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -25,8 +26,6 @@ static const WorldObjectBlockReservation sFreeCameraBlock(sizeof(FreeCamera));
 
 namespace {
 
-// The game's status while the round is over.
-constexpr int32_t kGameStatusEnded = 4;
 // Units per second at full input, and the input scales of the walk and run buttons.
 constexpr float kFlightSpeed = 20.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
@@ -175,7 +174,8 @@ void FreeCamera::handleUpdate(float dt, unsigned int) {
 void FreeCamera::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float dt) {
     if (getParent() != nullptr) return;
     if (!m_enableFreeCamera) {
-        if (mDeathCamera && currentGame != nullptr && currentGame->getGameStatus() != kGameStatusEnded && onGameServer()) {
+        // A paused game takes no camera toggle.
+        if (mDeathCamera && currentGame != nullptr && currentGame->getGameStatus() != qv::GSPaused && onGameServer()) {
             if (input.isPressed(io::PIToggleCameraMode)) {
                 if (mToggleReleased) {
                     followNextPlayer(false);

@@ -192,7 +192,7 @@ void SimpleObject::handleDamage(float amount) {
 }
 
 void SimpleObject::handleUpdate(float deltaTime, unsigned int updateMask) {
-    if ((updateMask & 0x4) != 0) return;
+    if ((updateMask & kRepeatedUpdate) != 0) return;
     auto* armor = static_cast<IArmor*>(queryComponent(IID_IArmor, IID_IArmor));
     if (armor != nullptr && !armor->update(deltaTime)) return;
     if (mParent != nullptr && armor == nullptr) return;

@@ -43,6 +43,10 @@ inline constexpr uint32_t CID_CompositeObject = 50051;
 inline constexpr uint32_t CID_PlayerObject = 50061;
 
 // The object flag word. Bits not named here are never set by the object classes.
+// Bit of handleUpdate's update mask: a repeated update for an earlier input step (the server's
+// step passes 3, without it).
+inline constexpr unsigned int kRepeatedUpdate = 0x4;
+
 enum ObjectFlags : uint32_t {
     OFIsDisabled = 0x1,             // takes no part in the world; set by destroy
     OFIsVisible = 0x2,

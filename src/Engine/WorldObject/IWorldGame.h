@@ -59,10 +59,7 @@ public:
     // Applies damage to the target by the game server's damage rules (target, damage, attacker id and
     // team, weapon template id, hit position, extra value, kick-back allowed, may count as a team
     // kill); true when the hit was announced to the attacker.
-    virtual bool giveDamage(IObject* /*target*/, float /*damage*/, int, int, int, Pos3 /*position*/, int, bool,
-                            bool) {
-        return false;
-    }
+    virtual bool giveDamage(IObject* target, float damage, int, int, int, Pos3 position, int, bool, bool) = 0;
 
 protected:
     ~IWorldGameServer() = default;

@@ -4,7 +4,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "Engine/Core/Clock.h"
 #include "Matchmaking/MasterSetting.h"
 #include "plugins/ostrel/AseHandshake.h"
 #include "plugins/ostrel/AseQuery.h"
@@ -26,12 +26,10 @@ constexpr int32_t kLastDoubledIntervalMs = 1799999;
 constexpr int32_t kFallbackGapAfterMs = 120000;
 constexpr int32_t kFallbackGapMs = 86400000;
 
-int64_t monotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
-int64_t (*clock_source)() = monotonicMs;
+const vosk::zarn::Clock* time_source = nullptr;
+
+int64_t hostMs() { return time_source != nullptr ? time_source->milliseconds() : 0; }
+int64_t (*clock_source)() = hostMs;
 
 struct Master {
     bool known = false;
@@ -103,7 +101,9 @@ int64_t clockMs() { return clock_source(); }
 
 int32_t heartbeatClock() { return wrapping(clockMs() / 1000 * 1000); }
 
-void setClock(int64_t (*clock)()) { clock_source = clock != nullptr ? clock : monotonicMs; }
+void setTimeSource(const vosk::zarn::Clock* clock) { time_source = clock; }
+
+void setClock(int64_t (*clock)()) { clock_source = clock != nullptr ? clock : hostMs; }
 
 int32_t heartbeatDueTime() { return due_ms; }
 

@@ -9,6 +9,10 @@
 
 struct sockaddr_in;
 
+namespace vosk::zarn {
+class Clock;
+}
+
 // 1 on success; 0 with ASEQuery_error set. `reporting` non-zero sends heartbeats to the masters the
 // environment names (KORRIN_ASE_MASTER, KORRIN_ASE_MASTER2, KORRIN_ASE_FALLBACK). `address`: a dotted
 // IPv4 address to bind to; null, unparsable or 255.255.255.255 means every address.
@@ -42,7 +46,10 @@ void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender);
 size_t answerQueryUnbudgeted(const uint8_t* data, size_t size, const sockaddr_in& sender);
 // The port the query socket is bound to (the last one tried when binding failed).
 int queryPort();
-// The heartbeat clock's source: monotonic milliseconds unless a test sets another; null restores it.
+// The heartbeat clock and the reply budget's: the milliseconds of the clock the host hands down
+// (setTimeSource; none: the time stands at 0) unless a test sets its own source (setClock; null goes
+// back to the host's clock).
+void setTimeSource(const vosk::zarn::Clock* clock);
 void setClock(int64_t (*clock)());
 // The heartbeat due time on the heartbeat clock (whole seconds times 1000, wrapping); 0 before the
 // first heartbeat step.

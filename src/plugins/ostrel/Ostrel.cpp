@@ -24,9 +24,11 @@ Ostrel::~Ostrel() {
 void Ostrel::start() {
     if (mStarted)
         return;
+    setTimeSource(&mHost->clock());
     if (ASEQuery_initialize(static_cast<int>(mHost->getGamePort()), 1, mAddress.c_str()) == 0) {
         std::fprintf(stderr, "\n\n\n\n******************\n%s\n******************\n\n\n\n\n",
                      "Ostrel.dll Init Error: Failed to execute ASEQuery_init!");
+        setTimeSource(nullptr);
         return;
     }
     mStarted = true;
@@ -46,6 +48,7 @@ void Ostrel::stop() {
     if (!mStarted)
         return;
     ASEQuery_shutdown();
+    setTimeSource(nullptr);  // the host's clock may go before the next start
     mStarted = false;
 }
 

@@ -68,12 +68,14 @@ void Quellar::start() {
         qr_set_master(master.c_str(), masterPort);
     else
         qr_set_master("", 0);
+    qr_set_time_source(&mHost->clock());
     int result = qr_init(nullptr, mAddress.c_str(), static_cast<int>(mBasePort), mHost->getEngineName().c_str(), secret,
                          gameSpyBasicCallback, gameSpyInfoCallback, gameSpyRulesCallback, gameSpyPlayersCallback,
                          static_cast<IHostService*>(this));
     std::memset(secret, 0, sizeof secret);
     if (result != qr_ok) {
         std::fputs(kBanner, stderr);
+        qr_set_time_source(nullptr);
         return;
     }
     mStarted = true;
@@ -93,6 +95,7 @@ void Quellar::stop() {
         return;
     qr_send_exiting(nullptr);
     qr_shutdown(nullptr);
+    qr_set_time_source(nullptr);  // the host's clock may go before the next start
     mStarted = false;
 }
 

@@ -5,12 +5,12 @@
 #include <netinet/in.h>
 #include <sys/select.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 
+#include "Engine/Core/Clock.h"
 #include "Matchmaking/ReplyBudget.h"
 
 struct qr_record {
@@ -50,12 +50,10 @@ char receive_buffer[kReceiveLength + 1];
 char value_buffers[2][256];
 int next_value_buffer = 0;
 
-uint32_t monotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u);
-}
-uint32_t (*current_time)() = monotonicMs;
+const vosk::zarn::Clock* time_source = nullptr;
+
+uint32_t hostMs() { return time_source != nullptr ? static_cast<uint32_t>(time_source->milliseconds()) : 0u; }
+uint32_t (*current_time)() = hostMs;
 
 const char* const kKeywords[] = {"basic", "info", "rules", "players", "status", "packets", "echo", "secure"};
 
@@ -406,7 +404,9 @@ void qr_set_master(const char* host, int port) {
     qr_master_port = port;
 }
 
-void qr_set_clock(uint32_t (*clock)()) { current_time = clock != nullptr ? clock : monotonicMs; }
+void qr_set_time_source(const vosk::zarn::Clock* clock) { time_source = clock; }
+
+void qr_set_clock(uint32_t (*clock)()) { current_time = clock != nullptr ? clock : hostMs; }
 
 uint32_t qr_current_time() { return current_time(); }
 

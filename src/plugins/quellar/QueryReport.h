@@ -6,6 +6,10 @@
 
 struct sockaddr_in;
 
+namespace vosk::zarn {
+class Clock;
+}
+
 // A section source: writes whole "\key\value" pairs into `buffer` (`length` bytes, handed over
 // empty), shorter than `length`; is called again until it answers with the empty text.
 using qr_callback_t = void (*)(char* buffer, int length, void* userData);
@@ -37,7 +41,10 @@ int qr_bound_port(qr_t record);
 
 // The master server heartbeats go to; an empty host sends none. Read by the next qr_init.
 void qr_set_master(const char* host, int port);
-// The clock of the heartbeat timer and the reply budget (monotonic milliseconds by default).
+// The clock of the heartbeat timer and the reply budget: the milliseconds of the clock the host
+// hands down (qr_set_time_source; none: the time stands at 0) unless a test sets its own source
+// (qr_set_clock; null goes back to the host's clock).
+void qr_set_time_source(const vosk::zarn::Clock* clock);
 void qr_set_clock(uint32_t (*clock)());
 uint32_t qr_current_time();
 

@@ -429,6 +429,9 @@ struct SampleMachine : Instance {
             std::filesystem::copy_file(korrin_test::sourceDir() + "/sample/" + file, mFolder / file,
                                        std::filesystem::copy_options::overwrite_existing);
         vosk::zarn::io::registerConsoleAndUtilsCommands();
+        // The input numbers the script's transitions name, which the io module registers in the program.
+        for (const int input : {vosk::zarn::io::PIThrottle, vosk::zarn::io::PIYaw})
+            vosk::zarn::io::addConstantToAllConsoles(vosk::zarn::io::playerInputConstantName(input), std::to_string(input));
         EXPECT_TRUE(module->init());
         std::string result;
         const std::string e;
@@ -513,6 +516,38 @@ TEST_F(SampleMachine, ACrouchIsDoneAfterOneSecondAndTheIdlePosesTheSkeleton) {
     instance.updateAnimations(*skeleton, 0, -1);
     EXPECT_EQ(channels(),
               "\nSTREAM_WARNING: current updateAnimations for grp:0 file:Animations/3P/Lb_Idle.anim frame:1.375");
+}
+
+// The sample's standing soldier runs at 6 a second on throttle or strafe, the AI template's top
+// speed, which the bots' full throttle asks for; released, it stands again and moves at 1.
+TEST_F(SampleMachine, AStandingSoldierRunsWhileItHasThrottleOrStrafe) {
+    ASSERT_NE(machine, nullptr);
+    const int stand = machine->findState("Lb_Stand", false), run = machine->findState("Lb_Run", false);
+    ASSERT_GE(stand, 0);
+    ASSERT_GE(run, 0);
+    instance.reset(stand);
+    struct Case {
+        const char* name;
+        float throttle, strafe;
+        int state;
+        float speed;
+    };
+    const Case cases[] = {
+        {"standing still", 0.0f, 0.0f, stand, 1.0f},     {"full throttle", 1.0f, 0.0f, run, 6.0f},
+        {"still running backwards", -0.3f, 0.0f, run, 6.0f}, {"released", 0.0f, 0.0f, stand, 1.0f},
+        {"noise", 0.0005f, -0.0005f, stand, 1.0f},       {"strafing", 0.0f, -1.0f, run, 6.0f},
+    };
+    for (const Case& c : cases) {
+        PlayerInput input;
+        input.set(vosk::zarn::io::PIThrottle, c.throttle);
+        input.set(vosk::zarn::io::PIYaw, c.strafe);
+        float throttle = 0, turn = 0, strafe = 0;
+        instance.checkTransitions(input, throttle, turn, strafe);
+        EXPECT_EQ(instance.getCurrentState(), c.state) << c.name;
+        EXPECT_EQ(throttle, c.speed) << c.name;
+        EXPECT_EQ(strafe, c.speed) << c.name;
+        EXPECT_EQ(turn, 1.0f) << c.name;
+    }
 }
 
 }  // namespace animation_instance

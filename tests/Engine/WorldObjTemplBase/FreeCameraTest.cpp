@@ -259,7 +259,18 @@ TEST_F(FreeCameras, HeldToggleFollowsTheNextTeammateOnce) {
     camera->handlePlayerInput(&me, io::PlayerInput(), 0.1f);
     camera->handlePlayerInput(&me, toggle, 0.1f);
     EXPECT_EQ(camera->getFollowPlayerId(), 2);
-    // On a client, or with the round over, the toggle does nothing.
+    // A paused game takes no toggle; the round's end and its start do.
+    camera->handlePlayerInput(&me, io::PlayerInput(), 0.1f);
+    world.game.setGameStatus(vosk::qv::GSPaused);
+    camera->handlePlayerInput(&me, toggle, 0.1f);
+    EXPECT_EQ(camera->getFollowPlayerId(), 2);
+    for (const int32_t status : {vosk::qv::GSEndGame, vosk::qv::GSPreGame}) {
+        world.game.setGameStatus(status);
+        camera->handlePlayerInput(&me, io::PlayerInput(), 0.1f);
+        camera->handlePlayerInput(&me, toggle, 0.1f);
+        EXPECT_EQ(camera->getFollowPlayerId(), status == vosk::qv::GSEndGame ? 1 : 2) << status;
+    }
+    // On a client the toggle does nothing.
     camera->handlePlayerInput(&me, io::PlayerInput(), 0.1f);
     world.game.server = false;
     camera->handlePlayerInput(&me, toggle, 0.1f);
