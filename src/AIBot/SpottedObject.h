@@ -34,6 +34,9 @@ public:
     // A target the bot's gun cannot engage is blocked while the block counter is negative.
     bool engagementBlocked = false;
     int blockCounter = 0;
+    // The fire behaviours pass over a target marked so: blocked by a plan generator that found no
+    // weapon to engage it with, or fired at with a negative hit count.
+    bool isPassedOverByFire() const { return (engagementBlocked && blockCounter < 0) || (firedAt && hitCount < 0); }
 
     AI_POOLED_CLASS;
 

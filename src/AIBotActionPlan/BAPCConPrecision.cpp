@@ -49,7 +49,9 @@ bool BAPCConPrecision::evaluate(Bot* bot) {
         if (precise) stamp(bot);
         return precise;
     }
-    if (mBest > 0.01f && miss <= mBest) {
+    // Waits while the miss still shrinks; once it stops shrinking (it grows again, or the aim has
+    // settled on a still target and the miss stays the same) the best miss decides.
+    if (mBest > 0.01f && miss < mBest) {
         mBest = miss;
         if (miss <= mSquaredPrecision) stamp(bot);
         return false;

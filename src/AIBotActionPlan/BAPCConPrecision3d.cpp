@@ -29,8 +29,9 @@ float solvedMiss(const BAPAAimAt3d& aim) {
     return (predicted - aim.getImpactPosition()).getMagnitudeSqr();
 }
 
-// Within the radius at once, or, waiting for the best, once the miss stopped shrinking within it.
-// A best that missed the radius is forgotten then unless `keepMissedBest` is set.
+// Within the radius at once, or, waiting for the best, once the miss stopped shrinking within it (a
+// miss that stays the same, as on a settled aim, has stopped shrinking). A best that missed the
+// radius is forgotten then unless `keepMissedBest` is set.
 bool preciseEnough(Bot* bot, float miss, float squaredPrecision, bool waitForBest, float& best,
                    bool keepMissedBest = false) {
     if (!waitForBest) {
@@ -38,7 +39,7 @@ bool preciseEnough(Bot* bot, float miss, float squaredPrecision, bool waitForBes
         if (precise) stampPrecision(bot);
         return precise;
     }
-    if (best > 0.01f && miss <= best) {
+    if (best > 0.01f && miss < best) {
         best = miss;
         if (miss <= squaredPrecision) stampPrecision(bot);
         return false;

@@ -284,7 +284,7 @@ bool BBFire::rate(Bot* bot, Evaluation& e, Bot::SpottedObject& spotted, float& r
     if (physical == nullptr || target->isOfType(ITLowPriority) || target->isOfType(ITVegetation) ||
         target->isOfType(ITNoTemperature) || physical->getHealth() <= 0.0f)
         return kSkip;
-    if (spotted.firedAt && spotted.hitCount < 0) return kSkip;
+    if (spotted.isPassedOverByFire()) return kSkip;
     auto* mobile = plugIn<IPIMobile>(*target, IPTMobile);
 
     // A failed aim at the object within 20 s: only while the two move fast enough to change that.

@@ -149,7 +149,7 @@ void BBFireLargeBore::rateSpotted(Bot* bot, Evaluation& e, Bot::SpottedObject& s
     const unsigned int h = spotted.getHandle();
     Information* target = informationManager->getInformation(h);
     if (target == nullptr || !isEnemy(bot, *target, e.side) || !isFightable(*target)) return;
-    if (spotted.firedAt && spotted.hitCount < 0) return;
+    if (spotted.isPassedOverByFire()) return;
     if (missedLately(h, e.now)) return;
     const float attack = attackFactor(bot, h, e.now);
     const zarn::Pos3 q = fire::expectedPosition(*target, spotted.worldPosition);

@@ -95,7 +95,10 @@ float BBMedicAssist::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     }
 
     // The healing weapon strongest against each strength type: the earliest of equal ones.
-    std::vector<int> bestWeapon(size_t(n > 0 ? n : 0), -1), bestStrength(size_t(n > 0 ? n : 0), 0);
+    std::vector<int>& bestWeapon = mBestWeapon;
+    std::vector<int>& bestStrength = mBestStrength;
+    bestWeapon.assign(size_t(n > 0 ? n : 0), -1);
+    bestStrength.assign(size_t(n > 0 ? n : 0), 0);
     const std::vector<AIWeapon*>& weapons = armament->getWeapons();
     for (size_t i = 0; i < weapons.size(); ++i) {
         const AIWeapon* weapon = weapons[i];

@@ -25,6 +25,8 @@ private:
     // Ends a full evaluation that cannot rate: urgency 0, the generator un-initiated.
     float cannotRate(Bot* bot);
     std::vector<unsigned int> mNeighbours;
+    // The healing weapon strongest against each strength type and its strength (kept between ratings).
+    std::vector<int> mBestWeapon, mBestStrength;
 };
 
 }  // namespace vosk::qv::ai

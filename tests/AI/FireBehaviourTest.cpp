@@ -264,8 +264,13 @@ TEST_F(Fire, DeadVegetationOwnSideDeepWaterAndFarAircraftAreNotChosen) {
         bool ownSide;
         float water;
         bool chosen;
+        // The spotted record's engagement mark, as a plan generator leaves it.
+        bool blocked = false;
+        int blockCounter = 0;
     } cases[] = {
         {"an enemy soldier", {}, {}, Pos3(10, 0, 0), false, -100.0f, true},
+        {"a soldier blocked for want of a weapon", {}, {}, Pos3(10, 0, 0), false, -100.0f, false, true, -100},
+        {"a soldier marked but no longer blocked", {}, {}, Pos3(10, 0, 0), false, -100.0f, true, true, 0},
         {"vegetation", {}, {ai::ITVegetation}, Pos3(10, 0, 0), false, -100.0f, false},
         {"a dead soldier", {}, {ai::ITSoldier, 0, 4, 1, true, 6, false, 0.0f}, Pos3(10, 0, 0), false, -100.0f, false},
         {"its own side", {}, {}, Pos3(10, 0, 0), true, -100.0f, false},
@@ -283,6 +288,10 @@ TEST_F(Fire, DeadVegetationOwnSideDeepWaterAndFarAircraftAreNotChosen) {
         Shooter& b = bot(c.own);
         const unsigned int h = handle(object(c.ownSide ? kSide : kEnemy, c.at, c.target));
         b.see(h, c.at);
+        ai::Bot::SpottedObject* record = b.getSpottedObjectFromHandle(h);
+        ASSERT_NE(record, nullptr);
+        record->engagementBlocked = c.blocked;
+        record->blockCounter = c.blockCounter;
         const float u = fire.calculateUrgency(&b, true, 1.0f);
         EXPECT_EQ(u > 0.0f, c.chosen) << u;
         EXPECT_EQ(fire.getObject(int(b.getBotId())), c.chosen ? h : ai::kNoInformation);

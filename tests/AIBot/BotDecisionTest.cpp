@@ -310,6 +310,29 @@ TEST_F(World, AFullDecisionDropsRemovedBehavioursAndKeepsOrReplacesThePlan) {
     EXPECT_TRUE(capture.get().empty());
 }
 
+// A behaviour the bot comes to weigh 0 (an admin's modifier, say) is no longer asked at its
+// decisions: the urgency it rated before goes, and the choice falls to another.
+TEST_F(World, ABehaviourWeighedZeroNoLongerCountsWhatItRatedBefore) {
+    ai::BotMain& b = seatedBot();
+    Fixed idle(0, 0, 0.2f), fire(1, 0, 0.9f);
+    b.addBehaviour(&idle, 0);
+    b.addBehaviour(&fire, 1);
+    float weights[kSlots] = {1.0f, 1.0f, 1.0f, 1.0f};
+    b.setPersonality(weights);
+    b.calculateMods();
+    b.decisionMaking(1e9);
+    ASSERT_EQ(b.getActiveBehaviour(), &fire);
+    weights[1] = 0.0f;
+    b.calculateMods();
+    EXPECT_EQ(fire.getUrgency(&b), 0.0f);
+    fire.calls.clear();
+    b.decisionMaking(1e9);
+    EXPECT_TRUE(fire.calls.empty());
+    EXPECT_EQ(b.getActiveBehaviour(), &idle);
+    b.setPersonality(nullptr);
+    b.calculateMods();
+}
+
 // With steady targets the choice stands while every urgency stays within 0.87 to 1.15 of its value
 // at the last choice; the current behaviour's inhibitors and urge curve weigh the others and itself.
 TEST_F(World, TheChoiceHoldsInsideTheBandAndFollowsInhibitorsAndCurves) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../AI/Armoury.h"
+#include "../AI/FireStandIns.h"
 #include "AI/AISettings.h"
 #include "AI/IAIPathfinding.h"
 #include "AI/IAICollisionHandler.h"
@@ -76,12 +77,18 @@
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/AimVector.h"
+#include "AIPlanInterpreter/BAPEntry.h"
+#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/EntryInfanteryResetControls.h"
 #include "AIPlanInterpreter/EntryInfoWrapper.h"
+#include "AIPlanInterpreter/EntryTrigger.h"
 #include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIPlanInterpreter/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/MouseControl.h"
 #include "AIPathFinding/MapPos.h"
+#include "QVMaterialSystem/Armor.h"
+#include "WorldObjTemplQV/FireArms.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Random.h"
@@ -206,8 +213,11 @@ public:
         return nullptr;
     }
     void setHadPrecisionTimeStamp(float time) override { stamps.push_back(time); }
+    // A bot without a live game player counts as just spawned, and its interpreter runs nothing.
+    bool isJustSpawned() override { return !living && BotMain::isJustSpawned(); }
     std::vector<SpottedObject*> seen;
     std::vector<float> stamps;
+    bool living = false;
 };
 
 struct FireInfantery : ::testing::Test, take_cover_standins::CoverWorld {
@@ -710,18 +720,12 @@ struct FirePlan : FireInfantery {
         ai::Information* equipment = soldierAt(Pos3(0, 0, 0), turnable);
         Soldier& b = bot(equipment);
         ai::AIWeapon* weapon = armoury.weapon(arm);
-        state.target = target;
+        ai::BAPVariable<ai::AIWeapon*>* weaponVariable = nullptr;
+        ai::BAPVariable<unsigned int>* targetVariable = nullptr;
+        ai::BAPStatement* plan = build(b, weapon, state, target, weaponVariable, targetVariable);
         ai::BAPContext* context = b.getScriptContext();
-        context->clear();
-        auto* weaponVariable = new ai::BAPVariable<ai::AIWeapon*>(context, weapon);
-        context->addVariable(weaponVariable);
-        auto* targetVariable = new ai::BAPVariable<unsigned int>(context, target);
-        context->addVariable(targetVariable);
-        ai::Information* targetInfo = info(target);
-        ai::BAPStatement* plan = generator.createFirePlan(
-            &b, &state, weaponVariable, targetVariable, nullptr, nullptr, weapon, equipment,
-            static_cast<ai::IPIControlInfo*>(equipment->getPlugIn(ai::IPTControlInfo)), targetInfo,
-            static_cast<ai::IPIPhysical*>(targetInfo->getPlugIn(ai::IPTPhysical)));
+        lastBot = &b;
+        lastWeapon = weapon;
         if (plan == nullptr) return "none";
         const std::string text = describe(plan);
         EXPECT_EQ(plan->getCreatorId(), 6);
@@ -737,6 +741,24 @@ struct FirePlan : FireInfantery {
         lastPlan = plan;
         return text;
     }
+    // The fire plan of the soldier's weapon against the target, over a fresh context holding the
+    // weapon's and the target's variables first.
+    ai::BAPStatement* build(Soldier& b, ai::AIWeapon* weapon, Firing& state, unsigned int target,
+                            ai::BAPVariable<ai::AIWeapon*>*& weaponVariable,
+                            ai::BAPVariable<unsigned int>*& targetVariable) {
+        ai::Information* equipment = info(b.getCurrentEquipment());
+        state.target = target;
+        ai::BAPContext* context = b.getScriptContext();
+        context->clear();
+        weaponVariable = new ai::BAPVariable<ai::AIWeapon*>(context, weapon);
+        context->addVariable(weaponVariable);
+        targetVariable = new ai::BAPVariable<unsigned int>(context, target);
+        context->addVariable(targetVariable);
+        ai::Information* targetInfo = info(target);
+        return generator.createFirePlan(&b, &state, weaponVariable, targetVariable, nullptr, nullptr, weapon, equipment,
+                                        static_cast<ai::IPIControlInfo*>(equipment->getPlugIn(ai::IPTControlInfo)),
+                                        targetInfo, static_cast<ai::IPIPhysical*>(targetInfo->getPlugIn(ai::IPTPhysical)));
+    }
     ~FirePlan() override {
         // Each node once: the tree goes with its root.
         if (lastPlan != nullptr) lastPlan->destroyByOwner(nullptr);
@@ -748,8 +770,123 @@ struct FirePlan : FireInfantery {
 
     ai::BBPFireInfantery generator{6};
     ai::BAPStatement* lastPlan = nullptr;
+    Soldier* lastBot = nullptr;  // the soldier and the weapon of the last plan
+    ai::AIWeapon* lastWeapon = nullptr;
     std::string variables;
 };
+
+// The aim entry of a stand-in soldier, whose shot is solved onto the target at once, and its look,
+// which goes on.
+class SolvedAim final : public ai::BAPEntry {
+public:
+    bool execute(ai::BotScript* statement, ai::Bot*, bool& success, bool& finished) override {
+        const Vec3 at(30, 0, 0);
+        static_cast<ai::BAPAAimAt*>(statement)->setSolution(true, Vec3(1, 0, 0), at, 101.0f, at, zarn::Mat4::getIdentity());
+        success = true;
+        finished = false;
+        return true;
+    }
+    ai::BAPStatementType getTargetId() const override { return ai::BAPSTAimAt; }
+};
+class GoingOn final : public ai::BAPEntry {
+public:
+    explicit GoingOn(ai::BAPStatementType type) : mType(type) {}
+    bool execute(ai::BotScript*, ai::Bot*, bool& success, bool& finished) override {
+        success = true;
+        finished = false;
+        return true;
+    }
+    ai::BAPStatementType getTargetId() const override { return mType; }
+
+private:
+    ai::BAPStatementType mType;
+};
+
+// The fire plan run by the soldier's interpreter, a step at a time, for a stand-in soldier whose
+// rifle fires a round at each press of its fire button while it is ready and reloads at each press
+// of reload ("F" a press of fire, "R" of reload); each plan is one trigger action, and the next is
+// built as the generator does once it has ended.
+TEST_F(FirePlan, TheInterpreterPressesFireOnceAShotAndReloadAtAnEmptyMagazine) {
+    vosk::zarn::world::Armor::initMemory();
+    {
+        // A living target 30 ahead.
+        vosk::zarn::world::DamageEffectsMap levels;
+        auto* unit = new korrin_test::ArmouredUnit();
+        unit->setPosition(30, 0, 0);
+        unit->armour = new vosk::zarn::world::Armor(levels);
+        unit->armour->setMaxHitPoints(100.0f);
+        unit->armour->setHitPoints(100.0f);
+        auto targetTemplate = std::make_shared<ai::AITemplate>("Target");
+        targetTemplate->types = 1 << ai::ITSoldier | 1 << ai::ITUnit;
+        targetTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        auto* targetObject = static_cast<ai::AIObject*>(targetTemplate->createObject(kEnemy, unit));
+        unit->mAIObjectComp = targetObject;
+        const unsigned int target = targetObject->getInformation(kSide);
+
+        Arm rifle{10, 0, 100, 2};
+        rifle.magazines = 3;
+        Firing state;
+        ASSERT_NE(listing(rifle, state, target), "none");
+        Soldier& b = *lastBot;
+        b.living = true;
+        ai::AIWeapon* weapon = lastWeapon;
+        auto* firearm = dynamic_cast<vosk::zarn::world::FireArms*>(weapon->getObject());
+        ASSERT_NE(firearm, nullptr);
+        auto rebuild = [&] {
+            drop();
+            ai::BAPVariable<ai::AIWeapon*>* weaponVariable = nullptr;
+            ai::BAPVariable<unsigned int>* targetVariable = nullptr;
+            lastPlan = build(b, weapon, state, target, weaponVariable, targetVariable);
+        };
+        ai::BAPInterpreter interpreter(ai::kBAPStatementTypeCount);
+        ai::EntryTrigger trigger;
+        ai::EntryInfanteryResetControls reset;
+        SolvedAim aim;
+        GoingOn look(ai::BAPSTLookAt);
+        for (ai::BAPEntry* entry : std::initializer_list<ai::BAPEntry*>{&trigger, &reset, &aim, &look}) {
+            interpreter.addEntry(entry);
+            interpreter.activateEntry(entry->getTargetId(), ai::BLLFull);
+        }
+        for (ai::BAPStatementType kind : {ai::BAPSTParallel, ai::BAPSTSerial, ai::BAPSTIf, ai::BAPSTPlanEnd,
+                                          ai::BAPSTWeaponWrapper, ai::BAPSTFinishedWrapper, ai::BAPSTNotifyBot,
+                                          ai::BAPSTEvaluate})
+            interpreter.activateEntry(kind, ai::BLLFull);
+        b.setPlanInterpreter(&interpreter);
+        zarn::io::PlayerInput& input = *b.getPlayerInput();
+        std::string presses;
+        int plans = 1;
+        bool fireHeld = false, reloadHeld = false;
+        for (int step = 0; step < 300 && presses.size() < 8; ++step) {
+            bool success = false, finished = false;
+            ASSERT_TRUE(interpreter.execute(lastPlan, &b, success, finished));
+            const bool fire = input.mValues[zarn::io::PIFire] == 1.0f;
+            const bool reload = input.mValues[zarn::io::PIReload] == 1.0f;
+            if (fire && !fireHeld) {
+                presses += "F";
+                if (firearm->isReadyToUse()) --firearm->mags().front();
+            }
+            if (reload && !reloadHeld) {
+                presses += "R";
+                firearm->ReloadFinished();
+            }
+            fireHeld = fire;
+            reloadHeld = reload;
+            if (finished) {
+                rebuild();
+                ++plans;
+            }
+            clock.now += 1.0f / 30.0f;
+        }
+        // Two rounds a magazine: each is one press, and the empty magazine is reloaded before the
+        // next press; the third magazine's two rounds are the last.
+        EXPECT_EQ(presses, "FFRFFRFF") << capture.output();
+        EXPECT_GE(plans, 6);
+        drop();
+        targetObject->release();
+        unit->release();
+    }
+    vosk::zarn::world::Armor::closeMemory();
+}
 
 TEST_F(FirePlan, AReloadableHotWeaponWithAShotLimitPausesReloadsAndCountsItsShotsWhileTurning) {
     Arm rifle{10, 0, 100, 30};
@@ -879,6 +1016,8 @@ TEST_F(FireInfantery, ThePrecisionTestComparesTheSolvedImpactWithTheTargetsPlace
         {"a radius below 0.1 counts as 0.1", false, 0.01f, {0.09f, 0.11f}, "+-"},
         {"once past the closest, within", true, 1.0f, {2.0f, 1.0f, 0.5f, 0.8f, 0.9f}, "---+-"},
         {"once past the closest, beyond", true, 1.0f, {3.0f, 2.0f, 2.5f, 2.0f}, "----"},
+        // A still target under a settled aim: the miss no longer shrinks, so each best is taken.
+        {"once the miss stays the same, within", true, 1.0f, {2.0f, 0.5f, 0.5f, 0.5f, 0.5f}, "--+-+"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -913,11 +1052,9 @@ TEST_F(FireInfantery, ThePrecisionTestComparesTheSolvedImpactWithTheTargetsPlace
     solve(0.0f);
     EXPECT_FALSE(gone.evaluate(&b));
     EXPECT_EQ(precise.getConditionType(), 1);
-    EXPECT_EQ(capture.expressions(), "arms != __null|;arms != __null|;arms != __null|;arms != __null|;"
-                                     "arms != __null|;arms != __null|;arms != __null|;arms != __null|;"
-                                     "arms != __null|;arms != __null|;arms != __null|;arms != __null|;"
-                                     "arms != __null|;arms != __null|;arms != __null|;arms != __null|;")
-        << "a soldier without armament is reported at each evaluation";
+    std::string reports;
+    for (int evaluation = 0; evaluation < 21; ++evaluation) reports += "arms != __null|;";
+    EXPECT_EQ(capture.expressions(), reports) << "a soldier without armament is reported at each evaluation";
 }
 
 // A weapon that uses its aimer only is precise as soon as it points along the aim vector.

@@ -165,4 +165,29 @@ private:
     FILE* mPipe;
 };
 
+// Takes the jeep spawner out of the copy's tiny level (a bot near the jeep would rather get into
+// it than fight or take cover).
+inline void removeJeepSpawner(const std::filesystem::path& dir) {
+    const std::filesystem::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    std::string placed = korrin::test::readFile(objects);
+    const std::string last = "Object.setTeam 1\n";
+    const size_t spawner = placed.find("Object.create JeepSpawner");
+    const size_t team = placed.find(last, spawner);
+    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
+    placed.erase(spawner, team + last.size() - spawner);
+    std::ofstream(objects, std::ios::trunc) << placed;
+}
+
+// What the server answers to the command, between two markers of its own numbered by `asked`;
+// empty when the closing marker does not come.
+inline std::string askServer(korrin::test::BackgroundServer& server, const std::string& command, int& asked) {
+    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return "";
+    const std::string out = server.out();
+    const size_t from = out.rfind(open);
+    const size_t to = from == std::string::npos ? from : out.find(close, from);
+    return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
+}
+
 }  // namespace korrin_test

@@ -43,21 +43,7 @@ void playFireArmed(const fs::path& dir) {
     ASSERT_NE(bots, std::string::npos) << ai;
     ai.replace(bots, std::string("aiSettings.setMaxNBots 8").size(), "aiSettings.setMaxNBots 1");
     std::ofstream(defaults, std::ios::trunc) << ai;
-    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    std::string placed = readFile(objects);
-    const size_t spawner = placed.find("Object.create JeepSpawner");
-    const size_t team = placed.find("Object.setTeam 1\n", spawner);
-    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
-    placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
-    std::ofstream(objects, std::ios::trunc) << placed;
-}
-
-// The text the server printed between the last `open` and the `close` after it.
-std::string printedBetween(const std::string& out, const std::string& open, const std::string& close) {
-    const size_t from = out.rfind(open);
-    if (from == std::string::npos) return "";
-    const size_t to = out.find(close, from + open.size());
-    return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
+    korrin_test::removeJeepSpawner(dir);
 }
 
 }  // namespace
@@ -99,14 +85,6 @@ TEST(FireBehaviourProgram, TheFireRowsMakeTheirFiringGenerators) {
     EXPECT_FALSE(contains(server.out(), "ASSERT")) << server.out();
 }
 
-// What the server answers to the command, between two markers of its own.
-std::string askFire(BackgroundServer& server, const std::string& command, int& asked) {
-    const std::string open = "<f" + std::to_string(asked) + ">", close = "</f" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return "";
-    return printedBetween(server.out(), open, close);
-}
-
 // A soldier bot of the first side that spots an enemy soldier 20 away rates him with the rifle it
 // carries and turns to firing; once the enemy has gone, its fire urgency falls back to 0. The bot's
 // facing is not known from outside, so the enemy is put in front of it, then to its sides and behind.
@@ -118,8 +96,8 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     const int bot = 0;
     int asked = 0, side = 0;
     for (int second = 0; second < 60 && side == 0; ++second) {
-        std::istringstream sides(askFire(server, "AI.getBotSide 0", asked));
-        std::istringstream at(askFire(server, "AI.getBotPosition 0", asked));
+        std::istringstream sides(korrin_test::askServer(server, "AI.getBotSide 0", asked));
+        std::istringstream at(korrin_test::askServer(server, "AI.getBotPosition 0", asked));
         float x = 0;
         if (!(sides >> side && at >> x)) side = 0;
         if (side == 0) std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -134,7 +112,7 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     ASSERT_TRUE(target.started());
     bool targetLives = false;
     for (int second = 0; second < 60 && !targetLives; ++second) {
-        std::istringstream at(askFire(server, "Object.active " + soldier + "\nObject.absolutePosition", asked));
+        std::istringstream at(korrin_test::askServer(server, "Object.active " + soldier + "\nObject.absolutePosition", asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         targetLives = bool(at >> x >> slash >> y >> slash >> z);
@@ -143,11 +121,11 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     ASSERT_TRUE(targetLives) << server.out();
     const std::string id = std::to_string(bot);
     // The bot knows its rifle: the fire behaviour is one of its own.
-    EXPECT_TRUE(contains(askFire(server, "AI.getBotBehaviourList " + id, asked), "4")) << server.out();
+    EXPECT_TRUE(contains(korrin_test::askServer(server, "AI.getBotBehaviourList " + id, asked), "4")) << server.out();
     float urgency = 0.0f;
     int active = -1;
     for (int turn = 0; turn < 16 && !(urgency > 0.0f && active == 4); ++turn) {
-        std::istringstream at(askFire(server, "AI.getBotPosition " + id, asked));
+        std::istringstream at(korrin_test::askServer(server, "AI.getBotPosition " + id, asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         if (!(at >> x >> slash >> y >> slash >> z)) continue;
@@ -158,9 +136,9 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
         server.send(place.str() + "\n");
         for (int second = 0; second < 3 && !(urgency > 0.0f && active == 4); ++second) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
-            std::istringstream info(askFire(server, "AI.getBehaviourInfo 4 " + id, asked));
+            std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 4 " + id, asked));
             info >> urgency;
-            std::istringstream chosen(askFire(server, "AI.getActiveBehaviour " + id, asked));
+            std::istringstream chosen(korrin_test::askServer(server, "AI.getActiveBehaviour " + id, asked));
             chosen >> active;
         }
     }
@@ -170,7 +148,7 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     target.stop();
     for (int second = 0; second < 30 && urgency > 0.0f; ++second) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::istringstream info(askFire(server, "AI.getBehaviourInfo 4 " + id, asked));
+        std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 4 " + id, asked));
         info >> urgency;
     }
     EXPECT_EQ(urgency, 0.0f) << server.out();

@@ -204,6 +204,11 @@ void BotMain::calculateMods() {
         float b = factorAt(m_basicBehaviourMods, i);
         if (m_takingOrders) b *= factorAt(m_currentOrders, i);
         m_currentBehaviourMods[i] = b * factorAt(m_currentMoralMods, i) * factorAt(sBasicWeights, i);
+        // The decisions no longer ask a behaviour the bot now weighs 0: what it rated before
+        // would stand, and win, for good.
+        if (!(m_currentBehaviourMods[i] > 0.0f) && i < m_behaviours.size() && m_behaviours[i] != nullptr &&
+            m_behaviours[i]->getUrgency(this) > 0.0f)
+            m_behaviours[i]->reset(this);
     }
 }
 
@@ -559,9 +564,11 @@ int BotMain::decisionMaking(const double& budget) {
                     ++count;
                     behaviour->calculateUrgency(this, true, u);
                 }
-                done.push_back(i);
+                // The node itself moves: a decision allocates nothing.
+                done.splice(done.end(), list, list.begin());
+            } else {
+                list.pop_front();
             }
-            list.pop_front();
             if (spent()) {
                 outOfTime = true;
                 break;
@@ -625,12 +632,15 @@ int BotMain::decisionMaking(const double& budget) {
         }
     }
     // 9. The behaviours updated in full queue up again behind their priority.
-    for (uint16_t i : done) {
-        BotBehaviour* behaviour = behaviourAt(i);
-        const unsigned priority = behaviour != nullptr ? behaviour->getPriority() : 0;
-        if (behaviour == nullptr) continue;
+    while (!done.empty()) {
+        BotBehaviour* behaviour = behaviourAt(done.front());
+        if (behaviour == nullptr) {
+            done.pop_front();
+            continue;
+        }
+        const unsigned priority = behaviour->getPriority();
         if (m_priorityLists.size() <= priority) m_priorityLists.resize(priority + 1);
-        m_priorityLists[priority].push_back(i);
+        m_priorityLists[priority].splice(m_priorityLists[priority].end(), done, done.begin());
     }
     return count;
 }

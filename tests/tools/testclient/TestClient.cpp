@@ -281,6 +281,16 @@ void JoiningClient::handle(GameEvent& event) {
             if (e.scoreMsg == vosk::zarn::world::SMAlive) mAlive.insert(e.playerId);
             if (e.hasVictim())
                 mKills.push_back(std::to_string(e.playerId) + ">" + std::to_string(e.otherPlayerId));
+            if (e.scoreMsg != vosk::zarn::world::SMAlive) {
+                std::string message = std::to_string(int(e.scoreMsg)) + ":" + std::to_string(e.playerId);
+                if (e.hasVictim()) message += ":" + std::to_string(e.otherPlayerId) + ":" + std::to_string(e.templateId);
+                mScoreMessages.push_back(message);
+            }
+            break;
+        }
+        case GEHitFromPos: {
+            const auto& e = as<HitFromPosEvent>(event);
+            mHits.push_back(std::to_string(e.sector) + ":" + std::to_string(e.intensity));
             break;
         }
         default: mRecord.texts.event(event); break;
@@ -430,6 +440,10 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& run : r.createdRuns) line << ' ' << run;
     line << " | kills";
     for (const std::string& kill : mKills) line << ' ' << kill;
+    line << " | hits";
+    for (const std::string& hit : mHits) line << ' ' << hit;
+    line << " | scores";
+    for (const std::string& message : mScoreMessages) line << ' ' << message;
     line << mKitsSent.reportField() << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
     if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField();
     return line.str();

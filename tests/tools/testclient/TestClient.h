@@ -165,6 +165,9 @@ private:
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
     std::vector<std::string> mKills;  // "<killer>><victim>" of each kill (or team kill) it was told
+    std::vector<std::string> mHits;   // "<sector>:<intensity>" of each hit its soldier was told of
+    // "<kind>:<player>[:<other>:<template>]" of each score message but the alive notices, in order
+    std::vector<std::string> mScoreMessages;
     size_t mNextRequest = 0;
     long mRepeatsSent = 0;  // of the request at mNextRequest
     std::chrono::steady_clock::time_point mRequestsAt{};

@@ -72,6 +72,8 @@ void usage() {
                  "created (network id:template id of each object created alone) |\n"
                  "runs (first network id:template id x count of each run of objects created together) |\n"
                  "kills (killer>victim player ids of each kill it was told) |\n"
+                 "hits (sector:intensity of each hit its soldier was told of) |\n"
+                 "scores (kind:player[:victim:template] of each score message but the alive ones, in order) |\n"
                  "kits (network id@x/y/z:e<enabled>:o<owner>:r<records> of each kit created) |\n"
                  "shots (template id:activations of its projectiles, for each projectile template created) |\n"
                  "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"

@@ -1,0 +1,202 @@
+// A soldier bot fights on the real program: on the sample's co-operative game, a bot of the second
+// side shoots a client's soldier that stands in front of it, and the client is told of every hit,
+// its fall in hit points, its death and who killed it; with a rifle the bots count as an indirect
+// weapon, the bot never fires.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ClientReport.h"
+#include "ServerProcess.h"
+#include "TextCount.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin_test::ClientLine;
+using korrin_test::ClientsUntilStopped;
+using korrin_test::kTinyLevelCheck;
+using korrin_test::replaceInFile;
+using korrin_test::ServedGame;
+
+// The second side's spawn point, facing along +z, and the first side's two, 40 m in front of it on
+// open ground.
+constexpr const char* kBotPoint = "224/6.99140625/264";
+constexpr const char* kClientPoint = "224/7.2/304";
+
+// The co-operative copy with a single bot, which the team ratio puts on the second side; the first
+// side spawns 40 m in front of the bot's point. The jeep spawner goes (a bot near the jeep would
+// rather get into it). `indirect` marks the rifle as a weapon fired over cover.
+void prepareRange(const fs::path& dir, bool indirect) {
+    const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
+    replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    replaceInFile(settings, "game.serverAlliedTeamRatio 1", "game.serverAlliedTeamRatio 3");
+    std::ofstream(settings, std::ios::app) << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
+    korrin_test::removeJeepSpawner(dir);
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    const std::string facing = std::string(kClientPoint) + "\nObject.rotation 180/0/0";
+    replaceInFile(objects, "244/7.03125/236", facing);
+    replaceInFile(objects, "248/7.03125/232", facing);
+    ASSERT_TRUE(contains(readFile(objects), kBotPoint));
+    if (indirect)
+        replaceInFile(dir / "objects/Soldiers/ai/Kits.con", "weaponTemplate.weaponFire PIFire\n",
+                      "weaponTemplate.weaponFire PIFire\nweaponTemplate.indirect 1\n");
+}
+
+// The hit points the server took off by each bullet that hit ("Damage (projectileVsObject)= <d> ").
+std::vector<float> bulletDamages(const std::string& out) {
+    std::vector<float> damages;
+    const std::string key = "Damage (projectileVsObject)= ";
+    for (size_t at = out.find(key); at != std::string::npos; at = out.find(key, at + 1))
+        damages.push_back(std::stof(out.substr(at + key.size())));
+    return damages;
+}
+
+struct BotRange {
+    explicit BotRange(bool indirect) : game([indirect](const fs::path& dir) { prepareRange(dir, indirect); }) {}
+
+    // The client joined the first side and its soldier stands; false (with the output) otherwise.
+    bool start() {
+        BackgroundServer& server = *game.server;
+        server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
+        if (!server.waitForOutput("[minimum]") || !server.waitForOutput(" named RifleBullet\n") ||
+            !server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI"))
+            return false;
+        bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
+        target = std::make_unique<ClientsUntilStopped>(
+            game.port,
+            "--team 1 --spawn-group 1 --kit 1 --name Target --projectiles " + bullet + " --levelcheck " +
+                kTinyLevelCheck + " --content '" + game.files.dir().string() + "' --soldier NorthUniform",
+            game.files.dir() / "target.pid");
+        return target->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
+    }
+
+    // Reads the bot's side and active behaviour four times a second until the target's soldier dies or
+    // `seconds` have passed; the time is lengthened while the bot still lands hits.
+    void watch(double seconds) {
+        BackgroundServer& server = *game.server;
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        const Clock::time_point limit = Clock::now() + std::chrono::minutes(4);
+        size_t hits = 0;
+        while (Clock::now() < until && Clock::now() < limit && !contains(server.out(), "\nSTREAM_DEBUG: dead exit")) {
+            std::istringstream sideText(korrin_test::askServer(server, "AI.getBotSide 0", asked));
+            if (int s = 0; sideText >> s) side = s;
+            std::istringstream activeText(korrin_test::askServer(server, "AI.getActiveBehaviour 0", asked));
+            if (int a = -1; activeText >> a) {
+                behaviours.insert(a);
+                lastBehaviour = a;
+            }
+            const size_t now = bulletDamages(server.out()).size();
+            if (now > hits) until = std::max(until, Clock::now() + std::chrono::seconds(20));
+            hits = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+
+    ServedGame game;
+    std::string bullet;
+    std::unique_ptr<ClientsUntilStopped> target;
+    int asked = 0, side = 0;
+    std::set<int> behaviours;  // every active behaviour read of the bot
+    int lastBehaviour = -1;
+};
+
+constexpr int kFireBehaviour = 4;  // the soldiers' Fire behaviour
+
+// The bot spots the standing soldier 40 m in front of it, fires its rifle at him and kills him: the
+// client counts the bullets, is told of each hit with the bullet's share of 100 hit points as its
+// intensity (at most three quarters), reads its hit points falling to 0 and is told of its death,
+// killed by the bot's player.
+TEST(FireProgram, ASoldierBotShootsAStandingEnemyDead) {
+    BotRange range(false);
+    ASSERT_TRUE(range.start()) << range.game.server->out();
+    BackgroundServer& server = *range.game.server;
+    range.watch(60.0);
+    EXPECT_EQ(range.side, 2) << server.out();
+    EXPECT_TRUE(range.behaviours.count(kFireBehaviour)) << server.out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const ClientLine line = range.target->stop().at(0);
+    const std::string out = server.out();
+    ASSERT_TRUE(contains(out, "\nSTREAM_DEBUG: dead exit")) << out << line.text;
+    // The client counts the rifle's bullets as projectiles. A bullet that hits 40 m away flies a
+    // tenth of a second, and most go untold (one of three told is usual, none now and then).
+    const std::map<int, int> shots = line.counts("shots");
+    EXPECT_NE(shots.find(std::stoi(range.bullet)), shots.end()) << line.text;
+    // Each hit the server dealt reached the client as one hit of its intensity.
+    const std::vector<float> damages = bulletDamages(out.substr(0, out.find("\nSTREAM_DEBUG: dead exit")));
+    ASSERT_FALSE(damages.empty()) << out;
+    std::vector<int> expected, told;
+    for (float damage : damages) expected.push_back(int(255.0f * std::min(damage / 100.0f, 0.75f)));
+    std::istringstream items(line.field("hits"));
+    for (std::string item; items >> item;) told.push_back(std::atoi(item.c_str() + item.find(':') + 1));
+    EXPECT_EQ(told, expected) << line.text;
+    // The hit points fell to death.
+    const std::string soldier = line.field("soldier");
+    EXPECT_TRUE(contains(soldier, " dead ")) << line.text;
+    std::vector<int> health;
+    {
+        std::istringstream points(soldier.substr(soldier.find(" health ") + 8));
+        for (std::string item; std::getline(points, item, ',');) health.push_back(std::stoi(item));
+    }
+    ASSERT_GE(health.size(), 2u) << line.text;
+    EXPECT_EQ(health.front(), 100) << line.text;
+    EXPECT_EQ(health.back(), 0) << line.text;
+    EXPECT_TRUE(std::is_sorted(health.rbegin(), health.rend())) << line.text;
+    // Told of the kill with the rifle by the bot's player (the bots' players count down from 255),
+    // then of its own death by an enemy.
+    int own = -1;
+    {
+        std::istringstream players(line.field("players"));
+        for (std::string item; players >> item;)
+            if (item.size() > 4 && item.compare(item.size() - 4, 4, ":own") == 0)
+                own = std::atoi(item.c_str() + item.find(':') + 1);
+    }
+    ASSERT_GE(own, 0) << line.text;
+    const std::string scores = " " + line.field("scores") + " ";
+    const std::string kill = " 3:255:" + std::to_string(own) + ":" + korrin_test::templateIdOf(out, "Rifle") + " ";
+    const std::string death = " 5:" + std::to_string(own) + " ";
+    ASSERT_TRUE(contains(scores, kill)) << line.text;
+    ASSERT_TRUE(contains(scores, death)) << line.text;
+    EXPECT_LT(scores.find(kill), scores.find(death)) << line.text;
+    for (const char* report : {"Bot equipment missing", "ASSERT", "unknown activation Id", "pPCObject"})
+        EXPECT_FALSE(contains(out + server.err(), report)) << report << out;
+}
+
+// The bots' weapon choice leaves out weapons fired over cover: with the rifle marked so, the bot
+// has nothing to fire at the soldier with, fires no bullet in a minute, the client lives and the
+// fire behaviour gives the soldier up.
+TEST(FireProgram, ABotWithOnlyAnIndirectWeaponDoesNotFire) {
+    BotRange range(true);
+    ASSERT_TRUE(range.start()) << range.game.server->out();
+    BackgroundServer& server = *range.game.server;
+    range.watch(60.0);
+    EXPECT_EQ(range.side, 2) << server.out();
+    const std::string out = server.out();
+    EXPECT_FALSE(contains(out, "\nSTREAM_DEBUG: dead exit")) << out;
+    EXPECT_TRUE(bulletDamages(out).empty()) << out;
+    const ClientLine line = range.target->stop().at(0);
+    const std::map<int, int> shots = line.counts("shots");
+    const auto fired = shots.find(std::stoi(range.bullet));
+    EXPECT_TRUE(fired == shots.end() || fired->second == 0) << line.text;
+    EXPECT_EQ(line.field("hits"), "") << line.text;
+    EXPECT_TRUE(contains(line.field("soldier"), " alive ")) << line.text;
+    // The fire behaviour may take over until its plan generator finds no weapon; then it passes the
+    // soldier over.
+    EXPECT_NE(range.lastBehaviour, kFireBehaviour) << out;
+}
+
+}  // namespace
