@@ -121,6 +121,7 @@ function(korrin_library name)
   else()
     add_library(${name} STATIC ${A_SOURCES})
   endif()
+  set_property(GLOBAL APPEND PROPERTY KORRIN_LIBRARY_NAMES ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${KORRIN_LIBRARY_OPTIONS})
   if(KORRIN_SANITIZE AND name IN_LIST KORRIN_UNOPTIMISED_LIBRARIES)
@@ -130,6 +131,18 @@ function(korrin_library name)
   if(A_DEPS OR A_SYSTEM_DEPS)
     target_link_libraries(${name} PUBLIC ${A_DEPS} ${A_SYSTEM_DEPS})
   endif()
+  # A system library found in this folder is seen everywhere, so that korrin_static_links can name
+  # it from the top folder.
+  foreach(dep IN LISTS A_SYSTEM_DEPS)
+    if(TARGET ${dep})
+      get_target_property(imported ${dep} IMPORTED)
+      get_target_property(global ${dep} IMPORTED_GLOBAL)
+      get_target_property(folder ${dep} SOURCE_DIR)
+      if(imported AND NOT global AND folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+        set_target_properties(${dep} PROPERTIES IMPORTED_GLOBAL TRUE)
+      endif()
+    endif()
+  endforeach()
   # For the library-order checks (tools/check_library_symbols.py, tools/check_library_includes.py):
   # the library's file, the project libraries it depends on directly and its sources.
   string(JOIN " " deps ${A_DEPS})
@@ -152,6 +165,84 @@ function(korrin_library_list)
   get_property(lines GLOBAL PROPERTY KORRIN_LIBRARY_LINES)
   string(JOIN "\n" content ${lines})
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/libraries.txt CONTENT "${content}\n")
+endfunction()
+
+# korrin_static_links(<program>): in the shared-library build (KORRIN_SHARED_LIBS), <program> holds
+# the objects of every project library it needs instead of loading the shared libraries: the
+# programs that the tests start hundreds of times (the test client, the program tests) then start without
+# the dynamic loader looking up every symbol that one library takes from another (in the
+# instrumented build a quarter of a program's start-up, which the test stage pays at every start).
+# The objects are the shared libraries' own, so nothing is compiled twice, and all of them are
+# linked, as a shared library loads all of its code: the commands and classes that register
+# themselves when the program starts are all there. An object library <program> links is taken in
+# the same way. Other builds: nothing changes.
+function(korrin_static_links name)
+  if(NOT KORRIN_SHARED_LIBS OR NOT KORRIN_STATIC_PROGRAMS)
+    return()
+  endif()
+  # The libraries may be declared after the program: the links are rewritten once every folder has
+  # been read.
+  cmake_language(EVAL CODE
+    "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}]] CALL korrin_static_links_now [[${name}]])")
+endfunction()
+
+# The objects are linked with every library's after those of the libraries it depends on, so that
+# their static objects are made in the order the dynamic loader made them in the libraries: a
+# library's before those of every library that uses it.
+function(korrin_static_links_now name)
+  set_property(GLOBAL PROPERTY KORRIN_STATIC_SEEN "")
+  set_property(GLOBAL PROPERTY KORRIN_STATIC_OBJECTS "")
+  set_property(GLOBAL PROPERTY KORRIN_STATIC_KEPT "")
+  get_target_property(links ${name} LINK_LIBRARIES)
+  foreach(item IN LISTS links)
+    korrin_static_visit(${name} ${item})
+  endforeach()
+  get_property(objects GLOBAL PROPERTY KORRIN_STATIC_OBJECTS)
+  get_property(kept GLOBAL PROPERTY KORRIN_STATIC_KEPT)
+  foreach(item IN LISTS objects)
+    target_sources(${name} PRIVATE $<TARGET_OBJECTS:${item}>)
+    add_dependencies(${name} ${item})
+  endforeach()
+  set_property(TARGET ${name} PROPERTY LINK_LIBRARIES ${kept})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  # A plug-in it loads binds the operations it leaves undefined from the program, as it bound them
+  # from the shared libraries.
+  set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
+endfunction()
+
+# Adds <item> to the objects of korrin_static_links_now's <program> after everything it depends on
+# (or to the program's other links, when it is no project library or object library).
+function(korrin_static_visit name item)
+  get_property(seen GLOBAL PROPERTY KORRIN_STATIC_SEEN)
+  if(item IN_LIST seen)
+    return()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KORRIN_STATIC_SEEN ${item})
+  get_property(libraries GLOBAL PROPERTY KORRIN_LIBRARY_NAMES)
+  set(objects FALSE)
+  if(item IN_LIST libraries)
+    set(objects TRUE)
+  elseif(TARGET ${item})
+    get_target_property(type ${item} TYPE)
+    if(type STREQUAL "OBJECT_LIBRARY")
+      set(objects TRUE)
+      get_target_property(includes ${item} INTERFACE_INCLUDE_DIRECTORIES)
+      if(includes)
+        target_include_directories(${name} PRIVATE ${includes})
+      endif()
+    endif()
+  endif()
+  if(NOT objects)
+    set_property(GLOBAL APPEND PROPERTY KORRIN_STATIC_KEPT ${item})
+    return()
+  endif()
+  get_target_property(deps ${item} INTERFACE_LINK_LIBRARIES)
+  if(deps)
+    foreach(dep IN LISTS deps)
+      korrin_static_visit(${name} ${dep})
+    endforeach()
+  endif()
+  set_property(GLOBAL APPEND PROPERTY KORRIN_STATIC_OBJECTS ${item})
 endfunction()
 
 # korrin_test(<target> [SOURCES ...] [DEPS ...] [LABELS ...] [COST n] [EACH_CASE_ALONE] [WAITING]

@@ -106,10 +106,12 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # tool and waiting for their answers (on 2 processors the tests' processor time was a sixth of the
 # sum of their times); with three slots per processor the slots, not the processors, set the stage's
 # time. Tests that mostly wait for the program they run (korrin_test's WAITING_CASES, WAITING_SUITES
-# and WAITING) take one of eight "waits" slots instead and start first, so ctest runs eight more at
-# once: together they wait about eleven minutes.
+# and WAITING) take one of twelve "waits" slots instead and start first, so ctest runs twelve more
+# at once: together they wait about twenty minutes, which on eight slots set the stage's time on 2
+# processors (the stage took 186 s there, 148 s with twelve; sixteen made the slowest bots' cases
+# miss their marks on the loaded machine).
 cpus=$((4 * jobs))
-waits=8
+waits=12
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "slots": %d}], "waits": [{"id": "0", "slots": %d}]}]}\n' "$cpus" "$waits" \
   >"$build/test-resources.json"
 (cd "$build" && ctest -j "$((cpus + waits))" --resource-spec-file test-resources.json --output-on-failure \
