@@ -935,7 +935,9 @@ TEST_F(InterpretedFirePlan, TheInterpreterPausesAHotWeaponFromItsHeatLimitUntilI
     bool paused = false;
     for (float heat : heatAtPress) {
         EXPECT_LT(heat, 0.8f);
-        if (paused) EXPECT_LE(heat, 0.5f + 1e-4f);
+        if (paused) {
+            EXPECT_LE(heat, 0.5f + 1e-4f);
+        }
         paused = heat + 0.3f >= 0.8f;
     }
 }
