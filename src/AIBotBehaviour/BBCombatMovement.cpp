@@ -16,7 +16,7 @@ float BBCombatMovement::calculateUrgency(Bot* bot, bool fullUpdate, float weight
     Information* own = support::equipmentOf(bot);
     const IPIPhysical* ownPhysical = own != nullptr ? support::physicalOf(*own) : nullptr;
     OrderWeighting order(bot, getId());
-    float best = 0.0f;
+    support::Candidates candidates;
     if (ownPhysical != nullptr)
         for (unsigned int h : support::spottedEnemies(bot)) {
             const Information* r = support::recordOf(h);
@@ -29,12 +29,10 @@ float BBCombatMovement::calculateUrgency(Bot* bot, bool fullUpdate, float weight
             const float v = order.weigh(
                 h, r->getTemperature() *
                        (support::quotient(physical->getArmour(own->getPosition()), physical->getBestArmour()) - 1.0f));
-            if (v > best) {
-                best = v;
-                setObject(bot, h);
-            }
+            candidates.add(h, v);
         }
-    setUrgency(bot, order.general(best) * weight);
+    if (candidates.found) setObject(bot, candidates.chosen);
+    setUrgency(bot, order.general(candidates.best) * weight);
     return getUrgency(bot);
 }
 

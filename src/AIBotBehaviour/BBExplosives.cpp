@@ -12,7 +12,7 @@ float BBExplosives::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     if (!fullUpdate) return getUrgency(bot);
     Information* own = support::equipmentOf(bot);
     OrderWeighting order(bot, getId());
-    float total = 0.0f, best = 0.0f;
+    support::Candidates candidates;
     if (own != nullptr)
         for (unsigned int h : support::spottedEnemies(bot)) {
             Information* r = support::recordOf(h);
@@ -26,13 +26,10 @@ float BBExplosives::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
                                 SCurve::calculate(unit->getAmmo(support::gameTime()));
             const float v = order.weigh(
                 h, support::quotient(worth, support::distanceBetween(own->getPosition(), r->getPosition())));
-            total += v;
-            if (v > best) {
-                best = v;
-                setObject(bot, h);
-            }
+            candidates.add(h, v);
         }
-    setUrgency(bot, order.general(total) * weight);
+    if (candidates.found) setObject(bot, candidates.chosen);
+    setUrgency(bot, order.general(candidates.total) * weight);
     return getUrgency(bot);
 }
 

@@ -16,19 +16,18 @@ float BBIndirect::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     std::vector<unsigned int> handles;
     if (IAIEnvironment::instance != nullptr) IAIEnvironment::instance->getRadioedObjects(handles, bot);
     OrderWeighting order(bot, getId());
-    float best = 0.0f, factor = 1.0f / 1.1f;
+    support::Candidates candidates;
+    float factor = 1.0f / 1.1f;
     for (unsigned int h : handles) {
         const Information* r = support::recordOf(h);
         if (r == nullptr) continue;
         factor *= 1.1f;
         const float v = order.weigh(h, r->getTemperature());
-        if (v > best) {
-            best = v;
-            setObject(bot, h);
-        }
+        candidates.add(h, v);
     }
     const float maximum = mMaximum != nullptr ? *mMaximum : 0.0f;
-    setUrgency(bot, std::min(support::quotient(order.general(best) * factor, maximum), 1.0f) * weight);
+    if (candidates.found) setObject(bot, candidates.chosen);
+    setUrgency(bot, std::min(support::quotient(order.general(candidates.best) * factor, maximum), 1.0f) * weight);
     return getUrgency(bot);
 }
 

@@ -10,18 +10,15 @@ float BBRadio::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     if (slot(bot) < 0) return 0.0f;
     if (!fullUpdate) return getUrgency(bot);
     OrderWeighting order(bot, getId());
-    float total = 0.0f, best = 0.0f;
+    support::Candidates candidates;
     for (unsigned int h : support::spottedEnemies(bot)) {
         const Information* r = support::recordOf(h);
         if (r == nullptr) continue;
         const float v = order.weigh(h, r->getTemperature());
-        total += v;
-        if (v > best) {
-            best = v;
-            setObject(bot, h);
-        }
+        candidates.add(h, v);
     }
-    setUrgency(bot, order.general(total) * weight);
+    if (candidates.found) setObject(bot, candidates.chosen);
+    setUrgency(bot, order.general(candidates.total) * weight);
     return getUrgency(bot);
 }
 

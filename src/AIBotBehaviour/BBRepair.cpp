@@ -18,7 +18,7 @@ float BBRepair::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     if (own != nullptr && IAIEnvironment::instance != nullptr)
         IAIEnvironment::instance->getFriendlyObjects(handles, own->getPosition(), bot);
     OrderWeighting order(bot, getId());
-    float total = 0.0f, best = 0.0f;
+    support::Candidates candidates;
     for (unsigned int h : handles) {
         Information* r = support::recordOf(h);
         if (r == nullptr || r->isOfType(ITUnit) || r->isOfType(ITStructure) || r->isOfType(ITLowPriority) ||
@@ -29,13 +29,10 @@ float BBRepair::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         const float distance = support::distanceBetween(own->getPosition(), r->getPosition());
         const float v = order.weigh(
             h, support::quotient(r->getTemperature(), SCurve::calculate(physical->getHealth()) * distance));
-        total += v;
-        if (v > best) {
-            best = v;
-            setObject(bot, h);
-        }
+        candidates.add(h, v);
     }
-    setUrgency(bot, order.general(total) * weight);
+    if (candidates.found) setObject(bot, candidates.chosen);
+    setUrgency(bot, order.general(candidates.total) * weight);
     return getUrgency(bot);
 }
 

@@ -21,7 +21,7 @@ float BBResupply::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     std::vector<unsigned int> handles;
     if (own != nullptr && IAIEnvironment::instance != nullptr) IAIEnvironment::instance->getSuppliesNRepairs(handles, bot);
     OrderWeighting order(bot, getId());
-    float best = 0.0f;
+    support::Candidates candidates;
     for (unsigned int h : handles) {
         Information* r = support::recordOf(h);
         if (r == nullptr || (r->getTypes() & own->getTypes() & kServedKinds) == 0) continue;
@@ -32,12 +32,10 @@ float BBResupply::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
                            SCurve::calculate(unit->getAmmo(support::gameTime())) *
                            support::distanceBetween(own->getPosition(), r->getPosition());
         const float v = order.weigh(h, support::quotient(1.0f, lack));
-        if (v > best) {
-            best = v;
-            setObject(bot, h);
-        }
+        candidates.add(h, v);
     }
-    setUrgency(bot, order.general(best) * weight);
+    if (candidates.found) setObject(bot, candidates.chosen);
+    setUrgency(bot, order.general(candidates.best) * weight);
     return getUrgency(bot);
 }
 

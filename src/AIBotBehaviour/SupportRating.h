@@ -26,5 +26,21 @@ float gameTime();
 // largest finite value when num is above 0, else 0, so that no rating becomes infinite or no number.
 float quotient(float num, float den);
 
+// The candidates' values as a rating goes through them: their sum and the largest above 0, with the
+// handle it came from (the earliest of equal ones).
+struct Candidates {
+    float total = 0.0f, best = 0.0f;
+    unsigned int chosen = 0;
+    bool found = false;
+    void add(unsigned int handle, float value) {
+        total += value;
+        if (value > best) {
+            best = value;
+            chosen = handle;
+            found = true;
+        }
+    }
+};
+
 }  // namespace support
 }  // namespace vosk::qv::ai
