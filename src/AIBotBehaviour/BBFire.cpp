@@ -75,10 +75,7 @@ struct BBFire::Evaluation {
 BBFire::BBFire(unsigned char id, unsigned char priority, BBPFire* generator, std::list<unsigned char> bits,
                UrgeCurve* curve, float* inhibitors)
     : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
-      mWeaponSlots(IAISettings::instance != nullptr && IAISettings::instance->getMaxNBots() > 0
-                       ? size_t(IAISettings::instance->getMaxNBots())
-                       : 0,
-                   -1),
+      mWeaponSlots(botCapacity(), -1),
       mRandom(kFireSeed),
       mSelectionCurve(std::make_unique<CustomCurve>(&CustomCurve::modifiedSoftStepFunc, 0.0f, 1.0f, 0.03f)) {
     allocateObjects();

@@ -36,10 +36,7 @@ struct BBFireUnarmed::Evaluation {
 
 BBFireUnarmed::BBFireUnarmed(unsigned char id, unsigned char priority)
     : BotBehaviour(id, priority),
-      mShares(IAISettings::instance != nullptr && IAISettings::instance->getMaxNBots() > 0
-                  ? size_t(IAISettings::instance->getMaxNBots())
-                  : 0,
-              0.0f) {
+      mShares(botCapacity(), 0.0f) {
     allocateObjects();
 }
 

@@ -154,10 +154,7 @@ bool validPosition(int vehicleNumber, Information& target) {
 BBFireVehicle::BBFireVehicle(unsigned char id, unsigned char priority, BBPFire* generator,
                              std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors)
     : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
-      mWeaponSlots(IAISettings::instance != nullptr && IAISettings::instance->getMaxNBots() > 0
-                       ? size_t(IAISettings::instance->getMaxNBots())
-                       : 0,
-                   -1) {
+      mWeaponSlots(botCapacity(), -1) {
     allocateObjects();
     setAllBots(0.0f, true);
     if (generator != nullptr) generator->setUrgencyGenerator(this);

@@ -1,5 +1,6 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 
+#include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviour/Behaviours.h"
@@ -53,6 +54,12 @@ void BotBehaviour::setAllBots(float urgency, bool changedTarget) {
 void BotBehaviour::allocateObjects() {
     mObjects = mSlots.table(kNoObject);
     mHasObjects = true;
+}
+
+size_t BotBehaviour::botCapacity() {
+    return IAISettings::instance != nullptr && IAISettings::instance->getMaxNBots() > 0
+               ? size_t(IAISettings::instance->getMaxNBots())
+               : 0;
 }
 
 void BotBehaviour::setObject(Bot* bot, unsigned int object) {

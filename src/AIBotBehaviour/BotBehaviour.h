@@ -67,6 +67,8 @@ public:
     unsigned int getObject(int botId) const;
 
 protected:
+    // The number of bots the settings allow, 0 without settings: the size of a per-bot table.
+    static size_t botCapacity();
     // The bot's index in the per-bot tables, or -1.
     int slot(Bot* bot) const { return mSlots.index(bot); }
     void setUrgency(Bot* bot, float urgency);

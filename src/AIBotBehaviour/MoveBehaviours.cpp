@@ -69,10 +69,7 @@ float BBMoveTo::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
 
 BBMoveToFixed::BBMoveToFixed(unsigned char id, unsigned char priority)
     : BotBehaviour(id, priority),
-      mFixedUrgency(IAISettings::instance != nullptr && IAISettings::instance->getMaxNBots() > 0
-                        ? size_t(IAISettings::instance->getMaxNBots())
-                        : 0,
-                    0.0f) {}
+      mFixedUrgency(botCapacity(), 0.0f) {}
 
 float BBMoveToFixed::getFixedUrgency(Bot* bot) const {
     const int i = bot != nullptr ? slot(bot) : -1;
