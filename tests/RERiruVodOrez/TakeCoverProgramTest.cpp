@@ -152,6 +152,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     Place last = start;
     float walked = 0.0f;  // while taking cover
     bool halted = false;
+    int still = 0;  // seconds in a row it has stood (a bot may stop a moment on its way, as it re-plans)
     for (int second = 0; second < 40 && !halted; ++second) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         const Place now = botPlace(server, bot, asked);
@@ -159,7 +160,8 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         std::istringstream chosen(ask(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
         chosen >> active;
         if (active == 8) walked = std::max(walked, distance(now, start));
-        halted = walked > 3.0f && distance(now, last) < 0.3f;
+        still = distance(now, last) < 0.3f ? still + 1 : 0;
+        halted = walked > 3.0f && still >= 3;
         last = now;
     }
     EXPECT_GT(walked, 3.0f) << server.out();
