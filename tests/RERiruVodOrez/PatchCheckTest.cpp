@@ -37,7 +37,8 @@ namespace {
 // Answers every connection on 127.0.0.1 with one fixed reply, or holds it without a word.
 class LocalHttpServer {
 public:
-    explicit LocalHttpServer(std::string reply, bool silent = false) : mReply(std::move(reply)), mSilent(silent) {
+    explicit LocalHttpServer(std::string reply, bool silent = false, bool announce = false)
+        : mReply(std::move(reply)), mSilent(silent), mAnnounce(announce) {
         mListen = korrin::test::bindLoopback(SOCK_STREAM, mPort);
         listen(mListen, 8);
         mThread = std::thread([this] { serve(); });
@@ -86,6 +87,8 @@ private:
                 mRequest = got;
                 ++mRequests;
             }
+            // For a process that ends before it can be asked: the request line goes to standard error.
+            if (mAnnounce) std::fprintf(stderr, "served %s\n", got.substr(0, got.find("\r\n")).c_str());
             if (mSilent) {
                 while (!mStop) std::this_thread::sleep_for(std::chrono::milliseconds(20));
             } else {
@@ -97,6 +100,7 @@ private:
 
     std::string mReply;
     bool mSilent;
+    bool mAnnounce;
     int mListen = -1;
     int mPort = 0;
     std::atomic<bool> mStop{false};
@@ -711,13 +715,21 @@ TEST(PatchCheck, NotBlockingItAnswersFromWithinThink) {
 }
 
 // The menu's version update runs the start-up's check, which ends the process once answered.
+// The server's thread is running, so the ending process is started afresh rather than forked from
+// this one (a forked copy of a threaded process may hang), and it runs a server of its own that
+// names the request it answered.
 TEST(PatchCheck, TheMenusVersionUpdateRunsTheStartUpsCheck) {
-    PatchServiceSettings restore;
-    LocalHttpServer server(okReply("\\newver\\0"));
-    vosk::qv::Setup setup;
-    vosk::qv::QvMenu menu;
-    EXPECT_TRUE(menu.updateVersion());  // no service: nothing asked
-    setPatchServiceUrl(server.url(""));
-    EXPECT_EXIT(menu.updateVersion(), ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(server.requests(), 1);
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    {
+        PatchServiceSettings restore;
+        LocalHttpServer server(okReply("\\newver\\0"), false, true);
+        vosk::qv::Setup setup;
+        vosk::qv::QvMenu menu;
+        EXPECT_TRUE(menu.updateVersion());  // no service: nothing asked
+        EXPECT_EQ(server.requests(), 0);
+        setPatchServiceUrl(server.url(""));
+        EXPECT_EXIT(menu.updateVersion(), ::testing::ExitedWithCode(0), "served GET /motd/vercheck\\.asp\\?productid=");
+    }
+    GTEST_FLAG_SET(death_test_style, style);
 }
