@@ -169,7 +169,7 @@ endfunction()
 
 # korrin_static_links(<program>): in the shared-library build (KORRIN_SHARED_LIBS), <program> holds
 # the objects of every project library it needs instead of loading the shared libraries: the
-# programs that the tests start hundreds of times (the test client, the program tests) then start without
+# programs that the tests start hundreds of times (the server, the test client, the program tests) then start without
 # the dynamic loader looking up every symbol that one library takes from another (in the
 # instrumented build a quarter of a program's start-up, which the test stage pays at every start).
 # The objects are the shared libraries' own, so nothing is compiled twice, and all of them are
