@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -115,17 +116,36 @@ BackgroundServer::~BackgroundServer() {
 
 void BackgroundServer::send(const std::string& line) { (void)!write(mInput, line.data(), line.size()); }
 
-std::string BackgroundServer::out() const { return readFile(mDir / ".stdout"); }
+const std::string& BackgroundServer::out() const {
+    std::ifstream in(mDir / ".stdout", std::ios::binary | std::ios::ate);
+    if (!in) return mOut;
+    const auto size = static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0));
+    if (size < mOut.size()) mOut.clear();  // a file written afresh
+    if (size > mOut.size()) {
+        const size_t had = mOut.size();
+        in.seekg(static_cast<std::streamoff>(had));
+        mOut.resize(size);
+        in.read(mOut.data() + had, static_cast<std::streamsize>(size - had));
+        mOut.resize(had + static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    }
+    return mOut;
+}
 
 std::string BackgroundServer::err() const { return readFile(mDir / ".stderr"); }
 
 bool BackgroundServer::waitForOutput(const std::string& text, int count, int seconds) {
+    int found = 0;
+    size_t from = 0;  // every place before it has been looked at
     for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);;) {
         // Whether it had ended is asked before the output is read, so nothing it wrote last is missed.
         bool ended = exited();
-        std::string o = out();
-        int found = 0;
-        for (size_t at = o.find(text); at != std::string::npos; at = o.find(text, at + 1)) ++found;
+        const std::string& o = out();
+        if (o.size() < from) found = 0, from = 0;
+        for (size_t at = o.find(text, from); at != std::string::npos; at = o.find(text, at + 1)) {
+            ++found;
+            from = at + 1;
+        }
+        if (o.size() >= text.size()) from = std::max(from, o.size() - text.size() + 1);
         if (found >= count) return true;
         if (ended || std::chrono::steady_clock::now() >= end) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

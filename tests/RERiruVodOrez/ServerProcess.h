@@ -52,7 +52,8 @@ public:
 
     pid_t pid() const { return mPid; }
     void send(const std::string& line);
-    std::string out() const;
+    // What it has written to standard output so far (read on from where the last look ended).
+    const std::string& out() const;
     std::string err() const;
     // Waits until standard output holds the text `count` times; false when the program ends
     // without it or after the time-out.
@@ -67,6 +68,7 @@ private:
     int mInput = -1;
     bool mDone = false;
     int mStatus = -1;
+    mutable std::string mOut;
 };
 
 // Lines typed one after another on the standard input of a program in the background, each answered

@@ -109,6 +109,16 @@ bool JoiningClient::poll(SteadyClock::time_point now, SteadyClock::time_point co
     return !mDone;
 }
 
+vosk::network::ISocket* JoiningClient::socket() const {
+    return mConnected && !mDone && mNet != nullptr ? mNet->getSocket() : nullptr;
+}
+
+SteadyClock::time_point JoiningClient::nextDue() const {
+    if (mDone) return SteadyClock::time_point::max();
+    if (!mConnected || !mRequestsStarted || !requestsPending()) return mNextAction;
+    return std::min(mNextAction, mRequestsAt);
+}
+
 // A disconnect arrives as the server's reason, then the transport's own disconnect event.
 void JoiningClient::receive() {
     for (int i = 0; i < kMaxUpdatesPerPass && mNet->update() != PRNoPacket; ++i) {

@@ -37,6 +37,10 @@ class ClientConnection;
 class GameEvent;
 }  // namespace vosk::qv
 
+namespace vosk::network {
+class ISocket;
+}
+
 namespace korrin_test {
 
 struct JoinOptions {
@@ -125,6 +129,11 @@ public:
     // Some of this client's requests wait to go out.
     bool requestsPending() const;
     bool connected() const { return mConnected; }
+    // The socket its transport reads once connected (null before), and the time it next has
+    // something to do of its own accord (an action, a request or a connection attempt); the
+    // server's datagrams call for it sooner. Between the two the client may sleep.
+    vosk::network::ISocket* socket() const;
+    std::chrono::steady_clock::time_point nextDue() const;
     bool gaveUp() const { return mGaveUp; }
     bool done() const { return mDone; }
     bool bare() const { return team() == JoinOptions::kBare; }

@@ -1,5 +1,6 @@
 // korrin_testclient: headless game clients that join a running server and report, one line per
 // client, what they were sent. See usage() for the options.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -249,8 +250,18 @@ int main(int argc, char** argv) {
         }
         // Discarded engine lines are not kept.
         if (!run.verbose) discarded.str(std::string());
-        std::vector<vosk::network::ISocket*> none;
-        vosk::zarn::io::socketManager->sleep(none, 0.005f);
+        // Sleeps until a datagram arrives or a client has something due, at most a step of the
+        // server's (the transports' own timers are served on every pass); a client still
+        // connecting is asked again every 5 ms.
+        std::vector<vosk::network::ISocket*> sockets;
+        auto due = SteadyClock::now() + std::chrono::milliseconds(33);
+        for (const auto& client : clients) {
+            if (vosk::network::ISocket* s = client->socket()) sockets.push_back(s);
+            else if (!client->done()) due = std::min(due, SteadyClock::now() + std::chrono::milliseconds(5));
+            due = std::min(due, client->nextDue());
+        }
+        const double wait = std::chrono::duration<double>(due - SteadyClock::now()).count();
+        vosk::zarn::io::socketManager->sleep(sockets, static_cast<float>(std::max(wait, 0.001)));
     }
     bool allConnected = true;
     const SteadyClock::time_point end = SteadyClock::now();
