@@ -13,6 +13,7 @@
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
+#include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/IAIEnvironment.h"
@@ -27,8 +28,6 @@ namespace vosk::qv::ai {
 
 namespace {
 constexpr const char* kGunnerPath = "AIBotBehaviourPattern/BBPFire2d";
-
-unsigned long long widened(int mask) { return static_cast<unsigned long long>(static_cast<long long>(mask)); }
 
 // The local point seen on the target, carried into the world by the target's transformation.
 zarn::Pos3 worldPoint(const zarn::Vec3& local, const zarn::Mat4& m) {
@@ -89,9 +88,9 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
     if (control == nullptr || armament == nullptr || physical == nullptr ||
         equipment->getPlugIn(IPTControlInfo) == nullptr)
         return nullptr;
-    const unsigned long long driveMask = widened(control->getDriveControls());
-    const unsigned long long aimMask = widened(control->getAimControls());
-    const unsigned long long lookMask = widened(control->getLookControls());
+    const unsigned long long driveMask = widenedControls(control->getDriveControls());
+    const unsigned long long aimMask = widenedControls(control->getAimControls());
+    const unsigned long long lookMask = widenedControls(control->getLookControls());
     const unsigned int target = opening.targetHandle;
     Bot::SpottedObject* record = bot->getSpottedObjectFromHandle(target);
 

@@ -22,6 +22,7 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"
+#include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIKnowledge/Information.h"
 #include "AIUtils/PlaneTools.h"
 
@@ -58,7 +59,7 @@ BAPStatement* BBPFire2dDriver::firePositionPlan(Bot* bot, const Situation& s) co
     if (s.turnable) {
         auto* turn = groundFireNode<BAPATurnTowardsObject>(
             bot, s.target, 0.0872665f, groundFireNode<BAPConFalse>(),
-            static_cast<unsigned long long>(static_cast<long long>(s.driveTurnControl)), id);
+            widenedControls(s.driveTurnControl), id);
         hold = groundFireNode<BAPFlowCIf>(
             groundFireNode<BAPConObjectValidYawAiming>(s.target, s.gun, aimValid, aimDirection), hold, turn, id, true);
     }

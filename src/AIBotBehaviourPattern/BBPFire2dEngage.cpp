@@ -29,6 +29,7 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
+#include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
@@ -44,7 +45,7 @@ void addTo(BAPCombiner* combiner, BAPStatement* statement) {
 
 // The trigger's mask: the bit of the input's number modulo 32, widened with its sign.
 unsigned long long triggerMask(int input) {
-    return static_cast<unsigned long long>(static_cast<long long>(static_cast<int>(1u << (unsigned(input) % 32u))));
+    return widenedControls(static_cast<int>(1u << (unsigned(input) % 32u)));
 }
 
 constexpr unsigned long long kReloadMask = 1ull << 24;

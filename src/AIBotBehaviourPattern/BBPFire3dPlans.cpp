@@ -47,6 +47,7 @@
 #include "AIBotActionPlan/BAPICTurnLock.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPFire3d.h"
+#include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIBotBehaviourPattern/PendingNode.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
@@ -67,7 +68,6 @@ using plan_nodes::PendingStatement;
 
 constexpr const char* kFire3dPlanSource = "AIBotBehaviourPattern/BBPFire3d";
 
-unsigned long long fire3dWidened(int mask) { return static_cast<unsigned long long>(static_cast<long long>(mask)); }
 unsigned long long fire3dMaskOf(int input) { return 1ull << unsigned(input); }
 
 // A plan variable registered with the bot's context, or null after "AI::Allocation failed".
@@ -316,7 +316,7 @@ BAPStatement* BBPFire3d::createMobileLessAttackPlan(Bot* bot, FireData& data) {
     const auto* control =
         aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
                               : nullptr;
-    const unsigned long long aimControls = fire3dWidened(control != nullptr ? control->getAimControls() : 0);
+    const unsigned long long aimControls = widenedControls(control != nullptr ? control->getAimControls() : 0);
     const int id = getId();
 
     PendingStatement plan = make<BAPCombinerSerial>(id);

@@ -75,8 +75,8 @@ BAPStatement* BBPFireInfantery::createPlanInternal(Bot* bot, bool lineOfFire) {
         control != nullptr ? static_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
     attack.turnable = attack.mobile != nullptr && mobileObject != nullptr && mobileObject->isTurnable();
     attack.maxSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;
-    attack.drive = controlTemplate != nullptr ? widened(controlTemplate->getDriveControls()) : 0;
-    attack.aim = controlTemplate != nullptr ? widened(controlTemplate->getAimControls()) : 0;
+    attack.drive = controlTemplate != nullptr ? widenedControls(controlTemplate->getDriveControls()) : 0;
+    attack.aim = controlTemplate != nullptr ? widenedControls(controlTemplate->getAimControls()) : 0;
     attack.turnControl = control != nullptr ? control->getDriveTurnControl() : AITemplateControlInfo::kNoInput;
     const zarn::Pos3 position = attack.equipment->getPosition();
 

@@ -118,10 +118,11 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
                                              : nullptr;
     const auto* controlTemplate =
         control != nullptr ? static_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
-    const unsigned long long aimControls = controlTemplate != nullptr ? widened(controlTemplate->getAimControls()) : 0;
+    const unsigned long long aimControls =
+        controlTemplate != nullptr ? widenedControls(controlTemplate->getAimControls()) : 0;
     const unsigned long long lookControls =
-        controlTemplate != nullptr ? widened(controlTemplate->getLookControls()) : 0;
-    const unsigned long long fireMask = widened(int(1u << unsigned(fireInput % 32)));
+        controlTemplate != nullptr ? widenedControls(controlTemplate->getLookControls()) : 0;
+    const unsigned long long fireMask = widenedControls(int(1u << unsigned(fireInput % 32)));
     const auto fireButton = zarn::io::PlayerInputMap(fireInput);
 
     // The plan's variables, in this order.

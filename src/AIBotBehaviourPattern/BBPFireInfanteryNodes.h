@@ -10,6 +10,7 @@
 #include "AIBotActionPlan/BAPFlowCIf.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIBotBehaviourPattern/PendingNode.h"
 #include "Engine/Core/Debug.h"
 
@@ -68,7 +69,5 @@ PendingStatement withCondition(PendingCondition& condition, Args&&... args) {
     if (made) condition.release<BAPCondition>();
     return made;
 }
-
-inline unsigned long long widened(int mask) { return static_cast<unsigned long long>(static_cast<long long>(mask)); }
 
 }  // namespace vosk::qv::ai::fire_infantery

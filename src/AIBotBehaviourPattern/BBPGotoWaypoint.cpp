@@ -12,6 +12,7 @@
 #include "AIBot/WaypointList.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
+#include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
@@ -68,8 +69,6 @@ namespace {
 // The look-ahead's allowed deviation: five degrees.
 constexpr float kLookAheadDeviation = 0.08726646f;
 
-// A 32-bit control set widened with its sign to the control mask.
-unsigned long long widened(int controls) { return static_cast<unsigned long long>(static_cast<long long>(controls)); }
 }  // namespace
 
 Information* find(uint32_t handle) {
@@ -90,8 +89,8 @@ bool VehiclePlanParts::read(const Information* vehicle) {
     if (physical == nullptr || mobile == nullptr || control == nullptr) return false;
     radius = physical->getRadius();
     maxSpeed = mobile->getMaxSpeed();
-    drive = widened(control->getDriveControls());
-    look = widened(control->getLookControls());
+    drive = widenedControls(control->getDriveControls());
+    look = widenedControls(control->getLookControls());
     separateLook = control->lookHorizontalControl != control->driveTurnControl;
     return true;
 }

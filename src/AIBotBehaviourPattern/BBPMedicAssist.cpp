@@ -49,7 +49,6 @@ using fire_infantery::addTerm;
 using fire_infantery::branch;
 using fire_infantery::negated;
 using fire_infantery::variable;
-using fire_infantery::widened;
 using plan_nodes::make;
 using plan_nodes::PendingCondition;
 using plan_nodes::PendingStatement;
@@ -73,7 +72,7 @@ unsigned long long medicLookControls(const Information* equipment) {
     const auto* control =
         aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
                               : nullptr;
-    return control != nullptr ? widened(control->getLookControls()) : 0;
+    return control != nullptr ? widenedControls(control->getLookControls()) : 0;
 }
 
 PendingStatement medicLoop(PendingCondition condition, PendingStatement body, int id) {

@@ -4,6 +4,7 @@
 // control mask of the template widened with its sign to the 64 bits of a statement's controls,
 // the report of a plan node its pool could not give, and how near its goal a bot counts as
 // arrived in cover.
+#include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIKnowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 
@@ -17,9 +18,6 @@ const AITemplateMobile* mobileTemplateOf(const Information& record);
 // type name, or after "No mobile", on the debug channel.
 const AITemplateControlInfo* requiredControlTemplate(const Information& record);
 const AITemplateMobile* requiredMobileTemplate(const Information& record);
-inline unsigned long long widenedControls(int mask) {
-    return static_cast<unsigned long long>(static_cast<long long>(mask));
-}
 
 // The node; when its pool gave none, "AI::Allocation failed" is reported and the plan is built on
 // without it.

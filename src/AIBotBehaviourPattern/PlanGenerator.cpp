@@ -10,6 +10,7 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BotScript.h"
+#include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIPlanInterpreter/BotScriptDebugger.h"
@@ -118,7 +119,7 @@ unsigned long long BBPPattern::driveControlsOf(const Information* vehicle) {
         aiTemplate != nullptr ? dynamic_cast<const AITemplateControlInfo*>(aiTemplate->getPlugIn(AOKControlInfo))
                               : nullptr;
     const int controls = control != nullptr ? control->getDriveControls() : 0;
-    return static_cast<unsigned long long>(static_cast<long long>(controls));
+    return widenedControls(controls);
 }
 
 float BBPPattern::radiusOf(const Information* vehicle) {

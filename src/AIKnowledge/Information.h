@@ -377,4 +377,9 @@ private:
 // The AI's table while the AI module has one.
 extern InformationManager* informationManager;
 
+// The record of a handle in the AI's table; null without a table or for a handle that no longer resolves.
+inline Information* informationOf(uint32_t handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
 }  // namespace vosk::qv::ai

@@ -33,11 +33,6 @@ IObject* objectOf(const ISpawnPoint* point) {
     return point != nullptr ? static_cast<IObject*>(point->queryInterface(IID_IObject)) : nullptr;
 }
 
-uint32_t templateClassOf(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
-    return t != nullptr ? t->getClassID() : 0;
-}
-
 // One line "id<object id>" for each object of the map whose template is of the class.
 std::string listByTemplateClass(const ObjectMap& objects, uint32_t classId) {
     std::string text;

@@ -15,44 +15,44 @@ namespace {
 using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
 
-QvMenu& menu() { return *runningMenu(); }
-
 zarn::SetConsoleClassDefaults sChatDefaults("Chat", zarn::c_endUserAccess);
 
-ConsoleMethod<void(int)> sAddToIgnoreList(chatCommands, "addToIgnoreList", [](int id) { menu().addToIgnoreList(id); },
-                                          kMenuTest);
+ConsoleMethod<void(int)> sAddToIgnoreList(
+    chatCommands, "addToIgnoreList", [](int id) { activeMenu().addToIgnoreList(id); }, kMenuTest);
 ConsoleMethod<void(int)> sRemoveFromIgnoreList(
-    chatCommands, "removeFromIgnoreList", [](int id) { menu().removeFromIgnoreList(id); }, kMenuTest);
-ConsoleMethod<std::string()> sIgnoreList(chatCommands, "ignoreList", [] { return menu().ignoreList(); }, kMenuTest);
+    chatCommands, "removeFromIgnoreList", [](int id) { activeMenu().removeFromIgnoreList(id); }, kMenuTest);
+ConsoleMethod<std::string()> sIgnoreList(
+    chatCommands, "ignoreList", [] { return activeMenu().ignoreList(); }, kMenuTest);
 ConsoleMethod<void(int, int, int)> sSetChatHistory(
     chatCommands, "setChatHistory",
-    [](int chat, int gameInfo, int kill) { menu().setChatHistory(chat, gameInfo, kill); }, kMenuTest);
+    [](int chat, int gameInfo, int kill) { activeMenu().setChatHistory(chat, gameInfo, kill); }, kMenuTest);
 ConsoleProperty<int> sChatMessageSize(
-    chatCommands, "chatMessageSize", [] { return menu().getChatMessageSize(); },
-    [](int lines) { menu().setChatMessageSize(lines); }, kMenuTest);
+    chatCommands, "chatMessageSize", [] { return activeMenu().getChatMessageSize(); },
+    [](int lines) { activeMenu().setChatMessageSize(lines); }, kMenuTest);
 ConsoleProperty<int> sGameInfoMessageSize(
-    chatCommands, "gameInfoMessageSize", [] { return menu().getGameInfoMessageSize(); },
-    [](int lines) { menu().setGameInfoMessageSize(lines); }, kMenuTest);
+    chatCommands, "gameInfoMessageSize", [] { return activeMenu().getGameInfoMessageSize(); },
+    [](int lines) { activeMenu().setGameInfoMessageSize(lines); }, kMenuTest);
 ConsoleProperty<int> sKillMessageSize(
-    chatCommands, "killMessageSize", [] { return menu().getKillMessageSize(); },
-    [](int lines) { menu().setKillMessageSize(lines); }, kMenuTest);
-ConsoleMethod<std::string()> sChatInfo(chatCommands, "chatInfo", [] { return menu().chatInfo(); }, kMenuTest);
+    chatCommands, "killMessageSize", [] { return activeMenu().getKillMessageSize(); },
+    [](int lines) { activeMenu().setKillMessageSize(lines); }, kMenuTest);
+ConsoleMethod<std::string()> sChatInfo(chatCommands, "chatInfo", [] { return activeMenu().chatInfo(); }, kMenuTest);
 ConsoleProperty<bool> sIgnoreRadioText(
-    chatCommands, "ignoreRadioText", [] { return menu().getIgnoreRadioText(); },
-    [](bool on) { menu().setIgnoreRadioText(on); }, kMenuTest);
+    chatCommands, "ignoreRadioText", [] { return activeMenu().getIgnoreRadioText(); },
+    [](bool on) { activeMenu().setIgnoreRadioText(on); }, kMenuTest);
 ConsoleProperty<bool> sIgnoreRadioAudio(
-    chatCommands, "ignoreRadioAudio", [] { return menu().getIgnoreRadioAudio(); },
-    [](bool on) { menu().setIgnoreRadioAudio(on); }, kMenuTest);
+    chatCommands, "ignoreRadioAudio", [] { return activeMenu().getIgnoreRadioAudio(); },
+    [](bool on) { activeMenu().setIgnoreRadioAudio(on); }, kMenuTest);
 ConsoleMethod<void(bool)> sSetIgnoreRadioAudioAndText(
-    chatCommands, "setIgnoreRadioAudioAndText", [](bool on) { menu().setIgnoreRadioAudioAndText(on); }, kMenuTest);
+    chatCommands, "setIgnoreRadioAudioAndText", [](bool on) { activeMenu().setIgnoreRadioAudioAndText(on); },
+    kMenuTest);
 ConsoleMethod<std::string()> sGetIgnoreRadioAudioAndText(
-    chatCommands, "getIgnoreRadioAudioAndText", [] { return menu().getIgnoreRadioAudioAndText(); }, kMenuTest);
+    chatCommands, "getIgnoreRadioAudioAndText", [] { return activeMenu().getIgnoreRadioAudioAndText(); }, kMenuTest);
 ConsoleProperty<bool> sOldChatListStyle(
-    chatCommands, "oldChatListStyle", [] { return menu().getOldChatListStyle(); },
-    [](bool on) { menu().setOldChatListStyle(on); }, kMenuTest);
+    chatCommands, "oldChatListStyle", [] { return activeMenu().getOldChatListStyle(); },
+    [](bool on) { activeMenu().setOldChatListStyle(on); }, kMenuTest);
 ConsoleProperty<int> sOldChatListHistory(
-    chatCommands, "oldChatListHistory", [] { return menu().getOldChatListHistory(); },
-    [](int lines) { menu().setOldChatListHistory(lines); }, kMenuTest);
+    chatCommands, "oldChatListHistory", [] { return activeMenu().getOldChatListHistory(); },
+    [](int lines) { activeMenu().setOldChatListHistory(lines); }, kMenuTest);
 
 }  // namespace
 

@@ -39,6 +39,7 @@ QVPlayer* activeGamePlayer() {
 }
 bool activePlayerExists() { return activeGamePlayer() != nullptr; }
 QvMenu* runningMenu() { return setup != nullptr ? setup->mMenu.get() : nullptr; }
+QvMenu& activeMenu() { return *runningMenu(); }
 bool menuExists() { return runningMenu() != nullptr; }
 bool mapNodeExists() { return menuExists() && runningMenu()->getMapNode() != nullptr; }
 bool chatMessageListExists() { return menuExists() && runningMenu()->getChatMessages() != nullptr; }

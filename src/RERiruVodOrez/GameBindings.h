@@ -75,6 +75,8 @@ bool activePlayerExists();
 // Setup's menu, made when the engine starts and gone when it closes, or null; its map node and its
 // chat message list "ChatMessages", both made with it.
 QvMenu* runningMenu();
+// The same for the commands that run only while it exists (kMenuTest).
+QvMenu& activeMenu();
 bool menuExists();
 bool mapNodeExists();
 bool chatMessageListExists();

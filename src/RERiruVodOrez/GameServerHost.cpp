@@ -7,6 +7,7 @@
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/SelfRestart.h"
@@ -17,10 +18,6 @@
 namespace vosk::qv {
 
 namespace {
-
-IGameServer* runningGameServer() {
-    return game != nullptr ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
-}
 
 class SetupHost final : public IGameServerHost, public IHostedGame {
 public:

@@ -415,6 +415,9 @@ protected:
     void setCallFor(bool on, bool& flag, double& time);
 };
 
+// The record as the engine's player (null for none).
+inline zarn::world::IPlayer* enginePlayer(QVPlayer* player) { return dynamic_cast<zarn::world::IPlayer*>(player); }
+
 // The record the game makes (QVPlayer::create), and the base of the tests' own records.
 class QVPlayerRecord : public QVPlayer {
 public:

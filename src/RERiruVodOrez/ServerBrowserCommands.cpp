@@ -13,30 +13,30 @@ namespace {
 
 using zarn::ConsoleMethod;
 
-QvMenu& menu() { return *runningMenu(); }
-
 zarn::SetConsoleClassDefaults sServerBrowserDefaults("Game", zarn::c_fullAccess);
 
 ConsoleMethod<void(const std::string&)> sSetServerFilter(
-    serverBrowserCommands, "setServerFilter", [](const std::string& text) { menu().setServerFilter(text); },
+    serverBrowserCommands, "setServerFilter", [](const std::string& text) { activeMenu().setServerFilter(text); },
     kMenuTest);
 ConsoleMethod<void(const std::string&)> sSetPlayersFilter(
-    serverBrowserCommands, "setPlayersFilter", [](const std::string& text) { menu().setPlayersFilter(text); },
+    serverBrowserCommands, "setPlayersFilter", [](const std::string& text) { activeMenu().setPlayersFilter(text); },
     kMenuTest);
 ConsoleMethod<void(const std::string&)> sSetPingFilter(
-    serverBrowserCommands, "setPingFilter", [](const std::string& text) { menu().setPingFilter(text); }, kMenuTest);
+    serverBrowserCommands, "setPingFilter", [](const std::string& text) { activeMenu().setPingFilter(text); },
+    kMenuTest);
 ConsoleMethod<void(const std::string&)> sSetGameTypeFilter(
-    serverBrowserCommands, "setGameTypeFilter", [](const std::string& text) { menu().setGameTypeFilter(text); },
+    serverBrowserCommands, "setGameTypeFilter", [](const std::string& text) { activeMenu().setGameTypeFilter(text); },
     kMenuTest);
 ConsoleMethod<void(const std::string&)> sSetMapFilter(
-    serverBrowserCommands, "setMapFilter", [](const std::string& text) { menu().setMapFilter(text); }, kMenuTest);
+    serverBrowserCommands, "setMapFilter", [](const std::string& text) { activeMenu().setMapFilter(text); }, kMenuTest);
 ConsoleMethod<void(bool)> sSetNonPasswordOnlyFilter(
-    serverBrowserCommands, "setNonPasswordOnlyFilter", [](bool on) { menu().setNonPasswordOnlyFilter(on); },
+    serverBrowserCommands, "setNonPasswordOnlyFilter", [](bool on) { activeMenu().setNonPasswordOnlyFilter(on); },
     kMenuTest);
 ConsoleMethod<void(bool)> sSetDedicatedOnlyFilter(
-    serverBrowserCommands, "setDedicatedOnlyFilter", [](bool on) { menu().setDedicatedOnlyFilter(on); }, kMenuTest);
+    serverBrowserCommands, "setDedicatedOnlyFilter", [](bool on) { activeMenu().setDedicatedOnlyFilter(on); },
+    kMenuTest);
 ConsoleMethod<void(const std::string&)> sSetCustomGameFilter(
-    serverBrowserCommands, "setCustomGameFilter", [](const std::string& id) { menu().setCustomGameFilter(id); },
+    serverBrowserCommands, "setCustomGameFilter", [](const std::string& id) { activeMenu().setCustomGameFilter(id); },
     kMenuTest);
 
 }  // namespace

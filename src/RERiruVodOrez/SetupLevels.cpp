@@ -6,18 +6,11 @@
 #include "Engine/Io/FileReplace.h"
 #include "Engine/Io/PathCheck.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
-
-namespace {
-
-IGameServer* gameServer() {
-    return game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
-}
-
-}  // namespace
 
 void Setup::addLevel(const std::string& name) {
     if (!acceptScriptValue("level name", name, false)) return;
@@ -85,14 +78,14 @@ bool Setup::runLevel(const std::string& name) {
     // game-play mode, and one without an archive is refused by setNextLevel.
     if (name.empty()) return false;
     if (!setNextLevel(name)) return false;
-    if (IGameServer* server = gameServer()) server->restartServer();
+    if (IGameServer* server = runningGameServer()) server->restartServer();
     return true;
 }
 
 bool Setup::runLevel(int index) { return runLevel(getLevelNameFromId(index)); }
 
 void Setup::runNextLevel() {
-    if (IGameServer* server = gameServer()) server->restartServer();
+    if (IGameServer* server = runningGameServer()) server->restartServer();
 }
 
 void Setup::restartServer() {
@@ -123,7 +116,7 @@ void Setup::storeBanList() {
         mBanListChanged = true;
         return;
     }
-    IGameServer* server = gameServer();
+    IGameServer* server = runningGameServer();
     if (server == nullptr) return;
     std::list<std::string> addresses;
     if (!server->getBanList(addresses)) return;

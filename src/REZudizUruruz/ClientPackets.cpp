@@ -24,6 +24,7 @@
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/MatchEvents.h"
 
 namespace vosk::qv {
@@ -36,8 +37,6 @@ namespace {
 #define VOSK_NET_TIMER(label)                                           \
     static unsigned int netTimerId_##label = zarn::Profiler::NoTimer;    \
     zarn::ScopedProfilerTimer netTimer_##label(netTimerId_##label, #label)
-
-zarn::world::IPlayer* enginePlayer(QVPlayer* player) { return dynamic_cast<zarn::world::IPlayer*>(player); }
 
 std::string nameOf(QVPlayer* player) {
     zarn::world::IPlayer* engine = enginePlayer(player);

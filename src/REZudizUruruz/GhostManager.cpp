@@ -84,8 +84,6 @@ IObject* worldObjectOf(const NetworkableDescriptor* d) {
     return part ? part->getObject() : nullptr;
 }
 
-zarn::world::IPlayer* enginePlayer(QVPlayer* player) { return dynamic_cast<zarn::world::IPlayer*>(player); }
-
 // Switches a world object on or off on a client: its disabled flag. A part hanging below another
 // object is left alone unless it is a player-control object.
 void switchObject(IObject* object, bool on) {

@@ -11,6 +11,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "Engine/WorldObject/SoldierFace.h"
 #include "engine/world-networkable/SpringNetworkable.h"
@@ -22,12 +23,9 @@ namespace {
 using zarn::world::IObject;
 using zarn::world::IPlayerObject;
 
-uint32_t templateClass(const IObject* object) {
-    return object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
-}
-
 using zarn::world::isPlayerControlObject;
 using zarn::world::responsePhysicsOf;
+using zarn::world::templateClassOf;
 using zarn::world::switchWalk;
 
 // The object's id as the debug lines show it; 0 for none.
@@ -39,7 +37,7 @@ void stepWalk(IPlayerObject* object, bool all, Visit visit) {
         object,
         [all](IPlayerObject* child) {
             if (child->getFlags() & zarn::world::OFIsDisabled) return true;
-            const uint32_t c = templateClass(child);
+            const uint32_t c = templateClassOf(child);
             return !all && (c == zarn::world::CID_PlayerControlObjectTemplate || c == zarn::world::CID_QVSoldierTemplate);
         },
         visit);
@@ -72,11 +70,11 @@ void performHandleUpdate(float dt, IPlayerObject* object, unsigned flags, bool a
     if (object == nullptr) return;
     if (object->getFlags() & zarn::world::OFHasUpdate) {
         object->handleUpdate(dt, flags);
-        if (templateClass(object) == zarn::world::CID_PlayerControlObjectTemplate) {
+        if (templateClassOf(object) == zarn::world::CID_PlayerControlObjectTemplate) {
             auto* control = static_cast<zarn::world::IPlayerControlObject*>(
                 object->queryInterface(zarn::world::IID_IPlayerControlObject));
             IObject* occupant = control != nullptr ? control->getOccupingObject() : nullptr;
-            if (occupant != nullptr && templateClass(occupant) == zarn::world::CID_QVSoldierTemplate)
+            if (occupant != nullptr && templateClassOf(occupant) == zarn::world::CID_QVSoldierTemplate)
                 occupant->handleUpdate(dt, flags);
         }
     }
@@ -149,7 +147,7 @@ void dumpFlags(IPlayerObject* object) {
 
 void printSpringStates(IPlayerObject* object) {
     if (object == nullptr) return;
-    if (templateClass(object) == zarn::world::CID_SpringTemplate) {
+    if (templateClassOf(object) == zarn::world::CID_SpringTemplate) {
         if (auto* spring = dynamic_cast<zarn::world::SpringNetworkable*>(object->getNetworkable()))
             spring->printSpringInfo(nullptr);
     }

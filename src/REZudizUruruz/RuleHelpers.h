@@ -11,6 +11,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/ControlPoint.h"
@@ -71,10 +72,7 @@ inline QVPlayer* localHuman() {
     return players != nullptr ? getQVPlayer(players->getLocalHumanPlayer()) : nullptr;
 }
 
-// The class id of the object's template; 0 for no object or template.
-inline uint32_t templateClassOf(const zarn::world::IObject* object) {
-    return object != nullptr && object->getTemplate() != nullptr ? object->getTemplate()->getClassID() : 0;
-}
+using zarn::world::templateClassOf;
 
 inline std::string templateNameOf(const zarn::world::IObject* object) {
     return object != nullptr && object->getTemplate() != nullptr ? object->getTemplate()->getName() : std::string();

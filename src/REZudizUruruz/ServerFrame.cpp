@@ -16,11 +16,13 @@
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/ObjectHelpers.h"
+#include "REZudizUruruz/RuleHelpers.h"
 
 namespace vosk::qv {
 
@@ -38,8 +40,6 @@ double sPreviousOutputTime = 0.0;
     static unsigned int stepTimerId_##label = zarn::Profiler::NoTimer;    \
     zarn::ScopedProfilerTimer stepTimer_##label(stepTimerId_##label, #label)
 
-IPlayer* enginePlayer(QVPlayer* player) { return dynamic_cast<IPlayer*>(player); }
-
 IPlayerObject* asPlayerObject(zarn::world::IObject* object) {
     return object != nullptr
                ? static_cast<IPlayerObject*>(object->queryInterface(zarn::world::IID_IPlayerObject))
@@ -49,14 +49,6 @@ IPlayerObject* asPlayerObject(zarn::world::IObject* object) {
 IPlayerObject* vehicleOf(QVPlayer* player) {
     IPlayer* engine = enginePlayer(player);
     return engine != nullptr ? asPlayerObject(engine->getVehicle()) : nullptr;
-}
-
-// The players of the player manager in its order, as game records.
-template <class Visit>
-void forEachPlayer(Visit visit) {
-    if (zarn::world::playerManager == nullptr) return;
-    for (IPlayer* player : zarn::world::playerManager->getPlayers())
-        if (QVPlayer* record = getQVPlayer(player)) visit(record, player);
 }
 
 // Every control an action carries: the six axes, the 26 buttons and the communication key.
@@ -157,9 +149,9 @@ bool GameServer::simulateFrame(float stepTime) {
             simulatePlayersCollisions(stepTime);
         }
     }
-    forEachPlayer([](QVPlayer* player, IPlayer* engine) {
-        if (player->getIsAlive() || engine->getIsAIPlayer()) return;
-        if (auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player->getDefaultCamera())) camera->updateDeathCamera();
+    rules::forEachPlayer([](IPlayer& engine, QVPlayer& player) {
+        if (player.getIsAlive() || engine.getIsAIPlayer()) return;
+        if (auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player.getDefaultCamera())) camera->updateDeathCamera();
     });
     {
         VOSK_STEP_TIMER(GameLogic);
@@ -174,9 +166,9 @@ bool GameServer::simulateFrame(float stepTime) {
 }
 
 void GameServer::simulatePlayersUpdate(float stepTime) {
-    forEachPlayer([this, stepTime](QVPlayer* player, IPlayer* engine) {
-        const ClientConnection* connection = getClient(engine->getId());
-        if (connection == nullptr || connection->getReady()) simulatePlayerUpdate(player, stepTime);
+    rules::forEachPlayer([this, stepTime](IPlayer& engine, QVPlayer& player) {
+        const ClientConnection* connection = getClient(engine.getId());
+        if (connection == nullptr || connection->getReady()) simulatePlayerUpdate(&player, stepTime);
     });
 }
 
@@ -223,7 +215,7 @@ bool GameServer::simulatePlayerUpdate(QVPlayer* player, float stepTime) {
 }
 
 void GameServer::simulatePlayersPhysics(float stepTime) {
-    forEachPlayer([this, stepTime](QVPlayer* player, IPlayer*) { simulatePlayerPhysics(player, stepTime); });
+    rules::forEachPlayer([this, stepTime](IPlayer&, QVPlayer& player) { simulatePlayerPhysics(&player, stepTime); });
 }
 
 void GameServer::simulatePlayerPhysics(QVPlayer* player, float stepTime) {
@@ -232,7 +224,7 @@ void GameServer::simulatePlayerPhysics(QVPlayer* player, float stepTime) {
 }
 
 void GameServer::simulatePlayersCollisions(float stepTime) {
-    forEachPlayer([this, stepTime](QVPlayer* player, IPlayer*) { simulatePlayerCollisions(player, stepTime); });
+    rules::forEachPlayer([this, stepTime](IPlayer&, QVPlayer& player) { simulatePlayerCollisions(&player, stepTime); });
 }
 
 void GameServer::simulatePlayerCollisions(QVPlayer* player, float stepTime) {

@@ -27,10 +27,6 @@ namespace {
 IObject* firstChildOf(const IObject* object) { return object != nullptr ? object->getChild() : nullptr; }
 IObject* nextSiblingOf(const IObject* object) { return object->getNextSibling(); }
 
-uint32_t templateClassOf(const IObject* object) {
-    return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
-}
-
 geom::IAnimatedMesh* animatedMeshOf(const IObject* object) {
     geom::IGeometry* geometry = object != nullptr ? object->getGeometry() : nullptr;
     return geometry != nullptr ? static_cast<geom::IAnimatedMesh*>(geometry->queryInterface(geom::IID_IAnimatedMesh))

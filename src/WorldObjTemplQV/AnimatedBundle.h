@@ -60,7 +60,8 @@ public:
     // The template as an animated bundle template, or null.
     const AnimatedBundleTemplate* getAnimatedBundleTemplate() const;
 
-    // The half turn about the up axis between a bone's frame and its part's: diag(-1, 1, -1, 1).
+    // The half turn about the up axis between a bone's frame and its part's: diag(-1, 1, -1, 1)
+    // (x and z mirrored). It places rigid bound parts on their bones, the soldier's too.
     static const Mat4& boneToPart();
 
 protected:

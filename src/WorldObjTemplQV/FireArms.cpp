@@ -30,6 +30,7 @@
 #include "Engine/WorldObject/SoldierFace.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/INetworkable.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 
 namespace vosk::zarn::world {
 
@@ -45,8 +46,6 @@ constexpr uint32_t kFastClear = OFIsVisible | OFIsInGrid;
 // The keep-alive times of an input and of the ready message.
 constexpr float kInputKeepAlive = 15.0f;
 constexpr float kReadyKeepAlive = 1.0f;
-// Object flag 0x1: the object takes no part in the world (a hidden firearm child).
-constexpr uint32_t kHiddenFlag = OFIsDisabled;
 // A deviation up to this draws nothing; also the charge below which a charged weapon does not fire.
 constexpr float kNoDeviation = 0.01f;
 // Recoil lasts this many input steps after a shot; the ring of recorded shots.
@@ -63,7 +62,6 @@ constexpr float kFovReached = 0.001f;
 constexpr float kScoutRange = 10000.0f;
 constexpr float kScoutHeight = 30.0f;
 
-IObject* asObject(IBase* base) { return base != nullptr ? static_cast<IObject*>(base->queryInterface(IID_IObject)) : nullptr; }
 IObject* getParentObject(const IObject* object) { return object != nullptr ? asObject(object->getParent()) : nullptr; }
 // The player's camera as an object, or null.
 IObject* cameraObjectOf(IPlayer* player) { return player != nullptr ? asObject(player->getCamera()) : nullptr; }
@@ -100,10 +98,6 @@ Mat4 lookingAt(const Vec3& from, const Vec3& to) {
         m(r, 2) = rows[r].z;
     }
     return m;
-}
-
-uint32_t classOfTemplate(const IObject* object) {
-    return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
 }
 
 // On the game server, with the game that makes and removes the pooled projectiles.
@@ -219,9 +213,9 @@ void FireArms::init() {
         if (mVisibleDummyProjectileTemplate != nullptr) createAllDummyProjectiles();
         if (mVisibleBarrelTemplate != nullptr) createAllBarrels();
     }
-    if (classOfTemplate(this) != CID_HandFireArmsTemplate) return;
+    if (templateClassOf(this) != CID_HandFireArmsTemplate) return;
     for (IObject* child = getChild(); child != nullptr; child = child->getNextSibling())
-        if (classOfTemplate(child) == CID_FireArmsTemplate) {
+        if (templateClassOf(child) == CID_FireArmsTemplate) {
             mAltFireArms = dynamic_cast<FireArms*>(child);
             break;
         }
@@ -655,7 +649,7 @@ void FireArms::Fire(IPlayer* player) {
         // 16.
         mHeat = t->getVelocityDependentOnHeat() ? 0.0f : mHeat + t->getHeatAddWhenFire();
         // 17. The soldier's recoil, with the input step it belongs to.
-        if (t->getHasRecoilForce() && classOfTemplate(root) == CID_QVSoldierTemplate) {
+        if (t->getHasRecoilForce() && templateClassOf(root) == CID_QVSoldierTemplate) {
             if (auto* soldier = dynamic_cast<QVSoldier*>(root)) soldier->calcRecoil();
             mRecoilInputs[mRecoilIndex] = int(currentInputIndex());
             mRecoilIndex = (mRecoilIndex + 1) % kRecoilRing;
@@ -666,7 +660,7 @@ void FireArms::Fire(IPlayer* player) {
     if (mHideTimer > 0.0f) {
         if (!mProjectilePool.empty() && mPoolLast >= 0 && mPoolLast < int(mProjectilePool.size()))
             mProjectilePool[size_t(mPoolLast)]->updateFlags(OFIsVisible, 0);
-        if (IObject* child = asObject(getChild())) child->updateFlags(kHiddenFlag, 0);
+        if (IObject* child = asObject(getChild())) child->updateFlags(OFIsDisabled, 0);
     }
 }
 
@@ -725,7 +719,7 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
         projectile->setAbsoluteTransformation(f);
         // 10. Owner, team, start and the template the hits are credited to.
         Projectile* shot = asProjectile(projectile);
-        if (shot != nullptr && classOfTemplate(projectile) == CID_ProjectileTemplate && player != nullptr) {
+        if (shot != nullptr && templateClassOf(projectile) == CID_ProjectileTemplate && player != nullptr) {
             shot->setPlayerId(player->getId());
             GameObjectHost* host = GameObjectHost::get();
             shot->setTeam(host != nullptr ? host->getTeam(player) : 0);
@@ -768,7 +762,7 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
 uint32_t FireArms::creditedTemplateId(IPlayer* player) const {
     IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
     // A player without a vehicle has his hits credited to the firearm itself.
-    if (vehicle == nullptr || classOfTemplate(vehicle) == CID_QVSoldierTemplate)
+    if (vehicle == nullptr || templateClassOf(vehicle) == CID_QVSoldierTemplate)
         return mTemplate != nullptr ? mTemplate->getId() : 0;
     IObject* root = getRootParent(vehicle);
     if (root == nullptr) root = vehicle;
@@ -815,7 +809,7 @@ FireArms* FireArms::findWeaponLink() {
     if (t == nullptr || holder == nullptr) return nullptr;
     auto* items = static_cast<IItemContainerObject*>(holder->queryInterface(IID_IItemContainerObject));
     IObject* item = items != nullptr ? items->getItem(t->getWeaponLink()) : nullptr;
-    const uint32_t kind = classOfTemplate(item);
+    const uint32_t kind = templateClassOf(item);
     if (kind != CID_HandFireArmsTemplate && kind != CID_FireArmsTemplate) return nullptr;
     auto* found = dynamic_cast<FireArms*>(item);
     return found != this ? found : nullptr;
@@ -826,7 +820,7 @@ void FireArms::Reload() {
     if (t == nullptr || t->getMagSize() == 0 || t->getType() == kFireArmsRefills) return;
     timeToReloadFinished() = t->getReloadTime();
     if (t->getHideDuringFireTime() > 0.0f)
-        if (IObject* child = asObject(getChild())) child->updateFlags(0, kHiddenFlag);
+        if (IObject* child = asObject(getChild())) child->updateFlags(0, OFIsDisabled);
     if (mSavedFov > 0.0f) setZoom(false);
 }
 
@@ -920,12 +914,12 @@ void FireArms::checkIfToTriggerRefillSound() {
 // ---- The update's steps of hiding, kick-back and heat ----------------------------------------------
 
 void FireArms::endHiding() {
-    if (IObject* child = asObject(getChild())) child->updateFlags(0, kHiddenFlag);
+    if (IObject* child = asObject(getChild())) child->updateFlags(0, OFIsDisabled);
     const FireArmsTemplate* t = getFireArmsTemplate();
     if (t != nullptr && t->getFireDelay() > 0.0f && getAmmoInActiveMag() == 1) {
         fireFinished();
         IObject* parent = getParentObject(this);
-        if (classOfTemplate(parent) == CID_QVSoldierTemplate)
+        if (templateClassOf(parent) == CID_QVSoldierTemplate)
             if (auto* soldier = dynamic_cast<QVSoldier*>(parent)) soldier->selectBestLoadedWeapon();
     }
 }
@@ -987,7 +981,7 @@ void FireArms::updateHeat() {
     } else if (mHeat > kNoDeviation) {
         Fire(mPendingFirePlayer);
         IObject* root = getRootParent(this);
-        if (classOfTemplate(root) == CID_QVSoldierTemplate)
+        if (templateClassOf(root) == CID_QVSoldierTemplate)
             if (auto* soldier = dynamic_cast<QVSoldier*>(root)) soldier->triggerFireAnimation();
     }
 }
@@ -997,7 +991,7 @@ void FireArms::updateFireArmsSound(float) {}
 
 void FireArms::repeatSoldierRecoil() {
     IObject* parent = getParentObject(this);
-    auto* soldier = classOfTemplate(parent) == CID_QVSoldierTemplate ? dynamic_cast<QVSoldier*>(parent) : nullptr;
+    auto* soldier = templateClassOf(parent) == CID_QVSoldierTemplate ? dynamic_cast<QVSoldier*>(parent) : nullptr;
     if (soldier == nullptr) return;
     const int64_t now = currentInputIndex();
     for (int recorded : mRecoilInputs)
@@ -1022,7 +1016,7 @@ void FireArms::setZoom(bool in) {
     const FireArmsTemplate* t = getFireArmsTemplate();
     if (t == nullptr || t->getZoomFov() < 0.0f) return;
     IObject* parent = getParentObject(this);
-    QVSoldier* soldier = classOfTemplate(parent) == CID_QVSoldierTemplate ? dynamic_cast<QVSoldier*>(parent) : nullptr;
+    QVSoldier* soldier = templateClassOf(parent) == CID_QVSoldierTemplate ? dynamic_cast<QVSoldier*>(parent) : nullptr;
     rend::IRenderView* view = rend::renderView;
     if (in) {
         if (mSavedFov != -1.0f) return;
@@ -1041,7 +1035,7 @@ void FireArms::setZoom(bool in) {
         }
     } else {
         if (mSavedFov > 0.0f && mSavedFov < kZoomedWithoutView) {
-            if ((getFlags() & kHiddenFlag) != 0) {
+            if ((getFlags() & OFIsDisabled) != 0) {
                 mTargetFov = -1.0f;
                 if (view != nullptr) view->setFieldOfView(mSavedFov);
             } else {
@@ -1096,7 +1090,7 @@ void FireArms::placeScoutCamera(IPlayer* player) {
     // 1. The last camera goes.
     if (mScoutCameraId != UINT32_MAX) {
         IObject* old = objectManager->getObjectFromGrid(mScoutCameraId);
-        if (classOfTemplate(old) == CID_ProjectileTemplate)
+        if (templateClassOf(old) == CID_ProjectileTemplate)
             if (Projectile* shot = asProjectile(old)) shot->detonate();
     }
     IObject* camera = createProjectile(mProjectileTemplate);
@@ -1164,7 +1158,7 @@ void FireArms::handleUpdate(float deltaTime, unsigned int flags) {
     // 1. An empty chamber outside a fire cycle makes the soldier carrying the firearm reload it.
     IObject* root = getRootParent(this);
     if (!bulletInChamber() && getTimeToFireFinished() == 0.0f && root != this &&
-        classOfTemplate(root) == CID_QVSoldierTemplate) {
+        templateClassOf(root) == CID_QVSoldierTemplate) {
         mWaitForReady = false;
         root->handleMessage(kReloadMessage, nullptr);
     }
@@ -1291,7 +1285,7 @@ void FireArms::handleMessage(TemplateMessage message, IPlayer* player) {
                 if (t->getInputFire() == kAltFireInput) {
                     auto* parent = dynamic_cast<FireArms*>(static_cast<IObject*>(getParent()));
                     const bool parentBusy =
-                        parent != nullptr && classOfTemplate(parent) == CID_HandFireArmsTemplate &&
+                        parent != nullptr && templateClassOf(parent) == CID_HandFireArmsTemplate &&
                         (parent->getTimeToReloadFinished() > 0.0f || parent->getTimeToOverHeatFinished() > 0.0f ||
                          (parent->getTimeToFireFinished() > 0.0f &&
                           parent->getTimeToFireFinished() <= parent->getInvRoundOfFire()));

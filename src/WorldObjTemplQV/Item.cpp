@@ -42,11 +42,6 @@ const std::string& templateNameOf(const IObject* object) {
     return t != nullptr ? t->getName() : none;
 }
 
-uint32_t templateClassOf(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
-    return t != nullptr ? t->getClassID() : 0;
-}
-
 // v turned by `cosA`, `sinA` about U in the frame R, F, U.
 Vec3 turned(const Vec3& v, const Vec3& r, const Vec3& f, const Vec3& u, float cosA, float sinA) {
     const float p = v.dot(r), q = v.dot(f), w = v.dot(u);

@@ -22,6 +22,7 @@
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/ISpawnPoint.h"
 #include "Engine/WorldObject/Object.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObjTemplBase/RotationalBundle.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "QVMaterialSystem/IArmor.h"
@@ -43,10 +44,6 @@ constexpr TemplateMessage kDestroyedMessage = 20;
 constexpr float kNoSpawnerDistance = 999999.0f;
 // The half-second checks of the root.
 constexpr float kCheckInterval = 0.5f;
-
-uint32_t pcoTemplateClass(const IObject* object) {
-    return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
-}
 
 float squaredDistance(const Pos3& a, const Pos3& b) {
     const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -212,7 +209,7 @@ void PlayerControlObject::checkAbandoned(float step) {
     const Pos3& here = getAbsolutePosition();
     IObject* spawner = objectManager != nullptr ? objectManager->getObjectSpawner(mObjectSpawnerId) : nullptr;
     const ObjectSpawnerTemplate* spawnerTemplate =
-        pcoTemplateClass(spawner) == CID_ObjectSpawnerTemplate
+        templateClassOf(spawner) == CID_ObjectSpawnerTemplate
             ? static_cast<const ObjectSpawnerTemplate*>(spawner->getTemplate()->queryImplementation(CID_ObjectSpawnerTemplate))
             : nullptr;
     const float distance = spawnerTemplate != nullptr ? std::sqrt(squaredDistance(here, spawner->getAbsolutePosition()))
@@ -225,7 +222,7 @@ void PlayerControlObject::checkAbandoned(float step) {
     if (playerManager != nullptr)
         for (IPlayer* player : playerManager->getPlayers()) {
             IObject* body = player->getVehicle();
-            if (!serverHost()->getIsAlive(player) || pcoTemplateClass(body) != CID_QVSoldierTemplate) continue;
+            if (!serverHost()->getIsAlive(player) || templateClassOf(body) != CID_QVSoldierTemplate) continue;
             if (squaredDistance(body->getAbsolutePosition(), here) < radius * radius) {
                 mTimeToLiveUnused = mInitialTimeToLiveUnused;
                 return;
@@ -316,7 +313,7 @@ bool PlayerControlObject::handleCollision(IObject* other, const Vec3& speed, con
         if (serverHost() != nullptr) damageVehicle(1.0e10f, Pos3(0, 0, 0));
         return true;
     }
-    if (pcoTemplateClass(other) == CID_ObstacleTemplate) {
+    if (templateClassOf(other) == CID_ObstacleTemplate) {
         other->handleMessage(0, nullptr);
         return false;
     }
@@ -418,8 +415,6 @@ float PlayerControlObject::getRidingWithDistMod() {
 
 namespace {
 
-// Object flag 1: hidden from object searches and the grid.
-constexpr uint32_t kHiddenFlag = OFIsDisabled;
 // The flags an object must carry to block the way out.
 constexpr uint32_t kExitBlockerFlags = 0x200;
 // The exit probes aim this much above the exit place.
@@ -459,7 +454,7 @@ void PlayerControlObject::resetSubmarineHulls() {
     if (!getSubPos() || serverHost() == nullptr) return;
     for (ICompositeObject* child = getChild(); child != nullptr; child = child->getNextSibling()) {
         auto* object = static_cast<IObject*>(child->queryInterface(IID_IObject));
-        if (pcoTemplateClass(object) != CID_FloatingBundleTemplate) continue;
+        if (templateClassOf(object) != CID_FloatingBundleTemplate) continue;
         if (auto* hull = dynamic_cast<RotationalBundle*>(object)) hull->setCurrentRotation(Vec3(0.0f, 0.0f, 0.0f));
     }
 }
@@ -504,7 +499,7 @@ void PlayerControlObject::enter(IPlayer* player) {
         // Once only: an entry the player refused left the soldier here already.
         auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject));
         if (child != nullptr && child->getParent() != static_cast<ICompositeObject*>(this)) addChild(child);
-        mOccupingObject->updateFlags(kHiddenFlag, 0);
+        mOccupingObject->updateFlags(OFIsDisabled, 0);
         // A position without a seat gives a soldier no seat states.
         if (auto* soldier = dynamic_cast<QVSoldier*>(mOccupingObject)) soldier->setUseSeat(0, "", "");
     }
@@ -548,7 +543,7 @@ void PlayerControlObject::exit() {
     } else if (mOccupingObject != nullptr) {
         if (auto* child = static_cast<ICompositeObject*>(mOccupingObject->queryInterface(IID_ICompositeObject)))
             if (child->getParent() == static_cast<ICompositeObject*>(this)) removeChild(child);
-        mOccupingObject->updateFlags(0, kHiddenFlag);
+        mOccupingObject->updateFlags(0, OFIsDisabled);
     }
     if (mOccupingPlayer != nullptr && !mOccupingPlayer->getIsRemote()) switchInteriorLod(this, 0.0f);
     if (IObject* sonar = pcoChildOfClass(this, CID_SonarObjectTemplate)) sonar->updateFlags(0, OFHasUpdate);
@@ -568,7 +563,7 @@ void PlayerControlObject::exit() {
             own->enter(mOccupingPlayer);
         mOccupingPlayer = nullptr;
     }
-    if (pcoTemplateClass(mOccupingObject) == CID_QVSoldierTemplate) {
+    if (templateClassOf(mOccupingObject) == CID_QVSoldierTemplate) {
         if (auto* soldier = dynamic_cast<QVSoldier*>(mOccupingObject)) soldier->setExitedFromVehicle(getRootParent(this));
         for (const IObject* o = mOccupingObject; o != nullptr; o = o->getParent())
             if (IBase* armour = o->queryComponent(IID_IArmor, IID_IArmor)) {

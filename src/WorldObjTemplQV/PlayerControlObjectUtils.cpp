@@ -36,11 +36,6 @@ constexpr uint32_t kFlagIsActive = 0x400;
 // The collision groups a soldier in a vehicle joins: landscape and static objects.
 constexpr uint32_t kSoldierCollisionGroups = 3;
 
-uint32_t classOf(const IObject* object) {
-    return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
-}
-
-IObject* asObject(IBase* base) { return base != nullptr ? static_cast<IObject*>(base->queryInterface(IID_IObject)) : nullptr; }
 
 IPlayerControlObject* asControl(IObject* object) {
     return object != nullptr ? static_cast<IPlayerControlObject*>(object->queryInterface(IID_IPlayerControlObject))
@@ -89,13 +84,13 @@ ICameraObject* matchingCamera(IObject* object, int positionId) {
 
 void damageSoldiersFrom(IObject* first, float damage, GameObjectHost& server) {
     for (IObject* o = first; o != nullptr; o = asObject(o->getNextSibling())) {
-        if (classOf(o) == CID_QVSoldierTemplate) server.giveDamage(o, damage, o->getAbsolutePosition());
+        if (templateClassOf(o) == CID_QVSoldierTemplate) server.giveDamage(o, damage, o->getAbsolutePosition());
         damageSoldiersFrom(asObject(o->getChild()), damage, server);
     }
 }
 
 bool isInputPart(const IObject* object) {
-    const uint32_t id = classOf(object);
+    const uint32_t id = templateClassOf(object);
     return id == CID_CameraTemplate || id == CID_WingTemplate || id == CID_EngineTemplate ||
            id == CID_FloatingBundleTemplate || id == CID_RotationalBundleTemplate;
 }
@@ -166,7 +161,7 @@ IPlayerControlObject* validateQVEntryPoint(IObject* object, const Pos3& position
     if (control == nullptr || control->isOccupied()) return nullptr;
     if (armourAtOrAbove(object) == nullptr || armourDestroyed(object)) return nullptr;
     IObject* entry = getEntryPoint(control);
-    if (classOf(entry) != CID_EntryPointTemplate) return nullptr;
+    if (templateClassOf(entry) != CID_EntryPointTemplate) return nullptr;
     const EntryPointTemplate* entryTemplate = entryTemplateOf(entry);
     if (entryTemplate == nullptr) {
         Debug(DTAssert, kUtilsSource, kNoEntryTemplateAssertLine, "entryTempl");
@@ -193,7 +188,7 @@ IPlayerControlObject* QVfindEntryPoint(const Pos3& position, float radius, int t
     const std::vector<IObject*> found = candidates;
     for (IObject* object : found) {
         if (object == nullptr || object->queryInterface(IID_IEntryPointObject) == nullptr) continue;
-        if (classOf(object) != CID_EntryPointTemplate) continue;
+        if (templateClassOf(object) != CID_EntryPointTemplate) continue;
         auto* entry = dynamic_cast<EntryPoint*>(object);
         IPlayerControlObject* linked = entry != nullptr ? entry->getLinkedPlayerControlObject() : nullptr;
         IObject* linkedObject = linked != nullptr ? static_cast<IObject*>(linked->queryInterface(IID_IObject)) : nullptr;
@@ -234,7 +229,7 @@ void collectWeapons(IPlayerControlObject* position) {
 
 void internalCollect(IPlayerControlObject* position, IObject* object) {
     if (asObject(object) == nullptr) return;
-    const uint32_t id = classOf(object);
+    const uint32_t id = templateClassOf(object);
     if (id == CID_FireArmsTemplate || id == CID_HandFireArmsTemplate || id == CID_FireArmsBundleTemplate) {
         position->addWeapon(object);
         return;
@@ -318,12 +313,12 @@ void findSpawnPoints(IObject* root, std::vector<IObject*>& spawnPoints) {
     work.push_back(root);
     auto* composite = static_cast<ICompositeObject*>(root->queryInterface(IID_ICompositeObject));
     if (composite != nullptr && composite->getChild() != root->getChild()) streamError() << " fel";
-    if (classOf(root) == CID_QVSpawnPointTemplate) spawnPoints.push_back(root);
+    if (templateClassOf(root) == CID_QVSpawnPointTemplate) spawnPoints.push_back(root);
     while (!work.empty()) {
         IObject* next = work.front();
         work.pop_front();
         forEachChild(next, [&spawnPoints](IObject* child) {
-            if (classOf(child) == CID_QVSpawnPointTemplate) spawnPoints.push_back(child);
+            if (templateClassOf(child) == CID_QVSpawnPointTemplate) spawnPoints.push_back(child);
             work.push_back(child);
         });
     }
@@ -393,7 +388,7 @@ bool PCOPredicator::predicate(IObject* object) {
     auto* composite = static_cast<ICompositeObject*>(object->queryInterface(IID_ICompositeObject));
     const IObject* root = composite != nullptr ? getRootParent(composite) : object;
     if (root == static_cast<const IObject*>(mExcluded)) return false;
-    if (classOf(object) == CID_QVSoldierTemplate) return false;
+    if (templateClassOf(object) == CID_QVSoldierTemplate) return false;
     return (object->getFlags() & mFlags) == mFlags;
 }
 

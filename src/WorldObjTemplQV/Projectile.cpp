@@ -19,6 +19,7 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/WorldObject/IPhysics.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "QVMaterialSystem/IMaterialManager.h"
 #include "RERiruVodOrez/IGame.h"
@@ -71,11 +72,6 @@ constexpr float kProximityMinSpeedSqr = 25.0f;
 // The tracer's growth per second of flight and speed unit, and its width.
 constexpr float kTracerGrowth = 20.0f;
 constexpr float kTracerWidth = 10.0f;
-
-uint32_t projectileTargetClass(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
-    return t != nullptr ? t->getClassID() : 0;
-}
 
 IArmor* ownArmorOf(const IObject* object) {
     return static_cast<IArmor*>(object->queryComponent(IID_IArmor, IID_IArmor));
@@ -331,7 +327,7 @@ bool Projectile::handleCollision(IObject* other, const Vec3& speed, const Vec3& 
     if (t != nullptr && t->getMaterial() != -1) ownMaterial = t->getMaterial();
     Bundle::handleCollision(other, speed, secondVector, relativePosition, ownMaterial, otherMaterial);
     const bool collisionEnds = t != nullptr && (t->getDieAfterColl() || t->getHasCollisionEffect());
-    const bool soldierHit = other != nullptr && projectileTargetClass(other) == CID_QVSoldierTemplate;
+    const bool soldierHit = other != nullptr && templateClassOf(other) == CID_QVSoldierTemplate;
     if (other == nullptr) {
         if (collisionEnds && !mDead) resetProjectile();
     } else {

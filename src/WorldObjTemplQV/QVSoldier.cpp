@@ -19,6 +19,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/ObjectMemory.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
@@ -40,10 +41,6 @@ constexpr uint32_t kKitPartTemplateClass = 38051;
 constexpr uint32_t kEffectBundleTemplateClass = 38004;
 // The third-person field of view of parts: the normal view.
 constexpr float kNoFieldOfView = -1.0f;
-
-uint32_t soldierPartClass(const IObject* object) {
-    return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
-}
 
 // Sets the object flag when `on`, clears it otherwise.
 void switchObjectFlag(IObject* object, uint32_t flag, bool on) { object->updateFlags(on ? flag : 0u, on ? 0u : flag); }
@@ -67,12 +64,6 @@ Mat4 makeRootRotation() {
     return m;
 }
 
-Mat4 makeBoneToPart() {
-    Mat4 m = Mat4::getIdentity();
-    m.m[0] = -1.0f, m.m[10] = -1.0f;
-    return m;
-}
-
 }  // namespace
 
 const Mat4& QVSoldier::rootRotation() {
@@ -80,16 +71,11 @@ const Mat4& QVSoldier::rootRotation() {
     return rotation;
 }
 
-const Mat4& QVSoldier::boneToPart() {
-    static const Mat4 mirror = makeBoneToPart();
-    return mirror;
-}
-
 // The field of view of a first-person mesh: for the object and each sibling after it, kit parts
 // skipped, and down each one's first child.
 void QVSoldier::setFirstPersonFov(IObject* first, float fov) {
     for (IObject* object = first; object != nullptr; object = soldierPartObject(object->getNextSibling())) {
-        const uint32_t kind = soldierPartClass(object);
+        const uint32_t kind = templateClassOf(object);
         if (kind == kKitPartTemplateClass) continue;
         if (kind == kEffectBundleTemplateClass) {
             for (IObject* child = soldierPartObject(object->getChild()); child != nullptr;
@@ -276,7 +262,7 @@ void QVSoldier::setFirstPerson(bool wanted) {
     mThirdPerson = !wanted;
     const float fov = wanted ? mSoldierTemplate->get1pFov() : kNoFieldOfView;
     walkLevels([&](IObject* object, int, int) {
-        if (soldierPartClass(object) == kKitPartTemplateClass)
+        if (templateClassOf(object) == kKitPartTemplateClass)
             switchObjectFlag(object, OFIsDisabled, wanted);
         else
             setFirstPersonFov(object, fov);

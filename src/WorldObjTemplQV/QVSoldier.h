@@ -346,8 +346,6 @@ public:
 
     // The skeleton's root transform: a turn by -pi/2 about the x axis.
     static const Mat4& rootRotation();
-    // Places rigid bound parts on their bones: x and z mirrored.
-    static const Mat4& boneToPart();
 
 protected:
     ~QVSoldier() override;

@@ -12,6 +12,7 @@
 #include "Engine/Io/InputDevice.h"
 #include "Engine/WorldObject/ICameraObject.h"
 #include "RERiruVodOrez/IGame.h"
+#include "WorldObjTemplQV/AnimatedBundle.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/IAnimatedBundle.h"
@@ -449,7 +450,7 @@ void QVSoldier::poseBoundParts(float dt) {
             }
             part->handleVisualUpdate(dt, 0.0f);
         } else {
-            part->setRelativeTransformation(product(boneToPart(), bone.absoluteMatrix));
+            part->setRelativeTransformation(product(AnimatedBundle::boneToPart(), bone.absoluteMatrix));
             part->handleVisualUpdate(dt, 0.0f);
             part->updateComponents();
         }

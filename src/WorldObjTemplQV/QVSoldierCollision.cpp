@@ -6,6 +6,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/WorldPhysics/Response.h"
 #include "QVMaterialSystem/IArmor.h"
@@ -24,10 +25,6 @@ constexpr int kKillingMaterial = 99;
 constexpr int kFirstLadderMaterial = 192, kLastLadderMaterial = 195;
 constexpr uint16_t kGroundBit = 1u << 6;
 
-uint32_t contactClass(const IObject* object) {
-    return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
-}
-
 // The object when its physics node moves by itself.
 IObject* mobileOrNull(IObject* object) {
     IPhysicsNode* node = object != nullptr ? object->getPhysicsNode() : nullptr;
@@ -42,7 +39,7 @@ bool QVSoldier::handleCollision(IObject* other, const Vec3& speed, const Vec3& n
         if (GameObjectHost* server = serverHost()) server->giveDamage(this, 1.0e10f, Pos3(0.0f, 0.0f, 0.0f));
         return true;
     }
-    if (contactClass(other) == CID_ObstacleTemplate) {
+    if (templateClassOf(other) == CID_ObstacleTemplate) {
         mSlowed = true;
         other->handleMessage(0, nullptr);
         GameObjectHost* server = serverHost();
@@ -63,7 +60,7 @@ bool QVSoldier::handleCollision(IObject* other, const Vec3& speed, const Vec3& n
 
     const bool result = Bundle::handleCollision(other, mIsParachuting ? Vec3(0.0f, 0.0f, 0.0f) : speed, normal, position,
                                                 ownMaterial, otherMaterial);
-    if (contactClass(other) == CID_ProjectileTemplate) return false;
+    if (templateClassOf(other) == CID_ProjectileTemplate) return false;
 
     // The ground: the steepest-up normal of the step's contacts is kept; a flatter one pushes the
     // response's normal away from itself.

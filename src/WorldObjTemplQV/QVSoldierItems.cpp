@@ -15,6 +15,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
@@ -40,10 +41,6 @@ IObject* carriedObject(ICompositeObject* node) {
 
 IItemObject* asItemObject(const IObject* object) {
     return object != nullptr ? static_cast<IItemObject*>(object->queryInterface(IID_IItemObject)) : nullptr;
-}
-
-uint32_t carriedClass(const IObject* object) {
-    return object != nullptr && object->mTemplate != nullptr ? object->mTemplate->getClassID() : 0;
 }
 
 std::string carriedName(const IObject* object) {
@@ -309,7 +306,7 @@ bool QVSoldier::pickupKit(IPlayerObject* kit) {
         if (part != nullptr && asItemObject(child) != nullptr) {
             kit->removeChild(asNode(child));
             addItem(part, -1);
-        } else if (part != nullptr && carriedClass(child) == CID_KitPartTemplate) {
+        } else if (part != nullptr && templateClassOf(child) == CID_KitPartTemplate) {
             kit->removeChild(asNode(child));
             if (!addKitPart(part)) {
                 streamError() << "Unable to add kitPart <" << carriedName(child) << "> to Soldier!";
@@ -377,7 +374,7 @@ bool QVSoldier::dropKit() {
     IObject* flag = nullptr;
     for (IObject* weapon : mWeapons) {
         if (weapon == nullptr) continue;
-        if (carriedClass(weapon) == CID_FlagTemplate) {
+        if (templateClassOf(weapon) == CID_FlagTemplate) {
             flag = weapon;
             continue;
         }
@@ -428,7 +425,7 @@ bool QVSoldier::dropKit() {
 }
 
 bool QVSoldier::addKitPart(IPlayerObject* part) {
-    if (part == nullptr || carriedClass(part) != CID_KitPartTemplate) return false;
+    if (part == nullptr || templateClassOf(part) != CID_KitPartTemplate) return false;
     if (mOccupingPlayer != nullptr) {
         GameObjectHost* host = GameObjectHost::get();
         if (auto* kitPart = dynamic_cast<KitPart*>(part)) kitPart->setTeam(host != nullptr ? host->getTeam(mOccupingPlayer) : 0);

@@ -7,6 +7,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
@@ -16,11 +17,6 @@ namespace vosk::zarn::world {
 namespace {
 
 constexpr float kScanInterval = 0.1f;
-
-uint32_t sonarClassOf(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
-    return t != nullptr ? t->getClassID() : 0;
-}
 
 // The team of the nearest player-control object from the object upwards; -1 without one.
 int sonarTeamAbove(IObject* object) {
@@ -39,7 +35,7 @@ Pos3 sonarPositionOf(const IObject* object) {
 bool sonarLocalPlayerAtPosition() {
     IPlayer* local = playerManager != nullptr ? playerManager->getLocalHumanPlayer() : nullptr;
     IObject* vehicle = local != nullptr ? local->getVehicle() : nullptr;
-    if (sonarClassOf(vehicle) != CID_PlayerControlObjectTemplate) return false;
+    if (templateClassOf(vehicle) != CID_PlayerControlObjectTemplate) return false;
     PlayerControlObjectTemplate* t = PlayerControlObjectTemplate::of(vehicle);
     return t != nullptr && (t->getSubPos() || t->getSonarPos());
 }
@@ -137,7 +133,7 @@ SonarObject* findSonarObject(IObject* object) {
     auto* composite = dynamic_cast<ICompositeObject*>(object);
     if (composite == nullptr) return nullptr;
     for (IObject* child = composite->getChild(); child != nullptr; child = child->getNextSibling()) {
-        if (sonarClassOf(child) == CID_SonarObjectTemplate)
+        if (templateClassOf(child) == CID_SonarObjectTemplate)
             if (auto* sonar = dynamic_cast<SonarObject*>(child)) return sonar;
         if (SonarObject* below = findSonarObject(child)) return below;
     }

@@ -17,6 +17,7 @@
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
 
@@ -109,18 +110,13 @@ bool depotWithin(const Pos3& p, const IObject* b, float radius) {
     return std::sqrt(squared) <= radius;
 }
 
-uint32_t depotClassOf(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
-    return t != nullptr ? t->getClassID() : 0;
-}
-
 IArmor* depotArmorOf(const IObject* object) {
     return static_cast<IArmor*>(object->queryComponent(IID_IArmor, IID_IArmor));
 }
 
 // The firearm behind a weapon of a firearm or hand firearm template, or null.
 FireArms* fireArmsOf(IObject* weapon) {
-    const uint32_t cid = depotClassOf(weapon);
+    const uint32_t cid = templateClassOf(weapon);
     if (cid != CID_FireArmsTemplate && cid != CID_HandFireArmsTemplate) return nullptr;
     return dynamic_cast<FireArms*>(weapon);
 }
@@ -177,7 +173,7 @@ SupplyDepot::~SupplyDepot() {
 }
 
 SupplyDepot* SupplyDepot::of(IObject* object) {
-    if (depotClassOf(object) != CID_SupplyDepotTemplate) return nullptr;
+    if (templateClassOf(object) != CID_SupplyDepotTemplate) return nullptr;
     return dynamic_cast<SupplyDepot*>(object);
 }
 
@@ -281,7 +277,7 @@ void SupplyDepot::workOnVehicles() {
     const Pos3 own = getAbsolutePosition();
     for (const auto& [id, object] : objectManager->getPcoMap()) {
         if (object == nullptr || object->getParent() != nullptr || !inReach(own, object)) continue;
-        if (object->getTemplate() == nullptr || depotClassOf(object) == CID_QVSoldierTemplate) continue;
+        if (object->getTemplate() == nullptr || templateClassOf(object) == CID_QVSoldierTemplate) continue;
         IPlayerControlObject* control = findPlayerControlObject(object);
         if (control == nullptr || !teamServed(control->getTeam())) continue;
         auto* vehicle = dynamic_cast<IPlayerObject*>(object);
@@ -318,7 +314,7 @@ void SupplyDepot::reloadAmmo(IPlayerObject* object) {
 }
 
 void SupplyDepot::healSoldier(IPlayerObject* object) {
-    if (depotClassOf(object) != CID_QVSoldierTemplate) return;
+    if (templateClassOf(object) != CID_QVSoldierTemplate) return;
     IArmor* armor = depotArmorOf(object);
     auto* soldier = dynamic_cast<SimpleObject*>(static_cast<IObject*>(object));
     if (armor == nullptr || soldier == nullptr) return;

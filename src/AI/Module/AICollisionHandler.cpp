@@ -65,13 +65,10 @@ int teamOf(Bot* bot) {
     return teamOf(player != nullptr ? player->getPlayer() : nullptr, -2);
 }
 
-Information* resolve(unsigned int handle) {
-    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-}
 
 // Where the bot's current equipment stands; false when its handle does not resolve.
 bool equipmentPosition(Bot* bot, zarn::Pos3& position) {
-    Information* information = resolve(bot->getCurrentEquipment());
+    Information* information = informationOf(bot->getCurrentEquipment());
     AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     if (world == nullptr) return false;
@@ -168,7 +165,7 @@ float AICollisionHandler::objFireLineDist(const zarn::Pos3& point, const zarn::P
 void AICollisionHandler::tellOfFire(Bot* bot, IAIObject* shooterObject, const zarn::Pos3& from, const zarn::Pos3& to,
                                     bool direct) {
     const unsigned int handle = shooterObject->getInformation(bot->getSide());
-    Information* information = resolve(handle);
+    Information* information = informationOf(handle);
     if (information == nullptr) return;
     const float now = gameTime();
     information->setTime(now);
@@ -265,18 +262,18 @@ void AICollisionHandler::handleProjectileFire(const zarn::Pos3& position, zarn::
             if (accepted) addBotProjectile(int(bot->getBotId()), projectile, aim);
         }
         // The damage fired at the bot's target with its active weapon.
-        Information* equipment = resolve(bot->getCurrentEquipment());
+        Information* equipment = informationOf(bot->getCurrentEquipment());
         InformationPlugIn* plugIn = equipment != nullptr ? equipment->getPlugIn(IPTArmament) : nullptr;
         if (plugIn != nullptr && plugIn->getType() == IPTArmament) {
             const auto* armament = static_cast<IPIArmament*>(plugIn);
             const int weaponId = armament->getActiveWeapon();
             const AIWeapon* weapon = armament->getWeapon(weaponId);
             unsigned int targetHandle = bot->getFiringTarget();
-            Information* target = resolve(targetHandle);
+            Information* target = informationOf(targetHandle);
             if (target != nullptr && target->getAIObject() != nullptr && !target->getAIObject()->isPrimary()) {
                 AIObject* primary = target->getAIObject()->getPrimaryObject();
                 targetHandle = primary != nullptr ? primary->getInformation(bot->getSide()) : kNoInformation;
-                target = resolve(targetHandle);
+                target = informationOf(targetHandle);
             }
             InformationPlugIn* physical = target != nullptr ? target->getPlugIn(IPTPhysical) : nullptr;
             Bot::SpottedObject* remembered = target != nullptr ? bot->getSpottedObjectFromHandle(targetHandle) : nullptr;

@@ -16,10 +16,6 @@ namespace vosk::qv::ai {
 
 namespace {
 
-Information* informationOf(unsigned int handle) {
-    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-}
-
 // How fast the object of the record moves (0 for an object without mobility).
 float speedOf(const Information* information) {
     const auto* mobile = static_cast<const IPIMobile*>(information->getPlugIn(IPTMobile));

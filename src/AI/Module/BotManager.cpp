@@ -50,9 +50,6 @@ int behaviourCount() {
     return n > 0 ? n : 0;
 }
 
-Information* lookUp(unsigned int handle) {
-    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-}
 
 // The player-control object of the object or of the nearest of its parents that has one.
 bool hasPlayerControl(zarn::world::IObject* object) {
@@ -319,7 +316,7 @@ bool BotManager::addBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* m
     }
     made->updateBotVehicle(nullptr);
     made->updateBot();
-    Information* info = lookUp(made->getCurrentEquipment());
+    Information* info = informationOf(made->getCurrentEquipment());
     if (info != nullptr)
         info->addTemperature(1.0f);
     else
@@ -440,7 +437,8 @@ void BotManager::setBotIsAlive(int playerId) {
     alive->setIsInTransitionPhase(false);
     alive->updateBotVehicle(nullptr);
     alive->updateBot();
-    if (Information* info = lookUp(alive->getCurrentEquipment())) alive->setSpawnCoord(zarn::Vec3(info->getPosition()));
+    if (Information* info = informationOf(alive->getCurrentEquipment()))
+        alive->setSpawnCoord(zarn::Vec3(info->getPosition()));
     if (m_aiMain != nullptr && m_aiMain->getSAIEnable())
         if (SAI* sai = m_aiMain->getSAI(alive->getSide())) sai->setBotIsAlive(int(alive->getBotId()));
 }
@@ -486,7 +484,7 @@ zarn::world::IObject* BotManager::getBotRequestedPlayerControlObject(zarn::world
     if (botPlayer == nullptr || !botPlayer->getIsAIPlayer()) return nullptr;
     Bot* asking = getBotFromPlayerId(botPlayer->getId());
     if (asking == nullptr || asking->isDead()) return nullptr;
-    Information* info = lookUp(asking->getChangeTarget());
+    Information* info = informationOf(asking->getChangeTarget());
     AIObject* object = info != nullptr ? info->getAIObject() : nullptr;
     return object != nullptr ? object->getObject() : nullptr;
 }
@@ -608,7 +606,7 @@ void BotManager::actionDeadBots() {
         BotInfo& info = *m_bots[size_t(*it)];
         Bot* bot = info.m_bot;
         if (info.m_deathState == 1) {
-            if (lookUp(bot->getCurrentEquipment()) != nullptr) bot->setCurrentEquipment(kNoInformation);
+            if (informationOf(bot->getCurrentEquipment()) != nullptr) bot->setCurrentEquipment(kNoInformation);
             if (AIPlayer* seat = bot->getPlayer()) seat->setSpawnGroup(0);
             info.m_deathState = 2;
         }
@@ -652,7 +650,8 @@ void BotManager::updateDamages() {
             Bot* attacker = info->m_damageAttacker >= 0 && size_t(info->m_damageAttacker) < m_bots.size()
                                 ? m_bots[size_t(info->m_damageAttacker)]->m_bot
                                 : nullptr;
-            IAIEnvironment::instance->giveDamage(lookUp(info->m_bot->getCurrentEquipment()), attacker, info->m_damage);
+            IAIEnvironment::instance->giveDamage(informationOf(info->m_bot->getCurrentEquipment()), attacker,
+                                                 info->m_damage);
         }
         info->m_damage = 0.0f;
     }
@@ -686,7 +685,7 @@ void BotManager::actionExecutePlan(const double& budget) {
             it = m_aliveBots.erase(it);
             continue;
         }
-        Information* equipment = lookUp(bot->getCurrentEquipment());
+        Information* equipment = informationOf(bot->getCurrentEquipment());
         if (equipment == nullptr) {
             // Said once each time the bot falls into this state.
             if (!info.m_warnedNoEquipment)
@@ -706,7 +705,7 @@ void BotManager::actionExecutePlan(const double& budget) {
             info.m_planExecutionUpdateCount += 1;
             info.m_planExecutionRunTime += now() - started;
         }
-        if (lookUp(bot->getCurrentEquipment()) == nullptr)
+        if (informationOf(bot->getCurrentEquipment()) == nullptr)
             assertion(__LINE__, "informationManager->getInformation(botInfo->m_bot->getCurrentEquipment())", "");
         const BotLodLevel level = bot->getLodLevel();
         if (servedLevel(level)) {
@@ -753,7 +752,7 @@ void BotManager::actionDecisionMaking(const double& budget) {
     if (m_selection.empty() || weight == 0) return;
     for (BotInfo* info : m_selection) {
         Bot* bot = info->m_bot;
-        if (lookUp(bot->getCurrentEquipment()) == nullptr) {
+        if (informationOf(bot->getCurrentEquipment()) == nullptr) {
             assertion(__LINE__, "informationManager->getInformation(botInfo->m_bot->getCurrentEquipment())",
                       "Bot has no information, contact ai-team asap");
             continue;
@@ -778,7 +777,7 @@ void BotManager::actionPathfinding(const double& budget) {
         BotInfo* info = takeTop(m_pathfindingInactiveQueue, &BotInfo::m_pathfindingPriority, __LINE__,
                                 "m_pathfindingInactiveQueue->empty() || m_pathfindingInactiveQueue->top()->"
                                 "m_pathfindingPriority <= botInfo->m_pathfindingPriority");
-        Information* equipment = lookUp(info->m_bot->getCurrentEquipment());
+        Information* equipment = informationOf(info->m_bot->getCurrentEquipment());
         if (equipment == nullptr || (equipment->getPlugInFlags() & (1u << IPTMobile)) == 0) continue;
         bool notFinished = false;
         bool noResource = false;
@@ -848,7 +847,7 @@ void BotManager::actionHearing(const double& budget) {
         const AIObjectPlugIn* mobile = emitter->getPlugIn(AOKMobile);
         if (armament == nullptr || mobile == nullptr) continue;
         const int side = emitter->getSide();
-        Information* own = lookUp(emitter->getInformation(side));
+        Information* own = informationOf(emitter->getInformation(side));
         if (own == nullptr) continue;
         const float radius = soundSphereRadius(emitter, own);
         m_hearingResults.clear();
@@ -857,7 +856,7 @@ void BotManager::actionHearing(const double& budget) {
             IAIEnvironment::instance->getObjectsWithinRadius(m_hearingResults, own->getPosition(), radius, side, true,
                                                              &filter);
         for (unsigned int handle : m_hearingResults) {
-            Information* heard = lookUp(handle);
+            Information* heard = informationOf(handle);
             if (heard == nullptr || heard->getSide() == side) continue;
             if (heard->getPlugIn(IPTMobile) == nullptr) {
                 zarn::streamDebug() << "Strange";
@@ -880,7 +879,7 @@ void BotManager::actionSensing(const double& budget) {
         BotInfo* info = takeTop(m_sensingQueue, &BotInfo::m_sensingPriority, __LINE__,
                                 "m_sensingQueue->empty() || m_sensingQueue->top()->m_sensingPriority <= "
                                 "botInfo->m_sensingPriority");
-        if (lookUp(info->m_bot->getCurrentEquipment()) == nullptr) continue;
+        if (informationOf(info->m_bot->getCurrentEquipment()) == nullptr) continue;
         if (servedLevel(info->m_bot->getLodLevel())) ++counted;
         m_selection.push_back(info);
     }

@@ -27,10 +27,6 @@ BotMain* botOf(unsigned int id) {
     return bots != nullptr ? static_cast<BotMain*>(bots->getBotFromId(id)) : nullptr;
 }
 
-Information* informationOf(unsigned int handle) {
-    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-}
-
 // The side's strategic AI; a warning without one.
 SAI* saiOf(int side) {
     SAI* sai = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;

@@ -20,7 +20,8 @@ namespace {
 constexpr uint32_t kSourceVertexBytes = 32;  // position, normal, texture coordinates
 constexpr float kSameVertexDistanceSqr = 9.999999e-09f;
 
-float floatAt(const uint8_t* p) {
+// A float of a vertex buffer, in the machine's byte order (the buffer holds them as written).
+float vertexFloatAt(const uint8_t* p) {
     float value;
     std::memcpy(&value, p, 4);
     return value;
@@ -112,7 +113,7 @@ bool AnimatedMeshTemplate::getVertexData(std::vector<Vec3>& out) {
             const auto* bytes = static_cast<const uint8_t*>(data);
             for (uint32_t i = 0; i < count; ++i) {
                 const uint8_t* v = bytes + size_t(i) * kSourceVertexBytes;
-                out.emplace_back(floatAt(v), floatAt(v + 4), floatAt(v + 8));
+                out.emplace_back(vertexFloatAt(v), vertexFloatAt(v + 4), vertexFloatAt(v + 8));
             }
             buffer->unlock(false);
         }
@@ -170,16 +171,16 @@ void AnimatedMeshTemplate::fillHwSkinnedBlock(VertexShader2BoneVertex* out, Anim
     const auto* bytes = static_cast<const uint8_t*>(read);
     for (uint32_t i = 0; i < count; ++i) {
         const uint8_t* src = bytes + size_t(i) * kSourceVertexBytes;
-        const Vec3 position(floatAt(src), floatAt(src + 4), floatAt(src + 8));
-        const Vec3 normal(floatAt(src + 12), floatAt(src + 16), floatAt(src + 20));
+        const Vec3 position(vertexFloatAt(src), vertexFloatAt(src + 4), vertexFloatAt(src + 8));
+        const Vec3 normal(vertexFloatAt(src + 12), vertexFloatAt(src + 16), vertexFloatAt(src + 20));
         const uint32_t k = bucketOf(position);
         const VertexHashEntry* found = findIn(hash.bucket(k), position);
         if (found == nullptr) found = findIn(hash.bucket((k + VertexHashTable::NumBuckets - 1) % VertexHashTable::NumBuckets), position);
         if (found == nullptr) found = findIn(hash.bucket((k + 1) % VertexHashTable::NumBuckets), position);
 
         VertexShader2BoneVertex& v = out[i];
-        v.u = floatAt(src + 24);
-        v.v = floatAt(src + 28);
+        v.u = vertexFloatAt(src + 24);
+        v.v = vertexFloatAt(src + 28);
         v.normal = skinToMesh(normal);
         v.offset[1] = Vec3(0.0f, 0.0f, 0.0f);
         if (found == nullptr) {

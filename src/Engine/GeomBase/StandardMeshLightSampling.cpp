@@ -16,7 +16,8 @@ constexpr const char* kLightSamplingSource = "Engine/GeomBase/StandardMeshLightS
 constexpr uint32_t kSampleBytes = 24;
 constexpr size_t kSamplesPerRead = 4096;
 
-float floatAt(const uint8_t* p) {
+// A float stored little-endian in the file, whatever the machine's byte order.
+float littleEndianFloatAt(const uint8_t* p) {
     const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
     float value;
     std::memcpy(&value, &bits, 4);
@@ -83,8 +84,8 @@ bool StandardMeshLightSampling::load(io::IStream* stream, const std::string& fil
         for (size_t i = 0; i < n; ++i) {
             const uint8_t* p = bytes.data() + i * kSampleBytes;
             Sample& s = samples[first + i];
-            s.position = Vec3(floatAt(p), floatAt(p + 4), floatAt(p + 8));
-            s.normal = Vec3(floatAt(p + 12), floatAt(p + 16), floatAt(p + 20));
+            s.position = Vec3(littleEndianFloatAt(p), littleEndianFloatAt(p + 4), littleEndianFloatAt(p + 8));
+            s.normal = Vec3(littleEndianFloatAt(p + 12), littleEndianFloatAt(p + 16), littleEndianFloatAt(p + 20));
         }
     }
     mWidth = width;

@@ -3,6 +3,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObject/IPhysics.h"
+#include "Engine/WorldObject/TemplateMessages.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 
@@ -11,9 +12,6 @@ namespace vosk::zarn::world {
 static const WorldObjectBlockReservation sBundleBlock(sizeof(Bundle));
 
 namespace {
-
-// The message the armour sends when it reports its object destroyed.
-constexpr TemplateMessage MessageDestroyed = 20;
 
 IPlayerObject* asPlayerObject(IObject* object) {
     return object != nullptr ? static_cast<IPlayerObject*>(object->queryInterface(IID_IPlayerObject)) : nullptr;

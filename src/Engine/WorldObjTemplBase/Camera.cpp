@@ -9,8 +9,10 @@
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/Object.h"
+#include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
+#include "Engine/WorldObject/TemplateMessages.h"
 #include "engine/console/ConsoleMathTypes.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 
@@ -20,15 +22,8 @@ static const WorldObjectBlockReservation sCameraBlock(sizeof(Camera));
 
 namespace {
 
-// The messages a player sends to the root of the vehicle it enters and leaves.
-constexpr TemplateMessage MessageEntered = 2;
-constexpr TemplateMessage MessageLeft = 3;
 // How far the view swings back toward straight ahead at each input without mouse look.
 constexpr float kMouseLookDecay = 0.75f;
-
-IObject* asObject(IBase* base) {
-    return base != nullptr ? static_cast<IObject*>(base->queryInterface(IID_IObject)) : nullptr;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/Rotation.h"
+#include "Engine/WorldObject/TemplateMessages.h"
 #include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "Engine/WorldObject/ObjectMemory.h"
@@ -20,8 +21,6 @@ static const WorldObjectBlockReservation sRotationalBundleBlock(sizeof(Rotationa
 
 namespace {
 
-// The message a player sends to the root of the vehicle it leaves.
-constexpr TemplateMessage MessageLeft = 3;
 // How far remembered input may pile up, and the scale of input while the part is critical.
 constexpr float kMaxExcessInput = 40.0f;
 constexpr float kCriticalInputScale = 0.2f;

@@ -127,11 +127,6 @@ bool writePartScript(io::IStream* stream, const std::function<bool(io::IStream*)
     return complete;
 }
 
-uint32_t templateClassOf(const IObject* object) {
-    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
-    return t != nullptr ? t->getClassID() : 0;
-}
-
 IObject* findUpByTemplateClass(IObject* object, uint32_t classId) {
     for (IObject* o = object; o != nullptr; o = o->getParent())
         if (templateClassOf(o) == classId) return o;

@@ -1,7 +1,8 @@
 #pragma once
 // What the vehicle parts share: the gravity scale of their formulas, the terrain and water heights
 // under a point, the script writer of their templates, the searches up an object's parent chain
-// and over its direct children, and the attaching of their own physics node kinds.
+// and over its direct children, the template messages, and the attaching of their own physics
+// node kinds.
 #include <cstdint>
 #include <functional>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/ObjectUtils.h"
+#include "Engine/WorldObject/TemplateMessages.h"
 
 namespace vosk::zarn::io {
 class IStream;
@@ -49,17 +52,6 @@ inline float partRadians(float degrees) { return clampValue(degrees * 0.01745329
 // The rotation about x by `degrees`: rows (1, 0, 0), (0, cos, sin), (0, -sin, cos).
 Mat4 pitchRotation(float degrees);
 
-// The template messages the parts act on.
-inline constexpr TemplateMessage MessageStartEffects = 0;
-inline constexpr TemplateMessage MessageStopEffects = 1;
-inline constexpr TemplateMessage MessageEntered = 2;
-inline constexpr TemplateMessage MessageLeft = 3;
-inline constexpr TemplateMessage MessageStartEngine = 4;
-inline constexpr TemplateMessage MessageStopEngine = 5;
-inline constexpr TemplateMessage MessageRepaired = 18;
-inline constexpr TemplateMessage MessageDamaged = 19;
-inline constexpr TemplateMessage MessageDestroyed = 20;
-
 // A template's script text: numbers as a text stream writes a double by default, a vector as three
 // such numbers joined by "/".
 class ScriptLines {
@@ -88,8 +80,6 @@ bool writePartScript(io::IStream* stream, const std::function<bool(io::IStream*)
 IObject* findUpByTemplateClass(IObject* object, uint32_t classId);
 // Sends the message to every direct child whose template is of class `classId`.
 void sendToChildrenOfClass(IObject* object, uint32_t classId, TemplateMessage message);
-// The class id of the object's template, 0 without one.
-uint32_t templateClassOf(const IObject* object);
 
 // Attaches a vehicle-part node made for the object: the node's composite object, the object's
 // physics node component and the node manager's list. The object's component holds one reference,

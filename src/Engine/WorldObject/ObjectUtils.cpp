@@ -20,11 +20,6 @@ namespace vosk::zarn::world {
 namespace {
 constexpr uint32_t kPlayerControlObjectTemplate = 50370;
 
-uint32_t templateClassOf(const IObject* object) {
-    const IObjectTemplate* t = object->getTemplate();
-    return t ? t->getClassID() : 0;
-}
-
 bool isLodObject(IObject* object) { return object->queryInterface(IID_ILodObject) != nullptr; }
 
 // The level-of-detail object with a distance selector at or below the first child, unless the
@@ -71,6 +66,11 @@ std::string readWord(std::istream& in) {
     return word;
 }
 }  // namespace
+
+uint32_t templateClassOf(const IObject* object) {
+    const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
+    return t != nullptr ? t->getClassID() : 0;
+}
 
 bool ObjectFlagPredicator::predicate(IObject* object) { return (object->getFlags() & mFlags) == mFlags; }
 

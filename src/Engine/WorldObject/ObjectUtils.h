@@ -24,6 +24,13 @@ class IObjectTemplate;
 class IPlayer;
 class IEntryPointObject;
 
+// The object that `base` stands for (its object interface), or null.
+inline IObject* asObject(IBase* base) {
+    return base != nullptr ? static_cast<IObject*>(base->queryInterface(IID_IObject)) : nullptr;
+}
+// The class id of the object's template; 0 for no object or an object without a template.
+uint32_t templateClassOf(const IObject* object);
+
 // Gives the object a new geometry of the named geometry template; false when anything is missing.
 bool setGeometry(IObject* object, const std::string& templateName);
 // updateFlags on the object and, depth first, on every object below it.
