@@ -2,7 +2,10 @@
 // The pool of equal-sized blocks behind the small, frequently made AI classes. Blocks are carved
 // out of chunks taken whole from the global allocator; a free list, first in first out, hands
 // them out and takes them back in constant time, and no chunk goes back to the heap before
-// freePool(), which runs when the pool itself is finalised at program exit.
+// freePool(), which runs when the pool itself is finalised at program exit, once every block has
+// come back: a pool that ends while objects still live in it (objects that live to the end of the
+// program, or that another static's end releases later) leaves its chunks to them, so that what
+// they hold stays theirs.
 //
 // A chunk is one link word (the chunk allocated before it) followed by its blocks; a block is one
 // link word (the next free block while it is free) followed by the payload the caller gets. Link
@@ -40,7 +43,9 @@ public:
 
     MemoryPool(unsigned blockSize, unsigned blocksPerChunk, unsigned maxChunks = kNoLimit)
         : mBlockSize(blockSize), mBlocksPerChunk(blocksPerChunk < 2 ? 2 : blocksPerChunk), mMaxChunks(maxChunks) {}
-    ~MemoryPool() { freePool(); }
+    ~MemoryPool() {
+        if (mInUse == 0) freePool();
+    }
     MemoryPool(const MemoryPool&) = delete;
     MemoryPool& operator=(const MemoryPool&) = delete;
 
@@ -50,10 +55,12 @@ public:
             Link* block = mFreeHead;
             mFreeHead = block->next;
             unpoison(block);
+            ++mInUse;
             return payload(block);
         }
         if (mChunkCount == mMaxChunks) return nullptr;
         ++mChunkCount;
+        ++mInUse;
         auto* chunk = static_cast<Link*>(::operator new(kHeader + blockStride() * mBlocksPerChunk));
         chunk->next = mChunks;
         mChunks = chunk;
@@ -83,6 +90,7 @@ public:
         mFreeTail = block;
         block->next = nullptr;
         poison(block);
+        if (mInUse > 0) --mInUse;
     }
 
     // Gives every chunk back to the global allocator; the pool can grow again afterwards.
@@ -98,12 +106,15 @@ public:
         mFreeHead = nullptr;
         mFreeTail = nullptr;
         mChunkCount = 0;
+        mInUse = 0;
     }
 
     unsigned getBlockSize() const { return mBlockSize; }
     unsigned getBlocksPerChunk() const { return mBlocksPerChunk; }
     unsigned getMaxChunks() const { return mMaxChunks; }
     unsigned getChunkCount() const { return mChunkCount; }
+    // The blocks handed out and not released.
+    unsigned getInUse() const { return mInUse; }
     // The number of free blocks, walking the free list (for tests and statistics).
     unsigned countFree() const {
         unsigned count = 0;
@@ -141,6 +152,7 @@ private:
     unsigned mBlocksPerChunk;
     unsigned mMaxChunks;
     unsigned mChunkCount = 0;
+    unsigned mInUse = 0;
     Link* mChunks = nullptr;
     Link* mFreeHead = nullptr;
     Link* mFreeTail = nullptr;

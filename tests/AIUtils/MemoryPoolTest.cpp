@@ -79,6 +79,7 @@ TEST(AIMemoryPool, ChunksAndTheFirstInFirstOutFreeList) {
     EXPECT_EQ(pool.allocate(24), blocks[2]);
     pool.release(nullptr, 24);
     EXPECT_EQ(pool.countFree(), 0u);
+    pool.freePool();  // its blocks are still out: the pool's end would leave the chunks to them
 }
 
 TEST(AIMemoryPool, ACappedPoolAnswersNullUntilABlockComesBack) {
@@ -93,6 +94,7 @@ TEST(AIMemoryPool, ACappedPoolAnswersNullUntilABlockComesBack) {
     pool.release(b, 16);
     EXPECT_EQ(pool.allocate(16), b);
     EXPECT_TRUE(capture.get().empty());
+    pool.freePool();
 }
 
 TEST(AIMemoryPool, OtherSizesGoToTheGlobalAllocator) {
@@ -125,6 +127,37 @@ TEST(AIMemoryPool, FreePoolGivesTheChunksBackAndThePoolGrowsAgain) {
     EXPECT_EQ(pool.countFree(), 3u);
     EXPECT_EQ(pool.getBlockSize(), 32u);
     EXPECT_EQ(pool.getBlocksPerChunk(), 4u);
+    pool.freePool();
+    EXPECT_EQ(pool.getInUse(), 0u);
+}
+
+// A bot still alive when the program ends keeps its pooled records, and what they hold on the
+// heap, while the pools end: a pool ends its chunks only once every block has come back.
+TEST(AIMemoryPool, APoolThatEndsWithABlockInUseLeavesTheBlockToItsObject) {
+    static std::vector<int>* kept = nullptr;  // the object that lives on, as a live bot's record does
+    {
+        auto* pool = new MemoryPool(sizeof(std::vector<int>), 4);
+        void* block = pool->allocate(sizeof(std::vector<int>));
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(pool->getInUse(), 1u);
+        kept = new (block) std::vector<int>{1, 2, 3};
+        delete pool;
+    }
+    ASSERT_EQ(kept->size(), 3u);  // the block's memory is still there
+    EXPECT_EQ(kept->at(2), 3);
+    kept->~vector();
+
+    // Every block back: the pool's end gives its chunks back (a leak would be reported otherwise).
+    MemoryPool pool(32, 2);
+    void* a = pool.allocate(32);
+    void* b = pool.allocate(32);
+    void* c = pool.allocate(32);
+    EXPECT_EQ(pool.getInUse(), 3u);
+    pool.release(a, 32);
+    pool.release(b, 32);
+    pool.release(c, 32);
+    EXPECT_EQ(pool.getInUse(), 0u);
+    EXPECT_EQ(pool.getChunkCount(), 2u);
 }
 
 TEST(AIMemoryPool, APooledClassMakesNoHeapCallOnceWarm) {
