@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "AI/IBotManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -136,6 +137,12 @@ bool PlayerActionManager::processRcvdPlayerActions(int count) {
     if (count > kMaxReceivedActions) count = kMaxReceivedActions;
     const int lastBefore = mLastReceivedTick;
     ActionBuffer* buffer = mPlayer ? mPlayer->getActionBuffer() : nullptr;
+    // A client's player that a bot serves (an administrator made it one) plays the bot's actions
+    // alone: queued beside the client's, every other step would undo what the bot does. The
+    // client's actions are still taken in order.
+    if (buffer != nullptr && ai::IBotManager::instance != nullptr &&
+        ai::IBotManager::instance->getBotFromPlayerId(mPlayer->getId()) != nullptr)
+        buffer = nullptr;
     for (int i = 0; i < count; ++i) {
         const PlayerAction& action = mReceivedActions[i];
         if (action.tick <= lastBefore) continue;

@@ -43,7 +43,7 @@ public:
     bool add(const PlayerAction& action);
     // Hands the first `count` received actions whose ticks are above the last tick handed over
     // (as it was before the call) to the player's action buffer; false for a count of 0. Without
-    // a player or buffer the actions are dropped.
+    // a player or buffer, or while a bot serves the player, the actions are dropped.
     bool processRcvdPlayerActions(int count);
 
     int getNumSentActions() const { return mNumSentActions; }

@@ -24,7 +24,9 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
+#include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GameServer.h"
 #include "Server/ModuleTable.h"
 #include "TestPaths.h"
@@ -42,8 +44,9 @@ namespace {
 
 constexpr uint32_t kTinyLevelCheck = 305419896;
 
-// A copy of the sample that hosts a co-operative game on the loopback address and the port.
-void prepareGame(const fs::path& dir, int port) {
+// A copy of the sample that hosts a co-operative game on the loopback address and the port, with
+// the level's bots or without them.
+void prepareGame(const fs::path& dir, int port, bool bots) {
     fs::copy(fs::path(korrin_test::sourceDir()) / "sample", dir, fs::copy_options::recursive);
     const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
     std::ifstream in(settings);
@@ -56,17 +59,25 @@ void prepareGame(const fs::path& dir, int port) {
     text << "game.setServerIP 127.0.0.1\n";
     in.close();
     std::ofstream(settings, std::ios::trunc) << text.str();
+    if (bots) return;
+    const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
+    std::ifstream level(coop);
+    std::ostringstream script;
+    for (std::string line; std::getline(level, line);)
+        script << (line == "game.autoSpawnBots 1" ? "game.autoSpawnBots 0" : line) << '\n';
+    level.close();
+    std::ofstream(coop, std::ios::trunc) << script.str() << "game.setMinNrOfPlayers 0\n";
 }
 
 // The hosted game and the client, stepped together on the clock.
 class HostedGame {
 public:
-    explicit HostedGame(const std::vector<std::string>& requests) {
+    explicit HostedGame(const std::vector<std::string>& requests, bool bots = true) {
         char pattern[] = "/tmp/korrin-bots-XXXXXX";
         if (mkdtemp(pattern) == nullptr) return;
         mWork = pattern;
         const int port = korrin_test::reservedPort();
-        prepareGame(mWork / "game", port);
+        prepareGame(mWork / "game", port, bots);
         mFolder = fs::current_path();
         fs::current_path(mWork / "game");
         vosk::zarn::setChannelStream(&mChannels);
@@ -162,6 +173,42 @@ bool everyoneInPlay(const HostedGame& game) {
 }
 
 float distance(const Pos3& a, const Pos3& b) { return (Vec3(a) - Vec3(b)).getMagnitude(); }
+
+// An administrator makes the client's player a bot while the client holds its throttle down: from
+// then on the player's steps take the bot's actions alone (a bot's carry tick 0, the client's count
+// on from its first), though the client stays and goes on sending its own.
+TEST(BotsInTheGame, AClientsPlayerMadeABotStepsOnTheBotsActionsAlone) {
+    HostedGame game({"0:input:c_PIThrottle=1:30"}, false);
+    ASSERT_NE(game.server, nullptr);
+    const auto inItsSoldier = [&] {
+        vosk::zarn::world::IPlayer* human = game.human();
+        return human != nullptr && human->getVehicle() != nullptr && human->getVehicle()->getAIObject() != nullptr;
+    };
+    ASSERT_TRUE(game.runUntil(inItsSoldier, 60.0));
+    vosk::zarn::world::IPlayer* human = game.human();
+    vosk::qv::ActionBuffer* buffer = vosk::qv::getQVPlayer(human)->getActionBuffer();
+    ASSERT_NE(buffer, nullptr);
+    game.client->sendRequests();
+    ASSERT_TRUE(game.runUntil([&] { return buffer->getLastConsumedIndex() > 0; }, 2.0));
+    std::ofstream("bot.con") << "AI.addBot " << human->getName() << " 1 default Personality NoEquipment\n";
+    ASSERT_TRUE(vosk::qv::runScript("bot.con"));
+    ASSERT_NE(ai::IBotManager::instance, nullptr);
+    ASSERT_NE(ai::IBotManager::instance->getBotFromPlayerId(human->getId()), nullptr);
+    // What the client had queued before is used up within a few steps.
+    game.runUntil([] { return false; }, 0.5);
+    int steps = 0, clientActions = 0;
+    game.runUntil(
+        [&] {
+            ++steps;
+            clientActions += buffer->getLastConsumedIndex() != 0;
+            for (const vosk::qv::ActionBufferEntry& entry : buffer->getActions()) clientActions += entry.action.tick != 0;
+            return false;
+        },
+        3.0);
+    EXPECT_GT(steps, 60);
+    EXPECT_EQ(clientActions, 0);
+    EXPECT_TRUE(game.client->connected());
+}
 
 TEST(BotsInTheGame, TheClientsRadioMessageReachesTheTeamsBotsWithin70Metres) {
     HostedGame game({"0:wait-alive:own", "0:wait:1", "0:radio:own:48"});
