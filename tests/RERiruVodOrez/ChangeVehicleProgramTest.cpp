@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -82,18 +83,25 @@ TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
     GameBesideTheJeep g;
     ASSERT_TRUE(g.started()) << g.server.out();
     // Bots act on the change, and a bot ends in the jeep; nothing but the change's plan presses
-    // use. Where each bot was when it was first seen changing tells the walk.
+    // use. Where each bot was when it was first seen changing tells the walk: every bot's
+    // behaviour, place and vehicle are read together, in a frame or two, so that a short walk on
+    // a slow machine is not missed between two looks.
     float startedAt[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     bool anyChanging = false;
     int seated = -1;
+    std::vector<std::string> questions;
+    for (int bot = 0; bot < 8; ++bot)
+        for (const char* question : {"AI.getActiveBehaviour ", "AI.getBotPosition ", "AI.getBotVehicle "})
+            questions.push_back(question + std::to_string(bot));
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (std::chrono::steady_clock::now() < until && seated < 0) {
+        const std::vector<std::string> answers = g.type.answers(questions);
+        if (answers.size() != questions.size()) continue;
         for (int bot = 0; bot < 8; ++bot) {
-            const std::string id = std::to_string(bot);
-            if (startedAt[bot] < 0.0f && g.type("AI.getActiveBehaviour " + id) == "5")
-                startedAt[bot] = distanceToTheJeep(g.type("AI.getBotPosition " + id));
+            const std::string* answer = &answers[3 * size_t(bot)];
+            if (startedAt[bot] < 0.0f && answer[0] == "5") startedAt[bot] = distanceToTheJeep(answer[1]);
             anyChanging = anyChanging || startedAt[bot] >= 0.0f;
-            if (seated < 0 && g.type("AI.getBotVehicle " + id) == "Jeep") seated = bot;
+            if (seated < 0 && answer[2] == "Jeep") seated = bot;
         }
     }
     std::string bots;  // for the report

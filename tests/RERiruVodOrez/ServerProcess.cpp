@@ -171,6 +171,36 @@ std::string Typist::operator()(const std::string& line) {
     return answer;
 }
 
+std::vector<std::string> Typist::answers(const std::vector<std::string>& lines) {
+    // The console takes at most 511 bytes of standard input at a time and tosses a longer request:
+    // a request with its markers stays well below.
+    constexpr size_t kRequestBytes = 400;
+    const std::string separator = "|~|";
+    std::vector<std::string> out;
+    for (size_t first = 0; first < lines.size();) {
+        std::string request = lines[first];
+        size_t end = first + 1;
+        while (end < lines.size() && request.size() + lines[end].size() + separator.size() + 7 < kRequestBytes)
+            request += "\necho " + separator + "\n" + lines[end++];
+        const std::string answer = (*this)(request);
+        if (answer.rfind("<no answer to ", 0) == 0) return out;
+        // A request read in two parts is printed in two, with the channels' lines between them.
+        for (size_t from = 0;;) {
+            const size_t to = answer.find(separator, from);
+            std::istringstream piece(answer.substr(from, to == std::string::npos ? std::string::npos : to - from));
+            std::string text;
+            for (std::string line; std::getline(piece, line);)
+                if (!line.empty() && line.rfind("STREAM_", 0) != 0 && line.rfind("FORMAT_", 0) != 0)
+                    text += (text.empty() ? "" : "\n") + line;
+            out.push_back(text);
+            if (to == std::string::npos) break;
+            from = to + separator.size();
+        }
+        first = end;
+    }
+    return out;
+}
+
 bool BackgroundServer::exited() {
     if (mDone) return true;
     int status = 0;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vosk::zarn::io {
 class IFileManager;
@@ -78,6 +79,11 @@ class Typist {
 public:
     explicit Typist(BackgroundServer& server) : mServer(server) {}
     std::string operator()(const std::string& line);
+    // The answers of the lines, in order, asked in as few requests as the console reads at once
+    // (lines that arrive together run in one frame). The console joins the answers of lines run
+    // together without a break, so each is fenced by an echoed separator. Short when a request
+    // went unanswered.
+    std::vector<std::string> answers(const std::vector<std::string>& lines);
     // The lines the program printed itself, not on a channel, while the last line ran (the answers
     // of a batch of typed lines come after them), joined by line breaks.
     const std::string& printed() const { return mPrinted; }
