@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -68,13 +69,16 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     const std::string id = std::to_string(walker);
     type("AI.botMoveTo 2 285/0/256 " + id);
     // Within 45 s it stands on the line at least 12 ahead of the jeep (which is 2 wide), near
-    // the point it was sent to.
+    // the point it was sent to. It has stood for two seconds: a bot on its way may stop a moment
+    // as it plans its next leg.
     float x = 0.0f, z = 0.0f, lastX = 0.0f, lastZ = 0.0f;
     bool placed = false;
+    int still = 0;
     for (int second = 0; second < 45 && !placed; ++second) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
         if (!groundPlace(type("AI.getBotPosition " + id), x, z)) continue;
-        placed = std::hypot(x - lastX, z - lastZ) < 0.2f && std::fabs(z - 256.0f) < 1.2f && x > 274.0f;
+        still = std::hypot(x - lastX, z - lastZ) < 0.2f ? still + 1 : 0;
+        placed = still >= 2 && std::fabs(z - 256.0f) < 1.2f && x > 274.0f;
         lastX = x;
         lastZ = z;
     }
@@ -83,25 +87,29 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
                         << server.out();
     // Once the jeep (its driver's soldier sits in it) moves, the bot is sent back along the line
     // towards it. Until the jeep has come up to the bot: whether the bot took up avoiding (7), and
-    // its farthest distance from the jeep's line.
+    // its farthest distance from the jeep's line (the jeep, steered by nobody, drifts off z 256).
     constexpr int kMoveTo = 1, kAvoid = 7;
     float farthest = 0.0f, jeepX = 0.0f, jeepZ = 0.0f;
     bool sent = false, avoided = false;
     std::string trace;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // The jeep's and the bot's places and the bot's behaviour are read together, in one frame, so
+    // that a loaded machine still sees them often and as they stood at the same moment.
+    const std::vector<std::string> questions = {"Object.active Driver0NorthUniform", "Object.absolutePosition",
+                                                "AI.getBotPosition " + id, "AI.getActiveBehaviour " + id};
     while (std::chrono::steady_clock::now() < until && (!sent || jeepX < x)) {
-        server.send("Object.active Driver0NorthUniform\n");
-        groundPlace(type("Object.absolutePosition"), jeepX, jeepZ);
+        const std::vector<std::string> answers = type.answers(questions);
+        if (answers.size() != questions.size() || !groundPlace(answers[1], jeepX, jeepZ)) continue;
         if (!sent && jeepX > 262.0f) {
             type("AI.botMoveTo 2 240/0/256 " + id);
             sent = true;
         }
-        if (!sent || !groundPlace(type("AI.getBotPosition " + id), x, z)) continue;
-        const std::string behaviour = type("AI.getActiveBehaviour " + id);
+        if (!sent || !groundPlace(answers[2], x, z)) continue;
+        const std::string& behaviour = answers[3];
         avoided = avoided || behaviour == std::to_string(kAvoid);
-        farthest = std::max(farthest, std::fabs(z - 256.0f));
-        trace += " jeep " + std::to_string(jeepX) + " bot " + std::to_string(x) + "/" + std::to_string(z) + " " +
-                 behaviour + "\n";
+        farthest = std::max(farthest, std::fabs(z - jeepZ));
+        trace += " jeep " + std::to_string(jeepX) + "/" + std::to_string(jeepZ) + " bot " + std::to_string(x) + "/" +
+                 std::to_string(z) + " " + behaviour + "\n";
     }
     // Afterwards it takes up its move again.
     bool movesAgain = false;
