@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -58,9 +59,10 @@ struct Place {
     bool found = false;
 };
 
-Place botPlace(BackgroundServer& server, int bot, int& asked) {
+// A place as the console writes it ("x/y/z").
+Place placeOf(const std::string& text) {
     Place place;
-    std::istringstream at(ask(server, "AI.getBotPosition " + std::to_string(bot), asked));
+    std::istringstream at(text);
     char slash = 0;
     place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
     return place;
@@ -89,14 +91,20 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     Place at;
     // Of the first side's bots by the base, the one farthest from the hut, so that it has a way to
     // go: the soldiers run, and a bot may have come near the hut meanwhile.
+    // Every bot's side and place are read together, in a frame or two.
+    korrin::test::Typist type(server);
+    std::vector<std::string> sidesAndPlaces;
+    for (int id = 0; id < 8; ++id) {
+        sidesAndPlaces.push_back("AI.getBotSide " + std::to_string(id));
+        sidesAndPlaces.push_back("AI.getBotPosition " + std::to_string(id));
+    }
     const auto pickTheFarthest = [&] {
         bot = -1;
         at = Place();
-        for (int id = 0; id < 8; ++id) {
-            std::istringstream side(ask(server, "AI.getBotSide " + std::to_string(id), asked));
-            int s = 0;
-            if (!(side >> s) || s != 1) continue;
-            const Place p = botPlace(server, id, asked);
+        const std::vector<std::string> answers = type.answers(sidesAndPlaces);
+        for (int id = 0; id < 8 && answers.size() == sidesAndPlaces.size(); ++id) {
+            if (answers[2 * size_t(id)] != "1") continue;
+            const Place p = placeOf(answers[2 * size_t(id) + 1]);
             if (p.found && distance(p, hut) < 30.0f && (bot < 0 || distance(p, hut) > distance(at, hut))) {
                 bot = id;
                 at = p;
@@ -132,45 +140,85 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     server.send(place.str() + "\n");
     ASSERT_LT(std::chrono::steady_clock::now() - lived, std::chrono::seconds(15)) << server.out();
     // Under fire the bot rates taking cover and takes it up. Its soldier runs, and may be half way
-    // to its cover when the behaviour is read: it sets off from where it stood before that.
+    // to its cover when the behaviour is read: it sets off from where it stood before that. Its
+    // place, urgency and behaviour are read together, a few times a second: a bot that takes cover
+    // a few metres away is there within a second or two, and may stand idle there from then on.
+    const std::string id = std::to_string(bot);
+    const std::vector<std::string> questions = {"AI.getBotPosition " + id, "AI.getBehaviourInfo 8 " + id,
+                                                "AI.getActiveBehaviour " + id};
     float urgency = 0.0f;
     int active = -1;
-    Place start = botPlace(server, bot, asked);
-    for (int second = 0; second < 45 && !(urgency > 0.0f && active == 8); ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const Place before = botPlace(server, bot, asked);
-        std::istringstream info(ask(server, "AI.getBehaviourInfo 8 " + std::to_string(bot), asked));
+    // The bot's place, and its urgency and behaviour read with it; false without an answer.
+    const auto look = [&](Place& p) {
+        const std::vector<std::string> answers = type.answers(questions);
+        if (answers.size() != questions.size()) return false;
+        p = placeOf(answers[0]);
+        std::istringstream info(answers[1]), chosen(answers[2]);
+        active = -1;
         info >> urgency;
-        std::istringstream chosen(ask(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
         chosen >> active;
-        if (active != 8 && before.found) start = before;
+        return p.found;
+    };
+    Place start;
+    look(start);
+    std::string trace = "bot " + std::to_string(bot) + " picked " + std::to_string(distance(at, hut)) +
+                        " from the hut\n";  // then its places, urgencies of taking cover and behaviours
+    Place lastTraced;
+    int lastActive = -2;
+    const auto traced = [&](const Place& p) {  // when it has moved or changed its behaviour
+        if (active == lastActive && distance(p, lastTraced) < 0.3f) return;
+        lastTraced = p;
+        lastActive = active;
+        std::ostringstream line;
+        line << " " << p.x << "/" << p.z << " " << distance(p, hut) << " from the hut, urgency " << urgency
+             << " behaviour " << active << "\n";
+        trace += line.str();
+    };
+    Place seen;  // where it was when first seen taking cover
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+         std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Place now;
+        if (!look(now)) continue;
+        traced(now);
+        if (urgency > 0.0f && active == 8) {
+            seen = now;
+            break;
+        }
+        if (active != 8) start = now;
     }
-    EXPECT_GT(urgency, 0.0f) << server.out();
-    ASSERT_EQ(active, 8) << server.out();
+    trace += "taking cover:\n";
+    EXPECT_GT(urgency, 0.0f) << trace << server.out();
+    ASSERT_EQ(active, 8) << trace << server.out();
     // It walks to the hut, away from the shooter, while it takes cover, and halts by the doorway.
-    ASSERT_TRUE(start.found) << server.out();
-    Place last = start;
-    float walked = 0.0f;  // while taking cover
+    ASSERT_TRUE(start.found && seen.found) << server.out();
+    Place last = seen;
+    float walked = distance(seen, start);  // while taking cover
     bool halted = false;
-    int still = 0;  // seconds in a row it has stood (a bot may stop a moment on its way, as it re-plans)
-    for (int second = 0; second < 40 && !halted; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const Place now = botPlace(server, bot, asked);
-        ASSERT_TRUE(now.found) << server.out();
-        std::istringstream chosen(ask(server, "AI.getActiveBehaviour " + std::to_string(bot), asked));
-        chosen >> active;
+    // Where it has stood since when (a bot may stop a moment on its way, as it re-plans): it halts
+    // once it has stood three seconds.
+    Place stood = seen;
+    auto stoodSince = std::chrono::steady_clock::now();
+    for (const auto until = stoodSince + std::chrono::seconds(40); std::chrono::steady_clock::now() < until && !halted;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Place now;
+        ASSERT_TRUE(look(now)) << server.out();
         if (active == 8) walked = std::max(walked, distance(now, start));
-        still = distance(now, last) < 0.3f ? still + 1 : 0;
-        halted = walked > 3.0f && still >= 3;
+        if (distance(now, stood) >= 0.3f) {
+            stood = now;
+            stoodSince = std::chrono::steady_clock::now();
+        }
+        halted = walked > 3.0f && std::chrono::steady_clock::now() - stoodSince >= std::chrono::seconds(3);
         last = now;
+        traced(now);
     }
-    EXPECT_GT(walked, 3.0f) << server.out();
-    EXPECT_TRUE(halted) << server.out();
+    EXPECT_GT(walked, 3.0f) << trace << server.out();
+    EXPECT_TRUE(halted) << trace << server.out();
     EXPECT_LT(distance(last, hut), distance(start, hut) - 3.0f) << last.x << "/" << last.z << " from " << start.x << "/"
-                                                                << start.z;
+                                                                << start.z << "\n" << trace;
     // Its spot lies a few metres out from the doorway; it halts within 4 of it.
-    EXPECT_LT(distance(last, hut), 11.0f) << last.x << "/" << last.z;
-    EXPECT_GT(distance(last, from), distance(start, from) + 3.0f) << last.x << "/" << last.z;
+    EXPECT_LT(distance(last, hut), 11.0f) << last.x << "/" << last.z << "\n" << trace;
+    EXPECT_GT(distance(last, from), distance(start, from) + 3.0f) << last.x << "/" << last.z << "\n" << trace;
     shooter.stop();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
