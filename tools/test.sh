@@ -100,7 +100,10 @@ if [ "${SKIP_TSAN:-0}" != "1" ]; then
 fi
 
 begin tests
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1
+# A local's frame outlives its function for as long as something can still point into it, so that
+# a write through a pointer to a returned function's local is reported, not made into whatever
+# frame took its place (such a write went unseen here and crashed the optimised build).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_init_order=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Four "cpus" slots per processor: most tests spend their time starting the server, a client or a
 # tool and waiting for their answers (on 2 processors the tests' processor time was a sixth of the

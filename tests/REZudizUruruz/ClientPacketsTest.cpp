@@ -201,10 +201,9 @@ TEST_F(ClientPackets, ANewConnectionUnderALiveIdReplacesTheOldOne) {
 // Every local human player gets `steps` actions a frame from its queued inputs, then neutral ones;
 // bots get none, and an entry without a player is reported.
 TEST_F(ClientPackets, LocalInputsBecomeOneActionPerStep) {
-    Fate a, b;
-    auto* local = new ClientPlayer("local", 254, &a);
+    auto* local = new ClientPlayer("local", 254, &kept[0]);
     local->setIsRemote(false);
-    auto* bot = new ClientPlayer("bot", 253, &b);
+    auto* bot = new ClientPlayer("bot", 253, &kept[1]);
     bot->setIsAIPlayer(true);
     players->addPlayer(local);
     players->addPlayer(bot);

@@ -162,6 +162,9 @@ protected:
     GameServer server;
     korrintest::Capture capture;
     int port = 0;
+    // The fates of the players a case leaves to TearDown, which ends them after the case's own
+    // locals are gone.
+    Fate kept[2];
 
 private:
     vosk::zarn::ClassManager* mSavedClasses = nullptr;

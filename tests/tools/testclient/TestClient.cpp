@@ -115,7 +115,7 @@ vosk::network::ISocket* JoiningClient::socket() const {
 
 SteadyClock::time_point JoiningClient::nextDue() const {
     if (mDone) return SteadyClock::time_point::max();
-    if (!mConnected || !mRequestsStarted || !requestsPending()) return mNextAction;
+    if (!mConnected || !mRequestsStarted || mAwaitingNotice || !requestsPending()) return mNextAction;
     return std::min(mNextAction, mRequestsAt);
 }
 
@@ -365,7 +365,10 @@ void JoiningClient::continueRequests(SteadyClock::time_point now) {
             continue;
         }
         if (request.kind == ClientRequest::WaitAlive) {
-            if (mAlive.count(player) == 0) return;  // this request again at the next pass
+            // Only a datagram can bring the notice: this request again at the next pass, which
+            // the next datagram or action starts.
+            mAwaitingNotice = mAlive.count(player) == 0;
+            if (mAwaitingNotice) return;
             continue;
         }
         // A repeated request goes a few times at each pass, so that the client's own queue keeps

@@ -180,6 +180,7 @@ private:
     size_t mNextRequest = 0;
     long mRepeatsSent = 0;  // of the request at mNextRequest
     std::chrono::steady_clock::time_point mRequestsAt{};
+    bool mAwaitingNotice = false;  // the next request waits for what a datagram tells
     // The input an input request holds for its number of actions (one a simulation step of the
     // server: 30 a second); then the actions are neutral and the next request may go.
     vosk::zarn::io::PlayerInput mHeldInput;
