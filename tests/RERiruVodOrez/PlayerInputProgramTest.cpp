@@ -70,12 +70,11 @@ float groundUnder(BackgroundServer& server, const Place& place, const std::strin
     return y;
 }
 
-// Sets up a copy of the sample: the round starts a second after the players join, and in the tiny
+// Sets up a copy of the sample: quick rounds and spawns (quickRounds), and in the tiny
 // level each spawn point's line ("<x>/<y>/<z>") is replaced by the given text (another place, or
 // the place and more lines).
 void quickRoundWithSpawnPoints(const fs::path& dir, const std::vector<std::pair<std::string, std::string>>& points) {
-    std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-        << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    korrin::test::quickRounds(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string text = korrin::test::readFile(objects);
     for (const auto& [point, replacement] : points) text.replace(text.find(point), point.size(), replacement);

@@ -36,7 +36,7 @@ ServerProcess::ServerProcess() {
     fs::remove_all(mDir / "mods" / "KORRIN" / "Logs");
     // Servers of tests that run at the same time must not share the game port, nor a query port of
     // the server-browser services: the two GameSpy ports, and the game port + 123 of the other.
-    fs::path settings = mDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    const fs::path settings = settingsFile(mDir);
     std::string text = readFile(settings);
     const std::string portLine = R"(game\.setServerPort [0-9]*)";
     if (korrin_test::containsMatch(text, portLine)) {
@@ -49,8 +49,19 @@ ServerProcess::ServerProcess() {
     }
 }
 
+fs::path settingsFile(const fs::path& gameDir) {
+    return gameDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+}
+
+void quickRounds(const fs::path& gameDir, const std::string& more) {
+    std::ofstream(settingsFile(gameDir), std::ios::binary | std::ios::app)
+        << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverSpawnTime 1\n"
+           "game.serverSpawnDelay 1\n"
+        << more;
+}
+
 int ServerProcess::serveOnLoopback() const {
-    fs::path settings = mDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    const fs::path settings = settingsFile(mDir);
     const std::string text = readFile(settings);
     const std::string key = "game.setServerPort ";
     const size_t at = text.find(key);
