@@ -216,6 +216,7 @@ TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
+    const auto asked = std::chrono::steady_clock::now();
     for (auto& p : peers) p->requestConnection();
     // Each request is answered (accepted or refused); a loaded machine may take a while for it.
     const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(4);
@@ -248,6 +249,8 @@ TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
                 waiting = true;
             }
     }
+    // Not at the second ask: the time-out runs from the first.
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(4));
     for (auto& p : peers) p->drain(std::chrono::milliseconds(10));
     int timedOut = 0;
     for (auto& p : peers) timedOut += p->disconnect == 10;
