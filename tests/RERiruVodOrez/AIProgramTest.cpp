@@ -25,6 +25,7 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin::test::startOnceJoined;
 using korrin_test::occurrences;
 using korrin_test::ClientLine;
 
@@ -39,6 +40,15 @@ void playCooperatively(const fs::path& dir) {
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
+}
+
+// The co-operative copy whose game waits in its pre-game, the bots made and waiting for their
+// soldiers, until the test starts it once its client has joined (startOnceJoined); then a spawn
+// wave comes every second, so the bots and the client's soldier enter play at once instead of after
+// the sample's waits.
+void playCooperativelyOnCue(const fs::path& dir) {
+    playCooperatively(dir);
+    korrin::test::quickRoundsOnCue(dir);
 }
 
 TEST(AIProgram, SettingsCommandsKillResetAndDummyObjects) {
@@ -197,13 +207,14 @@ TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
 // player spawns its soldier in a group of its team, which the client sees, and a bot on foot has
 // no vehicle. Unknown bots and sides without a strategic AI are answered as such.
 TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playCooperativelyOnCue);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     // Each bot's player spawns in its team's first group: group 1 for team 1, group 2 for team 2.
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
     server.send("echo <\nAI.getBotCount\necho |\nAI.getNumberOfActiveBots\necho |\nAI.getNumberOfDeactivedBots\n"
@@ -258,13 +269,14 @@ TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
 // is killed and enters it again when the game spawns it anew; the bot manager's tuning answers on
 // standard input, and the level's level-of-detail manager exists already.
 TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playCooperativelyOnCue);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot ", 8)) << server.out();
     for (int id = 0; id < 8; ++id)
         EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot " + std::to_string(id) + " alive '")) << server.out();
@@ -343,13 +355,14 @@ TEST(AIProgram, LandingZonesOnStandardInput) {
 // Orders to the bots of a co-operative game: a move-to point becomes the bot's goal; a soldier is
 // no flying bot; an unknown id is refused.
 TEST(AIProgram, BotsTakeOrdersWhereToGo) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playCooperativelyOnCue);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
     server.send("AI.botMoveTo 2 12/0/34 3\necho <\nAI.getBotGoalPosition 3\necho |\nAI.getActiveBehaviour 3\n"
                 "echo >\n");
@@ -391,7 +404,7 @@ bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int b
 // A co-operative game with one client, once its bot 3 lives.
 // The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it.
 void playWithoutTheJeep(const fs::path& dir) {
-    playCooperatively(dir);
+    playCooperativelyOnCue(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string text = readFile(objects);
     const size_t from = text.find("Object.create JeepSpawner");
@@ -413,13 +426,16 @@ void playWithoutTheJeepUnarmed(const fs::path& dir) {
 struct GameWithScout {
     // `more` gives the client's further options once the server runs.
     explicit GameWithScout(const std::function<std::string(korrin_test::ServedGame&)>& more = nullptr,
-                           void (*prepare)(const fs::path&) = playCooperatively)
+                           void (*prepare)(const fs::path&) = playCooperativelyOnCue)
         : game(prepare), server(*game.server),
           clients(game.port,
                   std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout" +
                       (more ? more(game) : std::string()),
                   game.files.dir() / "client.pid") {}
-    bool started() { return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '"); }
+    bool started() {
+        return game.port > 0 && clients.started() && startOnceJoined(server) &&
+               server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '");
+    }
     void quit() {
         clients.stop();
         server.send("quit\n");
@@ -577,13 +593,12 @@ struct GameWithoutBots {
     GameWithoutBots()
         : game([](const fs::path& dir) {
               playCooperatively(dir);
+              korrin::test::quickRounds(dir);
               const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
               std::string text = readFile(coop);
               const std::string from = "game.autoSpawnBots 1";
               text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
               std::ofstream(coop, std::ios::trunc) << text;
-              std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-                  << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
           }),
           server(*game.server) {
         server.send("game.setMinNrOfPlayers 0\n");
@@ -752,7 +767,7 @@ TEST(AIProgram, InterpreterWiringCommandsOnStandardInput) {
 // bot, its level and the kind it cannot run, and the bots play on.
 TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
     korrin_test::ServedGame game([](const fs::path& dir) {
-        playCooperatively(dir);
+        playCooperativelyOnCue(dir);
         const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
         std::string text = readFile(script);
         const std::string line = "aiSettings.addInterpreterEntry Soldier InfanteryResetControls BLLFull\n";
@@ -770,6 +785,7 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     // Assertions go to standard error and the log.
     const std::string named = " lod level BLLFull cannot interpret \n (BAPSTResetControls) BAPSTResetControls.";
@@ -841,13 +857,14 @@ namespace {
 // view cone each step the bot manager gives it, through the game's environment (the level's patch
 // terrain and the object grid), without a report of the sweep, its lines of sight or its sightings.
 TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playCooperativelyOnCue);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
     ASSERT_TRUE(server.waitForOutput(" alive '", 8)) << server.out();
     // Four seconds of play: 120 steps, two bots' sweeps each.
@@ -884,6 +901,7 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     const auto position = [&](const char* mark) {
         const std::string open = std::string("<") + mark, close = std::string(mark) + ">";

@@ -37,12 +37,14 @@ void replaceIn(const fs::path& file, const std::string& from, const std::string&
     std::ofstream(file, std::ios::trunc) << text;
 }
 
-// Co-operative play for four players; the boat moved south on the lake and both spawn points of
-// the first side's base moved to the place given (on the boat's row, at the ground's height).
+// Co-operative play for four players whose game the test starts once its client has joined, with a
+// spawn wave every second; the boat moved south on the lake and both spawn points of the first
+// side's base moved to the place given (on the boat's row, at the ground's height).
 void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     replaceIn(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
+    korrin::test::quickRoundsOnCue(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     replaceIn(objects, "Object.absolutePosition 448/4/448", "Object.absolutePosition 448/4/432\nObject.rotation 20/0/0");
     replaceIn(objects, "Object.create SpawnPointBase1\nObject.absolutePosition 244/7.03125/236",
@@ -81,7 +83,9 @@ struct BoatBot {
     // The player "Skipper" of side 1 made a bot in the boat once the client's soldier is in play;
     // its id, or -1.
     int add() {
-        if (game.port <= 0 || !clients.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
+        if (game.port <= 0 || !clients.started() || !korrin::test::startOnceJoined(server) ||
+            !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '"))
+            return -1;
         server.send("game.createAIPlayer Skipper 1 KTAssault 448/6/428\n");
         std::istringstream id(answer(server, "AI.addBot Skipper 1 default Personality boat1\n", asked));
         int bot = -1;
