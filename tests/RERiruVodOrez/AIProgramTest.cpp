@@ -175,8 +175,10 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
 TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
     korrin_test::ServedGame game(playCooperatively);
     ASSERT_GT(game.port, 0);
+    // The bots' players come with the game's database, before the client is ready; its stay lets
+    // its own player be made.
     const std::vector<ClientLine> lines = korrin_test::runClients(
-        game.port, std::string("--seconds 6 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+        game.port, std::string("--seconds 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_EQ(lines.size(), 1u);
     const std::string players = lines[0].field("players");
     const std::set<std::string> north = {"Aldo", "Bruno", "Carl"}, south = {"Dora", "Elsa", "Fenna"};
@@ -390,15 +392,41 @@ std::string between(const std::string& out, const std::string& open, const std::
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
+// Polls: how often a case asks the server for a state it waits for, and the moment a wait of
+// `seconds` from now ends.
+constexpr auto kPoll = std::chrono::milliseconds(250);
+std::chrono::steady_clock::time_point inSeconds(int seconds) {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
 // A bot's position on the ground plane as the server answers it; `asked` numbers the question.
-bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int bot = 3) {
+// Its height goes to `y` where given.
+bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int bot = 3, float* y = nullptr) {
     const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
     server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return false;
     std::istringstream at(between(server.out(), open, close));
-    float y = 0.0f;
+    float height = 0.0f;
     char slash = 0;
-    return bool(at >> x >> slash >> y >> slash >> z);
+    if (!(at >> x >> slash >> height >> slash >> z)) return false;
+    if (y != nullptr) *y = height;
+    return true;
+}
+
+// Waits, for up to `seconds`, until two answers of the bot's position a poll apart lie within
+// `still` of each other (its height too where `upright`); false without an answer.
+bool holdsStill(BackgroundServer& server, int& asked, int bot, float still, bool upright, int seconds) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    if (!botPosition(server, asked, x, z, bot, &y)) return false;
+    for (const auto end = inSeconds(seconds); std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(kPoll);
+        float x1 = 0.0f, y1 = 0.0f, z1 = 0.0f;
+        if (!botPosition(server, asked, x1, z1, bot, &y1)) return false;
+        const bool held = std::hypot(x1 - x, z1 - z) <= still && (!upright || std::fabs(y1 - y) <= still);
+        x = x1, y = y1, z = z1;
+        if (held) break;
+    }
+    return true;
 }
 
 // A co-operative game with one client, once its bot 3 lives.
@@ -447,6 +475,26 @@ struct GameWithScout {
     korrin_test::ClientsUntilStopped clients;
 };
 
+// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
+// sample; its side), -2 without an answer.
+int botAnswer(BackgroundServer& server, int& asked, const std::string& query, int bot) {
+    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return -2;
+    std::istringstream answer(between(server.out(), open, close));
+    int value = -2;
+    answer >> value;
+    return value;
+}
+
+// Asks for the bot's active behaviour until it is the sample's MoveTo (1), for up to 20 s.
+bool takesUpMoveTo(BackgroundServer& server, int& asked, int bot) {
+    for (const auto end = inSeconds(20);; std::this_thread::sleep_for(kPoll)) {
+        if (botAnswer(server, asked, "getActiveBehaviour", bot) == 1) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+    }
+}
+
 TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
     GameWithScout scout;
     BackgroundServer& server = scout.server;
@@ -459,30 +507,9 @@ TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
     std::ostringstream order;
     order << "AI.botMoveTo 3 " << goalX << "/0/" << z << " 3\n";
     server.send(order.str());
-    bool moving = false;
-    for (int second = 0; second < 20 && !moving; ++second) {
-        server.send("echo <#\nAI.getActiveBehaviour 3\necho #>\n");
-        ASSERT_TRUE(server.waitForOutput("#>")) << server.out();
-        std::istringstream answer(between(server.out(), "<#", "#>"));
-        int behaviour = -2;
-        moving = answer >> behaviour && behaviour == 1;  // the sample's MoveTo
-        if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    EXPECT_TRUE(moving) << server.out();
+    EXPECT_TRUE(takesUpMoveTo(server, asked, 3)) << server.out();
     scout.quit();
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
-}
-
-// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
-// sample; its side), -2 without an answer.
-int botAnswer(BackgroundServer& server, int& asked, const std::string& query, int bot) {
-    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return -2;
-    std::istringstream answer(between(server.out(), open, close));
-    int value = -2;
-    answer >> value;
-    return value;
 }
 
 // A soldier bot sent to a point 40 behind it turns on the spot, walks there along its searched
@@ -507,12 +534,12 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
                 "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
                 "aiSettings.setBehaviourModifier Roam 0\n");
-    // The soldier settles on the ground after its spawn.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     int asked = 0, askedBehaviour = 0;
     // A bot of the scout's side, whose soldier the scout's client is sent.
     int bot = 0;
     while (bot < 7 && botAnswer(server, askedBehaviour, "getBotSide", bot) != 1) ++bot;
+    // The soldier settles on the ground after its spawn (within two seconds).
+    ASSERT_TRUE(holdsStill(server, asked, bot, 0.01f, true, 2)) << server.out();
     const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z, bot); };
     const auto activeBehaviour = [&] { return botAnswer(server, askedBehaviour, "getActiveBehaviour", bot); };
     float x0 = 0.0f, z0 = 0.0f;
@@ -541,7 +568,7 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     float nearest = closest;
     while (closest > 7.0f && std::chrono::steady_clock::now() - lastNearer < std::chrono::seconds(30) &&
            std::chrono::steady_clock::now() - sent < std::chrono::seconds(300)) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_for(kPoll);
         ASSERT_TRUE(position(x, z)) << server.out();
         closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
         if (closest < nearest - 1.0f) {
@@ -556,7 +583,7 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
                              << server.out();
     EXPECT_TRUE(walkedAsMoveTo);
     // There it halts, stays, and its move behaviour gives way to standing idle.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(holdsStill(server, asked, bot, 0.05f, false, 5)) << server.out();
     float x1 = 0.0f, z1 = 0.0f;
     ASSERT_TRUE(position(x1, z1)) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -564,8 +591,9 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     EXPECT_LT(std::hypot(x - x1, z - z1), 0.3f);
     EXPECT_LT(std::hypot(goalX - x, goalZ - z), 7.0f);
     int behaviour = -2;
-    for (int i = 0; i < 10 && (behaviour = activeBehaviour()) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const auto end = inSeconds(10);
+         (behaviour = activeBehaviour()) != 0 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(kPoll);
     EXPECT_EQ(behaviour, 0);
     // The scout saw a soldier move from where the bot stood to where it halted.
     const std::vector<korrin_test::ClientLine> lines = scout.clients.stop();
@@ -641,16 +669,8 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     server.send("AI.botMoveTo 10 300/0/340 0\necho <goal>\nAI.getBotGoalPosition 0\necho </goal>\n");
     ASSERT_TRUE(server.waitForOutput("</goal>")) << server.out();
     EXPECT_TRUE(contains(between(server.out(), "<goal>", "</goal>"), "300/0/340")) << server.out();
-    bool moving = false;
-    for (int second = 0; second < 20 && !moving; ++second) {
-        server.send("echo <#\nAI.getActiveBehaviour 0\necho #>\n");
-        ASSERT_TRUE(server.waitForOutput("#>")) << server.out();
-        std::istringstream answer(between(server.out(), "<#", "#>"));
-        int behaviour = -2;
-        moving = answer >> behaviour && behaviour == 1;  // the sample's MoveTo
-        if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    EXPECT_TRUE(moving) << server.out();
+    int asked = 0;
+    EXPECT_TRUE(takesUpMoveTo(server, asked, 0)) << server.out();
     // Its drive through the jeep's car entries takes it nearer to the point ahead of the jeep.
     const auto distance = [&](int question) {
         const std::string open = "<d" + std::to_string(question) + ">", close = "</d" + std::to_string(question) + ">";
@@ -664,9 +684,10 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     const float start = distance(0);
     ASSERT_GT(start, 0.0f) << server.out();
     float nearest = start;
-    for (int second = 1; second <= 20 && nearest > start - 5.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const float now = distance(second);
+    for (auto [end, question] = std::pair(inSeconds(20), 1);
+         nearest > start - 5.0f && std::chrono::steady_clock::now() < end; ++question) {
+        std::this_thread::sleep_for(kPoll);
+        const float now = distance(question);
         ASSERT_GE(now, 0.0f) << server.out();
         nearest = std::min(nearest, now);
     }
@@ -692,18 +713,19 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
     ASSERT_EQ(between(server.out(), "<add>", "</add>"), "0|1") << server.out();
     server.send("AI.botMoveTo 10 300/0/400 0\nAI.botMoveTo 10 300/0/230 1\n");
     bool avoided = false;
-    for (int step = 0; step < 60 && !avoided; ++step) {
+    for (auto [end, step] = std::pair(inSeconds(30), 0); !avoided && std::chrono::steady_clock::now() < end; ++step) {
         const std::string open = "<b" + std::to_string(step) + ">", close = "</b" + std::to_string(step) + ">";
         server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
         const std::string answer = between(server.out(), open, close);
         avoided = answer.find('7') != std::string::npos;  // the sample's Avoid
-        if (!avoided) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!avoided) std::this_thread::sleep_for(kPoll);
     }
     EXPECT_TRUE(avoided) << server.out();
     // Once the evasive drive is over, the bots go where they were sent again.
     bool resumed = false;
-    for (int step = 0; step < 60 && avoided && !resumed; ++step) {
+    for (auto [end, step] = std::pair(inSeconds(30), 0);
+         avoided && !resumed && std::chrono::steady_clock::now() < end; ++step) {
         const std::string open = "<m" + std::to_string(step) + ">", close = "</m" + std::to_string(step) + ">";
         server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
@@ -711,7 +733,7 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
         int first = -1, second = -1;
         char bar = 0;
         resumed = answer >> first >> bar >> second && first != 7 && second != 7 && (first == 1 || second == 1);
-        if (!resumed) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!resumed) std::this_thread::sleep_for(kPoll);
     }
     EXPECT_TRUE(resumed) << server.out();
     scouted.quit();
@@ -913,8 +935,9 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
         EXPECT_TRUE(at >> x >> slash >> y >> slash >> z) << server.out();
         return std::pair<float, float>(x, z);
     };
-    // A soldier placed at a spawn point settles on the ground first.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // A soldier placed at a spawn point settles on the ground first (within two seconds).
+    int asked = 100;
+    ASSERT_TRUE(holdsStill(server, asked, 0, 0.01f, true, 2)) << server.out();
     const auto spawned = position("p1");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     server.send("echo <b\nAI.getActiveBehaviour 0\necho b>\necho <l\nAI.getBotBehaviourList 0\necho l>\n"

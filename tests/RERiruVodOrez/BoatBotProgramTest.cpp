@@ -28,6 +28,9 @@ namespace {
 // sent 32 metres ahead; the lake's water lies at 4, the boat's clearance at medium detail is 0.5.
 constexpr float kLakeX = 448.0f, kStartZ = 432.0f, kGoalZ = 464.0f;
 constexpr float kWaterLevel = 4.0f, kClearance = 0.5f;
+// How often the test asks where the boat carried at medium detail is (the driven boat, which
+// manoeuvres about the point as it comes, is asked once a second).
+constexpr auto kBoatPoll = std::chrono::milliseconds(250);
 
 void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
     std::string text = readFile(file);
@@ -151,8 +154,9 @@ TEST(BoatBotProgram, FarFromThePlayersTheBoatIsCarriedOnTheWater) {
     boat.send(id);
     float x = 0.0f, y = 0.0f, z = 0.0f, closest = 1e9f;
     bool carried = false;
-    for (int second = 0; second < 30 && closest > 15.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         closest > 15.0f && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(kBoatPoll);
         ASSERT_TRUE(boat.botPosition(id, x, y, z)) << boat.server.out();
         closest = std::min(closest, std::hypot(kLakeX - x, kGoalZ - z));
         if (z > kStartZ + 1.0f) {

@@ -327,7 +327,7 @@ void quickRoundsOnCue(const fs::path& gameDir, const std::string& more) {
 
 bool startOnceJoined(BackgroundServer& server) {
     if (!server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) return false;
-    server.send("game.delayBeforeStartingGame 0\n");
+    server.send("game.spawnWaveTime 2\ngame.delayBeforeStartingGame 0\n");
     return true;
 }
 

@@ -149,7 +149,8 @@ std::string lookUpHostName();
 // started restarts its map) and then wants the spawn waves of quickRounds.
 void quickRoundsOnCue(const std::filesystem::path& gameDir, const std::string& more = "");
 // Once the first client's player is connected, ends the pre-game of a server whose copy was
-// prepared by quickRoundsOnCue; false when the player does not connect.
+// prepared by quickRoundsOnCue, its spawn waves open for two seconds each (five in the sample: a
+// player killed as a wave opens would wait six); false when the player does not connect.
 bool startOnceJoined(BackgroundServer& server);
 
 }  // namespace korrin::test
