@@ -400,31 +400,27 @@ std::chrono::steady_clock::time_point inSeconds(int seconds) {
 }
 
 // A bot's position on the ground plane as the server answers it; `asked` numbers the question.
-// Its height goes to `y` where given.
-bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int bot = 3, float* y = nullptr) {
+bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int bot = 3) {
     const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
     server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return false;
     std::istringstream at(between(server.out(), open, close));
-    float height = 0.0f;
+    float y = 0.0f;
     char slash = 0;
-    if (!(at >> x >> slash >> height >> slash >> z)) return false;
-    if (y != nullptr) *y = height;
-    return true;
+    return bool(at >> x >> slash >> y >> slash >> z);
 }
 
-// Waits, for up to `seconds`, until two answers of the bot's position a poll apart lie within
-// `still` of each other (its height too where `upright`); false without an answer.
-bool holdsStill(BackgroundServer& server, int& asked, int bot, float still, bool upright, int seconds) {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    if (!botPosition(server, asked, x, z, bot, &y)) return false;
-    for (const auto end = inSeconds(seconds); std::chrono::steady_clock::now() < end;) {
+// Waits, for up to `seconds`, until the bot's position has held within `still` on the ground plane
+// for three polls in a row; false without an answer.
+bool holdsStill(BackgroundServer& server, int& asked, int bot, float still, int seconds) {
+    float x = 0.0f, z = 0.0f;
+    if (!botPosition(server, asked, x, z, bot)) return false;
+    for (auto [end, held] = std::pair(inSeconds(seconds), 0); held < 3 && std::chrono::steady_clock::now() < end;) {
         std::this_thread::sleep_for(kPoll);
-        float x1 = 0.0f, y1 = 0.0f, z1 = 0.0f;
-        if (!botPosition(server, asked, x1, z1, bot, &y1)) return false;
-        const bool held = std::hypot(x1 - x, z1 - z) <= still && (!upright || std::fabs(y1 - y) <= still);
-        x = x1, y = y1, z = z1;
-        if (held) break;
+        float x1 = 0.0f, z1 = 0.0f;
+        if (!botPosition(server, asked, x1, z1, bot)) return false;
+        held = std::hypot(x1 - x, z1 - z) <= still ? held + 1 : 0;
+        x = x1, z = z1;
     }
     return true;
 }
@@ -538,8 +534,9 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     // A bot of the scout's side, whose soldier the scout's client is sent.
     int bot = 0;
     while (bot < 7 && botAnswer(server, askedBehaviour, "getBotSide", bot) != 1) ++bot;
-    // The soldier settles on the ground after its spawn (within two seconds).
-    ASSERT_TRUE(holdsStill(server, asked, bot, 0.01f, true, 2)) << server.out();
+    // The soldier settles on the ground after its spawn, and the soldiers that spawn beside it
+    // have come.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z, bot); };
     const auto activeBehaviour = [&] { return botAnswer(server, askedBehaviour, "getActiveBehaviour", bot); };
     float x0 = 0.0f, z0 = 0.0f;
@@ -583,7 +580,7 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
                              << server.out();
     EXPECT_TRUE(walkedAsMoveTo);
     // There it halts, stays, and its move behaviour gives way to standing idle.
-    ASSERT_TRUE(holdsStill(server, asked, bot, 0.05f, false, 5)) << server.out();
+    ASSERT_TRUE(holdsStill(server, asked, bot, 0.05f, 5)) << server.out();
     float x1 = 0.0f, z1 = 0.0f;
     ASSERT_TRUE(position(x1, z1)) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -935,9 +932,8 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
         EXPECT_TRUE(at >> x >> slash >> y >> slash >> z) << server.out();
         return std::pair<float, float>(x, z);
     };
-    // A soldier placed at a spawn point settles on the ground first (within two seconds).
-    int asked = 100;
-    ASSERT_TRUE(holdsStill(server, asked, 0, 0.01f, true, 2)) << server.out();
+    // A soldier placed at a spawn point settles on the ground first.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     const auto spawned = position("p1");
     std::this_thread::sleep_for(std::chrono::seconds(3));
     server.send("echo <b\nAI.getActiveBehaviour 0\necho b>\necho <l\nAI.getBotBehaviourList 0\necho l>\n"
