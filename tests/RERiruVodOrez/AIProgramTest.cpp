@@ -44,8 +44,8 @@ void playCooperatively(const fs::path& dir) {
 
 // The co-operative copy whose game waits in its pre-game, the bots made and waiting for their
 // soldiers, until the test starts it once its client has joined (startOnceJoined); then a spawn
-// wave comes every second, so the bots and the client's soldier enter play at once instead of after
-// the sample's waits.
+// wave opens every three seconds (two open, one closed), so the bots and the client's soldier enter
+// play at once, and the dead come back within seconds, instead of after the sample's waits.
 void playCooperativelyOnCue(const fs::path& dir) {
     playCooperatively(dir);
     korrin::test::quickRoundsOnCue(dir);
