@@ -21,9 +21,9 @@ using korrin::test::readFile;
 
 namespace {
 
-// The copy plays co-operatively, the first side's two spawn points stand 15 m behind the jeep
-// (which stands at 260/256 turned to +x, its door on its left), and its jeep is armed well enough
-// to be worth more than walking.
+// The copy plays co-operatively with quick rounds and spawns, the first side's two spawn points
+// stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), and its
+// jeep is armed well enough to be worth more than walking.
 void cooperativeBesideTheJeep(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
@@ -31,6 +31,7 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
     ASSERT_NE(text.find(mode), std::string::npos) << text;
     text.replace(text.find(mode), mode.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
+    korrin::test::quickRounds(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string placed = readFile(objects);
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"}) {

@@ -32,11 +32,12 @@ void playFireCooperatively(const fs::path& dir) {
     std::ofstream(settings, std::ios::trunc) << text;
 }
 
-// The co-operative copy with one bot, which spawns armed: bots spawn with the first kit type, which
-// the sample's co-operative level gives each team's assault kit. The jeep spawner goes (a bot near
-// the jeep would rather get into it).
+// The co-operative copy with quick rounds and spawns and one bot, which spawns armed: bots spawn
+// with the first kit type, which the sample's co-operative level gives each team's assault kit. The
+// jeep spawner goes (a bot near the jeep would rather get into it).
 void playFireArmed(const fs::path& dir) {
     playFireCooperatively(dir);
+    korrin::test::quickRounds(dir);
     const fs::path defaults = dir / "korrin/Game/AIDefault.con";
     std::string ai = readFile(defaults);
     const size_t bots = ai.find("aiSettings.setMaxNBots 8");

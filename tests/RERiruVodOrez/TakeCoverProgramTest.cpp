@@ -24,7 +24,8 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 
-// The copy's server settings switched to the co-operative mode, and the jeep spawner taken out
+// The copy's server settings switched to the co-operative mode with quick rounds and spawns, and
+// the jeep spawner taken out
 // (a bot by the hut would rather get into the jeep than take cover).
 void cooperative(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
@@ -34,6 +35,7 @@ void cooperative(const fs::path& dir) {
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
+    korrin::test::quickRounds(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string placed = readFile(objects);
     const size_t spawner = placed.find("Object.create JeepSpawner");
