@@ -24,9 +24,10 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 
-// The copy's server settings switched to the co-operative mode with quick rounds and spawns, and
-// the jeep spawner taken out
-// (a bot by the hut would rather get into the jeep than take cover).
+// The copy's server settings switched to the co-operative mode with quick rounds and spawns, the
+// jeep spawner taken out (a bot by the hut would rather get into the jeep than take cover), and one
+// bot a side: the side's other bots stand where they spawned, between the bot on its way to cover
+// and the shooter behind it, and hide it from him before it gets there.
 void cooperative(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
@@ -43,6 +44,13 @@ void cooperative(const fs::path& dir) {
     ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
     placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
     std::ofstream(objects, std::ios::trunc) << placed;
+    const fs::path defaults = dir / "korrin/Game/AIDefault.con";
+    std::string ai = readFile(defaults);
+    const std::string bots = "aiSettings.setMaxNBots 8";
+    const size_t count = ai.find(bots);
+    ASSERT_NE(count, std::string::npos) << ai;
+    ai.replace(count, bots.size(), "aiSettings.setMaxNBots 2");
+    std::ofstream(defaults, std::ios::trunc) << ai;
 }
 
 // What the server answers to the command, between two markers of its own.
