@@ -38,12 +38,7 @@ void playFireCooperatively(const fs::path& dir) {
 void playFireArmed(const fs::path& dir) {
     playFireCooperatively(dir);
     korrin::test::quickRounds(dir);
-    const fs::path defaults = dir / "korrin/Game/AIDefault.con";
-    std::string ai = readFile(defaults);
-    const size_t bots = ai.find("aiSettings.setMaxNBots 8");
-    ASSERT_NE(bots, std::string::npos) << ai;
-    ai.replace(bots, std::string("aiSettings.setMaxNBots 8").size(), "aiSettings.setMaxNBots 1");
-    std::ofstream(defaults, std::ios::trunc) << ai;
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
     korrin_test::removeJeepSpawner(dir);
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,35 +21,17 @@ namespace take_cover_program {
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
-using korrin::test::readFile;
 
 // The copy's server settings switched to the co-operative mode with quick rounds and spawns, the
 // jeep spawner taken out (a bot by the hut would rather get into the jeep than take cover), and one
 // bot a side: the side's other bots stand where they spawned, between the bot on its way to cover
 // and the shooter behind it, and hide it from him before it gets there.
 void cooperative(const fs::path& dir) {
-    const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
-    std::string text = readFile(settings);
-    const std::string from = "game.serverGamePlayMode GPM_CQ";
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
-    std::ofstream(settings, std::ios::trunc) << text;
+    korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                               "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRounds(dir);
-    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    std::string placed = readFile(objects);
-    const size_t spawner = placed.find("Object.create JeepSpawner");
-    const size_t team = placed.find("Object.setTeam 1\n", spawner);
-    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
-    placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
-    std::ofstream(objects, std::ios::trunc) << placed;
-    const fs::path defaults = dir / "korrin/Game/AIDefault.con";
-    std::string ai = readFile(defaults);
-    const std::string bots = "aiSettings.setMaxNBots 8";
-    const size_t count = ai.find(bots);
-    ASSERT_NE(count, std::string::npos) << ai;
-    ai.replace(count, bots.size(), "aiSettings.setMaxNBots 2");
-    std::ofstream(defaults, std::ios::trunc) << ai;
+    korrin_test::removeJeepSpawner(dir);
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 2");
 }
 
 // What the server answers to the command, between two markers of its own.
