@@ -69,10 +69,11 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
                 "aiSettings.setBehaviourModifier Roam 0\n");
     // The shooter is of the second side. Its rifle's 90 rounds last some 10 s, so it starts firing
-    // only 20 s after its soldier lives, by when the test has placed it.
+    // only 8 s after its soldier lives, by when the test has placed it (within 6 s, below). A bot
+    // alone on its side may not see him standing there: it rates the danger once he fires.
     korrin_test::ClientsUntilStopped shooter(game.port,
                                              std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
-                                                 " --name Shooter --send 0:wait-alive:own --send 0:wait:20 --send 0:input:c_PIFire=1:20",
+                                                 " --name Shooter --send 0:wait-alive:own --send 0:wait:8 --send 0:input:c_PIFire=1:20",
                                              game.files.dir() / "shooter.pid");
     ASSERT_TRUE(game.port > 0 && shooter.started());
     // A bot of the first side that lives, by its base with the hut at (256, 244).
@@ -129,7 +130,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     place << "Object.active Shooter0SouthUniform\nObject.absolutePosition " << from.x << "/" << from.y << "/" << from.z
           << "\nObject.rotation " << (std::atan2(-dx, -dz) + std::atan2(3.0f, 30.0f)) * 57.29578f << "/0/0";
     server.send(place.str() + "\n");
-    ASSERT_LT(std::chrono::steady_clock::now() - lived, std::chrono::seconds(15)) << server.out();
+    ASSERT_LT(std::chrono::steady_clock::now() - lived, std::chrono::seconds(6)) << server.out();
     // Under fire the bot rates taking cover and takes it up. Its soldier runs, and may be half way
     // to its cover when the behaviour is read: it sets off from where it stood before that. Its
     // place, urgency and behaviour are read together, a few times a second: a bot that takes cover
