@@ -75,7 +75,7 @@ bool GameServer::init() {
     mTicketLostAtEndPerMin = {1000.0f, 1000.0f};
     setGameStatus(GSPreGame);
     mSpawnDelay = 3.0f;
-    mSpawnTimer = 0;
+    mWaveCountdown = 0.0f;
     mWaveTimer = 5.0f;
     mSpawnWaveTime = 5.0f;
     mTimeToNextWave = 20.0f;

@@ -228,8 +228,8 @@ public:
     void setSpawnWaves(bool on) override { mSpawnWaves = on; }
     bool getSpawnWaves() override { return mSpawnWaves; }
     void setSpawnDelay(float seconds) override { mSpawnDelay = seconds; }
-    // The running spawn timer the rules count down to the next wave.
-    void setSpawnTimer(float seconds) { mSpawnTimer = seconds; }
+    // Sets the running countdown to the next wave, which updateSpawnWaves counts down.
+    void setSpawnTimer(float seconds) { mWaveCountdown = seconds; }
     float getSpawnDelay() override { return mSpawnDelay; }
     void setDebugDamage(bool on) override { mDebugDamage = on; }
     bool getDebugDamage() override { return mDebugDamage; }
@@ -934,7 +934,7 @@ private:
     float mTicketRatio = 1.0f;
     uint32_t mTicketLosePerDeath = 1;
     bool mSpawnPlayers = true, mSpawnWaves = true;
-    float mSpawnDelay = 3.0f, mSpawnTimer = 0, mWaveTimer = 5.0f, mSpawnWaveTime = 5.0f, mTimeToNextWave = 20.0f;
+    float mSpawnDelay = 3.0f, mWaveTimer = 5.0f, mSpawnWaveTime = 5.0f, mTimeToNextWave = 20.0f;
     float mTimeBeforeRestartMap = 10.0f, mRestartMapTimer = 10.0f;
     bool mDebugDamage = false;
     std::array<DeferredDamageSet, 2> mDeferredDamage;

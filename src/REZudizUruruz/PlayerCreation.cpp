@@ -46,7 +46,7 @@ std::string GameServer::safePlayerName(std::string name) {
 
 float GameServer::initialTimeToSpawn() const {
     float seconds = mSpawnDelay;
-    if (mSpawnWaves) seconds = mSpawnWaveTime >= mSpawnTimer ? mSpawnWaveTime + mTimeToNextWave : mSpawnTimer;
+    if (mSpawnWaves) seconds = mSpawnWaveTime >= mWaveCountdown ? mSpawnWaveTime + mTimeToNextWave : mWaveCountdown;
     return std::clamp(seconds, 0.0f, kMaxTimeToSpawn);
 }
 

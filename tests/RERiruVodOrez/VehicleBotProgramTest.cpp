@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
@@ -31,8 +32,10 @@ void replaceIn(const fs::path& file, const std::string& from, const std::string&
 }
 
 // Co-operative play for four players (three bots fill the free slots, the AI's limit of eight
-// leaves room for one more), and the jeep placed in its spawner's stead with the name "BotJeep".
+// leaves room for one more), starting a second after the level is loaded, and the jeep placed in its
+// spawner's stead with the name "BotJeep".
 void cooperativeWithNamedJeep(const fs::path& dir) {
+    korrin::test::quickRounds(dir);
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     replaceIn(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
@@ -171,14 +174,24 @@ TEST(VehicleBotProgram, ABotDrivesTheJeepToThePointItIsSentTo) {
     ASSERT_TRUE(jeep.jeepPosition(goalX, goalZ));
     goalX += 80.0f;
     EXPECT_LT(jeep.sendAlongX(id, 80.0f), 10.0f) << jeep.server.out();
-    float x = 0.0f, z = 0.0f, lastX = 1e9f, lastZ = 1e9f;
+    // Resting: within 30 s, it moved less than 1 in two seconds. Read four times a second, so that
+    // the test sees it resting soon after it came to rest.
+    struct Place {
+        std::chrono::steady_clock::time_point at;
+        float x, z;
+    };
+    std::vector<Place> places;
+    float x = 0.0f, z = 0.0f, lastX = 0.0f, lastZ = 0.0f;
     bool resting = false;
-    for (int second = 0; second < 30 && !resting; second += 2) {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+    const auto restBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < restBy && !resting) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         ASSERT_TRUE(jeep.botPosition(id, x, z));
-        resting = std::hypot(x - lastX, z - lastZ) < 1.0f;
-        lastX = x;
-        lastZ = z;
+        places.push_back({std::chrono::steady_clock::now(), x, z});
+        size_t before = places.size() - 1;
+        while (before > 0 && places.back().at - places[before].at < std::chrono::seconds(2)) --before;
+        resting = places.back().at - places[before].at >= std::chrono::seconds(2) &&
+                  std::hypot(x - places[before].x, z - places[before].z) < 1.0f;
     }
     EXPECT_TRUE(resting) << jeep.server.out();
     EXPECT_LT(std::hypot(goalX - x, goalZ - z), 15.0f) << x << "/" << z << "\n" << jeep.server.out();

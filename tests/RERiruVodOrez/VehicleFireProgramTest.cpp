@@ -28,8 +28,10 @@ void replaceInCopy(const fs::path& file, const std::string& from, const std::str
     std::ofstream(file, std::ios::trunc) << text;
 }
 
-// Co-operative play for four players, and the jeep placed in its spawner's stead as "BotJeep".
+// Co-operative play for four players, starting a second after the level is loaded, and the jeep
+// placed in its spawner's stead as "BotJeep".
 void cooperativeWithJeepToDrive(const fs::path& dir) {
+    korrin::test::quickRounds(dir);
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     replaceInCopy(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     replaceInCopy(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");

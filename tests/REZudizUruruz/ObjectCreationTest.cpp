@@ -208,6 +208,23 @@ TEST_F(Creation, CameraPositionAndTimeToSpawn) {
     }
 }
 
+// A player made between two waves waits for the coming one as the running wave cycle counts it
+// down; made while it is due within a wave's length, for the one after it.
+TEST_F(Creation, APlayerMadeBetweenWavesWaitsForTheCycleOfTheRules) {
+    server.setSpawnWaves(true);
+    server.setTimeToNextWave(20);
+    server.setSpawnWaveTime(5);
+    server.updateSpawnWaves(6);  // the first wave closes: the next opens in 20 s
+    server.updateSpawnWaves(4);
+    ASSERT_EQ(server.getWaveCountdown(), 16.0f);
+    QVPlayer* early = server.createPlayer("early", 1, 10, Pos3(), Vec3(), false);
+    server.updateSpawnWaves(12);
+    QVPlayer* late = server.createPlayer("late", 1, 11, Pos3(), Vec3(), false);
+    ASSERT_TRUE(early && late);
+    EXPECT_EQ(early->getTimeToSpawn(), 16.0f);
+    EXPECT_EQ(late->getTimeToSpawn(), 25.0f);
+}
+
 TEST_F(Creation, RenamingAnnouncesAndFindsAFreeName) {
     server.getClient(0)->setDatabaseSent(true);
     QVPlayer* bob = server.createPlayer("Bob", 1, 3, Pos3(), Vec3(), false);
