@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "ServerProcess.h"
 
@@ -59,9 +60,9 @@ Rest restingPositions(BackgroundServer& server) {
     return {};
 }
 
-Rest runOnce() {
-    ServerProcess game;
-    // A jeep placed where the spawner stands, in its stead, with a name so that it can be asked for.
+// The copy: a jeep placed where the spawner stands, in its stead, with a name so that it can be
+// asked for.
+void placeNamedJeep(const ServerProcess& game) {
     const std::filesystem::path objects = game.dir() / "korrin/levels/Tiny/StaticObjects.con";
     std::string text = fileText(objects);
     const std::string spawner = "Object.create JeepSpawner\n";
@@ -71,14 +72,27 @@ Rest runOnce() {
     for (const char* line : {"Object.setOSId 3\n", "Object.setTeam 1\n"})
         if (const size_t own = text.find(line); own != std::string::npos) text.erase(own, std::string(line).size());
     std::ofstream(objects, std::ios::binary) << text;
+}
 
-    BackgroundServer server(game.dir());
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
-    const Rest rest = restingPositions(server);
-    server.send("quit\n");
-    server.waitForExit();
-    EXPECT_EQ(server.out().find("ERROR"), std::string::npos) << server.out();
-    return rest;
+// Where the crate and the jeep come to rest in each of two runs of the program, each on a copy of
+// its own; the two run at the same time.
+std::pair<Rest, Rest> runTwice() {
+    ServerProcess games[2];
+    for (const ServerProcess& game : games) placeNamedJeep(game);
+    BackgroundServer first(games[0].dir()), second(games[1].dir());
+    Rest rests[2];
+    BackgroundServer* servers[2] = {&first, &second};
+    for (int i = 0; i < 2; ++i) {
+        BackgroundServer& server = *servers[i];
+        EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+        rests[i] = restingPositions(server);
+    }
+    for (BackgroundServer* server : servers) {
+        server->send("quit\n");
+        server->waitForExit();
+        EXPECT_EQ(server->out().find("ERROR"), std::string::npos) << server->out();
+    }
+    return {rests[0], rests[1]};
 }
 
 // The height of the base's level ground: the height map's samples there are 3000, times 0.6 / 256.
@@ -92,8 +106,7 @@ float coordinate(const std::string& slashed, int index) {
 }
 
 TEST(CollisionProgram, TheCrateRestsOnTheGroundAndTheJeepOnItsSprings) {
-    const Rest first = runOnce();
-    const Rest second = runOnce();
+    const auto [first, second] = runTwice();
     ASSERT_FALSE(first.crate.empty());
     ASSERT_FALSE(first.jeep.empty());
     // Both runs leave the crate at the very same place.

@@ -87,6 +87,7 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     // The first side spawns at one place, whose bullets fly clear of the base's crates.
     ServedGame game([](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
     BackgroundServer& server = *game.server;
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     const std::string common = std::string(" --kit 1 --levelcheck ") + kTinyLevelCheck;
@@ -152,6 +153,7 @@ struct ShootingRange {
     // Both clients joined and spawned; false (with the server's output reported) otherwise.
     bool start(const std::string& targetRequests, const std::string& shooterRequests) {
         BackgroundServer& server = *game.server;
+        korrin::test::quickWaves(server);
         server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
         if (!server.waitForOutput("[minimum]") || !server.waitForOutput(" named RifleBullet\n") ||
             !server.waitForOutput(" named SouthAssaultKit\n"))
@@ -277,6 +279,7 @@ TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
                                         {kFirstSidePoints[1], "260.4/7.03125/258.2"}});
     });
     BackgroundServer& server = *game.server;
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     ClientsUntilStopped driver(game.port,

@@ -322,3 +322,9 @@ std::string lookUpHostName() {
 }
 
 }  // namespace korrin::test
+
+namespace korrin::test {
+
+void quickWaves(BackgroundServer& server) { server.send("game.spawnWaveTime 1\n"); }
+
+}  // namespace korrin::test
