@@ -1,7 +1,7 @@
 // The control point of the sample's Tiny in the real program, moved over the first side's base so
 // that the players who spawn there stand in it: a team-1 client alone takes it about 5 s after it
 // spawned, its points field shows the point's team and switch as the ghost records bring them,
-// team 2's tickets then fall by one every 5 s (the copy's level has team 2 lose 12 a minute for 16
+// team 2's tickets then fall by one every 4 s (the copy's level has team 2 lose 15 a minute for 16
 // players where the sample's loses 4, the point worth 100), and a later team-1 client may spawn in
 // the hill's group 3, which the point handed to its owner.
 // With a team-2 client inside as well, nothing is captured. A fresh control point template prints
@@ -90,7 +90,7 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     ServedGame game([](const fs::path& dir) {
         prepare(dir, false);
         korrin_test::replaceInFile(dir / "korrin/levels/Tiny/conquest.con", "Game.setTicketLostPerMin 2 4\n",
-                                   "Game.setTicketLostPerMin 2 12\n");
+                                   "Game.setTicketLostPerMin 2 15\n");
     });
     korrin::test::BackgroundServer& server = *game.server;
     korrin::test::quickWaves(server);
@@ -111,12 +111,13 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     EXPECT_EQ(groupTeam(server, 3, asked), "-1") << server.out();
     while (groupTeam(server, 3, asked) != "1" && secondsSince(started) < 60.0)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double takenAt = secondsSince(started);
     ClientsUntilStopped hill(game.port, clientOptions(1, 3, "Hill", point), game.files.dir() / "hill.pid");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player Hill0 will spawn on team 1 sg 3")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 90)) << server.out();
     hill.stop();
-    // Two ticket periods after the capture.
-    while (secondsSince(started) < spawnedAt + 5.0 + 13.0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Two ticket periods after the capture, and a second and a half for the second drop to arrive.
+    while (secondsSince(started) < takenAt + 2 * 4.0 + 1.5) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const ClientLine c = north.stop()[0];
 
     // The point starts neutral and disabled; the capture arrives some 5 s after the spawn (the
@@ -128,7 +129,7 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     const double capturedAt = states[1].at;
     EXPECT_GT(capturedAt - spawnedAt, 3.5) << c.text;
     EXPECT_LT(capturedAt - spawnedAt, 8.0) << c.text;
-    // Team 2's tickets: 80 until the capture, then one fewer every 5 s (team 1's count drops only
+    // Team 2's tickets: 80 until the capture, then one fewer every 4 s (team 1's count drops only
     // when the hill player leaves, as a departure costs his side a ticket).
     std::istringstream score(c.field("score")), at(c.field("scoreat"));
     std::vector<std::pair<int, double>> team2;  // each change of team 2's count, with its second
@@ -143,8 +144,8 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     EXPECT_EQ(team2[1].first, 79) << c.text;
     EXPECT_EQ(team2[2].first, 78) << c.text;
     EXPECT_LT(team2[0].second, capturedAt) << c.text;
-    EXPECT_NEAR(team2[1].second - capturedAt, 5.0, 0.5) << c.text;
-    EXPECT_NEAR(team2[2].second - team2[1].second, 5.0, 0.5) << c.text;
+    EXPECT_NEAR(team2[1].second - capturedAt, 4.0, 0.4) << c.text;
+    EXPECT_NEAR(team2[2].second - team2[1].second, 4.0, 0.4) << c.text;
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "player spawning at a controlpoing with wrong team!")) << out;
     EXPECT_FALSE(contains(out, "Failed to create ControlPointNetworkable")) << out;

@@ -87,7 +87,7 @@ TEST(FlagProgram, TheCarrierDropsTheFlagWhenKilledAndADefenderReturnsIt) {
 
     ClientsUntilStopped north(game.port, ctfClientOptions(1, "North"), game.files.dir() / "north.pid");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const ClientLine c = north.stop()[0];
     EXPECT_EQ(c.field("stats"), "c0/a0/d0 c0/a0/d1") << c.text;
     EXPECT_TRUE(contains(" " + c.field("events") + " ", " 42 ")) << c.text;  // the score message
