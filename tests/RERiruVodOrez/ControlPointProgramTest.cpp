@@ -112,6 +112,7 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     while (groupTeam(server, 3, asked) != "1" && secondsSince(started) < 60.0)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const double takenAt = secondsSince(started);
+    ASSERT_EQ(groupTeam(server, 3, asked), "1") << server.out();
     ClientsUntilStopped hill(game.port, clientOptions(1, 3, "Hill", point), game.files.dir() / "hill.pid");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player Hill0 will spawn on team 1 sg 3")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 90)) << server.out();

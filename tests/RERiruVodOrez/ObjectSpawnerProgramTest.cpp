@@ -2,7 +2,8 @@
 // the spawner makes one at its place when the round starts, a client that joins is sent it, and the
 // server names exactly one jeep. In a copy whose spawner keeps two jeeps, the second comes only
 // once the first has been driven out of the spawner's 5 m, the least delay and (1 - p / 16) of the
-// span up to the greatest later (p the players when the first was made; the sample's 30 + 30 s). The saved spawner and its template read back to the same lines.
+// span up to the greatest later (p the players when the first was made; the sample's 30 + 30 s).
+// The saved spawner and its template read back to the same lines.
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -288,7 +288,10 @@ void JoiningClient::handle(GameEvent& event) {
         }
         case GEScoreMsg: {
             const auto& e = as<ScoreMsgEvent>(event);
-            if (e.scoreMsg == vosk::zarn::world::SMAlive) mAlive.insert(e.playerId), mDead.erase(e.playerId);
+            if (e.scoreMsg == vosk::zarn::world::SMAlive) {
+                mAlive.insert(e.playerId);
+                mDead.erase(e.playerId);
+            }
             if (e.scoreMsg == vosk::zarn::world::SMDeath || e.scoreMsg == vosk::zarn::world::SMDeathByEnemy)
                 mDead.insert(e.playerId);
             if (e.hasVictim())
