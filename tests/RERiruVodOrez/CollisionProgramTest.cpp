@@ -3,12 +3,15 @@
 // comes to rest on its four springs, its body above the ground.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "ServerProcess.h"
 
@@ -36,32 +39,39 @@ std::string ask(BackgroundServer& server, const std::string& lines, int& marker)
     return out.substr(from + before.size(), to - from - before.size());
 }
 
-// Asks for the positions of the crate and the jeep until neither has changed for a second; empty
-// when they do not come to rest within the time.
-Rest restingPositions(BackgroundServer& server) {
-    int marker = 0;
-    std::string last;
-    int still = 0;
-    for (int attempt = 0; attempt < 120; ++attempt) {
-        const std::string both = ask(server,
-                                     "Object.active crate1\nObject.absolutePosition\necho |\n"
-                                     "Object.active jeep1\nObject.absolutePosition\n",
-                                     marker);
-        if (both.empty()) break;
-        still = both == last ? still + 1 : 0;
-        last = both;
-        if (still >= 4) {
-            const size_t bar = both.find('|');
-            return {both.substr(0, bar), both.substr(bar + 1)};
+// Asks each server for the positions of the crate and the jeep until neither has changed for a
+// second there; a server's rest stays empty when they do not come to rest within the time.
+template <size_t N>
+std::array<Rest, N> restingPositions(const std::array<BackgroundServer*, N>& servers) {
+    std::array<Rest, N> rests;
+    std::array<int, N> markers{}, still{};
+    std::array<std::string, N> last;
+    std::array<bool, N> done{};
+    for (int attempt = 0; attempt < 120 && std::find(done.begin(), done.end(), false) != done.end(); ++attempt) {
+        for (size_t i = 0; i < N; ++i) {
+            if (done[i]) continue;
+            const std::string both = ask(*servers[i],
+                                         "Object.active crate1\nObject.absolutePosition\necho |\n"
+                                         "Object.active jeep1\nObject.absolutePosition\n",
+                                         markers[i]);
+            still[i] = both == last[i] ? still[i] + 1 : 0;
+            last[i] = both;
+            if (both.empty()) {
+                done[i] = true;
+            } else if (still[i] >= 4) {
+                const size_t bar = both.find('|');
+                rests[i] = {both.substr(0, bar), both.substr(bar + 1)};
+                done[i] = true;
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
-    return {};
+    return rests;
 }
 
-Rest runOnce() {
-    ServerProcess game;
-    // A jeep placed where the spawner stands, in its stead, with a name so that it can be asked for.
+// The copy: a jeep placed where the spawner stands, in its stead, with a name so that it can be
+// asked for.
+void placeNamedJeep(const ServerProcess& game) {
     const std::filesystem::path objects = game.dir() / "korrin/levels/Tiny/StaticObjects.con";
     std::string text = fileText(objects);
     const std::string spawner = "Object.create JeepSpawner\n";
@@ -71,14 +81,24 @@ Rest runOnce() {
     for (const char* line : {"Object.setOSId 3\n", "Object.setTeam 1\n"})
         if (const size_t own = text.find(line); own != std::string::npos) text.erase(own, std::string(line).size());
     std::ofstream(objects, std::ios::binary) << text;
+}
 
-    BackgroundServer server(game.dir());
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
-    const Rest rest = restingPositions(server);
-    server.send("quit\n");
-    server.waitForExit();
-    EXPECT_EQ(server.out().find("ERROR"), std::string::npos) << server.out();
-    return rest;
+// Where the crate and the jeep come to rest in each of two runs of the program, each on a copy of
+// its own; the two run at the same time.
+std::pair<Rest, Rest> runTwice() {
+    ServerProcess games[2];
+    for (const ServerProcess& game : games) placeNamedJeep(game);
+    BackgroundServer first(games[0].dir()), second(games[1].dir());
+    const std::array<BackgroundServer*, 2> servers = {&first, &second};
+    for (BackgroundServer* server : servers)
+        EXPECT_TRUE(server->waitForOutput("\nSTREAM_LOG: Level:")) << server->out() << server->err();
+    const std::array<Rest, 2> rests = restingPositions(servers);
+    for (BackgroundServer* server : servers) {
+        server->send("quit\n");
+        server->waitForExit();
+        EXPECT_EQ(server->out().find("ERROR"), std::string::npos) << server->out();
+    }
+    return {rests[0], rests[1]};
 }
 
 // The height of the base's level ground: the height map's samples there are 3000, times 0.6 / 256.
@@ -92,8 +112,7 @@ float coordinate(const std::string& slashed, int index) {
 }
 
 TEST(CollisionProgram, TheCrateRestsOnTheGroundAndTheJeepOnItsSprings) {
-    const Rest first = runOnce();
-    const Rest second = runOnce();
+    const auto [first, second] = runTwice();
     ASSERT_FALSE(first.crate.empty());
     ASSERT_FALSE(first.jeep.empty());
     // Both runs leave the crate at the very same place.

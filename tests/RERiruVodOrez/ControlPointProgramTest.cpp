@@ -1,8 +1,9 @@
 // The control point of the sample's Tiny in the real program, moved over the first side's base so
 // that the players who spawn there stand in it: a team-1 client alone takes it about 5 s after it
 // spawned, its points field shows the point's team and switch as the ghost records bring them,
-// team 2's tickets then fall by one every 15 s (4 a minute for 16 players, the point worth 100),
-// and a later team-1 client may spawn in the hill's group 3, which the point handed to its owner.
+// team 2's tickets then fall by one every 4 s (the copy's level has team 2 lose 15 a minute for 16
+// players where the sample's loses 4, the point worth 100), and a later team-1 client may spawn in
+// the hill's group 3, which the point handed to its owner.
 // With a team-2 client inside as well, nothing is captured. A fresh control point template prints
 // its thirteen settings, and the printed script runs again without an unknown command.
 #include <gtest/gtest.h>
@@ -35,8 +36,7 @@ namespace {
 // not stand on the ground yet (their collision is not built): with mobile physics a spawned soldier
 // falls through it and out of the point's radius at once, so here they keep still where they spawn.
 void prepare(const fs::path& dir, bool team2Inside) {
-    std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-        << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    korrin::test::quickRounds(dir);
     korrin_test::replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
               "ObjectTemplate.hasMobilePhysics 0\n", 2);
     const fs::path placements = dir / "korrin/levels/Tiny/StaticObjects.con";
@@ -78,9 +78,22 @@ std::vector<PointState> pointStates(const ClientLine& c) {
 
 double secondsSince(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
 
+// The team that holds the spawn group, as the server's console answers it; empty without an answer.
+std::string groupTeam(korrin::test::BackgroundServer& server, int group, int& asked) {
+    const std::string answer = korrin_test::askServer(
+        server, "SpawnPointManager.group " + std::to_string(group) + "\nSpawnPointManager.groupTeam", asked);
+    const size_t from = answer.find_first_not_of('\n');
+    return from == std::string::npos ? std::string() : answer.substr(from, answer.find_last_not_of('\n') + 1 - from);
+}
+
 TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTeamBleeds) {
-    ServedGame game([](const fs::path& dir) { prepare(dir, false); });
+    ServedGame game([](const fs::path& dir) {
+        prepare(dir, false);
+        korrin_test::replaceInFile(dir / "korrin/levels/Tiny/conquest.con", "Game.setTicketLostPerMin 2 4\n",
+                                   "Game.setTicketLostPerMin 2 15\n");
+    });
     korrin::test::BackgroundServer& server = *game.server;
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     const std::string point = pointNetworkId(server.out());
@@ -92,15 +105,20 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player North0 will spawn on team 1 sg 1")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     const double spawnedAt = secondsSince(started);
-    // Once the point is taken, a second team-1 player may spawn in the hill's group: his soldier is
-    // made (the server's spawn timer may take its time).
-    std::this_thread::sleep_for(std::chrono::seconds(8));
+    // Once the point is taken, and with it the hill's group, a second team-1 player may spawn in that
+    // group: his soldier is made.
+    int asked = 0;
+    EXPECT_EQ(groupTeam(server, 3, asked), "-1") << server.out();
+    while (groupTeam(server, 3, asked) != "1" && secondsSince(started) < 60.0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const double takenAt = secondsSince(started);
+    ASSERT_EQ(groupTeam(server, 3, asked), "1") << server.out();
     ClientsUntilStopped hill(game.port, clientOptions(1, 3, "Hill", point), game.files.dir() / "hill.pid");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: player Hill0 will spawn on team 1 sg 3")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 90)) << server.out();
     hill.stop();
-    // Two ticket periods after the capture.
-    while (secondsSince(started) < spawnedAt + 5.0 + 33.0) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Two ticket periods after the capture, and a second and a half for the second drop to arrive.
+    while (secondsSince(started) < takenAt + 2 * 4.0 + 1.5) std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const ClientLine c = north.stop()[0];
 
     // The point starts neutral and disabled; the capture arrives some 5 s after the spawn (the
@@ -112,7 +130,7 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     const double capturedAt = states[1].at;
     EXPECT_GT(capturedAt - spawnedAt, 3.5) << c.text;
     EXPECT_LT(capturedAt - spawnedAt, 8.0) << c.text;
-    // Team 2's tickets: 80 until the capture, then one fewer every 15 s (team 1's count drops only
+    // Team 2's tickets: 80 until the capture, then one fewer every 4 s (team 1's count drops only
     // when the hill player leaves, as a departure costs his side a ticket).
     std::istringstream score(c.field("score")), at(c.field("scoreat"));
     std::vector<std::pair<int, double>> team2;  // each change of team 2's count, with its second
@@ -127,8 +145,8 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     EXPECT_EQ(team2[1].first, 79) << c.text;
     EXPECT_EQ(team2[2].first, 78) << c.text;
     EXPECT_LT(team2[0].second, capturedAt) << c.text;
-    EXPECT_NEAR(team2[1].second - capturedAt, 15.0, 1.5) << c.text;
-    EXPECT_NEAR(team2[2].second - team2[1].second, 15.0, 1.5) << c.text;
+    EXPECT_NEAR(team2[1].second - capturedAt, 4.0, 0.4) << c.text;
+    EXPECT_NEAR(team2[2].second - team2[1].second, 4.0, 0.4) << c.text;
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "player spawning at a controlpoing with wrong team!")) << out;
     EXPECT_FALSE(contains(out, "Failed to create ControlPointNetworkable")) << out;
@@ -138,6 +156,7 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
 TEST(ControlPointProgram, APlayerOfEachTeamInsideFreezesTheCapture) {
     ServedGame game([](const fs::path& dir) { prepare(dir, true); });
     korrin::test::BackgroundServer& server = *game.server;
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     const std::string point = pointNetworkId(server.out());
@@ -146,7 +165,9 @@ TEST(ControlPointProgram, APlayerOfEachTeamInsideFreezesTheCapture) {
     ClientsUntilStopped south(game.port, clientOptions(2, 2, "South", point), game.files.dir() / "south.pid");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(12));
+    // Longer than a team alone takes to capture the point, with the time its record may take to
+    // arrive (the case above allows 8 s from the spawn).
+    std::this_thread::sleep_for(std::chrono::seconds(9));
     for (const ClientLine& c : {north.stop()[0], south.stop()[0]}) {
         const std::vector<PointState> states = pointStates(c);
         ASSERT_EQ(states.size(), 1u) << c.text;

@@ -2,8 +2,8 @@
 // capture the flag: the southern side's spawn point stands beside the northern base, so a team-2
 // client who spawns takes the northern flag (the server says so and the clients are told the
 // holder); killed by the console, his flag is dropped by his body. A team-1 client spawning beside
-// it returns it at once and is credited a defence; a flag nobody touches goes home 30 s after the
-// drop, where another team-2 client waiting beside the base takes it once more.
+// it returns it at once and is credited a defence; a flag nobody touches goes home its return time
+// after the drop, where another team-2 client waiting beside the base takes it once more.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -33,9 +33,7 @@ namespace {
 // there drops the flag. With `hillForTeam2` the hill's group is team 2's and its two spawn points
 // stand 2.5 m from the base on its other side, 4.5 m and more from the southern spawn point.
 void prepareCtfCopy(const fs::path& dir, bool hillForTeam2) {
-    std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-        << "\ngame.serverGamePlayMode GPM_CTF\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n"
-           "game.serverSpawnTime 1\n";
+    korrin::test::quickRounds(dir, "game.serverGamePlayMode GPM_CTF\n");
     std::ofstream(dir / "mods/KORRIN/Settings/maplist.con", std::ios::app) << "game.setCurrentLevel Outpost\n";
     korrin::test::removeLevelCheck(dir / "korrin/levels/Outpost/Init.con");
     korrin_test::replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
@@ -63,6 +61,7 @@ std::string ctfClientOptions(int team, const std::string& name, int group = 0) {
 // player id, or "" when he did not.
 std::string southTakesTheFlag(korrin::test::BackgroundServer& server, std::unique_ptr<ClientsUntilStopped>& south,
                               int port, const fs::path& dir, int group = 2) {
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     if (!server.waitForOutput("[minimum]")) return "";
     south = std::make_unique<ClientsUntilStopped>(port, ctfClientOptions(2, "South", group), dir / "south.pid");
@@ -88,18 +87,23 @@ TEST(FlagProgram, TheCarrierDropsTheFlagWhenKilledAndADefenderReturnsIt) {
 
     ClientsUntilStopped north(game.port, ctfClientOptions(1, "North"), game.files.dir() / "north.pid");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     const ClientLine c = north.stop()[0];
     EXPECT_EQ(c.field("stats"), "c0/a0/d0 c0/a0/d1") << c.text;
     EXPECT_TRUE(contains(" " + c.field("events") + " ", " 42 ")) << c.text;  // the score message
     EXPECT_FALSE(contains(server.out(), "Unable to create FLAG!")) << server.out();
 }
 
-TEST(FlagProgram, AFlagNobodyTouchesGoesHomeThirtySecondsAfterTheDrop) {
+TEST(FlagProgram, AFlagNobodyTouchesGoesHomeItsReturnTimeAfterTheDrop) {
     // The carrier takes the flag from the hill's group; a second team-2 client spawning in the
     // base's group stands too far from the lying flag to take it up, but within the base's radius,
-    // so he takes the flag once it is home.
-    ServedGame game([](const fs::path& dir) { prepareCtfCopy(dir, true); });
+    // so he takes the flag once it is home. The copy's flags go home 10 s after a drop (the
+    // sample's wait 30 s).
+    ServedGame game([](const fs::path& dir) {
+        prepareCtfCopy(dir, true);
+        korrin_test::replaceInFile(dir / "objects/GameModes/GameModes.con", "ObjectTemplate.timeToReSpawn 30\n",
+                                   "ObjectTemplate.timeToReSpawn 10\n", 2);
+    });
     korrin::test::BackgroundServer& server = *game.server;
     std::unique_ptr<ClientsUntilStopped> south;
     const std::string id = southTakesTheFlag(server, south, game.port, game.files.dir(), 3);
@@ -111,12 +115,12 @@ TEST(FlagProgram, AFlagNobodyTouchesGoesHomeThirtySecondsAfterTheDrop) {
     ClientsUntilStopped later(game.port, ctfClientOptions(2, "Later"), game.files.dir() / "later.pid");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform", 2, 20)) << server.out();
     const std::string taken = "flag picked up by Later0 id ";
-    std::this_thread::sleep_for(std::chrono::seconds(25) - (Clock::now() - dropped));
+    std::this_thread::sleep_for(std::chrono::seconds(5) - (Clock::now() - dropped));
     EXPECT_FALSE(contains(server.out(), taken)) << server.out();
     ASSERT_TRUE(server.waitForOutput(taken, 1, 20)) << server.out();
     const double after = std::chrono::duration<double>(Clock::now() - dropped).count();
-    EXPECT_GT(after, 29.0);
-    EXPECT_LT(after, 36.0);
+    EXPECT_GT(after, 9.0);
+    EXPECT_LT(after, 16.0);
     later.stop();
 }
 

@@ -72,12 +72,10 @@ TEST(HandFireArmsProgram, TheirTemplatesSaveTheirLinesAfterTheirBasesLines) {
 // the server makes the rifle's pool of bullets (a bullet of 2 s at 10 rounds a second and a reload
 // of 2 s: 10 / 2 x 2 + 1 = 11 and one more) and has the client make them together.
 TEST(HandFireArmsProgram, ASpawnedClientsKitBringsItsRifle) {
-    ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-    });
+    ServedGame game([](const fs::path& dir) { korrin::test::quickRounds(dir); });
     BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out();
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     const std::string bulletAdded = "Adding descriptor for object of templateRifleBullet ";

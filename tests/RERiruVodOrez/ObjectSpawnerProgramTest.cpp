@@ -1,8 +1,9 @@
 // The jeep spawner of the sample's Tiny in the real program: the level places no jeep of its own,
 // the spawner makes one at its place when the round starts, a client that joins is sent it, and the
 // server names exactly one jeep. In a copy whose spawner keeps two jeeps, the second comes only
-// once the first has been driven out of the spawner's 5 m, 30 + (1 - p / 16) x 30 s later (p the
-// players when the first was made). The saved spawner and its template read back to the same lines.
+// once the first has been driven out of the spawner's 5 m, the least delay and (1 - p / 16) of the
+// span up to the greatest later (p the players when the first was made; the sample's 30 + 30 s).
+// The saved spawner and its template read back to the same lines.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -49,7 +50,7 @@ TEST(ObjectSpawnerProgram, TheJeepComesFromItsSpawnerAndReachesTheClient) {
     std::smatch id;
     ASSERT_TRUE(std::regex_search(loaded, id, std::regex("Template id: ([0-9]+) named Jeep\n"))) << loaded;
     const std::vector<ClientLine> lines =
-        korrin_test::runClients(game.port, std::string("--seconds 6 --levelcheck ") + kTinyLevelCheck + " --name Driver");
+        korrin_test::runClients(game.port, std::string("--seconds 1 --levelcheck ") + kTinyLevelCheck + " --name Driver");
     ASSERT_EQ(lines.size(), 1u);
     const std::string created = " " + lines[0].field("created") + " ";
     EXPECT_TRUE(contains(created, ":" + id.str(1) + " ")) << lines[0].text;
@@ -62,11 +63,11 @@ TEST(ObjectSpawnerProgram, TheJeepComesFromItsSpawnerAndReachesTheClient) {
 TEST(ObjectSpawnerProgram, TheSecondJeepComesTheDelayAfterTheFirstWasDrivenAway) {
     ServedGame game([](const fs::path& dir) {
         std::ofstream(dir / "objects/ObjectSpawners/ObjectSpawners.con", std::ios::app)
-            << "ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.minSpawnDelay 4\nObjectTemplate.maxSpawnDelay 10\n";
+            << "ObjectTemplate.maxNrOfObjectSpawned 2\nObjectTemplate.minSpawnDelay 1\nObjectTemplate.maxSpawnDelay 5\n";
     });
     korrin::test::BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out();
-    // No player is counted when the first jeep is made: the delay is the full 4 + 6 s.
+    // No player is counted when the first jeep is made: the delay is the full 1 + 4 s.
     std::vector<std::string> jeeps;
     for (int i = 0; i < 40 && jeeps.size() != 1; ++i) {
         jeeps = listedJeeps(server, 100 + i);
@@ -87,7 +88,7 @@ TEST(ObjectSpawnerProgram, TheSecondJeepComesTheDelayAfterTheFirstWasDrivenAway)
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - moved).count();
     ASSERT_EQ(now.size(), 2u) << server.out();
-    EXPECT_NEAR(seconds, 10.0, 2.0);
+    EXPECT_NEAR(seconds, 5.0, 2.0);
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
 }

@@ -87,16 +87,17 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     // The first side spawns at one place, whose bullets fly clear of the base's crates.
     ServedGame game([](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
     BackgroundServer& server = *game.server;
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     const std::string common = std::string(" --kit 1 --levelcheck ") + kTinyLevelCheck;
-    // The mover waits two seconds once alive, so that its place can be read first, fires for two
-    // seconds, then holds its throttle for three.
+    // The mover waits a second once alive, so that its place can be read first, fires for two
+    // seconds (which does not move it), then holds its throttle for three.
     ASSERT_TRUE(server.waitForOutput(" named RifleBullet\n")) << server.out();
     const std::string bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
     ClientsUntilStopped mover(game.port,
                               "--team 1 --spawn-group 1 --name Mover --projectiles " + bullet + common +
-                                  " --send 0:wait-alive:own --send 0:wait:2 --send 0:input:c_PIFire=1:2"
+                                  " --send 0:wait-alive:own --send 0:wait:1 --send 0:input:c_PIFire=1:2"
                                   " --send 0:input:c_PIThrottle=1:3",
                               game.files.dir() / "mover.pid");
     ClientsUntilStopped stander(game.port, "--team 2 --spawn-group 2 --name Stander" + common,
@@ -108,7 +109,7 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     const Place moverBefore = placeOf(server, "Mover0NorthUniform", "[mover-before]");
     const Place standerBefore = placeOf(server, "Stander0SouthUniform", "[stander-before]");
     ASSERT_TRUE(moverBefore.found && standerBefore.found) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(7));
+    std::this_thread::sleep_for(std::chrono::seconds(6));
     const Place moverAfter = placeOf(server, "Mover0NorthUniform", "[mover-after]");
     const Place standerAfter = placeOf(server, "Stander0SouthUniform", "[stander-after]");
     ASSERT_TRUE(moverAfter.found && standerAfter.found) << server.out();
@@ -152,6 +153,7 @@ struct ShootingRange {
     // Both clients joined and spawned; false (with the server's output reported) otherwise.
     bool start(const std::string& targetRequests, const std::string& shooterRequests) {
         BackgroundServer& server = *game.server;
+        korrin::test::quickWaves(server);
         server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
         if (!server.waitForOutput("[minimum]") || !server.waitForOutput(" named RifleBullet\n") ||
             !server.waitForOutput(" named SouthAssaultKit\n"))
@@ -277,6 +279,7 @@ TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
                                         {kFirstSidePoints[1], "260.4/7.03125/258.2"}});
     });
     BackgroundServer& server = *game.server;
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     ClientsUntilStopped driver(game.port,

@@ -332,3 +332,9 @@ bool startOnceJoined(BackgroundServer& server) {
 }
 
 }  // namespace korrin::test
+
+namespace korrin::test {
+
+void quickWaves(BackgroundServer& server) { server.send("game.spawnWaveTime 1\n"); }
+
+}  // namespace korrin::test

@@ -155,3 +155,13 @@ void quickRoundsOnCue(const std::filesystem::path& gameDir, const std::string& m
 bool startOnceJoined(BackgroundServer& server);
 
 }  // namespace korrin::test
+
+namespace korrin::test {
+
+// Makes a spawn wave of the running server last a second (the game's own wave lasts 5 s, and a
+// player who joins a running round waits a whole wave and the time between two waves before he
+// may spawn). With quickRounds a player who joins then spawns within two seconds. It is sent on
+// the console: the settings script runs before there is a game server to take it.
+void quickWaves(BackgroundServer& server);
+
+}  // namespace korrin::test

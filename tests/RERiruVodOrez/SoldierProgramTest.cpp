@@ -59,18 +59,17 @@ std::string lowerState(BackgroundServer& server, const std::string& soldier, con
 }  // namespace
 
 TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainAndFloatsInTheLake) {
-    ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverSpawnDelay 1\n";
-    });
+    ServedGame game([](const fs::path& dir) { korrin::test::quickRounds(dir); });
     BackgroundServer& server = *game.server;
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    // The second spawn request goes 16 s after the first soldier is alive, once he has died below;
-    // counted from the join, a slow start let it reach the server before the first spawn.
+    // The second spawn request goes 3 s after the client is told that the first soldier, alive, has
+    // died below: his body has been seen floating by then.
     ClientsUntilStopped client(game.port,
                                "--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) +
-                                   " --name Stander --send 0:wait-alive:own --send 0:wait:16 --send 0:spawn:1:1"
+                                   " --name Stander --send 0:wait-alive:own --send 0:wait-dead:own --send 0:wait:3"
+                                   " --send 0:spawn:1:1"
                                    " --content '" + game.files.dir().string() + "' --soldier NorthUniform",
                                game.files.dir() / "stander.pid");
     ASSERT_TRUE(client.started());
@@ -109,6 +108,10 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     const SoldierPlace body = soldierPlace(server, soldier, "[body]");
     EXPECT_NEAR(body.y, 3.6f, 0.05f) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 30)) << server.out();
+    // It spawns again on the request the client sent once told of the death.
+    const std::string out = server.out();
+    const std::string request = "\nSTREAM_DEBUG: player Stander0 will spawn on team 1 sg 1";
+    EXPECT_NE(out.find(request, out.find("[killed]")), std::string::npos) << out;
 
     // The client read the same: its first soldier died swimming and floats 0.4 under the surface.
     const std::vector<ClientLine> lines = client.stop();

@@ -41,8 +41,7 @@ void replaceInFile(const fs::path& file, const std::string& from, const std::str
 // spawn point beside it. Soldiers keep still where they spawn (their collision with the ground is
 // not built).
 void prepareDepots(const fs::path& dir) {
-    std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-        << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    korrin::test::quickRounds(dir);
     replaceInFile(dir / "objects/Soldiers/Soldiers.con", "ObjectTemplate.hasMobilePhysics 1\n",
                   "ObjectTemplate.hasMobilePhysics 0\n", 2);
     const fs::path placements = dir / "korrin/levels/Tiny/StaticObjects.con";
@@ -69,6 +68,7 @@ int soldierHitPoints(const ClientLine& c) {
 TEST(SupplyDepotProgram, TheBaseDepotHealsItsOwnSideOnlyAndPrintsItsDump) {
     ServedGame game(prepareDepots);
     korrin::test::BackgroundServer& server = *game.server;
+    korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     ClientsUntilStopped north(game.port, sideOptions(1, "Spawner", "NorthUniform", game.files.dir()),

@@ -288,7 +288,12 @@ void JoiningClient::handle(GameEvent& event) {
         }
         case GEScoreMsg: {
             const auto& e = as<ScoreMsgEvent>(event);
-            if (e.scoreMsg == vosk::zarn::world::SMAlive) mAlive.insert(e.playerId);
+            if (e.scoreMsg == vosk::zarn::world::SMAlive) {
+                mAlive.insert(e.playerId);
+                mDead.erase(e.playerId);
+            }
+            if (e.scoreMsg == vosk::zarn::world::SMDeath || e.scoreMsg == vosk::zarn::world::SMDeathByEnemy)
+                mDead.insert(e.playerId);
             if (e.hasVictim())
                 mKills.push_back(std::to_string(e.playerId) + ">" + std::to_string(e.otherPlayerId));
             if (e.scoreMsg != vosk::zarn::world::SMAlive) {
@@ -364,10 +369,10 @@ void JoiningClient::continueRequests(SteadyClock::time_point now) {
             mRecord.texts.sent.push_back("connect-again");
             continue;
         }
-        if (request.kind == ClientRequest::WaitAlive) {
+        if (request.kind == ClientRequest::WaitAlive || request.kind == ClientRequest::WaitDead) {
             // Only a datagram can bring the notice: this request again at the next pass, which
             // the next datagram or action starts.
-            mAwaitingNotice = mAlive.count(player) == 0;
+            mAwaitingNotice = (request.kind == ClientRequest::WaitAlive ? mAlive : mDead).count(player) == 0;
             if (mAwaitingNotice) return;
             continue;
         }

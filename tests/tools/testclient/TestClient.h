@@ -173,6 +173,7 @@ private:
     std::unique_ptr<SoldierGhosts> mSoldierGhosts;  // the others' soldiers, when their templates are given
     bool mRequestsStarted = false;
     std::set<int> mAlive;  // the players the server said alive
+    std::set<int> mDead;   // the players whose death the server told since it last said them alive
     std::vector<std::string> mKills;  // "<killer>><victim>" of each kill (or team kill) it was told
     std::vector<std::string> mHits;   // "<sector>:<intensity>" of each hit its soldier was told of
     // "<kind>:<player>[:<other>:<template>]" of each score message but the alive notices, in order

@@ -52,7 +52,7 @@ void usage() {
                  "         [--send K:REQUEST]...   (client K sends it once every client has joined), REQUEST one of\n"
                  "             chat:TEXT team-chat:TEXT forged-chat:TEXT rename:P:NAME team:P:TEAM\n"
                  "             radio:P:TYPE[:broadcast] scout:P:OBJECT spawn:GROUP:KIT kit:KIT special:0..3\n"
-                 "             debug:N suicide wait:SECONDS wait-alive:P vote-map:INDEX vote-kick:P\n"
+                 "             debug:N suicide wait:SECONDS wait-alive:P wait-dead:P vote-map:INDEX vote-kick:P\n"
                  "             remote:PASSWORD:COMMAND checksum:PATH:NAME\n"
                  "             input:CONTROL=VALUE[,CONTROL=VALUE...]:SECONDS (holds the controls, as c_PIThrottle=1,\n"
                  "             for SECONDS x 30 actions, one a server step; the later requests wait)\n"

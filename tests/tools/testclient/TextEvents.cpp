@@ -91,6 +91,7 @@ const std::map<std::string, KindForm>& kindForms() {
         {"vote-map", {ClientRequest::VoteMap, 1}}, {"vote-kick", {ClientRequest::VoteKick, 1}},
         {"remote", {ClientRequest::Remote, 2}},    {"checksum", {ClientRequest::CheckSum, 2}},
         {"connect-again", {ClientRequest::ConnectAgain, 0}}, {"input", {ClientRequest::Input, 2}},
+        {"wait-dead", {ClientRequest::WaitDead, 1}},
     };
     return forms;
 }
@@ -184,6 +185,7 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
             break;
         case ClientRequest::VoteKick:
         case ClientRequest::WaitAlive:
+        case ClientRequest::WaitDead:
             if (!playerField(f[0])) return false;
             r.player = f[0];
             break;
@@ -260,7 +262,7 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
     static const char* const kNames[] = {"chat",     "team-chat", "forged-chat", "rename",    "team",   "radio",
                                          "scout",    "spawn",     "kit",         "special",   "debug",  "suicide",
                                          "wait",     "wait-alive", "vote-map",   "vote-kick", "remote", "checksum",
-                                         "connect-again", "input"};
+                                         "connect-again", "input", "wait-dead"};
     if (!r.player.empty() && player < 0) {
         record.sent.push_back(std::string("skipped:") + kNames[r.kind] + ":" + r.player);
         return;
@@ -351,6 +353,7 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
             break;
         case ClientRequest::Wait:
         case ClientRequest::WaitAlive:
+        case ClientRequest::WaitDead:
         case ClientRequest::ConnectAgain:
         case ClientRequest::Input: return;  // the caller's
     }

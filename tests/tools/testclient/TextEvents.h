@@ -25,6 +25,8 @@ namespace korrin_test {
 //   write it, while connected)
 //   wait:SECONDS (the client's later requests go that much later)
 //   wait-alive:PLAYER (the later requests wait until the server says that player is alive)
+//   wait-dead:PLAYER (the later requests wait until the server has told that player's death since
+//   it last said him alive)
 //   input:CONTROL=VALUE[,CONTROL=VALUE...]:SECONDS (the client's actions hold these controls, named
 //   by their script constants as "c_PIThrottle", for that long, then are neutral again; the later
 //   requests wait until then)
@@ -34,11 +36,12 @@ namespace korrin_test {
 // few at each pass, before the client's next request.
 struct ClientRequest {
     enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive,
-                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain, Input };
+                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain, Input,
+                WaitDead };
     int client = 0;
     long repeat = 1;
     Kind kind = Chat;
-    std::string player;  // for rename, team, radio, scout and wait-alive
+    std::string player;  // for rename, team, radio, scout, wait-alive and wait-dead
     std::string text;    // the chat line, the name, the command or the checksum's path
     std::string extra;   // the remote command's password or the checksum's file name
     long number = 0;     // team, radio type, object, spawn group, kit, kind or debug number
