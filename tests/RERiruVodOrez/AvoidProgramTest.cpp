@@ -61,7 +61,7 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     // who joins later, spawns two seconds after he asks (a player who joins waits for the wave
     // after the coming one).
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 7 alive '")) << server.out();
-    server.send("game.spawnWaveTime 1\n");
+    korrin::test::quickWaves(server);
     korrin::test::Typist type(server);
     int walker = -1;
     for (int bot = 0; bot < 8 && walker < 0; ++bot)

@@ -101,7 +101,7 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     ASSERT_TRUE(side == 1 || side == 2) << server.out();
     const int enemySide = 3 - side;
     // A player who joins the round spawns at the wave after the open one: a wave open a second.
-    server.send("game.spawnWaveTime 1\n");
+    korrin::test::quickWaves(server);
     const std::string soldier = std::string("Target0") + (enemySide == 1 ? "NorthUniform" : "SouthUniform");
     korrin_test::ClientsUntilStopped target(game.port,
                                             "--team " + std::to_string(enemySide) + " --spawn-group " + std::to_string(enemySide) +

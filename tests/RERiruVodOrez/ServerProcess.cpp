@@ -331,10 +331,6 @@ bool startOnceJoined(BackgroundServer& server) {
     return true;
 }
 
-}  // namespace korrin::test
-
-namespace korrin::test {
-
 void quickWaves(BackgroundServer& server) { server.send("game.spawnWaveTime 1\n"); }
 
 }  // namespace korrin::test
