@@ -28,10 +28,12 @@ void replaceInCopy(const fs::path& file, const std::string& from, const std::str
     std::ofstream(file, std::ios::trunc) << text;
 }
 
+// The game starts a second after the level is loaded, and the bots' soldiers spawn within a second.
 void cooperativeWithADamagedJeep(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     replaceInCopy(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     replaceInCopy(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
+    korrin::test::quickRounds(dir);
     replaceInCopy(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
                   "Object.create Jeep\nObject.name BotJeep\n");
     // The jeep comes with 90 of its 100 hit points (an armour's maximum is set up to 128; higher

@@ -91,6 +91,7 @@ const std::map<std::string, KindForm>& kindForms() {
         {"vote-map", {ClientRequest::VoteMap, 1}}, {"vote-kick", {ClientRequest::VoteKick, 1}},
         {"remote", {ClientRequest::Remote, 2}},    {"checksum", {ClientRequest::CheckSum, 2}},
         {"connect-again", {ClientRequest::ConnectAgain, 0}}, {"input", {ClientRequest::Input, 2}},
+        {"wait-file", {ClientRequest::WaitFile, 1}},
     };
     return forms;
 }
@@ -198,6 +199,10 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
             break;
         case ClientRequest::Input:
             if (f.size() != 2 || !inputControls(f[0], r.controls) || !seconds(f[1], r.seconds)) return false;
+            break;
+        case ClientRequest::WaitFile:
+            if (f[0].empty()) return false;
+            r.text = f[0];
             break;
     }
     out = r;
@@ -352,7 +357,8 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
         case ClientRequest::Wait:
         case ClientRequest::WaitAlive:
         case ClientRequest::ConnectAgain:
-        case ClientRequest::Input: return;  // the caller's
+        case ClientRequest::Input:
+        case ClientRequest::WaitFile: return;  // the caller's
     }
     record.sent.push_back(sent);
 }
