@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,11 +86,13 @@ DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
 // Its jeep a tenth short of its health, the bot bails out: it presses use and is on foot (the
 // bail-out's urgency, (1 + S(0.1)) times its weight, passes everything else the driver weighs; it
 // lasts only the few steps until the bot is out). With the bail-out weighed 0 it stays in.
+// The two runs are servers of their own, run side by side.
 TEST(BailOutProgram, ABotLeavesTheJeepThatLostATenthOfItsHealth) {
+    std::future<DamagedJeepRun> stayingRun = std::async(std::launch::async, driveTheDamagedJeep, false, 10);
     const DamagedJeepRun bailing = driveTheDamagedJeep(true, 30);
     EXPECT_EQ(bailing.vehicle, "NoVehicle") << bailing.out;
     EXPECT_TRUE(contains(bailing.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << bailing.out;
-    const DamagedJeepRun staying = driveTheDamagedJeep(false, 10);
+    const DamagedJeepRun staying = stayingRun.get();
     EXPECT_EQ(staying.vehicle, "Jeep") << staying.out;
     EXPECT_FALSE(contains(staying.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << staying.out;
 }

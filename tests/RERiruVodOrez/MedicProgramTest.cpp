@@ -40,6 +40,9 @@ void oneMedicBot(const fs::path& dir) {
     korrin_test::removeJeepSpawner(dir);
 }
 
+// What the sample's soldiers heal at each use of the pack: a friend by 0.2 hit points, themselves by 0.1.
+constexpr const char* kSampleHealing = "ObjectTemplate.healFactor 0.2\nObjectTemplate.selfHealFactor 0.1\n";
+
 struct Spot {
     float x = 0, y = 0, z = 0;
     bool found = false;
@@ -69,7 +72,17 @@ std::vector<long> hitPointsIn(const std::string& list) {
 // The copy served with its one bot (bot 0) living, which stays where it stands: it neither fires,
 // takes cover, goes after an enemy its side knows of nor changes its place.
 struct MedicGame {
-    MedicGame() : game(oneMedicBot), server(*game.server), type(server) {}
+    // What a soldier's use of the pack heals a friend and himself by.
+    MedicGame(const std::string& healFactor, const std::string& selfHealFactor)
+        : game([&](const fs::path& dir) {
+              oneMedicBot(dir);
+              replaceInFile(dir / "objects/Soldiers/Soldiers.con", kSampleHealing,
+                            "ObjectTemplate.healFactor " + healFactor + "\nObjectTemplate.selfHealFactor " +
+                                selfHealFactor + "\n",
+                            2);
+          }),
+          server(*game.server),
+          type(server) {}
     // The level is loaded and the bot made: its side is known.
     bool loaded() {
         if (game.port <= 0) return false;
@@ -80,7 +93,12 @@ struct MedicGame {
         if (!server.waitForOutput(" named SouthUniform\n")) return false;
         for (int tick = 0; tick < 240; ++tick) {
             std::istringstream sides(type("AI.getBotSide 0"));
-            if (sides >> side && (side == 1 || side == 2)) return true;
+            if (sides >> side && (side == 1 || side == 2)) {
+                // A player who joins waits for a wave to close and the next to come: the game keeps a
+                // wave open 5 s, here 1 s.
+                type("game.spawnWaveTime 1");
+                return true;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
         return false;
@@ -202,9 +220,11 @@ void expectHitAndRising(const std::vector<long>& hitPoints, const std::string& t
 // The bot's medic support weighs nothing while it is whole. A client's shot takes 40 of its soldier's
 // 100 hit points: the bot is its own patient, its medic support's urgency is 4 times the weight,
 // it turns to it and uses its pack on itself, the client sees its soldier's hit points rise until
-// it is whole enough (95) to be no patient any more, and the urgency is 0 again.
+// it is whole enough (95) to be no patient any more, and the urgency is 0 again. Each use of the
+// pack heals the medic by 0.5 (the sample's 0.1 would make the treatment last five times as long),
+// so stopping at most one use late shows as 96 at most.
 TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
-    MedicGame medic;
+    MedicGame medic("0.2", "0.5");
     ASSERT_TRUE(medic.started()) << medic.server.out();
     BackgroundServer& server = medic.server;
     // The medic's pack makes the support one of its behaviours; unhurt, it has no patient.
@@ -253,9 +273,10 @@ TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
 
 // A friend 8 from the medic bot, a client of its side, is hurt by the shot of a client of the other
 // side: the bot takes up its medic support, walks up to him, keeps looking at him and using its pack
-// on him, and his client sees his hit points rise until he is no patient any more.
+// on him, and his client sees his hit points rise until he is no patient any more. Each use of the
+// pack heals 0.5 (the sample's 0.2 would make the treatment last two and a half times as long).
 TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
-    MedicGame medic;
+    MedicGame medic("0.5", "0.1");
     ASSERT_TRUE(medic.loaded()) << medic.server.out();
     BackgroundServer& server = medic.server;
     // The round would start anew once the second player, the minimum, has joined, and every
