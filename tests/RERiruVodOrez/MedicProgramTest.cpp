@@ -123,7 +123,6 @@ struct MedicGame {
         }
         return false;
     }
-    bool started() { return loaded() && botLives(); }
     UrgencyInfo info() {
         UrgencyInfo i;
         std::istringstream in(type("AI.getBehaviourInfo 10 0"));
@@ -225,17 +224,19 @@ void expectHitAndRising(const std::vector<long>& hitPoints, const std::string& t
 // so stopping at most one use late shows as 96 at most.
 TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
     MedicGame medic("0.2", "0.5");
-    ASSERT_TRUE(medic.started()) << medic.server.out();
+    ASSERT_TRUE(medic.loaded()) << medic.server.out();
     BackgroundServer& server = medic.server;
-    // The medic's pack makes the support one of its behaviours; unhurt, it has no patient.
-    EXPECT_TRUE(contains(medic.type("AI.getBotBehaviourList 0"), "10 MedicSupport")) << server.out();
-    EXPECT_EQ(medic.info().urgency, 0.0f) << server.out();
-
-    // The shooter, of the other side, 10 east of the bot, facing it.
+    // The shooter, of the other side, joins as the bot spawns; it fires once the test has placed it.
     const int enemy = 3 - medic.side;
     korrin_test::ClientsUntilStopped shooter(medic.game.port, medic.client(enemy, "Shooter", medic.shooterRequests()),
                                              medic.game.files.dir() / "shooter.pid");
     ASSERT_TRUE(shooter.started());
+    ASSERT_TRUE(medic.botLives()) << server.out();
+    // The medic's pack makes the support one of its behaviours; unhurt, it has no patient.
+    EXPECT_TRUE(contains(medic.type("AI.getBotBehaviourList 0"), "10 MedicSupport")) << server.out();
+    EXPECT_EQ(medic.info().urgency, 0.0f) << server.out();
+
+    // The shooter 10 east of the bot, facing it.
     Spot at = medic.bot();
     at.x += 10.0f;
     at.y += 0.2f;
