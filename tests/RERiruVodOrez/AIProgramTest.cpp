@@ -25,6 +25,7 @@ using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin::test::ServerProcess;
+using korrin::test::startOnceJoined;
 using korrin_test::occurrences;
 using korrin_test::ClientLine;
 
@@ -39,6 +40,15 @@ void playCooperatively(const fs::path& dir) {
     ASSERT_NE(at, std::string::npos) << text;
     text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
+}
+
+// The co-operative copy whose game waits in its pre-game, the bots made and waiting for their
+// soldiers, until the test starts it once its client has joined (startOnceJoined); then a spawn
+// wave opens every three seconds (two open, one closed), so the bots and the client's soldier enter
+// play at once, and the dead come back within seconds, instead of after the sample's waits.
+void playCooperativelyOnCue(const fs::path& dir) {
+    playCooperatively(dir);
+    korrin::test::quickRoundsOnCue(dir);
 }
 
 TEST(AIProgram, SettingsCommandsKillResetAndDummyObjects) {
@@ -165,8 +175,10 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
 TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
     korrin_test::ServedGame game(playCooperatively);
     ASSERT_GT(game.port, 0);
+    // The bots' players come with the game's database, before the client is ready; its stay lets
+    // its own player be made.
     const std::vector<ClientLine> lines = korrin_test::runClients(
-        game.port, std::string("--seconds 6 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+        game.port, std::string("--seconds 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_EQ(lines.size(), 1u);
     const std::string players = lines[0].field("players");
     const std::set<std::string> north = {"Aldo", "Bruno", "Carl"}, south = {"Dora", "Elsa", "Fenna"};
@@ -197,13 +209,14 @@ TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
 // player spawns its soldier in a group of its team, which the client sees, and a bot on foot has
 // no vehicle. Unknown bots and sides without a strategic AI are answered as such.
 TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playCooperativelyOnCue);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     // Each bot's player spawns in its team's first group: group 1 for team 1, group 2 for team 2.
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
     server.send("echo <\nAI.getBotCount\necho |\nAI.getNumberOfActiveBots\necho |\nAI.getNumberOfDeactivedBots\n"
@@ -258,13 +271,14 @@ TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
 // is killed and enters it again when the game spawns it anew; the bot manager's tuning answers on
 // standard input, and the level's level-of-detail manager exists already.
 TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playCooperativelyOnCue);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot ", 8)) << server.out();
     for (int id = 0; id < 8; ++id)
         EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot " + std::to_string(id) + " alive '")) << server.out();
@@ -343,13 +357,14 @@ TEST(AIProgram, LandingZonesOnStandardInput) {
 // Orders to the bots of a co-operative game: a move-to point becomes the bot's goal; a soldier is
 // no flying bot; an unknown id is refused.
 TEST(AIProgram, BotsTakeOrdersWhereToGo) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playCooperativelyOnCue);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
     server.send("AI.botMoveTo 2 12/0/34 3\necho <\nAI.getBotGoalPosition 3\necho |\nAI.getActiveBehaviour 3\n"
                 "echo >\n");
@@ -377,6 +392,13 @@ std::string between(const std::string& out, const std::string& open, const std::
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
+// Polls: how often a case asks the server for a state it waits for, and the moment a wait of
+// `seconds` from now ends.
+constexpr auto kPoll = std::chrono::milliseconds(250);
+std::chrono::steady_clock::time_point inSeconds(int seconds) {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
 // A bot's position on the ground plane as the server answers it; `asked` numbers the question.
 bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int bot = 3) {
     const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
@@ -388,10 +410,25 @@ bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int b
     return bool(at >> x >> slash >> y >> slash >> z);
 }
 
+// Waits, for up to `seconds`, until the bot's position has held within `still` on the ground plane
+// for three polls in a row; false without an answer.
+bool holdsStill(BackgroundServer& server, int& asked, int bot, float still, int seconds) {
+    float x = 0.0f, z = 0.0f;
+    if (!botPosition(server, asked, x, z, bot)) return false;
+    for (auto [end, held] = std::pair(inSeconds(seconds), 0); held < 3 && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(kPoll);
+        float x1 = 0.0f, z1 = 0.0f;
+        if (!botPosition(server, asked, x1, z1, bot)) return false;
+        held = std::hypot(x1 - x, z1 - z) <= still ? held + 1 : 0;
+        x = x1, z = z1;
+    }
+    return true;
+}
+
 // A co-operative game with one client, once its bot 3 lives.
 // The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it.
 void playWithoutTheJeep(const fs::path& dir) {
-    playCooperatively(dir);
+    playCooperativelyOnCue(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string text = readFile(objects);
     const size_t from = text.find("Object.create JeepSpawner");
@@ -413,13 +450,16 @@ void playWithoutTheJeepUnarmed(const fs::path& dir) {
 struct GameWithScout {
     // `more` gives the client's further options once the server runs.
     explicit GameWithScout(const std::function<std::string(korrin_test::ServedGame&)>& more = nullptr,
-                           void (*prepare)(const fs::path&) = playCooperatively)
+                           void (*prepare)(const fs::path&) = playCooperativelyOnCue)
         : game(prepare), server(*game.server),
           clients(game.port,
                   std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout" +
                       (more ? more(game) : std::string()),
                   game.files.dir() / "client.pid") {}
-    bool started() { return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '"); }
+    bool started() {
+        return game.port > 0 && clients.started() && startOnceJoined(server) &&
+               server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '");
+    }
     void quit() {
         clients.stop();
         server.send("quit\n");
@@ -430,6 +470,26 @@ struct GameWithScout {
     BackgroundServer& server;
     korrin_test::ClientsUntilStopped clients;
 };
+
+// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
+// sample; its side), -2 without an answer.
+int botAnswer(BackgroundServer& server, int& asked, const std::string& query, int bot) {
+    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return -2;
+    std::istringstream answer(between(server.out(), open, close));
+    int value = -2;
+    answer >> value;
+    return value;
+}
+
+// Asks for the bot's active behaviour until it is the sample's MoveTo (1), for up to 20 s.
+bool takesUpMoveTo(BackgroundServer& server, int& asked, int bot) {
+    for (const auto end = inSeconds(20);; std::this_thread::sleep_for(kPoll)) {
+        if (botAnswer(server, asked, "getActiveBehaviour", bot) == 1) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+    }
+}
 
 TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
     GameWithScout scout;
@@ -443,30 +503,9 @@ TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
     std::ostringstream order;
     order << "AI.botMoveTo 3 " << goalX << "/0/" << z << " 3\n";
     server.send(order.str());
-    bool moving = false;
-    for (int second = 0; second < 20 && !moving; ++second) {
-        server.send("echo <#\nAI.getActiveBehaviour 3\necho #>\n");
-        ASSERT_TRUE(server.waitForOutput("#>")) << server.out();
-        std::istringstream answer(between(server.out(), "<#", "#>"));
-        int behaviour = -2;
-        moving = answer >> behaviour && behaviour == 1;  // the sample's MoveTo
-        if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    EXPECT_TRUE(moving) << server.out();
+    EXPECT_TRUE(takesUpMoveTo(server, asked, 3)) << server.out();
     scout.quit();
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
-}
-
-// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
-// sample; its side), -2 without an answer.
-int botAnswer(BackgroundServer& server, int& asked, const std::string& query, int bot) {
-    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return -2;
-    std::istringstream answer(between(server.out(), open, close));
-    int value = -2;
-    answer >> value;
-    return value;
 }
 
 // A soldier bot sent to a point 40 behind it turns on the spot, walks there along its searched
@@ -491,12 +530,13 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
                 "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
                 "aiSettings.setBehaviourModifier Roam 0\n");
-    // The soldier settles on the ground after its spawn.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     int asked = 0, askedBehaviour = 0;
     // A bot of the scout's side, whose soldier the scout's client is sent.
     int bot = 0;
     while (bot < 7 && botAnswer(server, askedBehaviour, "getBotSide", bot) != 1) ++bot;
+    // The soldier settles on the ground after its spawn, and the soldiers that spawn beside it
+    // have come.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z, bot); };
     const auto activeBehaviour = [&] { return botAnswer(server, askedBehaviour, "getActiveBehaviour", bot); };
     float x0 = 0.0f, z0 = 0.0f;
@@ -525,7 +565,7 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     float nearest = closest;
     while (closest > 7.0f && std::chrono::steady_clock::now() - lastNearer < std::chrono::seconds(30) &&
            std::chrono::steady_clock::now() - sent < std::chrono::seconds(300)) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_for(kPoll);
         ASSERT_TRUE(position(x, z)) << server.out();
         closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
         if (closest < nearest - 1.0f) {
@@ -540,7 +580,7 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
                              << server.out();
     EXPECT_TRUE(walkedAsMoveTo);
     // There it halts, stays, and its move behaviour gives way to standing idle.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ASSERT_TRUE(holdsStill(server, asked, bot, 0.05f, 5)) << server.out();
     float x1 = 0.0f, z1 = 0.0f;
     ASSERT_TRUE(position(x1, z1)) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -548,8 +588,9 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     EXPECT_LT(std::hypot(x - x1, z - z1), 0.3f);
     EXPECT_LT(std::hypot(goalX - x, goalZ - z), 7.0f);
     int behaviour = -2;
-    for (int i = 0; i < 10 && (behaviour = activeBehaviour()) != 0; ++i)
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const auto end = inSeconds(10);
+         (behaviour = activeBehaviour()) != 0 && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(kPoll);
     EXPECT_EQ(behaviour, 0);
     // The scout saw a soldier move from where the bot stood to where it halted.
     const std::vector<korrin_test::ClientLine> lines = scout.clients.stop();
@@ -577,13 +618,12 @@ struct GameWithoutBots {
     GameWithoutBots()
         : game([](const fs::path& dir) {
               playCooperatively(dir);
+              korrin::test::quickRounds(dir);
               const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
               std::string text = readFile(coop);
               const std::string from = "game.autoSpawnBots 1";
               text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
               std::ofstream(coop, std::ios::trunc) << text;
-              std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-                  << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
           }),
           server(*game.server) {
         server.send("game.setMinNrOfPlayers 0\n");
@@ -626,16 +666,8 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     server.send("AI.botMoveTo 10 300/0/340 0\necho <goal>\nAI.getBotGoalPosition 0\necho </goal>\n");
     ASSERT_TRUE(server.waitForOutput("</goal>")) << server.out();
     EXPECT_TRUE(contains(between(server.out(), "<goal>", "</goal>"), "300/0/340")) << server.out();
-    bool moving = false;
-    for (int second = 0; second < 20 && !moving; ++second) {
-        server.send("echo <#\nAI.getActiveBehaviour 0\necho #>\n");
-        ASSERT_TRUE(server.waitForOutput("#>")) << server.out();
-        std::istringstream answer(between(server.out(), "<#", "#>"));
-        int behaviour = -2;
-        moving = answer >> behaviour && behaviour == 1;  // the sample's MoveTo
-        if (!moving) std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    EXPECT_TRUE(moving) << server.out();
+    int asked = 0;
+    EXPECT_TRUE(takesUpMoveTo(server, asked, 0)) << server.out();
     // Its drive through the jeep's car entries takes it nearer to the point ahead of the jeep.
     const auto distance = [&](int question) {
         const std::string open = "<d" + std::to_string(question) + ">", close = "</d" + std::to_string(question) + ">";
@@ -649,9 +681,10 @@ TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
     const float start = distance(0);
     ASSERT_GT(start, 0.0f) << server.out();
     float nearest = start;
-    for (int second = 1; second <= 20 && nearest > start - 5.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        const float now = distance(second);
+    for (auto [end, question] = std::pair(inSeconds(20), 1);
+         nearest > start - 5.0f && std::chrono::steady_clock::now() < end; ++question) {
+        std::this_thread::sleep_for(kPoll);
+        const float now = distance(question);
         ASSERT_GE(now, 0.0f) << server.out();
         nearest = std::min(nearest, now);
     }
@@ -677,18 +710,19 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
     ASSERT_EQ(between(server.out(), "<add>", "</add>"), "0|1") << server.out();
     server.send("AI.botMoveTo 10 300/0/400 0\nAI.botMoveTo 10 300/0/230 1\n");
     bool avoided = false;
-    for (int step = 0; step < 60 && !avoided; ++step) {
+    for (auto [end, step] = std::pair(inSeconds(30), 0); !avoided && std::chrono::steady_clock::now() < end; ++step) {
         const std::string open = "<b" + std::to_string(step) + ">", close = "</b" + std::to_string(step) + ">";
         server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
         const std::string answer = between(server.out(), open, close);
         avoided = answer.find('7') != std::string::npos;  // the sample's Avoid
-        if (!avoided) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!avoided) std::this_thread::sleep_for(kPoll);
     }
     EXPECT_TRUE(avoided) << server.out();
     // Once the evasive drive is over, the bots go where they were sent again.
     bool resumed = false;
-    for (int step = 0; step < 60 && avoided && !resumed; ++step) {
+    for (auto [end, step] = std::pair(inSeconds(30), 0);
+         avoided && !resumed && std::chrono::steady_clock::now() < end; ++step) {
         const std::string open = "<m" + std::to_string(step) + ">", close = "</m" + std::to_string(step) + ">";
         server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
         ASSERT_TRUE(server.waitForOutput(close)) << server.out();
@@ -696,7 +730,7 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
         int first = -1, second = -1;
         char bar = 0;
         resumed = answer >> first >> bar >> second && first != 7 && second != 7 && (first == 1 || second == 1);
-        if (!resumed) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        if (!resumed) std::this_thread::sleep_for(kPoll);
     }
     EXPECT_TRUE(resumed) << server.out();
     scouted.quit();
@@ -752,7 +786,7 @@ TEST(AIProgram, InterpreterWiringCommandsOnStandardInput) {
 // bot, its level and the kind it cannot run, and the bots play on.
 TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
     korrin_test::ServedGame game([](const fs::path& dir) {
-        playCooperatively(dir);
+        playCooperativelyOnCue(dir);
         const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
         std::string text = readFile(script);
         const std::string line = "aiSettings.addInterpreterEntry Soldier InfanteryResetControls BLLFull\n";
@@ -770,6 +804,7 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     // Assertions go to standard error and the log.
     const std::string named = " lod level BLLFull cannot interpret \n (BAPSTResetControls) BAPSTResetControls.";
@@ -841,13 +876,14 @@ namespace {
 // view cone each step the bot manager gives it, through the game's environment (the level's patch
 // terrain and the object grid), without a report of the sweep, its lines of sight or its sightings.
 TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
-    korrin_test::ServedGame game(playCooperatively);
+    korrin_test::ServedGame game(playCooperativelyOnCue);
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     korrin_test::ClientsUntilStopped clients(
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
     ASSERT_TRUE(server.waitForOutput(" alive '", 8)) << server.out();
     // Four seconds of play: 120 steps, two bots' sweeps each.
@@ -884,6 +920,7 @@ TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
         game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
         game.files.dir() / "client.pid");
     ASSERT_TRUE(clients.started());
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     const auto position = [&](const char* mark) {
         const std::string open = std::string("<") + mark, close = std::string(mark) + ">";

@@ -28,6 +28,9 @@ namespace {
 // sent 32 metres ahead; the lake's water lies at 4, the boat's clearance at medium detail is 0.5.
 constexpr float kLakeX = 448.0f, kStartZ = 432.0f, kGoalZ = 464.0f;
 constexpr float kWaterLevel = 4.0f, kClearance = 0.5f;
+// How often the test asks where the boat carried at medium detail is (the driven boat, which
+// manoeuvres about the point as it comes, is asked once a second).
+constexpr auto kBoatPoll = std::chrono::milliseconds(250);
 
 void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
     std::string text = readFile(file);
@@ -37,12 +40,14 @@ void replaceIn(const fs::path& file, const std::string& from, const std::string&
     std::ofstream(file, std::ios::trunc) << text;
 }
 
-// Co-operative play for four players; the boat moved south on the lake and both spawn points of
-// the first side's base moved to the place given (on the boat's row, at the ground's height).
+// Co-operative play for four players whose game the test starts once its client has joined, with a
+// spawn wave every second; the boat moved south on the lake and both spawn points of the first
+// side's base moved to the place given (on the boat's row, at the ground's height).
 void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     replaceIn(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
+    korrin::test::quickRoundsOnCue(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     replaceIn(objects, "Object.absolutePosition 448/4/448", "Object.absolutePosition 448/4/432\nObject.rotation 20/0/0");
     replaceIn(objects, "Object.create SpawnPointBase1\nObject.absolutePosition 244/7.03125/236",
@@ -81,7 +86,9 @@ struct BoatBot {
     // The player "Skipper" of side 1 made a bot in the boat once the client's soldier is in play;
     // its id, or -1.
     int add() {
-        if (game.port <= 0 || !clients.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
+        if (game.port <= 0 || !clients.started() || !korrin::test::startOnceJoined(server) ||
+            !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '"))
+            return -1;
         server.send("game.createAIPlayer Skipper 1 KTAssault 448/6/428\n");
         std::istringstream id(answer(server, "AI.addBot Skipper 1 default Personality boat1\n", asked));
         int bot = -1;
@@ -147,8 +154,9 @@ TEST(BoatBotProgram, FarFromThePlayersTheBoatIsCarriedOnTheWater) {
     boat.send(id);
     float x = 0.0f, y = 0.0f, z = 0.0f, closest = 1e9f;
     bool carried = false;
-    for (int second = 0; second < 30 && closest > 15.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         closest > 15.0f && std::chrono::steady_clock::now() < end;) {
+        std::this_thread::sleep_for(kBoatPoll);
         ASSERT_TRUE(boat.botPosition(id, x, y, z)) << boat.server.out();
         closest = std::min(closest, std::hypot(kLakeX - x, kGoalZ - z));
         if (z > kStartZ + 1.0f) {

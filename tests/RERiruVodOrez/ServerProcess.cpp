@@ -321,4 +321,14 @@ std::string lookUpHostName() {
     return entry && entry->h_name ? std::string(entry->h_name) : std::string();
 }
 
+void quickRoundsOnCue(const fs::path& gameDir, const std::string& more) {
+    quickRounds(gameDir, "game.serverGameStartDelay 600\ngame.serverGameRoundStartDelay 600\n" + more);
+}
+
+bool startOnceJoined(BackgroundServer& server) {
+    if (!server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) return false;
+    server.send("game.spawnWaveTime 2\ngame.delayBeforeStartingGame 0\n");
+    return true;
+}
+
 }  // namespace korrin::test

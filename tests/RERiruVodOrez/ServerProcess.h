@@ -144,5 +144,13 @@ int freeTcpPort();
 int bindLoopback(int type, int& port);
 // The host name as the server finds it, or empty when the lookup fails.
 std::string lookUpHostName();
+// As quickRounds, but the game waits in its pre-game (ten minutes) until startOnceJoined starts it:
+// a test whose client must join before the round starts (a player who comes into a game that has
+// started restarts its map) and then wants the spawn waves of quickRounds.
+void quickRoundsOnCue(const std::filesystem::path& gameDir, const std::string& more = "");
+// Once the first client's player is connected, ends the pre-game of a server whose copy was
+// prepared by quickRoundsOnCue, its spawn waves open for two seconds each (five in the sample: a
+// player killed as a wave opens would wait six); false when the player does not connect.
+bool startOnceJoined(BackgroundServer& server);
 
 }  // namespace korrin::test
