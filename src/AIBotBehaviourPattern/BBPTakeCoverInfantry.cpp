@@ -252,6 +252,10 @@ BAPStatement* BBPTakeCoverInfantry::coverBody(const Plan& plan, const zarn::Pos2
                                                                     id, false, 0.0f)));
     }
     body->addStatement(run);
+    // The move ends within the arrival radius with the soldier at a run: he stops there. Without it
+    // the drive input of the move's last step would carry him on, out of cover and on for as long
+    // as the danger cannot see him, while the watch below turns him about.
+    body->addStatement(made(new (std::nothrow) BAPAResetControls(true, false, false, id)));
     // The highest pose the danger cannot see.
     auto* crouchOrLie = made(new (std::nothrow) BAPFlowCIf(lineOfFire(SPCrouching), pose(SPLying), pose(SPCrouching), id, false));
     auto* choose = made(new (std::nothrow) BAPFlowCIf(lineOfFire(SPStanding), crouchOrLie, pose(SPStanding), id, false));

@@ -986,6 +986,7 @@ TEST_F(CoverPlans, ThePlanAtACoverObject) {
               "    Parallel(any)\n"
               "      Pose(132) True False\n"
               "      MoveToFinding(100/90,6) Or(False,And(EndOfPath,Position(100/90,9)))\n"
+              "    Reset(100)\n"
               "    Parallel(any)\n"
               "      If LineOfFire(1)\n"
               "        If LineOfFire(2)\n"
@@ -1022,7 +1023,7 @@ TEST_F(CoverPlans, WithADangerObjectThePoseTestsAgree) {
         << listed;
     EXPECT_NE(listed.find("If ObjectLineOfFire(1)\n        If ObjectLineOfFire(2)"), std::string::npos) << listed;
     auto* serial = static_cast<ai::BAPCombinerSerial*>(static_cast<ai::BAPInfoWrapper*>(made)->getStatement());
-    auto* take = static_cast<ai::BAPCombinerParallel*>(*std::next(serial->getStatements().begin(), 3));
+    auto* take = static_cast<ai::BAPCombinerParallel*>(*std::next(serial->getStatements().begin(), 4));
     auto* standing = static_cast<ai::BAPFlowCIf*>(take->getStatements().front());
     ai::BAPCondition* crouching = static_cast<ai::BAPFlowCIf*>(standing->getTrueStatement())->getCondition();
     for (const bool seen : {false, true}) {

@@ -2,6 +2,7 @@
 // side spawns some 15 m from the empty jeep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,9 +22,9 @@ using korrin::test::readFile;
 
 namespace {
 
-// The copy plays co-operatively, the first side's two spawn points stand 15 m behind the jeep
-// (which stands at 260/256 turned to +x, its door on its left), and its jeep is armed well enough
-// to be worth more than walking.
+// The copy plays co-operatively with quick rounds and spawns, the first side's two spawn points
+// stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), and its
+// jeep is armed well enough to be worth more than walking.
 void cooperativeBesideTheJeep(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
@@ -31,6 +32,7 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
     ASSERT_NE(text.find(mode), std::string::npos) << text;
     text.replace(text.find(mode), mode.size(), "game.serverGamePlayMode GPM_COOP");
     std::ofstream(settings, std::ios::trunc) << text;
+    korrin::test::quickRounds(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     std::string placed = readFile(objects);
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"}) {
@@ -125,8 +127,17 @@ TEST(ChangeVehicleProgram, AChangeWeighedNothingOnceTheBotsPlayKeepsThemOutOfThe
     ASSERT_TRUE(g.started()) << g.server.out();
     g.server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Change 0\n");
     // A bot that chose the change at once gives it up at its next decision, before it reaches
-    // the door some seconds away.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    // the door some seconds away: within five seconds no bot is changing, and from then on none
+    // takes the change up again.
+    std::vector<std::string> behaviours;
+    for (int bot = 0; bot < 8; ++bot) behaviours.push_back("AI.getActiveBehaviour " + std::to_string(bot));
+    for (const auto givenUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+         std::chrono::steady_clock::now() < givenUp;) {
+        const std::vector<std::string> answers = g.type.answers(behaviours);
+        if (answers.size() == behaviours.size() && std::find(answers.begin(), answers.end(), "5") == answers.end())
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     std::string changing;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until)

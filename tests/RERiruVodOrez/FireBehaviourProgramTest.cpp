@@ -32,17 +32,13 @@ void playFireCooperatively(const fs::path& dir) {
     std::ofstream(settings, std::ios::trunc) << text;
 }
 
-// The co-operative copy with one bot, which spawns armed: bots spawn with the first kit type, which
-// the sample's co-operative level gives each team's assault kit. The jeep spawner goes (a bot near
-// the jeep would rather get into it).
+// The co-operative copy with quick rounds and spawns and one bot, which spawns armed: bots spawn
+// with the first kit type, which the sample's co-operative level gives each team's assault kit. The
+// jeep spawner goes (a bot near the jeep would rather get into it).
 void playFireArmed(const fs::path& dir) {
     playFireCooperatively(dir);
-    const fs::path defaults = dir / "korrin/Game/AIDefault.con";
-    std::string ai = readFile(defaults);
-    const size_t bots = ai.find("aiSettings.setMaxNBots 8");
-    ASSERT_NE(bots, std::string::npos) << ai;
-    ai.replace(bots, std::string("aiSettings.setMaxNBots 8").size(), "aiSettings.setMaxNBots 1");
-    std::ofstream(defaults, std::ios::trunc) << ai;
+    korrin::test::quickRounds(dir);
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
     korrin_test::removeJeepSpawner(dir);
 }
 
@@ -95,15 +91,17 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     // The one bot lives; the enemy joins the other side.
     const int bot = 0;
     int asked = 0, side = 0;
-    for (int second = 0; second < 60 && side == 0; ++second) {
+    for (int tick = 0; tick < 240 && side == 0; ++tick) {
         std::istringstream sides(korrin_test::askServer(server, "AI.getBotSide 0", asked));
         std::istringstream at(korrin_test::askServer(server, "AI.getBotPosition 0", asked));
         float x = 0;
         if (!(sides >> side && at >> x)) side = 0;
-        if (side == 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (side == 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     ASSERT_TRUE(side == 1 || side == 2) << server.out();
     const int enemySide = 3 - side;
+    // A player who joins the round spawns at the wave after the open one: a wave open a second.
+    server.send("game.spawnWaveTime 1\n");
     const std::string soldier = std::string("Target0") + (enemySide == 1 ? "NorthUniform" : "SouthUniform");
     korrin_test::ClientsUntilStopped target(game.port,
                                             "--team " + std::to_string(enemySide) + " --spawn-group " + std::to_string(enemySide) +
@@ -111,12 +109,12 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
                                             game.files.dir() / "target.pid");
     ASSERT_TRUE(target.started());
     bool targetLives = false;
-    for (int second = 0; second < 60 && !targetLives; ++second) {
+    for (int tick = 0; tick < 240 && !targetLives; ++tick) {
         std::istringstream at(korrin_test::askServer(server, "Object.active " + soldier + "\nObject.absolutePosition", asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         targetLives = bool(at >> x >> slash >> y >> slash >> z);
-        if (!targetLives) std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (!targetLives) std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     ASSERT_TRUE(targetLives) << server.out();
     const std::string id = std::to_string(bot);
@@ -134,8 +132,8 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
         place << "Object.active " << soldier << "\nObject.absolutePosition " << x + 20.0f * std::sin(angle) << "/" << y + 0.5f
               << "/" << z + 20.0f * std::cos(angle);
         server.send(place.str() + "\n");
-        for (int second = 0; second < 3 && !(urgency > 0.0f && active == 4); ++second) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (int tick = 0; tick < 12 && !(urgency > 0.0f && active == 4); ++tick) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
             std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 4 " + id, asked));
             info >> urgency;
             std::istringstream chosen(korrin_test::askServer(server, "AI.getActiveBehaviour " + id, asked));
@@ -146,8 +144,8 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     EXPECT_EQ(active, 4) << server.out();
     // The enemy leaves the game: nothing is left to fire at.
     target.stop();
-    for (int second = 0; second < 30 && urgency > 0.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+    for (int tick = 0; tick < 120 && urgency > 0.0f; ++tick) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
         std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 4 " + id, asked));
         info >> urgency;
     }

@@ -126,8 +126,9 @@ std::string builtProgram();
 std::filesystem::path settingsFile(const std::filesystem::path& gameDir);
 // Appends to a game folder's settings: the game starts a second after the level is loaded, each
 // round a second after the last, and a player who asks to spawn enters at the next spawn wave, one a
-// second, and a second after his death at the earliest (the sample waits 20 s for both starts, has a
-// wave every 20 s and makes the dead wait 3 s). `more` is appended after them.
+// second after the last one closed, and a second after his death at the earliest (the sample waits
+// 20 s for both starts, has a wave every 20 s and makes the dead wait 3 s). A wave stays open for
+// the game's spawnWaveTime (5 s in the sample; see startOnceJoined). `more` is appended after them.
 void quickRounds(const std::filesystem::path& gameDir, const std::string& more = "");
 // Takes every spawn point out of a level's object script: each "Object.create SpawnPoint..." line
 // and the lines that set that object up, up to the next "Object.create". Its groups then have no

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,25 +21,17 @@ namespace take_cover_program {
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
-using korrin::test::readFile;
 
-// The copy's server settings switched to the co-operative mode, and the jeep spawner taken out
-// (a bot by the hut would rather get into the jeep than take cover).
+// The copy's server settings switched to the co-operative mode with quick rounds and spawns, the
+// jeep spawner taken out (a bot by the hut would rather get into the jeep than take cover), and one
+// bot a side: the side's other bots stand where they spawned, between the bot on its way to cover
+// and the shooter behind it, and hide it from him before it gets there.
 void cooperative(const fs::path& dir) {
-    const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
-    std::string text = readFile(settings);
-    const std::string from = "game.serverGamePlayMode GPM_CQ";
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
-    std::ofstream(settings, std::ios::trunc) << text;
-    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    std::string placed = readFile(objects);
-    const size_t spawner = placed.find("Object.create JeepSpawner");
-    const size_t team = placed.find("Object.setTeam 1\n", spawner);
-    ASSERT_TRUE(spawner != std::string::npos && team != std::string::npos) << placed;
-    placed.erase(spawner, team + std::string("Object.setTeam 1\n").size() - spawner);
-    std::ofstream(objects, std::ios::trunc) << placed;
+    korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                               "game.serverGamePlayMode GPM_COOP");
+    korrin::test::quickRounds(dir);
+    korrin_test::removeJeepSpawner(dir);
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 2");
 }
 
 // What the server answers to the command, between two markers of its own.
@@ -78,10 +69,11 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
                 "aiSettings.setBehaviourModifier Roam 0\n");
     // The shooter is of the second side. Its rifle's 90 rounds last some 10 s, so it starts firing
-    // only 20 s after its soldier lives, by when the test has placed it.
+    // only 8 s after its soldier lives, by when the test has placed it (within 6 s, below). A bot
+    // alone on its side may not see him standing there: it rates the danger once he fires.
     korrin_test::ClientsUntilStopped shooter(game.port,
                                              std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
-                                                 " --name Shooter --send 0:wait-alive:own --send 0:wait:20 --send 0:input:c_PIFire=1:20",
+                                                 " --name Shooter --send 0:wait-alive:own --send 0:wait:8 --send 0:input:c_PIFire=1:20",
                                              game.files.dir() / "shooter.pid");
     ASSERT_TRUE(game.port > 0 && shooter.started());
     // A bot of the first side that lives, by its base with the hut at (256, 244).
@@ -138,7 +130,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     place << "Object.active Shooter0SouthUniform\nObject.absolutePosition " << from.x << "/" << from.y << "/" << from.z
           << "\nObject.rotation " << (std::atan2(-dx, -dz) + std::atan2(3.0f, 30.0f)) * 57.29578f << "/0/0";
     server.send(place.str() + "\n");
-    ASSERT_LT(std::chrono::steady_clock::now() - lived, std::chrono::seconds(15)) << server.out();
+    ASSERT_LT(std::chrono::steady_clock::now() - lived, std::chrono::seconds(6)) << server.out();
     // Under fire the bot rates taking cover and takes it up. Its soldier runs, and may be half way
     // to its cover when the behaviour is read: it sets off from where it stood before that. Its
     // place, urgency and behaviour are read together, a few times a second: a bot that takes cover
