@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,10 +29,12 @@ void replaceInCopy(const fs::path& file, const std::string& from, const std::str
     std::ofstream(file, std::ios::trunc) << text;
 }
 
+// The game starts a second after the level is loaded, and the bots' soldiers spawn within a second.
 void cooperativeWithADamagedJeep(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     replaceInCopy(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     replaceInCopy(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
+    korrin::test::quickRounds(dir);
     replaceInCopy(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
                   "Object.create Jeep\nObject.name BotJeep\n");
     // The jeep comes with 90 of its 100 hit points (an armour's maximum is set up to 128; higher
@@ -83,11 +86,13 @@ DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
 // Its jeep a tenth short of its health, the bot bails out: it presses use and is on foot (the
 // bail-out's urgency, (1 + S(0.1)) times its weight, passes everything else the driver weighs; it
 // lasts only the few steps until the bot is out). With the bail-out weighed 0 it stays in.
+// The two runs are servers of their own, run side by side.
 TEST(BailOutProgram, ABotLeavesTheJeepThatLostATenthOfItsHealth) {
+    std::future<DamagedJeepRun> stayingRun = std::async(std::launch::async, driveTheDamagedJeep, false, 10);
     const DamagedJeepRun bailing = driveTheDamagedJeep(true, 30);
     EXPECT_EQ(bailing.vehicle, "NoVehicle") << bailing.out;
     EXPECT_TRUE(contains(bailing.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << bailing.out;
-    const DamagedJeepRun staying = driveTheDamagedJeep(false, 10);
+    const DamagedJeepRun staying = stayingRun.get();
     EXPECT_EQ(staying.vehicle, "Jeep") << staying.out;
     EXPECT_FALSE(contains(staying.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << staying.out;
 }

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -43,7 +42,7 @@ void prepareRange(const fs::path& dir, bool indirect) {
     const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
     replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     replaceInFile(settings, "game.serverAlliedTeamRatio 1", "game.serverAlliedTeamRatio 3");
-    std::ofstream(settings, std::ios::app) << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+    korrin::test::quickRounds(dir);
     replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
     korrin_test::removeJeepSpawner(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";

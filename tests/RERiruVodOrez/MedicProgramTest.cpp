@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -24,8 +26,10 @@ using korrin_test::replaceInFile;
 namespace {
 
 // The co-operative copy with one bot and no jeep by the base; the bots' kit, the first kit type,
-// is each team's medic kit (its rifle and the medic's pack).
+// is each team's medic kit (its rifle and the medic's pack). The game starts a second after the
+// level is loaded, and a player who asks to spawn enters within a second.
 void oneMedicBot(const fs::path& dir) {
+    korrin::test::quickRounds(dir);
     replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
                   "game.serverGamePlayMode GPM_COOP");
     replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
@@ -35,6 +39,9 @@ void oneMedicBot(const fs::path& dir) {
                   "Game.setKit 2 Scout SouthMedicKit\n");
     korrin_test::removeJeepSpawner(dir);
 }
+
+// What the sample's soldiers heal at each use of the pack: a friend by 0.2 hit points, themselves by 0.1.
+constexpr const char* kSampleHealing = "ObjectTemplate.healFactor 0.2\nObjectTemplate.selfHealFactor 0.1\n";
 
 struct Spot {
     float x = 0, y = 0, z = 0;
@@ -65,7 +72,17 @@ std::vector<long> hitPointsIn(const std::string& list) {
 // The copy served with its one bot (bot 0) living, which stays where it stands: it neither fires,
 // takes cover, goes after an enemy its side knows of nor changes its place.
 struct MedicGame {
-    MedicGame() : game(oneMedicBot), server(*game.server), type(server) {}
+    // What a soldier's use of the pack heals a friend and himself by.
+    MedicGame(const std::string& healFactor, const std::string& selfHealFactor)
+        : game([&](const fs::path& dir) {
+              oneMedicBot(dir);
+              replaceInFile(dir / "objects/Soldiers/Soldiers.con", kSampleHealing,
+                            "ObjectTemplate.healFactor " + healFactor + "\nObjectTemplate.selfHealFactor " +
+                                selfHealFactor + "\n",
+                            2);
+          }),
+          server(*game.server),
+          type(server) {}
     // The level is loaded and the bot made: its side is known.
     bool loaded() {
         if (game.port <= 0) return false;
@@ -74,26 +91,38 @@ struct MedicGame {
                     "aiSettings.setBehaviourModifier Roam 0\naiSettings.setBehaviourModifier Change 0\n"
                     "aiSettings.setBehaviourModifier Avoid 0\n");
         if (!server.waitForOutput(" named SouthUniform\n")) return false;
-        for (int second = 0; second < 60; ++second) {
+        for (int tick = 0; tick < 240; ++tick) {
             std::istringstream sides(type("AI.getBotSide 0"));
-            if (sides >> side && (side == 1 || side == 2)) return true;
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-        }
-        return false;
-    }
-    // The bot's soldier lives and has settled on the ground after its spawn (within 2 minutes).
-    bool botLives() {
-        for (int second = 0; second < 120; ++second) {
-            const Spot at = bot();
-            if (at.found && (at.x != 0.0f || at.z != 0.0f)) {
-                std::this_thread::sleep_for(std::chrono::seconds(2));
+            if (sides >> side && (side == 1 || side == 2)) {
+                // A player who joins waits for a wave to close and the next to come: the game keeps a
+                // wave open 5 s, here 1 s.
+                korrin::test::quickWaves(server);
                 return true;
             }
-            std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
         }
         return false;
     }
-    bool started() { return loaded() && botLives(); }
+    // The bot's soldier lives and has settled on the ground after its spawn: it stands where it
+    // stood a quarter of a second before (within 2 minutes; at most 2 seconds of settling).
+    bool botLives() {
+        for (int tick = 0; tick < 480; ++tick) {
+            Spot at = bot();
+            if (at.found && (at.x != 0.0f || at.z != 0.0f)) {
+                for (int settling = 0; settling < 8; ++settling) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    const Spot now = bot();
+                    if (now.found && std::fabs(now.x - at.x) < 0.01f && std::fabs(now.y - at.y) < 0.01f &&
+                        std::fabs(now.z - at.z) < 0.01f)
+                        break;
+                    at = now;
+                }
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return false;
+    }
     UrgencyInfo info() {
         UrgencyInfo i;
         std::istringstream in(type("AI.getBehaviourInfo 10 0"));
@@ -124,25 +153,43 @@ struct MedicGame {
         }
         return false;
     }
-    // Waits until the client's soldier lives; puts it at the place, turned to the yaw (degrees).
+    // Waits until the client's soldier lives; puts it at the place, turned to the yaw (degrees), and
+    // returns once the server has done so.
     bool place(const std::string& soldier, const Spot& at, float yaw) {
         const bool living = lives(soldier);
         std::ostringstream line;
         line << "Object.active " << soldier << "\nObject.absolutePosition " << at.x << "/" << at.y << "/" << at.z
              << "\nObject.rotation " << yaw << "/0/0";
-        server.send(line.str() + "\n");
+        type(line.str());
         return living;
+    }
+    // The file a shooter's client waits for before it fires (see shooterRequests).
+    fs::path placedFile() const { return game.files.dir() / "placed"; }
+    // Tells the shooter's client that the scene is set.
+    void scenePlaced() const { std::ofstream(placedFile()) << "placed\n"; }
+    // The shooter's requests: once its soldier lives and the test has set the scene, one short burst.
+    std::string shooterRequests() const {
+        return " --send 0:wait-alive:own --send '0:wait-file:" + placedFile().string() +
+               "' --send 0:input:c_PIFire=1:0.1";
     }
     // The medic support's urgency stays 0 for 5 seconds in a row (within 4 minutes). While the bot
     // treats, each use of the pack takes 5 charges and they come back by one a step: an evaluation
     // that finds fewer than 2 left sees no weapon to treat with, and the urgency is 0 till the next.
     bool noPatientAnyMore() {
-        int zeros = 0;
-        for (int second = 0; second < 240 && zeros < 5; ++second) {
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            zeros = info().urgency == 0.0f ? zeros + 1 : 0;
+        using Clock = std::chrono::steady_clock;
+        const Clock::time_point limit = Clock::now() + std::chrono::minutes(4);
+        std::optional<Clock::time_point> firstZero;
+        while (Clock::now() < limit) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            const Clock::time_point at = Clock::now();
+            if (info().urgency != 0.0f) {
+                firstZero.reset();
+                continue;
+            }
+            if (!firstZero) firstZero = at;
+            if (at - *firstZero >= std::chrono::seconds(5)) return true;
         }
-        return zeros == 5;
+        return false;
     }
     void quit() {
         server.send("quit\n");
@@ -159,10 +206,6 @@ struct MedicGame {
     int side = 0;
 };
 
-// The shooter's requests: some seconds after its soldier lives (by when the test has placed it), one
-// short burst.
-constexpr const char* kOneBurst = " --send 0:wait-alive:own --send 0:wait:8 --send 0:input:c_PIFire=1:0.1";
-
 // Hit points in turn that fell from 100 to 60 by the one hit and then only rose.
 void expectHitAndRising(const std::vector<long>& hitPoints, const std::string& text) {
     ASSERT_GE(hitPoints.size(), 3u) << text;
@@ -176,24 +219,29 @@ void expectHitAndRising(const std::vector<long>& hitPoints, const std::string& t
 // The bot's medic support weighs nothing while it is whole. A client's shot takes 40 of its soldier's
 // 100 hit points: the bot is its own patient, its medic support's urgency is 4 times the weight,
 // it turns to it and uses its pack on itself, the client sees its soldier's hit points rise until
-// it is whole enough (95) to be no patient any more, and the urgency is 0 again.
+// it is whole enough (95) to be no patient any more, and the urgency is 0 again. Each use of the
+// pack heals the medic by 0.5 (the sample's 0.1 would make the treatment last five times as long),
+// so stopping at most one use late shows as 96 at most.
 TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
-    MedicGame medic;
-    ASSERT_TRUE(medic.started()) << medic.server.out();
+    MedicGame medic("0.2", "0.5");
+    ASSERT_TRUE(medic.loaded()) << medic.server.out();
     BackgroundServer& server = medic.server;
+    // The shooter, of the other side, joins as the bot spawns; it fires once the test has placed it.
+    const int enemy = 3 - medic.side;
+    korrin_test::ClientsUntilStopped shooter(medic.game.port, medic.client(enemy, "Shooter", medic.shooterRequests()),
+                                             medic.game.files.dir() / "shooter.pid");
+    ASSERT_TRUE(shooter.started());
+    ASSERT_TRUE(medic.botLives()) << server.out();
     // The medic's pack makes the support one of its behaviours; unhurt, it has no patient.
     EXPECT_TRUE(contains(medic.type("AI.getBotBehaviourList 0"), "10 MedicSupport")) << server.out();
     EXPECT_EQ(medic.info().urgency, 0.0f) << server.out();
 
-    // The shooter, of the other side, 10 east of the bot, facing it.
-    const int enemy = 3 - medic.side;
-    korrin_test::ClientsUntilStopped shooter(medic.game.port, medic.client(enemy, "Shooter", kOneBurst),
-                                             medic.game.files.dir() / "shooter.pid");
-    ASSERT_TRUE(shooter.started());
+    // The shooter 10 east of the bot, facing it.
     Spot at = medic.bot();
     at.x += 10.0f;
     at.y += 0.2f;
     ASSERT_TRUE(medic.place("Shooter0" + medic.uniform(enemy), at, -90.0f)) << server.out();
+    medic.scenePlaced();
     ASSERT_TRUE(server.waitForOutput("Damage (projectileVsObject)", 1, 30)) << server.out();
 
     // Hurt, the bot is its own patient at once: 4 times the weight, and the support takes over.
@@ -226,24 +274,24 @@ TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
 
 // A friend 8 from the medic bot, a client of its side, is hurt by the shot of a client of the other
 // side: the bot takes up its medic support, walks up to him, keeps looking at him and using its pack
-// on him, and his client sees his hit points rise until he is no patient any more.
+// on him, and his client sees his hit points rise until he is no patient any more. Each use of the
+// pack heals 0.5 (the sample's 0.2 would make the treatment last two and a half times as long).
 TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
-    MedicGame medic;
+    MedicGame medic("0.5", "0.1");
     ASSERT_TRUE(medic.loaded()) << medic.server.out();
     BackgroundServer& server = medic.server;
-    // The friend and the shooter join before the bot plays (the round starts anew once the second
-    // player, the minimum, has joined, and every soldier spawns again). The shooter fires half a
-    // minute after it lives.
+    // The round would start anew once the second player, the minimum, has joined, and every
+    // soldier would spawn again: with no minimum it plays on as the friend and the shooter join.
+    // The shooter fires once the test has placed both.
+    medic.type("game.setMinNrOfPlayers 0");
     const int enemy = 3 - medic.side;
     const std::string friendSoldier = "Patient0" + medic.uniform(medic.side);
     const std::string shooterSoldier = "Shooter0" + medic.uniform(enemy);
     korrin_test::ClientsUntilStopped patient(medic.game.port, medic.client(medic.side, "Patient", ""),
                                              medic.game.files.dir() / "patient.pid");
     ASSERT_TRUE(patient.started());
-    korrin_test::ClientsUntilStopped shooter(
-        medic.game.port,
-        medic.client(enemy, "Shooter", " --send 0:wait-alive:own --send 0:wait:30 --send 0:input:c_PIFire=1:0.1"),
-        medic.game.files.dir() / "shooter.pid");
+    korrin_test::ClientsUntilStopped shooter(medic.game.port, medic.client(enemy, "Shooter", medic.shooterRequests()),
+                                             medic.game.files.dir() / "shooter.pid");
     ASSERT_TRUE(shooter.started());
     ASSERT_TRUE(medic.lives(shooterSoldier)) << server.out();
     ASSERT_TRUE(medic.lives(friendSoldier)) << server.out();
@@ -258,6 +306,7 @@ TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
     Spot at = friendAt;
     at.x += 10.0f;
     ASSERT_TRUE(medic.place(shooterSoldier, at, -90.0f)) << server.out();
+    medic.scenePlaced();
     ASSERT_TRUE(server.waitForOutput("Damage (projectileVsObject)", 1, 30)) << server.out();
 
     int behaviour = -2;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "Engine/Core/Clock.h"
@@ -32,6 +33,8 @@ namespace {
 constexpr long kActionsPerSecond = 30;
 constexpr auto kActionPeriod = std::chrono::microseconds(1000000 / kActionsPerSecond);
 constexpr auto kConnectRetry = std::chrono::milliseconds(200);
+// How often a client that waits for a file looks for it.
+constexpr auto kFileLook = std::chrono::milliseconds(50);
 constexpr int kMaxUpdatesPerPass = 1000;
 constexpr long kRepeatsPerPass = 8;
 
@@ -367,6 +370,14 @@ void JoiningClient::continueRequests(SteadyClock::time_point now) {
             buildConnectRequest(p, GameServer::kProtocolVersion, "", "");
             if (vosk::network::ISocket* socket = mNet->getSocket()) socket->send(p, kConnectRequestSize);
             mRecord.texts.sent.push_back("connect-again");
+            continue;
+        }
+        if (request.kind == ClientRequest::WaitFile) {
+            std::error_code unreadable;
+            if (!std::filesystem::exists(request.text, unreadable)) {
+                mRequestsAt = now + kFileLook;
+                return;
+            }
             continue;
         }
         if (request.kind == ClientRequest::WaitAlive || request.kind == ClientRequest::WaitDead) {

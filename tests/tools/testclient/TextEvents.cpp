@@ -92,6 +92,7 @@ const std::map<std::string, KindForm>& kindForms() {
         {"remote", {ClientRequest::Remote, 2}},    {"checksum", {ClientRequest::CheckSum, 2}},
         {"connect-again", {ClientRequest::ConnectAgain, 0}}, {"input", {ClientRequest::Input, 2}},
         {"wait-dead", {ClientRequest::WaitDead, 1}},
+        {"wait-file", {ClientRequest::WaitFile, 1}},
     };
     return forms;
 }
@@ -201,6 +202,10 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
         case ClientRequest::Input:
             if (f.size() != 2 || !inputControls(f[0], r.controls) || !seconds(f[1], r.seconds)) return false;
             break;
+        case ClientRequest::WaitFile:
+            if (f[0].empty()) return false;
+            r.text = f[0];
+            break;
     }
     out = r;
     return true;
@@ -262,7 +267,7 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
     static const char* const kNames[] = {"chat",     "team-chat", "forged-chat", "rename",    "team",   "radio",
                                          "scout",    "spawn",     "kit",         "special",   "debug",  "suicide",
                                          "wait",     "wait-alive", "vote-map",   "vote-kick", "remote", "checksum",
-                                         "connect-again", "input", "wait-dead"};
+                                         "connect-again", "input", "wait-dead", "wait-file"};
     if (!r.player.empty() && player < 0) {
         record.sent.push_back(std::string("skipped:") + kNames[r.kind] + ":" + r.player);
         return;
@@ -355,7 +360,8 @@ void sendRequest(ClientConnection& connection, const ClientRequest& r, int playe
         case ClientRequest::WaitAlive:
         case ClientRequest::WaitDead:
         case ClientRequest::ConnectAgain:
-        case ClientRequest::Input: return;  // the caller's
+        case ClientRequest::Input:
+        case ClientRequest::WaitFile: return;  // the caller's
     }
     record.sent.push_back(sent);
 }

@@ -30,19 +30,20 @@ namespace korrin_test {
 //   input:CONTROL=VALUE[,CONTROL=VALUE...]:SECONDS (the client's actions hold these controls, named
 //   by their script constants as "c_PIThrottle", for that long, then are neutral again; the later
 //   requests wait until then)
+//   wait-file:PATH (the later requests wait until the file exists: the test that runs the client
+//   says when it has set the scene)
 // PLAYER is a player id, "own" (the client's own player), "other" (the first other player it
 // knows of) or "@NAME" (the player of that name). In the texts of remote and checksum "\n" stands
 // for a line feed and "\r" for a carriage return. "K*N:kind..." sends the request N times, a
 // few at each pass, before the client's next request.
 struct ClientRequest {
     enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive,
-                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain, Input,
-                WaitDead };
+                VoteMap, VoteKick, Remote, CheckSum, ConnectAgain, Input, WaitDead, WaitFile };
     int client = 0;
     long repeat = 1;
     Kind kind = Chat;
     std::string player;  // for rename, team, radio, scout, wait-alive and wait-dead
-    std::string text;    // the chat line, the name, the command or the checksum's path
+    std::string text;    // the chat line, the name, the command, the checksum's path or the awaited file
     std::string extra;   // the remote command's password or the checksum's file name
     long number = 0;     // team, radio type, object, spawn group, kit, kind or debug number
     long kit = 0;        // the spawn request's kit
