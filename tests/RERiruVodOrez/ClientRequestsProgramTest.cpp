@@ -67,8 +67,7 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
     // player of team 1 spawns as a jeep (the sample has no soldier template), so that it lives and
     // may use the radio.
     ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverSpawnDelay 1\n";
+        korrin::test::quickRounds(dir);
         const fs::path rules = dir / "korrin/levels/Tiny/conquest.con";
         std::string text = korrin::test::readFile(rules);
         const std::string skin = "Game.setTeamSkin 1 NorthUniform";

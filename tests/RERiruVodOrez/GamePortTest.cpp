@@ -296,8 +296,7 @@ TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
 // command line that no output or log file shows, and a slot held for the client.
 TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPassword) {
     HostedServer host(16, [](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "game.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverNumberOfRounds 2\n";
+        korrin::test::quickRounds(dir, "game.serverNumberOfRounds 2\n");
         std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app)
             << "Game.setNumberOfTickets 1 20\nGame.setNumberOfTickets 2 10\nGame.setTicketLostPerMin 1 60\n"
                "Game.setTicketLostPerMin 2 60\nGame.timeBeforeRestartMap 1\n";

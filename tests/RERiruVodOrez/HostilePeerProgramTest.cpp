@@ -103,16 +103,21 @@ TEST(HostilePeer, PeerTextIsEscapedAndRemoteCommandsRunOneMaskedLine) {
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
     server.send("admin.enableRemoteAdmin secret\n");
 
-    const std::vector<ClientLine> c = runClients(
-        game.port, peerJoinOptions("Admin") +
-                       "--clients 1 --seconds 2"
-                       " --send '0:remote:secret:admin.nrOfTKToKick_4\\nadmin.enableRemoteAdmin_leaked'"
-                       " --send '0:remote:nopass:x\\nFAKE REMOTE LINE'"
-                       " --send '0:checksum:a\\rb\\nFAKE CHECKSUM LINE:name\\n\x1b[2J'"
-                       " --send 0:remote:secret:admin.enableRemoteAdmin_n3wpass"
-                       " --send 0:remote:n3wpass:admin.nrOfTKToKick_5");
-    ASSERT_EQ(c.size(), 1u) << c[0].text;
+    // The client stays until the server has run its last request (they are taken in order).
+    korrin_test::ClientsUntilStopped client(
+        game.port,
+        peerJoinOptions("Admin") +
+            "--clients 1"
+            " --send '0:remote:secret:admin.nrOfTKToKick_4\\nadmin.enableRemoteAdmin_leaked'"
+            " --send '0:remote:nopass:x\\nFAKE REMOTE LINE'"
+            " --send '0:checksum:a\\rb\\nFAKE CHECKSUM LINE:name\\n\x1b[2J'"
+            " --send 0:remote:secret:admin.enableRemoteAdmin_n3wpass"
+            " --send 0:remote:n3wpass:admin.nrOfTKToKick_5",
+        game.files.dir() / "admin.pid");
+    ASSERT_TRUE(client.started());
     ASSERT_TRUE(server.waitForOutput("Executing remote command: admin.nrOfTKToKick 5")) << server.out();
+    const std::vector<ClientLine> c = client.stop();
+    ASSERT_EQ(c.size(), 1u) << c[0].text;
     const std::string out = server.out() + server.err();
 
     // Made-up lines never start a line of their own; the escape byte never reaches the output.
@@ -147,8 +152,14 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     for (int bare : {3, 4, 5})
         votes += " --send " + std::to_string(bare) + ":vote-kick:1 --send " + std::to_string(bare) +
                  ":vote-map:1 --send " + std::to_string(bare) + ":chat:from_nowhere";
-    const std::vector<ClientLine> c =
-        runClients(game.port, peerJoinOptions("Voter") + "--clients 6 --teams 1,1,2,x,x,x --seconds 3" + votes);
+    // The clients stay until the server has answered the three connections, and a second more
+    // for anything the server would wrongly send the joined ones.
+    korrin_test::ClientsUntilStopped voters(game.port, peerJoinOptions("Voter") + "--clients 6 --teams 1,1,2,x,x,x" + votes,
+                                            game.files.dir() / "voters.pid");
+    ASSERT_TRUE(voters.started());
+    EXPECT_TRUE(server.waitForOutput("ignored: the client has not joined", 3)) << server.out();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::vector<ClientLine> c = voters.stop();
     ASSERT_EQ(c.size(), 6u) << c[0].text;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(c[i].field("disconnect"), "none") << c[i].text;
@@ -205,6 +216,7 @@ TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
     std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
+    const auto asked = std::chrono::steady_clock::now();
     for (auto& p : peers) p->requestConnection();
     // Each request is answered (accepted or refused); a loaded machine may take a while for it.
     const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(4);
@@ -227,7 +239,18 @@ TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     std::this_thread::sleep_for(std::chrono::seconds(3));
     for (auto& p : peers)
         if (p->accepted) p->requestConnection();
-    for (auto& p : peers) p->drain(std::chrono::milliseconds(3000 / 16));
+    // Their closing comes about 2 s after the second ask; given up 3 s after it.
+    const auto closedBy = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    for (bool waiting = true; waiting && std::chrono::steady_clock::now() < closedBy;) {
+        waiting = false;
+        for (auto& p : peers)
+            if (p->accepted && p->disconnect < 0) {
+                p->drain(std::chrono::milliseconds(10));
+                waiting = true;
+            }
+    }
+    // Not at the second ask: the time-out runs from the first.
+    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(4));
     for (auto& p : peers) p->drain(std::chrono::milliseconds(10));
     int timedOut = 0;
     for (auto& p : peers) timedOut += p->disconnect == 10;

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <set>
 #include <sstream>
@@ -77,9 +76,15 @@ TEST(Join, AClientIsAcceptedInOrderAndStaysConnected) {
 }
 
 // On Tiny (level check set) a wrong report and no report end with reason 27; on Outpost, its level
-// check taken out, a client without a report stays.
+// check taken out, a client without a report is made ready and is still connected a second later.
 TEST(Join, TheLevelCheckDecidesWhoStays) {
+    // Both servers start at once; Outpost's is asked once Tiny's clients are done.
     ServedGame tiny;
+    ServedGame outpost([](const fs::path& dir) {
+        const fs::path maps = dir / "mods" / "KORRIN" / "Settings" / "maplist.con";
+        std::ofstream(maps, std::ios::app) << "game.setCurrentLevel Outpost\n";
+        korrin::test::removeLevelCheck(dir / "korrin/levels/Outpost/Init.con");
+    });
     struct Case {
         const char* options;
         const char* disconnect;
@@ -94,12 +99,7 @@ TEST(Join, TheLevelCheckDecidesWhoStays) {
     }
     EXPECT_EQ(korrin_test::occurrences(tiny.server->out(), "Client Checksum differs from servers. Disconnecting"), 2) << tiny.server->out();
 
-    ServedGame outpost([](const fs::path& dir) {
-        const fs::path maps = dir / "mods" / "KORRIN" / "Settings" / "maplist.con";
-        std::ofstream(maps, std::ios::app) << "game.setCurrentLevel Outpost\n";
-        korrin::test::removeLevelCheck(dir / "korrin/levels/Outpost/Init.con");
-    });
-    const ClientLine c = runClients(outpost.port, "--seconds 4")[0];
+    const ClientLine c = runClients(outpost.port, "--seconds 1")[0];
     EXPECT_EQ(c.field("level"), "korrin/levels/Outpost/") << c.text;
     EXPECT_EQ(c.field("ready"), "yes");
     EXPECT_EQ(c.field("disconnect"), "none");
@@ -111,7 +111,7 @@ TEST(Join, TheLevelCheckDecidesWhoStays) {
 TEST(Join, RepeatedJoinRequestsAndUnknownTypesChangeNothing) {
     ServedGame game;
     const ClientLine c =
-        runClients(game.port, std::string("--seconds 4 --twice --unrecognized --levelcheck ") + kTinyLevelCheck)[0];
+        runClients(game.port, std::string("--seconds 1 --twice --unrecognized --levelcheck ") + kTinyLevelCheck)[0];
     EXPECT_EQ(c.field("players"), "Client0:0:own") << c.text;
     EXPECT_EQ(korrin_test::occurrences(c.field("events"), " 54 "), 1) << c.text;
     EXPECT_EQ(c.field("ready"), "yes");
@@ -143,7 +143,7 @@ TEST(Join, WithoutTheCameraTemplateEveryClientEndsWithReason13) {
 TEST(Join, EightClientsJoinOneAfterAnother) {
     ServedGame game;
     const std::vector<ClientLine> lines = runClients(
-        game.port, std::string("--clients 8 --one-by-one --seconds 3 --levelcheck ") + kTinyLevelCheck);
+        game.port, std::string("--clients 8 --one-by-one --seconds 1 --levelcheck ") + kTinyLevelCheck);
     ASSERT_EQ(lines.size(), 8u) << lines[0].text;
     for (int i = 0; i < 8; ++i) {
         const ClientLine& c = lines[static_cast<size_t>(i)];
@@ -165,8 +165,7 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
 // its command line; then it is sent away with reason 25.
 TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\ngame.serverNumberOfRounds 2\n";
+        korrin::test::quickRounds(dir, "game.serverNumberOfRounds 2\n");
         std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app)
             << "Game.setNumberOfTickets 1 20\nGame.setNumberOfTickets 2 10\nGame.setTicketLostPerMin 1 60\n"
                "Game.setTicketLostPerMin 2 60\nGame.timeBeforeRestartMap 1\n";
@@ -219,10 +218,7 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
 // clients stay until the server has spawned them (on a loaded machine the playing step may come
 // late, and a client that left takes its player with it); told to stop, they report.
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
-    ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-    });
+    ServedGame game([](const fs::path& dir) { korrin::test::quickRounds(dir); });
     struct Side {
         const char* name;
         int team;
@@ -402,16 +398,10 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     EXPECT_FALSE(contains(out, "findState fails")) << out;
 }
 
-// A spawned player's soldier takes its kit (the assault kit, position 1 of the kit lists) as a
-// whole, with no slot or kit message; killed from standard input, it drops the kit, which lies
-// until the server removes it after the kit template's time to live (30 s) and not before.
 // With the animation machine's debug mode on, a spawned soldier's bodies name the default states
 // they enter (the spawn test above checks that the client decodes those states' numbers).
 TEST(Join, ASpawnedSoldiersBodiesNameTheirDefaultStatesInTheMachinesDebugLines) {
-    ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-    });
+    ServedGame game([](const fs::path& dir) { korrin::test::quickRounds(dir); });
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\nAnimationStateMachine.debugMode 1\necho [debug]\n");
     ASSERT_TRUE(server.waitForOutput("[debug]")) << server.out();
@@ -437,18 +427,25 @@ TEST(Join, ASpawnedSoldiersBodiesNameTheirDefaultStatesInTheMachinesDebugLines) 
     client.stop();
 }
 
+// A spawned player's soldier takes its kit (the assault kit, position 1 of the kit lists) as a
+// whole, with no slot or kit message; killed from standard input, it drops the kit, which lies
+// until the server removes it after the kit template's time to live and not before. The copy's
+// assault kit lives 8 s after its owner's death (the sample's kits keep the default 30 s).
 TEST(Join, AKilledPlayersKitLiesUntilItsTimeToLiveIsOver) {
+    static constexpr int kTimeToLive = 8;
     ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
-            << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+        korrin::test::quickRounds(dir);
+        std::ofstream(dir / "objects/Kits/Kits.con", std::ios::app)
+            << "\nObjectTemplate.active NorthAssaultKit\nObjectTemplate.timeToLiveAftherDeath " << kTimeToLive << "\n";
     });
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    auto client = std::async(std::launch::async, [&] {
-        return korrin_test::runClients(game.port, "--seconds 40 --team 1 --spawn-group 1 --kit 1 --levelcheck " +
-                                                      std::string(kTinyLevelCheck) + " --name Dropper");
-    });
+    korrin_test::ClientsUntilStopped client(game.port,
+                                            "--team 1 --spawn-group 1 --kit 1 --levelcheck " +
+                                                std::string(kTinyLevelCheck) + " --name Dropper",
+                                            game.files.dir() / "dropper.pid");
+    ASSERT_TRUE(client.started());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Kit Picked Up: on object ")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -456,29 +453,32 @@ TEST(Join, AKilledPlayersKitLiesUntilItsTimeToLiveIsOver) {
     ASSERT_TRUE(server.waitForOutput("[killed]")) << server.out();
     const auto killed = std::chrono::steady_clock::now();
     const std::string removal = "destroying object of template NorthAssaultKit";
-    EXPECT_TRUE(server.waitForOutput(removal, 1, 45)) << server.out();
-    const auto lay = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - killed).count();
-    EXPECT_GE(lay, 28) << server.out();
+    EXPECT_TRUE(server.waitForOutput(removal, 1, kTimeToLive + 15)) << server.out();
+    // Seen at most a few steps after the kill: the kit lay its whole time to live.
+    const auto lay =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - killed).count();
+    EXPECT_GE(lay, (kTimeToLive - 1) * 1000) << server.out();
     const std::string out = server.out();
     for (const char* message : {"wrong index", "child not found", "getWeaponFromId not found", "Unknown part in kit",
                                 "Unable to add kitPart", "kitpart not found", "bone not found"})
         EXPECT_FALSE(contains(out, message)) << message << out;
-    const std::vector<ClientLine> lines = client.get();
+    const std::vector<ClientLine> lines = client.stop();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
 }
 
 // An administrator lists the players on standard input while a client is connected: the client's
-// player is remote and its line carries the address the transport knows for it.
+// player is remote and its line carries the address the transport knows for it. The client stays
+// until the listing has been seen, and is still connected then.
 TEST(Join, TheAdministratorListsAConnectedClientWithItsAddress) {
     ServedGame game;
-    auto client = std::async(std::launch::async, [&] {
-        return runClients(game.port, std::string("--seconds 6 --levelcheck ") + kTinyLevelCheck + " --name Scout");
-    });
+    korrin_test::ClientsUntilStopped client(
+        game.port, std::string("--levelcheck ") + kTinyLevelCheck + " --name Scout", game.files.dir() / "scout.pid");
+    ASSERT_TRUE(client.started());
     ASSERT_TRUE(game.server->waitForOutput("conn:0 connection ready")) << game.server->out();
     game.server->send("game.listPlayers\n");
     EXPECT_TRUE(game.server->waitForOutput("Id:0 - Scout0 is remote ip: 127.0.0.1:")) << game.server->out();
-    const std::vector<ClientLine> lines = client.get();
+    const std::vector<ClientLine> lines = client.stop();
     ASSERT_EQ(lines.size(), 1u) << lines[0].text;
     EXPECT_EQ(lines[0].field("disconnect"), "none") << lines[0].text;
     const std::string out = game.server->out();
