@@ -25,15 +25,15 @@ public:
         return true;
     }
 
-    // A shared identity matrix, built on first use; callers treat it as a constant.
+    // A shared identity matrix, a constant built by the compiler.
     static const BaseMatrix4& getIdentity()
     {
-        static const BaseMatrix4 identity = makeIdentity();
+        static constexpr BaseMatrix4 identity = makeIdentity();
         return identity;
     }
 
 private:
-    static BaseMatrix4 makeIdentity()
+    static constexpr BaseMatrix4 makeIdentity()
     {
         BaseMatrix4 r;
         for (int i = 0; i < 16; ++i) r.m[i] = T(0);

@@ -64,6 +64,8 @@ std::ostream& operator<<(std::ostream& out, PhysicsGripFlags grip) {
     return out << "c_PGFContactGrip";
 }
 
+SimpleObjectTemplate::SimpleObjectTemplate() = default;
+
 SimpleObjectTemplate::~SimpleObjectTemplate() {
     for (auto& [level, effects] : mDamageEffects) delete effects;
     mDamageEffects.clear();

@@ -46,7 +46,9 @@ enum SimplePhysicsFlags : uint8_t {
 
 class SimpleObjectTemplate : public ObjectTemplate, public SimpleSoundTemplate {
 public:
-    SimpleObjectTemplate() = default;
+    // Out of line: every member has its default, and the constructor is long enough that the
+    // sources making a template should not each compile a copy.
+    SimpleObjectTemplate();
     // Frees the damage-effect records.
     ~SimpleObjectTemplate() override;
 

@@ -153,4 +153,6 @@ void ConsoleType<std::string>::parse(const std::string& text, std::string& value
     value.assign(p, q);
 }
 
+KORRIN_CONSOLE_BASIC_BINDINGS()
+
 }  // namespace vosk::zarn

@@ -139,23 +139,9 @@ public:
         checkRawTextArgs(std::index_sequence_for<Args...>{});
     }
 
-    void setArgFromString(int index, const std::string& text) override {
-        setArg(index, text, std::index_sequence_for<Args...>{});
-    }
-
-    int executeObjectMethod() override {
-        if (mNoArgs < mMinNoArgs || mNoArgs > mMaxNoArgs || mFunction == nullptr) return 0;
-        call(std::index_sequence_for<Args...>{});
-        return 0;
-    }
-
-    std::string getReturnValueAsString() const override {
-        if constexpr (std::is_void_v<R>) {
-            return std::string();
-        } else {
-            return mHasReturnValue ? ConsoleType<Result>::format(mReturnValue) : std::string();
-        }
-    }
+    void setArgFromString(int index, const std::string& text) override;
+    int executeObjectMethod() override;
+    std::string getReturnValueAsString() const override;
 
 private:
     template <size_t... I>
@@ -217,29 +203,9 @@ public:
         mArgNeedsParsing[0] = -1;
     }
 
-    void setArgFromString(int index, const std::string& text) override {
-        if (index != 1) return;
-        ConsoleType<T>::parse(text, mValue);
-        mArgs[0] = &mValue;
-    }
-
-    int executeObjectMethod() override {
-        if (mNoArgs == 0) {
-            mHasReturnValue = true;
-            mReturnValue = mGetter();
-        } else if (mNoArgs == 1) {
-            mHasReturnValue = false;
-            T value = mArgs[0] ? *static_cast<const T*>(mArgs[0]) : T{};
-            if (acceptsArg(value)) mSetter(value);
-        } else {
-            mHasReturnValue = false;  // nothing runs, and the answer is empty
-        }
-        return 0;
-    }
-
-    std::string getReturnValueAsString() const override {
-        return mHasReturnValue ? ConsoleType<T>::format(mReturnValue) : std::string();
-    }
+    void setArgFromString(int index, const std::string& text) override;
+    int executeObjectMethod() override;
+    std::string getReturnValueAsString() const override;
 
 private:
     static constexpr const char* sArgTypes[2] = {ConsoleType<T>::name, nullptr};
@@ -260,20 +226,103 @@ public:
         : ConsoleBindingBase(list, functionName, CTReadOnlyProperty, ConsoleType<T>::name, 0, nullptr, 0, 0, options),
           mGetter(getter) {}
 
-    int executeObjectMethod() override {
-        if (mNoArgs != 0) return 0;
-        mHasReturnValue = true;
-        mReturnValue = mGetter();
-        return 0;
-    }
-
-    std::string getReturnValueAsString() const override {
-        return mHasReturnValue ? ConsoleType<T>::format(mReturnValue) : std::string();
-    }
+    int executeObjectMethod() override;
+    std::string getReturnValueAsString() const override;
 
 private:
     Getter mGetter;
     T mReturnValue{};
 };
+
+// The virtual operations are defined outside the classes, so that the signatures instantiated once
+// below (in ConsoleBinding.cpp) are not compiled again in every source that declares a command.
+template <class R, class... Args>
+void ConsoleMethod<R(Args...)>::setArgFromString(int index, const std::string& text) {
+    setArg(index, text, std::index_sequence_for<Args...>{});
+}
+
+template <class R, class... Args>
+int ConsoleMethod<R(Args...)>::executeObjectMethod() {
+    if (mNoArgs < mMinNoArgs || mNoArgs > mMaxNoArgs || mFunction == nullptr) return 0;
+    call(std::index_sequence_for<Args...>{});
+    return 0;
+}
+
+template <class R, class... Args>
+std::string ConsoleMethod<R(Args...)>::getReturnValueAsString() const {
+    if constexpr (std::is_void_v<R>) {
+        return std::string();
+    } else {
+        return mHasReturnValue ? ConsoleType<Result>::format(mReturnValue) : std::string();
+    }
+}
+
+template <class T>
+void ConsoleProperty<T>::setArgFromString(int index, const std::string& text) {
+    if (index != 1) return;
+    ConsoleType<T>::parse(text, mValue);
+    mArgs[0] = &mValue;
+}
+
+template <class T>
+int ConsoleProperty<T>::executeObjectMethod() {
+    if (mNoArgs == 0) {
+        mHasReturnValue = true;
+        mReturnValue = mGetter();
+    } else if (mNoArgs == 1) {
+        mHasReturnValue = false;
+        T value = mArgs[0] ? *static_cast<const T*>(mArgs[0]) : T{};
+        if (acceptsArg(value)) mSetter(value);
+    } else {
+        mHasReturnValue = false;  // nothing runs, and the answer is empty
+    }
+    return 0;
+}
+
+template <class T>
+std::string ConsoleProperty<T>::getReturnValueAsString() const {
+    return mHasReturnValue ? ConsoleType<T>::format(mReturnValue) : std::string();
+}
+
+template <class T>
+int ConsoleReadOnlyProperty<T>::executeObjectMethod() {
+    if (mNoArgs != 0) return 0;
+    mHasReturnValue = true;
+    mReturnValue = mGetter();
+    return 0;
+}
+
+template <class T>
+std::string ConsoleReadOnlyProperty<T>::getReturnValueAsString() const {
+    return mHasReturnValue ? ConsoleType<T>::format(mReturnValue) : std::string();
+}
+
+// The signatures many libraries declare commands of, compiled once in ConsoleBinding.cpp (the
+// vector types' in ConsoleMathTypes.h and .cpp). KORRIN_CONSOLE_BASIC_BINDINGS(extern) declares
+// them; ConsoleBinding.cpp defines them.
+#define KORRIN_CONSOLE_BASIC_BINDINGS(EXTERN)                                           \
+    EXTERN template class ConsoleMethod<void()>;                                        \
+    EXTERN template class ConsoleMethod<void(int)>;                                     \
+    EXTERN template class ConsoleMethod<void(bool)>;                                    \
+    EXTERN template class ConsoleMethod<void(float)>;                                   \
+    EXTERN template class ConsoleMethod<void(float, float)>;                            \
+    EXTERN template class ConsoleMethod<void(std::string)>;                             \
+    EXTERN template class ConsoleMethod<void(const std::string&)>;                      \
+    EXTERN template class ConsoleMethod<void(const std::string&, const std::string&)>;  \
+    EXTERN template class ConsoleMethod<void(const std::string&, int)>;                 \
+    EXTERN template class ConsoleMethod<void(const std::string&, float)>;               \
+    EXTERN template class ConsoleMethod<void(int, const std::string&)>;                 \
+    EXTERN template class ConsoleMethod<int()>;                                         \
+    EXTERN template class ConsoleMethod<bool()>;                                        \
+    EXTERN template class ConsoleMethod<bool(int)>;                                     \
+    EXTERN template class ConsoleMethod<bool(const std::string&)>;                      \
+    EXTERN template class ConsoleMethod<std::string()>;                                 \
+    EXTERN template class ConsoleMethod<std::string(int)>;                              \
+    EXTERN template class ConsoleProperty<int>;                                         \
+    EXTERN template class ConsoleProperty<bool>;                                        \
+    EXTERN template class ConsoleProperty<float>;                                       \
+    EXTERN template class ConsoleProperty<std::string>;                                 \
+    EXTERN template class ConsoleReadOnlyProperty<std::string>;
+KORRIN_CONSOLE_BASIC_BINDINGS(extern)
 
 }  // namespace vosk::zarn

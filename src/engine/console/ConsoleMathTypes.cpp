@@ -76,4 +76,6 @@ std::string ConsoleType<Vec4>::format(const Vec4& value) {
     return joinComponents(c, 4);
 }
 
+KORRIN_CONSOLE_VECTOR_BINDINGS()
+
 }  // namespace vosk::zarn

@@ -57,4 +57,13 @@ struct ConsoleType<MathPos3> {
     static std::string format(const MathPos3& value) { return ConsoleType<Pos3>::format(value); }
 };
 
+// The vector bindings many libraries declare commands of, compiled once in ConsoleMathTypes.cpp.
+#define KORRIN_CONSOLE_VECTOR_BINDINGS(EXTERN)            \
+    EXTERN template class ConsoleMethod<void(Vec3)>;      \
+    EXTERN template class ConsoleMethod<void(MathVec3)>;  \
+    EXTERN template class ConsoleProperty<Vec2>;          \
+    EXTERN template class ConsoleProperty<Vec3>;          \
+    EXTERN template class ConsoleProperty<MathVec3>;
+KORRIN_CONSOLE_VECTOR_BINDINGS(extern)
+
 }  // namespace vosk::zarn
