@@ -3,13 +3,13 @@
 // made when the level loads and created on a joining client.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
 #include "TextCount.h"
+#include "TextPattern.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
@@ -114,8 +114,8 @@ TEST(FireArmsProgram, TheJeepGunsPoolIsMadeWithTheLevelAndSentToClients) {
     ASSERT_TRUE(game.server->waitForOutput("Adding descriptor for object of templateRifleBullet ", 22 + 4 * 12))
         << game.server->out();
     const std::string loaded = game.server->out();
-    std::smatch id;
-    ASSERT_TRUE(std::regex_search(loaded, id, std::regex("Template id: ([0-9]+) named RifleBullet\n"))) << loaded;
+    const std::vector<std::string> id = korrin_test::firstMatch(loaded, "Template id: ([0-9]+) named RifleBullet\n");
+    ASSERT_FALSE(id.empty()) << loaded;
     EXPECT_EQ(korrin_test::occurrences(loaded, "Adding descriptor for object of templateRifleBullet "), 22 + 4 * 12)
         << loaded;
     const std::vector<ClientLine> lines =
@@ -123,8 +123,8 @@ TEST(FireArmsProgram, TheJeepGunsPoolIsMadeWithTheLevelAndSentToClients) {
     ASSERT_EQ(lines.size(), 1u);
     const std::string created = " " + lines[0].field("created") + " ";
     int bullets = 0;
-    for (size_t at = created.find(":" + id.str(1) + " "); at != std::string::npos;
-         at = created.find(":" + id.str(1) + " ", at + 1))
+    for (size_t at = created.find(":" + id[1] + " "); at != std::string::npos;
+         at = created.find(":" + id[1] + " ", at + 1))
         ++bullets;
     EXPECT_EQ(bullets, 22) << lines[0].text;
     const std::string out = game.server->out();

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,9 +35,8 @@ std::vector<std::string> listedJeeps(korrin::test::BackgroundServer& server, int
     const size_t from = out.rfind(open), to = out.rfind(close);
     const std::string listed = out.substr(from, to - from);
     std::vector<std::string> ids;
-    const std::regex line("with ID ([0-9]+) of template \"Jeep\"");
-    for (auto it = std::sregex_iterator(listed.begin(), listed.end(), line); it != std::sregex_iterator(); ++it)
-        ids.push_back((*it)[1]);
+    for (const std::vector<std::string>& match : korrin_test::allMatches(listed, "with ID ([0-9]+) of template \"Jeep\""))
+        ids.push_back(match[1]);
     return ids;
 }
 
@@ -47,13 +45,13 @@ TEST(ObjectSpawnerProgram, TheJeepComesFromItsSpawnerAndReachesTheClient) {
     korrin::test::BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out();
     const std::string loaded = server.out();
-    std::smatch id;
-    ASSERT_TRUE(std::regex_search(loaded, id, std::regex("Template id: ([0-9]+) named Jeep\n"))) << loaded;
+    const std::vector<std::string> id = korrin_test::firstMatch(loaded, "Template id: ([0-9]+) named Jeep\n");
+    ASSERT_FALSE(id.empty()) << loaded;
     const std::vector<ClientLine> lines =
         korrin_test::runClients(game.port, std::string("--seconds 1 --levelcheck ") + kTinyLevelCheck + " --name Driver");
     ASSERT_EQ(lines.size(), 1u);
     const std::string created = " " + lines[0].field("created") + " ";
-    EXPECT_TRUE(contains(created, ":" + id.str(1) + " ")) << lines[0].text;
+    EXPECT_TRUE(contains(created, ":" + id[1] + " ")) << lines[0].text;
     EXPECT_EQ(listedJeeps(server, 1).size(), 1u) << server.out();
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
