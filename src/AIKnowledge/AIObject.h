@@ -341,11 +341,14 @@ public:
     // Where projectiles leave the weapon, in its own frame: the firearm template's projectile
     // position; (0, 0, 0) for a bundle (reported: bundles are no longer built) or anything else.
     const zarn::Vec3& getProjectileOrigin() const;
-    // Where the weapon's object is in the world ((0, 0, 0) without one).
+    // Where the weapon fires from in the world: its firearm's (or bundle's) firing position, the
+    // camera's of its soldier for a firearm that fires along the camera; the object's own position
+    // for anything else ((0, 0, 0) without an object).
     zarn::Pos3 getPosition() const;
 
-    // What the aim and the plans read of the weapon's object besides: its frame (the identity
-    // without one) and how long a reload takes (no time for a weapon over no firearm).
+    // What the aim and the plans read of the weapon's object besides: the frame its shots leave
+    // along (the firearm's firing frame by the same rule; the identity without an object) and how
+    // long a reload takes (no time for a weapon over no firearm).
     zarn::Mat4 getAbsoluteTransformation() const;
     float getReloadTime() const;
     float getExitVelocity() const { return mTemplate->exitVelocity; }
@@ -376,6 +379,10 @@ private:
     // The firearm itself, or a bundle's first firearm child; null without one.
     zarn::world::FireArms* firstFireArms() const;
     float getHeatOfBundle() const;
+    // The live weapon's firing frame and position, as getAbsoluteTransformation and getPosition
+    // describe them.
+    zarn::Mat4 firingFrame() const;
+    zarn::Pos3 firingPosition() const;
     // Completes the template from the firearm's projectile: its drag over its mass, its gravity
     // modifier and material.
     void readProjectile(const zarn::world::FireArms& firearm);

@@ -116,6 +116,23 @@ struct BotRange {
 
 constexpr int kFireBehaviour = 4;  // the soldiers' Fire behaviour
 
+// The co-operative copy with two bots, both on the second side (the first side's share of the
+// team ratio is 0), a second point of that side 3 m beside its own and the first side's two points
+// 3 m apart 40 m in front of them.
+void prepareTwoOnTwo(const fs::path& dir) {
+    const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
+    replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    replaceInFile(settings, "game.serverAxisTeamRatio 1", "game.serverAxisTeamRatio 0");
+    korrin::test::quickRounds(dir);
+    replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 2");
+    korrin_test::removeJeepSpawner(dir);
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    replaceInFile(objects, "244/7.03125/236", std::string(kClientPoint) + "\nObject.rotation 180/0/0");
+    replaceInFile(objects, "248/7.03125/232", "227/7.2/304\nObject.rotation 180/0/0");
+    const std::string botPoint = std::string("Object.absolutePosition ") + kBotPoint;
+    replaceInFile(objects, botPoint, botPoint + "\nObject.create SpawnPointBase2\nObject.absolutePosition 221/6.99140625/264");
+}
+
 // The bot spots the standing soldier 40 m in front of it, fires its rifle at him and kills him: the
 // client counts the bullets, is told of each hit with the bullet's share of 100 hit points as its
 // intensity (at most three quarters), reads its hit points falling to 0 and is told of its death,
@@ -196,6 +213,45 @@ TEST(FireProgram, ABotWithOnlyAnIndirectWeaponDoesNotFire) {
     // The fire behaviour may take over until its plan generator finds no weapon; then it passes the
     // soldier over.
     EXPECT_NE(range.lastBehaviour, kFireBehaviour) << out;
+}
+
+// Two bots against two soldiers standing 3 m apart 40 m in front of them: each bot takes one of them
+// and turns its view to him while its body, turned within a few degrees, may still face the other;
+// the bots' shots leave along their views, so they aim by their views and shoot both soldiers dead,
+// each killed by a bot's player.
+TEST(FireProgram, TwoBotsShootTwoStandingEnemiesDead) {
+    ServedGame game(prepareTwoOnTwo);
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    ASSERT_TRUE(server.waitForOutput(" named RifleBullet\n")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI")) << server.out();
+    ClientsUntilStopped targets(game.port,
+                                "--clients 2 --team 1 --spawn-group 1 --kit 1 --name Target --levelcheck " +
+                                    std::string(kTinyLevelCheck) + " --content '" + game.files.dir().string() +
+                                    "' --soldier NorthUniform",
+                                game.files.dir() / "targets.pid");
+    ASSERT_TRUE(targets.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2)) << server.out();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: dead exit", 2, 60)) << server.out();
+    int asked = 0;
+    for (const char* bot : {"0", "1"}) {
+        std::istringstream answer(korrin_test::askServer(server, std::string("AI.getBotSide ") + bot, asked));
+        int side = 0;
+        answer >> side;
+        EXPECT_EQ(side, 2) << bot;
+    }
+    const std::vector<ClientLine> lines = targets.stop();
+    ASSERT_EQ(lines.size(), 2u) << lines.at(0).text;
+    for (const ClientLine& line : lines) {
+        EXPECT_TRUE(contains(line.field("soldier"), " dead ")) << line.text;
+        // Killed by a bot's player (the bots' players count down from 255).
+        const std::string kills = " " + line.field("kills") + " ";
+        EXPECT_TRUE(contains(kills, " 255>") || contains(kills, " 254>")) << line.text;
+    }
+    const std::string out = server.out();
+    for (const char* report : {"Bot equipment missing", "ASSERT", "unknown activation Id", "pPCObject"})
+        EXPECT_FALSE(contains(out + server.err(), report)) << report << out;
 }
 
 }  // namespace

@@ -90,6 +90,13 @@ void AIWeapon::fire() { mTimeOfFiring = IAITimer::instance != nullptr ? IAITimer
 
 zarn::Mat4 AIWeapon::getAbsoluteTransformation() const {
     if (mKnown != nullptr) return mKnown->transformation;
+    return firingFrame();
+}
+
+zarn::Mat4 AIWeapon::firingFrame() const {
+    findKind();
+    if (mFireArms != nullptr) return mFireArms->getFireArmsTransformation();
+    if (mBundle != nullptr) return mBundle->getFireArmsTransformation();
     return mObject != nullptr ? mObject->getAbsoluteTransformation() : zarn::Mat4::getIdentity();
 }
 

@@ -56,6 +56,13 @@ bool AIWeapon::isReadyToFire() const {
 
 zarn::Pos3 AIWeapon::getPosition() const {
     if (mKnown != nullptr) return mKnown->position;
+    return firingPosition();
+}
+
+zarn::Pos3 AIWeapon::firingPosition() const {
+    findKind();
+    if (mFireArms != nullptr) return mFireArms->getFireArmsPosition();
+    if (mBundle != nullptr) return mBundle->getFireArmsPosition();
     return mObject != nullptr ? mObject->getAbsolutePosition() : zarn::Pos3(0.0f, 0.0f, 0.0f);
 }
 
@@ -106,8 +113,8 @@ bool AIWeapon::update() {
     if (mKnown == nullptr) return true;
     findKind();
     Snapshot& seen = *mKnown;
-    seen.transformation = mObject->getAbsoluteTransformation();
-    seen.position = mObject->getAbsolutePosition();
+    seen.transformation = firingFrame();
+    seen.position = firingPosition();
     int total = 0;
     const std::vector<int>* mags = nullptr;
     int count = 0;

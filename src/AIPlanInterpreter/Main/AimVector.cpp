@@ -193,7 +193,11 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
     zarn::Vec3 direction(0.0f, 0.0f, 0.0f), predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
     float impactTime = 0.0f;
     const bool valid = solve(aimer, transform, relative, velocity, ballistics, direction, predicted, impactTime, flown);
-    statement.setSolution(valid, direction, predicted + muzzle - correction, impactTime, flown + muzzle, transform);
+    // The weapon points at the corrected place on purpose: the correction is what its shots are
+    // known to miss by. Where a shot fired now lands and where the target will be are both taken
+    // without it, so that a correction larger than the precision wanted is no miss of its own.
+    statement.setSolution(valid, direction, predicted + muzzle - correction, impactTime, flown + muzzle - correction,
+                          transform);
     if (valid) aim = direction;
     return valid;
 }
