@@ -127,6 +127,7 @@ public:
 private:
     struct Attack;
     struct Situation;
+    struct Decision;
     // The decision machine: updates the bot's data record, writes the new firing state and tells
     // whether the soldier gives the target up (false) or wants a plan for the state (true).
     bool decide(Situation& s, Data& d, const FiringState& previous, FiringState& next);

@@ -87,6 +87,224 @@ float firePlanPrecisionRadius(Information* target, IPIPhysical* physical) {
     return std::max(0.4f, (dx + dy + dz) * 0.25f);
 }
 
+// What the parts of one fire sub-plan share: the soldier, the weapon and its controls, the
+// target, and the plan's variables.
+struct InfanteryFirePlanParts {
+    Bot* bot = nullptr;
+    int id = 0;
+    unsigned int targetHandle = 0;
+    AIWeapon* weapon = nullptr;
+    const WeaponTemplate* weaponTemplate = nullptr;
+    bool reloadable = false;
+    bool limited = false;
+    AIObjectControlInfo* control = nullptr;
+    unsigned long long aimControls = 0, lookControls = 0, fireMask = 0;
+    zarn::io::PlayerInputMap fireButton = zarn::io::PINone;
+    BAPVariable<AIWeapon*>* weaponVariable = nullptr;
+    BAPVariable<unsigned int>* targetVariable = nullptr;
+    BAPVariable<int>* shotCounter = nullptr;
+    BAPVariable<int>* shotLimit = nullptr;
+    BAPVariable<int>* snapshot = nullptr;
+    BAPVariable<int>* pauseMark = nullptr;
+    BAPVariable<int>* stopMark = nullptr;
+    BAPVariable<int>* afterMark = nullptr;
+    BAPVariable<int>* notifyAmount = nullptr;
+    BAPVariable<int>* increment = nullptr;
+    BAPVariable<zarn::Vec3>* aimPoint = nullptr;
+    // The shared magazine test of the pause, when there is one.
+    BAPConSharedCondition* magazineEmpty = nullptr;
+
+    // The controls of the soldier's control template and the weapon's fire input.
+    void readControls(IPIControlInfo* controlInfo, int fireInput);
+    // The plan's variables, in the order the plan has always registered them.
+    void makeVariables(const BBPFireInfantery::FiringState& state);
+    // The pose, held for the life of the plan; none when the state imposes none.
+    PendingStatement heldPose(const BBPFireInfantery::FiringState& state) const;
+    // Go on while the target lives (and fewer shots than the limit have been counted).
+    PendingCondition goOn() const;
+    // Pause while the magazine is empty (a weapon the bot reloads) or the weapon is too hot.
+    PendingCondition pauseWhen();
+    // The pause: reload an empty magazine, release the fire input, look at the target.
+    PendingStatement pause() const;
+    // One trigger action and its books: aim, pull the trigger when precise until a round has
+    // left, then tell the bot and count the shot.
+    PendingStatement triggerAction(const BBPFireInfantery::FiringState& state, Information* target,
+                                   IPIPhysical* targetPhysical) const;
+    // A soldier who turns on the spot turns towards the target beside the rest.
+    PendingStatement turningWith(PendingStatement body, Information* equipment) const;
+};
+
+void InfanteryFirePlanParts::readControls(IPIControlInfo* controlInfo, int fireInput) {
+    AIObject* controlObject =
+        controlInfo != nullptr && controlInfo->getInformation() != nullptr ? controlInfo->getInformation()->getAIObject()
+                                                                           : nullptr;
+    control = controlObject != nullptr ? static_cast<AIObjectControlInfo*>(controlObject->getPlugIn(AOKControlInfo))
+                                       : nullptr;
+    const auto* controlTemplate =
+        control != nullptr ? static_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
+    aimControls = controlTemplate != nullptr ? widenedControls(controlTemplate->getAimControls()) : 0;
+    lookControls = controlTemplate != nullptr ? widenedControls(controlTemplate->getLookControls()) : 0;
+    fireMask = widenedControls(int(1u << unsigned(fireInput % 32)));
+    fireButton = zarn::io::PlayerInputMap(fireInput);
+}
+
+void InfanteryFirePlanParts::makeVariables(const BBPFireInfantery::FiringState& state) {
+    using namespace fire_infantery;
+    BAPContext* context = bot->getScriptContext();
+    shotCounter = variable(context, 0);
+    shotLimit = limited ? variable(context, state.shotCount) : nullptr;
+    snapshot = variable(context, 0);
+    pauseMark = reloadable ? variable(context, 0) : nullptr;
+    stopMark = variable(context, 0);
+    afterMark = variable(context, 0);
+    notifyAmount = variable(context, 1);
+    increment = limited ? variable(context, 1) : nullptr;
+    aimPoint = state.aimAtPoint ? variable(context, state.aimPoint) : nullptr;
+}
+
+PendingStatement InfanteryFirePlanParts::heldPose(const BBPFireInfantery::FiringState& state) const {
+    if (!state.setPose) return PendingStatement();
+    PendingCondition run = make<BAPConTrue>();
+    PendingCondition never = make<BAPConFalse>();
+    PendingStatement pose = make<BAPASoldierPose>(state.pose, run.as<BAPCondition>(), never.as<BAPCondition>(), id);
+    if (pose) {
+        run.release<BAPCondition>();
+        never.release<BAPCondition>();
+    }
+    return pose;
+}
+
+PendingCondition InfanteryFirePlanParts::goOn() const {
+    using namespace fire_infantery;
+    PendingCondition alive = negated(make<BAPConObjectHealth>(targetHandle, 0.0f));
+    if (!limited) return alive;
+    PendingCondition both = make<BAPConAnd>();
+    addTerm(both, make<BAPConOpLessThan<int>>(nullptr, shotCounter, nullptr, shotLimit));
+    addTerm(both, std::move(alive));
+    return both;
+}
+
+PendingCondition InfanteryFirePlanParts::pauseWhen() {
+    using namespace fire_infantery;
+    // The magazine test is the first term, so it is evaluated every step and its copy in the
+    // pause branch reads this step's answer.
+    PendingCondition when = make<BAPConOr>();
+    if (reloadable) {
+        PendingCondition empty = make<BAPConWeaponMagAmmo>(weaponVariable, pauseMark, false);
+        PendingCondition shared = make<BAPConSharedCondition>(empty.as<BAPCondition>());
+        if (shared) empty.release<BAPCondition>();
+        if (when && shared) magazineEmpty = shared.as<BAPConSharedCondition>();
+        addTerm(when, std::move(shared));
+    }
+    if (weapon->hasHeat())
+        addTerm(when, negated(make<BAPConWeaponHeat>(weaponVariable, kFireHeatLimit, kFireHeatResume)));
+    return when;
+}
+
+PendingStatement InfanteryFirePlanParts::pause() const {
+    using namespace fire_infantery;
+    PendingStatement paused = make<BAPCombinerParallel>(id);
+    if (reloadable && magazineEmpty != nullptr) {
+        PendingCondition emptyNow(magazineEmpty->getNewSharedCondition());
+        add(paused, branch(std::move(emptyNow), plan_nodes::pressOnce(zarn::io::PIReload, 1ull << 24, id),
+                           PendingStatement(), id));
+    }
+    add(paused, make<BAPAResetControls>(fireButton, id));
+    PendingCondition never = make<BAPConFalse>();
+    PendingStatement look = make<BAPALookAtObject>(bot, targetHandle, 0.0f, never.as<BAPCondition>(), lookControls, id);
+    if (look) never.release<BAPCondition>();
+    add(paused, std::move(look));
+    return paused;
+}
+
+PendingStatement InfanteryFirePlanParts::triggerAction(const BBPFireInfantery::FiringState& state, Information* target,
+                                                       IPIPhysical* targetPhysical) const {
+    using namespace fire_infantery;
+    PendingStatement action = make<BAPCombinerSerial>(id);
+    add(action, make<BAPWrapperWeapon>(BAPWrapperWeapon::VIMagAmmo, snapshot, weaponVariable, false));
+
+    PendingStatement aimAndFire = make<BAPCombinerParallel>(id, false);
+    if (reloadable) {
+        PendingStatement release = make<BAPAResetControls>(zarn::io::PIReload, id);
+        PendingStatement held = make<BAPWrapperFinished>(release.as<BAPStatement>(), false);
+        if (held) release.release<BAPStatement>();
+        add(aimAndFire, std::move(held));
+    }
+    PendingStatement aim;
+    {
+        PendingCondition never = make<BAPConFalse>();
+        const zarn::Vec3 noOffset(0.0f, 0.0f, 0.0f);
+        if (state.aimAtPoint)
+            aim = make<BAPAAimAtPoint>(bot, aimPoint, noOffset, never.as<BAPCondition>(), aimControls, id, nullptr,
+                                       nullptr);
+        else
+            aim = make<BAPAAimAtObject>(bot, targetHandle, noOffset, never.as<BAPCondition>(), aimControls, id, false,
+                                        nullptr, nullptr);
+        if (aim) never.release<BAPCondition>();
+    }
+    // The precision test watches the aim statement; the combiner owns the aim.
+    PendingCondition precise = make<BAPCConPrecision>(targetHandle, aim.as<BAPAAimAt>(),
+                                                      firePlanPrecisionRadius(target, targetPhysical),
+                                                      !weaponTemplate->burst);
+    add(aimAndFire, std::move(aim));
+    PendingCondition stop = make<BAPConOr>();
+    addTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, snapshot, true));
+    addTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, stopMark, false));
+    PendingStatement trigger;
+    if (weaponTemplate->burst)
+        trigger = make<BAPATriggerContinously>(fireButton, precise.as<BAPCondition>(), nullptr, stop.as<BAPCondition>(),
+                                               fireMask, id);
+    else
+        trigger = make<BAPATrigger>(fireButton, precise.as<BAPCondition>(), stop.as<BAPCondition>(), fireMask, id);
+    if (trigger) {
+        precise.release<BAPCondition>();
+        stop.release<BAPCondition>();
+    }
+    add(aimAndFire, std::move(trigger));
+    add(action, std::move(aimAndFire));
+
+    PendingStatement afterwards = make<BAPCombinerParallel>(id, false);
+    {
+        PendingStatement books = make<BAPCombinerParallel>(id);
+        add(books, make<BAPANotifyBot>(BAPANotifyBot::ShotCount, notifyAmount, targetVariable));
+        if (limited) {
+            auto* sum = new (std::nothrow) BAPOpAdd<int>(shotCounter, shotCounter, increment);
+            PendingStatement count(sum != nullptr ? new (std::nothrow) BAPAEvaluate(sum) : nullptr);
+            if (!count) {
+                zarn::streamError() << "AI::Allocation failed";
+                delete sum;
+            }
+            add(books, std::move(count));
+        }
+        add(afterwards, branch(negated(make<BAPConWeaponMagAmmo>(weaponVariable, afterMark, false)), std::move(books),
+                               PendingStatement(), id));
+    }
+    add(afterwards, make<BAPAResetControls>(false, true, true, id));
+    add(action, std::move(afterwards));
+    return action;
+}
+
+PendingStatement InfanteryFirePlanParts::turningWith(PendingStatement body, Information* equipment) const {
+    using namespace fire_infantery;
+    // The turn's controls are the drive-turn input's number itself.
+    AIObject* equipmentObject = equipment != nullptr ? equipment->getAIObject() : nullptr;
+    const auto* mobile =
+        equipmentObject != nullptr ? static_cast<const AIObjectMobile*>(equipmentObject->getPlugIn(AOKMobile)) : nullptr;
+    if (equipment == nullptr || !equipment->isMobile() || !equipmentObject->isPrimary() || mobile == nullptr ||
+        !mobile->isTurnable())
+        return body;
+    const int turnControl = control != nullptr ? control->getDriveTurnControl() : AITemplateControlInfo::kNoInput;
+    PendingStatement turning = make<BAPCombinerParallel>(id);
+    PendingCondition never = make<BAPConFalse>();
+    PendingStatement turn =
+        make<BAPATurnTowardsObject>(bot, targetHandle, kFireTurnDeviation, never.as<BAPCondition>(),
+                                    static_cast<unsigned long long>(static_cast<unsigned int>(turnControl)), id);
+    if (turn) never.release<BAPCondition>();
+    add(turning, std::move(turn));
+    add(turning, std::move(body));
+    return turning;
+}
+
 }  // namespace
 
 BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* state,
@@ -105,180 +323,30 @@ BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* stat
                               << " is no player input: no fire plan";
         return nullptr;
     }
-    const int id = getId();
-    const unsigned int targetHandle = state->target;
-    const bool reloadable = !weapon->hasAutoReload() && weapon->getNMags() != 1;
-    const bool limited = state->shotCount >= 0;
+    InfanteryFirePlanParts parts;
+    parts.bot = bot;
+    parts.id = getId();
+    parts.targetHandle = state->target;
+    parts.weapon = weapon;
+    parts.weaponTemplate = &weaponTemplate;
+    parts.reloadable = !weapon->hasAutoReload() && weapon->getNMags() != 1;
+    parts.limited = state->shotCount >= 0;
+    parts.weaponVariable = weaponVariable;
+    parts.targetVariable = targetVariable;
+    parts.readControls(controlInfo, fireInput);
+    parts.makeVariables(*state);
 
-    // The controls of the soldier's control template.
-    AIObject* controlObject =
-        controlInfo != nullptr && controlInfo->getInformation() != nullptr ? controlInfo->getInformation()->getAIObject()
-                                                                           : nullptr;
-    auto* control = controlObject != nullptr ? static_cast<AIObjectControlInfo*>(controlObject->getPlugIn(AOKControlInfo))
-                                             : nullptr;
-    const auto* controlTemplate =
-        control != nullptr ? static_cast<const AITemplateControlInfo*>(control->getTemplate()) : nullptr;
-    const unsigned long long aimControls =
-        controlTemplate != nullptr ? widenedControls(controlTemplate->getAimControls()) : 0;
-    const unsigned long long lookControls =
-        controlTemplate != nullptr ? widenedControls(controlTemplate->getLookControls()) : 0;
-    const unsigned long long fireMask = widenedControls(int(1u << unsigned(fireInput % 32)));
-    const auto fireButton = zarn::io::PlayerInputMap(fireInput);
-
-    // The plan's variables, in this order.
-    BAPContext* context = bot->getScriptContext();
-    BAPVariable<int>* shotCounter = variable(context, 0);
-    BAPVariable<int>* shotLimit = limited ? variable(context, state->shotCount) : nullptr;
-    BAPVariable<int>* snapshot = variable(context, 0);
-    BAPVariable<int>* pauseMark = reloadable ? variable(context, 0) : nullptr;
-    BAPVariable<int>* stopMark = variable(context, 0);
-    BAPVariable<int>* afterMark = variable(context, 0);
-    BAPVariable<int>* notifyAmount = variable(context, 1);
-    BAPVariable<int>* increment = limited ? variable(context, 1) : nullptr;
-    BAPVariable<zarn::Vec3>* aimPoint = state->aimAtPoint ? variable(context, state->aimPoint) : nullptr;
-
-    PendingStatement root = make<BAPCombinerParallel>(id, false);
+    PendingStatement root = make<BAPCombinerParallel>(parts.id, false);
     if (!root) return nullptr;
-
-    // The pose holds for the life of the plan.
-    if (state->setPose) {
-        PendingCondition run = make<BAPConTrue>();
-        PendingCondition never = make<BAPConFalse>();
-        PendingStatement pose = make<BAPASoldierPose>(state->pose, run.as<BAPCondition>(), never.as<BAPCondition>(), id);
-        if (pose) {
-            run.release<BAPCondition>();
-            never.release<BAPCondition>();
-        }
-        add(root, std::move(pose));
-    }
-
-    // Go on while the target lives (and fewer shots than the limit have been counted).
-    PendingCondition alive = negated(make<BAPConObjectHealth>(targetHandle, 0.0f));
-    PendingCondition goOn;
-    if (!limited) {
-        goOn = std::move(alive);
-    } else {
-        goOn = make<BAPConAnd>();
-        addTerm(goOn, make<BAPConOpLessThan<int>>(nullptr, shotCounter, nullptr, shotLimit));
-        addTerm(goOn, std::move(alive));
-    }
-
-    // Pause while the magazine is empty (a weapon the bot reloads) or the weapon is too hot. The
-    // magazine test is the first term, so it is evaluated every step and its copy in the pause
-    // branch reads this step's answer.
-    PendingCondition pause = make<BAPConOr>();
-    BAPConSharedCondition* magazineEmpty = nullptr;
-    if (reloadable) {
-        PendingCondition empty = make<BAPConWeaponMagAmmo>(weaponVariable, pauseMark, false);
-        PendingCondition shared = make<BAPConSharedCondition>(empty.as<BAPCondition>());
-        if (shared) empty.release<BAPCondition>();
-        if (pause && shared) magazineEmpty = shared.as<BAPConSharedCondition>();
-        addTerm(pause, std::move(shared));
-    }
-    if (weapon->hasHeat())
-        addTerm(pause, negated(make<BAPConWeaponHeat>(weaponVariable, kFireHeatLimit, kFireHeatResume)));
-
-    PendingStatement pauseBranch = make<BAPCombinerParallel>(id);
-    if (reloadable && magazineEmpty != nullptr) {
-        PendingCondition emptyNow(magazineEmpty->getNewSharedCondition());
-        add(pauseBranch, branch(std::move(emptyNow),
-                                            plan_nodes::pressOnce(zarn::io::PIReload, 1ull << 24, id),
-                                            PendingStatement(), id));
-    }
-    add(pauseBranch, make<BAPAResetControls>(fireButton, id));
-    {
-        PendingCondition never = make<BAPConFalse>();
-        PendingStatement look = make<BAPALookAtObject>(bot, targetHandle, 0.0f, never.as<BAPCondition>(), lookControls, id);
-        if (look) never.release<BAPCondition>();
-        add(pauseBranch, std::move(look));
-    }
-
-    // One trigger action and its books.
-    PendingStatement fireBranch = make<BAPCombinerSerial>(id);
-    add(fireBranch, make<BAPWrapperWeapon>(BAPWrapperWeapon::VIMagAmmo, snapshot, weaponVariable, false));
-
-    PendingStatement aimAndFire = make<BAPCombinerParallel>(id, false);
-    if (reloadable) {
-        PendingStatement release = make<BAPAResetControls>(zarn::io::PIReload, id);
-        PendingStatement held = make<BAPWrapperFinished>(release.as<BAPStatement>(), false);
-        if (held) release.release<BAPStatement>();
-        add(aimAndFire, std::move(held));
-    }
-    PendingStatement aim;
-    {
-        PendingCondition never = make<BAPConFalse>();
-        const zarn::Vec3 noOffset(0.0f, 0.0f, 0.0f);
-        if (state->aimAtPoint)
-            aim = make<BAPAAimAtPoint>(bot, aimPoint, noOffset, never.as<BAPCondition>(), aimControls, id, nullptr,
-                                       nullptr);
-        else
-            aim = make<BAPAAimAtObject>(bot, targetHandle, noOffset, never.as<BAPCondition>(), aimControls, id, false,
-                                        nullptr, nullptr);
-        if (aim) never.release<BAPCondition>();
-    }
-    // The precision test watches the aim statement; the combiner owns the aim.
-    PendingCondition precise = make<BAPCConPrecision>(targetHandle, aim.as<BAPAAimAt>(),
-                                                      firePlanPrecisionRadius(target, targetPhysical),
-                                                      !weaponTemplate.burst);
-    add(aimAndFire, std::move(aim));
-    PendingCondition stop = make<BAPConOr>();
-    addTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, snapshot, true));
-    addTerm(stop, make<BAPConWeaponMagAmmo>(weaponVariable, stopMark, false));
-    PendingStatement trigger;
-    if (weaponTemplate.burst)
-        trigger = make<BAPATriggerContinously>(fireButton, precise.as<BAPCondition>(), nullptr, stop.as<BAPCondition>(),
-                                               fireMask, id);
-    else
-        trigger = make<BAPATrigger>(fireButton, precise.as<BAPCondition>(), stop.as<BAPCondition>(), fireMask, id);
-    if (trigger) {
-        precise.release<BAPCondition>();
-        stop.release<BAPCondition>();
-    }
-    add(aimAndFire, std::move(trigger));
-    add(fireBranch, std::move(aimAndFire));
-
-    PendingStatement afterwards = make<BAPCombinerParallel>(id, false);
-    {
-        PendingStatement books = make<BAPCombinerParallel>(id);
-        add(books, make<BAPANotifyBot>(BAPANotifyBot::ShotCount, notifyAmount, targetVariable));
-        if (limited) {
-            auto* sum = new (std::nothrow) BAPOpAdd<int>(shotCounter, shotCounter, increment);
-            PendingStatement count(sum != nullptr ? new (std::nothrow) BAPAEvaluate(sum) : nullptr);
-            if (!count) {
-                zarn::streamError() << "AI::Allocation failed";
-                delete sum;
-            }
-            add(books, std::move(count));
-        }
-        add(afterwards, branch(negated(make<BAPConWeaponMagAmmo>(weaponVariable, afterMark, false)),
-                                           std::move(books), PendingStatement(), id));
-    }
-    add(afterwards, make<BAPAResetControls>(false, true, true, id));
-    add(fireBranch, std::move(afterwards));
-
-    PendingStatement body = branch(std::move(pause), std::move(pauseBranch), std::move(fireBranch), id);
-
-    // A soldier who turns on the spot turns towards the target beside the rest; the turn's
-    // controls are the drive-turn input's number itself.
-    AIObject* equipmentObject = equipment != nullptr ? equipment->getAIObject() : nullptr;
-    const auto* mobile =
-        equipmentObject != nullptr ? static_cast<const AIObjectMobile*>(equipmentObject->getPlugIn(AOKMobile)) : nullptr;
-    if (equipment != nullptr && equipment->isMobile() && equipmentObject->isPrimary() && mobile != nullptr &&
-        mobile->isTurnable()) {
-        const int turnControl = control != nullptr ? control->getDriveTurnControl() : AITemplateControlInfo::kNoInput;
-        PendingStatement turning = make<BAPCombinerParallel>(id);
-        PendingCondition never = make<BAPConFalse>();
-        PendingStatement turn =
-            make<BAPATurnTowardsObject>(bot, targetHandle, kFireTurnDeviation, never.as<BAPCondition>(),
-                                        static_cast<unsigned long long>(static_cast<unsigned int>(turnControl)), id);
-        if (turn) never.release<BAPCondition>();
-        add(turning, std::move(turn));
-        add(turning, std::move(body));
-        body = std::move(turning);
-    }
-
-    add(root, branch(std::move(goOn), std::move(body),
-                                 make<BAPFlowCEnd>(id, BAPFlowCEnd::EndFail, nullptr), id));
+    add(root, parts.heldPose(*state));
+    PendingCondition goOn = parts.goOn();
+    PendingCondition pauseWhen = parts.pauseWhen();
+    PendingStatement paused = parts.pause();
+    PendingStatement fire = parts.triggerAction(*state, target, targetPhysical);
+    PendingStatement body = branch(std::move(pauseWhen), std::move(paused), std::move(fire), parts.id);
+    body = parts.turningWith(std::move(body), equipment);
+    add(root, branch(std::move(goOn), std::move(body), make<BAPFlowCEnd>(parts.id, BAPFlowCEnd::EndFail, nullptr),
+                     parts.id));
     return root.release<BAPStatement>();
 }
 

@@ -242,155 +242,211 @@ bool BBPFireInfantery::needsNewPlan(Bot* bot, const FiringState& S, const Firing
     return false;
 }
 
-bool BBPFireInfantery::decide(Situation& s, Data& D, const FiringState& S, FiringState& N) {
-    using namespace fire_infantery;
+// One run of the decision machine over one plan call: what it knows and what it has found so far.
+struct BBPFireInfantery::Decision {
+    Decision(Situation& situation, Data& data, const FiringState& previous, FiringState& next);
+
+    // 1. Whether the decision under way goes on, and whether its step is complete.
+    void checkContinuation();
+    // 2. Trims the recent decisions and counts how often each was taken.
+    void countRecentDecisions();
+    // 3. Perhaps a new decision, weighted down by how often it was taken lately.
+    void chooseDecision();
+    // 4. The new firing state; false when the soldier gives the target up.
+    bool writeFiringState();
+
+    Situation& s;
+    Data& D;
+    const FiringState& S;
+    FiringState& N;
     bool complete = false;
-    auto end = [&] {
+    float minRange = 0.0f, maxRange = 0.0f;
+    bool inReach = false, inRange = false, targetMoved = false;
+    int counts[8] = {};
+
+private:
+    void end() {
         D.decision = 0;
         D.step = 0;
-    };
-    auto record = [&] { D.history.pushFront(Data::FireDecision{D.decision}); };
-    const WeaponTemplate* currentTemplate = s.current != nullptr ? s.current->getTemplate() : nullptr;
-    const float minRange = currentTemplate != nullptr ? currentTemplate->minRange : 0.0f;
-    const float maxRange = currentTemplate != nullptr ? currentTemplate->maxRange : 0.0f;
-    const bool inReach = minRange < s.distance && s.distance < maxRange;
-    const bool inRange = (s.mobile || s.distance > minRange) && s.distance < maxRange;
-    const bool targetMoved = squaredBetween(s.targetPosition, D.lastTargetPosition) > 100.0f;
-    auto shotTest = [&] {
-        if (S.shotCount != -1) {
-            const int shots = s.player->getNumShotsFired(s.current) - D.shotsAtStart;
-            complete = shots >= S.shotCount || s.current->getAmmo() == 0;
-        } else {
-            complete = s.targetPhysical->getHealth() <= 0.0f || s.current->getAmmo() == 0;
-        }
-        if (complete) {
-            record();
-            end();
-        }
-    };
+    }
+    void record() { D.history.pushFront(Data::FireDecision{D.decision}); }
+    // The shot test of the firing and throwing steps: enough shots, no rounds, or (without a limit)
+    // the target dead.
+    void shotTest();
     // Step 1 of the fire and throw decisions: in reach, or at the firing position.
-    auto arrivalInReach = [&](bool needsClearShot) {
-        if (s.current == nullptr) {
-            complete = true;
-        } else if (S.approach) {
-            complete = inReach;
-        } else if (!S.goToFiringPosition) {
-        } else if (targetMoved) {
-            complete = true;
-            end();
-        } else if (needsClearShot && !s.clearShot) {
-        } else {
-            complete = s.distanceToFiringPosition < S.firingPositionSize || inReach;
-        }
-    };
+    void arrivalInReach(bool needsClearShot);
     // The sector and cover decision 3 throws into; null (after the assertion) when either is gone.
-    auto throwCover = [&](Information*& sector) -> IPICover* {
-        sector = informationManager->getInformation(D.targetSector);
-        IPICover* cover = sector != nullptr ? static_cast<IPICover*>(sector->getPlugIn(IPTCover)) : nullptr;
-        if (cover == nullptr) reportAIAssertion(kInfanteryPlanPath, __LINE__, "sector && sectorCover", "");
-        return cover;
-    };
+    IPICover* throwCover(Information*& sector);
+    void checkFireContinuation();
+    void checkThrowContinuation();
+    void checkMoveContinuation();
+    // Step 4 by decision: fire (1), throw (2, 3, 4), move (5, 6, 7).
+    bool writeFireState();
+    bool writeThrowState();
+    bool writeMoveState();
+    // The too-close check of the fire decision: backs off from a target nearer than the weapon's
+    // minimum range allows.
+    bool backOffWhenTooClose(float primaryMin);
+    bool startFiring(float primaryMin);
+    void startStep(int step) {
+        D.step = step;
+        D.lastTargetPosition = s.targetPosition;
+    }
+};
 
-    // 1. Does the decision under way go on?
+BBPFireInfantery::Decision::Decision(Situation& situation, Data& data, const FiringState& previous, FiringState& next)
+    : s(situation), D(data), S(previous), N(next) {
+    const WeaponTemplate* currentTemplate = s.current != nullptr ? s.current->getTemplate() : nullptr;
+    minRange = currentTemplate != nullptr ? currentTemplate->minRange : 0.0f;
+    maxRange = currentTemplate != nullptr ? currentTemplate->maxRange : 0.0f;
+    inReach = minRange < s.distance && s.distance < maxRange;
+    inRange = (s.mobile || s.distance > minRange) && s.distance < maxRange;
+    targetMoved = squaredBetween(s.targetPosition, D.lastTargetPosition) > 100.0f;
+}
+
+void BBPFireInfantery::Decision::shotTest() {
+    if (S.shotCount != -1) {
+        const int shots = s.player->getNumShotsFired(s.current) - D.shotsAtStart;
+        complete = shots >= S.shotCount || s.current->getAmmo() == 0;
+    } else {
+        complete = s.targetPhysical->getHealth() <= 0.0f || s.current->getAmmo() == 0;
+    }
+    if (complete) {
+        record();
+        end();
+    }
+}
+
+void BBPFireInfantery::Decision::arrivalInReach(bool needsClearShot) {
+    if (s.current == nullptr) {
+        complete = true;
+    } else if (S.approach) {
+        complete = inReach;
+    } else if (!S.goToFiringPosition) {
+    } else if (targetMoved) {
+        complete = true;
+        end();
+    } else if (needsClearShot && !s.clearShot) {
+    } else {
+        complete = s.distanceToFiringPosition < S.firingPositionSize || inReach;
+    }
+}
+
+IPICover* BBPFireInfantery::Decision::throwCover(Information*& sector) {
+    sector = informationManager->getInformation(D.targetSector);
+    IPICover* cover = sector != nullptr ? static_cast<IPICover*>(sector->getPlugIn(IPTCover)) : nullptr;
+    if (cover == nullptr) reportAIAssertion(kInfanteryPlanPath, __LINE__, "sector && sectorCover", "");
+    return cover;
+}
+
+void BBPFireInfantery::Decision::checkContinuation() {
     switch (D.decision) {
     case 0:
         complete = true;
         end();
         break;
     case 1:
-        if (s.primary == nullptr) {
-            end();
-        } else if (D.step == 2 && s.mobile) {
-            if (s.current == nullptr) {
-                complete = true;
-            } else if (!S.approach) {
-                complete = true;
-                end();
-            } else {
-                complete = minRange + 1.0f < s.distance;
-            }
-        } else if (D.step == 1 && s.mobile) {
-            arrivalInReach(true);
-        } else if (D.step == 3) {
-            if (s.current == nullptr || s.primary == nullptr || !inRange) {
-                complete = true;
-                end();
-            } else if (!s.clearShot && s.now - s.spotted->lostTime > 5.0f + 15.0f * zarn::Rand.getUniform()) {
-                complete = true;
-                end();
-            } else {
-                shotTest();
-            }
-        }
+        checkFireContinuation();
         break;
     case 2:
     case 3:
     case 4:
-        if (s.thrown == nullptr) {
-            end();
-        } else if (D.step == 1 && s.mobile) {
-            if (D.decision == 2) {
-                arrivalInReach(false);
-            } else if (D.decision == 4) {
-                complete = s.distanceToFiringPosition < S.firingPositionSize;
-            } else if (s.current == nullptr) {
-                complete = true;
-            } else {
-                Information* sector = nullptr;
-                IPICover* cover = throwCover(sector);
-                zarn::Vec3 centre;
-                if (cover == nullptr || !getPortalWorldCentre(centre, sector, cover, D.attackPortal)) {
-                    end();
-                } else {
-                    zarn::Vec3 toPortal = centre - s.soldier;
-                    const float length = toPortal.getMagnitude();
-                    if (length > 0.0f) toPortal = scaled(toPortal, 1.0f / length);
-                    const float beyond = (centre - S.firingPosition).getMagnitude();
-                    complete = s.distanceToFiringPosition < S.firingPositionSize ||
-                               (toPortal.dot(D.portalDirection) > 0.94f && minRange < s.distance && s.distance < beyond);
-                }
-            }
-        } else if (D.step == 3) {
-            if (s.current == nullptr || (D.decision != 4 && s.thrown == nullptr) || (D.decision == 2 && !inRange)) {
-                complete = true;
-                end();
-            } else {
-                shotTest();
-            }
-        }
+        checkThrowContinuation();
         break;
     case 5:
-        if (D.step == 1) {
-            complete = s.distanceToFiringPosition < (s.clearShot ? 1.0f : 2.0f) * S.firingPositionSize;
-            if (complete) {
-                record();
-                end();
-            }
-        }
-        break;
     case 6:
     case 7:
-        if (D.step == 1) {
-            complete = s.distanceToFiringPosition < S.firingPositionSize;
-            if (complete) {
-                record();
-                end();
-            }
-        }
+        checkMoveContinuation();
         break;
     default:
         break;
     }
+}
 
-    // 2. The recent decisions and how often each was taken.
+void BBPFireInfantery::Decision::checkFireContinuation() {
+    if (s.primary == nullptr) {
+        end();
+    } else if (D.step == 2 && s.mobile) {
+        if (s.current == nullptr) {
+            complete = true;
+        } else if (!S.approach) {
+            complete = true;
+            end();
+        } else {
+            complete = minRange + 1.0f < s.distance;
+        }
+    } else if (D.step == 1 && s.mobile) {
+        arrivalInReach(true);
+    } else if (D.step == 3) {
+        if (s.current == nullptr || s.primary == nullptr || !inRange) {
+            complete = true;
+            end();
+        } else if (!s.clearShot && s.now - s.spotted->lostTime > 5.0f + 15.0f * zarn::Rand.getUniform()) {
+            complete = true;
+            end();
+        } else {
+            shotTest();
+        }
+    }
+}
+
+void BBPFireInfantery::Decision::checkThrowContinuation() {
+    using namespace fire_infantery;
+    if (s.thrown == nullptr) {
+        end();
+    } else if (D.step == 1 && s.mobile) {
+        if (D.decision == 2) {
+            arrivalInReach(false);
+        } else if (D.decision == 4) {
+            complete = s.distanceToFiringPosition < S.firingPositionSize;
+        } else if (s.current == nullptr) {
+            complete = true;
+        } else {
+            Information* sector = nullptr;
+            IPICover* cover = throwCover(sector);
+            zarn::Vec3 centre;
+            if (cover == nullptr || !getPortalWorldCentre(centre, sector, cover, D.attackPortal)) {
+                end();
+            } else {
+                zarn::Vec3 toPortal = centre - s.soldier;
+                const float length = toPortal.getMagnitude();
+                if (length > 0.0f) toPortal = scaled(toPortal, 1.0f / length);
+                const float beyond = (centre - S.firingPosition).getMagnitude();
+                complete = s.distanceToFiringPosition < S.firingPositionSize ||
+                           (toPortal.dot(D.portalDirection) > 0.94f && minRange < s.distance && s.distance < beyond);
+            }
+        }
+    } else if (D.step == 3) {
+        if (s.current == nullptr || (D.decision != 4 && s.thrown == nullptr) || (D.decision == 2 && !inRange)) {
+            complete = true;
+            end();
+        } else {
+            shotTest();
+        }
+    }
+}
+
+void BBPFireInfantery::Decision::checkMoveContinuation() {
+    if (D.step != 1) return;
+    if (D.decision == 5)
+        complete = s.distanceToFiringPosition < (s.clearShot ? 1.0f : 2.0f) * S.firingPositionSize;
+    else
+        complete = s.distanceToFiringPosition < S.firingPositionSize;
+    if (complete) {
+        record();
+        end();
+    }
+}
+
+void BBPFireInfantery::Decision::countRecentDecisions() {
     D.history.trim();
-    int counts[8] = {};
     for (int i = 0; i < D.history.size(); ++i) {
         const int d = D.history[i].decision;
         if (d >= 0 && d < 8) ++counts[d];
     }
+}
 
-    // 3. Perhaps a new decision, weighted down by how often it was taken lately.
+void BBPFireInfantery::Decision::chooseDecision() {
     const bool tooSoonToThrow = s.now - D.lastThrowTime < D.throwDelay;
     const bool throwing = isThrowing(D.decision);
     const bool moving = D.decision >= 5 && D.decision <= 7 && s.mobile;
@@ -443,254 +499,269 @@ bool BBPFireInfantery::decide(Situation& s, Data& D, const FiringState& S, Firin
         complete = true;
     }
     D.decisionTime = s.now;
+}
 
-    // 4. The new firing state.
+bool BBPFireInfantery::Decision::writeFiringState() {
     N = S;
     N.target = s.targetHandle;
     N.firingPosition = s.soldier;
-    const bool hasMobile = s.mobilePlugIn != nullptr;
-    auto startStep = [&](int step) {
-        D.step = step;
-        D.lastTargetPosition = s.targetPosition;
-    };
-    auto throwDone = [&](AIWeapon* with) {
-        D.step = 3;
-        D.lastTargetPosition = s.targetPosition;
-        D.shotsAtStart = s.player->getNumShotsFired(with);
-        D.lastThrowTime = s.now;
-        D.throwDelay = 5.0f + 5.0f * zarn::Rand.getUniform();
-        complete = false;
-    };
-    auto stepOrPlan = [&] { return !complete; };
-
     switch (D.decision) {
     case 0:
         N.goToFiringPosition = false;
         N.lineOfFireCheck = false;
         N.weaponIndex = -1;
         return !complete;
-    case 1: {
-        if (s.primary == nullptr || s.primary->getTemplate() == nullptr) return false;
-        const float primaryMin = s.primary->getTemplate()->minRange;
-        auto tooClose = [&] {
-            const float near = primaryMin + 1.0f;
-            if (hasMobile && squaredBetween(s.soldier, s.targetPosition) < near * near) {
-                const float away = 2.0f * primaryMin + 5.0f;
-                if (D.step == 2 && squaredBetween(s.targetPosition, S.aimPoint) > 0.75f * away) {
-                    N.firingPosition = S.firingPosition;
-                } else {
-                    calculateAwayPosition(zarn::Pos3(s.soldier.x, s.soldier.y, s.soldier.z),
-                                          zarn::Pos3(s.targetPosition.x, s.targetPosition.y, s.targetPosition.z),
-                                          s.vehicleNumber, N.firingPosition, away);
-                    N.movingAway = true;
-                    D.step = 2;
-                }
-                N.aimAtPoint = true;
-                return true;
-            }
-            if (D.step == 2) {
-                D.step = 0;
-                N.movingAway = false;
-                return false;
-            }
-            return !complete;
-        };
-        auto startFiring = [&] {
-            N.weaponIndex = s.primaryIndex;
-            const WeaponTemplate& t = *s.primary->getTemplate();
-            if (!t.burst) {
-                N.shotCount = int(2.0f + 3.0f * zarn::Rand.getUniform());
-            } else {
-                const float m = float(t.ammunition);
-                const float v = m < 1.0f ? 10.0f : std::fmin(m, 10.0f);
-                N.shotCount = int(1.0f + (v - 1.0f) * zarn::Rand.getUniform());
-            }
-            N.goToFiringPosition = false;
-            N.aimAtPoint = false;
-            N.movingAway = false;
-            N.approach = hasMobile;
-            N.aimCheck = s.aimCheck;
-            N.lineOfFireCheck = true;
-            getFiringPose(N.setPose, N.pose, s.equipment, s.target, s.aimPoint, s.lowDetail);
-            startStep(3);
-            D.shotsAtStart = s.player->getNumShotsFired(s.primary);
-            complete = false;
-            N.movingAway = false;
-            return tooClose();
-        };
-        switch (D.step) {
-        case 0:
-            complete = true;
-            if (hasMobile) {
-                N.weaponIndex = s.primaryIndex;
-                N.shotCount = 0;
-                N.aimAtPoint = false;
-                N.lineOfFireCheck = true;
-                N.movingAway = false;
-                N.approach = true;
-                N.goToFiringPosition = false;
-                N.aimCheck = s.aimCheck;
-                startStep(1);
-            }
-            return startFiring();
-        case 1:
-            if (complete) return startFiring();
-            N.movingAway = false;
-            return tooClose();
-        case 2:
-            return tooClose();
-        case 3:
-            if (complete)
-                D.step = 0;
-            else
-                N.movingAway = false;
-            return tooClose();
-        default:
-            return stepOrPlan();
-        }
-    }
+    case 1:
+        return writeFireState();
     case 2:
     case 3:
-    case 4: {
-        const int decision = D.decision;
-        if (D.step == 0) {
-            complete = true;
-            if (decision == 3) {
-                D.targetSector = s.targetSectorHandle;
-                D.attackPortal = getAttackPortal(s.equipment, s.thrown, nullptr, nullptr, s.target, s.targetSector,
-                                                 s.targetCover);
-                zarn::Vec3 centre;
-                // A portal the cover does not have gives the decision up as an unplaceable position does.
-                if (!getPortalWorldCentre(centre, s.targetSector, s.targetCover, D.attackPortal)) {
-                    D.step = 0;
-                    return false;
-                }
-            }
-            if (hasMobile) {
-                N.weaponIndex = s.thrownIndex;
-                N.shotCount = 0;
-                N.aimAtPoint = false;
-                N.lineOfFireCheck = false;
-                if (decision == 2) {
-                    N.aimCheck = s.aimCheck;
-                    startStep(1);
-                } else if (decision == 3) {
-                    N.goToFiringPosition = true;
-                    N.approach = false;
-                    N.aimCheck = false;
-                    if (!getPortalFiringPosition(N.firingPosition, D.portalDirection, s.equipment, s.mobilePlugIn,
-                                                 s.thrown, s.target, s.targetSector, s.targetCover, D.attackPortal)) {
-                        D.step = 0;
-                        return false;
-                    }
-                    startStep(1);
-                    complete = false;
-                } else {
-                    N.approach = false;
-                    N.aimCheck = false;
-                    N.goToFiringPosition =
-                        getIndirectWeaponCloseToFiringPositions(N.firingPosition, N.aimPoint, s.equipment,
-                                                                s.mobilePlugIn, s.thrown, s.target, s.spotted->worldPosition);
-                    startStep(1);
-                    complete = !N.goToFiringPosition;
-                }
-            }
-        } else if (D.step != 1) {
-            if (D.step == 3 && complete) D.step = 0;
-            return !complete;
-        }
-        if (!complete) return true;
-        N.weaponIndex = s.thrownIndex;
-        N.shotCount = 1;
-        N.lineOfFireCheck = false;
-        if (decision == 2) {
-            N.goToFiringPosition = false;
-            N.aimAtPoint = false;
-            N.approach = hasMobile;
-            N.aimCheck = s.aimCheck;
-        } else if (decision == 3) {
-            Information* sector = nullptr;
-            IPICover* cover = throwCover(sector);
-            zarn::Vec3 centre;
-            if (cover == nullptr || !getPortalWorldCentre(centre, sector, cover, D.attackPortal)) {
-                end();
-                return false;
-            }
-            N.goToFiringPosition = true;
-            N.aimAtPoint = true;
-            N.aimPoint = centre;
-            N.aimCheck = false;
-            N.approach = false;
-        } else {
-            N.aimAtPoint = true;
-            N.approach = false;
-            N.aimCheck = false;
-        }
-        throwDone(s.thrown);
-        return true;
-    }
+    case 4:
+        return writeThrowState();
     case 5:
     case 6:
-    case 7: {
-        const int decision = D.decision;
-        if (D.step == 0) {
-            complete = true;
-            if (decision != 5) {
-                D.targetSector = s.targetSectorHandle;
-                D.attackPortal = decision == 6 ? getAttackPortal(s.equipment, s.weapon, nullptr, nullptr, s.target,
-                                                                 s.targetSector, s.targetCover)
-                                               : getAttackPortal(s.equipment, s.weapon, s.ownSector, s.ownCover,
-                                                                 s.target, nullptr, nullptr);
-                zarn::Vec3 centre;
-                Information* sector = decision == 6 ? s.targetSector : s.ownSector;
-                IPICover* cover = decision == 6 ? s.targetCover : s.ownCover;
-                if (!getPortalWorldCentre(centre, sector, cover, D.attackPortal)) {
-                    D.step = 0;
-                    return false;
-                }
-            }
-            if (hasMobile) {
-                N.shotCount = 0;
-                N.aimAtPoint = false;
-                N.lineOfFireCheck = decision == 5;
-                if (decision == 5) {
-                    N.weaponIndex = s.primary != nullptr ? s.primaryIndex : s.thrownIndex;
-                    N.goToFiringPosition = false;
-                    N.approach = true;
-                    N.aimCheck = s.aimCheck;
-                } else {
-                    N.weaponIndex = s.thrown != nullptr ? s.thrownIndex : s.primaryIndex;
-                    N.approach = false;
-                    N.aimCheck = false;
-                    if (decision == 6) {
-                        N.goToFiringPosition = true;
-                        if (!getPortalFiringPosition(N.firingPosition, D.portalDirection, s.equipment, s.mobilePlugIn,
-                                                     s.weapon, s.target, s.targetSector, s.targetCover,
-                                                     D.attackPortal)) {
-                            D.step = 0;
-                            return false;
-                        }
-                    } else {
-                        N.goToFiringPosition = getPortalLookAtPosition(N.firingPosition, s.equipment, s.mobilePlugIn,
-                                                                       s.ownSector, s.ownCover, s.weapon, s.target,
-                                                                       D.attackPortal);
-                    }
-                }
-                startStep(1);
-                complete = false;
-            }
-        } else if (D.step != 1) {
-            return !complete;
-        }
-        if (complete) {
-            D.step = 0;
-            return false;
-        }
-        return true;
-    }
+    case 7:
+        return writeMoveState();
     default:
         return !complete;
     }
+}
+
+bool BBPFireInfantery::Decision::backOffWhenTooClose(float primaryMin) {
+    const bool hasMobile = s.mobilePlugIn != nullptr;
+    const float near = primaryMin + 1.0f;
+    if (hasMobile && squaredBetween(s.soldier, s.targetPosition) < near * near) {
+        const float away = 2.0f * primaryMin + 5.0f;
+        if (D.step == 2 && squaredBetween(s.targetPosition, S.aimPoint) > 0.75f * away) {
+            N.firingPosition = S.firingPosition;
+        } else {
+            calculateAwayPosition(zarn::Pos3(s.soldier.x, s.soldier.y, s.soldier.z),
+                                  zarn::Pos3(s.targetPosition.x, s.targetPosition.y, s.targetPosition.z),
+                                  s.vehicleNumber, N.firingPosition, away);
+            N.movingAway = true;
+            D.step = 2;
+        }
+        N.aimAtPoint = true;
+        return true;
+    }
+    if (D.step == 2) {
+        D.step = 0;
+        N.movingAway = false;
+        return false;
+    }
+    return !complete;
+}
+
+bool BBPFireInfantery::Decision::startFiring(float primaryMin) {
+    using namespace fire_infantery;
+    N.weaponIndex = s.primaryIndex;
+    const WeaponTemplate& t = *s.primary->getTemplate();
+    if (!t.burst) {
+        N.shotCount = int(2.0f + 3.0f * zarn::Rand.getUniform());
+    } else {
+        const float m = float(t.ammunition);
+        const float v = m < 1.0f ? 10.0f : std::fmin(m, 10.0f);
+        N.shotCount = int(1.0f + (v - 1.0f) * zarn::Rand.getUniform());
+    }
+    N.goToFiringPosition = false;
+    N.aimAtPoint = false;
+    N.movingAway = false;
+    N.approach = s.mobilePlugIn != nullptr;
+    N.aimCheck = s.aimCheck;
+    N.lineOfFireCheck = true;
+    getFiringPose(N.setPose, N.pose, s.equipment, s.target, s.aimPoint, s.lowDetail);
+    startStep(3);
+    D.shotsAtStart = s.player->getNumShotsFired(s.primary);
+    complete = false;
+    N.movingAway = false;
+    return backOffWhenTooClose(primaryMin);
+}
+
+bool BBPFireInfantery::Decision::writeFireState() {
+    if (s.primary == nullptr || s.primary->getTemplate() == nullptr) return false;
+    const float primaryMin = s.primary->getTemplate()->minRange;
+    switch (D.step) {
+    case 0:
+        complete = true;
+        if (s.mobilePlugIn != nullptr) {
+            N.weaponIndex = s.primaryIndex;
+            N.shotCount = 0;
+            N.aimAtPoint = false;
+            N.lineOfFireCheck = true;
+            N.movingAway = false;
+            N.approach = true;
+            N.goToFiringPosition = false;
+            N.aimCheck = s.aimCheck;
+            startStep(1);
+        }
+        return startFiring(primaryMin);
+    case 1:
+        if (complete) return startFiring(primaryMin);
+        N.movingAway = false;
+        return backOffWhenTooClose(primaryMin);
+    case 2:
+        return backOffWhenTooClose(primaryMin);
+    case 3:
+        if (complete)
+            D.step = 0;
+        else
+            N.movingAway = false;
+        return backOffWhenTooClose(primaryMin);
+    default:
+        return !complete;
+    }
+}
+
+bool BBPFireInfantery::Decision::writeThrowState() {
+    using namespace fire_infantery;
+    const int decision = D.decision;
+    const bool hasMobile = s.mobilePlugIn != nullptr;
+    if (D.step == 0) {
+        complete = true;
+        if (decision == 3) {
+            D.targetSector = s.targetSectorHandle;
+            D.attackPortal = getAttackPortal(s.equipment, s.thrown, nullptr, nullptr, s.target, s.targetSector,
+                                             s.targetCover);
+            zarn::Vec3 centre;
+            // A portal the cover does not have gives the decision up as an unplaceable position does.
+            if (!getPortalWorldCentre(centre, s.targetSector, s.targetCover, D.attackPortal)) {
+                D.step = 0;
+                return false;
+            }
+        }
+        if (hasMobile) {
+            N.weaponIndex = s.thrownIndex;
+            N.shotCount = 0;
+            N.aimAtPoint = false;
+            N.lineOfFireCheck = false;
+            if (decision == 2) {
+                N.aimCheck = s.aimCheck;
+                startStep(1);
+            } else if (decision == 3) {
+                N.goToFiringPosition = true;
+                N.approach = false;
+                N.aimCheck = false;
+                if (!getPortalFiringPosition(N.firingPosition, D.portalDirection, s.equipment, s.mobilePlugIn, s.thrown,
+                                             s.target, s.targetSector, s.targetCover, D.attackPortal)) {
+                    D.step = 0;
+                    return false;
+                }
+                startStep(1);
+                complete = false;
+            } else {
+                N.approach = false;
+                N.aimCheck = false;
+                N.goToFiringPosition =
+                    getIndirectWeaponCloseToFiringPositions(N.firingPosition, N.aimPoint, s.equipment, s.mobilePlugIn,
+                                                            s.thrown, s.target, s.spotted->worldPosition);
+                startStep(1);
+                complete = !N.goToFiringPosition;
+            }
+        }
+    } else if (D.step != 1) {
+        if (D.step == 3 && complete) D.step = 0;
+        return !complete;
+    }
+    if (!complete) return true;
+    N.weaponIndex = s.thrownIndex;
+    N.shotCount = 1;
+    N.lineOfFireCheck = false;
+    if (decision == 2) {
+        N.goToFiringPosition = false;
+        N.aimAtPoint = false;
+        N.approach = hasMobile;
+        N.aimCheck = s.aimCheck;
+    } else if (decision == 3) {
+        Information* sector = nullptr;
+        IPICover* cover = throwCover(sector);
+        zarn::Vec3 centre;
+        if (cover == nullptr || !getPortalWorldCentre(centre, sector, cover, D.attackPortal)) {
+            end();
+            return false;
+        }
+        N.goToFiringPosition = true;
+        N.aimAtPoint = true;
+        N.aimPoint = centre;
+        N.aimCheck = false;
+        N.approach = false;
+    } else {
+        N.aimAtPoint = true;
+        N.approach = false;
+        N.aimCheck = false;
+    }
+    // The throw: its books.
+    D.step = 3;
+    D.lastTargetPosition = s.targetPosition;
+    D.shotsAtStart = s.player->getNumShotsFired(s.thrown);
+    D.lastThrowTime = s.now;
+    D.throwDelay = 5.0f + 5.0f * zarn::Rand.getUniform();
+    complete = false;
+    return true;
+}
+
+bool BBPFireInfantery::Decision::writeMoveState() {
+    using namespace fire_infantery;
+    const int decision = D.decision;
+    if (D.step == 0) {
+        complete = true;
+        if (decision != 5) {
+            D.targetSector = s.targetSectorHandle;
+            D.attackPortal = decision == 6 ? getAttackPortal(s.equipment, s.weapon, nullptr, nullptr, s.target,
+                                                             s.targetSector, s.targetCover)
+                                           : getAttackPortal(s.equipment, s.weapon, s.ownSector, s.ownCover, s.target,
+                                                             nullptr, nullptr);
+            zarn::Vec3 centre;
+            Information* sector = decision == 6 ? s.targetSector : s.ownSector;
+            IPICover* cover = decision == 6 ? s.targetCover : s.ownCover;
+            if (!getPortalWorldCentre(centre, sector, cover, D.attackPortal)) {
+                D.step = 0;
+                return false;
+            }
+        }
+        if (s.mobilePlugIn != nullptr) {
+            N.shotCount = 0;
+            N.aimAtPoint = false;
+            N.lineOfFireCheck = decision == 5;
+            if (decision == 5) {
+                N.weaponIndex = s.primary != nullptr ? s.primaryIndex : s.thrownIndex;
+                N.goToFiringPosition = false;
+                N.approach = true;
+                N.aimCheck = s.aimCheck;
+            } else {
+                N.weaponIndex = s.thrown != nullptr ? s.thrownIndex : s.primaryIndex;
+                N.approach = false;
+                N.aimCheck = false;
+                if (decision == 6) {
+                    N.goToFiringPosition = true;
+                    if (!getPortalFiringPosition(N.firingPosition, D.portalDirection, s.equipment, s.mobilePlugIn,
+                                                 s.weapon, s.target, s.targetSector, s.targetCover, D.attackPortal)) {
+                        D.step = 0;
+                        return false;
+                    }
+                } else {
+                    N.goToFiringPosition = getPortalLookAtPosition(N.firingPosition, s.equipment, s.mobilePlugIn,
+                                                                   s.ownSector, s.ownCover, s.weapon, s.target,
+                                                                   D.attackPortal);
+                }
+            }
+            startStep(1);
+            complete = false;
+        }
+    } else if (D.step != 1) {
+        return !complete;
+    }
+    if (complete) {
+        D.step = 0;
+        return false;
+    }
+    return true;
+}
+
+bool BBPFireInfantery::decide(Situation& s, Data& D, const FiringState& S, FiringState& N) {
+    Decision run(s, D, S, N);
+    run.checkContinuation();
+    run.countRecentDecisions();
+    run.chooseDecision();
+    return run.writeFiringState();
 }
 
 }  // namespace vosk::qv::ai
