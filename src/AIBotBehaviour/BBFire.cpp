@@ -75,7 +75,7 @@ struct BBFire::Evaluation {
 BBFire::BBFire(unsigned char id, unsigned char priority, BBPFire* generator, std::list<unsigned char> bits,
                UrgeCurve* curve, float* inhibitors)
     : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
-      mWeaponSlots(botCapacity(), -1),
+      mBooks(botCapacity()),
       mRandom(kFireSeed),
       mSelectionCurve(std::make_unique<CustomCurve>(&CustomCurve::modifiedSoftStepFunc, 0.0f, 1.0f, 0.03f)) {
     allocateObjects();
@@ -85,10 +85,7 @@ BBFire::BBFire(unsigned char id, unsigned char priority, BBPFire* generator, std
 
 BBFire::~BBFire() = default;
 
-int BBFire::getWeaponSlot(Bot* bot) const {
-    const int i = bot != nullptr ? slot(bot) : -1;
-    return i >= 0 && size_t(i) < mWeaponSlots.size() ? mWeaponSlots[size_t(i)] : -1;
-}
+int BBFire::getWeaponSlot(Bot* bot) const { return mBooks.weaponSlot(bot != nullptr ? slot(bot) : -1); }
 
 float BBFire::weaponScore(int strength, int rounds, float fired, float dealt) {
     const float n = rounds == -1 ? 65536.0f : float(rounds);
@@ -96,17 +93,7 @@ float BBFire::weaponScore(int strength, int rounds, float fired, float dealt) {
     return float(strength) / (1.0f + (20.0f * (fired - dealt) + 10.0f) / n);
 }
 
-BBFire::BBPFeedback* BBFire::getBBPFeedback(unsigned int handle) {
-    auto found = mFeedback.find(handle);
-    if (found != mFeedback.end()) return found->second.get();
-    auto* made = new (std::nothrow) BBPFeedback;
-    if (made == nullptr) {
-        zarn::streamError() << "AI::Allocation failed";
-        return nullptr;
-    }
-    mFeedback.emplace(handle, std::unique_ptr<BBPFeedback>(made));
-    return made;
-}
+BBFire::BBPFeedback* BBFire::getBBPFeedback(unsigned int handle) { return mBooks.feedback(handle); }
 
 void BBFire::initializeGenerator(Bot* bot, int weaponSlot, bool targetUnoccupied, bool flag) {
     const unsigned int target = getObject(slot(bot));
@@ -148,13 +135,7 @@ float BBFire::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
 
     Evaluation e;
     e.now = gameTime();
-    if (e.now - mLastPurge > 60.0f) {
-        for (auto it = mFeedback.begin(); it != mFeedback.end();)
-            it = informationManager == nullptr || informationManager->getInformation(it->first) == nullptr
-                     ? mFeedback.erase(it)
-                     : std::next(it);
-        mLastPurge = e.now;
-    }
+    mBooks.purge(e.now);
     if (bot->getBotType() != 0)
         reportAIAssertion(kFireSource, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
                           "Bot has not BotMain.h implementation");
@@ -246,11 +227,9 @@ float BBFire::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
             currentRated = false;
         }
         initializeGenerator(bot, handedSlot, false, false);
-        if (fire::generallyOrdered(bot, getId())) best = best * fire::memoryOrderFactor(bot);
         setChangedTarget(bot, !currentRated);
-        const float urgency = DecleiningSlopeCurve::calculate(2.0f * best) * radio * weight;
+        const float urgency = fire::chosenUrgency(bot, getId(), best, radio, weight);
         setUrgency(bot, urgency);
-        bot->addToFireInclination(urgency);
         return urgency;
     }
     // Nothing to fire at: the target changed only when the bot had one (a bot that had none and

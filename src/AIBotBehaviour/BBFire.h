@@ -4,13 +4,11 @@
 // ordered to, keeps the current target unless another is clearly better (by more than a fifth),
 // prepares its fire plan generator for the target and adds its wish to fire to the bot's fire
 // inclination. The generator chooses the weapon when it makes the plan.
-#include <cstdint>
-#include <map>
 #include <memory>
-#include <vector>
 
 #include "AIBot/Bot.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviour/FireRatings.h"
 #include "Engine/Math/Random.h"
 
 namespace vosk::qv::ai {
@@ -22,9 +20,7 @@ class BBFire : public BotBehaviour {
 public:
     // What a fire plan generator reports against an object: the game time of its last failed aim
     // (-10000 until one is reported).
-    struct BBPFeedback {
-        float time = -10000.0f;
-    };
+    using BBPFeedback = fire::FireBooks::Feedback;
 
     BBFire(unsigned char id, unsigned char priority, BBPFire* generator, std::list<unsigned char> bits,
            UrgeCurve* curve, float* inhibitors);
@@ -46,8 +42,8 @@ public:
 
     // The weapon slot handed over with a new target (-1: no preference).
     int getWeaponSlot(Bot* bot) const;
-    size_t getFeedbackCount() const { return mFeedback.size(); }
-    float getLastPurge() const { return mLastPurge; }
+    size_t getFeedbackCount() const { return mBooks.feedbackCount(); }
+    float getLastPurge() const { return mBooks.lastPurge(); }
     const zarn::Random& getRandom() const { return mRandom; }
     const CustomCurve* getSelectionCurve() const { return mSelectionCurve.get(); }
 
@@ -56,9 +52,7 @@ private:
     bool rate(Bot* bot, Evaluation& e, Bot::SpottedObject& spotted, float& rating);
     float drop(Bot* bot);
 
-    std::vector<int> mWeaponSlots;
-    float mLastPurge = 0.0f;
-    std::map<uint32_t, std::unique_ptr<BBPFeedback>> mFeedback;
+    fire::FireBooks mBooks;
     zarn::Random mRandom;
     std::unique_ptr<CustomCurve> mSelectionCurve;
 };

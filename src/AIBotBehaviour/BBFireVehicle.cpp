@@ -154,7 +154,7 @@ bool validPosition(int vehicleNumber, Information& target) {
 BBFireVehicle::BBFireVehicle(unsigned char id, unsigned char priority, BBPFire* generator,
                              std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors)
     : BotBehaviour(id, priority, generator, std::move(bits), curve, inhibitors),
-      mWeaponSlots(botCapacity(), -1) {
+      mBooks(botCapacity()) {
     allocateObjects();
     setAllBots(0.0f, true);
     if (generator != nullptr) generator->setUrgencyGenerator(this);
@@ -162,22 +162,9 @@ BBFireVehicle::BBFireVehicle(unsigned char id, unsigned char priority, BBPFire* 
 
 BBFireVehicle::~BBFireVehicle() = default;
 
-int BBFireVehicle::getWeaponSlot(Bot* bot) const {
-    const int i = bot != nullptr ? slot(bot) : -1;
-    return i >= 0 && size_t(i) < mWeaponSlots.size() ? mWeaponSlots[size_t(i)] : -1;
-}
+int BBFireVehicle::getWeaponSlot(Bot* bot) const { return mBooks.weaponSlot(bot != nullptr ? slot(bot) : -1); }
 
-BBFireVehicle::BBPFeedback* BBFireVehicle::getBBPFeedback(unsigned int handle) {
-    auto found = mFeedback.find(handle);
-    if (found != mFeedback.end()) return found->second.get();
-    auto* made = new (std::nothrow) BBPFeedback;
-    if (made == nullptr) {
-        zarn::streamError() << "AI::Allocation failed";
-        return nullptr;
-    }
-    mFeedback.emplace(handle, std::unique_ptr<BBPFeedback>(made));
-    return made;
-}
+BBFireVehicle::BBPFeedback* BBFireVehicle::getBBPFeedback(unsigned int handle) { return mBooks.feedback(handle); }
 
 bool BBFireVehicle::openEvaluation(Bot* bot, bool fullUpdate, const char* source, Basis& basis, float& result) {
     result = 0.0f;
@@ -245,14 +232,7 @@ float BBFireVehicle::keepKnownTarget(Bot* bot) {
     return getUrgency(bot);
 }
 
-void BBFireVehicle::purge(float now) {
-    if (!(now - mLastPurge > 60.0f)) return;
-    for (auto it = mFeedback.begin(); it != mFeedback.end();)
-        it = informationManager == nullptr || informationManager->getInformation(it->first) == nullptr
-                 ? mFeedback.erase(it)
-                 : std::next(it);
-    mLastPurge = now;
-}
+void BBFireVehicle::purge(float now) { mBooks.purge(now); }
 
 bool BBFireVehicle::isEnemy(Bot* bot, Information& target, int side) const {
     if (target.getSide() != side) return true;
@@ -292,11 +272,9 @@ float BBFireVehicle::chooseBest(Bot* bot, float best, unsigned int current, floa
         currentRated = false;
     }
     prepare(bot, handedSlot, false, false, known);
-    if (fire::generallyOrdered(bot, getId())) best = best * fire::memoryOrderFactor(bot);
     setChangedTarget(bot, !currentRated);
-    const float urgency = DecleiningSlopeCurve::calculate(2.0f * best) * radio * weight;
+    const float urgency = fire::chosenUrgency(bot, getId(), best, radio, weight);
     setUrgency(bot, urgency);
-    bot->addToFireInclination(urgency);
     return urgency;
 }
 

@@ -12,6 +12,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotBehaviour/BotBehaviour.h"
+#include "AIBotBehaviour/FireRatings.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
@@ -87,9 +88,7 @@ class BBFireVehicle : public BotBehaviour {
 public:
     // The game time of the last failed aim a fire generator reported against an object (-10000
     // until one is).
-    struct BBPFeedback {
-        float time = -10000.0f;
-    };
+    using BBPFeedback = fire::FireBooks::Feedback;
 
     ~BBFireVehicle() override;
 
@@ -97,8 +96,8 @@ public:
     BBPFeedback* getBBPFeedback(unsigned int handle);
     // The weapon slot handed over with a new target (-1: no preference).
     int getWeaponSlot(Bot* bot) const;
-    size_t getFeedbackCount() const { return mFeedback.size(); }
-    float getLastPurge() const { return mLastPurge; }
+    size_t getFeedbackCount() const { return mBooks.feedbackCount(); }
+    float getLastPurge() const { return mBooks.lastPurge(); }
 
 protected:
     // What every full evaluation starts from: the game time, the bot's side and current target,
@@ -163,9 +162,7 @@ protected:
     float dropTarget(Bot* bot, unsigned int previous);
 
 private:
-    std::vector<int> mWeaponSlots;
-    float mLastPurge = 0.0f;
-    std::map<uint32_t, std::unique_ptr<BBPFeedback>> mFeedback;
+    fire::FireBooks mBooks;
 };
 
 }  // namespace vosk::qv::ai

@@ -1,6 +1,7 @@
 #include "AIBotBehaviour/FireRatings.h"
 
 #include <algorithm>
+#include <new>
 
 #include "AI/IAIMain.h"
 #include "AI/IAIRadio.h"
@@ -10,6 +11,8 @@
 #include "AIKnowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIUtils/ResponseCurves.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai::fire {
 
@@ -64,6 +67,38 @@ float armourValue(int strengthType) {
 float battleStrength(const Information& record, int strengthType) {
     const auto* unit = static_cast<const IPIUnit*>(record.getPlugIn(IPTUnit));
     return unit != nullptr ? unit->getBattleStrength(strengthType) : 0.0f;
+}
+
+float chosenUrgency(Bot* bot, unsigned char behaviour, float best, float radio, float weight) {
+    if (generallyOrdered(bot, behaviour)) best = best * memoryOrderFactor(bot);
+    const float urgency = DecleiningSlopeCurve::calculate(2.0f * best) * radio * weight;
+    bot->addToFireInclination(urgency);
+    return urgency;
+}
+
+int FireBooks::weaponSlot(int botSlot) const {
+    return botSlot >= 0 && size_t(botSlot) < mWeaponSlots.size() ? mWeaponSlots[size_t(botSlot)] : -1;
+}
+
+FireBooks::Feedback* FireBooks::feedback(unsigned int handle) {
+    auto found = mFeedback.find(handle);
+    if (found != mFeedback.end()) return found->second.get();
+    auto* made = new (std::nothrow) Feedback;
+    if (made == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return nullptr;
+    }
+    mFeedback.emplace(handle, std::unique_ptr<Feedback>(made));
+    return made;
+}
+
+void FireBooks::purge(float now) {
+    if (!(now - mLastPurge > 60.0f)) return;
+    for (auto it = mFeedback.begin(); it != mFeedback.end();)
+        it = informationManager == nullptr || informationManager->getInformation(it->first) == nullptr
+                 ? mFeedback.erase(it)
+                 : std::next(it);
+    mLastPurge = now;
 }
 
 }  // namespace vosk::qv::ai::fire

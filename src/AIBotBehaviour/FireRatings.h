@@ -1,7 +1,14 @@
 #pragma once
 // What the fire behaviours share when they rate the enemies a bot has spotted: the radio's fire
 // orders, the area the bot's commander has ordered it to, the order list's matches, where an
-// enemy is expected and how long it has been out of view, and the armour value of a strength type.
+// enemy is expected and how long it has been out of view, the armour value of a strength type, and
+// the books every fire behaviour keeps besides its targets.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
@@ -48,6 +55,39 @@ float armourValue(int strengthType);
 
 // The battle strength a record's unit has against a strength type; 0 without a unit.
 float battleStrength(const Information& record, int strengthType);
+
+// The urgency of the best rating a bot chose: with the general order factor when the bot was ordered
+// to the behaviour, the declining slope of twice the rating x radio x weight, added to the bot's
+// fire inclination.
+float chosenUrgency(Bot* bot, unsigned char behaviour, float best, float radio, float weight);
+
+// What a fire behaviour keeps besides its targets: per bot the weapon slot it hands over with a new
+// target (-1, no preference: no behaviour writes another value), and per object the game time of
+// the last failed aim a fire plan generator reported against it.
+class FireBooks {
+public:
+    // What a fire plan generator reports against an object: the game time of its last failed aim
+    // (-10000 until one is reported).
+    struct Feedback {
+        float time = -10000.0f;
+    };
+
+    explicit FireBooks(size_t bots) : mWeaponSlots(bots, -1) {}
+    // The bot slot's weapon slot; -1 for a slot outside the table.
+    int weaponSlot(int botSlot) const;
+    // The object's record, made at the first request; null (after "AI::Allocation failed") when
+    // it cannot be had.
+    Feedback* feedback(unsigned int handle);
+    // Forgets the records of objects no longer known, at most once a minute of game time.
+    void purge(float now);
+    size_t feedbackCount() const { return mFeedback.size(); }
+    float lastPurge() const { return mLastPurge; }
+
+private:
+    std::vector<int> mWeaponSlots;
+    float mLastPurge = 0.0f;
+    std::map<uint32_t, std::unique_ptr<Feedback>> mFeedback;
+};
 
 }  // namespace fire
 }  // namespace vosk::qv::ai
