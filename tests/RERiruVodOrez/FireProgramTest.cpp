@@ -254,4 +254,67 @@ TEST(FireProgram, TwoBotsShootTwoStandingEnemiesDead) {
         EXPECT_FALSE(contains(out + server.err(), report)) << report << out;
 }
 
+// A bot whose rifle holds three magazines of 5 rounds, with no refill (skill -1 takes the AI's
+// rearming away once the bot lives), against a soldier whom bullets hurt at a hundredth: it goes on
+// firing through its misses, the aim corrections they teach it and its reloads until the rifle is
+// empty, and then has nothing left to fire with (its fire urgency 0).
+TEST(FireProgram, ABotWithoutRefillFiresItsLastRound) {
+    ServedGame game([](const fs::path& dir) {
+        prepareRange(dir, false);
+        replaceInFile(dir / "objects/Weapons/Weapons.con", "ObjectTemplate.magSize 30\nObjectTemplate.numOfMag 3",
+                      "ObjectTemplate.magSize 5\nObjectTemplate.numOfMag 3");
+        replaceInFile(dir / "korrin/Game/MaterialManagerSettings.con",
+                      "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 "
+                      "0.25\nMaterialManager.setCell 3 1",
+                      "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 "
+                      "0.25\nMaterialManager.setCell 3 0.01");
+        // Seen by an armed enemy, the soldier would rather take cover than fire on: the case is the fire's.
+        replaceInFile(dir / "korrin/Game/AIBehaviours.con",
+                      "aiSettings.setVehicleBehaviour Soldier TakeCover BBTakeCoverInfantry BBPTakeCoverInfantry 1 0 "
+                      "MoveToUrgency Inhibitors\n",
+                      "");
+    });
+    BackgroundServer& server = *game.server;
+    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
+    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
+    ASSERT_TRUE(server.waitForOutput(" named RifleBullet\n")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
+    server.send("aiSettings.setBotSkill -1\n");
+    const std::string bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
+    ClientsUntilStopped target(game.port,
+                               "--team 1 --spawn-group 1 --kit 1 --name Target --projectiles " + bullet +
+                                   " --levelcheck " + kTinyLevelCheck + " --content '" + game.files.dir().string() +
+                                   "' --soldier NorthUniform",
+                               game.files.dir() / "target.pid");
+    ASSERT_TRUE(target.started());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
+    // The fire urgency rises when the bot takes the soldier on and falls to 0 once its rifle is
+    // empty (no rounds score nothing). Each question waits for the console's answer.
+    int asked = 0;
+    auto fireUrgency = [&] {
+        std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 4 0", asked));
+        float urgency = -1.0f;
+        info >> urgency;
+        return urgency;
+    };
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point limit = Clock::now() + std::chrono::minutes(3);
+    bool engaged = false;
+    while (!engaged && Clock::now() < limit) engaged = fireUrgency() > 0.0f;
+    ASSERT_TRUE(engaged) << server.out();
+    bool spent = false;
+    while (!spent && Clock::now() < limit) spent = fireUrgency() == 0.0f;
+    EXPECT_TRUE(spent) << server.out();
+    // The soldier lives and stands in sight: with a round left the rifle would still score.
+    const ClientLine line = target.stop().at(0);
+    EXPECT_TRUE(contains(line.field("soldier"), " alive ")) << line.text;
+    // The client is told of most of the shots (a bullet that ends within a tenth of a second may go
+    // untold), never of more than the rifle held.
+    const std::map<int, int> shots = line.counts("shots");
+    const auto fired = shots.find(std::stoi(bullet));
+    ASSERT_NE(fired, shots.end()) << line.text;
+    EXPECT_GT(fired->second, 0) << line.text;
+    EXPECT_LE(fired->second, 15) << line.text;
+}
+
 }  // namespace
