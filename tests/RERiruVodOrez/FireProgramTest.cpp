@@ -35,16 +35,24 @@ using korrin_test::ServedGame;
 constexpr const char* kBotPoint = "224/6.99140625/264";
 constexpr const char* kClientPoint = "224/7.2/304";
 
-// The co-operative copy with a single bot, which the team ratio puts on the second side; the first
-// side spawns 40 m in front of the bot's point. The jeep spawner goes (a bot near the jeep would
-// rather get into it). `indirect` marks the rifle as a weapon fired over cover.
-void prepareRange(const fs::path& dir, bool indirect) {
+// The copy played co-operatively with quick rounds, the team ratio line given in place of the
+// sample's (its side's share 1) and that many bots. The jeep spawner goes (a bot near the jeep
+// would rather get into it).
+void playWithBots(const fs::path& dir, const std::string& ratio, int bots) {
     const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
     replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
-    replaceInFile(settings, "game.serverAlliedTeamRatio 1", "game.serverAlliedTeamRatio 3");
+    replaceInFile(settings, ratio.substr(0, ratio.rfind(' ')) + " 1", ratio);
     korrin::test::quickRounds(dir);
-    replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
+    replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                  "aiSettings.setMaxNBots " + std::to_string(bots));
     korrin_test::removeJeepSpawner(dir);
+}
+
+// The co-operative copy with a single bot, which the team ratio puts on the second side; the first
+// side spawns 40 m in front of the bot's point. `indirect` marks the rifle as a weapon fired over
+// cover.
+void prepareRange(const fs::path& dir, bool indirect) {
+    playWithBots(dir, "game.serverAlliedTeamRatio 3", 1);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     const std::string facing = std::string(kClientPoint) + "\nObject.rotation 180/0/0";
     replaceInFile(objects, "244/7.03125/236", facing);
@@ -120,12 +128,7 @@ constexpr int kFireBehaviour = 4;  // the soldiers' Fire behaviour
 // team ratio is 0), a second point of that side 3 m beside its own and the first side's two points
 // 3 m apart 40 m in front of them.
 void prepareTwoOnTwo(const fs::path& dir) {
-    const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
-    replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
-    replaceInFile(settings, "game.serverAxisTeamRatio 1", "game.serverAxisTeamRatio 0");
-    korrin::test::quickRounds(dir);
-    replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 2");
-    korrin_test::removeJeepSpawner(dir);
+    playWithBots(dir, "game.serverAxisTeamRatio 0", 2);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     replaceInFile(objects, "244/7.03125/236", std::string(kClientPoint) + "\nObject.rotation 180/0/0");
     replaceInFile(objects, "248/7.03125/232", "227/7.2/304\nObject.rotation 180/0/0");
