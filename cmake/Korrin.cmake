@@ -439,7 +439,8 @@ function(korrin_exports_to_plugins program)
 endfunction()
 
 # korrin_bench(<target> SOURCES ... [DEPS ...]): a benchmark, its own code compiled with
-# KORRIN_BENCH_OPTIONS.
+# KORRIN_BENCH_OPTIONS. Its program is listed in <build>/bench-targets.txt, which the smoke stage of
+# tools/test.sh runs.
 function(korrin_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -448,6 +449,20 @@ function(korrin_bench name)
   target_compile_options(${name} PRIVATE ${KORRIN_BENCH_OPTIONS})
   korrin_reuse_pch(${name} korrin_bench_pch)
   korrin_unity(${name})
+  set_property(GLOBAL APPEND PROPERTY KORRIN_BENCH_LINES "$<TARGET_FILE:${name}>")
+endfunction()
+
+# korrin_bench_script(<script> [NEEDS <target> ...]): a benchmark written as a shell script of
+# bench/, which takes "--smoke" and the build folder; listed in <build>/bench-targets.txt, and run
+# by the smoke stage once its targets are built.
+function(korrin_bench_script script)
+  cmake_parse_arguments(A "" "" "NEEDS" ${ARGN})
+  foreach(target ${A_NEEDS})
+    if(NOT TARGET ${target})
+      return()
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KORRIN_BENCH_LINES "${CMAKE_CURRENT_SOURCE_DIR}/${script}")
 endfunction()
 
 # korrin_fuzz(<target> SOURCES ... [DEPS ...] [FLAGS ...]): a libFuzzer target, built only with
