@@ -877,6 +877,10 @@ private:
     static std::string hostOf(const std::string& address);
     // The address on the transport's ban list (and the list stored); no connection is closed.
     bool banAddress(const std::string& address);
+    // The hosts this server put on the transport's ban list, so that an address given again (with
+    // a port, or in another spelling) is not added twice without a look through the whole list
+    // for each address added. The transport's list is the one that holds.
+    std::set<std::string> mBannedHosts;
     // The id of the client's own player, or -1 while it has none.
     static int ownPlayerId(const Client& client);
     // Whether a line about what a client sent may be written now: every such line passes the one

@@ -240,6 +240,28 @@ TEST(AdminSettingsScript, SecretsAreMaskedInShownLines) {
     EXPECT_EQ(vosk::qv::restartOptionsWithoutSecrets("+hostServer 1"), "+hostServer 1");
 }
 
+// The restart takes the reconnect password out of the options it puts on the next run's command
+// line.
+TEST(SelfRestart, TheReconnectPasswordLeavesTheOptions) {
+    struct Case {
+        const char* options;
+        const char* kept;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"+reconnectPassword 6022 +reconnectSlots 3", "+reconnectSlots 3", "6022"},
+        {"+hostServer 1 +reconnectPassword 0001 +reconnectSlots 1", "+hostServer 1 +reconnectSlots 1", "0001"},
+        {"+hostServer 1", "+hostServer 1", ""},
+        {"", "", ""},
+        {"+reconnectSlots 1 +reconnectPassword", "+reconnectSlots 1", ""},
+    };
+    for (const Case& c : cases) {
+        std::string password = "old";
+        EXPECT_EQ(vosk::qv::restartOptionsWithoutReconnectPassword(c.options, password), c.kept) << c.options;
+        EXPECT_EQ(password, c.password) << c.options;
+    }
+}
+
 TEST(SelfRestart, CommandLineOfTheNextRun) {
     using V = std::vector<std::string>;
     EXPECT_EQ(vosk::qv::restartArguments("KORRIN", "", "ServerSettings.con"),

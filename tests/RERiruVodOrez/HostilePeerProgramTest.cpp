@@ -183,6 +183,18 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     EXPECT_FALSE(server.exited());
 }
 
+// A chat line with a line feed and a carriage return reaches the other player as one line: its
+// control characters are replaced as they are in names.
+TEST(HostilePeer, AChatLineWithLineFeedsReachesTheOthersAsOneLine) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    const std::vector<ClientLine> c =
+        runClients(game.port, peerJoinOptions("Teller") +
+                                  "--clients 2 --teams 1,2 --seconds 2 --send '0:chat:line1\\nline2 [Server]: fake\\r'");
+    ASSERT_EQ(c.size(), 2u) << c[0].text;
+    EXPECT_TRUE(korrin::test::contains(c[1].field("texts"), ":all:0:0:\"line1_line2 [Server]: fake_\"")) << c[1].text;
+}
+
 // A connect request written with a connected player's address and port is answered as a repeat:
 // the player stays and is heard. A normal leave (three disconnect datagrams) writes each close
 // line once.
