@@ -206,7 +206,9 @@ TEST(SampleGameProgram, TheCooperativeCyclePlaysBothLevelsWithBots) {
             << server.out() << server.err();
         EXPECT_TRUE(server.waitForOutput(botAlive, alive + 1)) << server.out();
         EXPECT_EQ(typed("AI.getBotCount"), "8");
-        if (std::string(level) == "Tiny") EXPECT_EQ(typed("game.timeBeforeRestartMap 1\ngame.runNextLevel"), "");
+        if (std::string(level) == "Tiny") {
+            EXPECT_EQ(typed("game.timeBeforeRestartMap 1\ngame.runNextLevel"), "");
+        }
     }
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
