@@ -86,10 +86,12 @@ TEST(AIProgram, SettingsCommandsKillResetAndDummyObjects) {
 }
 
 // The co-operative start runs the AI's scripts and the level's coop.con, which starts the AI; its
-// main object's commands then work on standard input.
+// main object's commands then work on standard input. The bots' skill is the settings' percentage.
 TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     ServerProcess game;
     playCooperatively(game.dir());
+    korrin_test::replaceInFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", "game.serverCoopAiSkill 75\n",
+                               "game.serverCoopAiSkill 40\n");
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI")) << server.out() << server.err();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
@@ -98,6 +100,8 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     EXPECT_EQ(server.out().find("doesn't exist"), std::string::npos) << server.out();
     server.send("AI.init 0\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: AI already initialized")) << server.out();
+    server.send("echo <\naiSettings.getBotSkill\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<0.4>")) << server.out();
     const std::string quotient = "echo <\nAI.aiSystemQuotient\necho >\n";
     server.send(quotient);
     EXPECT_TRUE(server.waitForOutput("<0.2>")) << server.out();

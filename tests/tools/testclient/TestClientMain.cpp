@@ -81,6 +81,8 @@ void usage() {
                  "soldier (with --content: network id, x/y/z, hp<hit points>, alive|dead, item<active item>,\n"
                  "body<lower>/<upper>, full<records> delta<records> records<update records> failed<records> of the\n"
                  "soldier, others<records> of other control objects, health <each whole hit points it had>) |\n"
+                 "earlier (with --content: for each soldier it controlled before that one, network id, x/y/z,\n"
+                 "hp<hit points>, alive|dead as last read) |\n"
                  "soldiers (with --soldiers: for each other soldier, network id, x/y/z hp<hit points> of its first\n"
                  "and of its last update record > , records<records>) |\n"
                  "soldierhealth (with --soldiers: for each other soldier, network id and each whole hit points it\n"
