@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "../AllocationCount.h"
-#include "AI/AIPathfinding.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "AI/AIPathfinding.h"
+#include "AI/Module/AIPathfinding.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <memory>
 
-#include "AI/AIPathfinding.h"
+#include "AI/Module/AIPathfinding.h"
 #include "AIBot/BotMain.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"

@@ -8,8 +8,8 @@
 #include <chrono>
 #include <memory>
 
-#include "AI/AIPathfinding.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/WaypointList.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"

@@ -18,7 +18,7 @@
 
 #include "../AllocationCount.h"
 #include "../BaselineRatioReporter.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"

@@ -15,7 +15,7 @@
 #include "../AllocationCount.h"
 #include "../BaselineRatioReporter.h"
 #include "SoldierRatingWorld.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviour/BBFireInfantery.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "AI/AIPathfinding.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "AI/AIPathfinding.h"
+#include "AI/Module/AIPathfinding.h"
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"

@@ -13,9 +13,9 @@
 #include <sstream>
 #include <string>
 
-#include "AI/AIModule.h"
-#include "AI/AISettings.h"
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"

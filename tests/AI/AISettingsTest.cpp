@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "AI/AILODManager.h"
-#include "AI/AIRadio.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AILODManager.h"
+#include "AI/Module/AIRadio.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IBotManager.h"
 #include "AIBot/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIModule.h"
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"

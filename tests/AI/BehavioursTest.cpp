@@ -11,8 +11,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "AI/AISettings.h"
-#include "AI/BotBehaviourManager.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/BotBehaviourManager.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/UrgencyMerger.h"
 #include "AIBotActionPlan/BAPAResetControls.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/BotManager.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/WaypointList.h"
 #include "AIKnowledge/AIPlayer.h"

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "AI/AIConsole.h"
-#include "AI/AIMain.h"
-#include "AI/AISettings.h"
-#include "AI/BotManager.h"
-#include "AI/SmartFunctionContainer.h"
+#include "AI/Module/AIConsole.h"
+#include "AI/Module/AIMain.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/BotManager.h"
+#include "AI/Module/SmartFunctionContainer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMoral.h"
 #include "AIKnowledge/AIPlayer.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AI/AILODManager.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AILODManager.h"
+#include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIKnowledge/AIPlayer.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/BAPVariable.h"

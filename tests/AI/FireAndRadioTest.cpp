@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "AI/AICollisionHandler.h"
-#include "AI/AIRadio.h"
-#include "AI/AISettings.h"
-#include "AI/AITemplateManagers.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AICollisionHandler.h"
+#include "AI/Module/AIRadio.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/AITemplateManagers.h"
+#include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/SpottedObject.h"

@@ -19,7 +19,7 @@
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "Armoury.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"

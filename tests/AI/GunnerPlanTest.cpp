@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAIPathfinding.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/SpottedObject.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBotBehaviour/BBMedicAssist.h"
 #include "AIBotBehaviourPattern/BBPMedicAssist.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIRadio.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AIRadio.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/SpottedObject.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAICollisionHandler.h"
 #include "AI/IAIMain.h"
 #include "AI/IAITimer.h"

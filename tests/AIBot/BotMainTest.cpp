@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAIPathfinding.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"

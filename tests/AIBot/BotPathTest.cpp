@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "AI/AIRadio.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AIRadio.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAIMain.h"
 #include "AI/IAIPathfinding.h"
 #include "AIBot/BotMain.h"

@@ -13,7 +13,7 @@
 #include <tuple>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAIMain.h"
 #include "AI/IAIPathfinding.h"
 #include "AI/IAIRadio.h"

@@ -17,7 +17,7 @@
 
 #include "../AI/Armoury.h"
 #include "../AI/FireStandIns.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAIPathfinding.h"
 #include "AI/IAICollisionHandler.h"
 #include "AI/IAITimer.h"

@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/SpottedObject.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBotActionPlan/BAPAEvaluate.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/BotMemory.h"

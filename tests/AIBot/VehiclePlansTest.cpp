@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIPathfinding.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/AISettings.h"
 #include "AIBot/BotMain.h"
 #include "AIBot/WaypointList.h"
 #include "AIBotActionPlan/BAPALookAhead.h"

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "AI/AICollisionHandler.h"
-#include "AI/AIMain.h"
-#include "AI/AIRadio.h"
+#include "AI/Module/AICollisionHandler.h"
+#include "AI/Module/AIMain.h"
+#include "AI/Module/AIRadio.h"
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIKnowledge/FireObject.h"

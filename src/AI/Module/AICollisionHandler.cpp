@@ -1,4 +1,4 @@
-#include "AI/AICollisionHandler.h"
+#include "AI/Module/AICollisionHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/AIObject.h"

@@ -1,11 +1,11 @@
-#include "AI/AIConsole.h"
+#include "AI/Module/AIConsole.h"
 
 #include <algorithm>
 #include <memory>
 #include <new>
 
-#include "AI/AIMain.h"
-#include "AI/BotBehaviourManager.h"
+#include "AI/Module/AIMain.h"
+#include "AI/Module/BotBehaviourManager.h"
 #include "AI/IAISettings.h"
 #include "AI/IAISettingsModifier.h"
 #include "AI/IBotManager.h"
@@ -42,7 +42,7 @@
 #include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
 #include "AIPlanInterpreter/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/EntryMouseTurretLookAt.h"
-#include "AI/StrategyManager.h"
+#include "AI/Module/StrategyManager.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectManager.h"

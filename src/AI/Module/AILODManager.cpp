@@ -1,4 +1,4 @@
-#include "AI/AILODManager.h"
+#include "AI/Module/AILODManager.h"
 
 #include <cmath>
 #include <new>

@@ -1,4 +1,4 @@
-#include "AI/AIRadio.h"
+#include "AI/Module/AIRadio.h"
 
 #include <algorithm>
 

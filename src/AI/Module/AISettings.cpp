@@ -1,10 +1,10 @@
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 
 #include <algorithm>
 #include <new>
 
-#include "AI/AILODManager.h"
-#include "AI/AIRadio.h"
+#include "AI/Module/AILODManager.h"
+#include "AI/Module/AIRadio.h"
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIBot/BotMain.h"

@@ -1,4 +1,4 @@
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AITemplateManagers.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "AI/BotManager.h"
+#include "AI/Module/BotManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <new>
 #include <utility>
 
-#include "AI/BotBehaviourManager.h"
+#include "AI/Module/BotBehaviourManager.h"
 #include "AI/IAIMain.h"
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"

@@ -1,8 +1,8 @@
-#include "AI/SmartFunctionContainer.h"
+#include "AI/Module/SmartFunctionContainer.h"
 
 #include <sstream>
 
-#include "AI/BotBehaviourManager.h"
+#include "AI/Module/BotBehaviourManager.h"
 #include "AI/IAIMain.h"
 #include "AI/IBotManager.h"
 #include "AIBot/BotMain.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <limits>
 
-#include "AI/AIModule.h"
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "AI/IAIMain.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
