@@ -20,7 +20,7 @@
 #include "AI/Module/AIPathfinding.h"
 #include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"

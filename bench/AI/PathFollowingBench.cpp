@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "AI/Module/AIPathfinding.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../BaselineRatioReporter.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"

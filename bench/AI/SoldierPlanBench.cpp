@@ -10,8 +10,8 @@
 
 #include "AI/Module/AIPathfinding.h"
 #include "AI/Module/AISettings.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

@@ -16,7 +16,7 @@
 #include "../BaselineRatioReporter.h"
 #include "SoldierRatingWorld.h"
 #include "AI/Module/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviour/BBFireInfantery.h"
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"

@@ -12,7 +12,7 @@
 #include "AI/Module/AIPathfinding.h"
 #include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviour/BBScout.h"

@@ -31,9 +31,9 @@
 
 #include "AI/Module/AIPathfinding.h"
 #include "AI/Module/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BotScript.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPBailOut.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "AI/Module/AIPathfinding.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

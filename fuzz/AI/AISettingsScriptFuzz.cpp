@@ -16,7 +16,7 @@
 #include "AI/Module/AIModule.h"
 #include "AI/Module/AISettings.h"
 #include "AI/Module/AITemplateManagers.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"

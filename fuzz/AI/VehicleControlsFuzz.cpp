@@ -18,7 +18,7 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"

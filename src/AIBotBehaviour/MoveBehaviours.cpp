@@ -3,7 +3,7 @@
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
 #include "AIBot/BotMemory.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIKnowledge/Information.h"
 #include "AIStrategic/SAI.h"

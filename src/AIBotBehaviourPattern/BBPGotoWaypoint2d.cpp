@@ -3,7 +3,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotActionPlan/PlanNodes.h"

@@ -12,7 +12,7 @@
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
 #include "AI/Module/BotBehaviourManager.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviour/UrgeCurve.h"
 #include "AI/Module/AILODManager.h"

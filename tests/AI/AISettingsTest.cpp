@@ -10,7 +10,7 @@
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
 #include "AI/IBotManager.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIKnowledge/AIPlayer.h"

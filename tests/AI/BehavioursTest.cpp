@@ -13,8 +13,8 @@
 
 #include "AI/Module/AISettings.h"
 #include "AI/Module/BotBehaviourManager.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/UrgencyMerger.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/UrgencyMerger.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

@@ -9,8 +9,8 @@
 
 #include "AI/Module/AISettings.h"
 #include "AI/Module/BotManager.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"

@@ -11,7 +11,7 @@
 #include "AI/Module/AILODManager.h"
 #include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "BotWorld.h"
 #include "AIKnowledge/IAIEnvironment.h"

@@ -16,7 +16,7 @@
 #include "AI/Module/AITemplateManagers.h"
 #include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"

@@ -13,7 +13,7 @@
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviour/BBFire.h"
 #include "AIBotBehaviour/BBFireInfantery.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AI/Module/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotBehaviour/Behaviours.h"

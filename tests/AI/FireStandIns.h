@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "AI/IAIPathfinding.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/AIObject.h"

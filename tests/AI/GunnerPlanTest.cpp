@@ -16,7 +16,7 @@
 
 #include "AI/Module/AISettings.h"
 #include "AI/IAIPathfinding.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
 #include "AIBotActionPlan/BAPAChangeWeapon.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AI/Module/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BBMedicAssist.h"
 #include "AIBotBehaviourPattern/BBPMedicAssist.h"
 #include "AIKnowledge/AIObject.h"

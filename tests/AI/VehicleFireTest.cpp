@@ -14,7 +14,7 @@
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAAimAtObject3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"

@@ -12,9 +12,9 @@
 
 #include "AI/Module/AIPathfinding.h"
 #include "AI/Module/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"

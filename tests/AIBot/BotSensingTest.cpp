@@ -13,9 +13,9 @@
 
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
-#include "AIBot/BotSensing.h"
+#include "AIBot/Main/BotSensing.h"
 #include "AIBot/SensingStandIns.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/AIObject.h"

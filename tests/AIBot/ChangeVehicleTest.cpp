@@ -19,7 +19,7 @@
 #include "AI/IAIRadio.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"

@@ -13,7 +13,7 @@
 
 #include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"

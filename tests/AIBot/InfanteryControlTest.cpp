@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPAMoveToDirection.h"

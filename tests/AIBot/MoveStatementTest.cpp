@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AI/IAIPathfinding.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"

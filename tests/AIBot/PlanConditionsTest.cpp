@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BAPALookAhead.h"
 #include "AIBotActionPlan/BAPALookAtObject.h"
 #include "AIBotActionPlan/BAPALookInDir.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AI/Module/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BAPAEvaluate.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

@@ -9,7 +9,7 @@
 
 #include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBotBehaviour/BBCombatMovement.h"
 #include "AIBotBehaviour/BBExplosives.h"

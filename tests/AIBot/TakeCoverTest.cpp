@@ -17,7 +17,7 @@
 #include "AI/IAIPathfinding.h"
 #include "AI/IAIRadio.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"

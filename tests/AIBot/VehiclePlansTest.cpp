@@ -13,8 +13,8 @@
 
 #include "AI/Module/AIPathfinding.h"
 #include "AI/Module/AISettings.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotActionPlan/BAPALookAhead.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"

@@ -6,10 +6,10 @@
 #include <list>
 #include <memory>
 
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/TraceUtils.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AITemplates.h"
 #include "AIKnowledge/Information.h"

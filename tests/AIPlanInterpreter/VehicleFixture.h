@@ -14,7 +14,7 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"

@@ -7,7 +7,7 @@
 #include "AI/Module/AIRadio.h"
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIKnowledge/AIPlayer.h"

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "AI/IAITimer.h"
-#include "AIBot/BotHearing.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotHearing.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"

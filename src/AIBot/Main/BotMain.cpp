@@ -1,4 +1,4 @@
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 
 #include <new>
 
@@ -7,13 +7,13 @@
 #include "AI/IAIPathfinding.h"
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotHearing.h"
+#include "AIBot/Main/BotHearing.h"
 #include "AIBot/BotMemory.h"
-#include "AIBot/BotMoral.h"
+#include "AIBot/Main/BotMoral.h"
 #include "AIBot/BotOrder.h"
-#include "AIBot/BotVisionMemory.h"
+#include "AIBot/Main/BotVisionMemory.h"
 #include "AIBot/UrgencyGenerator.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotActionPlan/BAPATrigger.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"

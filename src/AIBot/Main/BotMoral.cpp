@@ -1,6 +1,6 @@
-#include "AIBot/BotMoral.h"
+#include "AIBot/Main/BotMoral.h"
 
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "Engine/Math/Random.h"

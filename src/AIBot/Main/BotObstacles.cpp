@@ -9,9 +9,9 @@
 
 #include "AI/IAIPathfindingSetup.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/BotPathfinding.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/BotPathfinding.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "AI/IAIPathfinding.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/BotPathfinding.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/BotPathfinding.h"
 #include "AIKnowledge/AIObject.h"
 #include "AIKnowledge/Information.h"
 #include "AIUtils/AIAssert.h"

@@ -1,11 +1,11 @@
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "AIBot/Bot.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIKnowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"

@@ -1,7 +1,7 @@
 #include "AIPlanInterpreter/EntryMouseTurretAimAt.h"
 
 #include "AIBot/Bot.h"
-#include "AIBot/BotMoral.h"
+#include "AIBot/Main/BotMoral.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIKnowledge/Information.h"

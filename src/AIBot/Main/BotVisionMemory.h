@@ -5,7 +5,7 @@
 // and whether an object is traced coarsely.
 #include <new>
 
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "Engine/Math/Frustum.h"
 #include "Engine/Math/Vector.h"
