@@ -22,11 +22,11 @@
 #include "AI/IAITimer.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 
 namespace {

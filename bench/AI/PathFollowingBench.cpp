@@ -10,8 +10,8 @@
 
 #include "AI/Module/AIPathfinding.h"
 #include "AIBot/Main/BotMain.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "AIBotBehaviour/BBTakeCover.h"
 #include "AIBotBehaviour/BBTakeCoverInfantry.h"
 #include "AIBotBehaviourPattern/BBPScoutInfantery.h"
-#include "AIKnowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIBot/TakeCoverStandIns.h"
 #include "../AllocationCount.h"

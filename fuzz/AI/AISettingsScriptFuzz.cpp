@@ -26,7 +26,7 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BAPStatement.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"

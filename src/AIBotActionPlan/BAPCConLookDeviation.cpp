@@ -6,7 +6,7 @@
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALook.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"

@@ -12,7 +12,7 @@
 #include "AIBotBehaviour/FireDanger.h"
 #include "AIBotBehaviour/InfoDanger.h"
 #include "AIBotBehaviour/TakeCoverRating.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"

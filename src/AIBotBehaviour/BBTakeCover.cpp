@@ -15,7 +15,7 @@
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIBotBehaviour/TakeCoverRating.h"
 #include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/VehicleOccupied.h"
+#include "AIKnowledge/Knowledge/VehicleOccupied.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"

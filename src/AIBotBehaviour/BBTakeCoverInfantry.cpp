@@ -13,7 +13,7 @@
 #include "AIBotBehaviour/Compass.h"
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIBotBehaviour/TakeCoverRating.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"

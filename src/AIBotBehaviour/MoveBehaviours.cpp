@@ -5,7 +5,7 @@
 #include "AIBot/BotMemory.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIBotBehaviour/Behaviours.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
 
 namespace vosk::qv::ai {

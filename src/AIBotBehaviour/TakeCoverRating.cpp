@@ -8,7 +8,7 @@
 #include "AI/IAIRadio.h"
 #include "AI/IAITimer.h"
 #include "AIBotBehaviour/OrderWeighting.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 

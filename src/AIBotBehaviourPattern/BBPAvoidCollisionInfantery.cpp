@@ -18,7 +18,7 @@
 #include "AIBotActionPlan/PlanList.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/ControlFunctions.h"
 #include "Engine/Core/Debug.h"
 

@@ -5,7 +5,7 @@
 // queue, encoded exactly as a human's input is.
 #include <string>
 
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIObject.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Io/PlayerInput.h"

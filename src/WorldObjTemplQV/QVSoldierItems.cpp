@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AI/TemplateLookup.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/IAIObject.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"

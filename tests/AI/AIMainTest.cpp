@@ -17,7 +17,7 @@
 #include "AI/Module/AISettings.h"
 #include "AI/Module/BotManager.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/QVEnvironment.h"
+#include "AIKnowledge/Knowledge/QVEnvironment.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"

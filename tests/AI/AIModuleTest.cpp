@@ -19,7 +19,7 @@
 #include "AI/Module/AITemplateManagers.h"
 #include "AI/Module/DummyObject.h"
 #include "AI/Module/SmartFunctionContainer.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "AIPlanInterpreter/BAPInterpreter.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"

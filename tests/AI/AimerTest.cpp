@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AI/IAITimer.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIUtils/Aimer.h"
 #include "Armoury.h"

@@ -9,8 +9,8 @@
 
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"

@@ -6,7 +6,7 @@
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IPlayer.h"

@@ -17,7 +17,7 @@
 #include "AI/Module/SmartFunctionContainer.h"
 #include "AI/Module/StrategyManager.h"
 #include "AI/BotServices.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Core/Debug.h"

@@ -5,7 +5,7 @@
 
 #include "AI/Module/AIModule.h"
 #include "AI/Module/AITemplateManagers.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIUtils/AISingleton.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/Console.h"

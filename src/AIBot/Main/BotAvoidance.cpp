@@ -7,7 +7,7 @@
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/BotPathfinding.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {

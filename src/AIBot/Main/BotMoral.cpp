@@ -1,8 +1,8 @@
 #include "AIBot/Main/BotMoral.h"
 
 #include "AIBot/Main/BotMain.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Math/Random.h"
 
 namespace vosk::qv::ai {

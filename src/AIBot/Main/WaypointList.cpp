@@ -6,7 +6,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBot/Main/BotMain.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/AIAssert.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/GroundDriving.h"
 
 namespace vosk::qv::ai {

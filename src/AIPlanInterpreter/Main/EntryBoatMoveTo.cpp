@@ -2,7 +2,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/BoatControl.h"
 #include "AIPlanInterpreter/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"

@@ -1,7 +1,7 @@
 #include "AIPlanInterpreter/EntryBoatMoveToObject.h"
 
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/EntryBoatMoveTo.h"
 #include "AIPlanInterpreter/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"

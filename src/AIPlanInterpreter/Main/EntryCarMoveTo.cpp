@@ -2,8 +2,8 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/CarControl.h"
 #include "AIPlanInterpreter/CommonControls.h"
 #include "AIPlanInterpreter/VehicleEntries.h"

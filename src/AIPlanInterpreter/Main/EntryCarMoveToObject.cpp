@@ -2,8 +2,8 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/EntryCarMoveTo.h"
 #include "AIPlanInterpreter/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"

@@ -4,7 +4,7 @@
 #include "AIBot/Main/BotMoral.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPConObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/AimVector.h"
 #include "AIPlanInterpreter/MouseControl.h"
 #include "AIPlanInterpreter/TurretEntryOpening.h"

@@ -3,7 +3,7 @@
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALook.h"
 #include "AIBotActionPlan/BAPConObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/MouseControl.h"
 #include "AIPlanInterpreter/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"

@@ -2,7 +2,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/EntryTankMoveTo.h"
 #include "AIPlanInterpreter/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"

@@ -5,7 +5,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALook.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/ControlFunctions.h"
 #include "AIPlanInterpreter/TankControl.h"
 #include "AIPlanInterpreter/VehicleEntries.h"

@@ -5,8 +5,8 @@
 
 #include "AI/IAIDebugRenderer.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/ControlFunctions.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Geom/TerrainBase.h"

@@ -4,7 +4,7 @@
 
 #include "AI/IAIDebugRenderer.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIPlanInterpreter/GroundDriving.h"
 #include "AIPlanInterpreter/ControlMath.h"
 #include "AIPlanInterpreter/MouseControl.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIPlanInterpreter/GroundDriving.h"
 #include "AIPlanInterpreter/ControlMath.h"
 #include "AIUtils/Checkpoint.h"

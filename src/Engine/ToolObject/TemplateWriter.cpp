@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AI/TemplateLookup.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IGeometry.h"

@@ -4,7 +4,7 @@
 
 #include "AI/TemplateLookup.h"
 #include "AI/IAIMain.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObject/ICameraObject.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::zarn::world {
 class FireArms;

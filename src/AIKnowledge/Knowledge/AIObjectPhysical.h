@@ -2,7 +2,7 @@
 // The physical capability of an AI object: whether the world object's physics run, switched on
 // and off by the bots of the object's own side (a vehicle moved at reduced detail is carried by
 // its entry, not by its physics), and the object's box in its own frame.
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
