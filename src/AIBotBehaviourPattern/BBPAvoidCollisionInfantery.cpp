@@ -19,7 +19,7 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {

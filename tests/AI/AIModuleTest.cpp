@@ -21,7 +21,7 @@
 #include "AI/Module/SmartFunctionContainer.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/BAPEntry.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "ConsoleLine.h"
 #include "TestGame.h"

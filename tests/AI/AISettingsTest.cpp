@@ -15,7 +15,7 @@
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIPlanInterpreter/BAPEntry.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/WorldPref.h"
 

@@ -34,7 +34,7 @@
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
-#include "AIPlanInterpreter/EntryInfanteryMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryInfanteryMoveTo.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObject/ObjectStandIn.h"

@@ -27,7 +27,7 @@
 #include "AIBotActionPlan/BAPOpAdd.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotActionPlan/BAPWrapperFinished.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Io/AssertCapture.h"
 
 namespace ai = vosk::qv::ai;

@@ -11,7 +11,7 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/WorldPref.h"
 

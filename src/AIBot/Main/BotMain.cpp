@@ -26,7 +26,7 @@
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/BAPDebugger.h"
+#include "AIPlanInterpreter/Main/BAPDebugger.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIStrategic/SAI.h"
 #include "AIUtils/AIAssert.h"

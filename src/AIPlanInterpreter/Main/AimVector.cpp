@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/AimVector.h"
+#include "AIPlanInterpreter/Main/AimVector.h"
 
 #include <cmath>
 

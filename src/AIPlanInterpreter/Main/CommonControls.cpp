@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/CommonControls.h"
+#include "AIPlanInterpreter/Main/CommonControls.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "AIBotActionPlan/BAPAMoveTo.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryInfoWrapper.h"
+#include "AIPlanInterpreter/Main/EntryInfoWrapper.h"
 
 #include <algorithm>
 #include <cmath>

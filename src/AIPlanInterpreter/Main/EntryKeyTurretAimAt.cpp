@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
+#include "AIPlanInterpreter/Main/EntryKeyTurretAimAt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include "AIBotActionPlan/BotInput.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/AimVector.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/GroundDriving.h"
-#include "AIPlanInterpreter/TurretEntryOpening.h"
+#include "AIPlanInterpreter/Main/AimVector.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
+#include "AIPlanInterpreter/Main/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"

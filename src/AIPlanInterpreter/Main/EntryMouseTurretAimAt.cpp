@@ -1,13 +1,13 @@
-#include "AIPlanInterpreter/EntryMouseTurretAimAt.h"
+#include "AIPlanInterpreter/Main/EntryMouseTurretAimAt.h"
 
 #include "AIBot/Bot.h"
 #include "AIBot/Main/BotMoral.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/AimVector.h"
-#include "AIPlanInterpreter/MouseControl.h"
-#include "AIPlanInterpreter/TurretEntryOpening.h"
+#include "AIPlanInterpreter/Main/AimVector.h"
+#include "AIPlanInterpreter/Main/MouseControl.h"
+#include "AIPlanInterpreter/Main/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 

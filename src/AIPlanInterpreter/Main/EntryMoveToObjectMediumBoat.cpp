@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryMoveToObjectMediumBoat.h"
+#include "AIPlanInterpreter/Main/EntryMoveToObjectMediumBoat.h"
 
 #include <cmath>
 
@@ -7,9 +7,9 @@
 #include "AIBotActionPlan/BAPAMoveToObject.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/MediumBoatMoves.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/WorldObject/IObject.h"
 

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryTankMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryTankMoveToDirection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "AIBotActionPlan/BotInput.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"

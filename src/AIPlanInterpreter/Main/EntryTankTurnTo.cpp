@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryTankTurnTo.h"
+#include "AIPlanInterpreter/Main/EntryTankTurnTo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,9 +6,9 @@
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALook.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/TankControl.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/TankControl.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "AIBotActionPlan/BotInput.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/PlayerInput.h"

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/InfanteryMoveSteps.h"
+#include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
 
 #include <cmath>
 
@@ -8,10 +8,10 @@
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/InfanteryControl.h"
+#include "AIPlanInterpreter/Main/InfanteryControl.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,9 @@
 #include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 #include "AIKnowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 

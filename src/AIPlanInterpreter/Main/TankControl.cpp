@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/TankControl.h"
+#include "AIPlanInterpreter/Main/TankControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "AIBotActionPlan/BotInput.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 
 namespace vosk::qv::ai {
 

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/TriggerWeaponSkill.h"
+#include "AIPlanInterpreter/Main/TriggerWeaponSkill.h"
 
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"

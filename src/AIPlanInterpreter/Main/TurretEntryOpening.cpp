@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/TurretEntryOpening.h"
+#include "AIPlanInterpreter/Main/TurretEntryOpening.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPCondition.h"
