@@ -3,7 +3,8 @@
 // each by exact, case-sensitive name (listings in byte order), with one active template that the
 // script commands edit, and the script file each template came from, which the used-template save
 // copies. Each is a singleton that the AI module makes and resets; the object side reaches the
-// look-ups through `TemplateLookup<T>::instance` and virtual calls only (AI/TemplateLookup.h).
+// look-ups through `TemplateLookup<T>::instance` and virtual calls only (AI/TemplateLookup.h), the
+// AI and weapon templates as their makers (AIKnowledge/AIObjectMaker.h).
 #include <array>
 #include <list>
 #include <map>
@@ -12,18 +13,13 @@
 #include <string>
 
 #include "AI/TemplateLookup.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 
 namespace vosk::qv {
 enum KitType : int;
 }
 
 namespace vosk::qv::ai {
-
-class AITemplate;
-class AITemplatePlugIn;
-class WeaponTemplate;
-class KitTemplate;
-
 
 // The registry every manager is made of. `what` names the kind in the not-found warning
 // ("Template", "TemplatePlugIn").
@@ -71,7 +67,7 @@ private:
     std::map<const T*, std::string> mFiles;
 };
 
-class AITemplateManager : public TemplateLookup<AITemplate> {
+class AITemplateManager : public TemplateLookup<AIObjectMaker> {
 public:
     AITemplateManager();
     virtual ~AITemplateManager();
@@ -129,7 +125,7 @@ private:
     TemplateRegistry<AITemplatePlugIn> mRegistry{"TemplatePlugIn"};
 };
 
-class WeaponTemplateManager : public TemplateLookup<WeaponTemplate> {
+class WeaponTemplateManager : public TemplateLookup<AIWeaponMaker> {
 public:
     // Every template it makes has `strengths` strength entries.
     explicit WeaponTemplateManager(int strengths);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "AIKnowledge/AIObjectMaker.h"
 #include "AIKnowledge/IAIObject.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
@@ -24,8 +25,6 @@ enum KitType : int;
 }
 
 namespace vosk::qv::ai {
-
-inline constexpr uint32_t IID_IWeapon = 9990004;
 
 // The kinds of information an AI template or object carries, as bits of its type word.
 enum InformationType : int {
@@ -46,36 +45,6 @@ enum AIObjectKind : int { AOKCover = 0, AOKPhysical, AOKMobile, AOKUnit, AOKArma
 class AIObject;
 class AIObjectPlugIn;
 class AITemplate;
-
-// The AI weapon component of an object.
-class IWeapon : public vosk::zarn::IBase {
-public:
-    // Completes the component once its object is initialised.
-    virtual void init() = 0;
-
-protected:
-    ~IWeapon() = default;
-};
-
-// What a world object asks of the template its AI component or AI weapon comes from. Header-only,
-// so that the lower libraries call it without needing a symbol of the AI.
-class AIObjectMaker {
-public:
-    // The AI component of the object, with one reference for the caller, or null.
-    virtual IAIObject* createObject(int side, zarn::world::IObject* object) = 0;
-
-protected:
-    ~AIObjectMaker() = default;
-};
-
-class AIWeaponMaker {
-public:
-    // The AI weapon component of the object, with one reference for the caller, or null.
-    virtual IWeapon* createWeapon(bool forObject, zarn::world::IObject* object) = 0;
-
-protected:
-    ~AIWeaponMaker() = default;
-};
 
 class AITemplatePlugIn {
 public:
@@ -312,7 +281,7 @@ private:
 };
 
 // The AI's description of a kit kind: its strengths, filled once from a kit's AI object.
-class KitTemplate {
+class KitTemplate : public AIKitFiller {
 public:
     explicit KitTemplate(KitType type);
     virtual ~KitTemplate() = default;
@@ -323,8 +292,8 @@ public:
     int getStrategicStrength(int index) const;
     void setStrategicStrength(int index, int value);
 
-    virtual void initFromObject(IAIObject*) { mFilled = true; }
-    bool isFilled() const { return mFilled; }
+    void initFromObject(IAIObject*) override { mFilled = true; }
+    bool isFilled() const override { return mFilled; }
 
 private:
     std::array<int, 2> mStrategicStrengths{};
