@@ -3,7 +3,7 @@
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
 #include "AIBot/BotMemory.h"
-#include "AIBot/Main/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"

@@ -7,7 +7,7 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Bot.h"
-#include "AIBot/Main/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

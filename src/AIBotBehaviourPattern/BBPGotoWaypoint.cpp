@@ -9,7 +9,7 @@
 #include "AIBotActionPlan/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIBot/Main/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
 #include "AIBotBehaviourPattern/ControlMask.h"

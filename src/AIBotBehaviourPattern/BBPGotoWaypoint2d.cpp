@@ -3,7 +3,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBot/Main/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotActionPlan/PlanNodes.h"

@@ -2,7 +2,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBot/Main/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"
 #include "AIBotActionPlan/BAPConFalse.h"

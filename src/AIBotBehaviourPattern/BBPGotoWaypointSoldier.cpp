@@ -3,7 +3,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBot/Main/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"

@@ -4,7 +4,7 @@
 
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
-#include "AIBot/Main/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPConFalse.h"

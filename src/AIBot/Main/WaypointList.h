@@ -1,13 +1,13 @@
 #pragma once
-// Where a bot has been told to go. Each kind answers an urgency for the bot's position (which
-// also advances the list), a goal point, its id and the radius within which a point counts as
-// reached; three flags tell that the goal is new, that the route is done, and that the goal could
-// not be reached.
+// The kinds of waypoint list a bot is told to go by: close to an object, along points, patrols,
+// beach landings, their flying forms and the empty list. The face they share, which the
+// behaviours below the bot follow, is AIBot/Waypoints.h.
 #include <cfloat>
 #include <cstdint>
 #include <list>
 #include <utility>
 
+#include "AIBot/Waypoints.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
@@ -15,35 +15,6 @@ namespace vosk::qv::ai {
 class Bot;
 class BotMain;
 class AILandingZone;
-
-class WaypointList {
-public:
-    virtual ~WaypointList() = default;
-    virtual float getUrgency(const zarn::Pos3& position, Bot* bot) = 0;
-    virtual bool getGoalPoint(zarn::Pos3& goal) = 0;
-    virtual int getId() = 0;
-    virtual void setWayPointError(bool error) { mError = error; }
-    virtual bool getWayPointError() const { return mError; }
-    virtual float getWayPointRadius() const { return 0.0f; }
-    // The handle of the object a close-to list (of the ground or the air) stays by; 0xFFFFFFFF for
-    // the other kinds.
-    virtual uint32_t getFollowedObject() const { return 0xFFFFFFFFu; }
-    // The lowest height above the ground an aircraft's list flies at; 0 for the other kinds.
-    virtual float getMinAltitude() const { return 0.0f; }
-    // A beach landing's zone (null for the other kinds) and whether the vehicle was inside it
-    // when the list last rated its position.
-    virtual AILandingZone* getLandingZone() const { return nullptr; }
-    virtual bool insideZone() const { return false; }
-
-    bool getGoalChanged() const { return mGoalChanged; }
-    void setGoalChanged(bool changed) { mGoalChanged = changed; }
-    bool isFinished() const { return mFinished; }
-
-protected:
-    bool mGoalChanged = true;
-    bool mFinished = false;
-    bool mError = false;
-};
 
 // A route point with the id of the strategic area it lies in (-1 for none).
 using AreaPoint = std::pair<zarn::Pos3, int>;
