@@ -70,15 +70,4 @@ void BotMoralAdmin::moralUpdate(BotMain* bot) {
     bot->setMode(static_cast<unsigned char>(band));
 }
 
-void FireCorrectionData::newTarget(unsigned int handle) {
-    missTime = -1.0f;
-    mayFire = true;
-    hit = true;
-    shotFired = true;
-    Information* information = informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-    aimCorrection = zarn::Vec3(0.0f, 0.0f, 0.0f);
-    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
-    target = object != nullptr ? object->getObject() : nullptr;
-}
-
 }  // namespace vosk::qv::ai

@@ -1,5 +1,6 @@
 #pragma once
-// A bot's moral bands and modes, and what a bot learned from its last shots at its target.
+// A bot's moral bands and modes (what a bot learned from its last shots at its target is
+// AIBot/FireCorrectionData.h).
 //
 // A moral administrator cuts the moral scale into bands by ascending thresholds (band k from
 // threshold k up to threshold k + 1; band 0 also below threshold 0) and gives each band a moral of
@@ -7,11 +8,7 @@
 // the bot takes orders. Administrators keep nothing per bot and serve many bots at once.
 #include <cstdint>
 
-#include "Engine/Math/Vector.h"
-
-namespace vosk::zarn::world {
-class IObject;
-}
+#include "AIBot/FireCorrectionData.h"
 
 namespace vosk::qv::ai {
 
@@ -58,30 +55,6 @@ private:
     uint16_t mBands;
     BotMoral** mMorals;
     float* mThresholds;
-};
-
-// One per bot: the outcome of its last shot at its current target.
-struct FireCorrectionData {
-    uint32_t lastProjectile = 0;
-    bool hit = true;
-    bool mayFire = true;
-    bool shotFired = false;
-    zarn::Vec3 firingPosition{0.0f, 0.0f, 0.0f};
-    zarn::Vec3 missPosition{0.0f, 0.0f, 0.0f};
-    zarn::Vec3 shotDirection{0.0f, 0.0f, 0.0f};
-    zarn::Vec3 aimCorrection{0.0f, 0.0f, 0.0f};
-    zarn::Vec3 aimedAt{0.0f, 0.0f, 0.0f};
-    float missTime = -1.0f;
-    zarn::world::IObject* target = nullptr;
-    bool missPending = false;
-    bool passedPoint = false;
-    zarn::Vec3 pointBefore{0.0f, 0.0f, 0.0f};
-    zarn::Vec3 pointAfter{0.0f, 0.0f, 0.0f};
-    zarn::Vec3 targetPoint{0.0f, 0.0f, 0.0f};
-    float maxHeight = 0.0f;
-
-    // Starts over for the target of the information handle.
-    void newTarget(unsigned int target);
 };
 
 }  // namespace vosk::qv::ai

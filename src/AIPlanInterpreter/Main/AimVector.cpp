@@ -4,7 +4,7 @@
 
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
-#include "AIBot/Main/BotMoral.h"
+#include "AIBot/FireCorrectionData.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"

@@ -1,7 +1,7 @@
 #include "AIPlanInterpreter/Main/EntryMouseTurretAimAt.h"
 
 #include "AIBot/Bot.h"
-#include "AIBot/Main/BotMoral.h"
+#include "AIBot/FireCorrectionData.h"
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
