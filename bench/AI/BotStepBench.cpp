@@ -25,7 +25,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 

@@ -23,7 +23,7 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIPlanInterpreter/Main/EntryBoatMoveTo.h"
 #include "AIPlanInterpreter/Main/EntryCarMoveTo.h"
 #include "AIPlanInterpreter/Main/EntryMoveToMediumBoat.h"

@@ -35,7 +35,7 @@
 #include "AIBotBehaviourPattern/BBPIdle.h"
 #include "AIBotBehaviourPattern/BBPMedicAssist.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "Armoury.h"
 #include "SoldierRatingWorld.h"

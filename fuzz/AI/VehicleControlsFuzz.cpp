@@ -28,7 +28,7 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIPlanInterpreter/Main/BoatControl.h"
 #include "AIPlanInterpreter/Main/CarControl.h"
 #include "AIPlanInterpreter/Main/CommonControls.h"

@@ -4,7 +4,7 @@
 
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Math/RigidTransform.h"
 

@@ -9,7 +9,7 @@
 #include "AIBot/BotMemory.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGrid.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIKnowledge/Knowledge/Information.h"

@@ -4,7 +4,7 @@
 #include "AIBot/Bot.h"
 #include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIUtils/AIAssert.h"
 

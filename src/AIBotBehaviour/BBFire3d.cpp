@@ -9,7 +9,7 @@
 #include "AIBotBehaviour/FireRatings.h"
 #include "AIBotBehaviourPattern/BBPFire.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/VehicleOccupied.h"
 #include "AIStrategicEntity/AIStrategicArea.h"

@@ -10,7 +10,7 @@
 #include "AIBotBehaviourPattern/BBPFire.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/VehicleOccupied.h"
 #include "AIStrategicEntity/AIStrategicArea.h"

@@ -12,7 +12,7 @@
 #include "AIBotBehaviourPattern/BBPFire.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AIStrategicArea.h"
 #include "AIUtils/AIAssert.h"

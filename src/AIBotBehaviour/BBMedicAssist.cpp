@@ -11,7 +11,7 @@
 #include "AIBotBehaviour/SupportRating.h"
 #include "AIBotBehaviourPattern/BBPMedicAssist.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 

@@ -14,7 +14,7 @@
 #include "AIBotBehaviour/InfoDanger.h"
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIBotBehaviour/TakeCoverRating.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/VehicleOccupied.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"

@@ -14,7 +14,7 @@
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIBotBehaviour/TakeCoverRating.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/AIAssert.h"

@@ -9,7 +9,7 @@
 #include "AI/IAITimer.h"
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai::takecover {

@@ -16,7 +16,7 @@
 #include "AIBotBehaviourPattern/ControlMask.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/BotScriptDebugger.h"
 #include "Engine/Core/Debug.h"

@@ -6,7 +6,7 @@
 #include "AI/IAIPathfinding.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Math/RigidTransform.h"

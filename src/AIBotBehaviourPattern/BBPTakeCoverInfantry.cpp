@@ -26,7 +26,7 @@
 #include "AIBotActionPlan/BAPIWTakeCover.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
 #include "AIUtils/AIAssert.h"

@@ -6,7 +6,7 @@
 
 #include "AI/IAITimer.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/Aimer.h"
 #include "Armoury.h"
 #include "Engine/Io/AssertCapture.h"

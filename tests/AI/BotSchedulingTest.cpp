@@ -14,7 +14,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "BotWorld.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/PlayerManager.h"

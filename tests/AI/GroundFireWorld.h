@@ -15,7 +15,7 @@
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"

@@ -46,7 +46,7 @@
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "AIPlanInterpreter/Main/BAPInterpreter.h"

@@ -52,7 +52,7 @@
 #include "AIBotBehaviourPattern/BBPFire3d.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Armoury.h"

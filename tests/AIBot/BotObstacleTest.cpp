@@ -20,7 +20,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Io/AssertCapture.h"

@@ -75,7 +75,7 @@
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/AimVector.h"
 #include "AIPlanInterpreter/BAPEntry.h"

@@ -21,7 +21,7 @@
 #include "AIBotBehaviour/BBResupply.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectStandIn.h"

@@ -10,7 +10,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/GeomCollision/PortalMesh.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"

@@ -12,7 +12,7 @@
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIPlanInterpreter/Main/BoatControl.h"
 #include "AIPlanInterpreter/Main/EntryBoatMoveTo.h"
 #include "AIPlanInterpreter/Main/EntryBoatMoveToDirection.h"

@@ -24,7 +24,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/BAPDebugger.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"

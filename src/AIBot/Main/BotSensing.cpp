@@ -17,7 +17,7 @@
 #include "AIBot/Main/BotVisionMemory.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"

@@ -4,7 +4,7 @@
 
 #include "AI/IAITimer.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/Aimer.h"
 #include "Engine/WorldObject/IPhysics.h"
 

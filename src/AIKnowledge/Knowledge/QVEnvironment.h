@@ -5,7 +5,7 @@
 // manager and the terrain.
 #include <vector>
 
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "Engine/Math/Matrix.h"
 
 namespace vosk::zarn::world {

@@ -9,7 +9,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIPlanInterpreter/Main/GroundDriving.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/InfanteryControl.h"
 #include "AIUtils/AIAssert.h"
