@@ -20,7 +20,7 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BotInput.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"

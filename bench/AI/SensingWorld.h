@@ -10,7 +10,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/QVEnvironment.h"

@@ -54,7 +54,7 @@
 #include "AIBotBehaviourPattern/BBPRoam.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"

@@ -25,7 +25,7 @@
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"

@@ -5,7 +5,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALook.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Math/RigidTransform.h"

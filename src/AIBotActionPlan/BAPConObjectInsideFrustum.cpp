@@ -2,7 +2,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/WorldObject/IObject.h"

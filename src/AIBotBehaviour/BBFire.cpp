@@ -10,7 +10,7 @@
 #include "AIBotBehaviour/FireRatings.h"
 #include "AIBotBehaviourPattern/BBPFire.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/VehicleOccupied.h"

@@ -11,7 +11,7 @@
 #include "AIBotBehaviour/FireRatings.h"
 #include "AIBotBehaviourPattern/BBPFire.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AIStrategicArea.h"

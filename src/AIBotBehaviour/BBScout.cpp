@@ -13,7 +13,7 @@
 #include "AIBotBehaviour/InfoDanger.h"
 #include "AIBotBehaviour/TakeCoverRating.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"

@@ -13,7 +13,7 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviourPattern/PlaceRecords.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"

@@ -13,7 +13,7 @@
 #include "AIBotBehaviourPattern/BBPFireInfanteryPlaces.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"

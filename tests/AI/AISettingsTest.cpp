@@ -13,7 +13,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Io/AssertCapture.h"

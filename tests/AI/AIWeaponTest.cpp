@@ -5,7 +5,7 @@
 
 #include "AI/IAITimer.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Armoury.h"
 #include "TestPlayerRecord.h"

@@ -11,7 +11,7 @@
 #include "AI/Module/BotManager.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/WaypointList.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/Player.h"

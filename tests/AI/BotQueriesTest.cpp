@@ -13,7 +13,7 @@
 #include "AI/Module/SmartFunctionContainer.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/BotMoral.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIStrategic/SAI.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"

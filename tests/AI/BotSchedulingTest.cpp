@@ -12,7 +12,7 @@
 #include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
 #include "AIBot/Main/BotMain.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "BotWorld.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"

@@ -19,7 +19,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"

@@ -21,7 +21,7 @@
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "ConsoleLine.h"

@@ -20,7 +20,7 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviour/UrgeCurve.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"

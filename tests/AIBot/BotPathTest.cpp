@@ -30,7 +30,7 @@
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"

@@ -19,7 +19,7 @@
 #include "AIBot/SensingStandIns.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/QVEnvironment.h"

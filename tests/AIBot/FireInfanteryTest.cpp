@@ -72,7 +72,7 @@
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/BBPFireInfanteryPlaces.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"

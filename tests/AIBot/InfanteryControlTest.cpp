@@ -15,7 +15,7 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/EntryInfanteryMoveTo.h"

@@ -35,7 +35,7 @@
 #include "AIBotActionPlan/BAPConObjectSpeed.h"
 #include "AIBotActionPlan/BAPConTime.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/VehicleOccupied.h"

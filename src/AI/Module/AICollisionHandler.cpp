@@ -12,7 +12,7 @@
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"

@@ -10,7 +10,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/WorldPref.h"

@@ -16,7 +16,7 @@
 #include "AIBot/Main/UrgencyMerger.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIKnowledge/Knowledge/Information.h"

@@ -10,7 +10,7 @@
 #include "AIBot/Main/WaypointList.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategic/Strategy.h"

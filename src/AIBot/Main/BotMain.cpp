@@ -22,7 +22,7 @@
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"

@@ -16,7 +16,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/BotVisionMemory.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"

@@ -11,7 +11,7 @@
 #include "AIBot/Main/BotSensing.h"
 #include "AIBot/Main/BotVisionMemory.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"

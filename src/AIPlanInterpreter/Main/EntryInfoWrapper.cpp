@@ -13,7 +13,7 @@
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
