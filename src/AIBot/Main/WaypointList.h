@@ -55,7 +55,7 @@ public:
 
 private:
     float mMinDistance;
-    unsigned int mValue;
+    [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
     std::list<AreaPoint> mRoute;
 };
 
@@ -73,7 +73,7 @@ public:
 
 private:
     float mRadius;
-    unsigned int mValue;
+    [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
     std::list<zarn::Pos3> mRoute;
 };
 
@@ -122,7 +122,7 @@ private:
     bool mInside = false;
     float mMinDistance;
     float mDistanceSqr = FLT_MAX;
-    int mValue;
+    [[maybe_unused]] int mValue;  // the value the list was given with; no kind reads it yet
     AILandingZone* mZone;
     std::list<AreaPoint> mRoute;
 };
@@ -171,7 +171,7 @@ private:
     float mMinHeightDiff;
     float mLastDistance = 1e9f;
     float mMinAltitude;
-    unsigned int mValue;
+    [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
     std::list<zarn::Pos3> mRoute;
 };
 
@@ -194,7 +194,7 @@ private:
     float mRadius;
     float mMinHeightDiff;
     float mMinAltitude;
-    unsigned int mValue;
+    [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
     std::list<zarn::Pos3> mRoute;
 };
 
