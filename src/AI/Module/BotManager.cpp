@@ -26,6 +26,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::qv::ai {
 

@@ -5,29 +5,27 @@
 // queue, encoded exactly as a human's input is.
 #include <string>
 
-#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIObject.h"
+#include "AIKnowledge/IAIPlayerRecord.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "RERiruVodOrez/IGame.h"
-#include "RERiruVodOrez/QVPlayer.h"
-#include "REZudizUruruz/ActionBuffer.h"
-#include "REZudizUruruz/IGameServer.h"
-#include "REZudizUruruz/PlayerAction.h"
+#include "RERiruVodOrez/QVModule.h"
 
 namespace vosk::qv::ai {
 
 class AIPlayer {
 public:
     AIPlayer() = default;
-    explicit AIPlayer(QVPlayer* player) : mPlayer(player) {
-        if (player == nullptr) reportAIAssertion(kPath, __LINE__, "m_player", "NULL Player not accepted!");
-    }
+    // A game record (QVPlayer) converts to its engine player.
     explicit AIPlayer(zarn::world::IPlayer* player) {
         if (player == nullptr) {
             reportAIAssertion(kPath, __LINE__, "m_player", "NULL Player not accepted!");
@@ -38,7 +36,7 @@ public:
                               "Tried to lod agains a player that does not support QVPlayer.");
             return;
         }
-        mPlayer = static_cast<QVPlayer*>(player);
+        bind(player);
     }
 
     // Rebinds the wrapper; null is allowed, a player that is no game record is refused.
@@ -48,10 +46,9 @@ public:
                               "Tried to lod agains a player that does not support QVPlayer.");
             return;
         }
-        mPlayer = static_cast<QVPlayer*>(player);
+        bind(player);
     }
     zarn::world::IPlayer* getPlayer() const { return mPlayer; }
-    QVPlayer* getQVPlayer() const { return mPlayer; }
 
     // A wrapper without a player answers an empty name, id -1, dead and side 0, and takes nothing.
     std::string getName() const { return mPlayer != nullptr ? mPlayer->getName() : std::string(); }
@@ -60,26 +57,26 @@ public:
     }
     int getId() const { return mPlayer != nullptr ? mPlayer->getId() : -1; }
     int getInputId() const { return mPlayer != nullptr ? mPlayer->getInputId() : -1; }
-    bool getIsAlive() const { return mPlayer != nullptr && mPlayer->getIsAlive(); }
+    bool getIsAlive() const { return mRecord != nullptr && mRecord->getIsAlive(); }
     void setIsAlive(bool alive) {
-        if (mPlayer != nullptr) mPlayer->setIsAlive(alive);
+        if (mRecord != nullptr) mRecord->setIsAlive(alive);
     }
-    int getSpawnGroup() const { return mPlayer != nullptr ? mPlayer->getSpawnGroup() : 0; }
+    int getSpawnGroup() const { return mRecord != nullptr ? mRecord->getSpawnGroup() : 0; }
     void setSpawnGroup(int group) {
-        if (mPlayer != nullptr) mPlayer->setSpawnGroup(group);
+        if (mRecord != nullptr) mRecord->setSpawnGroup(group);
     }
-    int getSpawnKit() const { return mPlayer != nullptr ? mPlayer->getKit() : 0; }
+    int getSpawnKit() const { return mRecord != nullptr ? mRecord->getKit() : 0; }
     void setSpawnKit(int kit) {
-        if (mPlayer != nullptr) mPlayer->setKit(kit);
+        if (mRecord != nullptr) mRecord->setKit(kit);
     }
-    int getSide() const { return mPlayer != nullptr ? mPlayer->getTeam() : 0; }
+    int getSide() const { return mRecord != nullptr ? mRecord->getTeam() : 0; }
     // A team change also clears the player's chosen spawn group.
     void setSide(int side) {
-        if (mPlayer != nullptr) mPlayer->setTeam(side);
+        if (mRecord != nullptr) mRecord->setTeam(side);
     }
 
     // The AI component of the player's soldier (its default vehicle); null without one.
-    IAIObject* getSoldier() const { return aiObjectOf(mPlayer != nullptr ? mPlayer->getDefaultVehicle() : nullptr); }
+    IAIObject* getSoldier() const { return aiObjectOf(mRecord != nullptr ? mRecord->getDefaultVehicle() : nullptr); }
     // The AI component of what the player controls: the soldier on foot, or the vehicle position.
     IAIObject* getCurrentVehicle() const { return aiObjectOf(mPlayer != nullptr ? mPlayer->getVehicle() : nullptr); }
 
@@ -117,10 +114,8 @@ public:
     int getNumShotsFired(const AIWeapon* weapon) const {
         zarn::world::IObject* object = weapon != nullptr ? weapon->getObject() : nullptr;
         zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
-        if (mPlayer == nullptr || objectTemplate == nullptr) return 0;
-        const auto& fired = mPlayer->getBulletsFired();
-        const auto found = fired.find(objectTemplate->getId());
-        return found != fired.end() ? found->second : 0;
+        if (mRecord == nullptr || objectTemplate == nullptr) return 0;
+        return mRecord->getBulletsFiredWith(objectTemplate->getId());
     }
 
     float getFieldOfView() const { return view() != nullptr ? view()->getFieldOfView() : 0.0f; }
@@ -135,11 +130,7 @@ public:
     // Encodes the input as an action with tick 0 and pushes it into the player's queue; a player
     // without a queue takes nothing.
     void addInput(const zarn::io::PlayerInput& input) {
-        ActionBuffer* buffer = mPlayer ? mPlayer->getActionBuffer() : nullptr;
-        if (buffer == nullptr) return;
-        PlayerAction action(input);
-        action.tick = 0;
-        buffer->pushBack(action);
+        if (mRecord != nullptr) mRecord->queueInput(input);
     }
     void addInput(const zarn::io::PlayerInput* input) {
         if (input != nullptr) addInput(*input);
@@ -148,25 +139,28 @@ public:
     // Takes the player out of the game: out of its vehicle, its default camera destroyed, then the
     // player itself, all through the game server. Without a player or a game server nothing happens.
     void removePlayerFromGame() {
-        if (mPlayer == nullptr || game == nullptr) return;
-        auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer));
-        if (server == nullptr) return;
-        QVPlayer* player = mPlayer;
-        mPlayer = nullptr;
-        game->exitVehicle(player);
-        if (zarn::world::IObject* camera = player->getDefaultCamera()) game->destroyObject(camera);
-        server->destroyPlayer(player);
+        if (mRecord == nullptr || game == nullptr || game->queryInterface(IID_IGameServer) == nullptr)
+            return;
+        IAIPlayerRecord* record = mRecord;
+        bind(nullptr);
+        record->leaveGame();
     }
 
 private:
     static constexpr const char* kPath = "AIKnowledge/AIPlayer";
 
-    zarn::rend::IRenderView* view() const { return mPlayer != nullptr ? mPlayer->getRenderView() : nullptr; }
+    // The player and its game record (both null or neither).
+    void bind(zarn::world::IPlayer* player) {
+        mRecord = dynamic_cast<IAIPlayerRecord*>(player);
+        mPlayer = mRecord != nullptr ? player : nullptr;
+    }
+    zarn::rend::IRenderView* view() const { return mRecord != nullptr ? mRecord->getRenderView() : nullptr; }
     static IAIObject* aiObjectOf(zarn::world::IObject* object) {
         return object != nullptr ? object->getAIObject() : nullptr;
     }
 
-    QVPlayer* mPlayer = nullptr;
+    zarn::world::IPlayer* mPlayer = nullptr;
+    IAIPlayerRecord* mRecord = nullptr;
 };
 
 }  // namespace vosk::qv::ai
