@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <string>
 
-#include "AI/IAICollisionHandler.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -25,6 +24,7 @@
 #include "WorldObjTemplQV/FireArmsUtils.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/IItemContainerObject.h"
+#include "WorldObjTemplQV/IProjectileFireListener.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "WorldObjTemplQV/QVSoldier.h"
@@ -709,8 +709,7 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
             node->setRotationalSpeed(spin);
         }
         // 13. The bots learn of it.
-        if (qv::ai::IAICollisionHandler* handler = qv::ai::IAICollisionHandler::instance)
-            handler->handleProjectileFire(projectile);
+        if (IProjectileFireListener* listener = IProjectileFireListener::instance) listener->projectileFired(projectile);
     }
     // 14.
     bulletInChamber() = false;
