@@ -1,4 +1,6 @@
 #pragma once
+// A boat's move statement at full detail, with the boat's record and the point step that its move
+// to an object shares.
 #include "AIPlanInterpreter/BAPEntry.h"
 
 namespace vosk::qv::ai {

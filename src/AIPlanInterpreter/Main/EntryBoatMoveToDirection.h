@@ -1,4 +1,5 @@
 #pragma once
+// A boat's move in a direction at full detail, with the tangent heading it steers by.
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "Engine/Math/Vector.h"
 

@@ -1,10 +1,10 @@
 #pragma once
+// A reset-controls statement for a boat: its one input at once, or its groups through the boat
+// control, which keeps the statement running while the boat still brakes.
 #include "AIPlanInterpreter/BAPEntry.h"
 
 namespace vosk::qv::ai {
 
-// A reset-controls statement for a boat: its one input at once, or its groups through the boat
-// control, which keeps the statement running while the boat still brakes.
 class EntryBoatResetControls final : public BAPEntry {
 public:
     bool execute(BotScript* statement, Bot* bot, bool& success, bool& finished) override;

@@ -1,4 +1,5 @@
 #pragma once
+// A wheeled vehicle's move statement, with the drive step that its move to an object shares.
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "Engine/Math/Vector.h"
 

@@ -1,9 +1,9 @@
 #pragma once
+// A reset-controls statement for a soldier: its one input, or its groups; done at once.
 #include "AIPlanInterpreter/BAPEntry.h"
 
 namespace vosk::qv::ai {
 
-// A reset-controls statement for a soldier: its one input, or its groups; done at once.
 class EntryInfanteryResetControls final : public BAPEntry {
 public:
     bool execute(BotScript* statement, Bot* bot, bool& success, bool& finished) override;

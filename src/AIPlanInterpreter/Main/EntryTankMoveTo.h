@@ -1,4 +1,6 @@
 #pragma once
+// A tracked vehicle's move statement, with the drive step and the motion record that its move to
+// an object shares.
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "Engine/Math/Vector.h"
 

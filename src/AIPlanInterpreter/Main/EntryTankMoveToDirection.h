@@ -1,4 +1,5 @@
 #pragma once
+// A tracked vehicle's move in a direction, with the speed it plans.
 #include "AIPlanInterpreter/BAPEntry.h"
 
 namespace vosk::qv::ai {

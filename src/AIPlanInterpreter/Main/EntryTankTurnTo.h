@@ -1,12 +1,12 @@
 #pragma once
+// A turn statement for a tracked vehicle: the hull turns on the spot towards the statement's
+// direction while it lies beyond the allowed deviation, and stands with its drive released within
+// it; the statement ends only by its break condition.
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-// A turn statement for a tracked vehicle: the hull turns on the spot towards the statement's
-// direction while it lies beyond the allowed deviation, and stands with its drive released within
-// it; the statement ends only by its break condition.
 class EntryTankTurnTo final : public BAPEntry {
 public:
     bool execute(BotScript* statement, Bot* bot, bool& success, bool& finished) override;

@@ -1,10 +1,10 @@
 #pragma once
+// A trigger statement: presses its button for exactly one step after its start condition first
+// holds and ends on the next step; its abort condition ends it at once with the button released.
 #include "AIPlanInterpreter/BAPEntry.h"
 
 namespace vosk::qv::ai {
 
-// A trigger statement: presses its button for exactly one step after its start condition first
-// holds and ends on the next step; its abort condition ends it at once with the button released.
 class EntryTrigger final : public BAPEntry {
 public:
     bool execute(BotScript* statement, Bot* bot, bool& success, bool& finished) override;
