@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "AI/AIMeshFile.h"
+#include "AI/Module/AIMeshFile.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/MemStream.h"
 

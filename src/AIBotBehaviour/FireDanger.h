@@ -1,6 +1,6 @@
 #pragma once
 #include "AIBotBehaviour/DangerObject.h"
-#include "AIKnowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
 
 namespace vosk::qv::ai {
 

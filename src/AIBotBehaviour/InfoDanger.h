@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "AIBotBehaviour/DangerObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../Engine/GeomBase/StandardMeshSupport.h"
-#include "AI/AIMeshFile.h"
-#include "AI/AIMeshLoader.h"
+#include "AI/Module/AIMeshFile.h"
+#include "AI/Module/AIMeshLoader.h"
 #include "Engine/GeomBase/SimpleGeom.h"
 #include "Engine/Io/AssertCapture.h"
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIModule.h"
-#include "AI/AITemplateManagers.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AITemplateManagers.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"

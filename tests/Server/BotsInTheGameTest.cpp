@@ -11,13 +11,13 @@
 #include <sstream>
 #include <string>
 
-#include "AI/AICollisionHandler.h"
-#include "AI/AIMain.h"
-#include "AI/AIRadio.h"
+#include "AI/Module/AICollisionHandler.h"
+#include "AI/Module/AIMain.h"
+#include "AI/Module/AIRadio.h"
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/FireObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"

@@ -1,4 +1,4 @@
-#include "AI/AIMeshFile.h"
+#include "AI/Module/AIMeshFile.h"
 
 #include <cstring>
 

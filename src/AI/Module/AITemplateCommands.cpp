@@ -3,9 +3,9 @@
 // other command edits the active template and acts only while one (of its kind) is active.
 #include <sstream>
 
-#include "AI/AIModule.h"
-#include "AI/AITemplateManagers.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AITemplateManagers.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"

@@ -1,4 +1,4 @@
-#include "AI/BotManager.h"
+#include "AI/Module/BotManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,26 +6,27 @@
 #include <new>
 #include <utility>
 
-#include "AI/BotBehaviourManager.h"
+#include "AI/Module/BotBehaviourManager.h"
 #include "AI/IAIMain.h"
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/BotOrder.h"
-#include "AIBot/UrgencyMerger.h"
-#include "AIBot/WaypointList.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIBot/Main/UrgencyMerger.h"
+#include "AIBot/Main/WaypointList.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::qv::ai {
 

@@ -1,12 +1,12 @@
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "AIBot/Bot.h"
-#include "AIBot/BotMain.h"
-#include "AIKnowledge/Information.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/AIAssert.h"

@@ -1,11 +1,11 @@
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 
 #include <algorithm>
 #include <new>
 
 #include "AI/IAISettings.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIObjectPhysical.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {

@@ -1,10 +1,10 @@
-#include "AIPlanInterpreter/CarControl.h"
+#include "AIPlanInterpreter/Main/CarControl.h"
 
 #include <cmath>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 
 namespace vosk::qv::ai {
 

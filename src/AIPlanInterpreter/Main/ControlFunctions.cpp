@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "AI/IAIDebugRenderer.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/PlayerInput.h"

@@ -1,13 +1,13 @@
-#include "AIPlanInterpreter/TankControl.h"
+#include "AIPlanInterpreter/Main/TankControl.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 
 namespace vosk::qv::ai {
 
