@@ -1,4 +1,8 @@
 #pragma once
+// Takes a ground or sea vehicle into cover: it drives by path finding to the last passable spot on
+// the line from the hiding point its behaviour chose to a random point of the cover object, while
+// it keeps looking at the danger. A running plan is kept while the danger is the same and has not
+// moved (3 for a place, 1 for an object).
 #include <cstdint>
 
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -7,10 +11,6 @@
 
 namespace vosk::qv::ai {
 
-// Takes a ground or sea vehicle into cover: it drives by path finding to the last passable spot on
-// the line from the hiding point its behaviour chose to a random point of the cover object, while
-// it keeps looking at the danger. A running plan is kept while the danger is the same and has not
-// moved (3 for a place, 1 for an object).
 class BBPTakeCover final : public BBPPattern {
 public:
     explicit BBPTakeCover(int id);

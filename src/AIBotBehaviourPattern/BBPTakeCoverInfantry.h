@@ -1,4 +1,10 @@
 #pragma once
+// Takes a soldier into cover. Every plan first turns him to the danger; then, at a cover object,
+// he runs to the spot behind the portal that faces the danger (or past the object from where he
+// meant to hide), takes the highest pose that hides him and watches the danger until it gains a
+// line of fire; without a cover object he lies down and crawls to the lowest passable ground of a
+// box of 100 by 100 on his far side from the danger, and watches from there. A running plan is
+// kept while the danger is the same and has not moved (3 for a place, 1 for an object).
 #include <cstdint>
 
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -10,12 +16,6 @@ namespace vosk::qv::ai {
 class BAPStatement;
 class IPICover;
 
-// Takes a soldier into cover. Every plan first turns him to the danger; then, at a cover object,
-// he runs to the spot behind the portal that faces the danger (or past the object from where he
-// meant to hide), takes the highest pose that hides him and watches the danger until it gains a
-// line of fire; without a cover object he lies down and crawls to the lowest passable ground of a
-// box of 100 by 100 on his far side from the danger, and watches from there. A running plan is
-// kept while the danger is the same and has not moved (3 for a place, 1 for an object).
 class BBPTakeCoverInfantry final : public BBPPattern {
 public:
     explicit BBPTakeCoverInfantry(int id);
