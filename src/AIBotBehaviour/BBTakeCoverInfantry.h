@@ -38,6 +38,10 @@ public:
 private:
     // The danger of the bot's area as its commander sees it, on the ground plane.
     bool getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out);
+    // Without a danger of the bot's own (at `at`): cover against the danger of its commander's
+    // view, the plan set up and the urgency that gives; 0 when it finds none or the bot is in it.
+    float coverFromCommander(Bot* bot, BBPTakeCoverInfantry* generator, const IPIMobile* mobile, const zarn::Pos3& at,
+                             DangerObject*& danger);
 
     std::vector<DangerObject*> mDangers;
     int mCount;
