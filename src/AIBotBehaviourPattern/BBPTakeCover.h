@@ -5,27 +5,16 @@
 // moved (3 for a place, 1 for an object).
 #include <cstdint>
 
-#include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIBotBehaviourPattern/TakeCoverTargets.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-class BBPTakeCover final : public BBPPattern {
+class BBPTakeCover final : public TakeCoverGenerator {
 public:
-    explicit BBPTakeCover(int id);
-
-    // Hides from a place: the generator is initiated for the bot.
-    void init(Bot* bot, const zarn::Pos3& dangerPosition, const zarn::Pos3& hidingPoint, unsigned int coverHandle);
-    // Hides from an object: initiated only while its handle resolves, whose place is then taken.
-    void init(Bot* bot, unsigned int dangerHandle, const zarn::Pos3& hidingPoint, unsigned int coverHandle);
+    explicit BBPTakeCover(int id) : TakeCoverGenerator(id) {}
     BotScript* createPlan(Bot* bot) override;
 
-    // The per-bot cover handles, hiding points, danger places, danger handles and danger kinds.
-    const TakeCoverTargets& targets() const { return mTargets; }
-
-private:
-    TakeCoverTargets mTargets;
 };
 
 }  // namespace vosk::qv::ai
