@@ -148,54 +148,46 @@ private:
     float mMinAltitude;
 };
 
-// Flying over a route: each point is reached within the radius on the ground and the height
-// difference in the air.
-class WPAltitudeMoveTo final : public WaypointList {
+// Flying along a route of points, each reached within the radius on the ground and the height
+// difference in the air, above the minimum altitude.
+class WPAltitudeRoute : public WaypointList {
 public:
-    WPAltitudeMoveTo(float radius, float minHeightDiff, float minAltitude, unsigned int value,
-                     const std::list<zarn::Pos3>& route)
+    WPAltitudeRoute(float radius, float minHeightDiff, float minAltitude, unsigned int value,
+                    const std::list<zarn::Pos3>& route)
         : mRadius(radius), mMinHeightDiff(minHeightDiff), mMinAltitude(minAltitude), mValue(value), mRoute(route) {}
-
-    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    // The route's next point; false once the route is empty.
     bool getGoalPoint(zarn::Pos3& goal) override;
-    int getId() override { return 6; }
     float getWayPointRadius() const override { return mRadius; }
-
     float getMinHeightDiff() const { return mMinHeightDiff; }
     float getMinAltitude() const override { return mMinAltitude; }
     // Replaces the list's contents with the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const { points = mRoute; }
 
-private:
+protected:
     float mRadius;
     float mMinHeightDiff;
-    float mLastDistance = 1e9f;
     float mMinAltitude;
     [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
     std::list<zarn::Pos3> mRoute;
 };
 
-// Flying a loop for ever.
-class WPAltitudePatrol final : public WaypointList {
+// Flying over the route once.
+class WPAltitudeMoveTo final : public WPAltitudeRoute {
 public:
-    WPAltitudePatrol(float radius, float minHeightDiff, float minAltitude, unsigned int value,
-                     const std::list<zarn::Pos3>& route)
-        : mRadius(radius), mMinHeightDiff(minHeightDiff), mMinAltitude(minAltitude), mValue(value), mRoute(route) {}
+    using WPAltitudeRoute::WPAltitudeRoute;
     float getUrgency(const zarn::Pos3& position, Bot* bot) override;
-    bool getGoalPoint(zarn::Pos3& goal) override;
-    int getId() override { return 7; }
-    float getWayPointRadius() const override { return mRadius; }
-    float getMinHeightDiff() const { return mMinHeightDiff; }
-    float getMinAltitude() const override { return mMinAltitude; }
-    // Replaces the list's contents with the route's points.
-    void getCoords(std::list<zarn::Pos3>& points) const { points = mRoute; }
+    int getId() override { return 6; }
 
 private:
-    float mRadius;
-    float mMinHeightDiff;
-    float mMinAltitude;
-    [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
-    std::list<zarn::Pos3> mRoute;
+    float mLastDistance = 1e9f;
+};
+
+// Flying the route as a loop for ever.
+class WPAltitudePatrol final : public WPAltitudeRoute {
+public:
+    using WPAltitudeRoute::WPAltitudeRoute;
+    float getUrgency(const zarn::Pos3& position, Bot* bot) override;
+    int getId() override { return 7; }
 };
 
 // Stay where you are: the goal follows the bot and the urgency is always 0.

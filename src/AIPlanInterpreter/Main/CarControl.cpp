@@ -34,9 +34,4 @@ bool CarControl::controlTowardsDirection(Information* info, IPIControlInfo* cont
     return true;
 }
 
-bool CarControl::resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons) {
-    if (input != nullptr) releaseVehicleControls(*input, drive, aim, buttons);
-    return true;
-}
-
 }  // namespace vosk::qv::ai

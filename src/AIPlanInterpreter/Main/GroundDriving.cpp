@@ -110,6 +110,11 @@ void driveWhileSteering(Information& info, AIObjectControlInfo& values, IPIMobil
     writeBotInput(input, values.getDriveThrottleControl(), throttle);
 }
 
+bool GroundVehicleControl::resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons) {
+    if (input != nullptr) releaseVehicleControls(*input, drive, aim, buttons);
+    return true;
+}
+
 void releaseVehicleControls(zarn::io::PlayerInput& input, bool drive, bool aim, bool buttons) {
     using namespace zarn::io;
     if (drive)

@@ -50,4 +50,10 @@ void driveWhileSteering(Information& info, AIObjectControlInfo& values, IPIMobil
 // (fire, alternative fire, the first three menu keys, crouch, lie, use, reload).
 void releaseVehicleControls(zarn::io::PlayerInput& input, bool drive, bool aim, bool buttons);
 
+// What the car and the tank controls share: the release of the groups as a control's reset (no
+// input, nothing released); always true.
+struct GroundVehicleControl {
+    static bool resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons);
+};
+
 }  // namespace vosk::qv::ai

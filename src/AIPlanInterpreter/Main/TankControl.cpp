@@ -57,9 +57,4 @@ void TankControl::turnTowardsDirection(float angle, float, bool forward, Informa
     writeBotInput(*input, values->getDriveThrottleControl(), direction * throttle);
 }
 
-bool TankControl::resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons) {
-    if (input != nullptr) releaseVehicleControls(*input, drive, aim, buttons);
-    return true;
-}
-
 }  // namespace vosk::qv::ai

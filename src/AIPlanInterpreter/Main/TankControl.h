@@ -3,20 +3,12 @@
 // information: it turns on the spot when the wanted direction lies beyond the caller's limit (or
 // without throttle), and otherwise drives while steering, its steering held to [-1, 1]. It also
 // turns the hull towards an angle on the spot.
+#include "AIPlanInterpreter/GroundDriving.h"
 #include "Engine/Math/Vector.h"
-
-namespace vosk::zarn::io {
-struct PlayerInput;
-}
 
 namespace vosk::qv::ai {
 
-class IPIControlInfo;
-class IPIMobile;
-class IPIPhysical;
-class Information;
-
-class TankControl {
+class TankControl : public GroundVehicleControl {
 public:
     // t, a and m are the throttle sign, steering angle and motion sign of the common decision; the
     // limit is in degrees, its magnitude held to 90. Always true; a vehicle without control values
@@ -28,7 +20,6 @@ public:
     // backwards: full track power while slower than 0.3 a² (at most 1), 0.4 beyond.
     static void turnTowardsDirection(float angle, float, bool forward, Information* info, IPIMobile* mobile,
                                      IPIControlInfo* controlInfo, zarn::io::PlayerInput* input, bool*);
-    static bool resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons);
 };
 
 }  // namespace vosk::qv::ai
