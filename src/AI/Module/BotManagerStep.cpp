@@ -1,7 +1,7 @@
 // The bot manager's step: it buries and revives the bots, then shares the step's budget between
 // plan execution, decision making, path finding, hearing and sensing, serving the bots waiting
 // longest first and each level of detail in its share.
-#include "AI/BotManager.h"
+#include "AI/Module/BotManager.h"
 
 #include <algorithm>
 #include <iterator>
@@ -11,11 +11,11 @@
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayerManager.h"

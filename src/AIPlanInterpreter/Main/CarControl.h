@@ -3,7 +3,7 @@
 // information, carrying out the common driving decision: far off the wanted direction (more than
 // 30 degrees) or without throttle it steers on the spot at low speed, otherwise it drives while
 // steering. Its drive steering value is written as it comes (the damping can take it past 1).
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {

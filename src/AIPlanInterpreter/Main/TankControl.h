@@ -3,7 +3,7 @@
 // information: it turns on the spot when the wanted direction lies beyond the caller's limit (or
 // without throttle), and otherwise drives while steering, its steering held to [-1, 1]. It also
 // turns the hull towards an angle on the spot.
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
