@@ -180,7 +180,7 @@ inline void removeJeepSpawner(const std::filesystem::path& dir) {
 
 // What the server answers to the command, between two markers of its own numbered by `asked`;
 // empty when the closing marker does not come.
-inline std::string askServer(korrin::test::BackgroundServer& server, const std::string& command, int& asked) {
+inline std::string askServer(ServerConsole& server, const std::string& command, int& asked) {
     const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
     server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return "";
