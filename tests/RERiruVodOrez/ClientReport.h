@@ -190,4 +190,24 @@ inline std::string askServer(ServerConsole& server, const std::string& command, 
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
+// The text the server printed between the last `open` and the `close` after it.
+inline std::string between(const std::string& out, const std::string& open, const std::string& close) {
+    const size_t from = out.rfind(open);
+    if (from == std::string::npos) return "";
+    const size_t to = out.find(close, from + open.size());
+    return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
+}
+
+// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
+// sample; its side), -2 without an answer.
+inline int botAnswer(ServerConsole& server, int& asked, const std::string& query, int bot) {
+    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return -2;
+    std::istringstream answer(between(server.out(), open, close));
+    int value = -2;
+    answer >> value;
+    return value;
+}
+
 }  // namespace korrin_test
