@@ -97,6 +97,13 @@ void PlayServer::start(const PlayOptions& options) {
     mKeepOutput = options.keepOutput;
     mEcho = options.echo;
     mClock = std::make_unique<SteppedClock>(*this);
+    // The modules register their classes and singletons once in a process.
+    static bool used = false;
+    if (used) {
+        mOut = "the play harness starts one server in a process: a program of its cases runs each case alone\n";
+        return;
+    }
+    used = true;
     char pattern[] = "/tmp/korrin-play-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return;
     mWork = pattern;
