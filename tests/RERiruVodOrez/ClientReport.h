@@ -210,4 +210,15 @@ inline int botAnswer(ServerConsole& server, int& asked, const std::string& query
     return value;
 }
 
+// The text the server printed between the marks of a question: the lines (each ending in '\n')
+// run between two echoed marks numbered by `asked`; empty when the closing mark does not come.
+inline std::string answerTo(ServerConsole& server, const std::string& lines, int& asked) {
+    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\n" + lines + "echo " + close + "\n");
+    if (!server.waitForOutput(close)) return "";
+    const std::string out = server.out();
+    const size_t from = out.rfind(open) + open.size();
+    return out.substr(from, out.find(close, from) - from);
+}
+
 }  // namespace korrin_test

@@ -308,12 +308,12 @@ void quickRoundsOnCue(const fs::path& gameDir, const std::string& more) {
     quickRounds(gameDir, "game.serverGameStartDelay 600\ngame.serverGameRoundStartDelay 600\n" + more);
 }
 
-bool startOnceJoined(BackgroundServer& server) {
+bool startOnceJoined(korrin_test::ServerConsole& server) {
     if (!server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) return false;
     server.send("game.spawnWaveTime 2\ngame.delayBeforeStartingGame 0\n");
     return true;
 }
 
-void quickWaves(BackgroundServer& server) { server.send("game.spawnWaveTime 1\n"); }
+void quickWaves(korrin_test::ServerConsole& server) { server.send("game.spawnWaveTime 1\n"); }
 
 }  // namespace korrin::test

@@ -153,11 +153,11 @@ void quickRoundsOnCue(const std::filesystem::path& gameDir, const std::string& m
 // Once the first client's player is connected, ends the pre-game of a server whose copy was
 // prepared by quickRoundsOnCue, its spawn waves open for two seconds each (five in the sample: a
 // player killed as a wave opens would wait six); false when the player does not connect.
-bool startOnceJoined(BackgroundServer& server);
+bool startOnceJoined(korrin_test::ServerConsole& server);
 // Makes a spawn wave of the running server last a second (the game's own wave lasts 5 s, and a
 // player who joins a running round waits a whole wave and the time between two waves before he
 // may spawn). With quickRounds a player who joins then spawns within two seconds. It is sent on
 // the console: the settings script runs before there is a game server to take it.
-void quickWaves(BackgroundServer& server);
+void quickWaves(korrin_test::ServerConsole& server);
 
 }  // namespace korrin::test
