@@ -40,7 +40,7 @@ namespace ai = vosk::qv::ai;
 
 namespace {
 
-constexpr uint32_t kTinyLevelCheck = 305419896;
+constexpr uint32_t kTinyLevelCheckValue = 305419896;
 
 // A copy of the sample that hosts a co-operative game, with the level's bots or without them.
 void prepareGame(const fs::path& dir, bool bots) {
@@ -60,7 +60,7 @@ public:
         server = mGame.gameServer();
         korrin_test::JoinOptions join;
         join.port = mGame.port();
-        join.levelCheck = kTinyLevelCheck;
+        join.levelCheck = kTinyLevelCheckValue;
         join.team = 1;
         join.spawnGroup = 1;
         join.kit = 1;

@@ -62,9 +62,10 @@ private:
     bool mArmed = false;
 };
 
-PlayClients::PlayClients(PlayServer& server, const std::string& options) : mServer(server) {
+PlayClients::PlayClients(PlayServer& server, const std::string& options, double stay) : mServer(server) {
     std::vector<std::string> words = clientRunWords(options);
-    words.insert(words.begin(), {"--port", std::to_string(server.port())});
+    // The options' own --seconds, which come after, take the place of the stay given here.
+    words.insert(words.begin(), {"--port", std::to_string(server.port()), "--seconds", std::to_string(stay)});
     ClientRunOptions run;
     if (!parseClientRunOptions(words, run, mError)) {
         if (mError.empty()) mError = "korrin_testclient's options do not read: " + options;
@@ -278,13 +279,15 @@ int PlayServer::waitForExit(int seconds) {
     return mExited ? 1 : -1;
 }
 
-PlayClients& PlayServer::join(const std::string& options) {
-    mClients.push_back(std::unique_ptr<PlayClients>(new PlayClients(*this, options)));
+PlayClients& PlayServer::join(const std::string& options) { return join(options, 86400.0); }
+
+PlayClients& PlayServer::join(const std::string& options, double stay) {
+    mClients.push_back(std::unique_ptr<PlayClients>(new PlayClients(*this, options, stay)));
     return *mClients.back();
 }
 
 std::string PlayServer::runClients(const std::string& options, double seconds) {
-    PlayClients& clients = join(options);
+    PlayClients& clients = join(options, 10.0);
     if (!clients.started()) return clients.error();
     runUntil([&] { return clients.over(); }, seconds);
     return clients.stop();

@@ -62,7 +62,7 @@ public:
 
 private:
     friend class PlayServer;
-    PlayClients(PlayServer& server, const std::string& options);
+    PlayClients(PlayServer& server, const std::string& options, double stay);
     PlayServer& mServer;
     std::unique_ptr<ClientRun> mRun;
     std::string mError;
@@ -113,13 +113,19 @@ public:
     bool exited() const { return mExited; }
 
     // Clients with korrin_testclient's options (without --port: this server's); they start at the
-    // next frame. They live as long as the harness.
+    // next frame and stay until stopped (or for the options' --seconds). They live as long as the
+    // harness.
     PlayClients& join(const std::string& options);
     // Clients that stay their --seconds (10 by default) once joined: frames until their stay is
     // over (at most the simulated seconds), and their report.
     std::string runClients(const std::string& options, double seconds = 300);
     // Runs clients of the caller's own (the soak program's): their engine lines are not the server's.
     void asClients(const std::function<void()>& pass);
+
+private:
+    PlayClients& join(const std::string& options, double stay);
+
+public:
 
 private:
     friend class PlayClients;
