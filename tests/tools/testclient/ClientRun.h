@@ -30,7 +30,8 @@ const char* clientRunUsage();
 // option, a value out of its range or options that need each other.
 bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptions& run, std::string& error);
 
-// Splits a command line at its spaces into words (no quoting: the options' values hold no space).
+// Splits a command line into words as the shell does at its blanks, with single quotes around what
+// holds blanks (no other quoting).
 std::vector<std::string> clientRunWords(const std::string& line);
 
 class ClientRun {
