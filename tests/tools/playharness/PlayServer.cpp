@@ -16,6 +16,7 @@
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/Setup.h"
+#include "QVSpawnSystem/TrueRandom.h"
 #include "SampleCopy.h"
 #include "Server/ModuleTable.h"
 #include "TestPaths.h"
@@ -138,6 +139,10 @@ void PlayServer::start(const PlayOptions& options) {
     gAIClock = mClock.get();
     vosk::qv::ai::AIMain::setClock(&aiSeconds);
     mSetup = std::make_unique<vosk::qv::Setup>(vosk::qv::moduleTable);
+    // The program seeds the process's random numbers with the date, as it starts and when the
+    // transport first draws one; the harness seeds them with the same number every time.
+    vosk::TrueRandom::init();
+    std::srand(options.seed);
     mSetup->setClock(*mClock);
     mSetup->mErrorStream = &mErrors;
     const bool started = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine()) &&
