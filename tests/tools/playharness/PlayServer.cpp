@@ -9,7 +9,7 @@
 #include <limits>
 #include <ostream>
 
-#include "AI/AIMain.h"
+#include "AI/Module/AIMain.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/GameServer.h"
