@@ -112,6 +112,8 @@ TEST(HostilePeer, PeerTextIsEscapedAndRemoteCommandsRunOneMaskedLine) {
             " --send '0:remote:nopass:x\\nFAKE REMOTE LINE'"
             " --send '0:checksum:a\\rb\\nFAKE CHECKSUM LINE:name\\n\x1b[2J'"
             " --send 0:remote:secret:admin.enableRemoteAdmin_n3wpass"
+            " --send 0:remote:n3wpass:game.listMaps --send 0:remote:n3wpass:game.serverPassword_hunter2"
+            " --send 0:remote:n3wpass:game.serverPassword"
             " --send 0:remote:n3wpass:admin.nrOfTKToKick_5",
         game.files.dir() / "admin.pid");
     ASSERT_TRUE(client.started());
@@ -135,6 +137,11 @@ TEST(HostilePeer, PeerTextIsEscapedAndRemoteCommandsRunOneMaskedLine) {
     EXPECT_EQ(out.find("n3wpass"), std::string::npos) << out;
     EXPECT_TRUE(korrin::test::contains(out, "Command:admin.enableRemoteAdmin ***")) << out;
     EXPECT_TRUE(korrin::test::contains(out, "Command:admin.nrOfTKToKick 4\\x0aadmin.enableRemoteAdmin ***")) << out;
+    // A command's answer cannot reach the client: it is printed on the server's output, a
+    // password's getter masked.
+    EXPECT_TRUE(korrin::test::contains(out, "Executing remote command: game.listMaps\nMap:0 Tiny\n")) << out;
+    EXPECT_TRUE(korrin::test::contains(out, "Executing remote command: game.serverPassword\n***\n")) << out;
+    EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
     EXPECT_FALSE(server.exited());
 }
 
