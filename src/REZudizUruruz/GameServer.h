@@ -17,6 +17,7 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetworkProtocolNew/PResult.h"
+#include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/IGameServer.h"
@@ -679,20 +680,29 @@ public:
     // How often a client may ask for something that the server answers or relays: `burst` at
     // once, then `perSecond` (on the request clock). A request beyond it is dropped, so that no
     // client makes the server queue faster than it sends, nor crowds the others out.
+    // A budget of a request that makes the server send events to every client (`toAll`) is refused
+    // as well while some connection's event queue holds kRelayQueueLimit events: the sender waits,
+    // not the slow receiver, whose queue would otherwise fill until it is disconnected.
     struct RequestBudget {
         double burst = 1.0, perSecond = 1.0;
+        bool toAll = false;
         double tokens = -1.0;  // full at the first request
         double last = 0.0;  // seconds on the clock
         bool take(double now);
     };
-    // Chat lines relayed, radio messages relayed, team changes, answers with the clock (asked
-    // for or after a repeated database acknowledgement), votes and connection types.
+    // Chat lines relayed, radio messages relayed, team changes, name changes, kit changes, remote
+    // commands, answers with the clock (asked for or after a repeated database acknowledgement),
+    // votes and connection types.
     static constexpr double kChatBurst = 20, kChatPerSecond = 2;
     static constexpr double kRadioBurst = 5, kRadioPerSecond = 1;
     static constexpr double kTeamChangeBurst = 2, kTeamChangesPerSecond = 1;
+    static constexpr double kNameChangeBurst = 2, kNameChangesPerSecond = 1;
+    static constexpr double kKitChangeBurst = 4, kKitChangesPerSecond = 1;
+    static constexpr double kRemoteCommandBurst = 8, kRemoteCommandsPerSecond = 2;
     static constexpr double kClockAnswerBurst = 2, kClockAnswersPerSecond = 1;
     static constexpr double kVoteBurst = 8, kVotesPerSecond = 2;
     static constexpr double kConnectionTypeBurst = 8, kConnectionTypesPerSecond = 2;
+    static constexpr int kRelayQueueLimit = GameEventManager::kMaxQueuedEvents / 4;
     // A client whose reliable event queue is full (it takes events in slower than they come) is
     // disconnected with the transport's reason for a full send buffer.
     static constexpr uint32_t kReasonQueueFull = 15;
@@ -823,9 +833,13 @@ private:
         bool playerAcknowledged = false;  // the client has created its own player
         bool accepted = false;            // its challenge response passed
         bool warnedNotJoined = false;     // its events before joining were said to be ignored
-        RequestBudget chat{kChatBurst, kChatPerSecond}, radio{kRadioBurst, kRadioPerSecond},
-            teamChanges{kTeamChangeBurst, kTeamChangesPerSecond}, clockAnswers{kClockAnswerBurst, kClockAnswersPerSecond},
-            votes{kVoteBurst, kVotesPerSecond}, connectionTypes{kConnectionTypeBurst, kConnectionTypesPerSecond};
+        RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
+            teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},
+            nameChanges{kNameChangeBurst, kNameChangesPerSecond, true},
+            kitChanges{kKitChangeBurst, kKitChangesPerSecond, true},
+            remoteCommands{kRemoteCommandBurst, kRemoteCommandsPerSecond, true},
+            clockAnswers{kClockAnswerBurst, kClockAnswersPerSecond}, votes{kVoteBurst, kVotesPerSecond, true},
+            connectionTypes{kConnectionTypeBurst, kConnectionTypesPerSecond};
     };
 
     bool isHosted() const;

@@ -298,3 +298,29 @@ TEST(HostilePeer, FloodsAreAnsweredAndRelayedWithinBudgetsAndStarveNobody) {
     EXPECT_GE(occurrences(texts, "\"flood\""), 20) << c[1].text;
     EXPECT_FALSE(server.exited());
 }
+
+// One client renames its player back and forth three thousand times: the others are told of a
+// handful of the names, so their event queues stay short and nobody is disconnected.
+TEST(HostilePeer, ARenameFloodIsRelayedWithinItsBudget) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    std::string flood;
+    for (int i = 0; i < 1500; ++i) flood += " --send 0:rename:own:FloodA --send 0:rename:own:FloodB";
+    const std::vector<ClientLine> c =
+        runClients(game.port, peerJoinOptions("Renamer") + "--clients 3 --teams 1,2,2 --seconds 1" + flood);
+    ASSERT_EQ(c.size(), 3u) << c[0].text;
+    for (const ClientLine& line : c) EXPECT_EQ(line.field("disconnect"), "none") << line.text;
+    for (int bystander : {1, 2}) {
+        const std::string names = c[bystander].field("names");
+        EXPECT_GE(occurrences(names, "Flood"), 2) << c[bystander].text;
+        EXPECT_LE(occurrences(names, "Flood"), 20) << c[bystander].text;
+    }
+    ASSERT_TRUE(server.waitForOutput("remaining enqueued events", 3)) << server.out();
+    const std::string out = server.out();
+    for (size_t at = out.find("remaining enqueued events "); at != std::string::npos;
+         at = out.find("remaining enqueued events ", at + 1))
+        EXPECT_LE(std::stoi(out.substr(at + 26)), 64) << out.substr(at, 40);
+    EXPECT_GE(occurrences(out, "name change of client"), 1) << out;
+    EXPECT_FALSE(server.exited());
+}
