@@ -213,35 +213,44 @@ TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
     EXPECT_FALSE(server.exited());
 }
 
-// Sixteen connect requests from one address that never acknowledge: only a few hold a slot, the
-// rest are told the server is full, and those few are closed (reason 10) a few seconds after their
-// first request even though they ask again; then a full server's worth of players joins.
+// Sixteen connect requests from one address that never acknowledge hold their slots for a few
+// seconds only: they are closed (reason 10) a few seconds after their first request even though
+// they ask again. The address's next burst holds only a few slots, the rest are told the server
+// is full; then a full server's worth of players from the same address joins.
 TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
-    std::vector<std::unique_ptr<RawPeer>> peers;
-    for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
-    const auto asked = std::chrono::steady_clock::now();
-    for (auto& p : peers) p->requestConnection();
     // Each request is answered (accepted or refused); a loaded machine may take a while for it.
-    const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    for (bool waiting = true; waiting && std::chrono::steady_clock::now() < answerBy;) {
-        waiting = false;
-        for (auto& p : peers)
-            if (!p->accepted && p->denied < 0) {
-                p->drain(std::chrono::milliseconds(10));
-                waiting = true;
-            }
-    }
-    int held = 0, full = 0;
-    for (auto& p : peers) {
-        held += p->accepted;
-        full += p->denied == 2;
-    }
-    EXPECT_EQ(held, static_cast<int>(vosk::zarn::io::NetServer::kMaxPendingPerAddress));
-    EXPECT_EQ(full, 16 - held);
+    const auto burst = [&game] {
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
+        for (auto& p : peers) p->requestConnection();
+        const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        for (bool waiting = true; waiting && std::chrono::steady_clock::now() < answerBy;) {
+            waiting = false;
+            for (auto& p : peers)
+                if (!p->accepted && p->denied < 0) {
+                    p->drain(std::chrono::milliseconds(10));
+                    waiting = true;
+                }
+        }
+        return peers;
+    };
+    const auto counts = [](const std::vector<std::unique_ptr<RawPeer>>& peers) {
+        int held = 0, full = 0;
+        for (auto& p : peers) {
+            held += p->accepted;
+            full += p->denied == 2;
+        }
+        return std::pair{held, full};
+    };
+    const auto asked = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<RawPeer>> peers = burst();
+    const auto [held, full] = counts(peers);
+    EXPECT_EQ(held, 16);
+    EXPECT_EQ(full, 0);
     // Asked again 3 s later, the held ones still go 5 s after their first request.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     for (auto& p : peers)
@@ -262,6 +271,11 @@ TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     int timedOut = 0;
     for (auto& p : peers) timedOut += p->disconnect == 10;
     EXPECT_EQ(timedOut, held);
+
+    peers = burst();
+    const auto [heldAgain, fullAgain] = counts(peers);
+    EXPECT_EQ(heldAgain, static_cast<int>(vosk::zarn::io::NetServer::kMaxPendingPerAddress));
+    EXPECT_EQ(fullAgain, 16 - heldAgain);
 
     const std::vector<ClientLine> c =
         runClients(game.port, peerJoinOptions("Full") + "--clients 16 --seconds 0 --connect-seconds 20");
