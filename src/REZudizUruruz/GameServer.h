@@ -706,6 +706,11 @@ public:
     // A client whose reliable event queue is full (it takes events in slower than they come) is
     // disconnected with the transport's reason for a full send buffer.
     static constexpr uint32_t kReasonQueueFull = 15;
+    // The log budget of an address (see AddressLog): its connections logged from start to end a
+    // minute, how long an unused budget is kept, and how many addresses are kept at most.
+    static constexpr int kLoggedLivesPerMinute = 64;
+    static constexpr double kAddressLogMemory = 60.0;
+    static constexpr size_t kMaxAddressLogs = 1024;
     // The disconnection reason of a client whose packet could not be read.
     static constexpr uint32_t kReasonUnreadablePacket = 29;
 
@@ -913,6 +918,21 @@ private:
     void answerClockRequest(int clientId, Client& client);
 
     std::map<int, Client> mClients;
+    // What an address may have written about it: the line limit its connections share, and its
+    // quota of connections whose start and end are written in full (kLoggedLivesPerMinute a
+    // minute; the others are counted in one line). An address no connection uses is forgotten
+    // kAddressLogMemory seconds after its last connection started; at most kMaxAddressLogs are
+    // kept, the unused that started longest ago going first.
+    struct AddressLog {
+        std::shared_ptr<StreamLogLimit> lines = std::make_shared<StreamLogLimit>();
+        zarn::LineLimit lives{60.0};
+        double lastStart = 0.0;  // seconds on the clock
+    };
+    std::map<std::string, AddressLog> mAddressLogs;
+    // The address's entry (made, and the table kept within its bound, when there is none).
+    AddressLog& addressLog(const std::string& address, double now);
+    // Whether the lines of the start and end of the client's connection are written.
+    bool lifeLogged(int clientId) const;
     // The times of the wrong remote-admin passwords of each client address within the last minute.
     std::map<std::string, std::deque<double>> mRemoteCommandFailures;  // seconds on the clock
 

@@ -192,7 +192,7 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
 
 // A connect request written with a connected player's address and port is answered as a repeat:
 // the player stays and is heard. A normal leave (three disconnect datagrams) writes each close
-// line once.
+// line once, its "Disconnect!" among them.
 TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
@@ -207,7 +207,8 @@ TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
     ASSERT_TRUE(server.waitForOutput("disconnected at frame", 2)) << server.out();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // any later datagram of the leave
     const std::string out = server.out();
-    for (const char* line : {"disconnected at frame", "Erasing connection", " Disconnected.", "Destroying Player"})
+    for (const char* line :
+         {"disconnected at frame", "Erasing connection", " Disconnected.", "Destroying Player", " Disconnect!"})
         EXPECT_EQ(occurrences(out, line), 2) << line << out;
     EXPECT_EQ(occurrences(out, "replaced by a new client"), 0) << out;
     EXPECT_FALSE(server.exited());

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Io/System.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
@@ -556,4 +558,47 @@ TEST_F(Served, AGhostSectionFromAClientEndsTheConnectionAndChangesNoObject) {
     EXPECT_TRUE(part.getGhosted());
     for (int i = 0; i < 50 && !disconnected; ++i) tick();
     EXPECT_TRUE(disconnected);
+}
+
+// Clients that come back from one address again and again, each sending sixty connection types
+// (eight are taken, the others refused with a line): the lines about them stay within one
+// connection's budget of a second however often they reconnect, a minute's quota of their
+// connections is logged from start to end, and each logged leave is said once.
+TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
+    // The budgets' windows start after those of the first client and do not end.
+    ManualClock clock(System::clock().nanoseconds() + 3600LL * 1000000000LL);
+    server.setClock(clock);
+    client.closeConnection(PRDisconnect);
+    for (int i = 0; i < 50 && server.getClient(0) != nullptr; ++i) tick();
+    ASSERT_EQ(server.getClient(0), nullptr);
+    capture.clear();
+    const int cycles = GameServer::kLoggedLivesPerMinute + 6;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        NetClient again;
+        connect(again);
+        ASSERT_NE(server.getClient(0), nullptr) << cycle;
+        BitStream s(1400);
+        s.writeUInt(0x02, 6);
+        s.writeUInt(60, 8);
+        s.writeUInt(0, 5);
+        s.writeBool(false);
+        for (int i = 0; i < 60; ++i) connectionType(3)(s);
+        ASSERT_EQ(again.bufferPacket(&s, 0), PROk);
+        again.send();
+        again.closeConnection(PRDisconnect);
+        for (int i = 0; i < 500 && server.getClient(0) != nullptr; ++i) {
+            server.serverSingleThreadedTick(0.001f);
+            server.update(0, 0.0f);
+        }
+        ASSERT_EQ(server.getClient(0), nullptr) << cycle;
+    }
+    const std::string text = capture.text();
+    const int lines = korrin_test::occurrences(text, "conn:0 R_GE:") + korrin_test::occurrences(text, "conn:0 S_GE:") +
+                      korrin_test::occurrences(text, "SetConnectionType for client 0 ") +
+                      korrin_test::occurrences(text, "connection type of client 0 dropped");
+    EXPECT_EQ(lines, StreamLogLimit::kLinesPerSecond) << text;
+    const int logged = korrin_test::occurrences(text, "New Client id 0 has connected");
+    EXPECT_EQ(logged, GameServer::kLoggedLivesPerMinute) << text;
+    EXPECT_EQ(korrin_test::occurrences(text, "conn:0 Disconnect!"), logged) << text;
+    EXPECT_EQ(korrin_test::occurrences(text, "Client 0 disconnected at frame"), logged) << text;
 }
