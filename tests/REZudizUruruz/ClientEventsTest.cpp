@@ -602,3 +602,31 @@ TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
     EXPECT_EQ(korrin_test::occurrences(text, "conn:0 Disconnect!"), logged) << text;
     EXPECT_EQ(korrin_test::occurrences(text, "Client 0 disconnected at frame"), logged) << text;
 }
+
+// While another client's event queue is long, a request that would reach every client is refused
+// to its sender with a line naming the long queue: the slow client's queue does not grow to its
+// bound, and the slow client stays.
+TEST_F(Served, ARequestForEveryClientIsRefusedToItsSenderWhileAQueueIsLong) {
+    NetClient second;
+    connect(second);
+    ASSERT_NE(server.getClient(1), nullptr);
+    TeamPlayer speaker(0, 1), mate(1, 1);
+    join(0, speaker);
+    join(1, mate);
+    for (int id : {0, 1}) server.getClient(id)->setDatabaseSent(true);
+    for (TeamPlayer* p : {&speaker, &mate}) p->setIsAlive(true);
+    GameEventManager* slow = server.getClient(1)->getGameEventManager();
+    while (slow->getSendQueueSize() < GameServer::kRelayQueueLimit) ASSERT_TRUE(slow->addEvent(GameStatusEvent(3)));
+    const int queued = slow->getSendQueueSize();
+    capture.clear();
+    send({radio(0, 14, true)});
+    EXPECT_NE(capture.text().find("radio message of client 0 dropped: client 1 has " + std::to_string(queued) +
+                                  " events waiting to be sent"),
+              std::string::npos)
+        << capture.text();
+    EXPECT_EQ(capture.text().find("RadioMessage: 14"), std::string::npos) << capture.text();
+    EXPECT_LE(slow->getSendQueueSize(), queued);
+    EXPECT_FALSE(slow->sendQueueOverflowed());
+    EXPECT_NE(server.getClient(1), nullptr);
+    second.closeConnection(PRDisconnect);
+}
