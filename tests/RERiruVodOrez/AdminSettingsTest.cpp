@@ -234,6 +234,11 @@ TEST(AdminSettingsScript, SecretsAreMaskedInShownLines) {
         {"admin.xenableRemoteAdmin pw", "admin.xenableRemoteAdmin pw"},
     };
     for (const Case& c : cases) EXPECT_EQ(vosk::zarn::io::lineWithoutSecrets(c.line), c.shown) << c.line;
+    // A getter's answer is the password itself; other answers keep their lines but any login in them.
+    EXPECT_EQ(vosk::zarn::io::answerWithoutSecrets("game.serverPassword", "abc"), "***");
+    EXPECT_EQ(vosk::zarn::io::answerWithoutSecrets("game.serverPassword", ""), "");
+    EXPECT_EQ(vosk::zarn::io::answerWithoutSecrets("game.listMaps", "Map:0 a\nadmin.enableRemoteAdmin pw\n"),
+              "Map:0 a\nadmin.enableRemoteAdmin ***\n");
 
     EXPECT_EQ(vosk::qv::restartOptionsWithoutSecrets("+reconnectPassword abcd +reconnectSlots 4"),
               "+reconnectPassword *** +reconnectSlots 4");
