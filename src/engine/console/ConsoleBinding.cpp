@@ -1,5 +1,6 @@
 #include "engine/console/ConsoleBinding.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -45,12 +46,14 @@ void noteNonFiniteArg() { tNonFiniteArg = true; }
 
 bool isNonFiniteWord(const char* p, const char* end) {
     if (p != end && (*p == '-' || *p == '+')) ++p;
-    const auto startsWith = [&](const char* word) {
-        for (const char* q = p; *word != '\0'; ++q, ++word)
+    // The word in any case, ending the text or followed by no letter or digit ("nan(1)", "inf/0").
+    const auto isWord = [&](const char* word) {
+        const char* q = p;
+        for (; *word != '\0'; ++q, ++word)
             if (q == end || (*q | 0x20) != *word) return false;
-        return true;
+        return q == end || !std::isalnum(static_cast<unsigned char>(*q));
     };
-    return startsWith("nan") || startsWith("inf");
+    return isWord("nan") || isWord("inf") || isWord("infinity");
 }
 
 std::string ConsoleBindingBase::execute(std::string* args, int count) {
@@ -124,6 +127,8 @@ void ConsoleType<int>::parse(const std::string& text, int& value) {
                 return;
             }
         }
+    } else if (isNonFiniteWord(p, end)) {
+        noteNonFiniteArg();
     }
     parseAsStream(text, value);
 }

@@ -34,8 +34,8 @@ namespace vosk::zarn {
 template <class T>
 struct ConsoleType;
 
-// A reading of a number (a float, a double, a vector's component) that meets a word naming no
-// finite number ("nan", "inf", "infinity", with a sign or not, in any case) calls it: the binding
+// A reading of a number (an int, a float, a double, a vector's component) that meets a word naming
+// no finite number ("nan", "inf", "infinity", with a sign or not, in any case) calls it: the binding
 // whose argument is being read refuses the call with a warning naming the command and the text.
 void noteNonFiniteArg();
 // Whether the text at p (after a sign) is such a word.

@@ -109,9 +109,9 @@ TEST_F(CommandPath, ResultCapture) {
     EXPECT_FALSE(console.exchangeVariable("v_inner", v));
 }
 
-// A float, double or vector argument that names no finite number: one warning naming the command
-// and the text, and the operation does not run (a property keeps its value). Numbers out of the
-// float range still read as the largest float, and a word with such a start but more is no number.
+// A number argument (int, float, double, vector) that names no finite number: one warning naming
+// the command and the text, and the operation does not run (a property keeps its value). Numbers
+// out of the float range still read as the largest float, and a longer word ("nano") is no number.
 TEST_F(CommandPath, ArgumentsThatAreNoFiniteNumberAreRefusedWithOneWarning) {
     struct Case {
         const char* line;
@@ -128,6 +128,10 @@ TEST_F(CommandPath, ArgumentsThatAreNoFiniteNumberAreRefusedWithOneWarning) {
         {"Test.aim inf/0/0", "Test.aim: \"inf/0/0\" refused: not a finite number; nothing is set", nullptr},
         {"Test.aim 1/2/-nan", "Test.aim: \"1/2/-nan\" refused: not a finite number; nothing is set", nullptr},
         {"Test.precise NaN", "Test.precise: \"NaN\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.scale nan 2", "Test.scale: \"nan\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.scale 2 nan(1)", "Test.scale: \"nan(1)\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.scale 2 information", nullptr, "2|0"},
+        {"Test.scale 2 nano", nullptr, "2|0"},
         {"Test.scale 2 1e39", nullptr, "2|3.40282e+38"},
         {"Test.scale 2 2.5", nullptr, "2|2.5"},
         {"Test.scale 2 na", nullptr, "2|0"},
