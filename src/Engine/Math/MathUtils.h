@@ -1,6 +1,7 @@
 #pragma once
 // Scalar helpers of the math types.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace vosk::zarn {
@@ -28,6 +29,14 @@ inline int wholeNumberOf(float value) {
     if (value >= kEnd) return INT32_MAX;
     if (value < -kEnd) return INT32_MIN;
     return static_cast<int>(value);
+}
+
+// Whether each of the `count` values is a finite number (no NaN, no infinity): what a reader of a
+// file asks of the floats it takes.
+inline bool allFinite(const float* values, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (!std::isfinite(values[i])) return false;
+    return true;
 }
 
 }  // namespace vosk::zarn
