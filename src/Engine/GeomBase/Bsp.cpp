@@ -14,6 +14,7 @@
 #include "Engine/Io/ArrayBlock.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/MathUtils.h"
 
 namespace vosk::zarn::io {
 
@@ -286,7 +287,11 @@ public:
         if (faceBytes != 0 && mStream->read(raw.data(), static_cast<uint32_t>(faceBytes)) != faceBytes)
             return fail("the stream ends in the faces");
         faces.resize(faceCount);
-        for (uint32_t i = 0; i < faceCount; ++i) FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
+        for (uint32_t i = 0; i < faceCount; ++i) {
+            FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
+            const float normal[3] = {faces[i].normal.x, faces[i].normal.y, faces[i].normal.z};
+            if (!allFinite(normal, 3)) return fail("face " + std::to_string(i) + "'s normal is not a finite vector");
+        }
         // Room for what the counts promise, as far as the bytes left can hold it (a node takes at
         // least its point, normal, count and presence byte, a reference four bytes).
         const uint64_t left = mStream->getAvailableBytes();
@@ -337,6 +342,8 @@ private:
         io::BlockElement<Vec3>::decode(head, node.point);
         io::BlockElement<Vec3>::decode(head + 12, node.normal);
         io::BlockElement<uint32_t>::decode(head + 24, count);
+        const float plane[6] = {node.point.x, node.point.y, node.point.z, node.normal.x, node.normal.y, node.normal.z};
+        if (!allFinite(plane, 6)) return fail("node " + std::to_string(index) + "'s plane is not finite");
         const uint64_t listBytes = uint64_t(count) * 4;
         if (listBytes > mStream->getAvailableBytes())
             return fail("a leaf of " + std::to_string(count) + " faces needs " + std::to_string(listBytes) +
