@@ -369,6 +369,8 @@ TEST(PortalMeshBlocks, RefusesHostileBlocks) {
         putU32At(s, at, value);
         return s;
     };
+    std::string nanCorner = good;
+    putF32At(nanCorner, 8 + (4 + 48) + 4 + 12 + 8, std::nanf(""));  // polygon 1, corner 1's z
     const std::vector<Hostile> cases = {
         {"version 0", with(0, 0), "Invalid version 0 in PortalMesh, expected: 1 to 4"},
         {"version 5", with(0, 5), "Invalid version 5 in PortalMesh, expected: 1 to 4"},
@@ -377,6 +379,7 @@ TEST(PortalMeshBlocks, RefusesHostileBlocks) {
         {"tree face of polygon 3", with(face0 + 28, 3), "tree face 0 does not lie in a polygon of the block"},
         {"tree face corner past its polygon", with(face0 + 24, 4), "tree face 0 does not lie in a polygon of the block"},
         {"cut in the tree", good.substr(0, tree + 40), "its tree is damaged"},
+        {"a corner that is no number", nanCorner, "polygon 1 has a corner that is not a finite position"},
     };
     expectRefused<PortalMesh>(cases, good, [](PortalMesh* m) {
         return crossPortals(m, Vec3(8, 1, 1), Vec3(0, 1, 1), true).hit;
