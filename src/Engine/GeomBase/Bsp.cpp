@@ -287,11 +287,9 @@ public:
         if (faceBytes != 0 && mStream->read(raw.data(), static_cast<uint32_t>(faceBytes)) != faceBytes)
             return fail("the stream ends in the faces");
         faces.resize(faceCount);
-        for (uint32_t i = 0; i < faceCount; ++i) {
-            FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
-            const float normal[3] = {faces[i].normal.x, faces[i].normal.y, faces[i].normal.z};
-            if (!allFinite(normal, 3)) return fail("face " + std::to_string(i) + "'s normal is not a finite vector");
-        }
+        // A face's normal is kept as stored: a degenerate face's normal is no number in a tree the
+        // builder made, and such a tree reads back as it was saved.
+        for (uint32_t i = 0; i < faceCount; ++i) FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
         // Room for what the counts promise, as far as the bytes left can hold it (a node takes at
         // least its point, normal, count and presence byte, a reference four bytes).
         const uint64_t left = mStream->getAvailableBytes();
