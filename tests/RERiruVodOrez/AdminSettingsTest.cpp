@@ -294,6 +294,10 @@ TEST_F(AdminFiles, ConsoleAndSoundSettingsReadBackThroughTheirCommands) {
     };
     const Case cases[] = {
         {"", "console.worldsize", "4096"},
+        // Sizes at the ends of the whole numbers read back as set (the float they are kept as is
+        // 2^31 for the largest).
+        {"console.worldsize 2147483647", "console.worldsize", "2147483647"},
+        {"console.worldsize -2147483648", "console.worldsize", "-2147483648"},
         {"console.worldsize 2048", "console.worldsize", "2048"},
         {"console.engineSpeed 0.5", "console.engineSpeed", "0.5"},
         {"console.showFPS 1", "console.showFPS", "1"},
@@ -515,6 +519,7 @@ TEST_F(AdminFiles, RunningGameServerValuesThroughAdminCommands) {
         {"", "admin.nrOfTKToKick", "5"},
         {"admin.nrOfTKToKick 4", "admin.nrOfTKToKick", "4"},
         {"admin.nrOfTKToKick -2", "admin.nrOfTKToKick", "0"},
+        {"admin.nrOfTKToKick 2147483647", "admin.nrOfTKToKick", "2147483647"},
         {"", "admin.spawnDelayPenaltyForTK", "1"},
         {"admin.spawnDelayPenaltyForTK 2.5", "admin.spawnDelayPenaltyForTK", "2.5"},
         {"admin.banPlayerOnTKKick 1", "admin.banPlayerOnTKKick", "1"},

@@ -297,7 +297,7 @@ void AISettings::createVehicleGroup(const std::string& groupName) {
 
 void AISettings::addVehicleToVehicleGroup(int vehicleType, std::string groupName) {
     const int group = getVehicleGroup(groupName);
-    if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) return;
+    if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) return warn("Error: Illegal vehicle id");
     m_vehicleGroups[size_t(vehicleType)] = group;
 }
 

@@ -14,6 +14,7 @@
 #include "Engine/Io/ArrayBlock.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/MathUtils.h"
 
 namespace vosk::zarn::io {
 
@@ -286,6 +287,8 @@ public:
         if (faceBytes != 0 && mStream->read(raw.data(), static_cast<uint32_t>(faceBytes)) != faceBytes)
             return fail("the stream ends in the faces");
         faces.resize(faceCount);
+        // A face's normal is kept as stored: a degenerate face's normal is no number in a tree the
+        // builder made, and such a tree reads back as it was saved.
         for (uint32_t i = 0; i < faceCount; ++i) FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
         // Room for what the counts promise, as far as the bytes left can hold it (a node takes at
         // least its point, normal, count and presence byte, a reference four bytes).
@@ -337,6 +340,8 @@ private:
         io::BlockElement<Vec3>::decode(head, node.point);
         io::BlockElement<Vec3>::decode(head + 12, node.normal);
         io::BlockElement<uint32_t>::decode(head + 24, count);
+        const float plane[6] = {node.point.x, node.point.y, node.point.z, node.normal.x, node.normal.y, node.normal.z};
+        if (!allFinite(plane, 6)) return fail("node " + std::to_string(index) + "'s plane is not finite");
         const uint64_t listBytes = uint64_t(count) * 4;
         if (listBytes > mStream->getAvailableBytes())
             return fail("a leaf of " + std::to_string(count) + " faces needs " + std::to_string(listBytes) +
