@@ -439,7 +439,8 @@ function(korrin_exports_to_plugins program)
 endfunction()
 
 # korrin_bench(<target> SOURCES ... [DEPS ...]): a benchmark, its own code compiled with
-# KORRIN_BENCH_OPTIONS.
+# KORRIN_BENCH_OPTIONS. Its program is listed in <build>/bench-targets.txt, which the smoke stage of
+# tools/test.sh runs.
 function(korrin_bench name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
@@ -448,6 +449,20 @@ function(korrin_bench name)
   target_compile_options(${name} PRIVATE ${KORRIN_BENCH_OPTIONS})
   korrin_reuse_pch(${name} korrin_bench_pch)
   korrin_unity(${name})
+  set_property(GLOBAL APPEND PROPERTY KORRIN_BENCH_LINES "$<TARGET_FILE:${name}>")
+endfunction()
+
+# korrin_bench_script(<script> [NEEDS <target> ...]): a benchmark written as a shell script of
+# bench/, which takes "--smoke" and the build folder; listed in <build>/bench-targets.txt, and run
+# by the smoke stage once its targets are built.
+function(korrin_bench_script script)
+  cmake_parse_arguments(A "" "" "NEEDS" ${ARGN})
+  foreach(target ${A_NEEDS})
+    if(NOT TARGET ${target})
+      return()
+    endif()
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY KORRIN_BENCH_LINES "${CMAKE_CURRENT_SOURCE_DIR}/${script}")
 endfunction()
 
 # korrin_fuzz(<target> SOURCES ... [DEPS ...] [FLAGS ...]): a libFuzzer target, built only with
@@ -485,14 +500,15 @@ set(KORRIN_TEST_DEFINITIONS
   KORRIN_SOURCE_DIR=+KORRIN_SOURCE_DIR_was_replaced_by_korrin_test_sourceDir_from_TestPaths_h+
   KORRIN_BINARY_DIR=+KORRIN_BINARY_DIR_was_replaced_by_korrin_test_binaryDir_from_TestPaths_h+)
 
-# The library behind tests/TestPaths.h, tests/TestPorts.h and tests/TextPattern.h, linked into every
-# test program.
+# The library behind tests/TestPaths.h, tests/TestPorts.h, tests/TextPattern.h and
+# tests/SampleCopy.h, linked into every test program.
 function(korrin_test_support)
   add_library(korrin_test_paths STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp
-              ${PROJECT_SOURCE_DIR}/tests/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/TextPattern.cpp)
+              ${PROJECT_SOURCE_DIR}/tests/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/TextPattern.cpp
+              ${PROJECT_SOURCE_DIR}/tests/SampleCopy.cpp)
   set_target_properties(korrin_test_paths PROPERTIES UNITY_BUILD OFF)
   target_include_directories(korrin_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-  # Only TestPaths.cpp names the clone's folders: the other two compile alike in every clone and
+  # Only TestPaths.cpp names the clone's folders: the others compile alike in every clone and
   # come from the cache.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp PROPERTIES COMPILE_DEFINITIONS
     "KORRIN_TEST_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\";KORRIN_TEST_BINARY_ROOT=\"${PROJECT_BINARY_DIR}\"")

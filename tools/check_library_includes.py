@@ -9,10 +9,19 @@ include of such a file that names a header of src/ belonging to another library 
 the libraries the including library depends on, directly or not. Files of no library (programs,
 tests, benchmarks, fuzz targets) are not checked.
 
+A folder without sources of its own above the sub-folders that hold a library's sources (an area's
+top folder, such as src/Engine/Geom above src/Engine/Geom/Module) holds what the areas below that
+library may use: its interfaces, plain records, ids and enumerations. Every library may include
+them; they themselves include only headers of the libraries below the one under their folder, and
+other such headers. A header there whose class a source below defines (a source of its name, or
+one that defines a member of a class it declares) is a concrete header on the wrong floor: it is
+reported, and counts as the library of that source. A folder with no sources below it at all is
+no library's.
+
 The includes that break this today are listed in tools/library_include_exceptions.txt, one a line
 ("<including file> -> <included header>"); they are reported only in the summary. Exit status 1
-when an include outside the dependencies is not listed, or a listed one no longer exists (remove it
-from the list then).
+when an include outside the dependencies or a concrete header in a top folder is not listed, or a
+listed one no longer exists (remove it from the list then).
 
 Usage: check_library_includes.py [--root <project folder>] <build folder> [<exceptions file>]
 """
@@ -26,28 +35,76 @@ from check_library_symbols import closure, read_libraries  # noqa: E402
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SOURCE_FOLDER = "src"
 EXTENSIONS = (".cpp", ".cc", ".h", ".hpp", ".inl")
+SOURCE_EXTENSIONS = (".cpp", ".cc")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# A class or struct with a body; forward declarations end in ';' and do not match.
+DECLARED_CLASS = re.compile(r"^\s*(?:class|struct)\s+(\w+)(?:\s+final)?\s*(?::[^;{}]*)?\{", re.MULTILINE)
 
 
-def owners(libraries):
-    """The owning libraries of each file of src/, by its path below the project."""
-    by_source, by_folder = {}, {}
-    for name, (_, _, sources) in libraries.items():
-        for source in (os.path.relpath(s, ROOT) for s in sources):
-            by_source.setdefault(source, set()).add(name)
-            by_folder.setdefault(os.path.dirname(source), set()).add(name)
+def read(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as text:
+        return text.read()
 
-    def owner(path):
-        if path in by_source:
-            return by_source[path]
+
+def member_definition(name):
+    """A line of a source that defines a member of class <name> out of line: at the start of the
+    line, with no '=' or '(' before the qualified name."""
+    return re.compile(r"^(?!using\b)[A-Za-z_][^=(\n]*\b" + name + r"::(?:~?\w+|operator[^\s(]*)\s*[({=;\[]",
+                      re.MULTILINE)
+
+
+class Layout:
+    """Which libraries each file of src/ belongs to, and whether it is a top folder's interface."""
+
+    LIBRARY, INTERFACE, CONCRETE = "library", "interface", "concrete"
+
+    def __init__(self, libraries):
+        self.by_source, self.by_folder, self.under = {}, {}, {}
+        for name, (_, _, sources) in libraries.items():
+            for source in (os.path.relpath(s, ROOT) for s in sources):
+                self.by_source.setdefault(source, set()).add(name)
+                folder = os.path.dirname(source)
+                self.by_folder.setdefault(folder, set()).add(name)
+                parent = os.path.dirname(folder)
+                while parent.startswith(SOURCE_FOLDER + os.sep):
+                    self.under.setdefault(parent, set()).add(source)
+                    parent = os.path.dirname(parent)
+        self.cache = {}
+
+    def classify(self, path):
+        """(libraries, kind, why): kind is LIBRARY for a file of a library's folder, INTERFACE for a
+        header of a top folder, CONCRETE for a concrete header of a top folder (why names the source
+        that defines it); no libraries for a file of no library."""
+        if path not in self.cache:
+            self.cache[path] = self._classify(path)
+        return self.cache[path]
+
+    def _classify(self, path):
+        if path in self.by_source:
+            return self.by_source[path], self.LIBRARY, None
         stem, ext = os.path.splitext(path)
-        if ext != ".cpp":
-            for sibling in (stem + ".cpp", stem + ".cc"):
-                if sibling in by_source:
-                    return by_source[sibling]
-        return by_folder.get(os.path.dirname(path), set())
-
-    return owner
+        if ext not in SOURCE_EXTENSIONS:
+            for sibling in (stem + e for e in SOURCE_EXTENSIONS):
+                if sibling in self.by_source:
+                    return self.by_source[sibling], self.LIBRARY, None
+        folder = os.path.dirname(path)
+        if folder in self.by_folder:
+            return self.by_folder[folder], self.LIBRARY, None
+        below = sorted(self.under.get(folder, ()))
+        if not below or ext in SOURCE_EXTENSIONS:
+            return set(), None, None
+        base = os.path.basename(stem)
+        for source in below:
+            if os.path.splitext(os.path.basename(source))[0] == base:
+                return self.by_source[source], self.CONCRETE, source
+        classes = DECLARED_CLASS.findall(read(path))
+        if classes:
+            definition = member_definition("(?:" + "|".join(sorted(set(classes))) + ")")
+            for source in below:
+                found = definition.search(read(source))
+                if found:
+                    return self.by_source[source], self.CONCRETE, source
+        return set().union(*(self.by_source[s] for s in below)), self.INTERFACE, None
 
 
 def resolve(including, name):
@@ -60,7 +117,9 @@ def resolve(including, name):
 
 
 def find_breaches(libraries):
-    owner = owners(libraries)
+    """The includes outside the dependencies and the concrete headers of top folders: each as
+    (key, message)."""
+    layout = Layout(libraries)
     below = {name: closure(libraries, name) | {name} for name in libraries}
     breaches, files = [], 0
     for folder, _, names in sorted(os.walk(os.path.join(ROOT, SOURCE_FOLDER))):
@@ -68,20 +127,32 @@ def find_breaches(libraries):
             if not file_name.endswith(EXTENSIONS):
                 continue
             path = os.path.relpath(os.path.join(folder, file_name), ROOT)
-            mine = owner(path)
+            mine, kind, source = layout.classify(path)
             if not mine:
                 continue
             files += 1
+            if kind == Layout.CONCRETE:
+                breaches.append((path, f"{path} is a concrete header of {', '.join(sorted(mine))} (defined in "
+                                       f"{source}) in a top folder, which holds only what the areas below may "
+                                       f"use: move it beside its source"))
             allowed = set().union(*(below[name] for name in mine))
-            with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as text:
-                for line in text:
-                    match = INCLUDE.match(line)
-                    if not match:
-                        continue
-                    target = resolve(path, match.group(1))
-                    theirs = owner(target) if target else set()
-                    if theirs and not theirs & allowed:
-                        breaches.append((path, match.group(1), sorted(mine), sorted(theirs)))
+            if kind == Layout.INTERFACE:
+                # Every library may include it, so it includes nothing of the libraries below it.
+                allowed -= mine
+            for line in read(path).splitlines():
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                target = resolve(path, match.group(1))
+                if target is None or target == path:
+                    continue
+                theirs, their_kind, _ = layout.classify(target)
+                if not theirs or their_kind == Layout.INTERFACE or theirs & allowed:
+                    continue
+                what = "an interface of a top folder" if kind == Layout.INTERFACE else ", ".join(sorted(mine))
+                breaches.append((f"{path} -> {match.group(1)}",
+                                 f"{path} ({what}) includes {match.group(1)} of {', '.join(sorted(theirs))}, "
+                                 f"which it does not depend on"))
     return breaches, files
 
 
@@ -112,18 +183,17 @@ def main():
     listed = read_exceptions(exceptions_path)
     found = set()
     new = 0
-    for path, name, mine, theirs in breaches:
-        key = f"{path} -> {name}"
+    for key, message in breaches:
         found.add(key)
         if key in listed:
             continue
         new += 1
-        print(f"include check: {path} ({', '.join(mine)}) includes {name} of {', '.join(theirs)}, "
-              f"which it does not depend on")
+        print(f"include check: {message}")
     stale = sorted(listed - found)
     for key in stale:
         print(f"include check: \"{key}\" is listed as an exception but no longer breaks the order; "
               f"remove it from {os.path.relpath(exceptions_path, ROOT)}")
+    # A concrete header in a top folder counts as one include outside the dependencies.
     print(f"include check: {files} files of {len(libraries)} libraries, {new} new includes outside their "
           f"dependencies, {len(found) - new} listed as exceptions")
     return 1 if new or stale else 0

@@ -3,6 +3,9 @@
 #   configure, build  one clang build with AddressSanitizer and UBSan whose libraries are also
 #                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
 #   tests             every test with CTest;
+#   bench             every benchmark once in its smoke mode (KORRIN_BENCH_SMOKE=1, the shortest
+#                     measuring time, "--smoke" for the scripted ones), several at once: each must
+#                     start, measure and exit with 0; its figures are not judged here;
 #   fuzz              every fuzz target on its seeds, several at once: as many as the stage's budget
 #                     of FUZZ_BUDGET seconds (default 8) allows are fuzzed for FUZZ_SECONDS each
 #                     (default 2), taken in turn from one commit to the next; the others only run
@@ -16,7 +19,7 @@
 # a library above it defines, and tools/check_library_includes.py that no library's file includes a
 # header of a library above it (beyond the exceptions listed in tools/library_include_exceptions.txt).
 # Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
-# SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the parallelism (default: the
+# SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the parallelism (default: the
 # number of processors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -120,6 +123,34 @@ printf '{"version": {"major": 1, "minor": 0}, "local": [{"cpus": [{"id": "0", "s
 (cd "$build" && ctest -j "$((cpus + waits))" --resource-spec-file test-resources.json --output-on-failure \
    --timeout 600) || status=1
 finish tests
+
+if [ "${SKIP_BENCH:-0}" != "1" ]; then
+  begin bench
+  # One benchmark: a program of the build, or a script of bench/ given the build folder; prints
+  # its verdict, and the end of its output when it failed.
+  bench_one() {
+    local line=$1 name log rc=0
+    name=$(basename "$line")
+    log=$(mktemp)
+    case "$line" in
+      *.sh) timeout 600 bash "$line" --smoke "$BENCH_BUILD" >"$log" 2>&1 || rc=$? ;;
+      *) KORRIN_BENCH_SMOKE=1 timeout 600 "$line" --benchmark_min_time=0.001 --benchmark_color=false \
+           >"$log" 2>&1 || rc=$? ;;
+    esac
+    if [ "$rc" -eq 0 ]; then
+      echo "bench $name: ok"
+    else
+      printf 'bench %s: FAILED (exit status %d)\n%s\n' "$name" "$rc" "$(tail -n 30 "$log")"
+    fi
+    rm -f "$log"
+    return "$rc"
+  }
+  export -f bench_one
+  export BENCH_BUILD="$root/$build"
+  case "$build" in /*) BENCH_BUILD=$build ;; esac
+  grep -v '^$' "$build/bench-targets.txt" | xargs -P "$jobs" -I{} bash -c 'bench_one "$@"' _ {} || status=1
+  finish bench
+fi
 
 if [ "${SKIP_FUZZ:-0}" != "1" ]; then
   begin fuzz

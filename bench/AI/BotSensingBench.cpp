@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../BaselineRatioReporter.h"
-#include "AI/BotManager.h"
+#include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "SensingWorld.h"

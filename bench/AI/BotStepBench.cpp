@@ -17,16 +17,16 @@
 #include <vector>
 
 #include "../AllocationCount.h"
-#include "AI/AIPathfinding.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 
 namespace {

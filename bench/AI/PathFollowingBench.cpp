@@ -8,10 +8,10 @@
 #include <chrono>
 #include <memory>
 
-#include "AI/AIPathfinding.h"
-#include "AIBot/BotMain.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <memory>
 
-#include "AI/AIPathfinding.h"
-#include "AI/AISettings.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/WaypointList.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/AISettings.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
@@ -19,8 +19,8 @@
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace {
 

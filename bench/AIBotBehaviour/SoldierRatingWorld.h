@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "AI/IAITimer.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObject/WorldStandIns.h"

@@ -9,17 +9,17 @@
 #include <memory>
 #include <vector>
 
-#include "AI/AIPathfinding.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotBehaviour/BBScout.h"
 #include "AIBotBehaviour/BBTakeCover.h"
 #include "AIBotBehaviour/BBTakeCoverInfantry.h"
 #include "AIBotBehaviourPattern/BBPScoutInfantery.h"
-#include "AIKnowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIBot/TakeCoverStandIns.h"
 #include "../AllocationCount.h"

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../BaselineRatioReporter.h"
+#include "../BenchSmoke.h"
 #include "../LoopbackUdp.h"
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
@@ -66,7 +67,7 @@ void BM_StatusQuery16Players(benchmark::State& state) {
     close(client);
 }
 
-// Bytes out per byte in of 200000 "s" queries from one address at once.
+// Bytes out per byte in of 200000 "s" queries (2000 in the smoke stage) from one address at once.
 void BM_FloodBytesOutPerByteIn(benchmark::State& state) {
     const bool limited = state.range(0) != 0;
     size_t in = 0, out = 0;
@@ -78,7 +79,7 @@ void BM_FloodBytesOutPerByteIn(benchmark::State& state) {
         // The port the system chose for the layer.
         sockaddr_in port = clientAddress;
         port.sin_port = htons(static_cast<uint16_t>(vosk::matchmaking::ase::queryPort()));
-        for (int i = 0; i < 200000; ++i) {
+        for (int i = 0, n = benchSize(200000, 2000); i < n; ++i) {
             in += 1;
             if (limited) {
                 sendto(client, "s", 1, 0, reinterpret_cast<sockaddr*>(&port), sizeof port);

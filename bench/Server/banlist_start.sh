@@ -3,11 +3,15 @@
 # to its answer to the first standard-input line, with "Settings/banlist.con" holding N dotted
 # addresses (default 10000), beside the same start with an empty list (the baseline) in the same
 # run. Goal: at most 1.5 times the baseline.
-# Usage: bench/Server/banlist_start.sh [build folder] [bans]
+# Usage: bench/Server/banlist_start.sh [--smoke] [build folder] [bans]
+# --smoke (CI's smoke stage): 100 bans.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+smoke=0
+if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=${1:-$root/build}
 bans=${2:-10000}
+[ "$smoke" = 0 ] || bans=100
 server="$build/src/Server/korrinsrv"
 [ -x "$server" ] || { echo "build the server first: $server is missing" >&2; exit 2; }
 work=$(mktemp -d)

@@ -9,11 +9,16 @@
 #    (goal: at most 2 times theirs).
 # 3. Bytes per second one ready client receives at each of the six connection types (whole seconds
 #    after it became ready), beside the type's ceiling (update rate x packet size).
-# Usage: bench/Server/clients_bench.sh [build folder] [seconds]   (a release build measures best)
+# Usage: bench/Server/clients_bench.sh [--smoke] [build folder] [seconds]   (a release build
+# measures best). --smoke (CI's smoke stage): one second each, 8 clients, 8 soldiers, one type.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+smoke=0
+if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=$(cd "${1:-$root/build}" && pwd)
 seconds=${2:-10}
+sizes=(8 32 64) soldiers=64 types=(0 1 2 3 4 5)
+if [ "$smoke" = 1 ]; then seconds=1 sizes=(8) soldiers=8 types=(5); fi
 server="$build/src/Server/korrinsrv"
 client="$build/tests/tools/testclient/korrin_testclient"
 for f in "$server" "$client"; do
@@ -24,7 +29,10 @@ work=$(mktemp -d)
 server_pid=""
 trap '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null; rm -rf "$work"' EXIT
 level_check=305419896
-port=$((24000 + $$ % 2000))
+# A port the system picks as free, for each server, so that runs side by side do not meet.
+free_port() {
+  /usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
 
 cpu_seconds() {  # user + system time of a live process, in seconds
   awk -v t="$ticks" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.3f", (f[12] + f[13]) / t }' "/proc/$1/stat"
@@ -36,7 +44,7 @@ cpu_seconds() {  # user + system time of a live process, in seconds
 # <label>.clients.
 run() {
   local label=$1 clients=$2 type=$3 spawned=${4:-} dir="$work/$1"
-  port=$((port + 1))
+  port=$(free_port)
   cp -r "$root/sample" "$dir"
   local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
   sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$settings"
@@ -101,22 +109,25 @@ echo "seconds measured: $seconds ($steps simulation steps at 30 a second)"
 run none 0 5
 base=$(cat "$work/none.cpu")
 awk -v c="$base" -v s="$steps" 'BEGIN { printf "baseline, no client:    %8.1f us per step\n", c / s * 1e6 }'
-for n in 8 32 64; do
+for n in "${sizes[@]}"; do
   run "clients$n" "$n" 5
   ready=$(grep -c '| ready yes |' "$work/clients$n.clients" || true)
+  [ "$ready" -eq "$n" ] || { echo "only $ready of $n clients became ready: nothing measured" >&2; exit 1; }
   awk -v c="$(cat "$work/clients$n.cpu")" -v b="$base" -v s="$steps" -v n="$n" -v r="$ready" 'BEGIN {
     printf "%2d clients (%2d ready):  %8.1f us per step   ratio to baseline: %6.2f   %.1f us per client and step\n",
            n, r, c / s * 1e6, (b > 0 ? c / b : 0), (c - b) / s / n * 1e6 }'
 done
-run spawned64 64 5 spawned
-awk -v c="$(cat "$work/spawned64.cpu")" -v b="$(cat "$work/clients64.cpu")" -v s="$steps" \
-  -v n="$(cat "$work/spawned64.spawned")" -v r="$(grep -c '| disconnect none |' "$work/spawned64.clients" || true)" 'BEGIN {
-  printf "64 clients walking and firing (%2d soldiers spawned, %2d stayed): %8.1f us per step   ratio to 64 idle clients: %6.2f (goal: at most 2)\n",
-         n, r, c / s * 1e6, (b > 0 ? c / b : 0) }'
+run "spawned$soldiers" "$soldiers" 5 spawned
+[ "$(cat "$work/spawned$soldiers.spawned")" -eq "$soldiers" ] ||
+  { echo "only $(cat "$work/spawned$soldiers.spawned") of $soldiers soldiers spawned: nothing measured" >&2; exit 1; }
+awk -v c="$(cat "$work/spawned$soldiers.cpu")" -v b="$(cat "$work/clients$soldiers.cpu")" -v s="$steps" -v k="$soldiers" \
+  -v n="$(cat "$work/spawned$soldiers.spawned")" -v r="$(grep -c '| disconnect none |' "$work/spawned$soldiers.clients" || true)" 'BEGIN {
+  printf "%d clients walking and firing (%2d soldiers spawned, %2d stayed): %8.1f us per step   ratio to %d idle clients: %6.2f (goal: at most 2)\n",
+         k, n, r, c / s * 1e6, k, (b > 0 ? c / b : 0) }'
 rates=(4 4 10 20 20 20)
 sizes=(260 260 350 400 512 640)
 names=(CTConnecting CTModem28Kbps CTModem56Kbps CTCable128Kbps CTCable256Kbps CTLanT1)
-for t in 0 1 2 3 4 5; do
+for t in "${types[@]}"; do
   run "type$t" 1 "$t"
   # The whole seconds after the one the client became ready in, but the last (cut by its end).
   line=$(grep '^client ' "$work/type$t.clients" | head -1)

@@ -2,17 +2,24 @@
 # Idle CPU of the server: runs it on a copy of the sample game for some seconds with nothing to
 # do, then reads the processor time it used from /proc and prints it with the frame-rate cap.
 # Baseline in the same run: a process that sleeps for the same time (what "idle" costs at best).
-# Usage: bench/Server/idle_cpu.sh [build folder] [seconds]
+# Usage: bench/Server/idle_cpu.sh [--smoke] [build folder] [seconds]
+# --smoke (CI's smoke stage): one second.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
+smoke=0
+if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
 build=${1:-$root/build}
 seconds=${2:-10}
+[ "$smoke" = 0 ] || seconds=1
 server="$build/src/Server/korrinsrv"
 [ -x "$server" ] || { echo "build the server first: $server is missing" >&2; exit 2; }
 ticks=$(getconf CLK_TCK)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -r "$root/sample/." "$work/"
+# A game port the system picks as free, so that the run does not meet another server.
+port=$(/usr/bin/python3 -c 'import socket; s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM); s.bind(("", 0)); print(s.getsockname()[1])')
+sed -i "s/^game.setServerPort .*/game.setServerPort $port/" "$work/mods/KORRIN/Settings/ServerSettings.con"
 
 switches() {  # voluntary context switches of a live process: one per sleep of an idle frame
     awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"

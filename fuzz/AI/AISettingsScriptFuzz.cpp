@@ -13,10 +13,10 @@
 #include <sstream>
 #include <string>
 
-#include "AI/AIModule.h"
-#include "AI/AISettings.h"
-#include "AI/AITemplateManagers.h"
-#include "AIBot/BotMain.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/AITemplateManagers.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
@@ -26,7 +26,7 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BAPStatement.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"

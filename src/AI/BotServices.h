@@ -4,7 +4,6 @@
 // into the world itself. The settings and the bot manager exist once the AI is loaded; the
 // placement manager for the whole run of the program.
 #include <cstddef>
-#include <list>
 #include <string>
 
 #include "AI/IAISettings.h"
@@ -23,10 +22,12 @@ public:
     std::string mText2;      // handed over after the side and the bot count
 };
 
-// The level's queues of bot placements, one for each of the sides 1 and 2, first in, first out.
-// Before a round the game server asks it for each bot it adds. The AI module's manager (the one
-// `m_instance` holds for the program's run) spawns from the next placement of the side by running
-// the level's "ai/spawnBot" script, and gives the bot the script made a name drawn for the side.
+// The level's queues of bot placements, one for each of the sides 1 and 2, first in, first out,
+// as the game rules and the AI's script commands reach them. Before a round the game server asks
+// it for each bot it adds. The AI module's manager (src/AI/Module/BotPlacementManager.cpp, the one
+// `m_instance` holds for the program's run) keeps the queues, spawns from the next placement of
+// the side by running the level's "ai/spawnBot" script, and gives the bot the script made a name
+// drawn for the side. A manager that keeps no queues queues nothing and holds none.
 class BotPlacementManager {
 public:
     BotPlacementManager() = default;
@@ -38,25 +39,20 @@ public:
 
     // Queues a placement at the back of the side's queue and reports it on the debug channel; a
     // side other than 1 and 2 is refused with a warning. True when queued.
-    bool addPlacement(const std::string& name, const zarn::Pos3& position, const zarn::Vec3& vector,
-                      const std::string& text1, int side, const std::string& text2);
+    virtual bool addPlacement(const std::string& /*name*/, const zarn::Pos3& /*position*/,
+                              const zarn::Vec3& /*vector*/, const std::string& /*text1*/, int /*side*/,
+                              const std::string& /*text2*/) {
+        return false;
+    }
     // Uses up the side's front placement to spawn a bot; false when the side has none (or is not
     // 1 or 2) or no bot came of it.
     virtual bool spawnBot(int side) = 0;
     // The placements waiting for a side (0 for other sides), and forgetting every one.
-    size_t getPlacementCount(int side) const;
-    void clear();
+    virtual size_t getPlacementCount(int /*side*/) const { return 0; }
+    virtual void clear() {}
 
     // The program's manager; null only while none exists.
     inline static BotPlacementManager* m_instance = nullptr;
-
-protected:
-    // The side's front placement, taken out of its queue; false (warned for a side other than 1
-    // and 2) when there is none.
-    bool takePlacement(int side, BotPlacement& taken);
-
-private:
-    std::list<BotPlacement> m_placements[2];
 };
 
 }  // namespace vosk::qv::ai

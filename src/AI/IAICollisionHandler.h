@@ -2,10 +2,12 @@
 // The AI's collision handler as the game and the rest of the AI reach it. The game tells it of
 // every shot fired, every projectile that strikes something or ends, every miss and every damage
 // a projectile does; the bots ask it about the tracked projectile of their last shot. Header-only:
-// the game server, the firearms and the bots call through `instance` without needing a symbol of
-// the AI library. The AI main object makes the handler; `instance` is null until then.
+// the game server, the projectiles and the bots call through `instance` without needing a symbol
+// of the AI library; the firearms tell it of their shots as the listener of their own folder. The
+// AI main object makes the handler; `instance` is null until then.
 #include "AIUtils/AISingleton.h"
 #include "Engine/Math/Vector.h"
+#include "WorldObjTemplQV/IProjectileFireListener.h"
 
 namespace vosk::zarn::world {
 class IObject;
@@ -17,10 +19,16 @@ namespace vosk::qv::ai {
 
 class IAIObject;
 
-class IAICollisionHandler {
+class IAICollisionHandler : public zarn::world::IProjectileFireListener {
 public:
-    IAICollisionHandler() { registerSingleton(instance, this, "AI/IAICollisionHandler", __LINE__, "!instance", "Singleton already created"); }
-    virtual ~IAICollisionHandler() { instance = nullptr; }
+    IAICollisionHandler() {
+        registerSingleton(instance, this, "AI/IAICollisionHandler", __LINE__, "!instance", "Singleton already created");
+        IProjectileFireListener::instance = this;
+    }
+    virtual ~IAICollisionHandler() {
+        instance = nullptr;
+        IProjectileFireListener::instance = nullptr;
+    }
     IAICollisionHandler(const IAICollisionHandler&) = delete;
     IAICollisionHandler& operator=(const IAICollisionHandler&) = delete;
 
@@ -31,6 +39,7 @@ public:
     virtual void handleProjectileTimeout(zarn::world::IObject* /*projectile*/) {}
     // A projectile was fired.
     virtual void handleProjectileFire(zarn::world::IObject* /*projectile*/) {}
+    void projectileFired(zarn::world::IObject* projectile) final { handleProjectileFire(projectile); }
     // The attacker's projectile (its object template's id; all ones for none) damaged the object.
     virtual void handleProjectileDamage(zarn::world::IObject* /*damaged*/, float /*damage*/, int /*attackerPlayerId*/,
                                         unsigned int /*projectileTemplateId*/, zarn::Vec3 /*position*/) {}

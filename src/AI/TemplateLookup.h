@@ -12,6 +12,9 @@ enum KitType : int;
 
 namespace vosk::qv::ai {
 
+class AIKitFiller;
+// The registries' kinds that have no maker face (AIKnowledge/AIObjectMaker.h).
+class AITemplatePlugIn;
 class KitTemplate;
 
 template <class T>
@@ -40,7 +43,7 @@ protected:
 class KitTemplateByType {
 public:
     // The kit template of that type made last, or null.
-    virtual KitTemplate* getTemplate(KitType type) = 0;
+    virtual AIKitFiller* getTemplate(KitType type) = 0;
 
     inline static KitTemplateByType* instance = nullptr;
 

@@ -2,8 +2,8 @@
 
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Math/RigidTransform.h"
 #include "Engine/WorldObject/IObject.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+// Aims at a known object (its information handle) plus the offset. Without a sighting of it the
+// entry aims at its known position only when told to aim without sighting.
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,8 +8,6 @@ namespace vosk::qv::ai {
 
 class Bot;
 
-// Aims at a known object (its information handle) plus the offset. Without a sighting of it the
-// entry aims at its known position only when told to aim without sighting.
 class BAPAAimAtObject final : public BAPAAimAt, public AIPooled<BAPAAimAtObject, 10> {
 public:
     BAPAAimAtObject(Bot* bot, unsigned int target, const zarn::Vec3& offset, BAPCondition* breakCondition,

@@ -1,4 +1,5 @@
 #pragma once
+// Aims the aircraft's weapon at a known object (its information handle) plus the offset.
 #include "AIBotActionPlan/BAPAAimAt3d.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,7 +7,6 @@ namespace vosk::qv::ai {
 
 class Bot;
 
-// Aims the aircraft's weapon at a known object (its information handle) plus the offset.
 class BAPAAimAtObject3d final : public BAPAAimAt3d, public AIPooled<BAPAAimAtObject3d, 5> {
 public:
     BAPAAimAtObject3d(Bot* bot, unsigned int target, const zarn::Vec3& offset, BAPCondition* breakCondition,

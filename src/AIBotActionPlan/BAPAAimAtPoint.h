@@ -1,4 +1,5 @@
 #pragma once
+// Aims at the world point a plan variable holds (read anew every step) plus the offset.
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,7 +7,6 @@ namespace vosk::qv::ai {
 
 class Bot;
 
-// Aims at the world point a plan variable holds (read anew every step) plus the offset.
 class BAPAAimAtPoint final : public BAPAAimAt, public AIPooled<BAPAAimAtPoint, 10> {
 public:
     BAPAAimAtPoint(Bot* bot, BAPVariable<zarn::Vec3>* point, const zarn::Vec3& offset, BAPCondition* breakCondition,

@@ -2,9 +2,9 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Io/PlayerInput.h"
 

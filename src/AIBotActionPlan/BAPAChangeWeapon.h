@@ -1,4 +1,8 @@
 #pragma once
+// Selects the weapon of an index in the bot's weapon list by holding the weapon's activation
+// input until it is the active one; then it releases it and ends on the first step on which the
+// weapon is ready to fire, pressing reload meanwhile when its magazine is empty. Fire, alternate
+// fire and reload are released while it works. Its controls are the activation input's bit.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -7,10 +11,6 @@ namespace vosk::qv::ai {
 class AIWeapon;
 class Bot;
 
-// Selects the weapon of an index in the bot's weapon list by holding the weapon's activation
-// input until it is the active one; then it releases it and ends on the first step on which the
-// weapon is ready to fire, pressing reload meanwhile when its magazine is empty. Fire, alternate
-// fire and reload are released while it works. Its controls are the activation input's bit.
 class BAPAChangeWeapon final : public BAPAction, public AIPooled<BAPAChangeWeapon, 10> {
 public:
     BAPAChangeWeapon(Bot* bot, int weaponId, int creatorId);

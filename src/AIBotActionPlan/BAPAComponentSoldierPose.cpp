@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "Engine/Math/Random.h"
 
 namespace vosk::qv::ai {

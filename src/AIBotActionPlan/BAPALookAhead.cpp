@@ -1,7 +1,7 @@
 #include "AIBotActionPlan/BAPALookAhead.h"
 
 #include "AIBot/Bot.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

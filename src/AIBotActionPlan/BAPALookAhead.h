@@ -1,4 +1,5 @@
 #pragma once
+// Looks where the vehicle the bot had when the action was made faces, while that one is known.
 #include "AIBotActionPlan/BAPALook.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,7 +7,6 @@ namespace vosk::qv::ai {
 
 class Bot;
 
-// Looks where the vehicle the bot had when the action was made faces, while that one is known.
 class BAPALookAhead final : public BAPALook, public AIPooled<BAPALookAhead, 5> {
 public:
     BAPALookAhead(Bot* bot, float allowedDeviation, BAPCondition* breakCondition, unsigned long long controls,

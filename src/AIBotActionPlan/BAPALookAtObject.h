@@ -1,4 +1,5 @@
 #pragma once
+// The look action at a known object, and the way from the bot's vehicle to that object.
 #include "AIBotActionPlan/BAPALook.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -10,7 +11,6 @@ class Bot;
 // either is not known.
 zarn::Vec3 directionToTarget(Bot* bot, unsigned int target, bool& valid);
 
-// Looks at an object.
 class BAPALookAtObject final : public BAPALook, public AIPooled<BAPALookAtObject, 10> {
 public:
     BAPALookAtObject(Bot* bot, unsigned int target, float allowedDeviation, BAPCondition* breakCondition,

@@ -1,10 +1,10 @@
 #pragma once
+// The look action in a fixed direction.
 #include "AIBotActionPlan/BAPALook.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Looks in a fixed direction.
 class BAPALookInDir final : public BAPALook, public AIPooled<BAPALookInDir, 10> {
 public:
     BAPALookInDir(const zarn::Vec3& direction, float allowedDeviation, BAPCondition* breakCondition,

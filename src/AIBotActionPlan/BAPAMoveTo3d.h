@@ -1,4 +1,7 @@
 #pragma once
+// Flies the aircraft to a point, keeping the minimum altitude above the ground, until the break
+// condition (owned) holds. Its flight memory starts as the aircraft's orientation at construction.
+// An interpreter entry carries it out.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPFlightMemory.h"
 #include "AIUtils/MemoryPool.h"
@@ -9,9 +12,6 @@ namespace vosk::qv::ai {
 class BAPCondition;
 class Bot;
 
-// Flies the aircraft to a point, keeping the minimum altitude above the ground, until the break
-// condition (owned) holds. Its flight memory starts as the aircraft's orientation at construction.
-// An interpreter entry carries it out.
 class BAPAMoveTo3d final : public BAPAction, public BAPFlightMemory, public AIPooled<BAPAMoveTo3d, 5> {
 public:
     // The second point is not used.

@@ -4,7 +4,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPCondition.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -1,4 +1,8 @@
 #pragma once
+// Flies the aircraft on along its heading towards a point the distance ahead at the minimum
+// altitude, until the break condition (owned) holds. The point and the horizontal heading are
+// fixed once, at the first step the statement runs (`setUp`), and never move. An interpreter entry
+// carries it out.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPFlightMemory.h"
 #include "AIUtils/MemoryPool.h"
@@ -9,10 +13,6 @@ namespace vosk::qv::ai {
 class BAPCondition;
 class Bot;
 
-// Flies the aircraft on along its heading towards a point the distance ahead at the minimum
-// altitude, until the break condition (owned) holds. The point and the horizontal heading are
-// fixed once, at the first step the statement runs (`setUp`), and never move. An interpreter entry
-// carries it out.
 class BAPAMoveTo3dDirection final : public BAPAction,
                                     public BAPFlightMemory,
                                     public AIPooled<BAPAMoveTo3dDirection, 5> {

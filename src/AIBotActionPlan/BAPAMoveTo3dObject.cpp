@@ -1,7 +1,7 @@
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"
 
 #include "AIBotActionPlan/BAPCondition.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

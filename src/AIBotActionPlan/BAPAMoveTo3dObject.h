@@ -1,4 +1,9 @@
 #pragma once
+// Flies the aircraft towards a known object (an information handle of the bot's side), keeping the
+// minimum altitude, until the break condition (owned) holds; within the minimum distance the plane
+// entries adapt the speed, arriving at no more than the maximum arrive speed at an object that does
+// not move. The first point is the object's place as last read. An interpreter entry carries it
+// out.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPFlightMemory.h"
 #include "AIUtils/MemoryPool.h"
@@ -8,11 +13,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Flies the aircraft towards a known object (an information handle of the bot's side), keeping the
-// minimum altitude, until the break condition (owned) holds; within the minimum distance the plane
-// entries adapt the speed, arriving at no more than the maximum arrive speed at an object that does
-// not move. The first point is the object's place as last read. An interpreter entry carries it
-// out.
 class BAPAMoveTo3dObject final : public BAPAction, public BAPFlightMemory, public AIPooled<BAPAMoveTo3dObject, 5> {
 public:
     BAPAMoveTo3dObject(unsigned int object, float minDistance, float maxSpeed, float maxArriveSpeed,

@@ -1,7 +1,7 @@
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 
 #include "AI/IAIPathfinding.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

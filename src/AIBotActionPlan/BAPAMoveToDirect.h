@@ -1,11 +1,11 @@
 #pragma once
+// A straight move to the goal in the ground plane, without path finding, until the break condition
+// holds. An emergency move lets a tank turn on the spot more sharply.
 #include "AIBotActionPlan/BAPAMoveTo.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// A straight move to the goal in the ground plane, without path finding, until the break condition
-// holds. An emergency move lets a tank turn on the spot more sharply.
 class BAPAMoveToDirect final : public BAPAMoveTo, public AIPooled<BAPAMoveToDirect, 10> {
 public:
     // The bot is not read.

@@ -1,11 +1,11 @@
 #pragma once
+// A move along the path the bot's path finding searches to the goal, in the bot's point cache
+// (the first when `cache` is set, else the second), ending within `radius` of it (0: the exact goal).
 #include "AIBotActionPlan/BAPAMoveTo.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// A move along the path the bot's path finding searches to the goal, in the bot's point cache
-// (the first when `cache` is set, else the second), ending within `radius` of it (0: the exact goal).
 class BAPAMoveToFinding final : public BAPAMoveTo, public AIPooled<BAPAMoveToFinding, 10> {
 public:
     BAPAMoveToFinding(Bot* bot, const zarn::Pos3& goal, float maxSpeed, float maxArriveSpeed,

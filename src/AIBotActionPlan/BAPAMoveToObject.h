@@ -1,10 +1,10 @@
 #pragma once
+// A move to a place near a known object (an information handle), at most the minimum distance
+// from it; the subclass chooses the place.
 #include "AIBotActionPlan/BAPAMoveTo.h"
 
 namespace vosk::qv::ai {
 
-// A move to a place near a known object (an information handle), at most the minimum distance
-// from it; the subclass chooses the place.
 class BAPAMoveToObject : public BAPAMoveTo {
 public:
     BAPStatementType getId() const override { return BAPSTMoveToObject; }

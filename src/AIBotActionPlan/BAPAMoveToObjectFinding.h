@@ -1,13 +1,13 @@
 #pragma once
+// A move along a searched path to a place near the object where the bot's vehicle can stand, in
+// the bot's object point cache (the first when `cache` is set, else the second). The place is
+// chosen again, and the search restarted, when the re-plan condition (owned, may be null) turns
+// true, and while it stays true each time the bot reaches the end of its path.
 #include "AIBotActionPlan/BAPAMoveToObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// A move along a searched path to a place near the object where the bot's vehicle can stand, in
-// the bot's object point cache (the first when `cache` is set, else the second). The place is
-// chosen again, and the search restarted, when the re-plan condition (owned, may be null) turns
-// true, and while it stays true each time the bot reaches the end of its path.
 class BAPAMoveToObjectFinding final : public BAPAMoveToObject, public AIPooled<BAPAMoveToObjectFinding, 10> {
 public:
     BAPAMoveToObjectFinding(Bot* bot, unsigned int object, float minDistance, float maxSpeed, float maxArriveSpeed,

@@ -1,14 +1,14 @@
 #pragma once
+// Keeps the bot's books on an object: ShotCount adds the amount variable's value to the shot
+// count of the bot's record of the object the handle variable names (nothing when the bot has
+// none). Any other type is reported. It ends at once with success. The variables belong to the
+// bot's plan context.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Keeps the bot's books on an object: ShotCount adds the amount variable's value to the shot
-// count of the bot's record of the object the handle variable names (nothing when the bot has
-// none). Any other type is reported. It ends at once with success. The variables belong to the
-// bot's plan context.
 class BAPANotifyBot final : public BAPAction, public AIPooled<BAPANotifyBot, 10> {
 public:
     enum Type : int { ShotCount = 0 };

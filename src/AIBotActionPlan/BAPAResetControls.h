@@ -1,13 +1,13 @@
 #pragma once
+// Releases inputs: either one given input, which it then claims in its controls, or the groups
+// move, look and trigger of the bot's vehicle kind, claiming none. An interpreter entry carries it
+// out; run on its own it ends at once and releases nothing.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Io/PlayerInput.h"
 
 namespace vosk::qv::ai {
 
-// Releases inputs: either one given input, which it then claims in its controls, or the groups
-// move, look and trigger of the bot's vehicle kind, claiming none. An interpreter entry carries it
-// out; run on its own it ends at once and releases nothing.
 class BAPAResetControls final : public BAPAction, public AIPooled<BAPAResetControls, 10> {
 public:
     BAPAResetControls(bool resetMove, bool resetLook, bool resetTrigger, int creatorId)

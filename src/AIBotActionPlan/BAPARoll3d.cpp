@@ -4,7 +4,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPCondition.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 

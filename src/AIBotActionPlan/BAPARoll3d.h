@@ -1,4 +1,8 @@
 #pragma once
+// Rolls the aircraft about its nose to a bank angle, to one side (direction 0) or the other (1),
+// until the break condition (owned) holds; below the minimum altitude the plane entry levels it out
+// instead. It keeps the orientation the aircraft had when the roll was made (its horizontal heading,
+// its up and right) beside the flight memory of the last step. An interpreter entry carries it out.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIBotActionPlan/BAPFlightMemory.h"
 #include "AIUtils/MemoryPool.h"
@@ -9,10 +13,6 @@ namespace vosk::qv::ai {
 class BAPCondition;
 class Bot;
 
-// Rolls the aircraft about its nose to a bank angle, to one side (direction 0) or the other (1),
-// until the break condition (owned) holds; below the minimum altitude the plane entry levels it out
-// instead. It keeps the orientation the aircraft had when the roll was made (its horizontal heading,
-// its up and right) beside the flight memory of the last step. An interpreter entry carries it out.
 class BAPARoll3d final : public BAPAction, public BAPFlightMemory, public AIPooled<BAPARoll3d, 10> {
 public:
     BAPARoll3d(Bot* bot, int rollDirection, float rollAngle, float maxSpeed, BAPCondition* breakCondition,

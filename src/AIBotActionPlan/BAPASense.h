@@ -1,4 +1,7 @@
 #pragma once
+// Makes the bot sense its surroundings at once when the start condition holds; it ends, done, as
+// soon as the abort condition holds or the bot was told to sense. Both conditions are its own. The
+// sense entry of the interpreter carries it out; run on its own it fails.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,9 +9,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Makes the bot sense its surroundings at once when the start condition holds; it ends, done, as
-// soon as the abort condition holds or the bot was told to sense. Both conditions are its own. The
-// sense entry of the interpreter carries it out; run on its own it fails.
 class BAPASense final : public BAPAction, public AIPooled<BAPASense, 5> {
 public:
     BAPASense(BAPCondition* start, BAPCondition* abort, int creatorId);

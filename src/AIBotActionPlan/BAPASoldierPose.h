@@ -1,4 +1,7 @@
 #pragma once
+// Brings the soldier into the pose its policy chooses while the run condition holds, and ends once
+// the pose is reached and the break condition holds. It drives the lie and crouch inputs and owns
+// both conditions. An interpreter entry carries it out.
 #include "AIBotActionPlan/BAPAComponentSoldierPose.h"
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIUtils/MemoryPool.h"
@@ -7,9 +10,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Brings the soldier into the pose its policy chooses while the run condition holds, and ends once
-// the pose is reached and the break condition holds. It drives the lie and crouch inputs and owns
-// both conditions. An interpreter entry carries it out.
 class BAPASoldierPose final : public BAPAction,
                               public BAPAComponentSoldierPose,
                               public AIPooled<BAPASoldierPose, 10> {

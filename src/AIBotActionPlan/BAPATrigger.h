@@ -1,4 +1,7 @@
 #pragma once
+// Presses its button for one step as soon as its start condition holds, then releases it and
+// ends; its abort condition ends it at once. It owns both conditions. An interpreter entry carries
+// it out: run on its own it fails, so no button is ever pressed without one.
 #include <string>
 
 #include "AIBotActionPlan/BAPAction.h"
@@ -9,9 +12,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Presses its button for one step as soon as its start condition holds, then releases it and
-// ends; its abort condition ends it at once. It owns both conditions. An interpreter entry carries
-// it out: run on its own it fails, so no button is ever pressed without one.
 class BAPATrigger final : public BAPAction, public AIPooled<BAPATrigger, 10> {
 public:
     BAPATrigger(zarn::io::PlayerInputMap button, BAPCondition* start, BAPCondition* abort,

@@ -1,4 +1,7 @@
 #pragma once
+// Holds its button down while the start condition holds and, once pressed, until the stop
+// condition (may be null) holds; ends when the abort condition holds. It owns its conditions. An
+// interpreter entry carries it out: run on its own it fails.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Io/PlayerInput.h"
@@ -7,9 +10,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Holds its button down while the start condition holds and, once pressed, until the stop
-// condition (may be null) holds; ends when the abort condition holds. It owns its conditions. An
-// interpreter entry carries it out: run on its own it fails.
 class BAPATriggerContinously final : public BAPAction, public AIPooled<BAPATriggerContinously, 10> {
 public:
     BAPATriggerContinously(zarn::io::PlayerInputMap button, BAPCondition* start, BAPCondition* stop,

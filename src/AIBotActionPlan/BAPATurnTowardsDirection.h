@@ -1,10 +1,10 @@
 #pragma once
+// The turn action that turns the vehicle towards a fixed direction.
 #include "AIBotActionPlan/BAPALook.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Turns the vehicle towards a fixed direction.
 class BAPATurnTowardsDirection final : public BAPATurn, public AIPooled<BAPATurnTowardsDirection, 10> {
 public:
     BAPATurnTowardsDirection(const zarn::Vec3& direction, float allowedDeviation, BAPCondition* breakCondition,

@@ -2,8 +2,8 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALookAtObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 

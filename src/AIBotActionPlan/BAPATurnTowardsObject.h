@@ -1,4 +1,6 @@
 #pragma once
+// Turns the vehicle towards an object. Made towards the bot's own vehicle (or a part of it), it
+// is reported and made all the same.
 #include "AIBotActionPlan/BAPALook.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,8 +8,6 @@ namespace vosk::qv::ai {
 
 class Bot;
 
-// Turns the vehicle towards an object. Made towards the bot's own vehicle (or a part of it), it
-// is reported and made all the same.
 class BAPATurnTowardsObject final : public BAPATurn, public AIPooled<BAPATurnTowardsObject, 10> {
 public:
     BAPATurnTowardsObject(Bot* bot, unsigned int target, float allowedDeviation, BAPCondition* breakCondition,

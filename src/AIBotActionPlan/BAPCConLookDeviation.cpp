@@ -5,8 +5,8 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALook.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -1,4 +1,8 @@
 #pragma once
+// Holds while the bot's view lies within an angle of where a look action wants it: the look's
+// direction against the forward axis of the bot's player's camera, over x and z only when
+// `horizontal`. The angle is clamped to 0 .. pi. The look is not the condition's own; it does not
+// hold without a direction, a player or a vehicle.
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,10 +10,6 @@ namespace vosk::qv::ai {
 
 class BAPALook;
 
-// Holds while the bot's view lies within an angle of where a look action wants it: the look's
-// direction against the forward axis of the bot's player's camera, over x and z only when
-// `horizontal`. The angle is clamped to 0 .. pi. The look is not the condition's own; it does not
-// hold without a direction, a player or a vehicle.
 class BAPCConLookDeviation final : public BAPCondition, public AIPooled<BAPCConLookDeviation, 10> {
 public:
     BAPCConLookDeviation(BAPALook* look, float maxAngle, bool horizontal);

@@ -3,7 +3,7 @@
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAAimAt3d.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 

@@ -1,13 +1,13 @@
 #pragma once
+// Runs every child each step, in order, but never two on one input in one step: a child whose
+// inputs an earlier child of the step used is skipped and leaves the flags alone. The step
+// succeeds when every child that ran did; with wait-for-all it ends when every child that ran
+// ended, without when one did. Its inputs are those of all its children, taken as they are added.
 #include "AIBotActionPlan/BAPCombiner.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Runs every child each step, in order, but never two on one input in one step: a child whose
-// inputs an earlier child of the step used is skipped and leaves the flags alone. The step
-// succeeds when every child that ran did; with wait-for-all it ends when every child that ran
-// ended, without when one did. Its inputs are those of all its children, taken as they are added.
 class BAPCombinerParallel final : public BAPCombiner, public AIPooled<BAPCombinerParallel, 20> {
 public:
     explicit BAPCombinerParallel(int creatorId, bool waitForAll = true) : BAPCombiner(creatorId, waitForAll) {}

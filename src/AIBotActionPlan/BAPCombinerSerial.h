@@ -1,13 +1,13 @@
 #pragma once
+// Runs one child a step, the caller's flags passed straight to it. With wait-for-all the next child
+// starts the step after the running one ended, and the combiner ends with its last child; without,
+// every step moves on, and the combiner ends as soon as a child ends or after its last child. Ending
+// sets it back to its first child, and so does adding a child.
 #include "AIBotActionPlan/BAPCombiner.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Runs one child a step, the caller's flags passed straight to it. With wait-for-all the next child
-// starts the step after the running one ended, and the combiner ends with its last child; without,
-// every step moves on, and the combiner ends as soon as a child ends or after its last child. Ending
-// sets it back to its first child, and so does adding a child.
 class BAPCombinerSerial final : public BAPCombiner, public AIPooled<BAPCombinerSerial, 20> {
 public:
     explicit BAPCombinerSerial(int creatorId, bool waitForAll = true) : BAPCombiner(creatorId, waitForAll) {}

@@ -1,10 +1,10 @@
 #pragma once
+// The condition that never holds.
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// The condition that never holds.
 class BAPConFalse final : public BAPCondition, public AIPooled<BAPConFalse, 20> {
 public:
     bool evaluate(Bot*) override { return false; }

@@ -2,7 +2,7 @@
 
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {

@@ -1,12 +1,12 @@
 #pragma once
+// Holds while the bot's vehicle stands inside the world map shrunk by the margin on every side
+// (the lower bounds included, the upper ones not). A bot without a known vehicle is reported and
+// is not inside.
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the bot's vehicle stands inside the world map shrunk by the margin on every side
-// (the lower bounds included, the upper ones not). A bot without a known vehicle is reported and
-// is not inside.
 class BAPConInsideBattleZone final : public BAPCondition, public AIPooled<BAPConInsideBattleZone, 5> {
 public:
     explicit BAPConInsideBattleZone(float margin) : mMargin(margin) {}

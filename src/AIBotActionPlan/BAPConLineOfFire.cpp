@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Math/RigidTransform.h"
 

@@ -1,4 +1,7 @@
 #pragma once
+// Holds while the straight line between the soldier's eye and a place is free of the world (his
+// own object left out): the eye of a given pose in his object, or without a pose his player's
+// camera. It does not hold for a bot whose vehicle is not known. The flag is kept, not tested.
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIUtils/MemoryPool.h"
@@ -6,9 +9,6 @@
 
 namespace vosk::qv::ai {
 
-// Holds while the straight line between the soldier's eye and a place is free of the world (his
-// own object left out): the eye of a given pose in his object, or without a pose his player's
-// camera. It does not hold for a bot whose vehicle is not known. The flag is kept, not tested.
 class BAPConLineOfFire final : public BAPCondition, public AIPooled<BAPConLineOfFire, 10> {
 public:
     BAPConLineOfFire(const zarn::Pos3& target, bool flag) : mTarget(target), mNoPose(true), mFlag(flag) {}

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "AIBot/Bot.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {

@@ -1,6 +1,6 @@
 #include "AIBotActionPlan/BAPConObjectBehind.h"
 
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -1,12 +1,12 @@
 #pragma once
+// Holds while the bot's vehicle is behind the object: the cosine between the object's facing and
+// the direction from it to the bot, on the ground plane, is at most the threshold (0: the rear
+// half-plane). A forgotten object holds; a bot without a vehicle does not.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the bot's vehicle is behind the object: the cosine between the object's facing and
-// the direction from it to the bot, on the ground plane, is at most the threshold (0: the rear
-// half-plane). A forgotten object holds; a bot without a vehicle does not.
 class BAPConObjectBehind final : public BAPConObject, public AIPooled<BAPConObjectBehind, 5> {
 public:
     BAPConObjectBehind(unsigned int handle, float threshold, bool useEstimate)

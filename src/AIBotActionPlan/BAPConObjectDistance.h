@@ -1,11 +1,11 @@
 #pragma once
+// Holds while the object is within the distances of the bot's vehicle (both ends included; flat:
+// over the ground plane only). A forgotten object holds; a bot without a vehicle does not.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the object is within the distances of the bot's vehicle (both ends included; flat:
-// over the ground plane only). A forgotten object holds; a bot without a vehicle does not.
 class BAPConObjectDistance final : public BAPConObject, public AIPooled<BAPConObjectDistance, 10> {
 public:
     BAPConObjectDistance(unsigned int handle, float maxDistance, bool useEstimate, bool flat);

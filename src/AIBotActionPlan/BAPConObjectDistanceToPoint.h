@@ -1,11 +1,11 @@
 #pragma once
+// Holds while the object is within the distances of a point (both ends included; flat: over the
+// ground plane only). A forgotten object holds.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the object is within the distances of a point (both ends included; flat: over the
-// ground plane only). A forgotten object holds.
 class BAPConObjectDistanceToPoint final : public BAPConObject, public AIPooled<BAPConObjectDistanceToPoint, 10> {
 public:
     BAPConObjectDistanceToPoint(const zarn::Vec3& point, unsigned int handle, float maxDistance, bool useEstimate,

@@ -1,8 +1,8 @@
 #include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
 
 #include "AIBot/Bot.h"
-#include "AIKnowledge/Information.h"
-#include "AIKnowledge/VehicleOccupied.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIKnowledge/Knowledge/VehicleOccupied.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

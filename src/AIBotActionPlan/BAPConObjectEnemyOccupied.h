@@ -1,10 +1,10 @@
 #pragma once
+// Holds while the object, of another side than the bot's, or one of its parts is occupied.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the object, of another side than the bot's, or one of its parts is occupied.
 class BAPConObjectEnemyOccupied final : public BAPConObject, public AIPooled<BAPConObjectEnemyOccupied, 10> {
 public:
     using BAPConObject::BAPConObject;

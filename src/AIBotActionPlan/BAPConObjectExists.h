@@ -1,10 +1,10 @@
 #pragma once
+// Holds while the handle still names a record: the side has not forgotten the object.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the handle still names a record: the side has not forgotten the object.
 class BAPConObjectExists final : public BAPConObject, public AIPooled<BAPConObjectExists, 10> {
 public:
     using BAPConObject::BAPConObject;

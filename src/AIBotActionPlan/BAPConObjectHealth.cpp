@@ -1,6 +1,6 @@
 #include "AIBotActionPlan/BAPConObjectHealth.h"
 
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 

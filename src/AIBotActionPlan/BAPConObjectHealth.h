@@ -1,12 +1,12 @@
 #pragma once
+// Holds while the object's health (a fraction of its full health) is at most the threshold. An
+// unknown object says "No target" on the debug channel and does not hold, nor does one without a
+// body.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the object's health (a fraction of its full health) is at most the threshold. An
-// unknown object says "No target" on the debug channel and does not hold, nor does one without a
-// body.
 class BAPConObjectHealth final : public BAPConObject, public AIPooled<BAPConObjectHealth, 10> {
 public:
     BAPConObjectHealth(unsigned int handle, float threshold) : BAPConObject(handle), mThreshold(threshold) {}

@@ -1,11 +1,11 @@
 #pragma once
+// Holds while the object lies beyond the plane that stands the distance ahead of the bot's
+// vehicle across its facing (strictly beyond). It does not hold without the object or the vehicle.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the object lies beyond the plane that stands the distance ahead of the bot's
-// vehicle across its facing (strictly beyond). It does not hold without the object or the vehicle.
 class BAPConObjectInFront final : public BAPConObject, public AIPooled<BAPConObjectInFront, 5> {
 public:
     BAPConObjectInFront(unsigned int handle, float distance) : BAPConObject(handle), mDistance(distance) {}

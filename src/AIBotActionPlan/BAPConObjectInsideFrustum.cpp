@@ -1,9 +1,9 @@
 #include "AIBotActionPlan/BAPConObjectInsideFrustum.h"
 
 #include "AIBot/Bot.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/WorldObject/IObject.h"
 

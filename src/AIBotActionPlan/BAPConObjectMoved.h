@@ -1,12 +1,12 @@
 #pragma once
+// Holds once each time the object has moved more than the distance from where it was last found
+// to have moved; that place starts as the object's place when the condition is made (or, for an
+// object not known then, where it is first found).
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds once each time the object has moved more than the distance from where it was last found
-// to have moved; that place starts as the object's place when the condition is made (or, for an
-// object not known then, where it is first found).
 class BAPConObjectMoved final : public BAPConObject, public AIPooled<BAPConObjectMoved, 10> {
 public:
     BAPConObjectMoved(unsigned int handle, float distance);

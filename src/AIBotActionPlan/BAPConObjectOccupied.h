@@ -1,10 +1,10 @@
 #pragma once
+// Holds while somebody occupies the object itself (a unit; its parts do not count).
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while somebody occupies the object itself (a unit; its parts do not count).
 class BAPConObjectOccupied final : public BAPConObject, public AIPooled<BAPConObjectOccupied, 10> {
 public:
     using BAPConObject::BAPConObject;

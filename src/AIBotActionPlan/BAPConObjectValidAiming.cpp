@@ -3,8 +3,8 @@
 #include "AIBotActionPlan/AimSolution.h"
 #include "AIBotActionPlan/BAPConObjectValidPitchAiming.h"
 #include "AIBotActionPlan/BAPConObjectValidYawAiming.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
 

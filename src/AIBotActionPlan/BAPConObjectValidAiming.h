@@ -1,4 +1,9 @@
 #pragma once
+// Holds when the firing direction towards the target lies within the turning limits of the
+// shooter's camera (its turret or gun). The direction comes from the two plan variables an aiming
+// wrapper fills when both are given, else from the shooter's own aim solution (AimSolution.h). A
+// shooter handle with all bits set is the bot's current equipment. Without a valid direction, or
+// without the shooter's control information, it does not hold.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIUtils/MemoryPool.h"
@@ -7,11 +12,6 @@ namespace vosk::qv::ai {
 
 class AIObjectControlInfo;
 
-// Holds when the firing direction towards the target lies within the turning limits of the
-// shooter's camera (its turret or gun). The direction comes from the two plan variables an aiming
-// wrapper fills when both are given, else from the shooter's own aim solution (AimSolution.h). A
-// shooter handle with all bits set is the bot's current equipment. Without a valid direction, or
-// without the shooter's control information, it does not hold.
 class BAPConObjectValidAiming : public BAPConObject, public AIPooled<BAPConObjectValidAiming, 10> {
 public:
     static constexpr unsigned int kOwnVehicle = 0xFFFFFFFFu;

@@ -1,9 +1,9 @@
 #pragma once
+// The aim-limit test of the camera's pitch alone.
 #include "AIBotActionPlan/BAPConObjectValidAiming.h"
 
 namespace vosk::qv::ai {
 
-// The aim-limit test of the camera's pitch alone.
 class BAPConObjectValidPitchAiming final : public BAPConObjectValidAiming,
                                            public AIPooled<BAPConObjectValidPitchAiming, 10> {
 public:

@@ -1,9 +1,9 @@
 #pragma once
+// The aim-limit test of the camera's yaw alone.
 #include "AIBotActionPlan/BAPConObjectValidAiming.h"
 
 namespace vosk::qv::ai {
 
-// The aim-limit test of the camera's yaw alone.
 class BAPConObjectValidYawAiming final : public BAPConObjectValidAiming,
                                          public AIPooled<BAPConObjectValidYawAiming, 10> {
 public:

@@ -1,11 +1,11 @@
 #pragma once
+// Holds while the object is among the bot's spotted objects, seen now or remembered.
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the object is among the bot's spotted objects, seen now or remembered.
 class BAPConObjectVisible final : public BAPCondition, public AIPooled<BAPConObjectVisible, 10> {
 public:
     explicit BAPConObjectVisible(unsigned int handle) : mHandle(handle) {}

@@ -1,13 +1,13 @@
 #pragma once
+// Holds while the bot's vehicle is within the radius of the point (the bound included): over all
+// three coordinates for a point in space, over x and z for a flat one. A bot whose vehicle is not
+// known holds it too.
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the bot's vehicle is within the radius of the point (the bound included): over all
-// three coordinates for a point in space, over x and z for a flat one. A bot whose vehicle is not
-// known holds it too.
 class BAPConPosition final : public BAPCondition, public AIPooled<BAPConPosition, 10> {
 public:
     BAPConPosition(const zarn::Pos3& point, float radius);

@@ -1,10 +1,10 @@
 #pragma once
+// The condition that always holds.
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// The condition that always holds.
 class BAPConTrue final : public BAPCondition, public AIPooled<BAPConTrue, 20> {
 public:
     bool evaluate(Bot*) override { return true; }

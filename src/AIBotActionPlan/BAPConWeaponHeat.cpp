@@ -1,6 +1,6 @@
 #include "AIBotActionPlan/BAPConWeaponHeat.h"
 
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 
 namespace vosk::qv::ai {
 

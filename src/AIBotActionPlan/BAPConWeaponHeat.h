@@ -1,12 +1,12 @@
 #pragma once
+// Holds while the weapon is cool enough to fire: it turns false when the heat reaches the limit
+// and stays false until the heat has fallen to the resume level. With one level both are equal.
+// Without a weapon it does not hold.
 #include "AIBotActionPlan/BAPConWeapon.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Holds while the weapon is cool enough to fire: it turns false when the heat reaches the limit
-// and stays false until the heat has fallen to the resume level. With one level both are equal.
-// Without a weapon it does not hold.
 class BAPConWeaponHeat final : public BAPConWeapon, public AIPooled<BAPConWeaponHeat, 10> {
 public:
     BAPConWeaponHeat(BAPVariable<AIWeapon*>* weapon, float limit) : BAPConWeaponHeat(weapon, limit, limit) {}

@@ -1,6 +1,6 @@
 #include "AIBotActionPlan/BAPConWeaponMagAmmo.h"
 
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

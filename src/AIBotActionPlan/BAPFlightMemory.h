@@ -1,11 +1,11 @@
 #pragma once
+// What an aircraft's move keeps of the previous step for the plane entries: the aircraft's forward,
+// up and right vectors and its height after that step, from which the entries derive the turn
+// rates they damp.
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-// What an aircraft's move keeps of the previous step for the plane entries: the aircraft's forward,
-// up and right vectors and its height after that step, from which the entries derive the turn
-// rates they damp.
 class BAPFlightMemory {
 public:
     const zarn::Vec3& getLastDof() const { return mLastDof; }

@@ -1,4 +1,8 @@
 #pragma once
+// Ends the plan by its condition: EndFail fails it when the condition holds (or there is none),
+// EndWhenTrue ends it well when the condition holds, EndWhenFalse when it does not; while it does
+// not end, it goes on successfully. Without a condition EndWhenTrue fails, and EndWhenFalse fails
+// without ending, which ends the plan all the same.
 #include "AIBotActionPlan/BAPFlowControl.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,10 +10,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Ends the plan by its condition: EndFail fails it when the condition holds (or there is none),
-// EndWhenTrue ends it well when the condition holds, EndWhenFalse when it does not; while it does
-// not end, it goes on successfully. Without a condition EndWhenTrue fails, and EndWhenFalse fails
-// without ending, which ends the plan all the same.
 class BAPFlowCEnd final : public BAPFlowControl, public AIPooled<BAPFlowCEnd, 10> {
 public:
     enum EndType : int { EndFail = 0, EndWhenTrue = 1, EndWhenFalse = 2 };

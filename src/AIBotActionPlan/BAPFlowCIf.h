@@ -1,4 +1,6 @@
 #pragma once
+// Runs the branch its condition chooses. Re-evaluating, it chooses anew every step; otherwise it
+// keeps the branch until the branch ends and tests again after. A missing branch ends it at once.
 #include "AIBotActionPlan/BAPFlowControl.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,8 +8,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Runs the branch its condition chooses. Re-evaluating, it chooses anew every step; otherwise it
-// keeps the branch until the branch ends and tests again after. A missing branch ends it at once.
 class BAPFlowCIf final : public BAPFlowControl, public AIPooled<BAPFlowCIf, 10> {
 public:
     static constexpr BAPStatementType miId = BAPSTIf;

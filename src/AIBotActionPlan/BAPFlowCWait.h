@@ -1,4 +1,5 @@
 #pragma once
+// Waits until its condition holds; ends in the step it does. It drives no input.
 #include "AIBotActionPlan/BAPFlowControl.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,7 +7,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Waits until its condition holds; ends in the step it does. It drives no input.
 class BAPFlowCWait final : public BAPFlowControl, public AIPooled<BAPFlowCWait, 10> {
 public:
     static constexpr BAPStatementType miId = BAPSTWait;

@@ -1,4 +1,8 @@
 #pragma once
+// Runs its body one step at a time while its condition holds. Testing between iterations, the
+// condition is asked only before the first step and after each pass of the body; otherwise every
+// step, which may cut a pass short. The loop ends only when the condition fails at a test, or the
+// step after breakLoop(), which then clears itself.
 #include "AIBotActionPlan/BAPFlowControl.h"
 #include "AIUtils/MemoryPool.h"
 
@@ -6,10 +10,6 @@ namespace vosk::qv::ai {
 
 class BAPCondition;
 
-// Runs its body one step at a time while its condition holds. Testing between iterations, the
-// condition is asked only before the first step and after each pass of the body; otherwise every
-// step, which may cut a pass short. The loop ends only when the condition fails at a test, or the
-// step after breakLoop(), which then clears itself.
 class BAPFlowCWhile final : public BAPFlowControl, public AIPooled<BAPFlowCWhile, 10> {
 public:
     static constexpr BAPStatementType miId = BAPSTWhile;

@@ -1,12 +1,12 @@
 #pragma once
+// Tells the bot the vehicle (an information handle) it wants to change to; the bot forgets it at
+// its next plan execution.
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPInterruptControl.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Tells the bot the vehicle (an information handle) it wants to change to; the bot forgets it at
-// its next plan execution.
 class BAPICChangeVehicle final : public BAPInterruptControl, public AIPooled<BAPICChangeVehicle, 10> {
 public:
     explicit BAPICChangeVehicle(unsigned int target) : mTarget(target) {}

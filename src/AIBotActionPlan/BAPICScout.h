@@ -1,11 +1,11 @@
 #pragma once
+// Marks the bot as scouting until its next plan execution.
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPInterruptControl.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Marks the bot as scouting until its next plan execution.
 class BAPICScout final : public BAPInterruptControl, public AIPooled<BAPICScout, 10> {
 public:
     bool execute(Bot* bot, bool& success, bool& finished) override {

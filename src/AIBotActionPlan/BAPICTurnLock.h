@@ -1,11 +1,11 @@
 #pragma once
+// Sets or clears the bot's plan lock: while it is set the bot's behaviour keeps the running plan.
+// Without a bot it is reported and changes nothing.
 #include "AIBotActionPlan/BAPInterruptControl.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Sets or clears the bot's plan lock: while it is set the bot's behaviour keeps the running plan.
-// Without a bot it is reported and changes nothing.
 class BAPICTurnLock final : public BAPInterruptControl, public AIPooled<BAPICTurnLock, 10> {
 public:
     explicit BAPICTurnLock(bool lock) : mLock(lock) {}

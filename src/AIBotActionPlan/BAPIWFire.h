@@ -1,11 +1,11 @@
 #pragma once
+// Labels a firing plan with its target, the weapons chosen for it and how the target stood when
+// the plan was made. The fire state is -1 until the firing sets it.
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Labels a firing plan with its target, the weapons chosen for it and how the target stood when
-// the plan was made. The fire state is -1 until the firing sets it.
 class BAPIWFire final : public BAPInfoWrapper, public AIPooled<BAPIWFire, 10> {
 public:
     BAPIWFire(unsigned int target, bool targetUnoccupiedAtCreation, bool isMovingAway, int primaryWeaponId,

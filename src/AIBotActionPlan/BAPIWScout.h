@@ -1,11 +1,11 @@
 #pragma once
+// Labels a plan of scouting with the direction looked in.
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-// Labels a plan of scouting with the direction looked in.
 class BAPIWScout final : public BAPInfoWrapper, public AIPooled<BAPIWScout, 10> {
 public:
     BAPIWScout(const zarn::Vec3& targetDir, BAPStatement* statement, int creatorId)

@@ -1,6 +1,6 @@
 #include "AIBotActionPlan/BAPIWTakeCover.h"
 
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
 

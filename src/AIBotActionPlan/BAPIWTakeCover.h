@@ -1,11 +1,11 @@
 #pragma once
+// Labels a plan of taking cover with the danger: a place, or an object and where it was when the
+// plan was made (the origin when it was not known then).
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-// Labels a plan of taking cover with the danger: a place, or an object and where it was when the
-// plan was made (the origin when it was not known then).
 class BAPIWTakeCover final : public BAPInfoWrapper, public AIPooled<BAPIWTakeCover, 5> {
 public:
     BAPIWTakeCover(const zarn::Pos3& dangerPosition, BAPStatement* statement, int creatorId)

@@ -1,4 +1,8 @@
 #pragma once
+// Publishes the shooter's firing direction towards the target (AimSolution.h) and whether it is
+// usable in two plan variables, once or (repeating) every step; the aim-limit conditions read
+// them. It fails and ends when the shooter, its control-info or armament plug-in, its active
+// weapon or the target is missing. It claims no inputs.
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIUtils/MemoryPool.h"
@@ -6,10 +10,6 @@
 
 namespace vosk::qv::ai {
 
-// Publishes the shooter's firing direction towards the target (AimSolution.h) and whether it is
-// usable in two plan variables, once or (repeating) every step; the aim-limit conditions read
-// them. It fails and ends when the shooter, its control-info or armament plug-in, its active
-// weapon or the target is missing. It claims no inputs.
 class BAPWrapperAiming final : public BAPStatement, public AIPooled<BAPWrapperAiming, 10> {
 public:
     BAPWrapperAiming(BAPVariable<zarn::Vec3>* aimDirection, BAPVariable<bool>* aimValid, unsigned int shooter,

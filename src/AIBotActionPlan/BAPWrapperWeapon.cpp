@@ -1,6 +1,6 @@
 #include "AIBotActionPlan/BAPWrapperWeapon.h"
 
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {

@@ -1,4 +1,7 @@
 #pragma once
+// Copies one value of the weapon a plan variable holds into another plan variable: the rounds in
+// the magazine in use into an int, or the heat into a float; once (then it ends) or every step.
+// The variables belong to the bot's plan context.
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIUtils/MemoryPool.h"
@@ -7,9 +10,6 @@ namespace vosk::qv::ai {
 
 class AIWeapon;
 
-// Copies one value of the weapon a plan variable holds into another plan variable: the rounds in
-// the magazine in use into an int, or the heat into a float; once (then it ends) or every step.
-// The variables belong to the bot's plan context.
 class BAPWrapperWeapon final : public BAPStatement, public AIPooled<BAPWrapperWeapon, 10> {
 public:
     enum ValueId : int { VIMagAmmo = 0, VIHeat = 1 };

@@ -1,4 +1,10 @@
 #pragma once
+// Keeps the bot (on foot or in its vehicle) from running into moving things. A full update looks
+// for the vehicles and moving objects around the bot's sphere (as far as the bot travels in its
+// look-ahead time), predicts for each whether the two spheres touch within that time and rates the
+// predicted ones by mass, relative speed and nearness; the strongest threat prepares the plan
+// generator and is the behaviour's object for the bot. Objects too slow to dodge, and those already
+// touching, are handed to the bot's path finding as potential obstacles.
 #include <list>
 #include <vector>
 
@@ -9,12 +15,6 @@ namespace vosk::qv::ai {
 
 class BBPAvoidCollision;
 
-// Keeps the bot (on foot or in its vehicle) from running into moving things. A full update looks
-// for the vehicles and moving objects around the bot's sphere (as far as the bot travels in its
-// look-ahead time), predicts for each whether the two spheres touch within that time and rates the
-// predicted ones by mass, relative speed and nearness; the strongest threat prepares the plan
-// generator and is the behaviour's object for the bot. Objects too slow to dodge, and those already
-// touching, are handed to the bot's path finding as potential obstacles.
 class BBAvoid final : public BotBehaviour {
 public:
     BBAvoid(unsigned char id, unsigned char priority, BBPAvoidCollision* generator, std::list<unsigned char> bits,

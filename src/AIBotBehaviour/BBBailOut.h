@@ -1,12 +1,12 @@
 #pragma once
+// Leaving a damaged vehicle: the urgency rises with the damage of what the bot controls, through
+// the S curve of the damage and the J curve of that (times the memory's order factor when the bot
+// was ordered to bail out), times the weight. It tracks no target and never marks one changed.
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/BBPBailOut.h"
 
 namespace vosk::qv::ai {
 
-// Leaving a damaged vehicle: the urgency rises with the damage of what the bot controls, through
-// the S curve of the damage and the J curve of that (times the memory's order factor when the bot
-// was ordered to bail out), times the weight. It tracks no target and never marks one changed.
 class BBBailOut final : public BotBehaviour {
 public:
     BBBailOut(unsigned char id, unsigned char priority, BBPBailOut* generator, UrgeCurve* curve, float* inhibitors)

@@ -12,12 +12,12 @@
 #include "AIBot/BotMemory.h"
 #include "AIBotBehaviour/VehicleUrgencyCalculator.h"
 #include "AIBotBehaviourPattern/PlaceRecords.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
-#include "AIKnowledge/Information.h"
-#include "AIKnowledge/VehicleOccupied.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIKnowledge/Knowledge/VehicleOccupied.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Frustum.h"
@@ -115,6 +115,61 @@ Rater raterFor(Bot* bot, Information* current) {
     }
     BBChange::shares(bot, rater.fire, rater.move);
     return rater;
+}
+
+// Whether the bot can get to the candidate at `at` (d2 away, squared): a soldier without a path map
+// of its own only to what its feet's map reaches or, without one, to what needs no path; a bot
+// with a map to a unit that is entered without path finding when the way 12 units behind the
+// unit's facing is clear, else to what is near or on its map.
+bool reachable(Information* candidate, const zarn::Pos3& at, float d2, int ownVehicleNumber,
+               int soldierVehicleNumber) {
+    const AIObject* object = candidate->getAIObject();
+    const auto* unit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+    if (ownVehicleNumber == -1)
+        return soldierVehicleNumber != -1 ? validPosition(soldierVehicleNumber, at) : d2 <= kNearWithoutPath;
+    if (unit != nullptr && unit->useNoPathfindingToGetToObject()) {
+        const zarn::Vec3 f = candidate->getFaceing();
+        const zarn::Pos2 p(at.x, at.z);
+        zarn::Pos2 result = p;
+        return IAIPathfinding::instance == nullptr ||
+               IAIPathfinding::instance->traceValidPoint(ownVehicleNumber, p,
+                                                         zarn::Pos2(p.x - 12.0f * f.x, p.y - 12.0f * f.z), result);
+    }
+    return d2 <= kNearWithoutPath || validPosition(ownVehicleNumber, at);
+}
+
+// Whether the candidate stands where it can be used: anything but a ground vehicle does, a
+// ground vehicle on its own path map.
+bool stands(Information* candidate, bool mobile, const zarn::Pos3& at) {
+    return !(mobile && !candidate->isOfType(ITAir)) || validPosition(vehicleNumberOf(candidate), at);
+}
+
+// The candidate's seats as places to get into, by the radio, the distance and the driver's
+// factor, where one beats the best so far.
+void rateEntrySeats(const Rater& rater, Information* candidate, float radio, float distanceFactor, float& best,
+                    uint32_t& bestPlace) {
+    const float driver = BBChange::modifyForDriver(candidate, false);
+    int iterator = candidate->getFirstSecondaryObjectIterator();
+    while (true) {
+        const uint32_t seatHandle = candidate->getSecondaryObject(iterator, rater.side);
+        Information* seat = recordOf(seatHandle);
+        if (seat == nullptr) break;
+        const float seatValue = rater.entryScore(seat) * radio * distanceFactor * driver;
+        if (seatValue > best) {
+            best = seatValue;
+            bestPlace = seatHandle;
+        }
+    }
+}
+
+// The urgency of a change whose best place rates `gain` times the current one: less soon after
+// the bot's last change, twice for a bail-out.
+float changeUrgency(Bot* bot, float gain, float weight, float orderFactor, bool bailOut) {
+    const float timeFactor =
+        bot->getBotType() == 0 ? std::min(1.0f, (gameTime() - bot->getLastChangeTime()) * kChangeRecovery) : 1.0f;
+    float urgency = DecleiningSlopeCurve::calculate(0.5f * gain) * timeFactor * weight * kUrgencyScale * orderFactor;
+    if (bailOut) urgency *= 2.0f;
+    return urgency;
 }
 
 }  // namespace change_behaviour
@@ -403,25 +458,9 @@ float BBChange::fullUpdate(Bot* bot, float weight) {
             const float d2 = dx * dx + dy * dy + dz * dz;
             const float distanceFactor = BBChange::distanceFactor(d2, radius);
 
-            bool reach;
-            const AIObject* object = candidate->getAIObject();
-            const auto* unit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
-            if (ownVehicleNumber == -1) {
-                // A soldier without a path map of its own reaches only what needs no path.
-                reach = soldierVehicleNumber != -1 ? validPosition(soldierVehicleNumber, at) : d2 <= kNearWithoutPath;
-            } else if (unit != nullptr && unit->useNoPathfindingToGetToObject()) {
-                const zarn::Vec3 f = candidate->getFaceing();
-                const zarn::Pos2 p(at.x, at.z);
-                zarn::Pos2 result = p;
-                reach = IAIPathfinding::instance == nullptr ||
-                        IAIPathfinding::instance->traceValidPoint(ownVehicleNumber, p,
-                                                                  zarn::Pos2(p.x - 12.0f * f.x, p.y - 12.0f * f.z), result);
-            } else {
-                reach = d2 <= kNearWithoutPath || validPosition(ownVehicleNumber, at);
-            }
-            const bool stands = !(candidateMobile && !candidate->isOfType(ITAir)) ||
-                                validPosition(vehicleNumberOf(candidate), at);
-            if (!reach || !stands) continue;
+            // Both are asked (each may test the path map) before either decides.
+            const bool reach = reachable(candidate, at, d2, ownVehicleNumber, soldierVehicleNumber);
+            if (!stands(candidate, candidateMobile, at) || !reach) continue;
 
             const float candidateRadio = getRadioStrength(candidate, bot);
             const float value = rater.entryScore(candidate) * distanceFactor * candidateRadio;
@@ -429,18 +468,7 @@ float BBChange::fullUpdate(Bot* bot, float weight) {
                 best = value;
                 bestPlace = handle;
             }
-            const float driver = modifyForDriver(candidate, false);
-            int iterator = candidate->getFirstSecondaryObjectIterator();
-            while (true) {
-                const uint32_t seatHandle = candidate->getSecondaryObject(iterator, side);
-                Information* seat = recordOf(seatHandle);
-                if (seat == nullptr) break;
-                const float seatValue = rater.entryScore(seat) * candidateRadio * distanceFactor * driver;
-                if (seatValue > best) {
-                    best = seatValue;
-                    bestPlace = seatHandle;
-                }
-            }
+            rateEntrySeats(rater, candidate, candidateRadio, distanceFactor, best, bestPlace);
         }
     }
 
@@ -450,16 +478,9 @@ float BBChange::fullUpdate(Bot* bot, float weight) {
     setObject(bot, bestPlace);
     generator->init(bestPlace, sameVehicle, bot);
 
-    float urgency;
-    if (bot->getPlayerRequestedPlayerControlObject() == equipment) {
-        urgency = kRequestedUrgency;
-    } else {
-        const float timeFactor =
-            bot->getBotType() == 0 ? std::min(1.0f, (gameTime() - bot->getLastChangeTime()) * kChangeRecovery) : 1.0f;
-        urgency = DecleiningSlopeCurve::calculate(0.5f * over(best, current)) * timeFactor * weight * kUrgencyScale *
-                  orderFactor;
-        if (bailOut) urgency *= 2.0f;
-    }
+    const float urgency = bot->getPlayerRequestedPlayerControlObject() == equipment
+                              ? kRequestedUrgency
+                              : changeUrgency(bot, over(best, current), weight, orderFactor, bailOut);
     setUrgency(bot, urgency);
     return urgency;
 }

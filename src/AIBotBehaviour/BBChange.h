@@ -1,4 +1,9 @@
 #pragma once
+// Where a bot wants to sit: its own seat, another seat of its vehicle, a vehicle or a seat near it,
+// or its own two feet. Every such place is rated by the vehicle urgency calculator with the bot's
+// shares of wishing to move and to fire; the best place is the behaviour's object for the bot and
+// its plan generator's target, and the behaviour's urgency grows with how much better the best
+// place is than the current one.
 #include <vector>
 
 #include "AIBotBehaviour/BotBehaviour.h"
@@ -8,11 +13,6 @@ namespace vosk::qv::ai {
 
 class IAIEnvironment;
 
-// Where a bot wants to sit: its own seat, another seat of its vehicle, a vehicle or a seat near it,
-// or its own two feet. Every such place is rated by the vehicle urgency calculator with the bot's
-// shares of wishing to move and to fire; the best place is the behaviour's object for the bot and
-// its plan generator's target, and the behaviour's urgency grows with how much better the best
-// place is than the current one.
 class BBChange final : public BotBehaviour {
 public:
     BBChange(unsigned char id, unsigned char priority, BBPChange* generator, UrgeCurve* curve, float* inhibitors);

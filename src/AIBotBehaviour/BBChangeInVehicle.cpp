@@ -6,7 +6,7 @@
 #include "AIBotBehaviour/BBChange.h"
 #include "AIBotBehaviour/VehicleUrgencyCalculator.h"
 #include "AIBotBehaviourPattern/PlaceRecords.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 

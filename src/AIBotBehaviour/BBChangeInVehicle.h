@@ -6,7 +6,7 @@
 // weight is not read. The behaviour's object for the bot is the seat it moves to (-1 for none).
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/BBPChangeInVehicle.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
 

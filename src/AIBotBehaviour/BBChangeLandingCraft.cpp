@@ -3,8 +3,8 @@
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Bot.h"
 #include "AIBotBehaviourPattern/PlaceRecords.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIUtils/AIAssert.h"
 

@@ -1,12 +1,12 @@
 #pragma once
+// A teleporting vehicle's bots ask to be teleported when a human of their side has asked for
+// their place (6.0), or when they have almost no wish to fire and are not simulated in full
+// detail (2.0); otherwise they may move to a better seat.
 #include "AIBotBehaviour/BBChangeInVehicle.h"
 #include "AIBotBehaviourPattern/BBPChangeTeleport.h"
 
 namespace vosk::qv::ai {
 
-// A teleporting vehicle's bots ask to be teleported when a human of their side has asked for
-// their place (6.0), or when they have almost no wish to fire and are not simulated in full
-// detail (2.0); otherwise they may move to a better seat.
 class BBChangeTeleport final : public BBChangeInVehicle {
 public:
     BBChangeTeleport(unsigned char id, unsigned char priority, BBPChangeTeleport* generator, UrgeCurve* curve,

@@ -1,4 +1,7 @@
 #pragma once
+// Manoeuvring against enemy units too weak to harm the bot (their battle strength against the
+// bot's strength type below its harmless threshold): each is worth its temperature times its
+// armour's share of its best armour less one; the urgency is the best times the weight.
 #include <list>
 #include <utility>
 
@@ -6,9 +9,6 @@
 
 namespace vosk::qv::ai {
 
-// Manoeuvring against enemy units too weak to harm the bot (their battle strength against the
-// bot's strength type below its harmless threshold): each is worth its temperature times its
-// armour's share of its best armour less one; the urgency is the best times the weight.
 class BBCombatMovement final : public BotBehaviour {
 public:
     BBCombatMovement(unsigned char id, unsigned char priority, PlanGenerator* generator, std::list<unsigned char>& bits, UrgeCurve* curve, float* inhibitors)

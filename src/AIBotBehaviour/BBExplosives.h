@@ -1,4 +1,7 @@
 #pragma once
+// Charges for enemy units and structures: each spotted enemy unit or structure (neither low
+// priority nor biological) is worth its temperature times the S curves of its health and
+// ammunition over its distance; the urgency is the sum times the weight.
 #include <list>
 #include <utility>
 
@@ -6,9 +9,6 @@
 
 namespace vosk::qv::ai {
 
-// Charges for enemy units and structures: each spotted enemy unit or structure (neither low
-// priority nor biological) is worth its temperature times the S curves of its health and
-// ammunition over its distance; the urgency is the sum times the weight.
 class BBExplosives final : public BotBehaviour {
 public:
     BBExplosives(unsigned char id, unsigned char priority, PlanGenerator* generator, UrgeCurve* curve, float* inhibitors)

@@ -6,8 +6,8 @@
 #include "AIBotBehaviour/BBFireLargeBore.h"
 #include "AIBotBehaviour/BBFireUnarmed.h"
 #include "AIBotBehaviourPattern/BBPFire.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

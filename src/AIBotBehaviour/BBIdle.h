@@ -1,11 +1,11 @@
 #pragma once
+// The fallback: as urgent as the weight the bot grants it, so it wins whenever nothing beats that
+// weight. It prepares its idle generator at every evaluation.
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/BBPIdle.h"
 
 namespace vosk::qv::ai {
 
-// The fallback: as urgent as the weight the bot grants it, so it wins whenever nothing beats that
-// weight. It prepares its idle generator at every evaluation.
 class BBIdle final : public BotBehaviour {
 public:
     // Every bot starts at urgency 1 with an unchanged target.

@@ -1,4 +1,7 @@
 #pragma once
+// Indirect fire at objects reported by radio: each is worth its temperature; every reported object
+// raises a factor by a tenth (from 1 / 1.1), and the urgency is the best times the factor over the
+// maximum (the float the behaviour is given a pointer to), at most 1, times the weight.
 #include <list>
 #include <utility>
 
@@ -6,9 +9,6 @@
 
 namespace vosk::qv::ai {
 
-// Indirect fire at objects reported by radio: each is worth its temperature; every reported object
-// raises a factor by a tenth (from 1 / 1.1), and the urgency is the best times the factor over the
-// maximum (the float the behaviour is given a pointer to), at most 1, times the weight.
 class BBIndirect final : public BotBehaviour {
 public:
     BBIndirect(unsigned char id, unsigned char priority, PlanGenerator* generator, float* maximum, UrgeCurve* curve, float* inhibitors)

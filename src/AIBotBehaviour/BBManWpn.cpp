@@ -7,7 +7,7 @@
 #include "AIBot/BotMemory.h"
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIBotBehaviour/SupportRating.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/ResponseCurves.h"
 
 namespace vosk::qv::ai {

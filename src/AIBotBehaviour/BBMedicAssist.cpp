@@ -10,8 +10,8 @@
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIBotBehaviour/SupportRating.h"
 #include "AIBotBehaviourPattern/BBPMedicAssist.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Laying mines: rated 0 always; it keeps no object.
 #include <list>
 #include <utility>
 
@@ -6,7 +7,6 @@
 
 namespace vosk::qv::ai {
 
-// Laying mines: rated 0 always; it keeps no object.
 class BBMine final : public BotBehaviour {
 public:
     BBMine(unsigned char id, unsigned char priority, PlanGenerator* generator, UrgeCurve* curve, float* inhibitors)

@@ -1,4 +1,6 @@
 #pragma once
+// Reporting spotted enemies: each is worth its temperature; the urgency is the sum times the
+// weight.
 #include <list>
 #include <utility>
 
@@ -6,8 +8,6 @@
 
 namespace vosk::qv::ai {
 
-// Reporting spotted enemies: each is worth its temperature; the urgency is the sum times the
-// weight.
 class BBRadio final : public BotBehaviour {
 public:
     BBRadio(unsigned char id, unsigned char priority, PlanGenerator* generator, UrgeCurve* curve, float* inhibitors)

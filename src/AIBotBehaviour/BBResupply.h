@@ -1,4 +1,7 @@
 #pragma once
+// Going for supplies: each supply point that serves the kind of the bot's vehicle (air, ground,
+// naval or biological) is worth one over the S curves of its health and
+// ammunition times its distance; the urgency is the best times the weight.
 #include <list>
 #include <utility>
 
@@ -6,9 +9,6 @@
 
 namespace vosk::qv::ai {
 
-// Going for supplies: each supply point that serves the kind of the bot's vehicle (air, ground,
-// naval or biological) is worth one over the S curves of its health and
-// ammunition times its distance; the urgency is the best times the weight.
 class BBResupply final : public BotBehaviour {
 public:
     BBResupply(unsigned char id, unsigned char priority, PlanGenerator* generator, std::list<unsigned char>& bits, UrgeCurve* curve, float* inhibitors)

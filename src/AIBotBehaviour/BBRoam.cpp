@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "AIBot/Bot.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Math/Random.h"
 

@@ -1,4 +1,9 @@
 #pragma once
+// Sends the bot towards the strongest enemy unit its side knows of and it has not spotted itself.
+// The units around the bot's vehicle fall into eight overlapping compass sectors (four bounded by
+// the axes, four by the diagonals); the sector holding the strongest unit gives the target (a tie
+// with an earlier sector goes to the later one on a coin flip). Urgency 0.8 while there is a
+// target, else 0; the weight is not read. The target is the behaviour's object for the bot.
 #include <array>
 #include <list>
 
@@ -7,11 +12,6 @@
 
 namespace vosk::qv::ai {
 
-// Sends the bot towards the strongest enemy unit its side knows of and it has not spotted itself.
-// The units around the bot's vehicle fall into eight overlapping compass sectors (four bounded by
-// the axes, four by the diagonals); the sector holding the strongest unit gives the target (a tie
-// with an earlier sector goes to the later one on a coin flip). Urgency 0.8 while there is a
-// target, else 0; the weight is not read. The target is the behaviour's object for the bot.
 class BBRoam final : public BotBehaviour {
 public:
     BBRoam(unsigned char id, unsigned char priority, BBPRoam* generator, std::list<unsigned char> bits,

@@ -12,8 +12,8 @@
 #include "AIBotBehaviour/FireDanger.h"
 #include "AIBotBehaviour/InfoDanger.h"
 #include "AIBotBehaviour/TakeCoverRating.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"
@@ -61,6 +61,179 @@ zarn::Mat4 cameraOf(Bot* bot, Information& own) {
 bool validCameraDirection(const zarn::Vec3&) { return true; }
 
 zarn::Vec3 row(const zarn::Mat4& m, int r) { return zarn::Vec3(m[4 * r], m[4 * r + 1], m[4 * r + 2]); }
+
+// What the quadrants hold against the bot: each one's sum (its unwatched time and its threats), its
+// strongest threat's value and that threat, and the weight of the quadrant's need (more where an
+// attacker is). A candidate points into the fire or enemy records beside it.
+struct QuadrantThreats {
+    std::array<float, 8> sums{};
+    std::array<float, 8> maxima{};
+    std::array<float, 8> weights;
+    std::array<FireDanger, 8> fireCandidates;
+    std::array<InfoDanger, 8> infoCandidates;
+    std::array<DangerObject*, 8> candidates{};
+};
+
+// The bot's own record when it can scout: a main bot with a vehicle that has its physics and its
+// control information; null, with the fault reported, otherwise.
+Information* scoutingRecord(Bot* bot) {
+    if (bot->getBotType() != 0) {
+        reportAIAssertion(kScoutPath, __LINE__, "bot->getBotType() == Bot::BotMain", "Bot has not BotMain.h implementation");
+        return nullptr;
+    }
+    Information* own = takecover::record(bot->getCurrentEquipment());
+    if (own == nullptr) {
+        reportAIAssertion(kScoutPath, __LINE__, "botInfo", "Bot has no vehicle");
+        return nullptr;
+    }
+    const auto* physical = static_cast<const IPIPhysical*>(own->getPlugIn(IPTPhysical));
+    if (physical == nullptr) {
+        reportAIAssertion(kScoutPath, __LINE__, "botPhysical", "Bot vehicle is missing needed plugins");
+        return nullptr;
+    }
+    if (own->getAIObject() == nullptr || own->getAIObject()->getPlugIn(AOKControlInfo) == nullptr) {
+        reportAIAssertion(kScoutPath, __LINE__, "botControlInfo", "Bot is missing controlInfo");
+        return nullptr;
+    }
+    return own;
+}
+
+// Sums the quadrants' unwatched time (by the inertia factor) and the threats in them: the fire
+// that came in, the enemies heard, the enemies seen and lost from view, and the attackers.
+void rateQuadrants(Bot* bot, const zarn::Pos3& p, bool antiAir, int type, float now, float inertiaFactor,
+                   QuadrantThreats& threats) {
+    auto& sums = threats.sums;
+    auto& maxima = threats.maxima;
+    auto& weights = threats.weights;
+    auto& fireCandidates = threats.fireCandidates;
+    auto& infoCandidates = threats.infoCandidates;
+    auto& candidates = threats.candidates;
+    weights.fill(0.75f);
+    for (int q = 0; q < 8; ++q) {
+        sums[size_t(q)] = bot->getSensingQuadInertia(compass::sensingQuadrant(q)) * inertiaFactor;
+        candidates[size_t(q)] = &fireCandidates[size_t(q)];
+    }
+    const auto sources = [&](const zarn::Vec3& at, float v, auto raise) {
+        int a = 0, c = 0;
+        compass::computeQuadrants(a, c, p, at);
+        for (const int s : {a, c}) {
+            sums[size_t(s)] += v;
+            if (v > maxima[size_t(s)]) {
+                maxima[size_t(s)] = v;
+                raise(size_t(s));
+            }
+        }
+    };
+    const auto asFire = [&](FireObject* shot) {
+        return [&, shot](size_t s) {
+            fireCandidates[s].setFireObject(shot);
+            candidates[s] = &fireCandidates[s];
+        };
+    };
+    const auto asEnemy = [&](unsigned int h) {
+        return [&, h](size_t s) {
+            infoCandidates[s].setHandle(h);
+            candidates[s] = &infoCandidates[s];
+        };
+    };
+
+    // 9. The fire that came in.
+    for (const auto& [shot, shooter] : takecover::incomingFire(bot)) {
+        if (shot == nullptr) continue;
+        const float v = std::max(takecover::decayed(*shot, type, now), kLeastShot);
+        sources(shot->getFrom(), v, asFire(shot));
+    }
+    // 10. The enemies heard.
+    for (Bot::SoundEmittingObject* sound : bot->getSoundEmittingEnemyObjects()) {
+        Information* enemy = takecover::record(sound->handle);
+        if (enemy == nullptr || enemy->getPlugIn(IPTUnit) == nullptr || (enemy->isOfType(ITAir) && !antiAir)) continue;
+        float v = takecover::battleStrength(*enemy, type);
+        if (!sound->heard) v *= (now - sound->time) / kHeardFade;
+        sources(sound->position, v, asEnemy(sound->handle));
+    }
+    // 11. The enemies seen and lost from view.
+    std::set<unsigned int> remembered;
+    for (Bot::SpottedObject* sighting : bot->getSpottedEnemyObjects()) {
+        if (!sighting->lost) continue;
+        const unsigned int h = sighting->getHandle();
+        Information* enemy = takecover::record(h);
+        if (enemy == nullptr || enemy->getPlugIn(IPTUnit) == nullptr || (enemy->isOfType(ITAir) && !antiAir) ||
+            (enemy->getPlugInFlags() & (1u << IPTUnit)) == 0)
+            continue;
+        remembered.insert(h);
+        const zarn::Pos3 at = enemy->getPosition();
+        const zarn::Vec3 d = at - p;
+        const float v = takecover::battleStrength(*enemy, type) / (std::sqrt(d.dot(d)) * 0.01f + 1.0f) *
+                        (now - sighting->lostTime);
+        sources(at, v, asEnemy(h));
+    }
+    // 12. The attackers.
+    if (const auto* attackers = bot->getAttackerMap()) {
+        for (const auto& [h, shot] : *attackers) {
+            if (shot == nullptr || remembered.count(h) != 0) continue;
+            const float v = takecover::decayed(*shot, type, now) * kAttackerFactor;
+            sources(shot->getFrom(), v, [&, shot = shot](size_t s) {
+                weights[s] = 1.0f;
+                asFire(shot)(s);
+            });
+        }
+    }
+}
+
+// The quadrant to look into: the strongest, the last one on a tie, else one of the tied at random.
+int chooseQuadrant(const std::array<float, 8>& sums, int last) {
+    float best = sums[0];
+    int tied[8] = {0};
+    int nTied = 1;
+    bool keep = false;
+    for (int q = 1; q < 8; ++q) {
+        if (sums[size_t(q)] > best) {
+            best = sums[size_t(q)];
+            tied[0] = q;
+            nTied = 1;
+            keep = q == last;
+        } else if (sums[size_t(q)] == best) {
+            tied[nTied++] = q;
+            if (q == last) keep = true;
+        }
+    }
+    int quadrant = tied[0];
+    if (keep) {
+        quadrant = last;
+    } else if (nTied > 1) {
+        const float u = zarn::Rand.getUniform();
+        quadrant = tied[std::clamp(int((float(nTied) - 0.01f) * u), 0, nTied - 1)];
+    }
+    return quadrant;
+}
+
+// Where to look into the quadrant: at its strongest threat (the marker, when it is the bot's,
+// moves there), else near the quadrant's centre, the less spread the longer it went unwatched.
+zarn::Vec3 scoutDirection(Bot* bot, Information* own, const zarn::Pos3& p, int quadrant, DangerObject* chosen,
+                          bool turnable, InformationDummy* marker, unsigned int markerHandle) {
+    zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
+    zarn::Pos3 dangerAt;
+    const bool atDanger = chosen->getPointer() != nullptr;
+    if (atDanger && !chosen->getPosition(dangerAt)) zarn::streamWarning() << "DangerObject without valid info.";
+    if (atDanger && chosen->getPosition(dangerAt)) {
+        if (marker != nullptr && informationManager != nullptr &&
+            informationManager->getInformation(markerHandle) == marker)
+            marker->setPosition(dangerAt);
+        direction = zarn::normalisedByEngineRule(dangerAt - p);
+        if (!turnable && !validCameraDirection(direction)) {
+            const zarn::Vec3 up = row(own->getTransformation(), 1);
+            const zarn::Vec3 across = zarn::normalisedByEngineRule(zarn::crossProduct(up, direction));
+            direction = zarn::crossProduct(across, up);
+        }
+    } else {
+        const float inertia =
+            std::clamp(bot->getSensingQuadInertia(compass::sensingQuadrant(quadrant)), 0.0f, kInertiaCap);
+        const float spread = 1.0f - inertia / kSpreadDivisor;
+        const float u = zarn::Rand.getUniform();
+        direction = compass::getQuadRecommendedLookDirection(own, quadrant, spread * (2.0f * u - 1.0f) * kSpreadAngle);
+    }
+    return direction;
+}
 
 }  // namespace
 
@@ -135,25 +308,10 @@ float BBScout::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     }
     const size_t b = size_t(i);
 
-    // 1.
-    if (bot->getBotType() != 0) {
-        reportAIAssertion(kScoutPath, __LINE__, "bot->getBotType() == Bot::BotMain", "Bot has not BotMain.h implementation");
-        return fail(bot);
-    }
-    Information* own = takecover::record(bot->getCurrentEquipment());
-    if (own == nullptr) {
-        reportAIAssertion(kScoutPath, __LINE__, "botInfo", "Bot has no vehicle");
-        return fail(bot);
-    }
+    // 1. The bot's own record.
+    Information* own = scoutingRecord(bot);
+    if (own == nullptr) return fail(bot);
     const auto* physical = static_cast<const IPIPhysical*>(own->getPlugIn(IPTPhysical));
-    if (physical == nullptr) {
-        reportAIAssertion(kScoutPath, __LINE__, "botPhysical", "Bot vehicle is missing needed plugins");
-        return fail(bot);
-    }
-    if (own->getAIObject() == nullptr || own->getAIObject()->getPlugIn(AOKControlInfo) == nullptr) {
-        reportAIAssertion(kScoutPath, __LINE__, "botControlInfo", "Bot is missing controlInfo");
-        return fail(bot);
-    }
     // 2., 3.
     const auto* mobile = static_cast<const IPIMobile*>(own->getPlugIn(IPTMobile));
     const bool turnable = mobile != nullptr && mobile->isTurnable();
@@ -188,135 +346,21 @@ float BBScout::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         mWatchTime[b] = 0.0f;
     }
 
-    // 8.
-    std::array<float, 8> sums{};
-    std::array<float, 8> maxima{};
-    std::array<float, 8> weights;
-    weights.fill(0.75f);
-    std::array<FireDanger, 8> fireCandidates;
-    std::array<InfoDanger, 8> infoCandidates;
-    std::array<DangerObject*, 8> candidates{};
-    for (int q = 0; q < 8; ++q) {
-        sums[size_t(q)] = bot->getSensingQuadInertia(compass::sensingQuadrant(q)) * inertiaFactor;
-        candidates[size_t(q)] = &fireCandidates[size_t(q)];
-    }
-    const auto sources = [&](const zarn::Vec3& at, float v, auto raise) {
-        int a = 0, c = 0;
-        compass::computeQuadrants(a, c, p, at);
-        for (const int s : {a, c}) {
-            sums[size_t(s)] += v;
-            if (v > maxima[size_t(s)]) {
-                maxima[size_t(s)] = v;
-                raise(size_t(s));
-            }
-        }
-    };
-    const auto asFire = [&](FireObject* shot) {
-        return [&, shot](size_t s) {
-            fireCandidates[s].setFireObject(shot);
-            candidates[s] = &fireCandidates[s];
-        };
-    };
-    const auto asEnemy = [&](unsigned int h) {
-        return [&, h](size_t s) {
-            infoCandidates[s].setHandle(h);
-            candidates[s] = &infoCandidates[s];
-        };
-    };
-
-    // 9. The fire that came in.
-    for (const auto& [shot, shooter] : takecover::incomingFire(bot)) {
-        if (shot == nullptr) continue;
-        const float v = std::max(takecover::decayed(*shot, type, now), kLeastShot);
-        sources(shot->getFrom(), v, asFire(shot));
-    }
-    // 10. The enemies heard.
-    for (Bot::SoundEmittingObject* sound : bot->getSoundEmittingEnemyObjects()) {
-        Information* enemy = takecover::record(sound->handle);
-        if (enemy == nullptr || enemy->getPlugIn(IPTUnit) == nullptr || (enemy->isOfType(ITAir) && !antiAir)) continue;
-        float v = takecover::battleStrength(*enemy, type);
-        if (!sound->heard) v *= (now - sound->time) / kHeardFade;
-        sources(sound->position, v, asEnemy(sound->handle));
-    }
-    // 11. The enemies seen and lost from view.
-    std::set<unsigned int> remembered;
-    for (Bot::SpottedObject* sighting : bot->getSpottedEnemyObjects()) {
-        if (!sighting->lost) continue;
-        const unsigned int h = sighting->getHandle();
-        Information* enemy = takecover::record(h);
-        if (enemy == nullptr || enemy->getPlugIn(IPTUnit) == nullptr || (enemy->isOfType(ITAir) && !antiAir) ||
-            (enemy->getPlugInFlags() & (1u << IPTUnit)) == 0)
-            continue;
-        remembered.insert(h);
-        const zarn::Pos3 at = enemy->getPosition();
-        const zarn::Vec3 d = at - p;
-        const float v = takecover::battleStrength(*enemy, type) / (std::sqrt(d.dot(d)) * 0.01f + 1.0f) *
-                        (now - sighting->lostTime);
-        sources(at, v, asEnemy(h));
-    }
-    // 12. The attackers.
-    if (const auto* attackers = bot->getAttackerMap()) {
-        for (const auto& [h, shot] : *attackers) {
-            if (shot == nullptr || remembered.count(h) != 0) continue;
-            const float v = takecover::decayed(*shot, type, now) * kAttackerFactor;
-            sources(shot->getFrom(), v, [&, shot = shot](size_t s) {
-                weights[s] = 1.0f;
-                asFire(shot)(s);
-            });
-        }
-    }
+    // 8. - 12. The quadrants' unwatched time and threats.
+    QuadrantThreats threats;
+    rateQuadrants(bot, p, antiAir, type, now, inertiaFactor, threats);
+    const auto& sums = threats.sums;
+    const auto& weights = threats.weights;
     // 13. Quadrant 0 is not part of the total.
     float total = 0.0f;
     for (size_t q = 1; q < 8; ++q) total += sums[q];
 
-    // 14. The quadrant: the strongest, the last one on a tie, else one of the tied at random.
-    float best = sums[0];
-    int tied[8] = {0};
-    int nTied = 1;
-    bool keep = false;
-    for (int q = 1; q < 8; ++q) {
-        if (sums[size_t(q)] > best) {
-            best = sums[size_t(q)];
-            tied[0] = q;
-            nTied = 1;
-            keep = q == mLastQuadrant[b];
-        } else if (sums[size_t(q)] == best) {
-            tied[nTied++] = q;
-            if (q == mLastQuadrant[b]) keep = true;
-        }
-    }
-    int quadrant = tied[0];
-    if (keep) {
-        quadrant = mLastQuadrant[b];
-    } else if (nTied > 1) {
-        const float u = zarn::Rand.getUniform();
-        quadrant = tied[std::clamp(int((float(nTied) - 0.01f) * u), 0, nTied - 1)];
-    }
+    // 14. The quadrant to look into.
+    const int quadrant = chooseQuadrant(sums, mLastQuadrant[b]);
 
     // 15., 16. Where to look.
-    DangerObject* chosen = candidates[size_t(quadrant)];
-    zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
-    zarn::Pos3 dangerAt;
-    const bool atDanger = chosen->getPointer() != nullptr;
-    if (atDanger && !chosen->getPosition(dangerAt)) zarn::streamWarning() << "DangerObject without valid info.";
-    if (atDanger && chosen->getPosition(dangerAt)) {
-        InformationDummy* marker = mMarkers[b];
-        if (marker != nullptr && informationManager != nullptr &&
-            informationManager->getInformation(getObject(int(bot->getBotId()))) == marker)
-            marker->setPosition(dangerAt);
-        direction = zarn::normalisedByEngineRule(dangerAt - p);
-        if (!turnable && !validCameraDirection(direction)) {
-            const zarn::Vec3 up = row(own->getTransformation(), 1);
-            const zarn::Vec3 across = zarn::normalisedByEngineRule(zarn::crossProduct(up, direction));
-            direction = zarn::crossProduct(across, up);
-        }
-    } else {
-        const float inertia =
-            std::clamp(bot->getSensingQuadInertia(compass::sensingQuadrant(quadrant)), 0.0f, kInertiaCap);
-        const float spread = 1.0f - inertia / kSpreadDivisor;
-        const float u = zarn::Rand.getUniform();
-        direction = compass::getQuadRecommendedLookDirection(own, quadrant, spread * (2.0f * u - 1.0f) * kSpreadAngle);
-    }
+    const zarn::Vec3 direction = scoutDirection(bot, own, p, quadrant, threats.candidates[size_t(quadrant)], turnable,
+                                                mMarkers[b], getObject(int(bot->getBotId())));
 
     // 18. Already looking there (or straight away from it).
     const zarn::Mat4 camera = cameraOf(bot, *own);

@@ -1,4 +1,12 @@
 #pragma once
+// Makes a bot look around. Each of the eight compass quadrants is rated by how long the bot has
+// not watched it (its sensing inertia, less while the bot fires or takes cover) and by the threats
+// known there: fire coming in, enemies heard, enemies seen and lost from view, and attackers. The
+// bot looks into the strongest quadrant (keeping its last one on a tie, else a random one of the
+// tied), at the strongest threat there, or near the quadrant's centre the longer it has gone
+// unwatched. Every bot has a marker record the behaviour moves to the threat it looks at; it is
+// the behaviour's object for the bot. The urgency grows with the threats and the radio's spotting
+// messages; the weight plays no part.
 #include <list>
 #include <vector>
 
@@ -9,14 +17,6 @@ namespace vosk::qv::ai {
 
 class InformationDummy;
 
-// Makes a bot look around. Each of the eight compass quadrants is rated by how long the bot has
-// not watched it (its sensing inertia, less while the bot fires or takes cover) and by the threats
-// known there: fire coming in, enemies heard, enemies seen and lost from view, and attackers. The
-// bot looks into the strongest quadrant (keeping its last one on a tie, else a random one of the
-// tied), at the strongest threat there, or near the quadrant's centre the longer it has gone
-// unwatched. Every bot has a marker record the behaviour moves to the threat it looks at; it is
-// the behaviour's object for the bot. The urgency grows with the threats and the radio's spotting
-// messages; the weight plays no part.
 class BBScout final : public BotBehaviour {
 public:
     BBScout(unsigned char id, unsigned char priority, BBPScout* generator, std::list<unsigned char> bits,

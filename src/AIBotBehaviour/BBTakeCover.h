@@ -1,4 +1,12 @@
 #pragma once
+// Takes a ground or sea vehicle out of the line of fire. The fire that came in at the bot and the
+// enemy units it has spotted are summed by compass sector (four sectors bounded by the axes, four
+// by the diagonals); the sector with the greatest sum (the lower one on a tie) gives the danger,
+// its strongest source. The cover objects around the bot are rated by their cover value over
+// their distance and size (those with portals as if ten times nearer), and the best gives the
+// cover point on its far side from the danger; the other usable ones raise the total. The bot's
+// danger is the behaviour's own until the next rating replaces it or the bot is reset; its cover
+// object is the behaviour's object for the bot.
 #include <list>
 #include <vector>
 
@@ -9,14 +17,6 @@ namespace vosk::qv::ai {
 
 class DangerObject;
 
-// Takes a ground or sea vehicle out of the line of fire. The fire that came in at the bot and the
-// enemy units it has spotted are summed by compass sector (four sectors bounded by the axes, four
-// by the diagonals); the sector with the greatest sum (the lower one on a tie) gives the danger,
-// its strongest source. The cover objects around the bot are rated by their cover value over
-// their distance and size (those with portals as if ten times nearer), and the best gives the
-// cover point on its far side from the danger; the other usable ones raise the total. The bot's
-// danger is the behaviour's own until the next rating replaces it or the bot is reset; its cover
-// object is the behaviour's object for the bot.
 class BBTakeCover final : public BotBehaviour {
 public:
     BBTakeCover(unsigned char id, unsigned char priority, BBPTakeCover* generator, std::list<unsigned char> bits,

@@ -1,4 +1,8 @@
 #pragma once
+// Takes an aircraft out of danger: the decayed strength of the fire that came in at it plus the
+// strength of every enemy aircraft it has spotted, weighed by how far ahead of it the enemy is
+// (twice ahead, once abeam, not at all behind). The urgency is that sum times the weight and the
+// radio's check-your-six.
 #include <list>
 
 #include "AIBotBehaviour/BotBehaviour.h"
@@ -6,10 +10,6 @@
 
 namespace vosk::qv::ai {
 
-// Takes an aircraft out of danger: the decayed strength of the fire that came in at it plus the
-// strength of every enemy aircraft it has spotted, weighed by how far ahead of it the enemy is
-// (twice ahead, once abeam, not at all behind). The urgency is that sum times the weight and the
-// radio's check-your-six.
 class BBTakeCover3d final : public BotBehaviour {
 public:
     BBTakeCover3d(unsigned char id, unsigned char priority, BBPTakeCover3d* generator, std::list<unsigned char> bits,

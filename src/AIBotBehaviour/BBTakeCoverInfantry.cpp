@@ -13,8 +13,8 @@
 #include "AIBotBehaviour/Compass.h"
 #include "AIBotBehaviour/OrderWeighting.h"
 #include "AIBotBehaviour/TakeCoverRating.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/AIAssert.h"
@@ -73,6 +73,110 @@ void worldBox(Information& record, const IPIPhysical& physical, zarn::Vec2& low,
         const zarn::Vec3 w = zarn::pointOutOfRigid(m, local);
         low = zarn::Vec2(std::min(low.x, w.x), std::min(low.y, w.z));
         high = zarn::Vec2(std::max(high.x, w.x), std::max(high.y, w.z));
+    }
+}
+
+// The dangers around an infantry bot by compass quadrant: each quadrant's sum and its strongest
+// danger (its value, and the danger: a shot or an enemy record beside it), and the sum of all.
+struct InfantryDangers {
+    float total = 0.0f;
+    std::array<float, 8> sums{};
+    std::array<float, 8> maxima{};
+    std::array<DangerObject*, 8> candidates{};
+    std::array<FireDanger, 8> fireScratch;
+    std::array<InfoDanger, 8> infoScratch;
+};
+
+// Sums the dangers the bot knows of about its position `p`: the fire of the last three seconds,
+// the enemies it hears (as sure as its side is of them) and the enemies it has spotted, each
+// within its weapon's reach; the behaviour's orders weigh the spotted ones.
+void rateInfantryDangers(Bot* bot, BotBehaviour* behaviour, const zarn::Pos3& p, int type, float now,
+                         OrderWeighting& order, InfantryDangers& dangers) {
+    const int side = bot->getSide();
+    Bot::IncomingFire& fire = takecover::incomingFire(bot);
+    std::list<Bot::SpottedObject*>& spotted = bot->getSpottedEnemyObjects();
+    const std::list<Bot::SoundEmittingObject*>& heard = bot->getSoundEmittingEnemyObjects();
+    float& total = dangers.total;
+    auto& sums = dangers.sums;
+    auto& maxima = dangers.maxima;
+    auto& candidates = dangers.candidates;
+    auto& fireScratch = dangers.fireScratch;
+    auto& infoScratch = dangers.infoScratch;
+
+    const auto add = [&](const zarn::Vec3& at, float v) {
+        int a = 0, b = 0;
+        compass::computeQuadrants(a, b, p, at);
+        sums[size_t(a)] += v;
+        sums[size_t(b)] += v;
+        total += v;
+        return std::array<int, 2>{a, b};
+    };
+    const auto enemyCandidate = [&](const std::array<int, 2>& quadrants, float v, unsigned int h) {
+        for (const int s : quadrants) {
+            if (!(v > maxima[size_t(s)])) continue;
+            maxima[size_t(s)] = v;
+            DangerObject*& candidate = candidates[size_t(s)];
+            if (candidate == nullptr || !candidate->isInformation()) candidate = &infoScratch[size_t(s)];
+            static_cast<InfoDanger*>(candidate)->setHandle(h);
+        }
+    };
+
+    // 2. The fire of the last three seconds.
+    for (const auto& [shot, shooter] : fire) {
+        if (shot == nullptr) continue;
+        const float age = now - shot->getTime();
+        float v = takecover::decayed(*shot, type, now) * std::clamp(1.0f - age / kFireLifetime, 0.0f, 1.0f);
+        if (shot->isDirect()) v *= 2.0f;
+        for (const int s : add(shot->getFrom(), v)) {
+            if (!(v > maxima[size_t(s)])) continue;
+            maxima[size_t(s)] = v;
+            DangerObject*& candidate = candidates[size_t(s)];
+            if (candidate == nullptr) candidate = &fireScratch[size_t(s)];
+            static_cast<FireDanger*>(candidate)->setFireObject(shot);
+        }
+    }
+
+    // 3. The enemies the bot hears, as sure as its side is of them.
+    for (Bot::SoundEmittingObject* sound : heard) {
+        const unsigned int h = sound->handle;
+        Information* enemy = takecover::record(h);
+        if (enemy == nullptr || enemy->getSide() == side || enemy->getPlugIn(IPTUnit) == nullptr) continue;
+        const zarn::Pos3 q = enemy->getPosition();
+        const zarn::Vec3 d = p - q;
+        const float r = std::max(std::sqrt(d.dot(d)), kNearestSource);
+        float v = enemy->getSecurity() * takecover::battleStrength(*enemy, type) / r;
+        if (!withinReach(*enemy, r, v)) continue;
+        enemyCandidate(add(q, v), v, h);
+    }
+
+    // 4. The enemies the bot has spotted.
+    for (Bot::SpottedObject* sighting : spotted) {
+        const unsigned int h = sighting->getHandle();
+        Information* enemy = takecover::record(h);
+        if (enemy == nullptr || enemy->getSide() == side) continue;
+        if (const auto* unit = static_cast<const IPIUnit*>(enemy->getPlugIn(IPTUnit)); unit != nullptr && !unit->isOccupied())
+            continue;
+        const zarn::Pos3 q = enemy->getPosition();
+        const zarn::Vec3 d = p - q;
+        const float r = std::max(std::sqrt(d.dot(d)), kNearestSource);
+        float v = 0.0f;
+        bool first = true;
+        takecover::forEachInChain(enemy, h, side, [&](Information& part, unsigned int handle) {
+            const float g = takecover::battleStrength(part, type);
+            const float w = g * g / r;
+            v += first ? w : order.weigh(handle, w);
+            first = false;
+        });
+        if (sighting->lost) {
+            const float t = std::min(now - sighting->lostTime, kOutOfSightTime);
+            v *= 0.5f + 0.5f * (1.0f - t / kOutOfSightTime);
+        }
+        if (!withinReach(*enemy, r, v)) continue;
+        if (bot->isOrderedObject(h, behaviour)) {
+            order.countMatch();
+            v *= order.factor();
+        }
+        enemyCandidate(add(q, v), v, h);
     }
 }
 
@@ -263,6 +367,34 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
     return coverHandle != kNoInformation;
 }
 
+float BBTakeCoverInfantry::coverFromCommander(Bot* bot, BBPTakeCoverInfantry* generator, const IPIMobile* mobile,
+                                              const zarn::Pos3& at, DangerObject*& danger) {
+    unsigned int newCover = kNoInformation;
+    zarn::Pos3 coverPoint = at;
+    float coverDot = 0.0f, coverMultiplier = 1.0f;
+    zarn::Pos2 area(0.0f, 0.0f);
+    const bool strategic = IAIMain::instance != nullptr && IAIMain::instance->getSAIEnable();
+    if (strategic && getDangerPositionFromSAI(bot, area)) {
+        IAIEnvironment* environment = IAIEnvironment::getInstance();
+        const zarn::Pos3 dangerAt(area.x, environment != nullptr ? environment->getHeight(area.x, area.y) : 0.0f,
+                                  area.y);
+        if (getCoverObject(bot, dangerAt, nullptr, true, newCover, coverPoint, coverDot, coverMultiplier, true)) {
+            if (mobile->getSector() == newCover) {
+                setUrgency(bot, 0.0f);
+                return 0.0f;
+            }
+            setChangedTarget(bot, danger != nullptr || newCover != getObject(int(bot->getBotId())));
+            setObject(bot, newCover);
+            danger = nullptr;
+            generator->init(bot, dangerAt, coverPoint, newCover);
+            setUrgency(bot, kStrategicUrgency);
+            return kStrategicUrgency;
+        }
+    }
+    unInit(bot);
+    return 0.0f;
+}
+
 float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     const int i = slot(bot);
     if (i < 0) return 0.0f;
@@ -274,7 +406,6 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
     if (!fullUpdate) return keepWhileInitiated(bot);
 
     // 1. What the bot knows of itself and of the danger around it.
-    const int side = bot->getSide();
     const takecover::OwnVehicle vehicle = takecover::ownVehicle(bot, kInfantryCoverPath);
     if (!vehicle.complete()) {
         unInit(bot);
@@ -283,96 +414,18 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
     Information* own = vehicle.record;
     IPIPhysical* physical = vehicle.physical;
     IPIMobile* mobile = vehicle.mobile;
-    Bot::IncomingFire& fire = takecover::incomingFire(bot);
-    std::list<Bot::SpottedObject*>& spotted = bot->getSpottedEnemyObjects();
-    const std::list<Bot::SoundEmittingObject*>& heard = bot->getSoundEmittingEnemyObjects();
     Information* ownSector = takecover::sectorOf(own);
-    float total = 0.0f;
     OrderWeighting order(bot, getId());
-    std::array<float, 8> sums{};
-    std::array<float, 8> maxima{};
-    std::array<DangerObject*, 8> candidates{};
-    std::array<FireDanger, 8> fireScratch;
-    std::array<InfoDanger, 8> infoScratch;
     const zarn::Pos3 p = own->getPosition();
     const int type = physical->getStrengthType();
     const float now = takecover::gameTime();
 
-    const auto add = [&](const zarn::Vec3& at, float v) {
-        int a = 0, b = 0;
-        compass::computeQuadrants(a, b, p, at);
-        sums[size_t(a)] += v;
-        sums[size_t(b)] += v;
-        total += v;
-        return std::array<int, 2>{a, b};
-    };
-    const auto enemyCandidate = [&](const std::array<int, 2>& quadrants, float v, unsigned int h) {
-        for (const int s : quadrants) {
-            if (!(v > maxima[size_t(s)])) continue;
-            maxima[size_t(s)] = v;
-            DangerObject*& candidate = candidates[size_t(s)];
-            if (candidate == nullptr || !candidate->isInformation()) candidate = &infoScratch[size_t(s)];
-            static_cast<InfoDanger*>(candidate)->setHandle(h);
-        }
-    };
-
-    // 2. The fire of the last three seconds.
-    for (const auto& [shot, shooter] : fire) {
-        if (shot == nullptr) continue;
-        const float age = now - shot->getTime();
-        float v = takecover::decayed(*shot, type, now) * std::clamp(1.0f - age / kFireLifetime, 0.0f, 1.0f);
-        if (shot->isDirect()) v *= 2.0f;
-        for (const int s : add(shot->getFrom(), v)) {
-            if (!(v > maxima[size_t(s)])) continue;
-            maxima[size_t(s)] = v;
-            DangerObject*& candidate = candidates[size_t(s)];
-            if (candidate == nullptr) candidate = &fireScratch[size_t(s)];
-            static_cast<FireDanger*>(candidate)->setFireObject(shot);
-        }
-    }
-
-    // 3. The enemies the bot hears, as sure as its side is of them.
-    for (Bot::SoundEmittingObject* sound : heard) {
-        const unsigned int h = sound->handle;
-        Information* enemy = takecover::record(h);
-        if (enemy == nullptr || enemy->getSide() == side || enemy->getPlugIn(IPTUnit) == nullptr) continue;
-        const zarn::Pos3 q = enemy->getPosition();
-        const zarn::Vec3 d = p - q;
-        const float r = std::max(std::sqrt(d.dot(d)), kNearestSource);
-        float v = enemy->getSecurity() * takecover::battleStrength(*enemy, type) / r;
-        if (!withinReach(*enemy, r, v)) continue;
-        enemyCandidate(add(q, v), v, h);
-    }
-
-    // 4. The enemies the bot has spotted.
-    for (Bot::SpottedObject* sighting : spotted) {
-        const unsigned int h = sighting->getHandle();
-        Information* enemy = takecover::record(h);
-        if (enemy == nullptr || enemy->getSide() == side) continue;
-        if (const auto* unit = static_cast<const IPIUnit*>(enemy->getPlugIn(IPTUnit)); unit != nullptr && !unit->isOccupied())
-            continue;
-        const zarn::Pos3 q = enemy->getPosition();
-        const zarn::Vec3 d = p - q;
-        const float r = std::max(std::sqrt(d.dot(d)), kNearestSource);
-        float v = 0.0f;
-        bool first = true;
-        takecover::forEachInChain(enemy, h, side, [&](Information& part, unsigned int handle) {
-            const float g = takecover::battleStrength(part, type);
-            const float w = g * g / r;
-            v += first ? w : order.weigh(handle, w);
-            first = false;
-        });
-        if (sighting->lost) {
-            const float t = std::min(now - sighting->lostTime, kOutOfSightTime);
-            v *= 0.5f + 0.5f * (1.0f - t / kOutOfSightTime);
-        }
-        if (!withinReach(*enemy, r, v)) continue;
-        if (bot->isOrderedObject(h, this)) {
-            order.countMatch();
-            v *= order.factor();
-        }
-        enemyCandidate(add(q, v), v, h);
-    }
+    // 2. - 4. The fire, the enemies heard and the enemies spotted.
+    InfantryDangers dangers;
+    rateInfantryDangers(bot, this, p, type, now, order, dangers);
+    float total = dangers.total;
+    const auto& sums = dangers.sums;
+    const auto& candidates = dangers.candidates;
 
     // 5.
     unsigned int newCover = kNoInformation;
@@ -414,27 +467,7 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
         getCoverObject(bot, dangerAt, dangerSector, false, newCover, coverPoint, coverDot, coverMultiplier, false);
     } else {
         // 7. No danger of the bot's own: its commander's view of its area.
-        zarn::Pos2 area(0.0f, 0.0f);
-        const bool strategic = IAIMain::instance != nullptr && IAIMain::instance->getSAIEnable();
-        if (strategic && getDangerPositionFromSAI(bot, area)) {
-            IAIEnvironment* environment = IAIEnvironment::getInstance();
-            const zarn::Pos3 dangerAt(area.x, environment != nullptr ? environment->getHeight(area.x, area.y) : 0.0f,
-                                      area.y);
-            if (getCoverObject(bot, dangerAt, nullptr, true, newCover, coverPoint, coverDot, coverMultiplier, true)) {
-                if (mobile->getSector() == newCover) {
-                    setUrgency(bot, 0.0f);
-                    return 0.0f;
-                }
-                setChangedTarget(bot, danger != nullptr || newCover != getObject(int(bot->getBotId())));
-                setObject(bot, newCover);
-                danger = nullptr;
-                generator->init(bot, dangerAt, coverPoint, newCover);
-                setUrgency(bot, kStrategicUrgency);
-                return kStrategicUrgency;
-            }
-        }
-        unInit(bot);
-        return 0.0f;
+        return coverFromCommander(bot, generator, mobile, p, danger);
     }
 
     // 8.

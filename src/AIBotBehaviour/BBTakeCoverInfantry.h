@@ -1,4 +1,12 @@
 #pragma once
+// Takes a soldier on foot into cover. Fire that came in during the last three seconds, enemies
+// the bot hears (by how sure its side is of them) and enemies it has spotted (by their strength
+// squared, less while out of sight) are summed by compass quadrant, each within the reach of the
+// last weapon it fired; the strongest source of the quadrant with the greatest sum is the danger.
+// Cover is a building whose portal the bot can step through, or else the far side of an object
+// from the danger. An enemy that cannot see the bot gives no urgency; with no danger at all the
+// strategic AI's view of the bot's area can still send it to cover at 0.2. The bot's danger is one
+// of two entries the behaviour keeps for it; its cover object is the behaviour's object.
 #include <list>
 #include <vector>
 
@@ -10,14 +18,6 @@
 
 namespace vosk::qv::ai {
 
-// Takes a soldier on foot into cover. Fire that came in during the last three seconds, enemies
-// the bot hears (by how sure its side is of them) and enemies it has spotted (by their strength
-// squared, less while out of sight) are summed by compass quadrant, each within the reach of the
-// last weapon it fired; the strongest source of the quadrant with the greatest sum is the danger.
-// Cover is a building whose portal the bot can step through, or else the far side of an object
-// from the danger. An enemy that cannot see the bot gives no urgency; with no danger at all the
-// strategic AI's view of the bot's area can still send it to cover at 0.2. The bot's danger is one
-// of two entries the behaviour keeps for it; its cover object is the behaviour's object.
 class BBTakeCoverInfantry final : public BotBehaviour {
 public:
     BBTakeCoverInfantry(unsigned char id, unsigned char priority, BBPTakeCoverInfantry* generator,
@@ -38,6 +38,10 @@ public:
 private:
     // The danger of the bot's area as its commander sees it, on the ground plane.
     bool getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out);
+    // Without a danger of the bot's own (at `at`): cover against the danger of its commander's
+    // view, the plan set up and the urgency that gives; 0 when it finds none or the bot is in it.
+    float coverFromCommander(Bot* bot, BBPTakeCoverInfantry* generator, const IPIMobile* mobile, const zarn::Pos3& at,
+                             DangerObject*& danger);
 
     std::vector<DangerObject*> mDangers;
     int mCount;

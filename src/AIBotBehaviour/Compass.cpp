@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai::compass {

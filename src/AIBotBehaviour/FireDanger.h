@@ -1,11 +1,11 @@
 #pragma once
+// A shot that came in at the bot; the shot's record is not the danger's. It is where the shot
+// came from.
 #include "AIBotBehaviour/DangerObject.h"
-#include "AIKnowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
 
 namespace vosk::qv::ai {
 
-// A shot that came in at the bot; the shot's record is not the danger's. It is where the shot
-// came from.
 class FireDanger final : public DangerObject {
 public:
     explicit FireDanger(FireObject* fire = nullptr) : mFire(fire) {}

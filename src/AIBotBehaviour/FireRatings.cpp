@@ -8,7 +8,7 @@
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
 #include "AIBot/BotMemory.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/ResponseCurves.h"

@@ -1,13 +1,13 @@
 #pragma once
+// An enemy as the bot's side knows it, by its information handle; it is where its record says,
+// and stands for nothing once the record is gone.
 #include <cstdint>
 
 #include "AIBotBehaviour/DangerObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
 
-// An enemy as the bot's side knows it, by its information handle; it is where its record says,
-// and stands for nothing once the record is gone.
 class InfoDanger final : public DangerObject {
 public:
     explicit InfoDanger(uint32_t handle = kNoInformation) : mHandle(handle) {}

@@ -3,9 +3,9 @@
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
 #include "AIBot/BotMemory.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotBehaviour/Behaviours.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
 
 namespace vosk::qv::ai {

@@ -3,7 +3,7 @@
 // the parts a rating reads (a record without them is skipped), and the bot's spotted enemies.
 #include <vector>
 
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {

@@ -8,8 +8,8 @@
 #include "AI/IAIRadio.h"
 #include "AI/IAITimer.h"
 #include "AIBotBehaviour/OrderWeighting.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai::takecover {

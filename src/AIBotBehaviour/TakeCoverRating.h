@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "AIBot/Bot.h"
-#include "AIKnowledge/FireObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Math/Vector.h"
 #include "AI/IAIRadio.h"
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
 

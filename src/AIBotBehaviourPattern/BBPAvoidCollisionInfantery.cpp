@@ -7,7 +7,7 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Bot.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
@@ -18,8 +18,8 @@
 #include "AIBotActionPlan/PlanList.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {

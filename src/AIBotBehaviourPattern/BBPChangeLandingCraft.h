@@ -1,9 +1,9 @@
 #pragma once
+// A landing craft's bots take another seat or get out by pressing use.
 #include "AIBotBehaviourPattern/BBPChangeInVehicle.h"
 
 namespace vosk::qv::ai {
 
-// A landing craft's bots take another seat or get out by pressing use.
 class BBPChangeLandingCraft final : public BBPChangeInVehicle {
 public:
     explicit BBPChangeLandingCraft(int id) : BBPChangeInVehicle(id) {}

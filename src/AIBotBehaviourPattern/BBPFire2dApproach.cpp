@@ -8,7 +8,7 @@
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConObjectMoved.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/PlaneTools.h"
 #include "Engine/Core/Debug.h"
 

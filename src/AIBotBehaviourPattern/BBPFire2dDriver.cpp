@@ -6,10 +6,10 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/BotScriptDebugger.h"
 
 namespace vosk::qv::ai {

@@ -23,7 +23,7 @@
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"
 #include "AIBotBehaviourPattern/ControlMask.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/PlaneTools.h"
 
 namespace vosk::qv::ai {

@@ -30,9 +30,9 @@
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
 #include "AIBotBehaviourPattern/ControlMask.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 

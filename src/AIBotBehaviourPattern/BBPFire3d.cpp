@@ -8,9 +8,9 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

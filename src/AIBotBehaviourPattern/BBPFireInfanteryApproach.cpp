@@ -28,7 +28,7 @@
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/BBPFireInfanteryAttack.h"
 #include "AIBotBehaviourPattern/BBPFireInfanteryNodes.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 
 namespace vosk::qv::ai {
 

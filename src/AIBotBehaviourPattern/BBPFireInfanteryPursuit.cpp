@@ -24,8 +24,8 @@
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/BBPFireInfanteryAttack.h"
 #include "AIBotBehaviourPattern/BBPFireInfanteryNodes.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Io/PlayerInput.h"
 
 namespace vosk::qv::ai {

@@ -9,13 +9,13 @@
 #include "AIBotActionPlan/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
 #include "AIBotBehaviourPattern/ControlMask.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -46,10 +46,7 @@ BBPGotoWaypoint::GoalMove BBPGotoWaypoint::compareMovedGoal(Bot* bot, WaypointLi
         case 1:
         case 2: {
             zarn::Pos3 goal;
-            if (!list.getGoalPoint(goal)) {
-                zarn::streamDebug() << "Unable to extract coordinate.";
-                return GoalMove::None;
-            }
+            if (!waypoint_plans::goalPoint(list, goal)) return GoalMove::None;
             if (waypoint_plans::horizontalSquared(goal, target) <= keepSquared) return GoalMove::Keep;
             break;
         }
@@ -63,6 +60,29 @@ BBPGotoWaypoint::GoalMove BBPGotoWaypoint::compareMovedGoal(Bot* bot, WaypointLi
     return GoalMove::Rebuild;
 }
 
+WaypointList* BBPGotoWaypoint::vehicleWaypoints(Bot* bot, const char* sourcePath,
+                                                waypoint_plans::VehiclePlanParts& parts) {
+    if (dropPlanIfNotInitiated(bot)) return nullptr;
+    checkBotKind(bot, sourcePath);
+    WaypointList* list = bot->getWaypoints();
+    parts.bot = bot;
+    parts.id = getId();
+    // Without a list, or a vehicle to read its radius, speed and controls from, there is nothing to
+    // drive.
+    if (list == nullptr || !parts.read(vehicleOf(bot))) {
+        destroyPlan(bot);
+        freshContext(bot);
+        return nullptr;
+    }
+    return list;
+}
+
+bool BBPGotoWaypoint::clearForNewPlan(Bot* bot, WaypointList& list) {
+    destroyPlan(bot);
+    freshContext(bot);
+    return !list.getWayPointError();
+}
+
 namespace waypoint_plans {
 
 namespace {
@@ -73,6 +93,18 @@ constexpr float kLookAheadDeviation = 0.08726646f;
 
 Information* find(uint32_t handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+Information* followedTarget(const WaypointList& list) {
+    Information* target = find(list.getFollowedObject());
+    if (target == nullptr) zarn::streamDebug() << "No target to follow.";
+    return target;
+}
+
+bool goalPoint(WaypointList& list, zarn::Pos3& goal) {
+    if (list.getGoalPoint(goal)) return true;
+    zarn::streamDebug() << "Unable to extract coordinate.";
+    return false;
 }
 
 void allocationFailed() { zarn::streamError() << "AI::Allocation failed"; }

@@ -3,18 +3,19 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
-using waypoint_plans::find;
+using waypoint_plans::followedTarget;
+using waypoint_plans::goalPoint;
 using waypoint_plans::kPatrolBreakRadius;
 using waypoint_plans::VehiclePlanParts;
 
@@ -28,11 +29,8 @@ BotScript* BBPGotoWaypoint2d::buildPlan(WaypointList& list, const VehiclePlanPar
     switch (list.getId()) {
         case 0: {
             const uint32_t object = list.getFollowedObject();
-            Information* target = find(object);
-            if (target == nullptr) {
-                zarn::streamDebug() << "No target to follow.";
-                return nullptr;
-            }
+            Information* target = followedTarget(list);
+            if (target == nullptr) return nullptr;
             const float distance = parts.distanceTo(target);
             return adopt(parts.moveToRoot(target->getPosition(),
                                           parts.follow(object, rebuilt ? distance : std::max(distance, r), distance)));
@@ -40,10 +38,7 @@ BotScript* BBPGotoWaypoint2d::buildPlan(WaypointList& list, const VehiclePlanPar
         case 1:
         case 2: {
             zarn::Pos3 goal;
-            if (!list.getGoalPoint(goal)) {
-                zarn::streamDebug() << "Unable to extract coordinate.";
-                return nullptr;
-            }
+            if (!goalPoint(list, goal)) return nullptr;
             const zarn::Pos2 flat(goal.x, goal.z);
             BAPCondition* stop = nullptr;
             if (list.getId() == 1)
@@ -62,19 +57,9 @@ BotScript* BBPGotoWaypoint2d::buildPlan(WaypointList& list, const VehiclePlanPar
 }
 
 BotScript* BBPGotoWaypoint2d::createPlan(Bot* bot) {
-    if (dropPlanIfNotInitiated(bot)) return nullptr;
-    checkBotKind(bot, "AIBotBehaviourPattern/BBPGotoWaypoints2d");
-    WaypointList* list = bot->getWaypoints();
     VehiclePlanParts parts;
-    parts.bot = bot;
-    parts.id = getId();
-    // Without a list, or a vehicle to read its radius, speed and controls from, there is nothing to
-    // drive.
-    if (list == nullptr || !parts.read(vehicleOf(bot))) {
-        destroyPlan(bot);
-        freshContext(bot);
-        return nullptr;
-    }
+    WaypointList* list = vehicleWaypoints(bot, "AIBotBehaviourPattern/BBPGotoWaypoints2d", parts);
+    if (list == nullptr) return nullptr;
 
     if (BotScript* running = reusablePlan(bot)) {
         if (!list->getGoalChanged() || list->getWayPointError()) return running;
@@ -87,9 +72,7 @@ BotScript* BBPGotoWaypoint2d::createPlan(Bot* bot) {
             }
         }
     }
-    destroyPlan(bot);
-    freshContext(bot);
-    if (list->getWayPointError()) return nullptr;
+    if (!clearForNewPlan(bot, *list)) return nullptr;
     return buildPlan(*list, parts, false);
 }
 

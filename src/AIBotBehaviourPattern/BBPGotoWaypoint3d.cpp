@@ -2,7 +2,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"
 #include "AIBotActionPlan/BAPConFalse.h"
@@ -10,7 +10,7 @@
 #include "AIBotActionPlan/BotScript.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {

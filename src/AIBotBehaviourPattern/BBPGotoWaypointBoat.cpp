@@ -3,7 +3,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPATriggerContinously.h"
@@ -16,7 +16,7 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
@@ -25,7 +25,6 @@ namespace vosk::qv::ai {
 
 using waypoint_plans::allocationFailed;
 using waypoint_plans::discard;
-using waypoint_plans::find;
 using waypoint_plans::VehiclePlanParts;
 
 namespace {
@@ -119,11 +118,8 @@ BotScript* BBPGotoWaypointBoat::buildPlan(WaypointList& list, const VehiclePlanP
     const int kind = list.getId();
     if (kind == 0) {
         const uint32_t object = list.getFollowedObject();
-        Information* target = find(object);
-        if (target == nullptr) {
-            zarn::streamDebug() << "No target to follow.";
-            return nullptr;
-        }
+        Information* target = waypoint_plans::followedTarget(list);
+        if (target == nullptr) return nullptr;
         const float distance = parts.distanceTo(target);
         return adopt(parts.moveToRoot(target->getPosition(), parts.follow(object, std::max(distance, r), distance)));
     }
@@ -132,10 +128,7 @@ BotScript* BBPGotoWaypointBoat::buildPlan(WaypointList& list, const VehiclePlanP
         return nullptr;
     }
     zarn::Pos3 goal;
-    if (!list.getGoalPoint(goal)) {
-        zarn::streamDebug() << "Unable to extract coordinate.";
-        return nullptr;
-    }
+    if (!waypoint_plans::goalPoint(list, goal)) return nullptr;
     if (kind == 2) return adopt(parts.moveToRoot(goal, patrolLeg(parts, goal, r)));
     if (kind == 1 || !list.insideZone())
         return adopt(parts.moveToRoot(goal, parts.body(parts.move(goal, new (std::nothrow) BAPConFalse, r))));
@@ -149,23 +142,13 @@ BotScript* BBPGotoWaypointBoat::buildPlan(WaypointList& list, const VehiclePlanP
 }
 
 BotScript* BBPGotoWaypointBoat::createPlan(Bot* bot) {
-    if (dropPlanIfNotInitiated(bot)) return nullptr;
-    checkBotKind(bot, "AIBotBehaviourPattern/BBPGotoWaypointsBoat");
-    WaypointList* list = bot->getWaypoints();
     VehiclePlanParts parts;
-    parts.bot = bot;
-    parts.id = getId();
-    if (list == nullptr || !parts.read(vehicleOf(bot))) {
-        destroyPlan(bot);
-        freshContext(bot);
-        return nullptr;
-    }
+    WaypointList* list = vehicleWaypoints(bot, "AIBotBehaviourPattern/BBPGotoWaypointsBoat", parts);
+    if (list == nullptr) return nullptr;
     // Kept only while the list's goal stays where it was.
     if (BotScript* running = reusablePlan(bot); running != nullptr && !list->getGoalChanged()) return running;
     list->setGoalChanged(false);
-    destroyPlan(bot);
-    freshContext(bot);
-    if (list->getWayPointError()) return nullptr;
+    if (!clearForNewPlan(bot, *list)) return nullptr;
     return buildPlan(*list, parts);
 }
 

@@ -12,11 +12,16 @@ class BAPStatement;
 class Bot;
 class BotScript;
 class Information;
+class WaypointList;
 
 namespace waypoint_plans {
 
 // The record of a handle of the bot's side, or null.
 Information* find(uint32_t handle);
+// The record of the object the list follows; null, said on the debug channel, when it is gone.
+Information* followedTarget(const WaypointList& list);
+// The list's goal; false, said on the debug channel, when the list gives none.
+bool goalPoint(WaypointList& list, zarn::Pos3& goal);
 
 inline float horizontalSquared(const zarn::Pos3& a, const zarn::Pos3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBot/WaypointList.h"
+#include "AIBot/Waypoints.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
@@ -15,7 +15,7 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 
@@ -123,20 +123,14 @@ BotScript* BBPGotoWaypointSoldier::buildPlan(Bot* bot, WaypointList& list, const
     switch (list.getId()) {
         case 0: {
             const uint32_t object = list.getFollowedObject();
-            Information* target = find(object);
-            if (target == nullptr) {
-                zarn::streamDebug() << "No target to follow.";
-                return nullptr;
-            }
+            Information* target = waypoint_plans::followedTarget(list);
+            if (target == nullptr) return nullptr;
             return followPlan(bot, object, target->getPosition(), soldier, r);
         }
         case 1:
         case 2: {
             zarn::Pos3 goal;
-            if (!list.getGoalPoint(goal)) {
-                zarn::streamDebug() << "Unable to extract coordinate.";
-                return nullptr;
-            }
+            if (!waypoint_plans::goalPoint(list, goal)) return nullptr;
             BAPCondition* stop = nullptr;
             if (list.getId() == 1)
                 stop = new (std::nothrow) BAPConFalse;
@@ -180,9 +174,7 @@ BotScript* BBPGotoWaypointSoldier::createPlan(Bot* bot) {
             }
         }
     }
-    destroyPlan(bot);
-    freshContext(bot);
-    if (list->getWayPointError()) return nullptr;
+    if (!clearForNewPlan(bot, *list)) return nullptr;
     return buildPlan(bot, *list, soldier, false);
 }
 

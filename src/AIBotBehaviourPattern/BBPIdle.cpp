@@ -10,7 +10,7 @@
 #include "AIBotActionPlan/BAPConTrue.h"
 #include "AIBotActionPlan/BAPFlowCWhile.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {

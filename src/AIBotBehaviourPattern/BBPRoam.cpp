@@ -8,7 +8,7 @@
 #include "AIBotActionPlan/BAPConObjectVisible.h"
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
 

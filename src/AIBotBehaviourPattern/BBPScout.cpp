@@ -18,7 +18,7 @@
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotBehaviourPattern/BBPScoutInfantery.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

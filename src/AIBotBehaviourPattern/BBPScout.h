@@ -1,4 +1,8 @@
 #pragma once
+// Turns a vehicle's view into the direction its scout behaviour gives it, senses there and marks
+// the bot as scouting. A vehicle that turns on the spot turns itself towards the direction while
+// its camera cannot yaw there. The direction is kept per bot, normalised (zero stays zero); a
+// running scouting plan is kept while its direction is within about 18 degrees of the one given.
 #include <vector>
 
 #include "AIBotBehaviourPattern/PlanGenerator.h"
@@ -9,10 +13,6 @@ namespace vosk::qv::ai {
 class BAPCombiner;
 class Information;
 
-// Turns a vehicle's view into the direction its scout behaviour gives it, senses there and marks
-// the bot as scouting. A vehicle that turns on the spot turns itself towards the direction while
-// its camera cannot yaw there. The direction is kept per bot, normalised (zero stays zero); a
-// running scouting plan is kept while its direction is within about 18 degrees of the one given.
 class BBPScout : public BBPPattern {
 public:
     explicit BBPScout(int id);

@@ -1,10 +1,10 @@
 #pragma once
+// The soldier's scout generator: he scouts standing and drops lower under fire or danger (to lying
+// at the fire of a number of objects drawn for each plan, to crouching at danger).
 #include "AIBotBehaviourPattern/BBPScout.h"
 
 namespace vosk::qv::ai {
 
-// The soldier's scout generator: he scouts standing and drops lower under fire or danger (to lying
-// at the fire of a number of objects drawn for each plan, to crouching at danger).
 class BBPScoutInfantery final : public BBPScout {
 public:
     explicit BBPScoutInfantery(int id) : BBPScout(id) {}

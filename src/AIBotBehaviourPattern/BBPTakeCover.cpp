@@ -16,9 +16,9 @@
 #include "AIBotActionPlan/BAPIWTakeCover.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 
@@ -35,22 +35,6 @@ Information* coverRecordOf(uint32_t handle) {
 }
 
 }  // namespace
-
-BBPTakeCover::BBPTakeCover(int id) : BBPPattern(id), mTargets(slots()) {}
-
-void BBPTakeCover::init(Bot* bot, const zarn::Pos3& dangerPosition, const zarn::Pos3& hidingPoint,
-                        unsigned int coverHandle) {
-    const int i = slots().index(bot);
-    if (i < 0) return;
-    mTargets.setDanger(i, dangerPosition, hidingPoint, coverHandle);
-    setInitiated(bot, true);
-}
-
-void BBPTakeCover::init(Bot* bot, unsigned int dangerHandle, const zarn::Pos3& hidingPoint, unsigned int coverHandle) {
-    const int i = slots().index(bot);
-    if (i < 0) return;
-    setInitiated(bot, mTargets.setDanger(i, dangerHandle, hidingPoint, coverHandle));
-}
 
 BotScript* BBPTakeCover::createPlan(Bot* bot) {
     if (bot == nullptr) return nullptr;
@@ -141,14 +125,7 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
         arrived->destroyByOwner(nullptr);
     }
     body->addStatement(run);
-    BAPIWTakeCover* root = dangerIsObject ? new (std::nothrow) BAPIWTakeCover(dangerHandle, body, id)
-                                          : new (std::nothrow) BAPIWTakeCover(danger, body, id);
-    if (root == nullptr) {
-        allocationFailed();
-        body->destroyByOwner(nullptr);
-        return nullptr;
-    }
-    return adopt(root);
+    return adoptCoverPlan(dangerIsObject, dangerHandle, danger, body, id);
 }
 
 }  // namespace vosk::qv::ai

@@ -10,7 +10,7 @@
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConPosition.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Random.h"

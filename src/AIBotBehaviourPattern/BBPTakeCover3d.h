@@ -1,13 +1,13 @@
 #pragma once
+// Takes an aircraft out of danger by an evasive manoeuvre; its behaviour gives it nothing but the
+// wish. The plan releases the look and the trigger, rolls the aircraft three quarters over to a side
+// drawn at random and flies it two turn radii to that side of where it was, at its height. A plan of
+// this generator is kept as long as the bot holds it.
 #include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-// Takes an aircraft out of danger by an evasive manoeuvre; its behaviour gives it nothing but the
-// wish. The plan releases the look and the trigger, rolls the aircraft three quarters over to a side
-// drawn at random and flies it two turn radii to that side of where it was, at its height. A plan of
-// this generator is kept as long as the bot holds it.
 class BBPTakeCover3d final : public BBPPattern {
 public:
     explicit BBPTakeCover3d(int id) : BBPPattern(id) {}

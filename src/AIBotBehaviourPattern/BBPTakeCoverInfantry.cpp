@@ -25,9 +25,9 @@
 #include "AIBotActionPlan/BAPFlowCWhile.h"
 #include "AIBotActionPlan/BAPIWTakeCover.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/PlaneTools.h"
@@ -80,23 +80,6 @@ struct BBPTakeCoverInfantry::Plan {
     int vehicle = -1;
     float maxSpeed = 0.0f;
 };
-
-BBPTakeCoverInfantry::BBPTakeCoverInfantry(int id) : BBPPattern(id), mTargets(slots()) {}
-
-void BBPTakeCoverInfantry::init(Bot* bot, const zarn::Pos3& dangerPosition, const zarn::Pos3& hidingPoint,
-                                unsigned int coverHandle) {
-    const int i = slots().index(bot);
-    if (i < 0) return;
-    mTargets.setDanger(i, dangerPosition, hidingPoint, coverHandle);
-    setInitiated(bot, true);
-}
-
-void BBPTakeCoverInfantry::init(Bot* bot, unsigned int dangerHandle, const zarn::Pos3& hidingPoint,
-                                unsigned int coverHandle) {
-    const int i = slots().index(bot);
-    if (i < 0) return;
-    setInitiated(bot, mTargets.setDanger(i, dangerHandle, hidingPoint, coverHandle));
-}
 
 float BBPTakeCoverInfantry::arrivalRadius(float maxSpeed) { return coverArrivalRadius(maxSpeed); }
 
@@ -367,14 +350,7 @@ BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
     }
     // 10.
     if (body == nullptr) return nullptr;
-    BAPIWTakeCover* root = plan.dangerIsObject ? new (std::nothrow) BAPIWTakeCover(plan.dangerHandle, body, plan.id)
-                                               : new (std::nothrow) BAPIWTakeCover(plan.danger, body, plan.id);
-    if (root == nullptr) {
-        allocationFailed();
-        body->destroyByOwner(nullptr);
-        return nullptr;
-    }
-    return adopt(root);
+    return adoptCoverPlan(plan.dangerIsObject, plan.dangerHandle, plan.danger, body, plan.id);
 }
 
 }  // namespace vosk::qv::ai

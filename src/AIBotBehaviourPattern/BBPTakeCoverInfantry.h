@@ -1,7 +1,12 @@
 #pragma once
+// Takes a soldier into cover. Every plan first turns him to the danger; then, at a cover object,
+// he runs to the spot behind the portal that faces the danger (or past the object from where he
+// meant to hide), takes the highest pose that hides him and watches the danger until it gains a
+// line of fire; without a cover object he lies down and crawls to the lowest passable ground of a
+// box of 100 by 100 on his far side from the danger, and watches from there. A running plan is
+// kept while the danger is the same and has not moved (3 for a place, 1 for an object).
 #include <cstdint>
 
-#include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "AIBotBehaviourPattern/TakeCoverTargets.h"
 #include "Engine/Math/Vector.h"
 
@@ -10,24 +15,10 @@ namespace vosk::qv::ai {
 class BAPStatement;
 class IPICover;
 
-// Takes a soldier into cover. Every plan first turns him to the danger; then, at a cover object,
-// he runs to the spot behind the portal that faces the danger (or past the object from where he
-// meant to hide), takes the highest pose that hides him and watches the danger until it gains a
-// line of fire; without a cover object he lies down and crawls to the lowest passable ground of a
-// box of 100 by 100 on his far side from the danger, and watches from there. A running plan is
-// kept while the danger is the same and has not moved (3 for a place, 1 for an object).
-class BBPTakeCoverInfantry final : public BBPPattern {
+class BBPTakeCoverInfantry final : public TakeCoverGenerator {
 public:
-    explicit BBPTakeCoverInfantry(int id);
-
-    // Hides from a place: the generator is initiated for the bot.
-    void init(Bot* bot, const zarn::Pos3& dangerPosition, const zarn::Pos3& hidingPoint, unsigned int coverHandle);
-    // Hides from an object: initiated only while its handle resolves, whose place is then taken.
-    void init(Bot* bot, unsigned int dangerHandle, const zarn::Pos3& hidingPoint, unsigned int coverHandle);
+    explicit BBPTakeCoverInfantry(int id) : TakeCoverGenerator(id) {}
     BotScript* createPlan(Bot* bot) override;
-
-    // The per-bot cover handles, hiding points, danger places, danger handles and danger kinds.
-    const TakeCoverTargets& targets() const { return mTargets; }
 
     // Where to go at a cover object, on the ground plane, for a soldier whose map is `vehicle`:
     // without portals the hiding point traced towards a random point of the object; with portals
@@ -53,8 +44,6 @@ private:
     BAPStatement* watch(const Plan& plan);
     BAPStatement* coverBody(const Plan& plan, const zarn::Pos2& goal, float radius);
     BAPStatement* dipBody(const Plan& plan, const zarn::Pos3& goal);
-
-    TakeCoverTargets mTargets;
 };
 
 }  // namespace vosk::qv::ai

@@ -5,7 +5,7 @@
 // the report of a plan node its pool could not give, and how near its goal a bot counts as
 // arrived in cover.
 #include "AIBotBehaviourPattern/ControlMask.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {

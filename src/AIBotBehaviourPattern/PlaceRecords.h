@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai::place {
 

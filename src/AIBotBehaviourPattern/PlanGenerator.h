@@ -21,6 +21,9 @@ class BAPCondition;
 class BAPStatement;
 class Information;
 class WaypointList;
+namespace waypoint_plans {
+struct VehiclePlanParts;
+}
 
 class PlanGenerator {
 public:
@@ -113,6 +116,14 @@ protected:
     // but for a missing goal).
     enum class GoalMove { Keep, Rebuild, None };
     GoalMove compareMovedGoal(Bot* bot, WaypointList& list, const zarn::Pos3& target, float keepSquared);
+    // A vehicle bot's waypoint list, with its vehicle's plan parts read for the bot and this
+    // generator (checking the bot's kind against the generator's source file); null when the
+    // generator is not initiated for the bot, and null with the plan destroyed and the context
+    // made fresh when there is no list or no vehicle to read.
+    WaypointList* vehicleWaypoints(Bot* bot, const char* sourcePath, waypoint_plans::VehiclePlanParts& parts);
+    // Before a new plan: the old one destroyed and the context made fresh; false when the list
+    // is in error, which gives no plan.
+    bool clearForNewPlan(Bot* bot, WaypointList& list);
 };
 
 // The generators whose own plans are not built yet: each answers no plan (after the guard).

@@ -1,8 +1,10 @@
 #include "AIBotBehaviourPattern/TakeCoverTargets.h"
 
+#include <new>
+
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPIWTakeCover.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {
@@ -16,6 +18,33 @@ Information* resolvedDanger(uint32_t handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
 }
 }  // namespace
+
+void TakeCoverGenerator::init(Bot* bot, const zarn::Pos3& dangerPosition, const zarn::Pos3& hidingPoint,
+                              unsigned int coverHandle) {
+    const int i = slots().index(bot);
+    if (i < 0) return;
+    mTargets.setDanger(i, dangerPosition, hidingPoint, coverHandle);
+    setInitiated(bot, true);
+}
+
+void TakeCoverGenerator::init(Bot* bot, unsigned int dangerHandle, const zarn::Pos3& hidingPoint,
+                              unsigned int coverHandle) {
+    const int i = slots().index(bot);
+    if (i < 0) return;
+    setInitiated(bot, mTargets.setDanger(i, dangerHandle, hidingPoint, coverHandle));
+}
+
+BotScript* TakeCoverGenerator::adoptCoverPlan(bool dangerIsObject, unsigned int dangerHandle,
+                                              const zarn::Pos3& danger, BAPStatement* body, int id) {
+    BAPIWTakeCover* root = dangerIsObject ? new (std::nothrow) BAPIWTakeCover(dangerHandle, body, id)
+                                          : new (std::nothrow) BAPIWTakeCover(danger, body, id);
+    if (root == nullptr) {
+        allocationFailed();
+        body->destroyByOwner(nullptr);
+        return nullptr;
+    }
+    return adopt(root);
+}
 
 TakeCoverTargets::TakeCoverTargets(const BotSlots& slots)
     : mCoverHandles(slots.table(kNoInformation)),

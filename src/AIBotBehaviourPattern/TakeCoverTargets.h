@@ -1,15 +1,18 @@
 #pragma once
 // What a take-cover behaviour tells its plan generator per bot: the cover object (a handle, none
 // when no cover was found), the point behind it to go to, and the danger to hide from, a place or
-// an enemy's record with where it stood when it was given.
+// an enemy's record with where it stood when it was given; and the base of the vehicle's and the
+// soldier's take-cover generators that keep them.
 #include <cstdint>
 #include <vector>
 
 #include "AIBotBehaviourPattern/BotSlots.h"
+#include "AIBotBehaviourPattern/PlanGenerator.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
+class BAPStatement;
 class Bot;
 class BotScript;
 
@@ -44,6 +47,28 @@ private:
     std::vector<zarn::Pos3> mDangerPositions;
     std::vector<uint32_t> mDangerHandles;
     std::vector<bool> mDangerIsObject;
+};
+
+// A take-cover generator: the targets its behaviour gives it per bot, and the root its plans end in.
+class TakeCoverGenerator : public BBPPattern {
+public:
+    explicit TakeCoverGenerator(int id) : BBPPattern(id), mTargets(slots()) {}
+
+    // Hides from a place: the generator is initiated for the bot.
+    void init(Bot* bot, const zarn::Pos3& dangerPosition, const zarn::Pos3& hidingPoint, unsigned int coverHandle);
+    // Hides from an object: initiated only while its handle resolves, whose place is then taken.
+    void init(Bot* bot, unsigned int dangerHandle, const zarn::Pos3& hidingPoint, unsigned int coverHandle);
+
+    // The per-bot cover handles, hiding points, danger places, danger handles and danger kinds.
+    const TakeCoverTargets& targets() const { return mTargets; }
+
+protected:
+    // The plan's root over its body, labelled with the danger (the object's handle, else the
+    // place), and adopted; null, the body freed, when the root cannot be made.
+    BotScript* adoptCoverPlan(bool dangerIsObject, unsigned int dangerHandle, const zarn::Pos3& danger,
+                              BAPStatement* body, int id);
+
+    TakeCoverTargets mTargets;
 };
 
 }  // namespace vosk::qv::ai

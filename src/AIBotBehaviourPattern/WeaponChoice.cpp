@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 
 namespace vosk::qv::ai {
 

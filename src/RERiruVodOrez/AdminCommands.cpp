@@ -2,6 +2,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Math/MathUtils.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"
@@ -57,7 +58,7 @@ ConsoleProperty<float> sSpawnDelayPenaltyForTK(
     adminCommands, "spawnDelayPenaltyForTK", [] { return tk().getSpawnDelayPenaltyForTK(); },
     [](float v) { tk().setSpawnDelayPenaltyForTK(v); }, kTeamKillRulesTest);
 ConsoleProperty<int> sNrOfTKToKick(
-    adminCommands, "nrOfTKToKick", [] { return static_cast<int>(tk().getNrOfTKToKick()); },
+    adminCommands, "nrOfTKToKick", [] { return zarn::wholeNumberOf(tk().getNrOfTKToKick()); },
     [](int v) { tk().setNrOfTKToKick(static_cast<float>(v)); }, kTeamKillRulesTest);
 ConsoleProperty<bool> sBanPlayerOnTKKick(
     adminCommands, "banPlayerOnTKKick", [] { return tk().getBanPlayerOnTKKick(); },

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "AI/IAIMain.h"
@@ -275,6 +276,13 @@ RemoteCommandResult Game::runRemoteCommand(const std::string& password, const st
     if (zarn::io::remoteConsole != nullptr) {
         std::string output;
         zarn::io::remoteConsole->executeLine(line + "\n", output, false, false, false, false, false);
+        // The event carries nothing back to the client: the answer goes to the server's output, as
+        // a line from standard input's does.
+        if (!output.empty()) {
+            zarn::channelStream().flush();
+            std::printf("\n%s\n", zarn::io::answerWithoutSecrets(line, output).c_str());
+            std::fflush(stdout);
+        }
     }
     return RemoteCommandResult::Ran;
 }

@@ -24,6 +24,7 @@
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "REZudizUruruz/PlayerAction.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 
 namespace vosk::qv {
@@ -53,6 +54,20 @@ int32_t QVPlayerRecord::release() {
 void QVPlayerRecord::setName(const std::string& name) { rename(name); }
 void QVPlayerRecord::handleInput(const zarn::io::PlayerInput& input, float dt) { passInput(input, dt); }
 bool QVPlayerRecord::setVehicle(world::IObject* vehicle, int inputId) { return switchVehicle(vehicle, inputId); }
+void QVPlayerRecord::queueInput(const zarn::io::PlayerInput& input) {
+    ActionBuffer* buffer = getActionBuffer();
+    if (buffer == nullptr) return;
+    PlayerAction action(input);
+    action.tick = 0;
+    buffer->pushBack(action);
+}
+void QVPlayerRecord::leaveGame() {
+    auto* server = game != nullptr ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
+    if (server == nullptr) return;
+    game->exitVehicle(this);
+    if (zarn::world::IObject* camera = getDefaultCamera()) game->destroyObject(camera);
+    server->destroyPlayer(this);
+}
 void QVPlayerRecord::saveStats(const std::string& folder, int number, const std::string& name) {
     writeStats(folder, number, name);
 }

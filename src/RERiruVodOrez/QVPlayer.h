@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "AIKnowledge/IAIPlayerRecord.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/IConsoleSaveable.h"
@@ -49,7 +50,8 @@ class ActionBuffer;
 class QVPlayer : public zarn::world::IPlayer,
                  public zarn::io::IConsoleSaveable,
                  public zarn::world::NetworkableBase,
-                 public zarn::world::IGamePlayer {
+                 public zarn::world::IGamePlayer,
+                 public ai::IAIPlayerRecord {
 public:
     using StatMap = std::map<uint32_t, uint16_t>;
 
@@ -126,25 +128,25 @@ public:
     uint16_t getNetworkId() const override { return NetworkableBase::getNetworkId(); }
     // A team of 0 or less is a fault that is reported and stored all the same; another team
     // than the present one resets the spawn group.
-    void setTeam(int value) {
+    void setTeam(int value) override {
         VOSK_ASSERT_MSG(value > 0, "RERiruVodOrez/QVPlayer", value);
         if (value != m_team) m_spawnGroup = 0;
         m_team = value;
     }
     // The side (1 and up once set).
     int getTeam() const override { return m_team; }
-    void setKit(int kit) { m_kit = kit; }
-    int getKit() const { return m_kit; }
+    void setKit(int kit) override { m_kit = kit; }
+    int getKit() const override { return m_kit; }
     void setKitTimeStamp(float t) { m_kitTimeStamp = t; }
     float getKitTimeStamp() const { return static_cast<float>(m_kitTimeStamp); }
-    int getSpawnGroup() const { return m_spawnGroup; }
-    void setSpawnGroup(int group) { m_spawnGroup = group; }
+    int getSpawnGroup() const override { return m_spawnGroup; }
+    void setSpawnGroup(int group) override { m_spawnGroup = group; }
     // The template the player spawns as.
     void setSpawnTemplateName(const std::string& name) { m_spawnTemplateName = name; }
     const std::string& getSpawnTemplateName() const { return m_spawnTemplateName; }
     // Whether the player's soldier lives.
     bool getIsAlive() const override { return m_isAlive; }
-    void setIsAlive(bool alive) { m_isAlive = alive; }
+    void setIsAlive(bool alive) override { m_isAlive = alive; }
     // Connecting stamps the connection time from the exact clock.
     // Connecting starts the player's connected time.
     void setIsConnected(bool on) {
@@ -158,7 +160,7 @@ public:
     // ---- vehicle and camera ----
     // The soldier.
     void setDefaultVehicle(zarn::world::IObject* object) { m_defaultVehicle = object; }
-    zarn::world::IObject* getDefaultVehicle() const { return m_defaultVehicle; }
+    zarn::world::IObject* getDefaultVehicle() const override { return m_defaultVehicle; }
     // The object's player-control object, if any, is entered by this player first.
     // The player enters the camera's player-control object (the camera's own or its nearest
     // ancestor's) as it becomes the default camera.
@@ -170,7 +172,7 @@ public:
     }
     zarn::world::IObject* getDefaultCamera() const override { return m_defaultCamera; }
     void setRenderView(zarn::rend::IRenderView* view) { m_renderView = view; }
-    zarn::rend::IRenderView* getRenderView() const { return m_renderView; }
+    zarn::rend::IRenderView* getRenderView() const override { return m_renderView; }
     // Gives the player a view made for it alone (once per player): the player takes the reference
     // and releases it when it goes.
     void adoptRenderView(zarn::rend::IRenderView* view) {
@@ -186,6 +188,10 @@ public:
     // The queue of actions that the simulation takes the player's input from; null when it could
     // not be made.
     ActionBuffer* getActionBuffer() { return m_actionBuffer.get(); }
+    // A bot's input, queued as the client's are.
+    void queueInput(const zarn::io::PlayerInput& input) override = 0;
+    // Leaving the game through the game server.
+    void leaveGame() override = 0;
     // The cross-hair fade runs down by dt and stops at 0. Defined here: the game server's round
     // cycle calls it from below the game library.
     void update(float dt) { m_crossHairFadeValue = std::max(m_crossHairFadeValue - dt, 0.0f); }
@@ -253,6 +259,10 @@ public:
     void setTotBulletsGivingDamage(uint32_t id, uint16_t n) { m_totBulletsGivingDamage[id] = n; }
     StatMap& getVehicleDestroyed() { return m_vehicleDestroyed; }
     StatMap& getBulletsFired() { return m_bulletsFired; }
+    int getBulletsFiredWith(uint32_t templateId) const override {
+        const auto found = m_bulletsFired.find(templateId);
+        return found != m_bulletsFired.end() ? found->second : 0;
+    }
     StatMap& getBulletsGivingDamage() { return m_bulletsGivingDamage; }
     StatMap& getTotVehicleDestroyed() { return m_totVehicleDestroyed; }
     StatMap& getTotBulletsFired() { return m_totBulletsFired; }
@@ -425,6 +435,8 @@ public:
     void setName(const std::string& name) override;
     void handleInput(const zarn::io::PlayerInput& input, float dt) override;
     bool setVehicle(zarn::world::IObject* vehicle, int inputId) override;
+    void queueInput(const zarn::io::PlayerInput& input) override;
+    void leaveGame() override;
     void saveStats(const std::string& folder, int number, const std::string& name) override;
     bool makeScript(zarn::io::IStream* stream) override;
     bool init(void*) override;

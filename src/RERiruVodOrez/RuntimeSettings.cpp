@@ -1,5 +1,6 @@
 #include "RERiruVodOrez/RuntimeSettings.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Math/MathUtils.h"
 
 #include <algorithm>
 #include <istream>
@@ -73,7 +74,7 @@ void RuntimeSettings::setWorldBorderFog(bool on) {
 }
 
 // The world's extent lives in the world's preferences, where the AI reads it too.
-int RuntimeSettings::getWorldSize() const { return static_cast<int>(zarn::WorldPref::mWorldMapSizeX); }
+int RuntimeSettings::getWorldSize() const { return zarn::wholeNumberOf(zarn::WorldPref::mWorldMapSizeX); }
 float RuntimeSettings::getWorldMapSizeX() const { return zarn::WorldPref::mWorldMapSizeX; }
 float RuntimeSettings::getWorldMapSizeZ() const { return zarn::WorldPref::mWorldMapSizeZ; }
 

@@ -45,6 +45,37 @@ std::string restartOptionsWithoutSecrets(const std::string& options) {
     return out;
 }
 
+std::string restartOptionsWithoutReconnectPassword(const std::string& options, std::string& password) {
+    password.clear();
+    std::string out;
+    bool takeNext = false;
+    size_t pos = 0;
+    while (pos < options.size()) {
+        size_t wordEnd = options.find(' ', pos);
+        if (wordEnd == std::string::npos) wordEnd = options.size();
+        const std::string word = options.substr(pos, wordEnd - pos);
+        pos = wordEnd + 1;
+        if (takeNext && !word.empty()) {
+            password = word;
+            takeNext = false;
+        } else if (word == "+reconnectPassword") {
+            takeNext = true;
+        } else if (!word.empty()) {
+            if (!out.empty()) out += ' ';
+            out += word;
+        }
+    }
+    return out;
+}
+
+std::string takeHandedReconnectPassword() {
+    const char* handed = std::getenv(kReconnectPasswordVariable);
+    if (handed == nullptr) return std::string();
+    std::string password = handed;
+    ::unsetenv(kReconnectPasswordVariable);
+    return password;
+}
+
 namespace {
 std::string& restartExecutable() {
     static std::string path = kRestartExecutable;
@@ -104,7 +135,15 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
     std::string program = getRestartExecutable();
     if (program == kRestartExecutable) program = resolvedProgramPath();
     closeInheritedDescriptors();
-    std::vector<std::string> args = restartArguments(modId, extraOptions, mConfigName);
+    // The reconnect password goes through the environment, which only this user can read, never on
+    // the command line, which every local user can.
+    std::string reconnectPassword;
+    const std::string options = restartOptionsWithoutReconnectPassword(extraOptions, reconnectPassword);
+    if (reconnectPassword.empty())
+        ::unsetenv(kReconnectPasswordVariable);
+    else
+        ::setenv(kReconnectPasswordVariable, reconnectPassword.c_str(), 1);
+    std::vector<std::string> args = restartArguments(modId, options, mConfigName);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(kRestartProgramName));
     for (std::string& a : args) argv.push_back(a.data());

@@ -16,6 +16,18 @@ std::vector<std::string> restartArguments(const std::string& modId, const std::s
 // The extra options as they may be shown: the values of password options become "***".
 std::string restartOptionsWithoutSecrets(const std::string& options);
 
+// The environment variable that hands the reconnect password to the restarted run. A process's
+// command line is open to every local user; its environment only to the same user.
+inline constexpr const char* kReconnectPasswordVariable = "KORRIN_RECONNECT_PASSWORD";
+
+// The extra options without "+reconnectPassword" and its value, which goes to `password` (empty
+// when the options have none).
+std::string restartOptionsWithoutReconnectPassword(const std::string& options, std::string& password);
+
+// The reconnect password a restart handed on, taken out of the environment so that no program this
+// run starts inherits it; empty when none was handed on.
+std::string takeHandedReconnectPassword();
+
 // The file executed for the restart: this program's own file (/proc/self/exe, resolved to the
 // file's path), so a server started from another folder or by another name restarts as itself.
 inline constexpr const char* kRestartExecutable = "/proc/self/exe";

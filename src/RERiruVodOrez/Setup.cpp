@@ -16,6 +16,7 @@
 #include "engine/console/RemoteConsoleServices.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
+#include "RERiruVodOrez/SelfRestart.h"
 #include "RERiruVodOrez/SimpleParser.h"
 #include "Matchmaking/IHostedGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"
@@ -91,6 +92,12 @@ bool isOne(const std::string& value) { return value == "1"; }
 
 bool Setup::handleCommandLine(const std::string& commandLine) {
     storePidToFile(false);
+    // A restart hands the reconnect password on in the environment; "+reconnectPassword" on the
+    // command line, for a start by hand, still sets it.
+    if (std::string handed = takeHandedReconnectPassword(); !handed.empty()) {
+        mReconnectPassword = handed;
+        zarn::streamWarning() << "** got reconnectpasswd ";
+    }
     mCommandLine = commandLine;
     mDedicated = true;
 

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "AI/IAIMain.h"
+#include "AI/IAISettingsModifier.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
@@ -152,6 +153,9 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
                 game->setGamePlayMode(GPM_TDM);
                 break;
             case GPM_COOP:
+                // The bots' skill from the settings' percentage, before the AI's scripts run.
+                if (ai::IAISettingsModifier::instance != nullptr)
+                    ai::IAISettingsModifier::instance->setBotSkill(static_cast<float>(s.serverCoopAiSkill / 100.0));
                 runScript("Korrin/Game/AIDefault.con");
                 runScript("Korrin/Game/AIBehaviours.con");
                 server->setGameStartup("coop.con");

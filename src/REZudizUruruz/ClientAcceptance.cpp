@@ -111,9 +111,10 @@ void GameServer::onDatabaseCompleteAck(int clientId) {
     ClientConnection* connection = getClient(clientId);
     if (connection == nullptr) return;
     connection->setReady(true);
-    zarn::streamLog() << "conn:" << clientId << " connection ready";
+    const bool logged = connection->lifeLogged();
+    if (logged) zarn::streamLog() << "conn:" << clientId << " connection ready";
     if (QVPlayer* player = connection->getPlayer()) {
-        zarn::streamLog() << "conn:" << clientId << " player is connected";
+        if (logged) zarn::streamLog() << "conn:" << clientId << " player is connected";
         player->setIsConnected(true);
     }
     // A level that sets no level check lets every client pass.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
@@ -48,11 +49,27 @@ ClientConnection::ClientConnection() {
 }
 
 ClientConnection::~ClientConnection() {
-    outputStreamManagerStats();
+    if (m_lifeLogged) outputStreamManagerStats();
     for (IStreamManager* m : m_streamManagers) m->release();
     m_streamManagers.clear();
+    if (m_sharedLogLimit) m_sharedLogLimit->removeUser();
     m_streamManagerStats.clear();
     m_packetStatusQueue.clear();
+}
+
+void ClientConnection::shareLogLimit(std::shared_ptr<StreamLogLimit> limit) {
+    if (!limit || limit == m_sharedLogLimit) return;
+    if (m_sharedLogLimit) m_sharedLogLimit->removeUser();
+    m_sharedLogLimit = std::move(limit);
+    m_sharedLogLimit->addUser();
+    for (StreamManagerBase* manager : std::initializer_list<StreamManagerBase*>{
+             m_playerActionManager, m_gameEventManager, m_ghostManager, m_stringManager, m_downloadManager})
+        if (manager != nullptr) manager->setLogLimit(m_sharedLogLimit.get());
+}
+
+void ClientConnection::setLifeLogged(bool on) {
+    m_lifeLogged = on;
+    if (m_gameEventManager != nullptr) m_gameEventManager->setStatsLogged(on);
 }
 
 bool ClientConnection::addStreamManager(IStreamManager* manager) {

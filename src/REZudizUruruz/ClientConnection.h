@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
 
     // Creates the two streams and the five managers, registered in id order; connection type 0.
     ClientConnection();
-    // Prints the statistics, then deletes the managers.
+    // Prints the statistics (when its life is logged), then deletes the managers.
     ~ClientConnection();
     ClientConnection(const ClientConnection&) = delete;
     ClientConnection& operator=(const ClientConnection&) = delete;
@@ -157,12 +158,20 @@ public:
     // "StreamManager i wrote p%" per manager on the warning channel: its share of all bytes
     // written over the connection's life (0 when none were).
     void outputStreamManagerStats() const;
+    // Every line about the peer passes this limit from now on (its address's, shared with the
+    // address's other connections); the connection counts among its users while it lives.
+    void shareLogLimit(std::shared_ptr<StreamLogLimit> limit);
+    // Whether the lines of the connection's start and end (its statistics among them) are written.
+    void setLifeLogged(bool on);
+    bool lifeLogged() const { return m_lifeLogged; }
 
 private:
     // Reports the refused packets at the front of the record queue lost to their writers.
     void settleRefusedPackets();
 
     float m_connectTime = 0.0f;
+    std::shared_ptr<StreamLogLimit> m_sharedLogLimit;
+    bool m_lifeLogged = true;
     QVPlayer* m_player = nullptr;
     bool m_databaseSent = false;
     bool m_ready = false;

@@ -49,6 +49,15 @@ bool GameServer::RequestBudget::take(double now) {
 }
 
 bool GameServer::withinBudget(int clientId, Client& client, RequestBudget& budget, const char* what) {
+    if (budget.toAll)
+        for (const auto& [id, other] : mClients) {
+            const GameEventManager* events = other.connection ? other.connection->getGameEventManager() : nullptr;
+            if (events == nullptr || events->getSendQueueSize() < kRelayQueueLimit) continue;
+            if (std::ostream* w = clientWarning(client, clientId))
+                *w << what << " of client " << clientId << " dropped: client " << id << " has "
+                   << events->getSendQueueSize() << " events waiting to be sent";
+            return false;
+        }
     if (budget.take(mClock->seconds())) return true;
     if (std::ostream* w = clientWarning(client, clientId))
         *w << what << " of client " << clientId << " dropped: more than " << budget.burst << " at once or "
@@ -69,7 +78,7 @@ bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
             if (client != nullptr) handleDebugNumber(clientId, *client, static_cast<DebugEvent&>(event).number);
             return true;
         case GESetPlayerName: {
-            if (player == nullptr) return true;
+            if (player == nullptr || !withinBudget(clientId, *client, client->nameChanges, "name change")) return true;
             auto& e = static_cast<SetPlayerNameEvent&>(event);
             e.playerId = static_cast<uint8_t>(player->getId());  // whatever id the client put there
             if (changePlayerName(e.playerId, std::string(e.getName())))
@@ -108,7 +117,8 @@ bool GameServer::handleClientRequest(int clientId, GameEvent& event) {
             return true;
         case GEChangeKit:
             // A refused change writes a line: the requests share the client's line budget.
-            if (player != nullptr && allowLine(*client, clientId))
+            if (player != nullptr && withinBudget(clientId, *client, client->kitChanges, "kit change") &&
+                allowLine(*client, clientId))
                 changeKit(player, static_cast<ChangeKitEvent&>(event).kit);
             return true;
         default: return false;
@@ -194,8 +204,9 @@ void GameServer::handleRemoteCommand(int clientId, Client& client, const RemoteC
         return;
     }
     if (failures.empty()) mRemoteCommandFailures.erase(address);
-    // Each command writes at least one line: they share the client's line budget.
-    if (!allowLine(client, clientId)) return;
+    // Each command writes at least one line: they share the client's line budget. A command may
+    // make the server tell every client something.
+    if (!withinBudget(clientId, client, client.remoteCommands, "remote command") || !allowLine(client, clientId)) return;
     const RemoteCommandResult result = runRemoteCommand(std::string(event.getPassword()), std::string(event.getCommand()));
     if (result == RemoteCommandResult::WrongPassword) mRemoteCommandFailures[address].push_back(now);
 }

@@ -2,6 +2,7 @@
 // taken apart section by section for its connection's stream managers, and the connections that
 // timed out, left or sent what cannot be read closed with their players destroyed. Also the
 // local players' input of the frame.
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -93,18 +94,27 @@ void GameServer::processReceivedPackets() {
         if (result == zarn::io::PRNoPacket) break;
         switch (result) {
             case zarn::io::PRNewConnection:
-                zarn::formatWarning("New connection detected id %d", id);
-                zarn::streamLog() << "New Client id " << id << " has connected";
                 addClient(id);
+                if (lifeLogged(id)) {
+                    zarn::formatWarning("New connection detected id %d", id);
+                    zarn::streamLog() << "New Client id " << id << " has connected";
+                }
                 break;
             case zarn::io::PRTimeOut:
-                zarn::streamDebug() << "conn:" << id << " Timed out!";
+                if (lifeLogged(id)) zarn::streamDebug() << "conn:" << id << " Timed out!";
                 mPendingDisconnects.emplace_back(id, kReasonTimeOut);
                 break;
-            case zarn::io::PRDisconnect:
-                zarn::streamDebug() << "conn:" << id << " Disconnect!";
+            case zarn::io::PRDisconnect: {
+                // A leave comes as several disconnect datagrams, each stored twice (the reason
+                // and the leave): it is said once.
+                const bool said = std::any_of(mPendingDisconnects.begin(), mPendingDisconnects.end(), [id](const auto& pending) {
+                    return pending.first == id && pending.second == static_cast<int32_t>(kReasonLeft);
+                });
+                if (said) break;
+                if (lifeLogged(id)) zarn::streamDebug() << "conn:" << id << " Disconnect!";
                 mPendingDisconnects.emplace_back(id, kReasonLeft);
                 break;
+            }
             case zarn::io::PROk:
                 received = true;
                 processPayload(id);
@@ -121,8 +131,10 @@ void GameServer::processReceivedPackets() {
             if (mNetServer != nullptr) mNetServer->closeConnection(id, static_cast<unsigned int>(reason));
             continue;
         }
+        const bool logged = lifeLogged(id);
         removeClientPlayer(id);
         closeClientConnection(id, static_cast<unsigned int>(reason));
+        if (!logged) continue;
         zarn::formatWarning("Client %d disconnected at frame %d, time %d", id, mFrameCount,
                             static_cast<int>(mNetServer->getTime()));
         zarn::streamLog() << "conn:" << id << " Disconnected.";
@@ -150,6 +162,17 @@ void GameServer::addClient(int id) {
     connection->setConnectionId(id);
     Client& client = mClients[id];
     client.connection.reset(connection);
+    // Its lines count against its address's budget, which outlives its connections.
+    const double now = mClock->seconds();
+    const std::string address = clientAddress(id);
+    AddressLog& log = addressLog(address, now);
+    log.lines->setClock(*mClock);
+    connection->shareLogLimit(log.lines);
+    const bool logged = log.lives.allow(now, kLoggedLivesPerMinute);
+    connection->setLifeLogged(logged);
+    if (const int unlogged = logged ? log.lives.takeHeldBack() : 0; unlogged > 0)
+        zarn::streamLog() << "conn:" << id << ' ' << unlogged << " more connections from " << address
+                          << " were not logged";
     const std::string mapId = gameServerHost != nullptr ? gameServerHost->getMapId() : std::string();
     GameEventManager* events = connection->getGameEventManager();
     if (events != nullptr) {
@@ -160,6 +183,32 @@ void GameServer::addClient(int id) {
     }
     setConnectionType(id, CTConnecting);
     chokeBandwidth();
+}
+
+GameServer::AddressLog& GameServer::addressLog(const std::string& address, double now) {
+    auto it = mAddressLogs.find(address);
+    if (it == mAddressLogs.end()) {
+        const auto unused = [](const AddressLog& log) { return log.lines->users() == 0; };
+        if (mAddressLogs.size() >= kMaxAddressLogs)
+            std::erase_if(mAddressLogs, [&](const auto& entry) {
+                return unused(entry.second) && now - entry.second.lastStart >= kAddressLogMemory;
+            });
+        if (mAddressLogs.size() >= kMaxAddressLogs) {
+            auto oldest = mAddressLogs.end();
+            for (auto e = mAddressLogs.begin(); e != mAddressLogs.end(); ++e)
+                if (unused(e->second) && (oldest == mAddressLogs.end() || e->second.lastStart < oldest->second.lastStart))
+                    oldest = e;
+            if (oldest != mAddressLogs.end()) mAddressLogs.erase(oldest);
+        }
+        it = mAddressLogs.emplace(address, AddressLog{}).first;
+    }
+    it->second.lastStart = now;
+    return it->second;
+}
+
+bool GameServer::lifeLogged(int clientId) const {
+    auto it = mClients.find(clientId);
+    return it == mClients.end() || !it->second.connection || it->second.connection->lifeLogged();
 }
 
 void GameServer::processPayload(int id) {
@@ -196,7 +245,11 @@ void GameServer::takeOutOfGame(QVPlayer* player) {
 void GameServer::closeClientConnection(int connectionId, unsigned int reason) {
     auto it = mClients.find(connectionId);
     if (it == mClients.end()) return;
-    zarn::formatWarning("Erasing connection %d from the connectionmap", connectionId);
+    const bool logged = !it->second.connection || it->second.connection->lifeLogged();
+    if (logged)
+        zarn::formatWarning("Erasing connection %d from the connectionmap", connectionId);
+    else if (mNetServer != nullptr)
+        mNetServer->setStatsGatheringEnabled(connectionId, false);  // nor the transport's statistics
     std::unique_ptr<ClientConnection> connection = std::move(it->second.connection);
     mClients.erase(it);
     if (connectionId == mReceivingId)

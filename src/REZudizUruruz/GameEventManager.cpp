@@ -12,13 +12,15 @@ using zarn::io::BSPosition;
 // ---- Lifetime ----------------------------------------------------------------------------------
 
 GameEventManager::~GameEventManager() {
-    auto line = [this]() -> std::ostream& { return zarn::streamDebug() << "conn: " << mConnectionId; };
-    line() << " Num events sent " << mEventSerial;
-    line() << " Num events rcvd " << mReceivedSerial;
-    line() << " Num events written " << mEventsWritten;
-    line() << " Num events read " << mEventsRead;
-    line() << "remaining enqueued events " << mSendQueue.size();
-    mReceiveLog.flush(mConnectionId);
+    if (mStatsLogged) {
+        auto line = [this]() -> std::ostream& { return zarn::streamDebug() << "conn: " << mConnectionId; };
+        line() << " Num events sent " << mEventSerial;
+        line() << " Num events rcvd " << mReceivedSerial;
+        line() << " Num events written " << mEventsWritten;
+        line() << " Num events read " << mEventsRead;
+        line() << "remaining enqueued events " << mSendQueue.size();
+    }
+    mLogLimit->flush(mConnectionId);
     reset();
     mReceivedQueue.destroyAll();
 }
@@ -59,7 +61,7 @@ GameEvent* GameEventManager::getNextRcvdEvent() { return mReceivedQueue.pop(); }
 void GameEventManager::insertEvents(GameEventList* list) {
     while (GameEvent* event = list->pop()) {
         event->setSerial(mReceivedSerial++);
-        if (mReceiveLog.allow(mConnectionId)) event->logInfo(false, mConnectionId);
+        if (mLogLimit->allow(mConnectionId)) event->logInfo(false, mConnectionId);
         mReceivedQueue.append(event);
     }
 }
@@ -72,7 +74,7 @@ bool GameEventManager::writeGameEvent(BitStream* stream, StreamableEvent& event)
     }
     stream->endMarkedWrite();
     // What the server relays to this peer is another peer's doing: its lines share the budget.
-    if (mReceiveLog.allow(mConnectionId, true)) event.logInfo(true, mConnectionId);
+    if (mLogLimit->allow(mConnectionId, true)) event.logInfo(true, mConnectionId);
     return true;
 }
 
@@ -82,11 +84,11 @@ bool GameEventManager::readGameEvent(BitStream* stream, StreamableEvent*& event)
     GameEventMaker* maker = stream->hasError() ? nullptr : GameEvent::getEventMaker(type);
     StreamableEvent* created = maker ? maker->createEvent() : nullptr;
     if (created == nullptr) {
-        if (mReceiveLog.allow(mConnectionId)) zarn::streamWarning() << "Failed to create event of type " << static_cast<int>(type);
+        if (mLogLimit->allow(mConnectionId)) zarn::streamWarning() << "Failed to create event of type " << static_cast<int>(type);
         return false;
     }
     if (!created->deSerialize(stream)) {
-        if (mReceiveLog.allow(mConnectionId)) zarn::streamWarning() << "Failed to deSerialize event" << static_cast<int>(type);
+        if (mLogLimit->allow(mConnectionId)) zarn::streamWarning() << "Failed to deSerialize event" << static_cast<int>(type);
         delete created;
         return false;
     }
@@ -152,10 +154,10 @@ bool GameEventManager::readRecord(BitStream& stream, GameEvent*& record) {
 bool GameEventManager::admitBlock(int index, GameEventList* block) {
     const int ahead = indexAhead(index);
     // The peer chooses the index: its lines share the connection's budget.
-    if (ahead > mSendWindow && mReceiveLog.allow(mConnectionId))
+    if (ahead > mSendWindow && mLogLimit->allow(mConnectionId))
         zarn::streamWarning() << "THIS MUST BE A RESENT INDEX " << ahead << " \xED" "ndex " << index;
     if (enterPending(index, block)) return true;
-    if (mReceiveLog.allow(mConnectionId)) zarn::formatWarning("overwriting old block index");
+    if (mLogLimit->allow(mConnectionId)) zarn::formatWarning("overwriting old block index");
     destroyList(block);
     mError = SMErrBadSection;
     return false;

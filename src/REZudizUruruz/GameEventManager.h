@@ -22,7 +22,7 @@ public:
     static constexpr uint32_t kBlockHeaderBits = 14;  // count 8, index 5, resend 1
     static constexpr uint32_t kByteBudget = 250;
 
-    GameEventManager() : BlockStreamManager(true, "GameEventManagerHeader") {}
+    GameEventManager() : BlockStreamManager(true, "GameEventManagerHeader") { setLogLimit(&mReceiveLog); }
 
     // Events waiting to be sent at most: 4 MB of pool blocks. A peer whose queue is this long takes
     // events in far slower than they come; its owner closes the connection.
@@ -74,7 +74,11 @@ public:
     int getEventsRead() const { return mEventsRead; }
     // The connection's one budget of log lines about its peer: the events it receives and sends
     // and every line the server writes about what the peer sent or made it do.
-    StreamLogLimit& getLogLimit() { return mReceiveLog; }
+    // Its own until the connection is given its address's (setLogLimit).
+    StreamLogLimit& getLogLimit() { return *mLogLimit; }
+    // Whether the counts of events are written when the manager goes (the line of the held-back
+    // lines always is).
+    void setStatsLogged(bool on) { mStatsLogged = on; }
 
 private:
     ~GameEventManager() override;
@@ -101,6 +105,7 @@ private:
     int mReceivedSerial = 0;
     bool mDebug = false;
     bool mSendQueueOverflowed = false;
+    bool mStatsLogged = true;
     StreamLogLimit mReceiveLog;
 };
 

@@ -10,6 +10,7 @@
 
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolIds.h"
@@ -342,9 +343,61 @@ bool GameServer::getBanList(std::list<std::string>& out) {
     return mNetServer->getBanList(out);
 }
 
+namespace {
+
+// An address as the ban list takes it: four dotted decimal numbers of 0 to 255, written as the
+// transport writes them, and a port (a connection's address as the transport gives it) left out,
+// since a ban holds for the whole address. Empty for any other text: no host name is looked up,
+// and no shorter or other spelling stands for an address of its own.
+std::string bannableHost(const std::string& text) {
+    std::string host = text;
+    if (const size_t colon = text.rfind(':'); colon != std::string::npos) {
+        const std::string port = text.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(port) > 65535)
+            return std::string();
+        host = text.substr(0, colon);
+    }
+    std::string written;
+    size_t at = 0;
+    for (int part = 0; part < 4; ++part) {
+        const size_t end = part < 3 ? host.find('.', at) : host.size();
+        if (end == std::string::npos) return std::string();
+        const std::string number = host.substr(at, end - at);
+        if (number.empty() || number.size() > 3 || number.find_first_not_of("0123456789") != std::string::npos ||
+            std::stoi(number) > 255)
+            return std::string();
+        written += (part > 0 ? "." : "") + std::to_string(std::stoi(number));
+        at = end + 1;
+    }
+    return written;
+}
+
+void refuseBanAddress(const std::string& address, const char* what) {
+    zarn::streamWarning() << "Address \"" << zarn::escapeForLog(address) << "\" refused " << what
+                          << ": an address is four dotted decimal numbers of 0 to 255, with or without \":port\"";
+}
+
+}  // namespace
+
 bool GameServer::banAddress(const std::string& address) {
-    if (mNetServer == nullptr || !mNetServer->addAddressToBanList(address)) return false;
-    zarn::streamWarning() << "Address " << address << " added to banList";
+    if (mNetServer == nullptr) return false;
+    const std::string host = bannableHost(address);
+    if (host.empty()) {
+        refuseBanAddress(address, "for the ban list");
+        return false;
+    }
+    // An address is on the list once, whatever port it was given with.
+    std::list<std::string> banned;
+    if (mBannedHosts.count(host) != 0 && mNetServer->getBanList(banned))
+        for (const std::string& entry : banned)
+            if (hostOf(entry) == host) {
+                zarn::streamWarning() << "Address " << host << " is already in banList";
+                return true;
+            }
+    if (!mNetServer->addAddressToBanList(host)) return false;
+    mBannedHosts.insert(host);
+    zarn::streamWarning() << "Address " << host << " added to banList";
     if (gameServerHost) gameServerHost->storeBanList();
     return true;
 }
@@ -353,7 +406,7 @@ void GameServer::addAddressToBanList(const std::string& address) {
     if (!banAddress(address)) return;
     // Every connection from the address goes, with a player or without: the transport compares
     // addresses without their ports, and so does this.
-    const std::string host = hostOf(address);
+    const std::string host = bannableHost(address);
     for (const auto& [id, client] : mClients) {
         std::string peer;
         if (client.connection && mNetServer->getConnectionIp(id, peer) && hostOf(peer) == host)
@@ -363,13 +416,20 @@ void GameServer::addAddressToBanList(const std::string& address) {
 
 void GameServer::removeAddressFromBanList(const std::string& address) {
     if (mNetServer == nullptr) return;
-    mNetServer->removeAddressFromBanList(address);
+    const std::string host = bannableHost(address);
+    if (host.empty()) {
+        refuseBanAddress(address, "for removal from the ban list");
+        return;
+    }
+    mNetServer->removeAddressFromBanList(host);
+    mBannedHosts.erase(host);
     if (gameServerHost) gameServerHost->storeBanList();
 }
 
 void GameServer::clearBanList() {
     if (mNetServer == nullptr) return;
     mNetServer->clearBanList();
+    mBannedHosts.clear();
     if (gameServerHost) gameServerHost->storeBanList();
 }
 

@@ -17,6 +17,7 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetworkProtocolNew/PResult.h"
+#include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/IGameServer.h"
@@ -679,23 +680,37 @@ public:
     // How often a client may ask for something that the server answers or relays: `burst` at
     // once, then `perSecond` (on the request clock). A request beyond it is dropped, so that no
     // client makes the server queue faster than it sends, nor crowds the others out.
+    // A budget of a request that makes the server send events to every client (`toAll`) is refused
+    // as well while some connection's event queue holds kRelayQueueLimit events: the sender waits,
+    // not the slow receiver, whose queue would otherwise fill until it is disconnected.
     struct RequestBudget {
         double burst = 1.0, perSecond = 1.0;
+        bool toAll = false;
         double tokens = -1.0;  // full at the first request
         double last = 0.0;  // seconds on the clock
         bool take(double now);
     };
-    // Chat lines relayed, radio messages relayed, team changes, answers with the clock (asked
-    // for or after a repeated database acknowledgement), votes and connection types.
+    // Chat lines relayed, radio messages relayed, team changes, name changes, kit changes, remote
+    // commands, answers with the clock (asked for or after a repeated database acknowledgement),
+    // votes and connection types.
     static constexpr double kChatBurst = 20, kChatPerSecond = 2;
     static constexpr double kRadioBurst = 5, kRadioPerSecond = 1;
     static constexpr double kTeamChangeBurst = 2, kTeamChangesPerSecond = 1;
+    static constexpr double kNameChangeBurst = 2, kNameChangesPerSecond = 1;
+    static constexpr double kKitChangeBurst = 4, kKitChangesPerSecond = 1;
+    static constexpr double kRemoteCommandBurst = 8, kRemoteCommandsPerSecond = 2;
     static constexpr double kClockAnswerBurst = 2, kClockAnswersPerSecond = 1;
     static constexpr double kVoteBurst = 8, kVotesPerSecond = 2;
     static constexpr double kConnectionTypeBurst = 8, kConnectionTypesPerSecond = 2;
+    static constexpr int kRelayQueueLimit = GameEventManager::kMaxQueuedEvents / 4;
     // A client whose reliable event queue is full (it takes events in slower than they come) is
     // disconnected with the transport's reason for a full send buffer.
     static constexpr uint32_t kReasonQueueFull = 15;
+    // The log budget of an address (see AddressLog): its connections logged from start to end a
+    // minute, how long an unused budget is kept, and how many addresses are kept at most.
+    static constexpr int kLoggedLivesPerMinute = 64;
+    static constexpr double kAddressLogMemory = 60.0;
+    static constexpr size_t kMaxAddressLogs = 1024;
     // The disconnection reason of a client whose packet could not be read.
     static constexpr uint32_t kReasonUnreadablePacket = 29;
 
@@ -823,9 +838,13 @@ private:
         bool playerAcknowledged = false;  // the client has created its own player
         bool accepted = false;            // its challenge response passed
         bool warnedNotJoined = false;     // its events before joining were said to be ignored
-        RequestBudget chat{kChatBurst, kChatPerSecond}, radio{kRadioBurst, kRadioPerSecond},
-            teamChanges{kTeamChangeBurst, kTeamChangesPerSecond}, clockAnswers{kClockAnswerBurst, kClockAnswersPerSecond},
-            votes{kVoteBurst, kVotesPerSecond}, connectionTypes{kConnectionTypeBurst, kConnectionTypesPerSecond};
+        RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
+            teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},
+            nameChanges{kNameChangeBurst, kNameChangesPerSecond, true},
+            kitChanges{kKitChangeBurst, kKitChangesPerSecond, true},
+            remoteCommands{kRemoteCommandBurst, kRemoteCommandsPerSecond, true},
+            clockAnswers{kClockAnswerBurst, kClockAnswersPerSecond}, votes{kVoteBurst, kVotesPerSecond, true},
+            connectionTypes{kConnectionTypeBurst, kConnectionTypesPerSecond};
     };
 
     bool isHosted() const;
@@ -877,6 +896,10 @@ private:
     static std::string hostOf(const std::string& address);
     // The address on the transport's ban list (and the list stored); no connection is closed.
     bool banAddress(const std::string& address);
+    // The hosts this server put on the transport's ban list, so that an address given again (with
+    // a port, or in another spelling) is not added twice without a look through the whole list
+    // for each address added. The transport's list is the one that holds.
+    std::set<std::string> mBannedHosts;
     // The id of the client's own player, or -1 while it has none.
     static int ownPlayerId(const Client& client);
     // Whether a line about what a client sent may be written now: every such line passes the one
@@ -899,6 +922,21 @@ private:
     void answerClockRequest(int clientId, Client& client);
 
     std::map<int, Client> mClients;
+    // What an address may have written about it: the line limit its connections share, and its
+    // quota of connections whose start and end are written in full (kLoggedLivesPerMinute a
+    // minute; the others are counted in one line). An address no connection uses is forgotten
+    // kAddressLogMemory seconds after its last connection started; at most kMaxAddressLogs are
+    // kept, the unused that started longest ago going first.
+    struct AddressLog {
+        std::shared_ptr<StreamLogLimit> lines = std::make_shared<StreamLogLimit>();
+        zarn::LineLimit lives{60.0};
+        double lastStart = 0.0;  // seconds on the clock
+    };
+    std::map<std::string, AddressLog> mAddressLogs;
+    // The address's entry (made, and the table kept within its bound, when there is none).
+    AddressLog& addressLog(const std::string& address, double now);
+    // Whether the lines of the start and end of the client's connection are written.
+    bool lifeLogged(int clientId) const;
     // The times of the wrong remote-admin passwords of each client address within the last minute.
     std::map<std::string, std::deque<double>> mRemoteCommandFailures;  // seconds on the clock
 

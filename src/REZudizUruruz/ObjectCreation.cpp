@@ -249,7 +249,7 @@ bool GameServer::sendDatabase(int connectionId) {
     sendGameEventToAll(GameStatusEvent(static_cast<uint8_t>(getGameStatus())), false);
     connection->setDatabaseSent(true);
     connection->setGhostingEnabled(true);
-    zarn::streamLog() << "conn:" << connectionId << " is connected";
+    if (connection->lifeLogged()) zarn::streamLog() << "conn:" << connectionId << " is connected";
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/PlayerText.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObject/IObject.h"
@@ -37,10 +38,9 @@ zarn::world::IPlayer* asEngine(QVPlayer* player) { return static_cast<zarn::worl
 }  // namespace
 
 std::string GameServer::safePlayerName(std::string name) {
-    for (char& c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7F || c == '"') c = '_';
-    }
+    zarn::replaceControlCharacters(name);
+    for (char& c : name)
+        if (c == '"') c = '_';
     return name;
 }
 
@@ -54,7 +54,7 @@ QVPlayer* GameServer::createPlayer(const std::string& requestedName, int team, i
                                    zarn::Vec3 rotation, bool isBot) {
     auto* players = zarn::world::playerManager;
     if (players == nullptr || !(m_nrOfPlayers < m_maxNrOfPlayers)) return nullptr;
-    const std::string name = safePlayerName(requestedName.substr(0, kNameLength));
+    const std::string name = safePlayerName(zarn::utf8Prefix(requestedName, kNameLength));
     if (players->getPlayerFromId(id) != nullptr) return nullptr;
     zarn::world::IPlayer* made = players->createPlayer(zarn::world::CID_QVPlayer, name, id);
     if (made == nullptr) made = players->createPlayer(zarn::world::CID_QVPlayer, withSuffix(name, id), id);
@@ -155,7 +155,7 @@ bool GameServer::changePlayerName(uint8_t id, const std::string& requestedName) 
     const std::string oldName = engine->getName();
     if (oldName == newName) return false;
     say(-1, oldName + " = " + newName, false, false);
-    const std::string candidate = newName.substr(0, kNameLength);
+    const std::string candidate = zarn::utf8Prefix(newName, kNameLength);
     engine->setName(candidate);
     for (int n = 0; engine->getName() == oldName; ++n) engine->setName(withSuffix(candidate, n));
     return true;

@@ -1,5 +1,7 @@
 #include "REZudizUruruz/StreamLogLimit.h"
 
+#include <algorithm>
+
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
@@ -9,7 +11,7 @@ namespace vosk::qv {
 bool StreamLogLimit::allow(int connectionId, bool sentEvent) {
     const double seconds = (mClock != nullptr ? *mClock : zarn::io::System::clock()).seconds();
     if (mLimit.windowOver(seconds)) flush(connectionId);
-    return mLimit.allow(seconds, sentEvent ? kSentLinesPerSecond : kLinesPerSecond);
+    return mLimit.allow(seconds, (sentEvent ? kSentLinesPerSecond : kLinesPerSecond) * std::max(1, mUsers));
 }
 
 void StreamLogLimit::flush(int connectionId) {

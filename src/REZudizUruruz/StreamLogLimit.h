@@ -1,7 +1,9 @@
 #pragma once
-// A per-connection limit on log lines about what a peer sends or makes the server do: at most a
-// number of lines a second; the rest are counted and summed up in one line when the next second
-// begins, so that no client can fill the server's disk through its logs. Each connection has one.
+// A limit on log lines about what a peer sends or makes the server do: at most a number of lines a
+// second; the rest are counted and summed up in one line when the next second begins, so that no
+// client can fill the server's disk through its logs. The game server gives every connection from
+// one address the address's limit, which outlives its connections: a client that connects again
+// starts with what is left of it.
 #include "Engine/Core/LineLimit.h"
 
 namespace vosk::zarn {
@@ -27,8 +29,16 @@ public:
     // Writes the summary of the lines held back so far, if any.
     void flush(int connectionId);
     int suppressed() const { return mLimit.heldBack(); }
+    // The connections that share the limit: each brings kLinesPerSecond a second (at least one
+    // connection's lines are always allowed).
+    void addUser() { ++mUsers; }
+    void removeUser() {
+        if (mUsers > 0) --mUsers;
+    }
+    int users() const { return mUsers; }
 
 private:
+    int mUsers = 0;
     zarn::LineLimit mLimit{1.0};
     const zarn::Clock* mClock = nullptr;
 };

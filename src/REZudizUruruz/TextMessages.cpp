@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AI/IAIRadio.h"
+#include "Engine/Core/PlayerText.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -20,8 +21,9 @@ void GameServer::handleStringManagerEvent(int senderId, GameEvent* event) {
     auto* line = dynamic_cast<StringManagerEvent*>(event);
     if (line == nullptr) return;
     bool fromServer = line->getServerFlag(), announcement = line->getExtraFlag();
+    std::string text(line->getText(), static_cast<size_t>(line->getLength()));
     // A client speaks for itself only: it cannot pass its line off as the server's, and it speaks
-    // only once it has joined.
+    // only once it has joined. Its line stays one line, as a name does.
     if (auto sender = mClients.find(senderId); sender != mClients.end()) {
         if (!hasJoined(sender->second)) {
             ignoreBeforeJoining(senderId, sender->second, *line);
@@ -30,12 +32,12 @@ void GameServer::handleStringManagerEvent(int senderId, GameEvent* event) {
         // One sender's lines never fill the others' queues.
         if (!withinBudget(senderId, sender->second, sender->second.chat, "chat line")) return;
         fromServer = announcement = false;
+        zarn::replaceControlCharacters(text);
     }
     int team = -1;  // no player has it
     if (senderId != -1 && !fromServer && !announcement)
         if (ClientConnection* sender = getClient(senderId); sender != nullptr && sender->getPlayer() != nullptr)
             team = sender->getPlayer()->getTeam();
-    const std::string text(line->getText(), static_cast<size_t>(line->getLength()));
     for (auto& [id, client] : mClients) {
         ClientConnection* connection = client.connection.get();
         if (connection == nullptr || !connection->getDatabaseSent()) continue;

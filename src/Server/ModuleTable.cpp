@@ -32,7 +32,7 @@
 #include "Engine/ToolObjectAssembler/ObjectEditorModule.h"
 #include "QVMaterialSystem/QVMaterialSystemModule.h"
 #include "QVScoreSystem/ScoreSystemModule.h"
-#include "AI/AIModule.h"
+#include "AI/Module/AIModule.h"
 #include "QVSpawnSystem/QVSpawnSystemModule.h"
 #include "Engine/GameMenu/MenuModule.h"
 #include "Engine/IoFile/FileModule.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/AIObjectMaker.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "WorldObjTemplQV/FireArms.h"
 

@@ -351,6 +351,29 @@ protected:
     ~QVSoldier() override;
 
 private:
+    // The input step's parts, in their order (QVSoldierInput.cpp): the parachute fall once the
+    // soldier drops fast and high; the item's masking of fire, its zoom and recoil on the look
+    // (returns the item, null without one); the crouch and lie transitions; the turn and its sway
+    // within the turn limits (returns the body's turn); the aim's pitch within its limits; the
+    // movement on the ground plane; and the physics' accelerations and gravity from it (returns the
+    // movement left for the ground speed: none after a jump).
+    void startFreeFall(IPhysicsNode* node, int parachuteFall);
+    IItemObject* handleItemInput(io::PlayerInput& in, float& lookX, float& lookY);
+    void handlePoseInput(const io::PlayerInput& in, int lowerFlags, float throttle, bool upperToo);
+    float handleTurnInput(io::PlayerInput& in, float turn, bool firing, bool moving, bool seated, float swayLimit,
+                          float dt);
+    void pointUpDown(float look, bool seated);
+    Vec3 groundMovement(const Vec3& direction, float throttle, float yaw) const;
+    Vec3 pushBody(IPhysicsNode* node, Vec3 movement, bool climbing, float action, int lowerFlags);
+    // The simulation step's parts (QVSoldierSimulation.cpp): off a ladder whose vehicle is wrecked,
+    // and the body's up axis toward the world's up (alive and standing) or its ground (dead or
+    // lying); the first camera turned by the aim and moved toward the pose's eye; the collision
+    // skeleton brought to the drawn one now and then; and the dead body held on its ground, thrown
+    // forward or backward when something pushes it fast.
+    void keepUpright(IPhysicsNode* node);
+    void aimCamera();
+    void followCollisionSkeleton(float dt);
+    void updateDeadBody(IPhysicsNode* node, float dt);
     // The active item, when an item is active and its slot holds one, as an item.
     IItemObject* activeItemObject() const;
     // The field of view of first-person meshes: the object and each sibling after it, kit parts

@@ -80,6 +80,159 @@ void QVSoldier::turnBody(float degrees) {
         setAbsoluteTransformation(m);
 }
 
+void QVSoldier::startFreeFall(IPhysicsNode* node, int parachuteFall) {
+    if (!(node->getPositionalSpeed().y < kFreeFallSpeed) || mLowerBody.getCurrentState() == parachuteFall ||
+        geom::terrainBase == nullptr)
+        return;
+    const Pos3& at = getAbsolutePosition();
+    Vec3 normal;
+    if (at.y - geom::terrainBase->getHeightAndNormal(at.x, at.z, normal) > kFreeFallHeight) {
+        setAnimationState(0, parachuteFall);
+        setAnimationState(1, mSoldierTemplate->getState(QVSoldierTemplate::UbParachuteFall));
+    }
+}
+
+IItemObject* QVSoldier::handleItemInput(io::PlayerInput& in, float& lookX, float& lookY) {
+    IObject* item = mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
+    if (item == nullptr) return nullptr;
+    auto* itemObject = static_cast<IItemObject*>(item->queryInterface(IID_IItemObject));
+    auto* firearm = dynamic_cast<FireArms*>(item);
+    if (itemObject == nullptr) streamError() << "item null";
+    if ((item->getFlags() & kItemHidden) == 0 && !mPhysicsBackStep) {
+        if (firearm != nullptr && !firearm->isAnimationReadyToUse()) removeInput(in, io::PIFire);
+        if (firearm != nullptr && !firearm->isAltFireAnimationReadyToUse()) removeInput(in, io::PIAltFire);
+    } else {
+        removeInput(in, io::PIFire);
+        removeInput(in, io::PIAltFire);
+    }
+    const FireArmsTemplate* weaponTemplate = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
+    if (firearm != nullptr && firearm->isZoomed() && weaponTemplate != nullptr) {
+        lookX *= weaponTemplate->getZoomFov();
+        lookY *= weaponTemplate->getZoomFov();
+    }
+    if (mRecoilCount != 0) {
+        lookX += yawRecoil();
+        lookY += pitchRecoil();
+        // A weapon without recoil force ends the count itself.
+        if (mRecoilCount > 0) --mRecoilCount;
+    }
+    if (firearm != nullptr && weaponTemplate != nullptr && firearm->getTotalAmmo() == 0 &&
+        weaponTemplate->getChangeWeaponWhenNoAmmo())
+        selectBestLoadedWeapon();
+    return itemObject;
+}
+
+void QVSoldier::handlePoseInput(const io::PlayerInput& in, int lowerFlags, float throttle, bool upperToo) {
+    const auto pose = [&](const char* lower, const char* upper) {
+        setAnimationState(0, lower, true);
+        if (upperToo) setAnimationState(1, upper, true);
+    };
+    if (in.value(io::PICrouch) != 0.0f) {
+        if ((lowerFlags & (kLbSwimming | kLbClimbing | kLbCrouching | kLbLying)) == 0)
+            pose("Lb_StandToCrouch", "Ub_StandToCrouch");
+        else if ((lowerFlags & kLbLying) != 0)
+            pose("Lb_LieToCrouch", "Ub_LieToCrouch");
+    }
+    if (in.value(io::PILie) == 0.0f) return;
+    if ((lowerFlags & kLbCrouching) != 0) {
+        pose("Lb_CrouchToLie", "Ub_CrouchToLie");
+    } else if ((lowerFlags & kLbLying) == 0 && (lowerFlags & (kLbSwimming | kLbClimbing)) == 0) {
+        float throttleFactor = 0.0f, turnFactor = 0.0f, strafeFactor = 0.0f;
+        mLowerBody.getCurrentState(throttleFactor, turnFactor, strafeFactor);
+        if (throttleFactor * throttle > 0.0f)
+            pose("Lb_RunStandToLie", "Ub_RunStandToLie");
+        else
+            pose("Lb_StandToLie", "Ub_StandToLie");
+    } else if ((lowerFlags & kLbLying) != 0) {
+        pose("Lb_LieToStand", "Ub_LieToStand");
+    }
+}
+
+float QVSoldier::handleTurnInput(io::PlayerInput& in, float turn, bool firing, bool moving, bool seated,
+                                 float swayLimit, float dt) {
+    float turnLeft = 0.0f, turnRight = 0.0f;
+    mSoldierTemplate->getTurnLeftRightAngle(&turnLeft, &turnRight);
+    if (seated) {
+        turnLeft *= kSeatedTurnFactor;
+        turnRight *= kSeatedTurnFactor;
+    }
+    mTurnLeftRightAngle -= turn;
+    if (!firing && (!moving || turn != 0.0f)) {
+        mTurnSway -= 2.0f * turn;
+    } else if (mTurnSway != 0.0f) {
+        if (firing) {
+            mTurnSway = mPitchSway = 0.0f;
+        } else {
+            const float step = kTurnSwayReturn * dt;
+            mTurnSway = mTurnSway > 0.0f ? std::max(0.0f, mTurnSway - step) : std::min(0.0f, mTurnSway + step);
+        }
+    }
+    mTurnSway = std::clamp(mTurnSway, -swayLimit, swayLimit);
+
+    if (mTurnLeftRightAngle >= -turnRight && mTurnLeftRightAngle <= turnLeft) {
+        removeInput(in, io::PIMouseLookX);
+        if (!moving) turn = 0.0f;
+    } else {
+        mTurnLeftRightAngle = std::clamp(mTurnLeftRightAngle, -turnRight, turnLeft);
+    }
+    return turn;
+}
+
+void QVSoldier::pointUpDown(float look, bool seated) {
+    float pointUp = 0.0f, pointDown = 0.0f;
+    mSoldierTemplate->getPointUpDownAngle(&pointUp, &pointDown);
+    if (seated) {
+        pointUp *= kSeatedPointFactor;
+        pointDown *= kSeatedPointFactor;
+    }
+    mPointUpDownAngle = std::clamp(mPointUpDownAngle - look, -pointDown, pointUp);
+}
+
+Vec3 QVSoldier::groundMovement(const Vec3& direction, float throttle, float yaw) const {
+    const Vec3 forward(direction.x * throttle, direction.y * throttle, direction.z * throttle);
+    Vec3 movement = forward;
+    if (yaw == 0.0f) return movement;
+    const Vec3 right = inputRow(getAbsoluteTransformation(), 0);
+    movement = Vec3(movement.x + right.x * yaw, movement.y + right.y * yaw, movement.z + right.z * yaw);
+    const float forwardLength = inputLength(forward);
+    const float length = inputLength(movement);
+    if (throttle != 0.0f && length > forwardLength && length > 0.0f) {
+        const float scale = forwardLength / length;
+        movement = Vec3(movement.x * scale, movement.y * scale, movement.z * scale);
+    }
+    return movement;
+}
+
+Vec3 QVSoldier::pushBody(IPhysicsNode* node, Vec3 movement, bool climbing, float action, int lowerFlags) {
+    if (!climbing) {
+        IResponsePhysics* response = getResponsePhysics();
+        node->setGravityModifier(1.0f);
+        if (action == 0.0f) {
+            if (response != nullptr && response->getNoCollisions() == 0.0f)
+                node->addAccelerationAtRelativePosition(
+                    Vec3(0.0f, 0.0f, 0.0f), Vec3(movement.x * kAirControl, movement.y * kAirControl, movement.z * kAirControl));
+        } else {
+            Vec3 flat(movement.x, 0.0f, movement.z);
+            const float flatLength = inputLength(flat);
+            flat = flatLength > 0.0f ? Vec3(flat.x / flatLength, 0.0f, flat.z / flatLength) : Vec3(0.0f, 0.0f, 0.0f);
+            const Vec3& n = mContactNormal;
+            const float slope = std::min(1.0f, n.x * flat.x + n.y * flat.y + n.z * flat.z + 1.0f);
+            const float fps = g_simulationFps;
+            node->addAccelerationAtRelativePosition(
+                Vec3(0.0f, 0.0f, 0.0f),
+                Vec3(-kJumpMovement * movement.x * fps, (kJumpUp * n.y * slope - kJumpMovement * movement.y) * fps,
+                     -kJumpMovement * movement.z * fps));
+            movement = Vec3(0.0f, 0.0f, 0.0f);
+        }
+        if ((lowerFlags & kLbSwimming) != 0)
+            node->addAccelerationAtRelativePosition(
+                Vec3(0.0f, 0.0f, 0.0f), Vec3(movement.x * kSwimPush, movement.y * kSwimPush, movement.z * kSwimPush));
+    } else {
+        node->setGravityModifier(0.0f);
+    }
+    return movement;
+}
+
 void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float dt) {
     IPhysicsNode* node = getPhysicsNode();
     if (node == nullptr) return;
@@ -122,113 +275,25 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
     if ((lowerFlags & (kLbCrouching | kLbLying)) != 0 || !onGround || getSoundTrigger() == kNoJumpSoundTrigger) action = 0.0f;
 
     const int parachuteFall = mSoldierTemplate->getState(QVSoldierTemplate::LbParachuteFall);
-    if (!parachuting && node->getPositionalSpeed().y < kFreeFallSpeed && mLowerBody.getCurrentState() != parachuteFall &&
-        geom::terrainBase != nullptr) {
-        const Pos3& at = getAbsolutePosition();
-        Vec3 normal;
-        if (at.y - geom::terrainBase->getHeightAndNormal(at.x, at.z, normal) > kFreeFallHeight) {
-            setAnimationState(0, parachuteFall);
-            setAnimationState(1, mSoldierTemplate->getState(QVSoldierTemplate::UbParachuteFall));
-        }
-    }
+    if (!parachuting) startFreeFall(node, parachuteFall);
 
     if ((lowerFlags & kLbLying) != 0 && mThirdPerson && throttle != 0.0f) {
         removeInput(in, io::PIFire);
         removeInput(in, io::PIReload);
     }
 
-    IObject* item = !seated && mActiveItem != -1 ? SoldierFace::getItem(mActiveItem) : nullptr;
-    auto* itemObject = item != nullptr ? static_cast<IItemObject*>(item->queryInterface(IID_IItemObject)) : nullptr;
-    auto* firearm = item != nullptr ? dynamic_cast<FireArms*>(item) : nullptr;
-    if (item != nullptr) {
-        if (itemObject == nullptr) streamError() << "item null";
-        if ((item->getFlags() & kItemHidden) == 0 && !mPhysicsBackStep) {
-            if (firearm != nullptr && !firearm->isAnimationReadyToUse()) removeInput(in, io::PIFire);
-            if (firearm != nullptr && !firearm->isAltFireAnimationReadyToUse()) removeInput(in, io::PIAltFire);
-        } else {
-            removeInput(in, io::PIFire);
-            removeInput(in, io::PIAltFire);
-        }
-        const FireArmsTemplate* weaponTemplate = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
-        if (firearm != nullptr && firearm->isZoomed() && weaponTemplate != nullptr) {
-            lookX *= weaponTemplate->getZoomFov();
-            lookY *= weaponTemplate->getZoomFov();
-        }
-        if (mRecoilCount != 0) {
-            lookX += yawRecoil();
-            lookY += pitchRecoil();
-            // A weapon without recoil force ends the count itself.
-            if (mRecoilCount > 0) --mRecoilCount;
-        }
-        if (firearm != nullptr && weaponTemplate != nullptr && firearm->getTotalAmmo() == 0 &&
-            weaponTemplate->getChangeWeaponWhenNoAmmo())
-            selectBestLoadedWeapon();
-    }
-
-    float turnLeft = 0.0f, turnRight = 0.0f;
-    mSoldierTemplate->getTurnLeftRightAngle(&turnLeft, &turnRight);
-    float swayLimit = kSwayLimit;
-    if (seated) {
-        turnLeft *= kSeatedTurnFactor;
-        turnRight *= kSeatedTurnFactor;
-        swayLimit = kSeatedSwayLimit;
-    }
+    IItemObject* itemObject = seated ? nullptr : handleItemInput(in, lookX, lookY);
 
     if (!seated && !parachuting && mLowerBody.getCurrentState() != parachuteFall) {
-        const bool upperToo = mThirdPerson || (itemObject != nullptr && itemObject->isReadyToUse());
-        const auto pose = [&](const char* lower, const char* upper) {
-            setAnimationState(0, lower, true);
-            if (upperToo) setAnimationState(1, upper, true);
-        };
-        if (in.value(io::PICrouch) != 0.0f) {
-            if ((lowerFlags & (kLbSwimming | kLbClimbing | kLbCrouching | kLbLying)) == 0)
-                pose("Lb_StandToCrouch", "Ub_StandToCrouch");
-            else if ((lowerFlags & kLbLying) != 0)
-                pose("Lb_LieToCrouch", "Ub_LieToCrouch");
-        }
-        if (in.value(io::PILie) != 0.0f) {
-            if ((lowerFlags & kLbCrouching) == 0) {
-                if ((lowerFlags & kLbLying) == 0 && (lowerFlags & (kLbSwimming | kLbClimbing)) == 0) {
-                    float throttleFactor = 0.0f, turnFactor = 0.0f, strafeFactor = 0.0f;
-                    mLowerBody.getCurrentState(throttleFactor, turnFactor, strafeFactor);
-                    if (throttleFactor * throttle > 0.0f)
-                        pose("Lb_RunStandToLie", "Ub_RunStandToLie");
-                    else
-                        pose("Lb_StandToLie", "Ub_StandToLie");
-                } else if ((lowerFlags & kLbLying) != 0) {
-                    pose("Lb_LieToStand", "Ub_LieToStand");
-                }
-            } else {
-                pose("Lb_CrouchToLie", "Ub_CrouchToLie");
-            }
-        }
+        handlePoseInput(in, lowerFlags, throttle, mThirdPerson || (itemObject != nullptr && itemObject->isReadyToUse()));
         if (!onGround) removeInput(in, io::PIAction);
     }
 
     const float rate = dt * g_simulationFps;
-    float turn = lookX * rate;
-    mTurnLeftRightAngle -= turn;
-
+    const float swayLimit = seated ? kSeatedSwayLimit : kSwayLimit;
     const bool firing = in.value(io::PIFire) != 0.0f;
     const bool moving = throttle != 0.0f || yaw != 0.0f;
-    if (!firing && (!moving || turn != 0.0f)) {
-        mTurnSway -= 2.0f * turn;
-    } else if (mTurnSway != 0.0f) {
-        if (firing) {
-            mTurnSway = mPitchSway = 0.0f;
-        } else {
-            const float step = kTurnSwayReturn * dt;
-            mTurnSway = mTurnSway > 0.0f ? std::max(0.0f, mTurnSway - step) : std::min(0.0f, mTurnSway + step);
-        }
-    }
-    mTurnSway = std::clamp(mTurnSway, -swayLimit, swayLimit);
-
-    if (mTurnLeftRightAngle >= -turnRight && mTurnLeftRightAngle <= turnLeft) {
-        removeInput(in, io::PIMouseLookX);
-        if (!moving) turn = 0.0f;
-    } else {
-        mTurnLeftRightAngle = std::clamp(mTurnLeftRightAngle, -turnRight, turnLeft);
-    }
+    float turn = handleTurnInput(in, lookX * rate, firing, moving, seated, swayLimit, dt);
 
     float throttleFactor = 0.0f, turnFactor = 0.0f, strafeFactor = 0.0f;
     mLowerBody.checkTransitions(in, throttleFactor, turnFactor, strafeFactor);
@@ -238,13 +303,7 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
     float upperThrottle = 0.0f, upperTurn = 0.0f, upperStrafe = 0.0f;
     mUpperBody.checkTransitions(in, upperThrottle, upperTurn, upperStrafe);
 
-    float pointUp = 0.0f, pointDown = 0.0f;
-    mSoldierTemplate->getPointUpDownAngle(&pointUp, &pointDown);
-    if (seated) {
-        pointUp *= kSeatedPointFactor;
-        pointDown *= kSeatedPointFactor;
-    }
-    mPointUpDownAngle = std::clamp(mPointUpDownAngle - lookY * rate, -pointDown, pointUp);
+    pointUpDown(lookY * rate, seated);
 
     if (turn != 0.0f) turnBody(kBodyTurnDegrees * turn);
     if ((throttle != 0.0f || yaw != 0.0f) && mTurnLeftRightAngle != 0.0f) {
@@ -260,46 +319,8 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
         throttle *= mSoldierTemplate->getSlowDownMod();
         mSlowed = false;
     }
-    const Vec3 forward(direction.x * throttle, direction.y * throttle, direction.z * throttle);
-    Vec3 movement = forward;
-    if (yaw != 0.0f) {
-        const Vec3 right = inputRow(getAbsoluteTransformation(), 0);
-        movement = Vec3(movement.x + right.x * yaw, movement.y + right.y * yaw, movement.z + right.z * yaw);
-        const float forwardLength = inputLength(forward);
-        const float length = inputLength(movement);
-        if (throttle != 0.0f && length > forwardLength && length > 0.0f) {
-            const float scale = forwardLength / length;
-            movement = Vec3(movement.x * scale, movement.y * scale, movement.z * scale);
-        }
-    }
-
     const bool climbing = getIsClimbing();
-    IResponsePhysics* response = getResponsePhysics();
-    if (!climbing) {
-        node->setGravityModifier(1.0f);
-        if (action == 0.0f) {
-            if (response != nullptr && response->getNoCollisions() == 0.0f)
-                node->addAccelerationAtRelativePosition(
-                    Vec3(0.0f, 0.0f, 0.0f), Vec3(movement.x * kAirControl, movement.y * kAirControl, movement.z * kAirControl));
-        } else {
-            Vec3 flat(movement.x, 0.0f, movement.z);
-            const float flatLength = inputLength(flat);
-            flat = flatLength > 0.0f ? Vec3(flat.x / flatLength, 0.0f, flat.z / flatLength) : Vec3(0.0f, 0.0f, 0.0f);
-            const Vec3& n = mContactNormal;
-            const float slope = std::min(1.0f, n.x * flat.x + n.y * flat.y + n.z * flat.z + 1.0f);
-            const float fps = g_simulationFps;
-            node->addAccelerationAtRelativePosition(
-                Vec3(0.0f, 0.0f, 0.0f),
-                Vec3(-kJumpMovement * movement.x * fps, (kJumpUp * n.y * slope - kJumpMovement * movement.y) * fps,
-                     -kJumpMovement * movement.z * fps));
-            movement = Vec3(0.0f, 0.0f, 0.0f);
-        }
-        if ((lowerFlags & kLbSwimming) != 0)
-            node->addAccelerationAtRelativePosition(
-                Vec3(0.0f, 0.0f, 0.0f), Vec3(movement.x * kSwimPush, movement.y * kSwimPush, movement.z * kSwimPush));
-    } else {
-        node->setGravityModifier(0.0f);
-    }
+    const Vec3 movement = pushBody(node, groundMovement(direction, throttle, yaw), climbing, action, lowerFlags);
 
     uint16_t bits = uint16_t(mStateBits & ~0xFu);
     if (throttle > 0.0f) bits |= 0x1;
@@ -310,7 +331,7 @@ void QVSoldier::handlePlayerInput(IPlayer*, const io::PlayerInput& input, float 
     mStateBits = bits;
 
     if (!climbing) {
-        if (response != nullptr) response->setSurfacePositionalSpeed(movement);
+        if (IResponsePhysics* response = getResponsePhysics()) response->setSurfacePositionalSpeed(movement);
     } else {
         node->setPositionalSpeed(movement);
     }

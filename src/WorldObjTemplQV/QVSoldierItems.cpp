@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "AI/TemplateLookup.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/AIObjectMaker.h"
 #include "AIKnowledge/IAIObject.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
@@ -338,7 +338,7 @@ bool QVSoldier::pickupKit(IPlayerObject* kit) {
                 kit->mTemplate != nullptr ? static_cast<const KitTemplate*>(kit->getTemplate()->queryImplementation(CID_KitTemplate))
                                           : nullptr;
             if (kitTemplate != nullptr && qv::ai::KitTemplateByType::instance != nullptr)
-                if (qv::ai::KitTemplate* aiKit = qv::ai::KitTemplateByType::instance->getTemplate(kitTemplate->getKitType());
+                if (qv::ai::AIKitFiller* aiKit = qv::ai::KitTemplateByType::instance->getTemplate(kitTemplate->getKitType());
                     aiKit != nullptr && !aiKit->isFilled())
                     aiKit->initFromObject(ai);
         }

@@ -57,39 +57,7 @@ void QVSoldier::handleUpdate(float dt, unsigned int flags) {
     if ((mFlags & OFIsDisabled) != 0 || node == nullptr) return;
     Bundle::handleUpdate(dt, flags);
 
-    if (getParent() == nullptr) {
-        if (mLadder != nullptr) {
-            IObject* root = getRootParent(mLadder);
-            IArmor* armor = root != nullptr ? soldierArmor(root) : nullptr;
-            if (armor != nullptr && (armor->isDestroyed() || armor->isCriticalDamaged())) {
-                stopClimbing();
-                mLadder = nullptr;
-            }
-        }
-        Mat4 m = node->getAbsoluteTransformation();
-        Vec3 u = row(m, 1);
-        if (!mIsDead && getPose() != 2) {
-            u = u.y > 0.1f ? toward(u, kUp, 0.5f) : kUp;
-        } else {
-            if (mIsDead && mSkeletonCollisionMesh != nullptr && mCollisionSkeleton != nullptr) {
-                const int spine = t.getBone(QVSoldierTemplate::SpineBone);
-                if (spine >= 0 && spine < mCollisionSkeleton->getBoneCount()) {
-                    const Mat4& bone = mSkeleton->getBone(spine).absoluteMatrix;
-                    mSkeletonCollisionMesh->setCollisionOffset(Vec3(bone.m[12], 0.0f, bone.m[14]));
-                }
-            }
-            if (mOnTerrain && geom::terrainBase != nullptr) {
-                Vec3 normal(0.0f, 1.0f, 0.0f);
-                const Pos3& at = getAbsolutePosition();
-                geom::terrainBase->getNormal(at.x, at.z, normal);
-                u = toward(u, normal, 0.1f);
-            } else {
-                u = mContactNormal.y < 0.3f ? kUp : toward(u, mContactNormal, 0.1f);
-            }
-        }
-        orthonormalise(m, u);
-        node->setAbsoluteTransformation(m);
-    }
+    if (getParent() == nullptr) keepUpright(node);
 
     const float fallSpeed = std::fabs(node->getPositionalSpeed().y);
     if (!mIsParachuting) {
@@ -102,44 +70,9 @@ void QVSoldier::handleUpdate(float dt, unsigned int flags) {
         if (fallSpeed < 2.0f) setIsParachuting(false);
     }
 
-    if (oncePerStep && !mCameras.empty())
-        if (auto* camera = static_cast<IObject*>(mCameras.front()->queryInterface(IID_IObject))) {
-            const float p = simulationRadians(mPointUpDownAngle * -2.5f);
-            const float y = simulationRadians(mTurnLeftRightAngle * -3.0f);
-            Mat4 rx = Mat4::getIdentity(), ry = Mat4::getIdentity(), view;
-            rx.m[5] = std::cos(p), rx.m[6] = std::sin(p), rx.m[9] = -std::sin(p), rx.m[10] = std::cos(p);
-            ry.m[0] = std::cos(y), ry.m[2] = -std::sin(y), ry.m[8] = std::sin(y), ry.m[10] = std::cos(y);
-            affineProduct(rx, ry, view);
-            const Vec3 at = toward(camera->getRelativePosition(), t.getPoseCameraPosition(getPose()), 0.5f);
-            view.m[12] = at.x, view.m[13] = at.y, view.m[14] = at.z;
-            camera->setRelativeTransformation(view);
-        }
+    if (oncePerStep && !mCameras.empty()) aimCamera();
 
-    if (oncePerStep && mCollisionSkeleton != nullptr) {
-        mCollisionSkeletonTimer -= dt;
-        if (mCollisionSkeletonTimer <= 0.0f) {
-            const int rate = std::max(1, static_cast<int>(std::lround(g_simulationFps)));
-            mCollisionSkeletonTimer = static_cast<float>(std::rand() % rate) / g_simulationFps + 0.5f;
-            if (serverHost() != nullptr) {
-                const float lod = mLodValue, distance = mCameraDistance;
-                mLodValue = mCameraDistance = 0.0f;
-                handleVisualUpdate(dt, 0.0f);
-                mLodValue = lod, mCameraDistance = distance;
-            }
-            if (!mFirstPerson) {
-                if (mSkeleton != nullptr)
-                    for (int bone = 0; bone < mSkeleton->getBoneCount() && bone < mCollisionSkeleton->getBoneCount(); ++bone) {
-                        mCollisionSkeleton->getBone(bone).localMatrix = mSkeleton->getBone(bone).localMatrix;
-                        mCollisionSkeleton->getBone(bone).absoluteMatrix = mSkeleton->getBone(bone).absoluteMatrix;
-                    }
-            } else {
-                mLowerBody.forceUpdateAnimations(*mCollisionSkeleton, 0, 0x1000A);
-                mUpperBody.forceUpdateAnimations(*mCollisionSkeleton, 0, 0x1000A);
-                const Mat4 root = heightRoot();
-                mCollisionSkeleton->transform(&root, -1);
-            }
-        }
-    }
+    if (oncePerStep && mCollisionSkeleton != nullptr) followCollisionSkeleton(dt);
 
     if (getParent() != nullptr) return;
 
@@ -164,6 +97,86 @@ void QVSoldier::handleUpdate(float dt, unsigned int flags) {
         return;
     }
 
+    updateDeadBody(node, dt);
+}
+
+void QVSoldier::keepUpright(IPhysicsNode* node) {
+    const QVSoldierTemplate& t = *mSoldierTemplate;
+    if (mLadder != nullptr) {
+        IObject* root = getRootParent(mLadder);
+        IArmor* armor = root != nullptr ? soldierArmor(root) : nullptr;
+        if (armor != nullptr && (armor->isDestroyed() || armor->isCriticalDamaged())) {
+            stopClimbing();
+            mLadder = nullptr;
+        }
+    }
+    Mat4 m = node->getAbsoluteTransformation();
+    Vec3 u = row(m, 1);
+    if (!mIsDead && getPose() != 2) {
+        u = u.y > 0.1f ? toward(u, kUp, 0.5f) : kUp;
+    } else {
+        if (mIsDead && mSkeletonCollisionMesh != nullptr && mCollisionSkeleton != nullptr) {
+            const int spine = t.getBone(QVSoldierTemplate::SpineBone);
+            if (spine >= 0 && spine < mCollisionSkeleton->getBoneCount()) {
+                const Mat4& bone = mSkeleton->getBone(spine).absoluteMatrix;
+                mSkeletonCollisionMesh->setCollisionOffset(Vec3(bone.m[12], 0.0f, bone.m[14]));
+            }
+        }
+        if (mOnTerrain && geom::terrainBase != nullptr) {
+            Vec3 normal(0.0f, 1.0f, 0.0f);
+            const Pos3& at = getAbsolutePosition();
+            geom::terrainBase->getNormal(at.x, at.z, normal);
+            u = toward(u, normal, 0.1f);
+        } else {
+            u = mContactNormal.y < 0.3f ? kUp : toward(u, mContactNormal, 0.1f);
+        }
+    }
+    orthonormalise(m, u);
+    node->setAbsoluteTransformation(m);
+}
+
+void QVSoldier::aimCamera() {
+    const QVSoldierTemplate& t = *mSoldierTemplate;
+    auto* camera = static_cast<IObject*>(mCameras.front()->queryInterface(IID_IObject));
+    if (camera == nullptr) return;
+    const float p = simulationRadians(mPointUpDownAngle * -2.5f);
+    const float y = simulationRadians(mTurnLeftRightAngle * -3.0f);
+    Mat4 rx = Mat4::getIdentity(), ry = Mat4::getIdentity(), view;
+    rx.m[5] = std::cos(p), rx.m[6] = std::sin(p), rx.m[9] = -std::sin(p), rx.m[10] = std::cos(p);
+    ry.m[0] = std::cos(y), ry.m[2] = -std::sin(y), ry.m[8] = std::sin(y), ry.m[10] = std::cos(y);
+    affineProduct(rx, ry, view);
+    const Vec3 at = toward(camera->getRelativePosition(), t.getPoseCameraPosition(getPose()), 0.5f);
+    view.m[12] = at.x, view.m[13] = at.y, view.m[14] = at.z;
+    camera->setRelativeTransformation(view);
+}
+
+void QVSoldier::followCollisionSkeleton(float dt) {
+    mCollisionSkeletonTimer -= dt;
+    if (!(mCollisionSkeletonTimer <= 0.0f)) return;
+    const int rate = std::max(1, static_cast<int>(std::lround(g_simulationFps)));
+    mCollisionSkeletonTimer = static_cast<float>(std::rand() % rate) / g_simulationFps + 0.5f;
+    if (serverHost() != nullptr) {
+        const float lod = mLodValue, distance = mCameraDistance;
+        mLodValue = mCameraDistance = 0.0f;
+        handleVisualUpdate(dt, 0.0f);
+        mLodValue = lod, mCameraDistance = distance;
+    }
+    if (!mFirstPerson) {
+        if (mSkeleton != nullptr)
+            for (int bone = 0; bone < mSkeleton->getBoneCount() && bone < mCollisionSkeleton->getBoneCount(); ++bone) {
+                mCollisionSkeleton->getBone(bone).localMatrix = mSkeleton->getBone(bone).localMatrix;
+                mCollisionSkeleton->getBone(bone).absoluteMatrix = mSkeleton->getBone(bone).absoluteMatrix;
+            }
+    } else {
+        mLowerBody.forceUpdateAnimations(*mCollisionSkeleton, 0, 0x1000A);
+        mUpperBody.forceUpdateAnimations(*mCollisionSkeleton, 0, 0x1000A);
+        const Mat4 root = heightRoot();
+        mCollisionSkeleton->transform(&root, -1);
+    }
+}
+
+void QVSoldier::updateDeadBody(IPhysicsNode* node, float dt) {
+    const QVSoldierTemplate& t = *mSoldierTemplate;
     // The dead body: it slides only up and down its surface and does not turn by itself.
     if (IResponsePhysics* response = getResponsePhysics()) {
         const Vec3& surface = response->getSurfacePositionalSpeed();

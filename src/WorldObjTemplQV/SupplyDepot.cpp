@@ -71,13 +71,16 @@ bool SupplyDepotTemplate::makeScript(io::IStream* stream) {
     if (mTeam != 0) out << "ObjectTemplate.team " << mTeam << "\n";
     if (!m_workOnSoldiers) out << "ObjectTemplate.workOnSoldiers 0\n";
     if (m_workOnVehicles) out << "ObjectTemplate.workOnVehicles 1\n";
+    // The stores are whole numbers in the commands: written as such, never in an exponent form that
+    // would read back as its first digits.
     for (size_t i = 0; i < m_ammoType.size(); ++i)
-        out << "ObjectTemplate.addAmmoType " << m_ammoType[i] << " " << mAmmoStartStored[i] << " " << m_ammoPerSec[i]
-            << " " << m_ammoRestored[i] << "\n";
+        out << "ObjectTemplate.addAmmoType " << m_ammoType[i] << " " << wholeNumberOf(mAmmoStartStored[i]) << " "
+            << m_ammoPerSec[i] << " " << m_ammoRestored[i] << "\n";
     for (size_t i = 0; i < mVehicleNames.size(); ++i)
-        out << "ObjectTemplate.addVehicleType " << mVehicleNames[i] << " " << mArmorStartStored[i] << " "
-            << mRepairAmount[i] << " " << m_armorRestored[i] << "\n";
-    out << "ObjectTemplate.setHealth " << mHpStartStored << " " << mHealRate << " " << m_hpRestored << "\n";
+        out << "ObjectTemplate.addVehicleType " << mVehicleNames[i] << " " << wholeNumberOf(mArmorStartStored[i])
+            << " " << mRepairAmount[i] << " " << m_armorRestored[i] << "\n";
+    out << "ObjectTemplate.setHealth " << wholeNumberOf(mHpStartStored) << " " << mHealRate << " " << m_hpRestored
+        << "\n";
     return writeScriptText(stream, out.str());
 }
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "AI/AICollisionHandler.h"
-#include "AI/AIDebugRenderer.h"
-#include "AI/AIMain.h"
-#include "AI/AIPathfinding.h"
-#include "AI/AIRadio.h"
-#include "AI/AISettings.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AICollisionHandler.h"
+#include "AI/Module/AIDebugRenderer.h"
+#include "AI/Module/AIMain.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/AIRadio.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/BotManager.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/QVEnvironment.h"
+#include "AIKnowledge/Knowledge/QVEnvironment.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"

@@ -3,14 +3,16 @@
 // loaded mesh and read back by an independent reader, with malformed files and meshes refused.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "../Engine/GeomBase/StandardMeshSupport.h"
-#include "AI/AIMeshFile.h"
-#include "AI/AIMeshLoader.h"
+#include "AI/Module/AIMeshFile.h"
+#include "AI/Module/AIMeshLoader.h"
 #include "Engine/GeomBase/SimpleGeom.h"
 #include "Engine/Io/AssertCapture.h"
 
@@ -177,6 +179,19 @@ TEST_F(AIMeshes, MalformedFilesAreRefusedBeforeAnyFace) {
                       std::string::npos)
                 << text;
         }
+    }
+    // Two faces whose second holds a NaN, then an infinity: refused, naming the face.
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::infinity()}) {
+        std::string bytes(74, '\0');
+        bytes[0] = 2;
+        std::memcpy(&bytes[2 + 36 + 4 * 7], &bad, 4);
+        std::ofstream(path("AIMeshes/bad.aim"), std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        std::vector<float> faces{42};
+        EXPECT_FALSE(readAIMeshFile("AIMeshes/bad.aim", faces)) << bad;
+        EXPECT_TRUE(faces.empty());
+        EXPECT_EQ(channels(),
+                  "\nSTREAM_WARNING: Refused ai mesh file AIMeshes/bad.aim: face 1 holds a value that is not a finite "
+                  "number");
     }
     // A file that cannot be opened gives no faces and no message.
     std::vector<float> faces{1};

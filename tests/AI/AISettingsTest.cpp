@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "AI/AILODManager.h"
-#include "AI/AIRadio.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AILODManager.h"
+#include "AI/Module/AIRadio.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IBotManager.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIPlanInterpreter/BAPEntry.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/WorldPref.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "AI/AIDebugRenderer.h"
+#include "AI/Module/AIDebugRenderer.h"
 #include "AI/IAICollisionHandler.h"
 #include "AI/IAIMain.h"
 #include "AI/IAIMeshLoader.h"
@@ -15,7 +15,7 @@
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "AI/IBotManagerModifier.h"
-#include "AI/BotManager.h"
+#include "AI/Module/BotManager.h"
 #include "Engine/Io/AssertCapture.h"
 
 using namespace vosk::qv::ai;

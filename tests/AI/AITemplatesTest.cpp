@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIModule.h"
-#include "AI/AITemplateManagers.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AITemplateManagers.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
@@ -349,24 +349,33 @@ TEST_F(AITemplates, WeaponAndKitCommands) {
     for (int type = 0; type <= 5; ++type) EXPECT_EQ(kits.getTemplate(static_cast<qv::KitType>(type)), nullptr);
 }
 
-// The strength tables keep what their classes name: "All" (6) and an unknown class store nothing,
-// and a unit plug-in made without settings has no tables to store into.
+// The strength tables keep what their classes name: "All" (6) and an unknown class store nothing
+// and say so, and a unit plug-in made without settings has no tables to store into.
 TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
     korrin_test::AssertCapture asserts;
     zarn::setChannelStream(&channels);
     runSteps(*this, {
         {"weaponTemplate.create Gun", "WeaponTemplate 'Gun' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Gun' "
                                       "successfully created"},
-        {"weaponTemplate.setStrength All 3", ""},
-        {"weaponTemplate.setStrength Tank 3", "\nSTREAM_WARNING: Error: Tank is an unknown Combat Strength Type."},
+        {"weaponTemplate.setStrength All 3",
+         "\nSTREAM_WARNING: weaponTemplate.setStrength: 6 is outside the 6 strengths; nothing is set"},
+        {"weaponTemplate.setStrength Tank 3",
+         "\nSTREAM_WARNING: Error: Tank is an unknown Combat Strength Type.\nSTREAM_WARNING: "
+         "weaponTemplate.setStrength: 6 is outside the 6 strengths; nothing is set"},
         {"weaponTemplate.setStrength 5 4", ""},
         {"kitTemplate.create Pack AT", "KitTemplate 'Pack' successfully created"},
-        {"kitTemplate.setBattleStrength CSTNumberOfTypes 2", ""},
+        {"kitTemplate.setBattleStrength CSTNumberOfTypes 2",
+         "\nSTREAM_WARNING: kitTemplate.setBattleStrength: 6 is outside the 6 battle strengths; nothing is set"},
         {"kitTemplate.setBattleStrength Infantery 2", ""},
         {"AITemplatePlugIn.create Unit Crew", "AITemplatePlugIn 'Crew' successfully created\nSTREAM_DEBUG: "
                                               "AITemplatePlugIn 'Crew' successfully created"},
-        {"AITemplatePlugIn.setBattleStrength 6 1", ""},
-        {"AITemplatePlugIn.setBattleStrength -1 1", ""},
+        {"AITemplatePlugIn.setBattleStrength 6 1",
+         "\nSTREAM_WARNING: AITemplatePlugIn.setBattleStrength: 6 is outside the 6 battle strengths; nothing is set"},
+        {"AITemplatePlugIn.setBattleStrength -1 1",
+         "\nSTREAM_WARNING: AITemplatePlugIn.setBattleStrength: -1 is outside the 6 battle strengths; nothing is set"},
+        {"AITemplatePlugIn.setBattleStrength 2147483647 8",
+         "\nSTREAM_WARNING: AITemplatePlugIn.setBattleStrength: 2147483647 is outside the 6 battle strengths; nothing "
+         "is set"},
     });
     qv::ai::WeaponTemplate* gun = qv::ai::weaponTemplateManager->getTemplate("Gun");
     for (int type = 0; type < 6; ++type) EXPECT_EQ(gun->getStrength(type), type == 5 ? 4 : 0) << type;
@@ -385,6 +394,72 @@ TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
               "AIKnowledge/AITemplateUnit:87 maiBattleStrengths != 0|You must set number of battle strengths first;"
               "AIKnowledge/AITemplateUnit:95 maiStrategicStrengths != 0|You must set number of strategic strengths "
               "first;");
+}
+
+// Values a modder's content gets wrong, refused where they are set with one warning each, the
+// template keeping what it had: numbers that are not finite, and vehicle numbers and equipment
+// types outside the settings' vehicle types.
+TEST_F(AITemplates, ValuesThatAreNoNumberOrOutsideTheirTableAreRefused) {
+    korrin_test::AssertCapture asserts;
+    zarn::setChannelStream(&channels);
+    const auto notFinite = [](const char* command, const char* text) {
+        return std::string("\nSTREAM_WARNING: ") + command + ": \"" + text +
+               "\" refused: not a finite number; nothing is set";
+    };
+    const std::string outside = "\nSTREAM_WARNING: AITemplatePlugIn.";
+    const struct {
+        std::string line, printed;
+    } steps[] = {
+        {"aiSettings.setNVehiclesTypes 3", ""},
+        {"aiSettings.setBotSkill 0.5", ""},
+        {"aiSettings.setBotSkill nan", notFinite("aiSettings.setBotSkill", "nan")},
+        {"aiSettings.getBotSkill", "0.5"},
+        {"aiSettings.setViewDistance 300", ""},
+        {"aiSettings.setViewDistance nan", notFinite("aiSettings.setViewDistance", "nan")},
+        {"aiSettings.getViewDistance", "300"},
+        {"AITemplatePlugIn.create Mobile Legs",
+         "AITemplatePlugIn 'Legs' successfully created\nSTREAM_DEBUG: AITemplatePlugIn 'Legs' successfully created"},
+        {"AITemplatePlugIn.maxSpeed 30", ""},
+        {"AITemplatePlugIn.maxSpeed nan", notFinite("aITemplatePlugIn.maxSpeed", "nan")},
+        {"AITemplatePlugIn.coverSearchRadius -inf", notFinite("aITemplatePlugIn.coverSearchRadius", "-inf")},
+        {"AITemplatePlugIn.setSoundSphereRadius 5 nan", notFinite("aITemplatePlugIn.setSoundSphereRadius", "nan")},
+        {"AITemplatePlugIn.vehicleNumber 2", ""},
+        {"AITemplatePlugIn.vehicleNumber 99999", outside + "vehicleNumber: 99999 is outside the 3 vehicle types; "
+                                                           "nothing is set"},
+        {"AITemplatePlugIn.vehicleNumber -1", outside + "vehicleNumber: -1 is outside the 3 vehicle types; nothing "
+                                                        "is set"},
+        {"AITemplatePlugIn.vehicleNumber", "2"},
+        {"AITemplatePlugIn.maxSpeed", "30"},
+        {"AITemplatePlugIn.coverSearchRadius", "0"},
+        {"AITemplatePlugIn.create ControlInfo Drive",
+         "AITemplatePlugIn 'Drive' successfully created\nSTREAM_DEBUG: AITemplatePlugIn 'Drive' successfully created"},
+        {"AITemplatePlugIn.throttleSensitivity NaN", notFinite("aITemplatePlugIn.throttleSensitivity", "NaN")},
+        {"AITemplatePlugIn.setCameraRelativeMinRotationDeg 0/nan/0",
+         notFinite("aITemplatePlugIn.setCameraRelativeMinRotationDeg", "0/nan/0")},
+        {"AITemplatePlugIn.create Unit Crew",
+         "AITemplatePlugIn 'Crew' successfully created\nSTREAM_DEBUG: AITemplatePlugIn 'Crew' successfully created"},
+        {"AITemplatePlugIn.equipmentType -5", outside + "equipmentType: -5 is outside the 3 vehicle types; nothing "
+                                                        "is set"},
+        {"AITemplatePlugIn.equipmentType 3", outside + "equipmentType: 3 is outside the 3 vehicle types; nothing is "
+                                                       "set"},
+        {"AITemplatePlugIn.equipmentType", "777"},
+        {"AITemplatePlugIn.equipmentType 1", ""},
+        {"AITemplatePlugIn.equipmentType", "1"},
+        {"weaponTemplate.create Gun",
+         "WeaponTemplate 'Gun' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Gun' successfully created"},
+        {"weaponTemplate.maxRange 80", ""},
+        {"weaponTemplate.maxRange inf", notFinite("weaponTemplate.maxRange", "inf")},
+        {"weaponTemplate.maxRange", "80"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        EXPECT_EQ(run(step.line), step.printed);
+    }
+    const auto* legs =
+        static_cast<qv::ai::AITemplateMobile*>(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Legs"));
+    EXPECT_EQ(legs->soundSphereRadiusMin, 10.0f);
+    EXPECT_EQ(legs->soundSphereRadiusMax, 100.0f);
+    EXPECT_EQ(asserts.expressions(), "");
 }
 
 // Typed lines have no script file: such templates are not listed, and their file look-up is

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "AI/IAITimer.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Armoury.h"
 #include "TestPlayerRecord.h"
 #include "BotWorld.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "AI/IAITimer.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/Aimer.h"
 #include "Armoury.h"
 #include "Engine/Io/AssertCapture.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Armoury.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"

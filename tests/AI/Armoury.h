@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
 #include "Engine/Core/IBase.h"

@@ -11,10 +11,10 @@
 #include <typeinfo>
 #include <vector>
 
-#include "AI/AISettings.h"
-#include "AI/BotBehaviourManager.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/UrgencyMerger.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/BotBehaviourManager.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/UrgencyMerger.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
-#include "AI/BotManager.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/WaypointList.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/BotManager.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/Player.h"

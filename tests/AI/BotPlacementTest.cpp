@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIModule.h"
-#include "AI/AISettings.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/BotManager.h"
 #include "AI/BotServices.h"
 #include "AIBot/Bot.h"
 #include "BotWorld.h"

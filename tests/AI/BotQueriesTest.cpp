@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "AI/AIConsole.h"
-#include "AI/AIMain.h"
-#include "AI/AISettings.h"
-#include "AI/BotManager.h"
-#include "AI/SmartFunctionContainer.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/BotMoral.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AI/Module/AIConsole.h"
+#include "AI/Module/AIMain.h"
+#include "AI/Module/AISettings.h"
+#include "AI/Module/BotManager.h"
+#include "AI/Module/SmartFunctionContainer.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/BotMoral.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIStrategic/SAI.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "AI/AILODManager.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AILODManager.h"
+#include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
-#include "AIKnowledge/AIPlayer.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "BotWorld.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/PlayerManager.h"

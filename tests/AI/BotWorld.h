@@ -4,9 +4,9 @@
 #include <list>
 #include <memory>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "TestPlayerRecord.h"
 

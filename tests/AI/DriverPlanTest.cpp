@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AIBotActionPlan/BAPContext.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Armoury.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AI/Module/AISettings.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotBehaviour/Behaviours.h"
@@ -19,9 +19,9 @@
 #include "AIBotBehaviourPattern/BBPFire3d.h"
 #include "AIBotBehaviourPattern/BBPFireInfantery.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Armoury.h"
 #include "FireStandIns.h"
 #include "BotWorld.h"

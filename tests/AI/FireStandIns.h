@@ -7,10 +7,10 @@
 #include <memory>
 #include <utility>
 
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "QVMaterialSystem/Armor.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"

@@ -7,14 +7,14 @@
 #include <memory>
 #include <vector>
 
-#include "AI/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AI/Module/AISettings.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BBMedicAssist.h"
 #include "AIBotBehaviourPattern/BBPMedicAssist.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Armoury.h"
 #include "Engine/Io/AssertCapture.h"

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIConsole.h"
-#include "AI/AIMain.h"
-#include "AI/AIModule.h"
-#include "AI/StrategyManager.h"
+#include "AI/Module/AIConsole.h"
+#include "AI/Module/AIMain.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/StrategyManager.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategic/StrategyCondition.h"

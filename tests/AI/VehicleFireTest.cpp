@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIRadio.h"
-#include "AI/AISettings.h"
+#include "AI/Module/AIRadio.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAAimAtObject3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
@@ -50,10 +50,10 @@
 #include "AIBotBehaviourPattern/BBPFire2d.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"
 #include "AIBotBehaviourPattern/BBPFire3d.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Armoury.h"
 #include "FireStandIns.h"

@@ -11,9 +11,9 @@
 #include <set>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"
@@ -27,10 +27,10 @@
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/BBIdle.h"
 #include "AIBotBehaviour/BBRoam.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObject/WorldStandIns.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
-#include "AIBot/BotMain.h"
+#include "AI/Module/AISettings.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotActionPlan/BAPAEvaluate.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
@@ -27,7 +27,7 @@
 #include "AIBotActionPlan/BAPOpAdd.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotActionPlan/BAPWrapperFinished.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Io/AssertCapture.h"
 
 namespace ai = vosk::qv::ai;

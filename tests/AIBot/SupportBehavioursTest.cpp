@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBotBehaviour/BBCombatMovement.h"
 #include "AIBotBehaviour/BBExplosives.h"
@@ -19,10 +19,10 @@
 #include "AIBotBehaviour/BBRadio.h"
 #include "AIBotBehaviour/BBRepair.h"
 #include "AIBotBehaviour/BBResupply.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"

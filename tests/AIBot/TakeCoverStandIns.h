@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/GeomCollision/PortalMesh.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "Engine/WorldObject/WorldStandIns.h"

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "AI/AIPathfinding.h"
-#include "AI/AISettings.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/WaypointList.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/AISettings.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotActionPlan/BAPALookAhead.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"
@@ -32,9 +32,9 @@
 #include "AIBotActionPlan/BAPFlowCWhile.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/WorldStandIns.h"

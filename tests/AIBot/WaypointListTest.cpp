@@ -6,13 +6,13 @@
 #include <list>
 #include <memory>
 
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/TraceUtils.h"
-#include "AIBot/WaypointList.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIBot/Main/WaypointList.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Io/AssertCapture.h"

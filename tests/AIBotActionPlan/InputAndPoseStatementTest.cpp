@@ -12,7 +12,7 @@
 #include "AIBotActionPlan/BAPATriggerContinously.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
 

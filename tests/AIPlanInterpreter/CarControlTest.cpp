@@ -12,12 +12,12 @@
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPConFalse.h"
 #include "AIBotActionPlan/BAPConTrue.h"
-#include "AIPlanInterpreter/CarControl.h"
-#include "AIPlanInterpreter/CommonControls.h"
-#include "AIPlanInterpreter/EntryCarMoveTo.h"
-#include "AIPlanInterpreter/EntryCarMoveToDirection.h"
-#include "AIPlanInterpreter/EntryCarMoveToObject.h"
-#include "AIPlanInterpreter/EntryCarResetControls.h"
+#include "AIPlanInterpreter/Main/CarControl.h"
+#include "AIPlanInterpreter/Main/CommonControls.h"
+#include "AIPlanInterpreter/Main/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryCarMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryCarMoveToObject.h"
+#include "AIPlanInterpreter/Main/EntryCarResetControls.h"
 #include "VehicleFixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "AI/IAITimer.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "Engine/Io/AssertCapture.h"
 
 namespace {

@@ -258,6 +258,18 @@ TEST_F(Ase, TheStatusReplyCarriesTheListsFieldByField) {
     }
 }
 
+// A text longer than a field's 254 bytes is cut before the UTF-8 character that would not fit.
+TEST_F(Ase, ALongTextIsCutBetweenUtf8Characters) {
+    const std::string e = "\xc3\xa9", euro = "\xe2\x82\xac";
+    fillInfo(std::string(253, 'h') + e, "1");
+    host->getPlayersData()->addData(0u, "playername", (std::string(252, 'n') + euro).c_str());
+    service->start();
+    Peer browser;
+    EXPECT_EQ(status(browser), head() + counted(std::string(253, 'h')) + counted("conquest") + counted("Tiny") +
+                                   counted("v1.31") + counted("0") + counted("1") + counted("16") + "\x01" + "\x1b" +
+                                   counted(std::string(252, 'n')) + counted("") + counted("") + counted(""));
+}
+
 // Rules of one-character keys that make the reply exactly `length` bytes long.
 void padTo(DataStorage* rules, size_t base, size_t length) {
     size_t left = length - base;

@@ -175,6 +175,22 @@ TEST_F(Service, PlayersComeBeforeTeamsAndATeamPairThatDoesNotFitStartsTheNextAns
     EXPECT_STREQ(untouched, "keep");
 }
 
+// A player's name (or any other value) that holds the protocol's separator is listed with slashes
+// in its place: it adds no key. The list keeps the name as the game shows it.
+TEST_F(Service, ASeparatorInAValueIsListedAsASlash) {
+    Quellar service("gamespy", host, "", 0);
+    service.start();
+    const char* name = "inj\\gamever\\9.99\\hostname\\FAKE";
+    host->getPlayersData()->addData(0u, "playername", name);
+    host->getRulesData()->addData("hostname", "a\\b\\");
+    EXPECT_EQ(sequence([&](char* b, int l) { service.playersRequest(b, l); }, 200),
+              (std::vector<std::string>{"\\playername_0\\inj/gamever/9.99/hostname/FAKE", ""}));
+    EXPECT_EQ(sequence([&](char* b, int l) { service.rulesRequest(b, l); }, 200),
+              (std::vector<std::string>{"\\hostname\\a/b/", ""}));
+    EXPECT_EQ(host->getPlayersData()->getStringData(0u, "playername"), name);
+    service.stop();
+}
+
 TEST_F(Service, TheInternetServiceBeatsAtStartAndAtStopAndTheLanServiceNever) {
     {
         Quellar lan("LaN", host, "127.0.0.1", 0);

@@ -234,10 +234,37 @@ TEST(AdminSettingsScript, SecretsAreMaskedInShownLines) {
         {"admin.xenableRemoteAdmin pw", "admin.xenableRemoteAdmin pw"},
     };
     for (const Case& c : cases) EXPECT_EQ(vosk::zarn::io::lineWithoutSecrets(c.line), c.shown) << c.line;
+    // A getter's answer is the password itself; other answers keep their lines but any login in them.
+    EXPECT_EQ(vosk::zarn::io::answerWithoutSecrets("game.serverPassword", "abc"), "***");
+    EXPECT_EQ(vosk::zarn::io::answerWithoutSecrets("game.serverPassword", ""), "");
+    EXPECT_EQ(vosk::zarn::io::answerWithoutSecrets("game.listMaps", "Map:0 a\nadmin.enableRemoteAdmin pw\n"),
+              "Map:0 a\nadmin.enableRemoteAdmin ***\n");
 
     EXPECT_EQ(vosk::qv::restartOptionsWithoutSecrets("+reconnectPassword abcd +reconnectSlots 4"),
               "+reconnectPassword *** +reconnectSlots 4");
     EXPECT_EQ(vosk::qv::restartOptionsWithoutSecrets("+hostServer 1"), "+hostServer 1");
+}
+
+// The restart takes the reconnect password out of the options it puts on the next run's command
+// line.
+TEST(SelfRestart, TheReconnectPasswordLeavesTheOptions) {
+    struct Case {
+        const char* options;
+        const char* kept;
+        const char* password;
+    };
+    const Case cases[] = {
+        {"+reconnectPassword 6022 +reconnectSlots 3", "+reconnectSlots 3", "6022"},
+        {"+hostServer 1 +reconnectPassword 0001 +reconnectSlots 1", "+hostServer 1 +reconnectSlots 1", "0001"},
+        {"+hostServer 1", "+hostServer 1", ""},
+        {"", "", ""},
+        {"+reconnectSlots 1 +reconnectPassword", "+reconnectSlots 1", ""},
+    };
+    for (const Case& c : cases) {
+        std::string password = "old";
+        EXPECT_EQ(vosk::qv::restartOptionsWithoutReconnectPassword(c.options, password), c.kept) << c.options;
+        EXPECT_EQ(password, c.password) << c.options;
+    }
 }
 
 TEST(SelfRestart, CommandLineOfTheNextRun) {
@@ -267,6 +294,10 @@ TEST_F(AdminFiles, ConsoleAndSoundSettingsReadBackThroughTheirCommands) {
     };
     const Case cases[] = {
         {"", "console.worldsize", "4096"},
+        // Sizes at the ends of the whole numbers read back as set (the float they are kept as is
+        // 2^31 for the largest).
+        {"console.worldsize 2147483647", "console.worldsize", "2147483647"},
+        {"console.worldsize -2147483648", "console.worldsize", "-2147483648"},
         {"console.worldsize 2048", "console.worldsize", "2048"},
         {"console.engineSpeed 0.5", "console.engineSpeed", "0.5"},
         {"console.showFPS 1", "console.showFPS", "1"},
@@ -488,6 +519,7 @@ TEST_F(AdminFiles, RunningGameServerValuesThroughAdminCommands) {
         {"", "admin.nrOfTKToKick", "5"},
         {"admin.nrOfTKToKick 4", "admin.nrOfTKToKick", "4"},
         {"admin.nrOfTKToKick -2", "admin.nrOfTKToKick", "0"},
+        {"admin.nrOfTKToKick 2147483647", "admin.nrOfTKToKick", "2147483647"},
         {"", "admin.spawnDelayPenaltyForTK", "1"},
         {"admin.spawnDelayPenaltyForTK 2.5", "admin.spawnDelayPenaltyForTK", "2.5"},
         {"admin.banPlayerOnTKKick 1", "admin.banPlayerOnTKKick", "1"},

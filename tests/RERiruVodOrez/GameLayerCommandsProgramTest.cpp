@@ -231,12 +231,10 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
                              std::string("-1:all:1:1:\"Player ") + name + " was kicked from the server.\\n\""))
             << stayed.text;
 
-    // The ban: the address in the list with the client's port, in the ban-list script without it.
-    const std::string out = server.out();
-    const std::vector<std::string> added =
-        korrin_test::firstMatch(out, "Address (127\\.0\\.0\\.1:[0-9]+) added to banList");
-    ASSERT_FALSE(added.empty()) << out;
-    EXPECT_EQ(typed("admin.listBannedAddresses"), added[1]);
+    // The ban holds for the whole address: the client's port is left out of the list and of the
+    // ban-list script.
+    EXPECT_TRUE(contains(server.out(), "Address 127.0.0.1 added to banList")) << server.out();
+    EXPECT_EQ(typed("admin.listBannedAddresses"), "127.0.0.1:0");
     EXPECT_EQ(readFile(game.files.dir() / "mods/KORRIN/Settings/banlist.con"), "admin.addAddressToBanList 127.0.0.1\n");
 
     // A level name: the round ends and the server starts again on Outpost.

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/BotServices.h"
 #include "ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"

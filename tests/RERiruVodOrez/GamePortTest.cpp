@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,6 +21,7 @@
 
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "RERiruVodOrez/SelfRestart.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 
@@ -292,8 +294,9 @@ TEST(GamePort, RestartHoldsSlotsForLiveClientsOnly) {
 // Rounds of the sample game, made short: a one-second countdown, few tickets that both teams drain
 // (the tiny level's spawn points are taken out, so no team can spawn), a one-second end. The first round ends in a map
 // restart, which disables the joined client's ghosting; the last one tells the client to go
-// (reason 25) and starts the same process again with a reconnect password of four digits on its
-// command line that no output or log file shows, and a slot held for the client.
+// (reason 25) and starts the same process again with a reconnect password of four digits in its
+// environment (not on its command line) that no output or log file shows, and a slot held for the
+// client.
 TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPassword) {
     HostedServer host(16, [](const fs::path& dir) {
         korrin::test::quickRounds(dir, "game.serverNumberOfRounds 2\n");
@@ -322,14 +325,22 @@ TEST(GamePort, RoundsRestartTheMapThenTheLastRestartsTheProgramWithAReconnectPas
     EXPECT_EQ(server.pid(), pid);
     EXPECT_FALSE(server.exited());
 
-    const std::string line = readFile("/proc/" + std::to_string(pid) + "/cmdline");
-    // The restart hands its options on as one word.
-    const std::string key = "+reconnectPassword ";
-    const size_t at = line.find(key);
-    ASSERT_NE(at, std::string::npos) << line;
-    const std::string password = line.substr(at + key.size(), 4);
-    for (char c : password) EXPECT_TRUE(c >= '0' && c <= '9') << line;
-    EXPECT_TRUE(contains(line, key + password + " +reconnectSlots 1")) << line;
+    // The restart hands its options on as one word, without the password: every local user can
+    // read a command line. The password went in the environment, which only the same user can.
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const std::string line = readFile(proc + "/cmdline");
+    EXPECT_TRUE(contains(line, std::string(1, '\0') + "+reconnectSlots 1" + std::string(1, '\0'))) << line;
+    EXPECT_FALSE(contains(line, "econnectPassword")) << line;
+    const std::string environment = readFile(proc + "/environ");
+    const std::string key = std::string(vosk::qv::kReconnectPasswordVariable) + "=";
+    const size_t at = environment.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::string password = environment.substr(at + key.size(), environment.find('\0', at) - at - key.size());
+    ASSERT_EQ(password.size(), 4u);
+    for (char c : password) EXPECT_TRUE(c >= '0' && c <= '9');
+    struct stat status {};
+    ASSERT_EQ(stat((proc + "/environ").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0077, 0u);
     std::vector<std::string> texts = {server.out(), server.err()};
     for (const auto& file : fs::recursive_directory_iterator(host.dir() / "mods/KORRIN/Logs"))
         if (file.is_regular_file()) texts.push_back(readFile(file.path()));

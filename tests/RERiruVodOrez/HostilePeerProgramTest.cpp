@@ -112,6 +112,8 @@ TEST(HostilePeer, PeerTextIsEscapedAndRemoteCommandsRunOneMaskedLine) {
             " --send '0:remote:nopass:x\\nFAKE REMOTE LINE'"
             " --send '0:checksum:a\\rb\\nFAKE CHECKSUM LINE:name\\n\x1b[2J'"
             " --send 0:remote:secret:admin.enableRemoteAdmin_n3wpass"
+            " --send 0:remote:n3wpass:game.listMaps --send 0:remote:n3wpass:game.serverPassword_hunter2"
+            " --send 0:remote:n3wpass:game.serverPassword"
             " --send 0:remote:n3wpass:admin.nrOfTKToKick_5",
         game.files.dir() / "admin.pid");
     ASSERT_TRUE(client.started());
@@ -135,6 +137,11 @@ TEST(HostilePeer, PeerTextIsEscapedAndRemoteCommandsRunOneMaskedLine) {
     EXPECT_EQ(out.find("n3wpass"), std::string::npos) << out;
     EXPECT_TRUE(korrin::test::contains(out, "Command:admin.enableRemoteAdmin ***")) << out;
     EXPECT_TRUE(korrin::test::contains(out, "Command:admin.nrOfTKToKick 4\\x0aadmin.enableRemoteAdmin ***")) << out;
+    // A command's answer cannot reach the client: it is printed on the server's output, a
+    // password's getter masked.
+    EXPECT_TRUE(korrin::test::contains(out, "Executing remote command: game.listMaps\nMap:0 Tiny\n")) << out;
+    EXPECT_TRUE(korrin::test::contains(out, "Executing remote command: game.serverPassword\n***\n")) << out;
+    EXPECT_EQ(out.find("hunter2"), std::string::npos) << out;
     EXPECT_FALSE(server.exited());
 }
 
@@ -183,9 +190,21 @@ TEST(HostilePeer, OnlyJoinedClientsCountAndKicksAndBansCloseAnyConnection) {
     EXPECT_FALSE(server.exited());
 }
 
+// A chat line with a line feed and a carriage return reaches the other player as one line: its
+// control characters are replaced as they are in names.
+TEST(HostilePeer, AChatLineWithLineFeedsReachesTheOthersAsOneLine) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    const std::vector<ClientLine> c =
+        runClients(game.port, peerJoinOptions("Teller") +
+                                  "--clients 2 --teams 1,2 --seconds 2 --send '0:chat:line1\\nline2 [Server]: fake\\r'");
+    ASSERT_EQ(c.size(), 2u) << c[0].text;
+    EXPECT_TRUE(korrin::test::contains(c[1].field("texts"), ":all:0:0:\"line1_line2 [Server]: fake_\"")) << c[1].text;
+}
+
 // A connect request written with a connected player's address and port is answered as a repeat:
 // the player stays and is heard. A normal leave (three disconnect datagrams) writes each close
-// line once.
+// line once, its "Disconnect!" among them.
 TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
@@ -200,41 +219,51 @@ TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
     ASSERT_TRUE(server.waitForOutput("disconnected at frame", 2)) << server.out();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // any later datagram of the leave
     const std::string out = server.out();
-    for (const char* line : {"disconnected at frame", "Erasing connection", " Disconnected.", "Destroying Player"})
+    for (const char* line :
+         {"disconnected at frame", "Erasing connection", " Disconnected.", "Destroying Player", " Disconnect!"})
         EXPECT_EQ(occurrences(out, line), 2) << line << out;
     EXPECT_EQ(occurrences(out, "replaced by a new client"), 0) << out;
     EXPECT_FALSE(server.exited());
 }
 
-// Sixteen connect requests from one address that never acknowledge: only a few hold a slot, the
-// rest are told the server is full, and those few are closed (reason 10) a few seconds after their
-// first request even though they ask again; then a full server's worth of players joins.
+// Sixteen connect requests from one address that never acknowledge hold their slots for a few
+// seconds only: they are closed (reason 10) a few seconds after their first request even though
+// they ask again. The address's next burst holds only a few slots, the rest are told the server
+// is full; then a full server's worth of players from the same address joins.
 TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     ServedGame game;
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
-    std::vector<std::unique_ptr<RawPeer>> peers;
-    for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
-    const auto asked = std::chrono::steady_clock::now();
-    for (auto& p : peers) p->requestConnection();
     // Each request is answered (accepted or refused); a loaded machine may take a while for it.
-    const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-    for (bool waiting = true; waiting && std::chrono::steady_clock::now() < answerBy;) {
-        waiting = false;
-        for (auto& p : peers)
-            if (!p->accepted && p->denied < 0) {
-                p->drain(std::chrono::milliseconds(10));
-                waiting = true;
-            }
-    }
-    int held = 0, full = 0;
-    for (auto& p : peers) {
-        held += p->accepted;
-        full += p->denied == 2;
-    }
-    EXPECT_EQ(held, static_cast<int>(vosk::zarn::io::NetServer::kMaxPendingPerAddress));
-    EXPECT_EQ(full, 16 - held);
+    const auto burst = [&game] {
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
+        for (auto& p : peers) p->requestConnection();
+        const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+        for (bool waiting = true; waiting && std::chrono::steady_clock::now() < answerBy;) {
+            waiting = false;
+            for (auto& p : peers)
+                if (!p->accepted && p->denied < 0) {
+                    p->drain(std::chrono::milliseconds(10));
+                    waiting = true;
+                }
+        }
+        return peers;
+    };
+    const auto counts = [](const std::vector<std::unique_ptr<RawPeer>>& peers) {
+        int held = 0, full = 0;
+        for (auto& p : peers) {
+            held += p->accepted;
+            full += p->denied == 2;
+        }
+        return std::pair{held, full};
+    };
+    const auto asked = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<RawPeer>> peers = burst();
+    const auto [held, full] = counts(peers);
+    EXPECT_EQ(held, 16);
+    EXPECT_EQ(full, 0);
     // Asked again 3 s later, the held ones still go 5 s after their first request.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     for (auto& p : peers)
@@ -255,6 +284,11 @@ TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
     int timedOut = 0;
     for (auto& p : peers) timedOut += p->disconnect == 10;
     EXPECT_EQ(timedOut, held);
+
+    peers = burst();
+    const auto [heldAgain, fullAgain] = counts(peers);
+    EXPECT_EQ(heldAgain, static_cast<int>(vosk::zarn::io::NetServer::kMaxPendingPerAddress));
+    EXPECT_EQ(fullAgain, 16 - heldAgain);
 
     const std::vector<ClientLine> c =
         runClients(game.port, peerJoinOptions("Full") + "--clients 16 --seconds 0 --connect-seconds 20");
@@ -289,5 +323,31 @@ TEST(HostilePeer, FloodsAreAnsweredAndRelayedWithinBudgetsAndStarveNobody) {
     EXPECT_EQ(occurrences(texts, "\"honest\""), 20) << c[1].text;
     EXPECT_LE(occurrences(texts, "\"flood\""), 40) << c[1].text;
     EXPECT_GE(occurrences(texts, "\"flood\""), 20) << c[1].text;
+    EXPECT_FALSE(server.exited());
+}
+
+// One client renames its player back and forth three thousand times: the others are told of a
+// handful of the names, so their event queues stay short and nobody is disconnected.
+TEST(HostilePeer, ARenameFloodIsRelayedWithinItsBudget) {
+    ServedGame game;
+    ASSERT_GT(game.port, 0);
+    BackgroundServer& server = *game.server;
+    std::string flood;
+    for (int i = 0; i < 1500; ++i) flood += " --send 0:rename:own:FloodA --send 0:rename:own:FloodB";
+    const std::vector<ClientLine> c =
+        runClients(game.port, peerJoinOptions("Renamer") + "--clients 3 --teams 1,2,2 --seconds 1" + flood);
+    ASSERT_EQ(c.size(), 3u) << c[0].text;
+    for (const ClientLine& line : c) EXPECT_EQ(line.field("disconnect"), "none") << line.text;
+    for (int bystander : {1, 2}) {
+        const std::string names = c[bystander].field("names");
+        EXPECT_GE(occurrences(names, "Flood"), 2) << c[bystander].text;
+        EXPECT_LE(occurrences(names, "Flood"), 20) << c[bystander].text;
+    }
+    ASSERT_TRUE(server.waitForOutput("remaining enqueued events", 3)) << server.out();
+    const std::string out = server.out();
+    for (size_t at = out.find("remaining enqueued events "); at != std::string::npos;
+         at = out.find("remaining enqueued events ", at + 1))
+        EXPECT_LE(std::stoi(out.substr(at + 26)), 64) << out.substr(at, 40);
+    EXPECT_GE(occurrences(out, "name change of client"), 1) << out;
     EXPECT_FALSE(server.exited());
 }

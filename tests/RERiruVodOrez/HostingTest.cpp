@@ -47,6 +47,7 @@ std::string probeServerInfo(int port) {
     return reply;
 }
 
+const char* const kBanList = "admin.addAddressToBanList 10.1.2.3\nadmin.addAddressToBanList 10.4.5.6\n";
 const char* const kMapList = "game.addLevel Tiny\ngame.addLevel Outpost\ngame.setCurrentLevel Tiny\n";
 
 }  // namespace
@@ -104,19 +105,25 @@ TEST(HostedGame, EachStartHostsTheNextLevelAndWritesTheSettingsBack) {
             ASSERT_TRUE(server.waitForOutput("Refused level name")) << server.out();
             EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Refused serverName")) << server.out();
             EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Refused serverPassword")) << server.out();
-            // A banned address is written to the ban list file at once.
-            server.send("admin.addAddressToBanList 10.1.2.3\n");
-            ASSERT_TRUE(server.waitForOutput("Address 10.1.2.3 added to banList")) << server.out();
-            // A ban holds for the whole address: no port is written.
-            EXPECT_EQ(readFile(settings / "banlist.con"), "admin.addAddressToBanList 10.1.2.3\n");
+            // A banned address is written to the ban list file at once, once: a ban holds for the
+            // whole address, and no port is written. A text that is no four dotted numbers is
+            // refused (the resolver reads "1.2.3" as 1.2.0.3).
+            server.send("admin.addAddressToBanList 10.1.2.3\nadmin.addAddressToBanList 1.2.3\n"
+                        "admin.addAddressToBanList 10.1.2.3:27000\nadmin.addAddressToBanList 10.4.5.6:80\n");
+            ASSERT_TRUE(server.waitForOutput("Address 10.4.5.6 added to banList")) << server.out();
+            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address 10.1.2.3 added to banList")) << server.out();
+            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address \"1.2.3\" refused for the ban list")) << server.out();
+            EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Address 10.1.2.3 is already in banList")) << server.out();
+            EXPECT_EQ(readFile(settings / "banlist.con"), kBanList);
             // The end of the level saves the settings and starts the program again.
             server.send("game.runNextLevel\n");
             ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: *** restartKorrin")) << server.out();
             EXPECT_FALSE(contains(server.out(), "secret")) << server.out();
         } else {
-            // The new run read the ban list back and wrote it again unchanged.
-            EXPECT_TRUE(server.waitForOutput("Address 10.1.2.3 added to banList")) << server.out();
-            EXPECT_EQ(readFile(settings / "banlist.con"), "admin.addAddressToBanList 10.1.2.3\n");
+            // The new run read the ban list back to the same list and wrote it again unchanged.
+            EXPECT_TRUE(server.waitForOutput("Address 10.4.5.6 added to banList", 2)) << server.out();
+            EXPECT_EQ(readFile(settings / "banlist.con"), kBanList);
+            EXPECT_EQ(korrin::test::Typist(server)("admin.listBannedAddresses"), "10.1.2.3:0\n10.4.5.6:0");
             // This time the program ends at the restart.
             server.send("game.exitAtRestart 1\ngame.runNextLevel\n");
             EXPECT_EQ(server.waitForExit(), 0) << server.out();

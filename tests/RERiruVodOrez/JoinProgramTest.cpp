@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ClientReport.h"
+#include "RERiruVodOrez/SelfRestart.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
 #include "TextPattern.h"
@@ -161,8 +162,8 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
 // client is told the game status as the rounds go (play 1, end 2 when it is set and again in the
 // first end step, the next countdown 3 after the map restart, play again), follows the tickets and
 // the winner in the score manager's ghost and, at the end of the second and last round, gets the
-// restart (5) with the four digits of the reconnect password that the restarted program gets on
-// its command line; then it is sent away with reason 25.
+// restart (5) with the four digits of the reconnect password that the restarted program gets in
+// its environment, not on its command line; then it is sent away with reason 25.
 TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     ServedGame game([](const fs::path& dir) {
         korrin::test::quickRounds(dir, "game.serverNumberOfRounds 2\n");
@@ -206,8 +207,10 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
     BackgroundServer& server = *game.server;
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: conn:0 Ghosting is disabled")) << server.out();
     ASSERT_TRUE(server.waitForOutput("StartHost:", 2)) << server.out();
-    EXPECT_TRUE(contains(readFile("/proc/" + std::to_string(server.pid()) + "/cmdline"),
-                         "+reconnectPassword " + digits[2] + " +reconnectSlots 1"));
+    const std::string proc = "/proc/" + std::to_string(server.pid());
+    EXPECT_FALSE(contains(readFile(proc + "/cmdline"), digits[2]));
+    EXPECT_TRUE(contains(readFile(proc + "/environ"),
+                         std::string(vosk::qv::kReconnectPasswordVariable) + "=" + digits[2] + std::string(1, '\0')));
 }
 
 // During play a client of each team asks to spawn in its side's group: the server takes the

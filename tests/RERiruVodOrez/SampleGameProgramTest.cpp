@@ -2,7 +2,8 @@
 // terrain with the water of its lake, what stands still stands on the height map's ground and the
 // boat floats; a start prints no warning of the sample's own making; the level archives the map
 // list needs are what the archive tool writes, so a change of map by name, by running a level and
-// by a poll of the clients all restart the server onto Outpost.
+// by a poll of the clients all restart the server onto Outpost; its co-operative game plays on both
+// levels with bots.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -74,6 +76,16 @@ std::vector<std::string> warningsAndErrors(const std::string& out) {
     return lines;
 }
 
+// What every start prints on the warning and error channels, in order: the missing input devices,
+// the archives' folder, the game and the server coming up, the template manager kept at the end.
+const std::vector<std::string> kEveryStartWarns = {
+    "Error creating singleton \"InputDeviceManager\" using class \"Unknown ID 120508928\"",
+    "path to load archives from: mods/KORRIN/Archives/",
+    "called Game() constructor",
+    "Server is up and running",
+    "geom::geometryTemplateManager->deleteAll() temporarly removed, must be put back in order to restart levels",
+};
+
 TEST(SampleGameProgram, TinyStandsOnItsGroundAndStartsWithoutWarningsOfItsOwn) {
     ServerProcess game;
     BackgroundServer server(game.dir());
@@ -108,16 +120,8 @@ TEST(SampleGameProgram, TinyStandsOnItsGroundAndStartsWithoutWarningsOfItsOwn) {
 
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
-    // What every start prints (the missing input devices, the archives' folder, the game and the
-    // server coming up, the template manager kept at the end): nothing else warns.
-    const std::vector<std::string> expected = {
-        "Error creating singleton \"InputDeviceManager\" using class \"Unknown ID 120508928\"",
-        "path to load archives from: mods/KORRIN/Archives/",
-        "called Game() constructor",
-        "Server is up and running",
-        "geom::geometryTemplateManager->deleteAll() temporarly removed, must be put back in order to restart levels",
-    };
-    EXPECT_EQ(warningsAndErrors(server.out()), expected) << server.out();
+    // Nothing warns but what every start prints.
+    EXPECT_EQ(warningsAndErrors(server.out()), kEveryStartWarns) << server.out();
 }
 
 // The level archives are the archive tool's, byte for byte.
@@ -185,6 +189,37 @@ TEST(SampleGameProgram, AMapPollOfTheClientsChangesToOutpost) {
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     EXPECT_FALSE(contains(server.out(), "Invalid Mapname")) << server.out();
+}
+
+// The sample's co-operative game on both levels of its map list: each starts its AI with the bots
+// of the free slots, who go into play, and neither level's files give a warning of their own.
+TEST(SampleGameProgram, TheCooperativeCyclePlaysBothLevelsWithBots) {
+    ServerProcess game;
+    korrin_test::replaceInFile(korrin::test::settingsFile(game.dir()), "game.serverGamePlayMode GPM_CQ\n",
+                               "game.serverGamePlayMode GPM_COOP\n");
+    korrin::test::quickRounds(game.dir());
+    BackgroundServer server(game.dir());
+    Typist typed(server);
+    const std::string botAlive = "\nSTREAM_DEBUG: Bot 0 alive '";
+    for (const char* level : {"Tiny", "Outpost"}) {
+        SCOPED_TRACE(level);
+        const std::string levelLine = "\nSTREAM_LOG: Level:korrin/levels/" + std::string(level) + "/coop.con";
+        ASSERT_TRUE(server.waitForOutput(levelLine)) << server.out() << server.err();
+        // The level's bots are made after that line; those before it played the level before.
+        const int alive = korrin_test::occurrences(server.out().substr(0, server.out().find(levelLine)), botAlive);
+        EXPECT_TRUE(server.waitForOutput(botAlive, alive + 1)) << server.out();
+        EXPECT_EQ(typed("AI.getBotCount"), "8");
+        if (std::string(level) == "Tiny") {
+            EXPECT_EQ(typed("game.timeBeforeRestartMap 1\ngame.runNextLevel"), "");
+        }
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    // Beside what every start and the restart print, only the bots' players are told of.
+    std::set<std::string> startsAndRestart(kEveryStartWarns.begin(), kEveryStartWarns.end());
+    startsAndRestart.insert({"Reconnect password made for 0 returning players", "modId.empty()", "** got reconnectpasswd "});
+    for (const std::string& line : warningsAndErrors(server.out()))
+        EXPECT_TRUE(startsAndRestart.count(line) == 1 || line.rfind("CreatePlayer (AI): #", 0) == 0) << line;
 }
 
 }  // namespace sample_game_program

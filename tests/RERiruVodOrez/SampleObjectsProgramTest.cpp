@@ -18,6 +18,7 @@
 #include "CommandOutput.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
+#include "TextCount.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::contains;
@@ -312,6 +313,26 @@ TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     // The hut stands without a mesh; the other objects are all there.
     EXPECT_TRUE(contains(r.out, "\n150/4/150 448/7.65/448|Unknown object or method!*** Game will exit! ***")) << r.out;
+}
+
+// A jeep whose mass is no number: the load says so once, naming the command and the text, and
+// the template keeps its mass of 1 rather than one that would zero or poison its physics.
+TEST(SampleObjectsProgram, AJeepMassThatIsNoNumberIsRefusedOnceAtLoad) {
+    ServerProcess server;
+    const std::filesystem::path jeep = server.dir() / "objects/Vehicles/Jeep.con";
+    std::string text = korrin::test::readFile(jeep);
+    const size_t at = text.find("ObjectTemplate.mass 1200\n");
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, 24, "ObjectTemplate.mass nan");
+    std::ofstream(jeep, std::ios::trunc) << text;
+    RunResult r = server.run("", "ObjectTemplate.active Jeep\necho |\nObjectTemplate.mass\necho |\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_EQ(korrin_test::occurrences(r.out, "\nSTREAM_WARNING: objectTemplate.mass: \"nan\" refused: not a finite "
+                                              "number; nothing is set"),
+              1)
+        << r.out;
+    EXPECT_EQ(betweenMarks(r.out), "1") << r.out;
+    EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
 }
 
 }  // namespace

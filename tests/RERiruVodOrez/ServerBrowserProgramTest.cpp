@@ -526,3 +526,48 @@ TEST(ServerBrowserProgram, ThirtyTwoLongNamedPlayersComeInTwoPiecesOfOneGroup) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
 }
+
+// A player's name that holds the GameSpy separator adds no key to the listings: the raw players
+// answer and quakestat show it with slashes, cut to the game's 23 bytes as the game shows it (the
+// All-Seeing Eye's fields carry their lengths and show the name as it is); a name whose 23rd byte
+// falls inside a UTF-8 character is cut before that character.
+TEST(ServerBrowserProgram, APlayersNameAddsNoKeyToTheListings) {
+    ServerProcess game;
+    const int gamePort = internetServer(game);
+    ASSERT_GT(gamePort, 0);
+    const int queryPort =
+        settingAfter(readFile(game.dir() / "mods" / "KORRIN" / "Settings" / "ServerSettings.con"), "game.setGamespyPort ");
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("Starting gamespy dll")) << server.out() << server.err();
+    const std::string wide = std::string(22, 'w');  // then "é" and the client's number: 25 bytes
+    const std::string cut = "inj\\gamever\\9.99\\hostna";
+    std::string answer, gps, eye;
+    {
+        BackgroundClients injector(gamePort, "--clients 1 --name 'inj\\gamever\\9.99\\hostname\\FAKE' --seconds 10");
+        BackgroundClients utf8(gamePort, "--clients 1 --name '" + wide + "\xc3\xa9' --seconds 10");
+        QueryClient query(queryPort);
+        for (int i = 0; i < 60 && korrin_test::occurrences(answer, "\\playername_") < 2; ++i) {
+            if (i > 0) usleep(500000);
+            answer.clear();
+            for (const std::string& datagram : query.ask("\\players\\")) answer += datagram;
+        }
+        if (haveQuakestat()) {
+            gps = quakestatXml("gps", queryPort, "<numplayers>2</numplayers>");
+            eye = eyeXml(gamePort, 2);
+        }
+    }
+    ASSERT_EQ(korrin_test::occurrences(answer, "\\playername_"), 2) << answer;
+    for (const char* key : {"\\gamever\\", "\\hostna", "\\hostname\\", "\\9.99\\"})
+        EXPECT_EQ(answer.find(key), std::string::npos) << key << "\n" << answer;
+    EXPECT_NE(answer.find("\\inj/gamever/9.99/hostna\\"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("\\" + wide + "\\"), std::string::npos) << answer;
+    if (!gps.empty()) {
+        EXPECT_NE(gps.find("<name>inj/gamever/9.99/hostna</name>"), std::string::npos) << gps;
+        EXPECT_NE(gps.find("<name>" + wide + "</name>"), std::string::npos) << gps;
+        EXPECT_EQ(gps.find("9.99</"), std::string::npos) << gps;  // no second version
+        EXPECT_NE(eye.find("<name>" + cut + "</name>"), std::string::npos) << eye;
+        EXPECT_NE(eye.find("<name>" + wide + "</name>"), std::string::npos) << eye;
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+}

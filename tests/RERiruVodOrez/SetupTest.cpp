@@ -18,6 +18,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/LogService.h"
 #include "engine/console/RemoteConsole.h"
+#include "RERiruVodOrez/SelfRestart.h"
 #include "RERiruVodOrez/Setup.h"
 #include "RERiruVodOrez/SimpleParser.h"
 #include "RERiruVodOrez/System.h"
@@ -195,6 +196,18 @@ TEST(SetupObject, OptionPhaseWritesTheMembers) {
         SetupObject s;
         s.handleCommandLine("+config " + std::string(64, 'c'));
         EXPECT_EQ(s.mConfigName, std::string(64, 'c'));
+    }
+    {
+        // A restarted run takes the reconnect password from the environment, once; a start by
+        // hand gives it on the command line.
+        SetupObject s;
+        setenv(vosk::qv::kReconnectPasswordVariable, "6022", 1);
+        s.handleCommandLine("+restart 1 +reconnectSlots 2");
+        EXPECT_EQ(s.mReconnectPassword, "6022");
+        EXPECT_EQ(std::getenv(vosk::qv::kReconnectPasswordVariable), nullptr);
+        SetupObject byHand;
+        byHand.handleCommandLine("+reconnectPassword 4711 +reconnectSlots 2");
+        EXPECT_EQ(byHand.mReconnectPassword, "4711");
     }
     capture.text.str("");
     {

@@ -114,13 +114,18 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     EXPECT_NE(out.find(request, out.find("[killed]")), std::string::npos) << out;
 
     // The client read the same: its first soldier died swimming and floats 0.4 under the surface.
+    // Whether the second soldier's state reached it before it was stopped depends on the timing: the
+    // first is then the earliest of those it controlled before.
     const std::vector<ClientLine> lines = client.stop();
     ASSERT_EQ(lines.size(), 1u);
+    const std::string earlier = lines[0].field("earlier");
     unsigned id = 0;
     float x = 0, y = 0, z = 0;
     int hitPoints = -1;
     char life[8] = {};
-    ASSERT_EQ(std::sscanf(lines[0].field("soldier").c_str(), "%u %f/%f/%f hp%d %7s", &id, &x, &y, &z, &hitPoints, life), 6)
+    ASSERT_EQ(std::sscanf((earlier.empty() ? lines[0].field("soldier") : earlier).c_str(), "%u %f/%f/%f hp%d %7[a-z]", &id,
+                          &x, &y, &z, &hitPoints, life),
+              6)
         << lines[0].text;
     EXPECT_NEAR(y, 3.6f, 0.05f) << lines[0].text;
     EXPECT_EQ(hitPoints, 0) << lines[0].text;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "AIStrategicMap/BotSpawner.h"

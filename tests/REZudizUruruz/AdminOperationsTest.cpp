@@ -117,14 +117,11 @@ TEST_F(AdminOperations, ABanStoresTheAddressBeforeTheKick) {
     Peer a;
     join(a, 0, "ann");
     server.banPlayer(0);
-    // The transport lists each address with the port it was seen on.
+    // The ban holds for the whole address: the port the client was seen on is left out.
     ASSERT_EQ(mapHost.stores.size(), 1u);
-    EXPECT_EQ(mapHost.stores[0].rfind("127.0.0.1:", 0), 0u) << "stored before the connection closed";
+    EXPECT_EQ(mapHost.stores[0], "127.0.0.1:0\n") << "stored before the connection closed";
     EXPECT_NE(server.getClient(0), nullptr);
-    const std::string listed = server.listBannedAddresses();
-    EXPECT_EQ(listed.rfind("127.0.0.1:", 0), 0u);
-    EXPECT_EQ(listed.back(), '\n');
-    EXPECT_EQ(count(listed, "\n"), 1);
+    EXPECT_EQ(server.listBannedAddresses(), "127.0.0.1:0\n");
     server.kickPlayers();
     EXPECT_EQ(server.getClient(0), nullptr);
 
@@ -150,6 +147,44 @@ TEST_F(AdminOperations, ABanStoresTheAddressBeforeTheKick) {
     EXPECT_EQ(idle.listBannedAddresses(), "");
     EXPECT_EQ(idle.getBanTime(), -1.0f);
     EXPECT_EQ(idle.getPassword(), "");
+}
+
+// The ban list takes four dotted decimal numbers, with or without a port, and holds each address
+// once, without its port, so that the stored script reads back to the same list. Any other text
+// (a shorter form the resolver would read as another address, a host name) is refused with a
+// warning and changes nothing; so is a removal by such a text.
+TEST_F(AdminOperations, TheBanListTakesFourDottedNumbersAndEachAddressOnce) {
+    struct Case {
+        const char* text;
+        const char* listed;  // null: refused
+    };
+    const Case cases[] = {
+        {"1.2.3", nullptr},        {"1.2.3.4.5", nullptr},    {"256.1.1.1", nullptr},     {"1.2.3.4:65536", nullptr},
+        {"1.2.3.4:", nullptr},     {"localhost", nullptr},    {"0x7f.0.0.1", nullptr},    {" 1.2.3.4", nullptr},
+        {"1..3.4", nullptr},       {"", nullptr},             {"1.2.3.4:80x", nullptr},   {"1.2.3.4\n", nullptr},
+        {"1.2.3.4", "1.2.3.4:0\n"}, {"1.2.3.4:80", "1.2.3.4:0\n"}, {"5.6.7.8:65535", "5.6.7.8:0\n"},
+        {"010.000.0.1", "10.0.0.1:0\n"},  // decimal numbers, written as the list writes them
+    };
+    for (const Case& c : cases) {
+        server.clearBanList();
+        capture.clear();
+        server.addAddressToBanList(c.text);
+        EXPECT_EQ(server.listBannedAddresses(), c.listed != nullptr ? c.listed : "") << c.text;
+        EXPECT_EQ(count(capture.text(), "refused for the ban list"), c.listed == nullptr ? 1 : 0) << c.text;
+    }
+
+    server.clearBanList();
+    const size_t stores = mapHost.stores.size();
+    capture.clear();
+    for (const char* text : {"1.2.0.3", "1.2.3.4:80", "1.2.3.4:81", "1.2.3.4"}) server.addAddressToBanList(text);
+    EXPECT_EQ(server.listBannedAddresses(), "1.2.0.3:0\n1.2.3.4:0\n");
+    EXPECT_EQ(mapHost.stores.size(), stores + 2);  // stored at each address added
+    EXPECT_EQ(count(capture.text(), "Address 1.2.3.4 is already in banList"), 2) << capture.text();
+    server.removeAddressFromBanList("1.2.3");
+    EXPECT_EQ(count(capture.text(), "refused for removal from the ban list"), 1) << capture.text();
+    EXPECT_EQ(server.listBannedAddresses(), "1.2.0.3:0\n1.2.3.4:0\n");
+    server.removeAddressFromBanList("1.2.3.4:99");
+    EXPECT_EQ(server.listBannedAddresses(), "1.2.0.3:0\n");
 }
 
 TEST_F(AdminOperations, MapChangesAndTheTaggedPlayer) {

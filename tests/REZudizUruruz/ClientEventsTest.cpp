@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Io/System.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"
@@ -556,4 +558,75 @@ TEST_F(Served, AGhostSectionFromAClientEndsTheConnectionAndChangesNoObject) {
     EXPECT_TRUE(part.getGhosted());
     for (int i = 0; i < 50 && !disconnected; ++i) tick();
     EXPECT_TRUE(disconnected);
+}
+
+// Clients that come back from one address again and again, each sending sixty connection types
+// (eight are taken, the others refused with a line): the lines about them stay within one
+// connection's budget of a second however often they reconnect, a minute's quota of their
+// connections is logged from start to end, and each logged leave is said once.
+TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
+    // The budgets' windows start after those of the first client and do not end.
+    ManualClock clock(System::clock().nanoseconds() + 3600LL * 1000000000LL);
+    server.setClock(clock);
+    client.closeConnection(PRDisconnect);
+    for (int i = 0; i < 50 && server.getClient(0) != nullptr; ++i) tick();
+    ASSERT_EQ(server.getClient(0), nullptr);
+    capture.clear();
+    const int cycles = GameServer::kLoggedLivesPerMinute + 6;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        NetClient again;
+        connect(again);
+        ASSERT_NE(server.getClient(0), nullptr) << cycle;
+        BitStream s(1400);
+        s.writeUInt(0x02, 6);
+        s.writeUInt(60, 8);
+        s.writeUInt(0, 5);
+        s.writeBool(false);
+        for (int i = 0; i < 60; ++i) connectionType(3)(s);
+        ASSERT_EQ(again.bufferPacket(&s, 0), PROk);
+        again.send();
+        again.closeConnection(PRDisconnect);
+        for (int i = 0; i < 500 && server.getClient(0) != nullptr; ++i) {
+            server.serverSingleThreadedTick(0.001f);
+            server.update(0, 0.0f);
+        }
+        ASSERT_EQ(server.getClient(0), nullptr) << cycle;
+    }
+    const std::string text = capture.text();
+    const int lines = korrin_test::occurrences(text, "conn:0 R_GE:") + korrin_test::occurrences(text, "conn:0 S_GE:") +
+                      korrin_test::occurrences(text, "SetConnectionType for client 0 ") +
+                      korrin_test::occurrences(text, "connection type of client 0 dropped");
+    EXPECT_EQ(lines, StreamLogLimit::kLinesPerSecond) << text;
+    const int logged = korrin_test::occurrences(text, "New Client id 0 has connected");
+    EXPECT_EQ(logged, GameServer::kLoggedLivesPerMinute) << text;
+    EXPECT_EQ(korrin_test::occurrences(text, "conn:0 Disconnect!"), logged) << text;
+    EXPECT_EQ(korrin_test::occurrences(text, "Client 0 disconnected at frame"), logged) << text;
+}
+
+// While another client's event queue is long, a request that would reach every client is refused
+// to its sender with a line naming the long queue: the slow client's queue does not grow to its
+// bound, and the slow client stays.
+TEST_F(Served, ARequestForEveryClientIsRefusedToItsSenderWhileAQueueIsLong) {
+    NetClient second;
+    connect(second);
+    ASSERT_NE(server.getClient(1), nullptr);
+    TeamPlayer speaker(0, 1), mate(1, 1);
+    join(0, speaker);
+    join(1, mate);
+    for (int id : {0, 1}) server.getClient(id)->setDatabaseSent(true);
+    for (TeamPlayer* p : {&speaker, &mate}) p->setIsAlive(true);
+    GameEventManager* slow = server.getClient(1)->getGameEventManager();
+    while (slow->getSendQueueSize() < GameServer::kRelayQueueLimit) ASSERT_TRUE(slow->addEvent(GameStatusEvent(3)));
+    const int queued = slow->getSendQueueSize();
+    capture.clear();
+    send({radio(0, 14, true)});
+    EXPECT_NE(capture.text().find("radio message of client 0 dropped: client 1 has " + std::to_string(queued) +
+                                  " events waiting to be sent"),
+              std::string::npos)
+        << capture.text();
+    EXPECT_EQ(capture.text().find("RadioMessage: 14"), std::string::npos) << capture.text();
+    EXPECT_LE(slow->getSendQueueSize(), queued);
+    EXPECT_FALSE(slow->sendQueueOverflowed());
+    EXPECT_NE(server.getClient(1), nullptr);
+    second.closeConnection(PRDisconnect);
 }

@@ -168,6 +168,7 @@ TEST_F(ClientPackets, AClientTimingOutWhileAliveLosesItsPlayerOnce) {
     EXPECT_EQ(count(text, "Client 0 disconnected at frame "), 1) << text;
     EXPECT_EQ(count(text, "conn:0 Disconnected."), 1);
     EXPECT_EQ(count(text, "conn:0 Timed out!"), 3);
+    EXPECT_EQ(count(text, "conn:0 Disconnect!"), 1) << text;
 }
 
 // A disconnect naming "new connection" as its reason makes the transport report a new client

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "AIKnowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "REZudizUruruz/ActionBuffer.h"

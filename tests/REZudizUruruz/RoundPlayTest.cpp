@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "Engine/IoNetworkProtocolNew/NetClient.h"

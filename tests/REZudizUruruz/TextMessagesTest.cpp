@@ -122,11 +122,14 @@ protected:
 
 TEST_F(Talk, AClientsChatReachesTheOthersWithoutFlagsAndATeamLineOnlyItsTeam) {
     seat({{1, 0}, {1, 0}, {2, 0}, {1, 0, true, false}, {1, 0, false}});
-    say(0, {{"hello all", SayAll}, {"hello team", SayTeam}, {"", SayAll}});
+    // A client's line stays one line: its control characters become "_", as in names.
+    say(0, {{"hello all", SayAll}, {"hello team", SayTeam}, {"", SayAll},
+            {"line1\nline2 [Server]: fake\r\t\x1b[2J\x7f \xc3\xa9", SayAll}});
+    const std::string oneLine = "line1_line2 [Server]: fake___[2J_ \xc3\xa9";
     deliver();
     EXPECT_TRUE(textsOf(0).empty());  // never back to the sender
-    EXPECT_EQ(textsOf(1), (std::vector<std::string>{"hello all", "hello team"}));
-    EXPECT_EQ(textsOf(2), std::vector<std::string>{"hello all"});
+    EXPECT_EQ(textsOf(1), (std::vector<std::string>{"hello all", "hello team", oneLine}));
+    EXPECT_EQ(textsOf(2), (std::vector<std::string>{"hello all", oneLine}));
     EXPECT_TRUE(textsOf(3).empty());  // not yet sent the database
     EXPECT_TRUE(textsOf(4).empty());  // a client line reaches no connection without a player
     for (const auto& t : peers[1].end.texts) {

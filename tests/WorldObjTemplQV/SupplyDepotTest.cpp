@@ -151,14 +151,17 @@ TEST_F(Depots, TheDepotTemplateWritesOnlyWhatDiffersAndAlwaysItsHealthLine) {
 
     SupplyDepotTemplate* t = depotTemplate("full", {"radius 4.5", "team -1", "workOnSoldiers 0", "workOnVehicles 1",
                                                     "addAmmoType 3 -1 5 0", "addAmmoType 3 100 2 0.5",
-                                                    "addVehicleType jeep 200 15 10", "setHealth 100 2 1"});
+                                                    "addAmmoType 7 1500000 1 1", "addVehicleType jeep 200 15 10",
+                                                    "addVehicleType tank 2000000 15 10", "setHealth 2000000 2 1"});
+    // Stores of millions are written whole: read back, "1.5e+06" would be a store of 1.
     const std::string full =
         "ObjectTemplate.create SupplyDepot full\nObjectTemplate.radius 4.5\nObjectTemplate.team -1\n"
         "ObjectTemplate.workOnSoldiers 0\nObjectTemplate.workOnVehicles 1\nObjectTemplate.addAmmoType 3 -1 5 0\n"
-        "ObjectTemplate.addAmmoType 3 100 2 0.5\nObjectTemplate.addVehicleType jeep 200 15 10\n"
-        "ObjectTemplate.setHealth 100 2 1\n";
+        "ObjectTemplate.addAmmoType 3 100 2 0.5\nObjectTemplate.addAmmoType 7 1500000 1 1\n"
+        "ObjectTemplate.addVehicleType jeep 200 15 10\nObjectTemplate.addVehicleType tank 2000000 15 10\n"
+        "ObjectTemplate.setHealth 2000000 2 1\n";
     EXPECT_EQ(korrin_test::templateScriptOf("full"), full);
-    EXPECT_EQ(t->m_hpMaxStored, 100.0f);
+    EXPECT_EQ(t->m_hpMaxStored, 2000000.0f);
     EXPECT_EQ(t->m_ammoPerSecInv[1], 0.5f);
     EXPECT_TRUE(t->hasAmmoType(3));
     EXPECT_FALSE(t->hasAmmoType(1));
@@ -169,6 +172,11 @@ TEST_F(Depots, TheDepotTemplateWritesOnlyWhatDiffersAndAlwaysItsHealthLine) {
     for (size_t from = 0, to; (to = full.find('\n', from)) != std::string::npos; from = to + 1)
         runLine(full.substr(from, to - from));
     EXPECT_EQ(korrin_test::templateScriptOf("full"), full);
+    const auto* back = dynamic_cast<const SupplyDepotTemplate*>(objectTemplateManager->getTemplate("full"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->m_ammoMaxStored[2], 1500000.0f);
+    EXPECT_EQ(back->m_armorMaxStored[1], 2000000.0f);
+    EXPECT_EQ(back->m_hpMaxStored, 2000000.0f);
 
 }
 

@@ -48,7 +48,9 @@ usage:
                                               collider class), portalclassid, collider (the
                                               collider's own block broken), blocks10000, wide
                                               (w1 x w2 past 32 bits), shadows (10000 shadow
-                                              levels), cutN (the hut cut to N bytes)
+                                              levels), nanbox (a NaN in the header's box),
+                                              infvertex (the collider's first vertex at x
+                                              infinity), cutN (the hut cut to N bytes)
 The collision blocks are written as tools/testtools/collision_mesh.py lays them out.
 """
 import math
@@ -143,13 +145,17 @@ def doorway_block():
 
 def hut(version, options=(), fault=None):
     opts = dict(o.split("=", 1) if "=" in o else (o, "1") for o in options)
-    data = u32(version) + u32(3) + f32(-1) + f32(0) + f32(-1) + f32(1) + f32(2) + f32(1)
+    data = u32(version) + u32(3) + f32(-1) + f32(0) + f32(-1) + f32(1) + f32(float("nan") if fault == "nanbox" else 2)
+    data += f32(1)
     if version >= 10:
         data += b"\1" if "lightmapped" in opts else b"\0"
     vertices, faces = hut_box()
     box = simple_block(vertices, faces)
     if fault == "collider":
         box = u32(5) + u32(0x7FFFFFFF)
+    if fault == "infvertex":
+        # the first vertex's x, after the block's version and the vertex count
+        box = box[:8] + f32(float("inf")) + box[12:]
     slots = [box]
     if "twocolliders" in opts:
         slots += [None]
@@ -257,7 +263,8 @@ def main(argv):
             data = u32(7) + data[4:]
         elif fault.startswith("cut"):
             data = hut(9)[:int(fault[3:])]
-        elif fault in ("colliders", "classid", "portalclassid", "collider", "blocks10000", "wide", "shadows"):
+        elif fault in ("colliders", "classid", "portalclassid", "collider", "blocks10000", "wide", "shadows",
+                       "nanbox", "infvertex"):
             data = hut(9, (), fault)
         else:
             raise SystemExit("unknown fault " + fault)

@@ -34,11 +34,13 @@ usage:
                                           (bone 1 its own parent), laterparent (bone 1's parent
                                           is bone 2), parentpastn (bone 2's parent is 50),
                                           cutname (the file ends inside bone 1's name),
+                                          nanmatrix (a NaN in bone 2's rotation), infmatrix (bone
+                                          0's translation y is -infinity),
                                           cutN (the sample cut to N bytes)
   skeleton_files.py badset FOLDER KIND...  the files of "bad" for each KIND, as FOLDER/KIND.ske
   skeleton_files.py seeds FOLDER          the fuzz seeds: the sample, 80 and 81 bones, names of 256
                                           and 257 bytes, a self-parent, a cut name, counts -1 and
-                                          2^31 - 1
+                                          2^31 - 1, a NaN in a matrix
 
 Bone animation files (".anim"), little-endian:
   u32 version (3), u16 bone count B, B names (u16 length L, L bytes, written with one zero byte,
@@ -177,6 +179,12 @@ def bad(kind):
         return skeleton(sample[:1] + [(sample[1][0], 2) + sample[1][2:]] + sample[2:])
     if kind == "parentpastn":
         return skeleton(sample[:2] + [(sample[2][0], 50) + sample[2][2:]] + sample[3:])
+    if kind == "nanmatrix":
+        rows = [list(r) for r in sample[2][2]]
+        rows[1][2] = float("nan")
+        return skeleton(sample[:2] + [(sample[2][0], sample[2][1], rows, sample[2][3])] + sample[3:])
+    if kind == "infmatrix":
+        return skeleton([(sample[0][0], sample[0][1], sample[0][2], (0.0, float("-inf"), 0.0))] + sample[1:])
     if kind == "cutname":
         whole = skeleton(sample)
         first = len(record(*sample[0]))
@@ -356,6 +364,7 @@ def main(argv):
             "cutname": bad("cutname"),
             "countneg": bad("countneg"),
             "countmax": bad("countmax"),
+            "nanmatrix": bad("nanmatrix"),
         }
         for name, data in seeds.items():
             write(os.path.join(argv[2], name + ".ske"), data)
@@ -407,7 +416,9 @@ usage:
                                            influence on bone K), name257 (a name field of 257
                                            bytes; name256 is sound), cutinfluence (the file ends
                                            inside the second influence of the second of two
-                                           vertices), cutN (the sample skin cut to N
+                                           vertices), nanposition (vertex 1 at 1/NaN/1),
+                                           infweight (vertex 1's first influence weighs
+                                           infinity), cutN (the sample skin cut to N
                                            bytes); sound but odd: influences0 (a vertex of no
                                            influence), influences255 (a vertex of 255)
   skeleton_files.py skin-badset FOLDER KIND...  the files of "skin-bad" for each KIND, as
@@ -419,7 +430,8 @@ usage:
                                            VERTICES as X,Y,Z/BONE:OX,OY,OZ joined by ";"
   skeleton_files.py skin-seeds FOLDER      the fuzz seeds: the sample skin, V = -1 and 2^31 - 1, a
                                            bone index equal to K, a 257-byte name, vertices of 0
-                                           and of 255 influences, a cut in an influence
+                                           and of 255 influences, a cut in an influence, a NaN
+                                           position
 """
 
 SAMPLE_SKIN_NAMES = ["Bip01 R Hand", "Bip01 R Forearm", "BIP01 HEAD", "Skin Only Bone"]
@@ -495,6 +507,12 @@ def bad_skin(kind):
         whole = skin(names, vertices[:2])
         first = len(skin_vertex(*vertices[0]))
         return whole[:8 + first + 13 + 18 + 7]
+    if kind == "nanposition":
+        return skin(names, vertices[:1] + [((1, float("nan"), 1), vertices[1][1])] + vertices[2:])
+    if kind == "infweight":
+        bone, _, offset = vertices[1][1][0]
+        return skin(names, vertices[:1] + [(vertices[1][0], [(bone, float("inf"), offset)] + vertices[1][1][1:])] +
+                    vertices[2:])
     if kind == "influences0":
         return skin(names, vertices[:1] + [((5, 5, 5), [])] + vertices[1:])
     if kind == "influences255":
@@ -531,7 +549,8 @@ def skin_main(argv):
         write(argv[2], built_skin(int(argv[3]), argv[4]))
     elif len(argv) == 3 and argv[1] == "skin-seeds":
         seeds = {"sample": sample_skin()}
-        for kind in ("countneg", "countmax", "boneK", "name257", "influences0", "influences255", "cutinfluence"):
+        for kind in ("countneg", "countmax", "boneK", "name257", "influences0", "influences255", "cutinfluence",
+                     "nanposition"):
             seeds[kind] = bad_skin(kind)
         for name, data in seeds.items():
             write(os.path.join(argv[2], name + ".skin"), data)

@@ -2,7 +2,9 @@
 // by IK handles, beside the same 64 copies posed without handles (the baseline) in the same run.
 // Reported per skeleton, with the ratio to the baseline. Goal: a ratio of at most 2.5.
 // Before timing, the copies must have come from the skeleton pools without one allocation from
-// the heap, and the hands must have reached their targets.
+// the heap, and the hands must have reached their targets. Each target lies on the line from its
+// arm's shoulder to its hand in the rest pose, four fifths of the way out: within the arm's reach
+// whichever way the sample skeleton stands.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,13 +32,32 @@ constexpr int kCopies = 64;
 constexpr int kLeftHand = 11;
 constexpr int kRightHand = 15;
 
+Vec3 positionOf(const Skeleton::Bone& bone) {
+    const Mat4& m = bone.absoluteMatrix;
+    return Vec3(m[12], m[13], m[14]);
+}
+
+// A point four fifths of the way from the hand's grandparent (the upper arm, the root of the
+// two-bone chain) to the hand at rest.
+Vec3 reachableTarget(const Skeleton& rest, int hand) {
+    const Skeleton::Bone& bone = rest.getBone(hand);
+    const Vec3 hold = positionOf(bone);
+    const Vec3 shoulder = positionOf(*bone.parent->parent);
+    return Vec3(shoulder.x + 0.8f * (hold.x - shoulder.x), shoulder.y + 0.8f * (hold.y - shoulder.y),
+                shoulder.z + 0.8f * (hold.z - shoulder.z));
+}
+
 struct Scene {
     Skeleton* original = nullptr;
     std::vector<Skeleton*> plain, bent;
     size_t copyAllocations = 0;
+    Vec3 leftTarget, rightTarget;
 
     Scene() {
         original = loadSampleSkeleton();
+        original->transform(nullptr, -1);
+        leftTarget = reachableTarget(*original, kLeftHand);
+        rightTarget = reachableTarget(*original, kRightHand);
         plain.reserve(kCopies);
         bent.reserve(kCopies);
         const size_t before = sHeapAllocations;
@@ -46,8 +67,8 @@ struct Scene {
         }
         copyAllocations = sHeapAllocations - before;
         for (Skeleton* s : bent) {
-            s->applyIk(kLeftHand, Vec3(0.45f, 0.35f, 1.45f), Mat4::getIdentity());
-            s->applyIk(kRightHand, Vec3(-0.45f, -0.35f, 1.45f), Mat4::getIdentity());
+            s->applyIk(kLeftHand, leftTarget, Mat4::getIdentity());
+            s->applyIk(kRightHand, rightTarget, Mat4::getIdentity());
         }
     }
 };
@@ -83,8 +104,8 @@ bool answersAgree() {
     }
     Skeleton* one = s.bent.front();
     one->transform(nullptr, -1);
-    if (distance(one->getBone(kLeftHand).absoluteMatrix, Vec3(0.45f, 0.35f, 1.45f)) > 1e-5f ||
-        distance(one->getBone(kRightHand).absoluteMatrix, Vec3(-0.45f, -0.35f, 1.45f)) > 1e-5f) {
+    if (distance(one->getBone(kLeftHand).absoluteMatrix, s.leftTarget) > 1e-5f ||
+        distance(one->getBone(kRightHand).absoluteMatrix, s.rightTarget) > 1e-5f) {
         std::fprintf(stderr, "the hands did not reach their targets\n");
         return false;
     }

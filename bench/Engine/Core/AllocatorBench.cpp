@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "Engine/Core/GlobalAllocator.h"
+#include "../../BenchSmoke.h"
 
 using namespace vosk::zarn;
 
 namespace {
 
 constexpr int kBlocks = 1024;
-constexpr int kTurns = 9;
+// Turns of each pattern (one in the smoke stage), each measured for at least kMinSeconds.
+const int kTurns = benchSize(9, 1);
+const double kMinSeconds = benchSize(0.2, 0.001);
 
 struct SystemHeap {
     static void* take(size_t size) { return std::malloc(size); }
@@ -102,10 +105,10 @@ int main(int argc, char** argv) {
         for (int i = 0; i < kTurns; ++i) {
             benchmark::RegisterBenchmark((std::string(p.name) + "/malloc").c_str(),
                                          [p](benchmark::State& s) { run<SystemHeap>(s, p.lo, p.hi, p.order); })
-                ->MinTime(0.2);
+                ->MinTime(kMinSeconds);
             benchmark::RegisterBenchmark((std::string(p.name) + "/pools").c_str(),
                                          [p](benchmark::State& s) { run<Pools>(s, p.lo, p.hi, p.order); })
-                ->MinTime(0.2);
+                ->MinTime(kMinSeconds);
         }
     }
     benchmark::Initialize(&argc, argv);

@@ -1,6 +1,6 @@
 // Segment queries through the BSP tree of a 5,000-face mesh beside brute force over every face
 // whose normal points against the segment, both followed by the same exact segment-triangle test.
-// Before timing, all 10^6 segments must find the same nearest hit both ways.
+// Before timing, all 10^6 segments (10^4 in the smoke stage) must find the same nearest hit both ways.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "../../../tests/Engine/GeomBase/BspSupport.h"
 #include "../../BaselineRatioReporter.h"
+#include "../../BenchSmoke.h"
 
 using namespace bsptest;
 
@@ -16,9 +17,9 @@ namespace {
 constexpr float kExtent = 200.0f;
 
 struct Scene {
-    Soup soup = randomSoup(5000, kExtent, 3.0f, 5000);
+    Soup soup = randomSoup(benchSize(5000, 500), kExtent, 3.0f, 5000);
     Bsp tree;
-    std::vector<std::pair<Vec3, Vec3>> segments = randomSegments(1000000, kExtent, 1000000);
+    std::vector<std::pair<Vec3, Vec3>> segments = randomSegments(benchSize(1000000, 10000), kExtent, 1000000);
     std::vector<const BspNode::Face*> candidates;
     Scene() { buildTree(tree, soup, 6); }
 };

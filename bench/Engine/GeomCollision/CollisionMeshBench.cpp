@@ -16,6 +16,7 @@
 #include "../../../tests/Engine/GeomBase/BspSupport.h"
 #include "../../../tests/Engine/GeomCollision/CollisionMeshSupport.h"
 #include "../../BaselineRatioReporter.h"
+#include "../../BenchSmoke.h"
 #include "Engine/GeomCollision/GridCollisionMesh.h"
 #include "Engine/GeomCollision/SimpleCollisionMesh.h"
 
@@ -43,9 +44,9 @@ Answer ask(const IVectorCollider* mesh, const Vec3& start, const Vec3& end) {
 struct SimpleScene {
     SimpleCollisionMesh* mesh = static_cast<SimpleCollisionMesh*>(
         static_cast<IVectorCollider*>(SimpleCollisionMesh::create(IID_IVectorCollider, nullptr)));
-    std::vector<std::pair<Vec3, Vec3>> segments = randomSegments(100000, 200.0f, 77);
+    std::vector<std::pair<Vec3, Vec3>> segments = randomSegments(benchSize(100000, 2000), 200.0f, 77);
     SimpleScene() {
-        const Soup soup = randomSoup(5000, 200.0f, 3.0f, 5000);
+        const Soup soup = randomSoup(benchSize(5000, 500), 200.0f, 3.0f, 5000);
         mesh->beginCreation();
         for (const CollisionVertex& v : soup.vertices) mesh->addVertex(v.getPosition());
         for (const BspNode::Face& f : soup.faces) mesh->addFace(f.vertex[0], f.vertex[1], f.vertex[2], f.material % 1000);
@@ -71,13 +72,17 @@ struct SimpleScene {
     }
 };
 
+// The grid's side in quads (a smaller grid in the smoke stage).
+const int kGridSide = benchSize(224, 48);
+
 struct GridScene {
     GridCollisionMesh* mesh = static_cast<GridCollisionMesh*>(
         static_cast<IGridCollisionMesh*>(GridCollisionMesh::create(IID_IGridCollisionMesh, nullptr)));
     std::vector<std::pair<Vec3, Vec3>> segments;
     GridScene() {
         const std::string path = "/tmp/korrin-grid-bench-" + std::to_string(getpid()) + ".bin";
-        const std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/collision_mesh.py grid 224 16 '" + path + "'";
+        const std::string command = "/usr/bin/python3 " KORRIN_SOURCE_DIR "/tools/testtools/collision_mesh.py grid " +
+                                    std::to_string(kGridSide) + " 16 '" + path + "'";
         if (std::system(command.c_str()) != 0) std::fprintf(stderr, "the test tool failed\n");
         std::FILE* f = std::fopen(path.c_str(), "rb");
         std::string bytes;
@@ -90,9 +95,9 @@ struct GridScene {
         std::remove(path.c_str());
         if (!collisiontest::loadBlock(mesh, bytes)) std::fprintf(stderr, "the grid did not load\n");
         std::mt19937 random(224);
-        std::uniform_real_distribution<float> place(2.0f, 222.0f), high(4.0f, 8.0f), move(-2.0f, 2.0f),
+        std::uniform_real_distribution<float> place(2.0f, float(kGridSide) - 2.0f), high(4.0f, 8.0f), move(-2.0f, 2.0f),
             fall(-3.0f, 0.5f), far(-150.0f, 150.0f);
-        for (int i = 0; i < 20000; ++i) {
+        for (int i = 0, n = benchSize(20000, 1000); i < n; ++i) {
             const Vec3 start(place(random), high(random), place(random));
             Vec3 step = i % 2 == 0 ? Vec3(move(random), fall(random), move(random))  // a physics move
                                    : Vec3(far(random), -12.0f, far(random));          // a long ray

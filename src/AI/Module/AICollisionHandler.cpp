@@ -1,4 +1,4 @@
-#include "AI/AICollisionHandler.h"
+#include "AI/Module/AICollisionHandler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,13 @@
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/FireObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
@@ -22,6 +22,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "WorldObjTemplQV/Projectile.h"
 
 namespace vosk::qv::ai {

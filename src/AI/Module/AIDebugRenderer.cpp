@@ -1,4 +1,4 @@
-#include "AI/AIDebugRenderer.h"
+#include "AI/Module/AIDebugRenderer.h"
 
 namespace vosk::qv::ai {
 

@@ -1,16 +1,17 @@
-#include "AI/AILODManager.h"
+#include "AI/Module/AILODManager.h"
 
 #include <cmath>
 #include <new>
 
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "RERiruVodOrez/QVPlayer.h"
 
 namespace vosk::qv::ai {
 
@@ -35,14 +36,14 @@ PlayerLODStats::PlayerLODStats(AIPlayer* player) : m_player(player) {}
 
 PlayerLODStats::PlayerLODStats(const PlayerLODStats& other)
     : m_position(other.m_position), m_lodDistance(other.m_lodDistance) {
-    if (other.m_player != nullptr) m_player.reset(new (std::nothrow) AIPlayer(other.m_player->getQVPlayer()));
+    if (other.m_player != nullptr) m_player.reset(new (std::nothrow) AIPlayer(other.m_player->getPlayer()));
 }
 
 PlayerLODStats& PlayerLODStats::operator=(const PlayerLODStats& other) {
     if (this == &other) return *this;
     m_position = other.m_position;
     m_lodDistance = other.m_lodDistance;
-    m_player.reset(other.m_player != nullptr ? new (std::nothrow) AIPlayer(other.m_player->getQVPlayer()) : nullptr);
+    m_player.reset(other.m_player != nullptr ? new (std::nothrow) AIPlayer(other.m_player->getPlayer()) : nullptr);
     return *this;
 }
 

@@ -1,23 +1,23 @@
-#include "AI/AIMain.h"
+#include "AI/Module/AIMain.h"
 
 #include <algorithm>
 #include <cmath>
 #include <new>
 
-#include "AI/AICollisionHandler.h"
-#include "AI/AIDebugRenderer.h"
-#include "AI/AILODManager.h"
-#include "AI/AIPathfinding.h"
-#include "AI/AIRadio.h"
-#include "AI/BotManager.h"
+#include "AI/Module/AICollisionHandler.h"
+#include "AI/Module/AIDebugRenderer.h"
+#include "AI/Module/AILODManager.h"
+#include "AI/Module/AIPathfinding.h"
+#include "AI/Module/AIRadio.h"
+#include "AI/Module/BotManager.h"
 #include "AI/IAISettings.h"
 #include "Engine/Core/Clock.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIKnowledge/IAIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIKnowledge/QVEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIKnowledge/Knowledge/QVEnvironment.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIScripting/IAIScriptManager.h"
 #include "AIStrategic/SAI.h"

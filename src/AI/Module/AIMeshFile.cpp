@@ -1,9 +1,10 @@
-#include "AI/AIMeshFile.h"
+#include "AI/Module/AIMeshFile.h"
 
 #include <cstring>
 
 #include "AI/IAIMeshLoader.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Math/MathUtils.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Io/FileManager.h"
 
@@ -127,8 +128,16 @@ bool readAIMeshFile(zarn::io::IStream* stream, const std::string& path, std::vec
     if (!read) {
         zarn::streamWarning() << "Refused ai mesh file " << path << ": " << size
                               << " bytes is not 2 + 36 bytes a face for the face count it starts with";
+        return false;
     }
-    return read;
+    for (size_t face = 0; face * kAIMeshFaceFloats < faces.size(); ++face) {
+        if (zarn::allFinite(faces.data() + face * kAIMeshFaceFloats, kAIMeshFaceFloats)) continue;
+        zarn::streamWarning() << "Refused ai mesh file " << path << ": face " << face
+                              << " holds a value that is not a finite number";
+        faces.clear();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vosk::qv::ai

@@ -1,4 +1,4 @@
-#include "AI/AIMeshLoader.h"
+#include "AI/Module/AIMeshLoader.h"
 
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"

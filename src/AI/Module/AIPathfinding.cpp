@@ -1,4 +1,4 @@
-#include "AI/AIPathfinding.h"
+#include "AI/Module/AIPathfinding.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "AI/AIRadio.h"
+#include "AI/Module/AIRadio.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {

@@ -1,17 +1,17 @@
-#include "AI/AISettings.h"
+#include "AI/Module/AISettings.h"
 
 #include <algorithm>
 #include <new>
 
-#include "AI/AILODManager.h"
-#include "AI/AIRadio.h"
+#include "AI/Module/AILODManager.h"
+#include "AI/Module/AIRadio.h"
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviourPattern/PlanGenerator.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/WorldPref.h"
 
@@ -297,7 +297,7 @@ void AISettings::createVehicleGroup(const std::string& groupName) {
 
 void AISettings::addVehicleToVehicleGroup(int vehicleType, std::string groupName) {
     const int group = getVehicleGroup(groupName);
-    if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) return;
+    if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) return warn("Error: Illegal vehicle id");
     m_vehicleGroups[size_t(vehicleType)] = group;
 }
 

@@ -2,8 +2,8 @@
 // commands act while it exists; the others edit its active strategy or condition and act only
 // while there is one. The commands that take one of the strategic AI's enumerations follow with
 // those enumerations' words.
-#include "AI/AIModule.h"
-#include "AI/StrategyManager.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/StrategyManager.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategic/StrategyCondition.h"
 #include "engine/console/ConsoleBinding.h"

@@ -3,9 +3,10 @@
 // other command edits the active template and acts only while one (of its kind) is active.
 #include <sstream>
 
-#include "AI/AIModule.h"
-#include "AI/AITemplateManagers.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AI/IAISettings.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AITemplateManagers.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
@@ -175,6 +176,17 @@ T& plugIn() {
     return *static_cast<T*>(activePlugIn());
 }
 
+// A vehicle number or equipment type indexes the AI settings' vehicle types: once their count is
+// set, a value outside it is refused where it is set, with a warning naming the command.
+bool isVehicleTypeIndex(const char* command, int value) {
+    const IAISettings* settings = IAISettings::instance;
+    const int count = settings != nullptr ? settings->getNVehiclesTypes() : -1;
+    if (count < 0 || (value >= 0 && value < count)) return true;
+    zarn::streamWarning() << "AITemplatePlugIn." << command << ": " << value << " is outside the " << count
+                          << " vehicle types; nothing is set";
+    return false;
+}
+
 constexpr zarn::ConsoleBindingOptions kPlugIns{.active = &hasPlugIns};
 constexpr zarn::ConsoleBindingOptions kCover{.active = &plugInActive<AOKCover>};
 constexpr zarn::ConsoleBindingOptions kMobile{.active = &plugInActive<AOKMobile>};
@@ -195,7 +207,10 @@ ConsoleProperty<float> sCoverValue(
     [](float value) { plugIn<AITemplateCover>().coverValue = value; }, kCover);
 ConsoleProperty<int> sVehicleNumber(
     aiCommandList(), "vehicleNumber", [] { return plugIn<AITemplateMobile>().vehicleNumber; },
-    [](int value) { plugIn<AITemplateMobile>().vehicleNumber = value; }, kMobile);
+    [](int value) {
+        if (isVehicleTypeIndex("vehicleNumber", value)) plugIn<AITemplateMobile>().vehicleNumber = value;
+    },
+    kMobile);
 ConsoleProperty<float> sMaxSpeed(
     aiCommandList(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
     [](float value) { plugIn<AITemplateMobile>().maxSpeed = value; }, kMobile);
@@ -224,7 +239,10 @@ ConsoleMethod<void(CombatStrengthType)> sSetStrType(
     kPhysical);
 ConsoleProperty<int> sEquipmentType(
     aiCommandList(), "equipmentType", [] { return plugIn<AITemplateUnit>().equipmentType; },
-    [](int value) { plugIn<AITemplateUnit>().equipmentType = value; }, kUnit);
+    [](int value) {
+        if (isVehicleTypeIndex("equipmentType", value)) plugIn<AITemplateUnit>().equipmentType = value;
+    },
+    kUnit);
 ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     aiCommandList(), "setBattleStrength",
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);

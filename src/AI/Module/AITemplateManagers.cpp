@@ -1,8 +1,8 @@
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AITemplateManagers.h"
 
 #include <new>
 
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIUtils/AISingleton.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/Console.h"

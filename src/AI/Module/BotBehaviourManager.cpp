@@ -1,4 +1,4 @@
-#include "AI/BotBehaviourManager.h"
+#include "AI/Module/BotBehaviourManager.h"
 
 #include <new>
 #include <span>

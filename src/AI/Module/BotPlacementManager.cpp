@@ -1,3 +1,4 @@
+#include <list>
 #include <sstream>
 
 #include "AI/BotServices.h"
@@ -24,43 +25,32 @@ bool placementSide(int side, const char* operation) {
     return false;
 }
 
-}  // namespace
-
-bool BotPlacementManager::addPlacement(const std::string& name, const zarn::Pos3& position, const zarn::Vec3& vector,
-                                       const std::string& text1, int side, const std::string& text2) {
-    if (!placementSide(side, "addPlacement")) return false;
-    std::list<BotPlacement>& queue = m_placements[side - 1];
-    queue.push_back(BotPlacement{name, position, vector, text1, text2});
-    zarn::streamDebug() << ' ' << name << ' ' << slashed(position) << ' ' << slashed(vector) << ' ' << text1 << ' '
-                        << text2 << ' ' << side << ' ' << queue.size();
-    return true;
-}
-
-bool BotPlacementManager::takePlacement(int side, BotPlacement& taken) {
-    if (!placementSide(side, "spawnBot")) return false;
-    std::list<BotPlacement>& queue = m_placements[side - 1];
-    if (queue.empty()) return false;
-    taken = queue.front();
-    queue.pop_front();
-    return true;
-}
-
-size_t BotPlacementManager::getPlacementCount(int side) const {
-    return side == 1 || side == 2 ? m_placements[side - 1].size() : 0;
-}
-
-void BotPlacementManager::clear() {
-    for (std::list<BotPlacement>& queue : m_placements) queue.clear();
-}
-
-namespace {
-
-// The placement manager of the program: it spawns by the level's script. The placement is used up
-// whatever comes of it; the script is given the bot count before the spawn and an empty eighth
-// argument, and the bot manager's last created bot takes the name drawn for the side.
+// The placement manager of the program: it keeps the queues and spawns by the level's script. The
+// placement is used up whatever comes of it; the script is given the bot count before the spawn
+// and an empty eighth argument, and the bot manager's last created bot takes the name drawn for
+// the side.
 class ScriptedBotPlacementManager final : public BotPlacementManager {
 public:
     ScriptedBotPlacementManager() { m_instance = this; }
+
+    bool addPlacement(const std::string& name, const zarn::Pos3& position, const zarn::Vec3& vector,
+                      const std::string& text1, int side, const std::string& text2) override {
+        if (!placementSide(side, "addPlacement")) return false;
+        std::list<BotPlacement>& queue = m_placements[side - 1];
+        queue.push_back(BotPlacement{name, position, vector, text1, text2});
+        zarn::streamDebug() << ' ' << name << ' ' << slashed(position) << ' ' << slashed(vector) << ' ' << text1
+                            << ' ' << text2 << ' ' << side << ' ' << queue.size();
+        return true;
+    }
+
+    size_t getPlacementCount(int side) const override {
+        return side == 1 || side == 2 ? m_placements[side - 1].size() : 0;
+    }
+
+    void clear() override {
+        for (std::list<BotPlacement>& queue : m_placements) queue.clear();
+    }
+
     bool spawnBot(int side) override {
         BotPlacement placement;
         if (!takePlacement(side, placement)) return false;
@@ -82,6 +72,20 @@ public:
         bot->setName(name);
         return ran;
     }
+
+private:
+    // The side's front placement, taken out of its queue; false (warned for a side other than 1
+    // and 2) when there is none.
+    bool takePlacement(int side, BotPlacement& taken) {
+        if (!placementSide(side, "spawnBot")) return false;
+        std::list<BotPlacement>& queue = m_placements[side - 1];
+        if (queue.empty()) return false;
+        taken = queue.front();
+        queue.pop_front();
+        return true;
+    }
+
+    std::list<BotPlacement> m_placements[2];
 };
 ScriptedBotPlacementManager sBotPlacementManager;
 

@@ -1,4 +1,4 @@
-#include "AI/DummyObject.h"
+#include "AI/Module/DummyObject.h"
 
 #include "Engine/WorldObject/ObjectMemory.h"
 

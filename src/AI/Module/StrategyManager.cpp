@@ -1,4 +1,4 @@
-#include "AI/StrategyManager.h"
+#include "AI/Module/StrategyManager.h"
 
 #include <new>
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "AI/IAIPathfinding.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/BotPathfinding.h"
-#include "AIKnowledge/Information.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/BotPathfinding.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {

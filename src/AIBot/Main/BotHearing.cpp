@@ -5,11 +5,11 @@
 #include <new>
 
 #include "AI/IAITimer.h"
-#include "AIBot/BotHearing.h"
-#include "AIBot/BotMain.h"
+#include "AIBot/Main/BotHearing.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"

@@ -1,8 +1,8 @@
-#include "AIBot/BotMoral.h"
+#include "AIBot/Main/BotMoral.h"
 
-#include "AIBot/BotMain.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Math/Random.h"
 
 namespace vosk::qv::ai {
@@ -68,17 +68,6 @@ void BotMoralAdmin::moralUpdate(BotMain* bot) {
     }
     bot->calculateMods();
     bot->setMode(static_cast<unsigned char>(band));
-}
-
-void FireCorrectionData::newTarget(unsigned int handle) {
-    missTime = -1.0f;
-    mayFire = true;
-    hit = true;
-    shotFired = true;
-    Information* information = informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
-    aimCorrection = zarn::Vec3(0.0f, 0.0f, 0.0f);
-    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
-    target = object != nullptr ? object->getObject() : nullptr;
 }
 
 }  // namespace vosk::qv::ai

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "AI/IAIPathfinding.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/BotPathfinding.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/BotPathfinding.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Random.h"

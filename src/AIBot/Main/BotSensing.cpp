@@ -3,7 +3,7 @@
 // first and tests each with one to ten lines of sight; what a line reaches is a sighting for every
 // bot of the sensing bot's vehicle. At the start of every sweep the bot also notes how long it has
 // not looked along each of eight horizontal sectors.
-#include "AIBot/BotSensing.h"
+#include "AIBot/Main/BotSensing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +13,12 @@
 #include "AI/IAIDebugRenderer.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
-#include "AIBot/BotMain.h"
-#include "AIBot/BotVisionMemory.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/BotVisionMemory.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"

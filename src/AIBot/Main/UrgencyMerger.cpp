@@ -1,4 +1,4 @@
-#include "AIBot/UrgencyMerger.h"
+#include "AIBot/Main/UrgencyMerger.h"
 
 #include "AIUtils/AIAssert.h"
 #include "Engine/Math/Random.h"

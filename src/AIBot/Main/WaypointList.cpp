@@ -1,12 +1,12 @@
-#include "AIBot/WaypointList.h"
+#include "AIBot/Main/WaypointList.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "AIBot/Bot.h"
-#include "AIBot/BotMain.h"
-#include "AIKnowledge/Information.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/AIAssert.h"
@@ -305,6 +305,14 @@ bool WPAltitudeCloseTo::getGoalPoint(zarn::Pos3& goal) {
     return true;
 }
 
+// ---- WPAltitudeRoute
+
+bool WPAltitudeRoute::getGoalPoint(zarn::Pos3& goal) {
+    if (mRoute.empty()) return false;
+    goal = mRoute.front();
+    return true;
+}
+
 // ---- WPAltitudeMoveTo
 
 float WPAltitudeMoveTo::getUrgency(const zarn::Pos3& position, Bot*) {
@@ -328,12 +336,6 @@ float WPAltitudeMoveTo::getUrgency(const zarn::Pos3& position, Bot*) {
     return b < r2 && e > h2 ? (e + b) / (r2 + h2) : 1.0f;
 }
 
-bool WPAltitudeMoveTo::getGoalPoint(zarn::Pos3& goal) {
-    if (mRoute.empty()) return false;
-    goal = mRoute.front();
-    return true;
-}
-
 // ---- WPAltitudePatrol
 
 float WPAltitudePatrol::getUrgency(const zarn::Pos3& position, Bot*) {
@@ -348,12 +350,6 @@ float WPAltitudePatrol::getUrgency(const zarn::Pos3& position, Bot*) {
         mGoalChanged = true;
     }
     return 1.0f;
-}
-
-bool WPAltitudePatrol::getGoalPoint(zarn::Pos3& goal) {
-    if (mRoute.empty()) return false;
-    goal = mRoute.front();
-    return true;
 }
 
 // ---- WPEmpty

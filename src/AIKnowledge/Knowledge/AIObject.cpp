@@ -1,4 +1,4 @@
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "WorldObjTemplQV/FireArms.h"

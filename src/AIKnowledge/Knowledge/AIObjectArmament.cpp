@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/PlayerInput.h"

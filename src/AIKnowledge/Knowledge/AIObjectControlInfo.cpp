@@ -1,4 +1,4 @@
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 
 #include <algorithm>
 #include <cmath>

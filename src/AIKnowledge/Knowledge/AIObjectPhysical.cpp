@@ -1,4 +1,4 @@
-#include "AIKnowledge/AIObjectPhysical.h"
+#include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObject/IObject.h"

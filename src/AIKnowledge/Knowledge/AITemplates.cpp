@@ -1,11 +1,11 @@
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 
 #include <algorithm>
 #include <new>
 
 #include "AI/IAISettings.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIObjectPhysical.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -33,9 +33,15 @@ template <class Table>
 int readEntry(const Table& table, int index) {
     return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
 }
+// An index outside the table is refused with a warning naming the command that set it.
 template <class Table>
-void writeEntry(Table& table, int index, int value) {
-    if (index >= 0 && static_cast<size_t>(index) < table.size()) table[static_cast<size_t>(index)] = value;
+void writeEntry(Table& table, int index, int value, const char* command, const char* entries) {
+    if (index >= 0 && static_cast<size_t>(index) < table.size()) {
+        table[static_cast<size_t>(index)] = value;
+        return;
+    }
+    zarn::streamWarning() << command << ": " << index << " is outside the " << table.size() << " " << entries
+                          << "; nothing is set";
 }
 
 }  // namespace
@@ -74,7 +80,7 @@ void AITemplateUnit::setBattleStrength(int index, int value) {
                           "You must set number of battle strengths first");
         return;
     }
-    writeEntry(mBattleStrengths, index, value);
+    writeEntry(mBattleStrengths, index, value, "AITemplatePlugIn.setBattleStrength", "battle strengths");
 }
 
 void AITemplateUnit::setStrategicStrength(int index, int value) {
@@ -83,7 +89,7 @@ void AITemplateUnit::setStrategicStrength(int index, int value) {
                           "You must set number of strategic strengths first");
         return;
     }
-    writeEntry(mStrategicStrengths, index, value);
+    writeEntry(mStrategicStrengths, index, value, "AITemplatePlugIn.setStrategicStrength", "strategic strengths");
 }
 
 AITemplate::AITemplate(const std::string& name) : mName(name) {}
@@ -145,13 +151,19 @@ int WeaponTemplate::strengthOutsideTable(int type) const {
     }
     return 0;
 }
-void WeaponTemplate::setStrength(int type, int value) { writeEntry(mStrengths, type, value); }
+void WeaponTemplate::setStrength(int type, int value) {
+    writeEntry(mStrengths, type, value, "weaponTemplate.setStrength", "strengths");
+}
 
 KitTemplate::KitTemplate(KitType type) : mType(type) {}
 
 int KitTemplate::getBattleStrength(int type) const { return readEntry(mBattleStrengths, type); }
-void KitTemplate::setBattleStrength(int type, int value) { writeEntry(mBattleStrengths, type, value); }
+void KitTemplate::setBattleStrength(int type, int value) {
+    writeEntry(mBattleStrengths, type, value, "kitTemplate.setBattleStrength", "battle strengths");
+}
 int KitTemplate::getStrategicStrength(int index) const { return readEntry(mStrategicStrengths, index); }
-void KitTemplate::setStrategicStrength(int index, int value) { writeEntry(mStrategicStrengths, index, value); }
+void KitTemplate::setStrategicStrength(int index, int value) {
+    writeEntry(mStrategicStrengths, index, value, "kitTemplate.setStrategicStrength", "strategic strengths");
+}
 
 }  // namespace vosk::qv::ai

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "AI/IAITimer.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/WorldObject/IPhysics.h"
 #include "Engine/WorldObject/ObjectUtils.h"

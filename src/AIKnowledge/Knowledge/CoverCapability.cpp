@@ -3,7 +3,7 @@
 // values the take-cover and scout behaviours read.
 #include <vector>
 
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "Engine/WorldObject/IObject.h"

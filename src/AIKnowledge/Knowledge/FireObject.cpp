@@ -1,4 +1,4 @@
-#include "AIKnowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
 
 namespace vosk::qv::ai {
 

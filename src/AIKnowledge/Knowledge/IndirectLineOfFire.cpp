@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "AI/IAITimer.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/Aimer.h"
 #include "Engine/WorldObject/IPhysics.h"
 

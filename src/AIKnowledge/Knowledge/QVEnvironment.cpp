@@ -1,10 +1,10 @@
-#include "AIKnowledge/QVEnvironment.h"
+#include "AIKnowledge/Knowledge/QVEnvironment.h"
 
 #include <algorithm>
 
 #include "AI/IAIMain.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"

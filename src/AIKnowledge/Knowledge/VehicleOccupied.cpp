@@ -1,7 +1,7 @@
-#include "AIKnowledge/VehicleOccupied.h"
+#include "AIKnowledge/Knowledge/VehicleOccupied.h"
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
 

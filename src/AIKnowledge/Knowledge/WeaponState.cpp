@@ -1,11 +1,11 @@
 // What the firing plans read of a weapon beyond its rounds: its reload and heat, and where it is.
-#include "AIKnowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 
 #include <algorithm>
 #include <new>
 
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplate.h"

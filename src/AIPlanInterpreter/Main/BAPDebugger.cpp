@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/BAPDebugger.h"
+#include "AIPlanInterpreter/Main/BAPDebugger.h"
 
 #include <algorithm>
 #include <string>

@@ -1,11 +1,11 @@
-#include "AIPlanInterpreter/BAPInterpreter.h"
+#include "AIPlanInterpreter/Main/BAPInterpreter.h"
 
 #include <algorithm>
 #include <sstream>
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPStatement.h"
-#include "AIPlanInterpreter/BAPDebugger.h"
+#include "AIPlanInterpreter/Main/BAPDebugger.h"
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"

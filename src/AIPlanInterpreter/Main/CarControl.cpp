@@ -1,10 +1,10 @@
-#include "AIPlanInterpreter/CarControl.h"
+#include "AIPlanInterpreter/Main/CarControl.h"
 
 #include <cmath>
 
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 
 namespace vosk::qv::ai {
 
@@ -31,11 +31,6 @@ bool CarControl::controlTowardsDirection(Information* info, IPIControlInfo* cont
         return true;
     }
     driveWhileSteering(*info, *values, *mobile, *physical, *input, wantedSpeed, t, a, false);
-    return true;
-}
-
-bool CarControl::resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons) {
-    if (input != nullptr) releaseVehicleControls(*input, drive, aim, buttons);
     return true;
 }
 

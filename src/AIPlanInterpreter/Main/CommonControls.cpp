@@ -1,16 +1,17 @@
-#include "AIPlanInterpreter/CommonControls.h"
+#include "AIPlanInterpreter/Main/CommonControls.h"
 
 #include <algorithm>
 #include <cmath>
 #include <list>
+#include <optional>
 #include <string>
 
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 
@@ -108,6 +109,112 @@ struct Situation {
     }
 };
 
+// What one decision knows of the vehicle's motion: its facing, the side to its right, the way to
+// run along (the wanted direction, or the facing without one), its radius and turning radius, the
+// room the speed needs ahead, and whether the wanted direction asks for a turn.
+struct Steering {
+    Vec2 f, s, runDirection;
+    float radius = 0.0f, turnRadius = 0.0f, halfTurn = 0.0f, roomForSpeed = 0.0f;
+    bool turnWanted = false;
+};
+
+// Status 0 with the goal behind: the manoeuvre that turns the vehicle. A straight run ahead
+// longer than its turning radius turns on the move (9); where it can hardly turn, in a box wide
+// enough for half a turn it heads for the mirror point of the run's end on the near side (2 or 4)
+// or, with that end behind, backs off along the diagonal (7); else it backs off (8).
+int chooseManoeuvre(Situation& at, const Steering& k, float angle) {
+    float length = 0.0f;
+    Vec2 end;
+    const bool ok = at.run(k.f, length, end);
+    const Vec2 c(at.centre);
+    if (ok && k.turnRadius < length) return 9;
+    if (ok && std::fabs(angle) > kSeventyTwoDegrees &&
+        std::min(at.upper.x - at.lower.x, at.upper.y - at.lower.y) >= k.halfTurn) {
+        const Vec2 e = minus(end, c), d0 = minus(at.p, c);
+        if (!(dot2d(e, d0) > 0.0f)) return 7;
+        const Vec2 p1(c.x + e.x, c.y - e.y), p2(c.x - e.x, c.y + e.y);
+        const float s1 = std::fabs(dot2d(minus(p1, at.p), k.s)), s2 = std::fabs(dot2d(minus(p2, at.p), k.s));
+        return s1 < s2 ? 2 : 4;
+    }
+    return 8;
+}
+
+// The steps of a manoeuvre: each sets the throttle and the angle and answers nothing while it
+// goes on this step, or the status that comes next (the angle is then that of the wanted way).
+
+// Backing off (8): backwards while there is no room ahead to turn and room behind, else over.
+std::optional<int> reverseOutOfCorner(Situation& at, const Steering& k, float& throttle, float& angle) {
+    float ahead = 0.0f, behind = 0.0f;
+    Vec2 end;
+    if (!at.run(k.f, ahead, end)) ahead = 0.0f;
+    if (!at.run(times(k.f, -1.0f), behind, end)) behind = 0.0f;
+    if (k.turnWanted && at.boxFound && ahead < k.turnRadius && behind > 1.1f * k.radius) {
+        throttle = -1.0f;
+        angle = -angle;
+        return std::nullopt;
+    }
+    return 0;
+}
+
+// Heading for the mirror point (2 or 4) of the run's end about the box's centre; once it lies
+// behind or the room is too small, backing from it (3 or 5).
+std::optional<int> turnToMirrorPoint(Situation& at, const Steering& k, int status, float& throttle, float& angle) {
+    float length = 0.0f;
+    Vec2 end;
+    if (!at.run(k.runDirection, length, end)) return 0;
+    const Vec2 c(at.centre);
+    const Vec2 e = minus(end, c);
+    const Vec2 y = status == 2 ? Vec2(c.x + e.x, c.y - e.y) : Vec2(c.x - e.x, c.y + e.y);
+    const Vec2 d = minus(y, at.p);
+    const Vec2 n = normalised2d(d);
+    if (n.x == 0.0f && n.y == 0.0f) return 0;  // at the point already: the manoeuvre is over
+    const float t = length * length + std::min(dot2d(d, d), k.halfTurn * k.halfTurn);
+    const Vec2 toUpper = minus(Vec2(at.upper), c);
+    if (dot2d(n, k.f) < 0.0f || t < dot2d(toUpper, toUpper) || t < k.roomForSpeed) return status == 2 ? 3 : 5;
+    if (!k.turnWanted) return 0;
+    throttle = 1.0f;
+    angle = arcSineOf(dot2d(k.s, n));
+    return std::nullopt;
+}
+
+// Backing from the mirror point (3 or 5) toward the far side of the box's centre while the box
+// and the speed leave room.
+std::optional<int> reverseFromMirrorPoint(Situation& at, const Steering& k, float& throttle, float& angle) {
+    float length = 0.0f;
+    Vec2 end;
+    if (!at.run(k.runDirection, length, end)) return 0;
+    const Vec2 c(at.centre);
+    const Vec2 e = normalised2d(minus(end, c));
+    if (e.x == 0.0f && e.y == 0.0f) return 0;
+    const Vec2 z = minus(c, e), toZ = minus(z, at.p), diagonal = minus(Vec2(at.upper), Vec2(at.lower));
+    const float t = length * length + std::min(dot2d(toZ, toZ), k.halfTurn * k.halfTurn);
+    if (!(t >= dot2d(diagonal, diagonal) && t >= k.roomForSpeed && k.turnWanted)) return 0;
+    throttle = -1.0f;
+    angle = -arcSineOf(dot2d(k.s, e));
+    return std::nullopt;
+}
+
+// Backing toward the point on the diagonal (6 or 7) of the run's end about the box's centre
+// while it lies behind and there is room.
+std::optional<int> reverseToDiagonalPoint(Situation& at, const Steering& k, int status, float& throttle,
+                                          float& angle) {
+    float length = 0.0f;
+    Vec2 end;
+    if (!at.run(k.runDirection, length, end)) return 0;
+    const Vec2 c(at.centre);
+    const Vec2 e = minus(end, c);
+    const Vec2 y = status == 6 ? plus(c, times(Vec2(e.x + e.y, e.x - e.y), kHalfSqrt2))
+                               : plus(c, times(Vec2(e.y - e.x, -e.x - e.y), kHalfSqrt2));
+    const Vec2 d = minus(y, at.p);
+    const Vec2 n = normalised2d(d);
+    if (n.x == 0.0f && n.y == 0.0f) return 0;
+    const float t = length * length + std::min(dot2d(d, d), k.halfTurn * k.halfTurn);
+    if (!(dot2d(d, k.f) <= 0.0f && t >= k.roomForSpeed && k.turnWanted)) return 0;
+    throttle = -1.0f;
+    angle = arcSineOf(dot2d(k.s, n));
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool CommonControls::getBox(Bot* bot, Pos2& position, Pos2& lower, Pos2& upper, Pos2& centre) {
@@ -146,15 +253,17 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
 
     Situation at(bot, info, physical, Vec2(info->getPosition().x, info->getPosition().z));
     const zarn::Vec3 facing = info->getFaceing();
-    const Vec2 f(facing.x, facing.z);
-    const Vec2 s = normalised2d(Vec2(f.y, -f.x));
+    Steering k;
+    k.f = Vec2(facing.x, facing.z);
+    const Vec2& f = k.f;
+    k.s = normalised2d(Vec2(f.y, -f.x));
     const bool noDirection = w.x == 0.0f && w.y == 0.0f;
     float q = 1.0f;
     if (noDirection) {
         angle = 1.0f;
     } else {
         q = dot2d(f, w);
-        angle = arcSineOf(dot2d(s, w));
+        angle = arcSineOf(dot2d(k.s, w));
     }
     const float sigma = signOf(angle);
     const zarn::Vec3 velocity = mobile->getSpeed();
@@ -164,134 +273,54 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
     const AIObject* object = info->getAIObject();
     const auto* mobileObject = object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile))
                                                  : nullptr;
-    const float turnRadius = mobileObject != nullptr ? mobileObject->getTurnRadius() : 0.0f;
-    const float radius = physical->getRadius();
-    const Vec2 runDirection = noDirection ? f : w;
-    const bool turnWanted = q <= 0.0f || std::fabs(angle) >= kThirtyDegrees;
-    const float roomForSpeed = (speed + 1.0f) * (speed + 1.0f);
-    const float halfTurn = turnRadius * 0.5f;
+    k.turnRadius = mobileObject != nullptr ? mobileObject->getTurnRadius() : 0.0f;
+    k.radius = physical->getRadius();
+    k.runDirection = noDirection ? f : w;
+    k.turnWanted = q <= 0.0f || std::fabs(angle) >= kThirtyDegrees;
+    k.roomForSpeed = (speed + 1.0f) * (speed + 1.0f);
+    k.halfTurn = k.turnRadius * 0.5f;
 
     throttle = 0.0f;
-    int next = 0;
+    std::optional<int> next;
     switch (statement->getStatus()) {
-    case 0: {
+    case 0:
         if (q >= 0.0f) {
             throttle = 1.0f;
             return true;
         }
-        float length = 0.0f;
-        Vec2 end;
-        const bool ok = at.run(f, length, end);
-        const Vec2 c(at.centre);
-        if (ok && turnRadius < length) {
-            next = 9;
-        } else if (ok && std::fabs(angle) > kSeventyTwoDegrees &&
-                   std::min(at.upper.x - at.lower.x, at.upper.y - at.lower.y) >= halfTurn) {
-            const Vec2 e = minus(end, c), d0 = minus(at.p, c);
-            if (dot2d(e, d0) > 0.0f) {
-                const Vec2 p1(c.x + e.x, c.y - e.y), p2(c.x - e.x, c.y + e.y);
-                const float s1 = std::fabs(dot2d(minus(p1, at.p), s)), s2 = std::fabs(dot2d(minus(p2, at.p), s));
-                next = s1 < s2 ? 2 : 4;
-            } else {
-                next = 7;
-            }
-        } else {
-            next = 8;
-        }
+        next = chooseManoeuvre(at, k, angle);
         break;
-    }
     case 9: {
         float length = 0.0f;
         Vec2 end;
         const bool ok = at.run(motion, length, end);
         if (q < 0.0f) angle = sigma * kPiFloat - angle;
-        if (ok && length >= turnRadius) throttle = 1.0f;
+        if (ok && length >= k.turnRadius) throttle = 1.0f;
         else statement->setStatus(0);
         return true;
     }
-    case 8: {
-        float ahead = 0.0f, behind = 0.0f;
-        Vec2 end;
-        if (!at.run(f, ahead, end)) ahead = 0.0f;
-        if (!at.run(times(f, -1.0f), behind, end)) behind = 0.0f;
-        if (turnWanted && at.boxFound && ahead < turnRadius && behind > 1.1f * radius) {
-            throttle = -1.0f;
-            angle = -angle;
-            return true;
-        }
-        next = 0;
+    case 8:
+        next = reverseOutOfCorner(at, k, throttle, angle);
         break;
-    }
     case 2:
-    case 4: {
-        const int status = statement->getStatus();
-        float length = 0.0f;
-        Vec2 end;
-        next = 0;
-        if (!at.run(runDirection, length, end)) break;
-        const Vec2 c(at.centre);
-        const Vec2 e = minus(end, c);
-        const Vec2 y = status == 2 ? Vec2(c.x + e.x, c.y - e.y) : Vec2(c.x - e.x, c.y + e.y);
-        const Vec2 d = minus(y, at.p);
-        const Vec2 n = normalised2d(d);
-        if (n.x == 0.0f && n.y == 0.0f) break;  // at the point already: the manoeuvre is over
-        const float t = length * length + std::min(dot2d(d, d), halfTurn * halfTurn);
-        const Vec2 toUpper = minus(Vec2(at.upper), c);
-        if (dot2d(n, f) < 0.0f || t < dot2d(toUpper, toUpper) || t < roomForSpeed) {
-            next = status == 2 ? 3 : 5;
-        } else if (turnWanted) {
-            throttle = 1.0f;
-            angle = arcSineOf(dot2d(s, n));
-            return true;
-        }
+    case 4:
+        next = turnToMirrorPoint(at, k, statement->getStatus(), throttle, angle);
         break;
-    }
     case 3:
-    case 5: {
-        float length = 0.0f;
-        Vec2 end;
-        next = 0;
-        if (!at.run(runDirection, length, end)) break;
-        const Vec2 c(at.centre);
-        const Vec2 e = normalised2d(minus(end, c));
-        if (e.x == 0.0f && e.y == 0.0f) break;
-        const Vec2 z = minus(c, e), toZ = minus(z, at.p), diagonal = minus(Vec2(at.upper), Vec2(at.lower));
-        const float t = length * length + std::min(dot2d(toZ, toZ), halfTurn * halfTurn);
-        if (t >= dot2d(diagonal, diagonal) && t >= roomForSpeed && turnWanted) {
-            throttle = -1.0f;
-            angle = -arcSineOf(dot2d(s, e));
-            return true;
-        }
+    case 5:
+        next = reverseFromMirrorPoint(at, k, throttle, angle);
         break;
-    }
     case 6:
-    case 7: {
-        const int status = statement->getStatus();
-        float length = 0.0f;
-        Vec2 end;
-        next = 0;
-        if (!at.run(runDirection, length, end)) break;
-        const Vec2 c(at.centre);
-        const Vec2 e = minus(end, c);
-        const Vec2 y = status == 6 ? plus(c, times(Vec2(e.x + e.y, e.x - e.y), kHalfSqrt2))
-                                   : plus(c, times(Vec2(e.y - e.x, -e.x - e.y), kHalfSqrt2));
-        const Vec2 d = minus(y, at.p);
-        const Vec2 n = normalised2d(d);
-        if (n.x == 0.0f && n.y == 0.0f) break;
-        const float t = length * length + std::min(dot2d(d, d), halfTurn * halfTurn);
-        if (dot2d(d, f) <= 0.0f && t >= roomForSpeed && turnWanted) {
-            throttle = -1.0f;
-            angle = arcSineOf(dot2d(s, n));
-            return true;
-        }
+    case 7:
+        next = reverseToDiagonalPoint(at, k, statement->getStatus(), throttle, angle);
         break;
-    }
     default:
         reportAIAssertion(kCommonControls, 819, "false",
                           ("Unknown status " + std::to_string(statement->getStatus())).c_str());
         return true;
     }
-    statement->setStatus(next);
+    if (!next) return true;
+    statement->setStatus(*next);
     if (q < 0.0f) angle = sigma * kPiFloat - angle;
     return true;
 }

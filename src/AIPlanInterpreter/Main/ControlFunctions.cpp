@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,13 +71,25 @@ void linear(float a, float b, float c, float& steer, float gain, float lookAhead
                             << " Steer: " << steer;
 }
 
-void angle(float a, float b, float& steer, float gain, float lookAhead, float tolerance, bool debug) {
-    const float step = usableTimeStep();
-    if (step == 0.0f) return;
+// What the angle regulators start from: the usable time step, the rate of the angle's change `b`
+// over it, the angle `a` predicted `lookAhead` on, and that one's sign; false without a step.
+struct AngleTrend {
+    float step, rate, predicted, sigma;
+};
+bool angleTrend(float a, float b, float lookAhead, bool debug, AngleTrend& trend) {
+    trend.step = usableTimeStep();
+    if (trend.step == 0.0f) return false;
     if (debug) zarn::streamDebug() << a * kDegreesPerRadian << ' ' << b * kDegreesPerRadian;
-    const float rate = b / step;
-    const float predicted = a + rate * lookAhead;
-    const float sigma = signOf(predicted);
+    trend.rate = b / trend.step;
+    trend.predicted = a + trend.rate * lookAhead;
+    trend.sigma = signOf(trend.predicted);
+    return true;
+}
+
+void angle(float a, float b, float& steer, float gain, float lookAhead, float tolerance, bool debug) {
+    AngleTrend trend;
+    if (!angleTrend(a, b, lookAhead, debug, trend)) return;
+    const float step = trend.step, rate = trend.rate, predicted = trend.predicted, sigma = trend.sigma;
     float factor = 0.0f;
     if (!angleBand(std::fabs(predicted), tolerance * kOneDegree, sigma * rate > 0.0f, factor)) {
         if (debug)
@@ -98,17 +110,40 @@ void angle(float a, float b, float& steer, float gain, float lookAhead, float to
 template <class LimitLevel>
 void limited(float a, float b, float& steer, float gain, float lookAhead, float tolerance, bool debug,
              LimitLevel limitLevel) {
-    const float step = usableTimeStep();
-    if (step == 0.0f) return;
-    if (debug) zarn::streamDebug() << a * kDegreesPerRadian << ' ' << b * kDegreesPerRadian;
-    const float rate = b / step;
-    const float predicted = a + rate * lookAhead;
-    const float sigma = signOf(predicted);
+    AngleTrend trend;
+    if (!angleTrend(a, b, lookAhead, debug, trend)) return;
+    const float step = trend.step, rate = trend.rate, predicted = trend.predicted, sigma = trend.sigma;
     const float level = std::max(std::fabs(predicted) / (tolerance * kOneDegree), limitLevel(rate));
     internalAngle(predicted, level, step * sigma * gain, rate, steer);
     if (debug)
         zarn::streamDebug() << "Org: " << a * kDegreesPerRadian << " Acc: " << rate * kDegreesPerRadian
                             << " Diff: " << predicted * kDegreesPerRadian << " Steer: " << steer;
+}
+
+// How the extents [a1, a2] of a box and [b1, b2] of another meet along one axis: apart, beyond
+// the first's end or before its start; the first within the second (which reaches past its end)
+// or the second within the first (which starts before it); or overlapping in [from, to], which
+// ends at `equalEnd` where both ends are equal.
+enum BoxAxisMeeting { BoxAxisBeyond, BoxAxisBefore, BoxAxisFirstWithin, BoxAxisSecondWithin, BoxAxisOverlap };
+
+BoxAxisMeeting boxAxisOverlap(float a1, float a2, float b1, float b2, float equalEnd, float& from, float& to) {
+    if (b2 > a2) {
+        if (b1 > a2) return BoxAxisBeyond;
+        if (!(b1 == a2 || a1 < b1)) return BoxAxisFirstWithin;
+        from = b1, to = a2;
+    } else if (b2 == a2) {
+        from = b1 > a1 ? b1 : a1, to = equalEnd;
+    } else {
+        if (b2 < a1) return BoxAxisBefore;
+        if (a1 != b2 && a1 < b1) return BoxAxisSecondWithin;
+        from = a1, to = b2;
+    }
+    return BoxAxisOverlap;
+}
+
+float boxCoord(const zarn::Pos2& p, int axis) { return axis == 0 ? p.x : p.y; }
+zarn::Pos2 boxPoint(int axis, float along, float across) {
+    return axis == 0 ? zarn::Pos2(along, across) : zarn::Pos2(across, along);
 }
 
 }  // namespace
@@ -285,71 +320,38 @@ bool getLineIntersections(const zarn::Pos2& a1, const zarn::Pos2& a2, const zarn
 bool getBoxIntersections(const zarn::Pos2& a1, const zarn::Pos2& a2, const zarn::Pos2& b1, const zarn::Pos2& b2,
                          zarn::Pos2& out1, zarn::Pos2& out2) {
     checkpointPassed(kControlFunctions, 515);
-    float from = 0.0f, to = 0.0f;
-    if (b2.x > a2.x) {
-        if (b1.x > a2.x) {
-            zarn::streamDebug() << "Intersect1";
+    static constexpr const char* kApart[2][2] = {{"Intersect1", "Intersect2"}, {"Intersect3", "Intersect4"}};
+    for (int k = 0; k < 2; ++k) {
+        const int o = 1 - k;
+        float from = 0.0f, to = 0.0f;
+        // Where the ends meet, the x axis ends the overlap at the first box's end, the y axis at
+        // the second's.
+        const float equalEnd = k == 0 ? a2.x : b2.y;
+        switch (boxAxisOverlap(boxCoord(a1, k), boxCoord(a2, k), boxCoord(b1, k), boxCoord(b2, k), equalEnd, from, to)) {
+        case BoxAxisBeyond:
+            zarn::streamDebug() << kApart[k][0];
             return false;
-        }
-        if (b1.x == a2.x || a1.x < b1.x) {
-            from = b1.x, to = a2.x;
-        } else {
-            const float y = b2.y < a2.y ? b2.y : b1.y;
-            out1 = zarn::Pos2(a1.x, y);
-            out2 = zarn::Pos2(a2.x, y);
+        case BoxAxisBefore:
+            zarn::streamDebug() << kApart[k][1];
+            return false;
+        case BoxAxisFirstWithin: {
+            const float v = boxCoord(b2, o) < boxCoord(a2, o) ? boxCoord(b2, o) : boxCoord(b1, o);
+            out1 = boxPoint(k, boxCoord(a1, k), v);
+            out2 = boxPoint(k, boxCoord(a2, k), v);
             return true;
         }
-    } else if (b2.x == a2.x) {
-        from = b1.x > a1.x ? b1.x : a1.x, to = a2.x;
-    } else {
-        if (b2.x < a1.x) {
-            zarn::streamDebug() << "Intersect2";
-            return false;
-        }
-        if (a1.x == b2.x) {
-            from = a1.x, to = b2.x;
-        } else if (a1.x < b1.x) {
-            const float y = a2.y < b2.y ? a2.y : a1.y;
-            out1 = zarn::Pos2(b1.x, y);
-            out2 = zarn::Pos2(b2.x, y);
+        case BoxAxisSecondWithin: {
+            const float v = boxCoord(a2, o) < boxCoord(b2, o) ? boxCoord(a2, o) : boxCoord(a1, o);
+            out1 = boxPoint(k, boxCoord(b1, k), v);
+            out2 = boxPoint(k, boxCoord(b2, k), v);
             return true;
-        } else {
-            from = a1.x, to = b2.x;
         }
+        case BoxAxisOverlap:
+            break;
+        }
+        (k == 0 ? out1.x : out1.y) = from;
+        (k == 0 ? out2.x : out2.y) = to;
     }
-    out1.x = from, out2.x = to;
-    if (a2.y < b2.y) {
-        if (b1.y > a2.y) {
-            zarn::streamDebug() << "Intersect3";
-            return false;
-        }
-        if (b1.y == a2.y || a1.y < b1.y) {
-            from = b1.y, to = a2.y;
-        } else {
-            const float x = b2.x < a2.x ? b2.x : b1.x;
-            out1 = zarn::Pos2(x, a1.y);
-            out2 = zarn::Pos2(x, a2.y);
-            return true;
-        }
-    } else if (a2.y == b2.y) {
-        from = b1.y > a1.y ? b1.y : a1.y, to = b2.y;
-    } else {
-        if (b2.y < a1.y) {
-            zarn::streamDebug() << "Intersect4";
-            return false;
-        }
-        if (a1.y == b2.y) {
-            from = a1.y, to = b2.y;
-        } else if (a1.y < b1.y) {
-            const float x = a2.x < b2.x ? a2.x : a1.x;
-            out1 = zarn::Pos2(x, b1.y);
-            out2 = zarn::Pos2(x, b2.y);
-            return true;
-        } else {
-            from = a1.y, to = b2.y;
-        }
-    }
-    out1.y = from, out2.y = to;
     return true;
 }
 

@@ -1,10 +1,10 @@
-#include "AIPlanInterpreter/EntryBoatMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryBoatMoveTo.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/BoatControl.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/BoatControl.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryBoatMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryBoatMoveToDirection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToDirection.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/BoatControl.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/BoatControl.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 

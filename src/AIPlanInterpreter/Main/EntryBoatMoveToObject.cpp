@@ -1,9 +1,9 @@
-#include "AIPlanInterpreter/EntryBoatMoveToObject.h"
+#include "AIPlanInterpreter/Main/EntryBoatMoveToObject.h"
 
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/EntryBoatMoveTo.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/EntryBoatMoveTo.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -1,8 +1,8 @@
-#include "AIPlanInterpreter/EntryBoatResetControls.h"
+#include "AIPlanInterpreter/Main/EntryBoatResetControls.h"
 
 #include "AIBotActionPlan/BAPAResetControls.h"
-#include "AIPlanInterpreter/BoatControl.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/BoatControl.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

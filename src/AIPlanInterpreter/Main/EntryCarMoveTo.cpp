@@ -1,12 +1,12 @@
-#include "AIPlanInterpreter/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryCarMoveTo.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/CarControl.h"
-#include "AIPlanInterpreter/CommonControls.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/CarControl.h"
+#include "AIPlanInterpreter/Main/CommonControls.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryCarMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryCarMoveToDirection.h"
 
 #include "AIUtils/AIAssert.h"
 

@@ -1,11 +1,11 @@
-#include "AIPlanInterpreter/EntryCarMoveToObject.h"
+#include "AIPlanInterpreter/Main/EntryCarMoveToObject.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/EntryCarMoveTo.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
 
 namespace vosk::qv::ai {

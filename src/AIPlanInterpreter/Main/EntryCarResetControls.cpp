@@ -1,6 +1,6 @@
-#include "AIPlanInterpreter/EntryCarResetControls.h"
+#include "AIPlanInterpreter/Main/EntryCarResetControls.h"
 
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

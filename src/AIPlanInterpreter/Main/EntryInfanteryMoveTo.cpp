@@ -1,8 +1,8 @@
-#include "AIPlanInterpreter/EntryInfanteryMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryInfanteryMoveTo.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIPlanInterpreter/InfanteryMoveSteps.h"
+#include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"

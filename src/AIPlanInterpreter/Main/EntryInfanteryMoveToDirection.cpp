@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryInfanteryMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryInfanteryMoveToDirection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include "AIBotActionPlan/BAPAMoveToDirection.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/ControlMath.h"
-#include "AIPlanInterpreter/InfanteryControl.h"
-#include "AIPlanInterpreter/InfanteryMoveSteps.h"
+#include "AIPlanInterpreter/Main/InfanteryControl.h"
+#include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 

@@ -1,9 +1,9 @@
-#include "AIPlanInterpreter/EntryInfanteryMoveToObject.h"
+#include "AIPlanInterpreter/Main/EntryInfanteryMoveToObject.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/InfanteryMoveSteps.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -1,9 +1,9 @@
-#include "AIPlanInterpreter/EntryInfanteryResetControls.h"
+#include "AIPlanInterpreter/Main/EntryInfanteryResetControls.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIPlanInterpreter/InfanteryControl.h"
+#include "AIPlanInterpreter/Main/InfanteryControl.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryInfoWrapper.h"
+#include "AIPlanInterpreter/Main/EntryInfoWrapper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +12,11 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIPlayer.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/FireObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryKeyTurretAimAt.h"
+#include "AIPlanInterpreter/Main/EntryKeyTurretAimAt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,12 +7,12 @@
 #include "AIBotActionPlan/BAPAAimAt.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/AimVector.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/GroundDriving.h"
-#include "AIPlanInterpreter/TurretEntryOpening.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/AimVector.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
+#include "AIPlanInterpreter/Main/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryMoveToMediumBoat.h"
+#include "AIPlanInterpreter/Main/EntryMoveToMediumBoat.h"
 
 #include <cmath>
 
@@ -6,12 +6,12 @@
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/BoatControl.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/MediumBoatMoves.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/BoatControl.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/WorldObject/IObject.h"

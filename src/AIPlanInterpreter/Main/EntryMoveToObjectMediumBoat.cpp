@@ -1,15 +1,15 @@
-#include "AIPlanInterpreter/EntryMoveToObjectMediumBoat.h"
+#include "AIPlanInterpreter/Main/EntryMoveToObjectMediumBoat.h"
 
 #include <cmath>
 
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/MediumBoatMoves.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/WorldObject/IObject.h"
 

@@ -1,11 +1,11 @@
-#include "AIPlanInterpreter/EntrySoldierPose.h"
+#include "AIPlanInterpreter/Main/EntrySoldierPose.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPCondition.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/InfanteryMoveSteps.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 

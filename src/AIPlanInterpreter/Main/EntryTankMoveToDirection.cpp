@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/EntryTankMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryTankMoveToDirection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToDirection.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"

@@ -1,10 +1,10 @@
-#include "AIPlanInterpreter/EntryTankMoveToObject.h"
+#include "AIPlanInterpreter/Main/EntryTankMoveToObject.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveToObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/EntryTankMoveTo.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/EntryTankMoveTo.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -1,6 +1,6 @@
-#include "AIPlanInterpreter/EntryTankResetControls.h"
+#include "AIPlanInterpreter/Main/EntryTankResetControls.h"
 
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

@@ -1,14 +1,14 @@
-#include "AIPlanInterpreter/EntryTankTurnTo.h"
+#include "AIPlanInterpreter/Main/EntryTankTurnTo.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPALook.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/TankControl.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/TankControl.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {

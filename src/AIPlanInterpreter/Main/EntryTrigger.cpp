@@ -1,8 +1,8 @@
-#include "AIPlanInterpreter/EntryTrigger.h"
+#include "AIPlanInterpreter/Main/EntryTrigger.h"
 
 #include "AIBotActionPlan/BAPATrigger.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIPlanInterpreter/TriggerWeaponSkill.h"
+#include "AIPlanInterpreter/Main/TriggerWeaponSkill.h"
 
 namespace vosk::qv::ai {
 

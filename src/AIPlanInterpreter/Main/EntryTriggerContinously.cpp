@@ -1,7 +1,7 @@
-#include "AIPlanInterpreter/EntryTriggerContinously.h"
+#include "AIPlanInterpreter/Main/EntryTriggerContinously.h"
 
 #include "AIBotActionPlan/BAPATriggerContinously.h"
-#include "AIPlanInterpreter/TriggerWeaponSkill.h"
+#include "AIPlanInterpreter/Main/TriggerWeaponSkill.h"
 
 namespace vosk::qv::ai {
 

@@ -1,13 +1,13 @@
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "AI/IAIDebugRenderer.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/PlayerInput.h"
@@ -108,6 +108,11 @@ void driveWhileSteering(Information& info, AIObjectControlInfo& values, IPIMobil
     const float throttle = std::clamp(2.0f * (error - brake), -1.0f, 1.0f);
     writeBotInput(input, values.getDriveTurnControl(), steer);
     writeBotInput(input, values.getDriveThrottleControl(), throttle);
+}
+
+bool GroundVehicleControl::resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons) {
+    if (input != nullptr) releaseVehicleControls(*input, drive, aim, buttons);
+    return true;
 }
 
 void releaseVehicleControls(zarn::io::PlayerInput& input, bool drive, bool aim, bool buttons) {

@@ -1,13 +1,13 @@
-#include "AIPlanInterpreter/InfanteryControl.h"
+#include "AIPlanInterpreter/Main/InfanteryControl.h"
 
 #include <cmath>
 
 #include "AI/IAIDebugRenderer.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 #include "AIPlanInterpreter/ControlMath.h"
-#include "AIPlanInterpreter/MouseControl.h"
+#include "AIPlanInterpreter/Main/MouseControl.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/InfanteryMoveSteps.h"
+#include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
 
 #include <cmath>
 
@@ -6,12 +6,12 @@
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
 #include "AIBotActionPlan/BAPCondition.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIPlanInterpreter/GroundDriving.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/InfanteryControl.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/InfanteryControl.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AIObjectPhysical.h"
-#include "AIKnowledge/IAIEnvironment.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObjectPhysical.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 

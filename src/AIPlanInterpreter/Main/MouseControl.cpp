@@ -1,11 +1,11 @@
-#include "AIPlanInterpreter/MouseControl.h"
+#include "AIPlanInterpreter/Main/MouseControl.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 #include "AIPlanInterpreter/ControlMath.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"

@@ -1,13 +1,13 @@
-#include "AIPlanInterpreter/TankControl.h"
+#include "AIPlanInterpreter/Main/TankControl.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "AIBotActionPlan/BotInput.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
-#include "AIPlanInterpreter/ControlFunctions.h"
-#include "AIPlanInterpreter/GroundDriving.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
 
 namespace vosk::qv::ai {
 
@@ -55,11 +55,6 @@ void TankControl::turnTowardsDirection(float angle, float, bool forward, Informa
     writeBotInput(*input, values->getDriveTurnControl(), -signOf(angle) * direction);
     const float throttle = groundSpeed(*mobile) <= limit ? tweak_highThrottle : tweak_lowThrottle;
     writeBotInput(*input, values->getDriveThrottleControl(), direction * throttle);
-}
-
-bool TankControl::resetControls(zarn::io::PlayerInput* input, bool drive, bool aim, bool buttons) {
-    if (input != nullptr) releaseVehicleControls(*input, drive, aim, buttons);
-    return true;
 }
 
 }  // namespace vosk::qv::ai

@@ -1,9 +1,9 @@
-#include "AIPlanInterpreter/TriggerWeaponSkill.h"
+#include "AIPlanInterpreter/Main/TriggerWeaponSkill.h"
 
 #include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"

@@ -1,8 +1,8 @@
-#include "AIPlanInterpreter/TurretEntryOpening.h"
+#include "AIPlanInterpreter/Main/TurretEntryOpening.h"
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPCondition.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

@@ -1,4 +1,4 @@
-#include "AIPlanInterpreter/VehicleEntries.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 
 #include <cmath>
 
@@ -7,9 +7,9 @@
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BotInput.h"
-#include "AIPlanInterpreter/GroundDriving.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/Information.h"
+#include "AIPlanInterpreter/Main/GroundDriving.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 

@@ -4,6 +4,7 @@
 
 #include "Engine/BoneAnimation/IkSolver.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Math/MathUtils.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/StreamUtil.h"
@@ -234,6 +235,10 @@ bool Skeleton::readBones(zarn::io::IStream* stream, std::string& reason) {
                 reason = at + "the file ends inside its matrix";
                 return false;
             }
+        }
+        if (!zarn::allFinite(f, 12)) {
+            reason = at + "its matrix holds a value that is not a finite number";
+            return false;
         }
         // The file holds the 3x4 transpose: f0..f3 are the first column with the translation's x.
         Mat4& m = bone.localMatrix;

@@ -6,6 +6,7 @@
 
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Math/MathUtils.h"
 #include "Engine/Core/MemoryInfoCenter.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/StreamUtil.h"
@@ -110,6 +111,11 @@ bool Skin::readBody(zarn::io::IStream* stream, const std::string& fileName, std:
             reason = "vertex " + std::to_string(i) + ": the file ends inside its position or influence count";
             return false;
         }
+        const float position[3] = {vertex.position.x, vertex.position.y, vertex.position.z};
+        if (!zarn::allFinite(position, 3)) {
+            reason = "vertex " + std::to_string(i) + ": its position holds a value that is not a finite number";
+            return false;
+        }
         if (n == 0)
             zarn::streamError() << "Skin " << fileName << " contains a vertex that doesn't connect to any bone.";
         if (!readInfluences(stream, fileName, vertex, n, i, highest, reason)) return false;
@@ -171,6 +177,12 @@ bool Skin::readInfluences(zarn::io::IStream* stream, const std::string& fileName
             !readSkinVec3(stream, influence.offset)) {
             reason = "vertex " + std::to_string(vertexNumber) + ", influence " + std::to_string(r) +
                      ": the file ends inside it";
+            return false;
+        }
+        const float values[4] = {influence.weight, influence.offset.x, influence.offset.y, influence.offset.z};
+        if (!zarn::allFinite(values, 4)) {
+            reason = "vertex " + std::to_string(vertexNumber) + ", influence " + std::to_string(r) +
+                     ": its weight or offset holds a value that is not a finite number";
             return false;
         }
         if (!highest.seen || influence.bone > highest.bone) highest = {true, influence.bone, vertexNumber, size_t(r)};

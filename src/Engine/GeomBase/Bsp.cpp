@@ -14,6 +14,7 @@
 #include "Engine/Io/ArrayBlock.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/MathUtils.h"
 
 namespace vosk::zarn::io {
 
@@ -79,6 +80,15 @@ int bspFaceSide(const BspNode::Face& face, const std::vector<CollisionVertex>& v
 // axis, counted over a node's faces for one candidate plane. (corner - point) . step is then
 // (corner[a] - point[a]) step[a] plus zeros, so it has that sign; a corner with another coordinate
 // that is not finite gives NaN there, which bspFaceSide counts as front.
+// Whether a plane that leaves `count` of the leaf's `n` faces on one side splits them more evenly
+// than the best score so far; it then becomes the best.
+bool moreEven(float n, uint32_t count, float& bestScore) {
+    const float score = std::fabs(static_cast<float>(count) / n - 0.5f);
+    if (!(score < bestScore)) return false;
+    bestScore = score;
+    return true;
+}
+
 struct AxisCorner {
     float along;
     bool front;  // another coordinate is not finite
@@ -277,6 +287,8 @@ public:
         if (faceBytes != 0 && mStream->read(raw.data(), static_cast<uint32_t>(faceBytes)) != faceBytes)
             return fail("the stream ends in the faces");
         faces.resize(faceCount);
+        // A face's normal is kept as stored: a degenerate face's normal is no number in a tree the
+        // builder made, and such a tree reads back as it was saved.
         for (uint32_t i = 0; i < faceCount; ++i) FaceCodec::decode(raw.data() + size_t(i) * FaceCodec::size, faces[i]);
         // Room for what the counts promise, as far as the bytes left can hold it (a node takes at
         // least its point, normal, count and presence byte, a reference four bytes).
@@ -328,6 +340,8 @@ private:
         io::BlockElement<Vec3>::decode(head, node.point);
         io::BlockElement<Vec3>::decode(head + 12, node.normal);
         io::BlockElement<uint32_t>::decode(head + 24, count);
+        const float plane[6] = {node.point.x, node.point.y, node.point.z, node.normal.x, node.normal.y, node.normal.z};
+        if (!allFinite(plane, 6)) return fail("node " + std::to_string(index) + "'s plane is not finite");
         const uint64_t listBytes = uint64_t(count) * 4;
         if (listBytes > mStream->getAvailableBytes())
             return fail("a leaf of " + std::to_string(count) + " faces needs " + std::to_string(listBytes) +
@@ -554,21 +568,11 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     const uint64_t testBudget = sideTestBudget();
     if (mSideTests >= testBudget) return;
 
-    const float n = static_cast<float>(node.faceCount);
     Vec3 point = start;
     for (int i = 0; i < 3; ++i)
         if (step[i] == 0.0f) point[i] = 0.0f;
-    const Vec3 firstPoint = point;
-    Vec3 bestPoint = firstPoint;
+    Vec3 bestPoint = point;
     float bestScore = 10.0f;
-    // Whether a plane that leaves `count` faces on one side splits them more evenly than the best so
-    // far; it then becomes the best.
-    const auto evener = [&](uint32_t count) {
-        const float score = std::fabs(static_cast<float>(count) / n - 0.5f);
-        if (!(score < bestScore)) return false;
-        bestScore = score;
-        return true;
-    };
     // A step along one axis (as every split schedule makes) looks at the corners along it only.
     int axis = -1;
     for (int i = 0; i < 3; ++i)
@@ -583,6 +587,24 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
     // corner; the split itself reads each face's side from the two.
     const bool oneAxis = axis >= 0 && axis < 3;
     const bool byKeys = oneAxis && step[axis] >= 1.0f;
+    gatherSplitKeys(node, oneAxis ? axis : -1, byKeys, vertices, scratch);
+    // The walk ends after kMaxCandidates planes, and at the plane that spends the rest of the
+    // build's tests (each plane costs one test per face); a step without a positive component
+    // could never pass end, so it tries its first plane only.
+    const uint64_t testsLeft = testBudget - mSideTests;
+    const uint64_t plannable = (testsLeft + node.faceCount - 1) / node.faceCount;
+    const bool advances = step.x > 0.0f || step.y > 0.0f || step.z > 0.0f;
+    const int lastCandidate = !advances ? 1 : static_cast<int>(std::min<uint64_t>(kMaxCandidates, plannable));
+    const int candidates = byKeys ? walkSplitKeys(node, axis, end, step, lastCandidate, bestScore, bestPoint, scratch)
+                                  : walkSplitSides(node, axis, point, end, step, lastCandidate, vertices, bestScore,
+                                                   bestPoint, scratch);
+    mSideTests += uint64_t(node.faceCount) * uint64_t(candidates);
+    if (bestScore == 10.0f) streamError() << "no splitplane found";
+    divideLeaf(node, bestPoint, step, byKeys ? axis : -1, vertices, budget, scratch);
+}
+
+void Bsp::gatherSplitKeys(const BspNode& node, int axis, bool byKeys, const std::vector<CollisionVertex>& vertices,
+                          SplitScratch& scratch) const {
     std::vector<AxisCorner>& corners = scratch.corners;
     corners.clear();
     if (byKeys) {
@@ -610,7 +632,7 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
         scratch.faceHighest.resize(node.faceCount);
         gatherFaceKeys(node.faces, node.faceCount, mFaces.get(), axisLowest.data(), axisHighest.data(),
                        scratch.faceLowest.data(), scratch.faceHighest.data());
-    } else if (oneAxis) {
+    } else if (axis >= 0) {
         corners.reserve(size_t(node.faceCount) * 3);
         for (uint32_t i = 0; i < node.faceCount; ++i)
             for (int k = 0; k < 3; ++k) {
@@ -618,75 +640,78 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
                 corners.push_back({p[axis], !std::isfinite(p[(axis + 1) % 3]) || !std::isfinite(p[(axis + 2) % 3])});
             }
     }
-    // The walk ends after kMaxCandidates planes, and at the plane that spends the rest of the
-    // build's tests (each plane costs one test per face); a step without a positive component
-    // could never pass end, so it tries its first plane only.
-    const uint64_t testsLeft = testBudget - mSideTests;
-    const uint64_t plannable = (testsLeft + node.faceCount - 1) / node.faceCount;
-    const bool advances = step.x > 0.0f || step.y > 0.0f || step.z > 0.0f;
-    const int lastCandidate = !advances ? 1 : static_cast<int>(std::min<uint64_t>(kMaxCandidates, plannable));
+}
+
+int Bsp::walkSplitKeys(const BspNode& node, int axis, const Vec3& end, const Vec3& step, int lastCandidate,
+                       float& bestScore, Vec3& best, SplitScratch& scratch) const {
+    const float n = static_cast<float>(node.faceCount);
     int candidate = 1;
-    if (byKeys) {
-        // The same walk along the axis alone: the other coordinates of the point stay 0, so they
-        // pass end either from the first step on or never. A candidate whose counts equal the one
-        // before it has the same scores, which cannot beat the best.
-        bool othersPastEnd = false;
-        for (int i = 0; i < 3; ++i)
-            if (i != axis && 0.0f > end[i]) othersPastEnd = true;
-        const float along = step[axis];
-        float at = point[axis], bestAt = at;
-        uint32_t lastFront = ~0u, lastBack = ~0u;
-        const auto record = [&](uint32_t front, uint32_t back) {
-            if (front == lastFront && back == lastBack) return;
-            lastFront = front;
-            lastBack = back;
-            if (evener(front)) bestAt = at;
-            if (evener(back)) bestAt = at;
-        };
-        // Moves to the next candidate; false where the walk ends instead.
-        const auto advance = [&]() {
-            const float next = at + along;
-            if (next == at || !std::isfinite(next)) return false;
-            at = next;
-            return !(at > end[axis] || othersPastEnd);
-        };
-        // The first candidates over the keys as they are.
-        bool walking = true;
-        for (; candidate <= kCandidatesBeforeSorting; ++candidate) {
-            record(node.faceCount - countBelowUnsorted(scratch.faceHighest, at),
-                   countBelowUnsorted(scratch.faceLowest, at));
-            if (candidate == lastCandidate || !advance()) {
-                walking = false;
-                break;
-            }
+    // The same walk along the axis alone: the other coordinates of the point stay 0, so they
+    // pass end either from the first step on or never. A candidate whose counts equal the one
+    // before it has the same scores, which cannot beat the best.
+    bool othersPastEnd = false;
+    for (int i = 0; i < 3; ++i)
+        if (i != axis && 0.0f > end[i]) othersPastEnd = true;
+    const float along = step[axis];
+    float at = best[axis], bestAt = at;
+    uint32_t lastFront = ~0u, lastBack = ~0u;
+    const auto record = [&](uint32_t front, uint32_t back) {
+        if (front == lastFront && back == lastBack) return;
+        lastFront = front;
+        lastBack = back;
+        if (moreEven(n, front, bestScore)) bestAt = at;
+        if (moreEven(n, back, bestScore)) bestAt = at;
+    };
+    // Moves to the next candidate; false where the walk ends instead.
+    const auto advance = [&]() {
+        const float next = at + along;
+        if (next == at || !std::isfinite(next)) return false;
+        at = next;
+        return !(at > end[axis] || othersPastEnd);
+    };
+    // The first candidates over the keys as they are.
+    bool walking = true;
+    for (; candidate <= kCandidatesBeforeSorting; ++candidate) {
+        record(node.faceCount - countBelowUnsorted(scratch.faceHighest, at),
+               countBelowUnsorted(scratch.faceLowest, at));
+        if (candidate == lastCandidate || !advance()) {
+            walking = false;
+            break;
         }
-        if (walking) {
-            scratch.lowest.assign(scratch.faceLowest.begin(), scratch.faceLowest.end());
-            scratch.highest.assign(scratch.faceHighest.begin(), scratch.faceHighest.end());
-            std::sort(scratch.lowest.begin(), scratch.lowest.end());
-            std::sort(scratch.highest.begin(), scratch.highest.end());
-            // Sorted, the counts stay as they are while the point has not passed the smallest key
-            // of either list that was not below it when they were counted (NaN: not counted yet).
-            float sameCountsUpTo = std::numeric_limits<float>::quiet_NaN();
-            for (;; ++candidate) {
-                if (!(at <= sameCountsUpTo)) {
-                    const uint32_t front = node.faceCount - countBelow(scratch.highest, at);
-                    const uint32_t back = countBelow(scratch.lowest, at);
-                    const uint32_t allBehind = node.faceCount - front;
-                    constexpr float never = std::numeric_limits<float>::infinity();
-                    sameCountsUpTo = std::min(back < node.faceCount ? scratch.lowest[back] : never,
-                                              allBehind < node.faceCount ? scratch.highest[allBehind] : never);
-                    record(front, back);
-                }
-                if (candidate == lastCandidate || !advance()) break;
-            }
-        }
-        bestPoint[axis] = bestAt;
     }
-    for (; !byKeys; ++candidate) {
+    if (walking) {
+        scratch.lowest.assign(scratch.faceLowest.begin(), scratch.faceLowest.end());
+        scratch.highest.assign(scratch.faceHighest.begin(), scratch.faceHighest.end());
+        std::sort(scratch.lowest.begin(), scratch.lowest.end());
+        std::sort(scratch.highest.begin(), scratch.highest.end());
+        // Sorted, the counts stay as they are while the point has not passed the smallest key
+        // of either list that was not below it when they were counted (NaN: not counted yet).
+        float sameCountsUpTo = std::numeric_limits<float>::quiet_NaN();
+        for (;; ++candidate) {
+            if (!(at <= sameCountsUpTo)) {
+                const uint32_t front = node.faceCount - countBelow(scratch.highest, at);
+                const uint32_t back = countBelow(scratch.lowest, at);
+                const uint32_t allBehind = node.faceCount - front;
+                constexpr float never = std::numeric_limits<float>::infinity();
+                sameCountsUpTo = std::min(back < node.faceCount ? scratch.lowest[back] : never,
+                                          allBehind < node.faceCount ? scratch.highest[allBehind] : never);
+                record(front, back);
+            }
+            if (candidate == lastCandidate || !advance()) break;
+        }
+    }
+    best[axis] = bestAt;
+    return candidate;
+}
+
+int Bsp::walkSplitSides(const BspNode& node, int axis, Vec3 point, const Vec3& end, const Vec3& step,
+                        int lastCandidate, const std::vector<CollisionVertex>& vertices, float& bestScore, Vec3& best,
+                        SplitScratch& scratch) const {
+    const float n = static_cast<float>(node.faceCount);
+    for (int candidate = 1;; ++candidate) {
         uint32_t front = 0, back = 0;
-        if (!corners.empty()) {
-            countAxisSides(corners, point[axis], step[axis], front, back);
+        if (!scratch.corners.empty()) {
+            countAxisSides(scratch.corners, point[axis], step[axis], front, back);
         } else {
             for (uint32_t i = 0; i < node.faceCount; ++i) {
                 const int side = bspFaceSide(*node.faces[i], vertices, point, step);
@@ -694,19 +719,20 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
                 if (side & kBspBack) ++back;
             }
         }
-        if (evener(front)) bestPoint = point;
-        if (evener(back)) bestPoint = point;
+        if (moreEven(n, front, bestScore)) best = point;
+        if (moreEven(n, back, bestScore)) best = point;
         // The walk also ends where a step no longer moves the point (coordinates too large for
         // it) or the point leaves the finite numbers or passes end.
-        if (candidate == lastCandidate) break;
+        if (candidate == lastCandidate) return candidate;
         const Vec3 next = point + step;
-        if (next == point || !allFinite(next)) break;
+        if (next == point || !allFinite(next)) return candidate;
         point = next;
-        if (point.x > end.x || point.y > end.y || point.z > end.z) break;
+        if (point.x > end.x || point.y > end.y || point.z > end.z) return candidate;
     }
-    mSideTests += uint64_t(node.faceCount) * uint64_t(candidate);
-    if (bestScore == 10.0f) streamError() << "no splitplane found";
+}
 
+void Bsp::divideLeaf(BspNode& node, const Vec3& bestPoint, const Vec3& step, int axis,
+                     const std::vector<CollisionVertex>& vertices, uint64_t budget, SplitScratch& scratch) {
     node.planePoint = bestPoint;
     node.planeNormal = step;
     // The sides' lists have room for every face of the leaf; frontCount and backCount say how many
@@ -718,7 +744,7 @@ void Bsp::splitLeaf(BspNode& node, int depth, const std::vector<CollisionVertex>
         backFaces.resize(node.faceCount);
     }
     uint32_t frontCount = 0, backCount = 0;
-    if (byKeys) {
+    if (axis >= 0) {
         sideFacesByKeys(node.faces, node.faceCount, scratch.faceLowest.data(), scratch.faceHighest.data(),
                         bestPoint[axis], frontFaces.data(), frontCount, backFaces.data(), backCount);
     } else {

@@ -133,6 +133,20 @@ private:
     // or a budget forbids it (it then stays a leaf).
     void splitLeaf(BspNode& leaf, int depth, const std::vector<CollisionVertex>& vertices, const Vec3& start,
                    const Vec3& end, const Vec3& step, SplitScratch& scratch);
+    // splitLeaf's steps. The faces' keys along the step's single axis (-1: none), or their corners
+    // along it, for the walk. The walk over the candidate planes from `best`, by those keys or by
+    // side tests, keeping the most even plane in `best` and its score; it answers how many planes
+    // it tried. The leaf's faces dealt to the two sides of the chosen plane (by the keys along
+    // `axis`, -1: by side tests), unless the children would pass the budget (it stays a leaf).
+    void gatherSplitKeys(const BspNode& node, int axis, bool byKeys, const std::vector<CollisionVertex>& vertices,
+                         SplitScratch& scratch) const;
+    int walkSplitKeys(const BspNode& node, int axis, const Vec3& end, const Vec3& step, int lastCandidate,
+                      float& bestScore, Vec3& best, SplitScratch& scratch) const;
+    int walkSplitSides(const BspNode& node, int axis, Vec3 point, const Vec3& end, const Vec3& step, int lastCandidate,
+                       const std::vector<CollisionVertex>& vertices, float& bestScore, Vec3& best,
+                       SplitScratch& scratch) const;
+    void divideLeaf(BspNode& node, const Vec3& bestPoint, const Vec3& step, int axis,
+                    const std::vector<CollisionVertex>& vertices, uint64_t budget, SplitScratch& scratch);
     // A leaf a later pass may still split: enough faces, and room for a level below it.
     struct OpenLeaf {
         BspNode* node;

@@ -1,5 +1,6 @@
 #include "Engine/GeomBase/MeshFile.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -345,6 +346,16 @@ int readIMESH(IMESH_TAG* mesh, IMATERIAL_TAG* materials, std::istream* in, uint3
         }
     ok = ok && readExtra(mesh->extra3) && readExtra(mesh->extra2) && readExtra(mesh->extra4);
     if (!ok) return refuse("the data ends early");
+    bool finite = true;
+    for (uint32_t i = 0; finite && i < mesh->numVertices; ++i)
+        finite = std::isfinite(mesh->vertices[i].x) && std::isfinite(mesh->vertices[i].y) &&
+                 std::isfinite(mesh->vertices[i].z);
+    for (uint32_t i = 0; finite && i < mesh->numTexCoords; ++i)
+        finite = std::isfinite(mesh->texCoords[i].u) && std::isfinite(mesh->texCoords[i].v);
+    for (uint32_t i = 0; finite && i < mesh->numNormals; ++i)
+        finite = std::isfinite(mesh->normals[i].x) && std::isfinite(mesh->normals[i].y) &&
+                 std::isfinite(mesh->normals[i].z);
+    if (!finite) return refuse("a vertex, texture coordinate or normal is not a finite number");
 
     const ImeshMaterialTable table = imeshMaterialTable(mesh, materials, materialCount);
     const bool layers = (flags & kIMeshStripLayers) != 0 && table.table != nullptr;

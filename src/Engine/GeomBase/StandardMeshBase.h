@@ -282,6 +282,8 @@ public:
         float* corners[6] = {&box.min.x, &box.min.y, &box.min.z, &box.max.x, &box.max.y, &box.max.z};
         for (float* corner : corners)
             if (!io::safeRead(stream, *corner)) return refused("the header is cut short");
+        for (const float* corner : corners)
+            if (!std::isfinite(*corner)) return refused("its bounding box holds a value that is not a finite number");
         box.calcRadius();
         mBoundingBox = box;
         mRadius = box.radius;

@@ -8,6 +8,7 @@
 #include "Engine/GeomCollision/CollisionBlocks.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/MathUtils.h"
 #include "Engine/Math/RigidTransform.h"
 
 namespace vosk::zarn::geom {
@@ -127,6 +128,14 @@ std::string checkIndexes(const std::vector<uint32_t>& indexes, const std::vector
     return {};
 }
 
+std::string checkFiniteVectors(const std::vector<Vec3>& vectors, const char* what) {
+    for (size_t i = 0; i < vectors.size(); ++i) {
+        const float v[3] = {vectors[i].x, vectors[i].y, vectors[i].z};
+        if (!allFinite(v, 3)) return std::string(what) + " " + std::to_string(i) + " is not a finite vector";
+    }
+    return {};
+}
+
 // The rectangle's extents are finite, the x extent positive, and scale cells a unit put it within
 // one cell of the grid's size (so a walk over it is bounded by the grid).
 std::string checkRectangle(const float low[2], const float high[2], float scale, uint32_t size, bool positive,
@@ -156,6 +165,9 @@ std::string checkGrid(const GridCollisionMesh::Data& d) {
         return "the per-triangle arrays disagree in length";
     why = checkIndexes(d.m_triangleVertices, d.m_vertices, "vertex");
     if (why.empty()) why = checkIndexes(d.m_triangleNormals, d.m_normals, "normal");
+    if (why.empty()) why = checkFiniteVectors(d.m_vertices, "vertex");
+    if (why.empty()) why = checkFiniteVectors(d.m_normals, "normal");
+    if (why.empty()) why = checkFiniteVectors(d.m_faceNormals, "face normal");
     if (!why.empty()) return why;
     for (size_t i = 0; i < d.m_leaves.size(); ++i) {
         const GridCollisionLeaf& leaf = d.m_leaves[i];

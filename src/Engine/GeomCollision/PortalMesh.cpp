@@ -9,6 +9,7 @@
 #include "Engine/GeomCollision/CollisionMeshTree.h"
 #include "Engine/Io/Stream.h"
 #include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/MathUtils.h"
 #include "Engine/Math/RigidTransform.h"
 
 namespace vosk::zarn::geom {
@@ -86,9 +87,16 @@ bool PortalMesh::load(io::IStream* stream) {
     if (uint64_t(count) * 4 > stream->getAvailableBytes())
         return refuseCollisionBlock(kPortalMeshName, "polygon count " + std::to_string(count) + " beyond the block");
     std::vector<std::vector<Vec3>> polygons(count);
-    for (uint32_t k = 0; k < count; ++k)
+    for (uint32_t k = 0; k < count; ++k) {
         if (!io::readBytes(stream, polygons[k]))
             return refuseCollisionBlock(kPortalMeshName, "polygon " + std::to_string(k) + " is cut short");
+        for (const Vec3& corner : polygons[k]) {
+            const float position[3] = {corner.x, corner.y, corner.z};
+            if (!allFinite(position, 3))
+                return refuseCollisionBlock(kPortalMeshName, "polygon " + std::to_string(k) +
+                                                                 " has a corner that is not a finite position");
+        }
+    }
     Bsp tree;
     if (version >= 2) {
         if (!tree.load(stream)) return refuseCollisionBlock(kPortalMeshName, "its tree is damaged");

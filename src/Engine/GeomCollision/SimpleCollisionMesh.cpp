@@ -7,6 +7,7 @@
 #include "Engine/GeomCollision/CollisionBlocks.h"
 #include "Engine/GeomCollision/CollisionMeshTree.h"
 #include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/MathUtils.h"
 #include "Engine/Math/RigidTransform.h"
 
 namespace vosk::zarn::geom {
@@ -56,6 +57,11 @@ bool SimpleCollisionMesh::load(io::IStream* stream) {
     std::vector<CollisionFace> faces;
     if (!io::readBytes(stream, vertices)) return refuseCollisionBlock(kSimpleMeshName, "the vertex array is cut short");
     if (!io::readBytes(stream, faces)) return refuseCollisionBlock(kSimpleMeshName, "the face array is cut short");
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const float position[3] = {vertices[i].x, vertices[i].y, vertices[i].z};
+        if (!allFinite(position, 3))
+            return refuseCollisionBlock(kSimpleMeshName, "vertex " + std::to_string(i) + " is not a finite position");
+    }
     for (size_t i = 0; i < faces.size(); ++i)
         for (uint16_t corner : faces[i].corner)
             if (corner >= vertices.size())

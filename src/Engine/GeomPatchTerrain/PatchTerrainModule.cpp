@@ -5,6 +5,7 @@
 #include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/GeomPatchTerrain/PatchTerrain.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
+#include "Engine/GeomPatchTerrain/TerrainTemplateCommands.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleObjects.h"
@@ -71,48 +72,10 @@ List& list = patchTerrainCommandList();
 
 // ---- GeometryTemplate: the active terrain template ---------------------------------------------
 SetConsoleClassDefaults sTemplateDefaults("GeometryTemplate", c_fullAccess);
-ConsoleReadOnlyProperty<Text> sName(list, "name", [] { return tt().getName(); }, kOnTemplate);
-ConsoleProperty<Text> sFile(
-    list, "file", [] { return tt().getFile(); }, [](Text v) { tt().setFile(v); }, kOnTemplate);
-ConsoleProperty<Text> sMaterialMap(
-    list, "materialMap", [] { return tt().getMaterialMap(); }, [](Text v) { tt().setMaterialMap(v); }, kOnTemplate);
-ConsoleProperty<int> sMaterialSize(
-    list, "materialSize", [] { return tt().getMaterialSize(); }, [](int v) { tt().setMaterialSize(v); }, kOnTemplate);
-ConsoleProperty<Text> sTexBaseName(
-    list, "texBaseName", [] { return tt().getTexBaseName(); }, [](Text v) { tt().setTexBaseName(v); }, kOnTemplate);
-ConsoleProperty<Text> sDetailTexName(
-    list, "detailTexName", [] { return tt().getDetailTexName(); }, [](Text v) { tt().setDetailTexName(v); },
-    kOnTemplate);
-ConsoleProperty<float> sDetailTexScale(
-    list, "detailTexScale", [] { return tt().getDetailTexScale(); }, [](float v) { tt().setDetailTexScale(v); },
-    kOnTemplate);
-ConsoleProperty<int> sTexOffsetX(
-    list, "texOffsetX", [] { return tt().getTexOffsetX(); }, [](int v) { tt().setTexOffsetX(v); }, kOnTemplate);
-ConsoleProperty<int> sTexOffsetY(
-    list, "texOffsetY", [] { return tt().getTexOffsetY(); }, [](int v) { tt().setTexOffsetY(v); }, kOnTemplate);
-ConsoleProperty<int> sTargetTriCount(
-    list, "targetTriCount", [] { return tt().getTargetTriCount(); }, [](int v) { tt().setTargetTriCount(v); },
-    kOnTemplate);
-ConsoleProperty<float> sWorldSize(
-    list, "worldSize", [] { return tt().getWorldSize(); }, [](float v) { tt().setWorldSize(v); }, kOnTemplate);
-ConsoleProperty<float> sYScale(
-    list, "yScale", [] { return tt().getYScale(); }, [](float v) { tt().setYScale(v); }, kOnTemplate);
-ConsoleProperty<float> sWaterLevel(
-    list, "waterLevel", [] { return tt().getWaterLevel(); }, [](float v) { tt().setWaterLevel(v); }, kOnTemplate);
-ConsoleProperty<float> sWaveHeight(
-    list, "waveHeight", [] { return tt().getWaveHeight(); }, [](float v) { tt().setWaveHeight(v); }, kOnTemplate);
-ConsoleProperty<Text> sWaterTexName(
-    list, "waterTexName", [] { return tt().getWaterTexName(); }, [](Text v) { tt().setWaterTexName(v); },
-    kOnTemplate);
-ConsoleProperty<Vec3> sWaterTexScale(
-    list, "waterTexScale", [] { return tt().getWaterTexScale(); }, [](Vec3 v) { tt().setWaterTexScale(v); },
-    kOnTemplate);
-ConsoleProperty<float> sSeaFloorLevel(
-    list, "seaFloorLevel", [] { return tt().getSeaFloorLevel(); }, [](float v) { tt().setSeaFloorLevel(v); },
-    kOnTemplate);
-ConsoleProperty<float> sShadowPrecision(
-    list, "shadowPrecision", [] { return tt().getShadowPrecision(); }, [](float v) { tt().setShadowPrecision(v); },
-    kOnTemplate);
+const bool sTemplateProperties = addTerrainTemplateProperties(
+    list, {TTPName, TTPFile, TTPMaterialMap, TTPMaterialSize, TTPTexBaseName, TTPDetailTexName, TTPDetailTexScale,
+           TTPTexOffsetX, TTPTexOffsetY, TTPTargetTriCount, TTPWorldSize, TTPYScale, TTPWaterLevel, TTPWaveHeight,
+           TTPWaterTexName, TTPWaterTexScale, TTPSeaFloorLevel, TTPShadowPrecision});
 ConsoleProperty<float> sLodDistance(
     list, "lodDistance", [] { return getRealPatchTerrainTemplate()->getLodDistance(); },
     [](float v) { getRealPatchTerrainTemplate()->setLodDistance(v); }, kOnPatchTemplate);

@@ -12,7 +12,7 @@ namespace vosk::zarn::geom {
 
 PatchTerrain* lastCreatedPatchTerrain = nullptr;
 
-PatchTerrainTemplate::PatchTerrainTemplate() = default;
+PatchTerrainTemplate::PatchTerrainTemplate() : TerrainTemplateValues("materialmap", 4, "Texture/Water") {}
 
 PatchTerrainTemplate::~PatchTerrainTemplate() {
     lastCreatedPatchTerrain = nullptr;

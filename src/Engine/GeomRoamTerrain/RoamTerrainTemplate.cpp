@@ -10,7 +10,8 @@
 
 namespace vosk::zarn::geom {
 
-RoamTerrainTemplate::RoamTerrainTemplate() : mScaleMatrix(Mat4::getIdentity()) {}
+RoamTerrainTemplate::RoamTerrainTemplate()
+    : TerrainTemplateValues("material.map", 0, std::string()), mScaleMatrix(Mat4::getIdentity()) {}
 
 // The terrains are not touched: each holds a reference to this template while it lives.
 RoamTerrainTemplate::~RoamTerrainTemplate() { mTerrains.clear(); }

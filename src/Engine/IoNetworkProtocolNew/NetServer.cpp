@@ -250,6 +250,27 @@ uint32_t NetServer::pendingFrom(const ISocket::Address& from) const {
     return n;
 }
 
+void NetServer::noteUnanswered(const ISocket::Address& from) {
+    const uint32_t now = getTime();
+    if (mUnansweredAt.size() >= kMaxUnansweredAddresses && !mUnansweredAt.count(from.ipv4())) {
+        for (auto it = mUnansweredAt.begin(); it != mUnansweredAt.end();)
+            it = now - it->second >= kUnansweredMemoryMs ? mUnansweredAt.erase(it) : std::next(it);
+        if (mUnansweredAt.size() >= kMaxUnansweredAddresses)
+            mUnansweredAt.erase(std::min_element(mUnansweredAt.begin(), mUnansweredAt.end(), [now](const auto& a, const auto& b) {
+                return now - a.second > now - b.second;
+            }));
+    }
+    mUnansweredAt[from.ipv4()] = now;
+}
+
+bool NetServer::unansweredRecently(const ISocket::Address& from) {
+    auto it = mUnansweredAt.find(from.ipv4());
+    if (it == mUnansweredAt.end()) return false;
+    if (getTime() - it->second < kUnansweredMemoryMs) return true;
+    mUnansweredAt.erase(it);
+    return false;
+}
+
 uint32_t NetServer::getNumberOfLiveConnections() const {
     uint32_t n = 0;
     for (const auto& [id, c] : mConnections)
@@ -456,8 +477,8 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         sendAccept(*c, existingId);
         return;
     }
-    // One address holds only a few half-open connections.
-    if (pendingFrom(from) >= kMaxPendingPerAddress) {
+    // An address that left accepts unanswered holds only a few half-open connections.
+    if (unansweredRecently(from) && pendingFrom(from) >= kMaxPendingPerAddress) {
         sendDenied(PRServerIsFull);
         return;
     }
@@ -610,8 +631,10 @@ PResult NetServer::updateConnections(int& id) {
         if (halfOpenTooLong || ((c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected) &&
                                 c->mLastHeard + mConnectionTimeOut < now)) {
             id = cid;
-            if (c->mConnectionState == ConnPending)
+            if (c->mConnectionState == ConnPending) {
+                noteUnanswered(c->getPeerAddress());
                 closeConnection(cid, PRTimeOut);
+            }
             else
                 c->storeEvent(PRTimeOut);
         }

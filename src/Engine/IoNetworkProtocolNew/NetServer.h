@@ -38,8 +38,14 @@ public:
     // A connection whose accept is not acknowledged within this time is closed (reason 10),
     // however often its request is repeated: a half-open connection holds its slot only so long.
     static constexpr uint32_t kPendingTimeOut = 5000;
-    // Half-open connections one address may hold at once; a further request is denied as full.
+    // Half-open connections one address may hold at once once an accept it was sent went
+    // unanswered within the time-out (in the last kUnansweredMemoryMs); a further request is then
+    // denied as full. Until then an address may hold every free slot: many players behind one
+    // address join at once, and a forged burst holds the slots for one time-out only.
     static constexpr uint32_t kMaxPendingPerAddress = 4;
+    static constexpr uint32_t kUnansweredMemoryMs = 60000;
+    // The addresses remembered so at most; the oldest is forgotten first.
+    static constexpr size_t kMaxUnansweredAddresses = 1024;
     void setConnectionTimeOut(uint32_t ms) override { mConnectionTimeOut = ms; }
     uint32_t getConnectionTimeOut() const override { return mConnectionTimeOut; }
     void setVersion(uint32_t version) override { mVersion = version; }
@@ -121,6 +127,9 @@ private:
     bool onRemovalList(int id) const;
     // The connections from the address (port ignored) still waiting for their acknowledgement.
     uint32_t pendingFrom(const vosk::network::ISocket::Address& from) const;
+    // An accept sent to the address went unanswered: it is held to kMaxPendingPerAddress for a while.
+    void noteUnanswered(const vosk::network::ISocket::Address& from);
+    bool unansweredRecently(const vosk::network::ISocket::Address& from);
 
     std::map<int, SWConnection*> mConnections;
     int mReceiveCursor = 0;
@@ -158,6 +167,8 @@ private:
         bool warned = false;
     };
     std::unordered_map<uint32_t, WrongPasswords> mWrongPasswords;
+    // The time of each address's last accept that went unanswered.
+    std::unordered_map<uint32_t, uint32_t> mUnansweredAt;
 };
 
 // The game server's once-per-frame entry: wait up to `seconds` for a datagram, update the

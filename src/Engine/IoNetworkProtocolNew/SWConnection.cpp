@@ -19,6 +19,9 @@ SWConnection::SWConnection(const vosk::zarn::Clock& clock) : mConnectedClock(clo
 }
 
 SWConnection::~SWConnection() {
+    // A connection that was never connected has nothing to tell; one whose statistics are off
+    // writes none.
+    if (mConnectionId < 0 || !mStatsEnabled) return;
     formatDebug("~Connection %d", mConnectionId);
     formatDebug("%s", "");
     formatDebug("Connection Stats %d", mConnectionId);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AI/TemplateLookup.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AIKnowledge/AIObjectMaker.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IGeometry.h"
@@ -367,10 +367,10 @@ bool ObjectTemplateAdm::saveAllUsedTemplates(const std::string& fileName) const 
     if (io::networkableInfoManager != nullptr)
         for (const io::INetworkableInfo* info : io::networkableInfoManager->getAllUsedTemplates())
             if (info != nullptr) list.addObjectFile(io::networkableInfoManager->getWorkingFolderAndFile(info->getName()));
-    addAiFiles<qv::ai::AITemplate>(list);
+    addAiFiles<qv::ai::AIObjectMaker>(list);
     addAiFiles<qv::ai::AITemplatePlugIn>(list);
     addAiFiles<qv::ai::KitTemplate>(list);
-    addAiFiles<qv::ai::WeaponTemplate>(list);
+    addAiFiles<qv::ai::AIWeaponMaker>(list);
 
     for (const std::string& file : list.files()) addFile(file, output);
     writeText(output.getStream(), "console.workingPath \"\"\r\n");

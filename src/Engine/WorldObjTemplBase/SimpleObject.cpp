@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "AI/TemplateLookup.h"
 #include "AI/IAIMain.h"
-#include "AIKnowledge/AITemplates.h"
+#include "AI/TemplateLookup.h"
+#include "AIKnowledge/AIObjectMaker.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObject/ICameraObject.h"
@@ -90,9 +90,9 @@ SimpleObject::SimpleObject(const SimpleObjectTemplate* t) : BPlayerObject<IPlaye
     const std::string& aiName = t->getAITemplate();
     if (isAiLevel() && qv::ai::IAIMain::instance != nullptr && !aiName.empty()) {
         // Through the registries' and templates' header-only faces: no symbol of the AI is needed.
-        qv::ai::TemplateLookup<qv::ai::AITemplate>* aiTemplates = qv::ai::TemplateLookup<qv::ai::AITemplate>::instance;
-        qv::ai::TemplateLookup<qv::ai::WeaponTemplate>* weaponTemplates =
-            qv::ai::TemplateLookup<qv::ai::WeaponTemplate>::instance;
+        qv::ai::TemplateLookup<qv::ai::AIObjectMaker>* aiTemplates = qv::ai::TemplateLookup<qv::ai::AIObjectMaker>::instance;
+        qv::ai::TemplateLookup<qv::ai::AIWeaponMaker>* weaponTemplates =
+            qv::ai::TemplateLookup<qv::ai::AIWeaponMaker>::instance;
         qv::ai::TemplateLookup<qv::ai::KitTemplate>* kitTemplates = qv::ai::TemplateLookup<qv::ai::KitTemplate>::instance;
         qv::ai::AIObjectMaker* aiTemplate = aiTemplates ? aiTemplates->getTemplate(aiName) : nullptr;
         qv::ai::AIWeaponMaker* weaponTemplate =

@@ -8,6 +8,7 @@
 #include <list>
 #include <type_traits>
 
+#include "Engine/Math/MathUtils.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "engine/console/ConsoleBinding.h"
 
@@ -30,18 +31,8 @@ Kind* activeTemplateOf() {
     return static_cast<Kind*>(getActiveTemplate(ClassId));
 }
 
-// A float as a command of a whole-number type gives it: cut toward 0, the nearest end of the range
-// of whole numbers beyond it, 0 for what is no number.
-inline int wholeNumberOf(float value) {
-    constexpr float kEnd = 2147483648.0f;  // 2^31
-    if (std::isnan(value)) return 0;
-    if (value >= kEnd) return INT32_MAX;
-    if (value < -kEnd) return INT32_MIN;
-    return static_cast<int>(value);
-}
-
 // A stored value as the command's type `T`; a float kept for a whole-number command goes through
-// wholeNumberOf.
+// wholeNumberOf (Engine/Math/MathUtils.h).
 template <class T, class V>
 T commandValueOf(V value) {
     if constexpr (std::is_same_v<T, int> && std::is_floating_point_v<V>)

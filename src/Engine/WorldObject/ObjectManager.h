@@ -1,4 +1,6 @@
 #pragma once
+// The engine's object manager: the registry, name hash, update passes, delayed messages and the
+// quad-tree grids of the world objects behind IObjectManager.
 #include <list>
 #include <map>
 #include <string>

@@ -1,5 +1,6 @@
 #include "engine/console/ConsoleBinding.h"
 
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -35,6 +36,47 @@ ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const ch
     }
     mHasReturnValue = false;
     list.push_back(this);
+}
+
+namespace {
+thread_local bool tNonFiniteArg = false;
+}  // namespace
+
+void noteNonFiniteArg() { tNonFiniteArg = true; }
+
+bool isNonFiniteWord(const char* p, const char* end) {
+    if (p != end && (*p == '-' || *p == '+')) ++p;
+    // The word in any case, ending the text or followed by no letter or digit ("nan(1)", "inf/0").
+    const auto isWord = [&](const char* word) {
+        const char* q = p;
+        for (; *word != '\0'; ++q, ++word)
+            if (q == end || (*q | 0x20) != *word) return false;
+        return q == end || !std::isalnum(static_cast<unsigned char>(*q));
+    };
+    return isWord("nan") || isWord("inf") || isWord("infinity");
+}
+
+std::string ConsoleBindingBase::execute(std::string* args, int count) {
+    mNonFiniteArg = false;
+    return ConsoleObjectBaseImpl::execute(args, count);
+}
+
+void ConsoleBindingBase::beginArgReading() { tNonFiniteArg = false; }
+
+void ConsoleBindingBase::endArgReading(const std::string& text) {
+    if (!tNonFiniteArg) return;
+    tNonFiniteArg = false;
+    if (mNonFiniteArg) return;
+    mNonFiniteArg = true;
+    mNonFiniteText = text;
+}
+
+bool ConsoleBindingBase::refusesNonFiniteArg() {
+    if (!mNonFiniteArg) return false;
+    mNonFiniteArg = false;
+    streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(mNonFiniteText)
+                    << "\" refused: not a finite number; nothing is set";
+    return true;
 }
 
 bool ConsoleBindingBase::acceptsText(const std::string& text) const {
@@ -85,6 +127,8 @@ void ConsoleType<int>::parse(const std::string& text, int& value) {
                 return;
             }
         }
+    } else if (isNonFiniteWord(p, end)) {
+        noteNonFiniteArg();
     }
     parseAsStream(text, value);
 }
@@ -126,6 +170,8 @@ void ConsoleType<float>::parse(const std::string& text, float& value) {
             value = negative ? -number : number;
             return;
         }
+    } else if (isNonFiniteWord(p, end)) {
+        noteNonFiniteArg();
     }
     parseAsStream(text, value);
 }
@@ -136,7 +182,11 @@ std::string ConsoleType<float>::format(float value) {
     return buffer;
 }
 
-void ConsoleType<double>::parse(const std::string& text, double& value) { parseAsStream(text, value); }
+void ConsoleType<double>::parse(const std::string& text, double& value) {
+    if (isNonFiniteWord(skipStreamSpace(text.data(), text.data() + text.size()), text.data() + text.size()))
+        noteNonFiniteArg();
+    parseAsStream(text, value);
+}
 
 std::string ConsoleType<double>::format(double value) {
     char buffer[64];

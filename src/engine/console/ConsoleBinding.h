@@ -34,6 +34,13 @@ namespace vosk::zarn {
 template <class T>
 struct ConsoleType;
 
+// A reading of a number (an int, a float, a double, a vector's component) that meets a word naming
+// no finite number ("nan", "inf", "infinity", with a sign or not, in any case) calls it: the binding
+// whose argument is being read refuses the call with a warning naming the command and the text.
+void noteNonFiniteArg();
+// Whether the text at p (after a sign) is such a word.
+bool isNonFiniteWord(const char* p, const char* end);
+
 template <>
 struct ConsoleType<int> {
     static constexpr const char* name = "int";
@@ -76,6 +83,7 @@ struct ConsoleBindingOptions {
 class ConsoleBindingBase : public ConsoleObjectBaseImpl {
 public:
     bool isObjectActive() const override { return mActive == nullptr || mActive(); }
+    std::string execute(std::string* args, int count) override;
     // The argument count of the call being made, for an operation that must tell an omitted
     // argument from an empty one. Read it first thing: the operation may run script lines.
     static int callArgCount() { return sCallArgCount; }
@@ -96,8 +104,18 @@ protected:
                        int argCount, const char* const* argTypes, int minArgs, int maxArgs,
                        const ConsoleBindingOptions& options);
 
+    // Around the reading of one argument's text: a text that named no finite number is kept (the
+    // first of the call), and the call is refused.
+    static void beginArgReading();
+    void endArgReading(const std::string& text);
+    // True, after one warning naming the command and the text, when an argument of this call was
+    // no finite number: the operation does not run and nothing is set.
+    bool refusesNonFiniteArg();
+
     ConsoleActiveFn mActive = nullptr;
     bool mScriptSafeText = false;
+    bool mNonFiniteArg = false;
+    std::string mNonFiniteText;
     static int sCallArgCount;
 };
 
@@ -238,12 +256,18 @@ private:
 // below (in ConsoleBinding.cpp) are not compiled again in every source that declares a command.
 template <class R, class... Args>
 void ConsoleMethod<R(Args...)>::setArgFromString(int index, const std::string& text) {
+    beginArgReading();
     setArg(index, text, std::index_sequence_for<Args...>{});
+    endArgReading(text);
 }
 
 template <class R, class... Args>
 int ConsoleMethod<R(Args...)>::executeObjectMethod() {
     if (mNoArgs < mMinNoArgs || mNoArgs > mMaxNoArgs || mFunction == nullptr) return 0;
+    if (refusesNonFiniteArg()) {
+        mHasReturnValue = false;
+        return 0;
+    }
     call(std::index_sequence_for<Args...>{});
     return 0;
 }
@@ -260,7 +284,9 @@ std::string ConsoleMethod<R(Args...)>::getReturnValueAsString() const {
 template <class T>
 void ConsoleProperty<T>::setArgFromString(int index, const std::string& text) {
     if (index != 1) return;
+    beginArgReading();
     ConsoleType<T>::parse(text, mValue);
+    endArgReading(text);
     mArgs[0] = &mValue;
 }
 
@@ -272,7 +298,7 @@ int ConsoleProperty<T>::executeObjectMethod() {
     } else if (mNoArgs == 1) {
         mHasReturnValue = false;
         T value = mArgs[0] ? *static_cast<const T*>(mArgs[0]) : T{};
-        if (acceptsArg(value)) mSetter(value);
+        if (!refusesNonFiniteArg() && acceptsArg(value)) mSetter(value);
     } else {
         mHasReturnValue = false;  // nothing runs, and the answer is empty
     }

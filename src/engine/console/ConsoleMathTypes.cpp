@@ -1,5 +1,6 @@
 #include "engine/console/ConsoleMathTypes.h"
 
+#include <istream>
 #include <sstream>
 
 namespace vosk::zarn {
@@ -20,6 +21,8 @@ void readComponents(const std::string& text, float* out, int count) {
             if (!(in >> separator)) return;
         }
         float component = 0.0f;
+        in >> std::ws;
+        if (in.good() && isNonFiniteWord(text.data() + static_cast<std::streamoff>(in.tellg()), text.data() + text.size())) noteNonFiniteArg();
         if (!(in >> component)) return;
         out[i] = component;
     }

@@ -215,9 +215,28 @@ private:
 
 int ScriptInterpreter::handleStatements(const std::string& line, std::istringstream& in, const std::string& word,
                                         std::string& result, AccessType access) {
+    if (const int status = handleUnreadLine(line, word, result); status != NotMine) return status;
+    const Level& level = *mCurrentLevel;
+
+    // The arguments, as written and substituted.
+    LineArgsLease lineArgs(*this);
+    std::string* const args = lineArgs.args();
+    std::string* const rawArgs = lineArgs.rawArgs();
+    std::string error;
+    const bool isDefinition = is(word, "var") || is(word, "const");
+    int firstSubstituted = (isDefinition ? 1 : 0) + (level.mRecordingWhile ? 10 : 0);
+    int count = getArgs(in, args, rawArgs, MaxArgs, error, firstSubstituted);
+    lineArgs.setUsed(count < 0 ? MaxArgs : count);
+    if (count < 0) return fail(result, error);
+
+    if (const int status = handleBlockStatement(word, args, rawArgs, count, result); status != NotMine) return status;
+    if (const int status = handleDefinition(word, args, rawArgs, count, result); status != NotMine) return status;
+    return handleOtherWord(word, args, rawArgs, count, result, access);
+}
+
+int ScriptInterpreter::handleUnreadLine(const std::string& line, const std::string& word, std::string& result) {
     Level& level = *mCurrentLevel;
     const bool highest = mDepth == 0;
-
     // A returned level ignores the rest of its lines.
     if (level.mReturned) return LSNothing;
     // Comments and comment blocks.
@@ -284,18 +303,14 @@ int ScriptInterpreter::handleStatements(const std::string& line, std::istringstr
         result = "*** Game will exit! ***";
         return LSExecuted;
     }
+    return NotMine;
+}
 
-    // The arguments, as written and substituted.
-    LineArgsLease lineArgs(*this);
-    std::string* const args = lineArgs.args();
-    std::string* const rawArgs = lineArgs.rawArgs();
+int ScriptInterpreter::handleBlockStatement(const std::string& word, std::string* args, std::string* rawArgs,
+                                            int count, std::string& result) {
+    Level& level = *mCurrentLevel;
+    const bool highest = mDepth == 0;
     std::string error;
-    const bool isDefinition = is(word, "var") || is(word, "const");
-    int firstSubstituted = (isDefinition ? 1 : 0) + (level.mRecordingWhile ? 10 : 0);
-    int count = getArgs(in, args, rawArgs, MaxArgs, error, firstSubstituted);
-    lineArgs.setUsed(count < 0 ? MaxArgs : count);
-    if (count < 0) return fail(result, error);
-
     // Loops.
     if (is(word, "while")) {
         if (highest) return fail(result, "\"while\" not allowed on the highest level!");
@@ -374,6 +389,12 @@ int ScriptInterpreter::handleStatements(const std::string& line, std::istringstr
         level.mBranchTaken = value;
         return LSNothing;
     }
+    return NotMine;
+}
+
+int ScriptInterpreter::handleDefinition(const std::string& word, std::string* args, std::string* rawArgs, int count,
+                                        std::string& result) {
+    std::string error;
     // Showing and assigning variables, showing constants.
     if (hasPrefix(word, "v_")) {
         if (!exchangeVarsAndConsts(word, result, error)) return fail(result, error);
@@ -389,7 +410,7 @@ int ScriptInterpreter::handleStatements(const std::string& line, std::istringstr
         if (!exchangeVarsAndConsts(word, result, error)) return fail(result, error);
         return LSExecuted;
     }
-    return handleOtherWord(word, args, rawArgs, count, result, access);
+    return NotMine;
 }
 
 int ScriptInterpreter::runWhileLoop(std::string& result) {

@@ -115,6 +115,16 @@ private:
     };
     class LineArgsLease;
 
+    // The steps of handleStatements: each answers the line's status, or NotMine for a line that is
+    // not its own. Before the arguments are read: comments, blocks not carried out, a skipped
+    // branch, a loop body being recorded, return, quit and exit; then loops and conditional blocks;
+    // then the definitions of variables and constants and the words that show or assign them.
+    static constexpr int NotMine = -1;
+    int handleUnreadLine(const std::string& line, const std::string& word, std::string& result);
+    int handleBlockStatement(const std::string& word, std::string* args, std::string* rawArgs, int count,
+                             std::string& result);
+    int handleDefinition(const std::string& word, std::string* args, std::string* rawArgs, int count,
+                         std::string& result);
     int runWhileLoop(std::string& result);
     // The value of the variable (or constant) in the nearest level, from the current one down,
     // that defines it; null when none does.

@@ -19,22 +19,31 @@ bool namesCommand(const std::string& line, size_t start, size_t end, const char*
     return true;
 }
 
-}  // namespace
-
-std::string lineWithoutSecrets(const std::string& line) {
-    size_t start = line.find_first_not_of(" \t");
-    if (start == std::string::npos) return line;
-    size_t end = line.find_first_of(" \t\r\n", start);
+// The end of the line's first word when that word names a command that carries a password, else npos.
+size_t secretCommandEnd(const std::string& line) {
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos) return std::string::npos;
+    const size_t end = line.find_first_of(" \t\r\n", start);
     const size_t wordEnd = end == std::string::npos ? line.size() : end;
     static const char* const secretCommands[] = {"enableremoteconsole", "enableremoteadmin", "serverpassword",
                                                  "setserverpassword"};
-    for (const char* secret : secretCommands) {
-        if (namesCommand(line, start, wordEnd, secret)) {
-            bool hasArgs = end != std::string::npos && line.find_first_not_of(" \t\r\n", end) != std::string::npos;
-            return line.substr(0, wordEnd) + (hasArgs ? " ***" : "");
-        }
-    }
-    return line;
+    for (const char* secret : secretCommands)
+        if (namesCommand(line, start, wordEnd, secret)) return wordEnd;
+    return std::string::npos;
+}
+
+}  // namespace
+
+std::string lineWithoutSecrets(const std::string& line) {
+    const size_t wordEnd = secretCommandEnd(line);
+    if (wordEnd == std::string::npos) return line;
+    const bool hasArgs = line.find_first_not_of(" \t\r\n", wordEnd) != std::string::npos;
+    return line.substr(0, wordEnd) + (hasArgs ? " ***" : "");
+}
+
+std::string answerWithoutSecrets(const std::string& line, const std::string& answer) {
+    if (answer.empty() || secretCommandEnd(line) == std::string::npos) return linesWithoutSecrets(answer);
+    return "***";
 }
 
 std::string linesWithoutSecrets(const std::string& text) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Engine/Core/PlayerText.h"
 #include "Matchmaking/ReplyBudget.h"
 #include "plugins/ostrel/AseMaster.h"
 
@@ -48,8 +49,10 @@ uint32_t budgetMs() { return static_cast<uint32_t>(static_cast<uint64_t>(clockMs
 // Whether a room to write a block is left: the write position lies at or before the limit.
 bool roomForBlock() { return write_position + 1 <= kReplyLimit; }
 
+// A text as one length-prefixed field: longer ones are cut to kMaxText bytes, never inside a UTF-8
+// character.
 void appendText(const char* text) {
-    size_t length = text != nullptr ? strnlen(text, kMaxText) : 0;
+    const size_t length = text != nullptr ? vosk::zarn::utf8CutLength(text, strnlen(text, kMaxText + 1), kMaxText) : 0;
     reply_buffer[write_position] = static_cast<uint8_t>(length + 1);
     if (length > 0)
         std::memcpy(reply_buffer + write_position + 1, text, length);

@@ -28,6 +28,15 @@ std::string keyMapPath() {
 
 bool same(const char* text, const char* other) { return std::strcmp(text != nullptr ? text : "", other) == 0; }
 
+// A value as the answer lists it: the protocol's separator, which a player may put in a name, is
+// shown as a slash, so that no value reads as more keys.
+std::string listedValue(const char* value) {
+    std::string text = value != nullptr ? value : "";
+    for (char& c : text)
+        if (c == '\\') c = '/';
+    return text;
+}
+
 }  // namespace
 
 bool masterFromEnvironment(std::string& host, int& port) {
@@ -165,9 +174,10 @@ void Quellar::writeAnswer(DataStorage* const* lists, int count, bool indexed, ch
             }
             const std::string keyText = key != nullptr ? key : "";
             const std::string& name = mKeyMap->convertKey(keyText);  // may refer to keyText
-            int pairLength = indexed
-                                 ? std::snprintf(mPairText, sizeof mPairText, "\\%s_%s\\%s", name.c_str(), index, value)
-                                 : std::snprintf(mPairText, sizeof mPairText, "\\%s\\%s", name.c_str(), value);
+            const std::string listed = listedValue(value);
+            int pairLength = indexed ? std::snprintf(mPairText, sizeof mPairText, "\\%s_%s\\%s", name.c_str(), index,
+                                                     listed.c_str())
+                                     : std::snprintf(mPairText, sizeof mPairText, "\\%s\\%s", name.c_str(), listed.c_str());
             if (pairLength < 0 || pairLength >= static_cast<int>(sizeof mPairText) ||
                 (used == 0 && pairLength >= length)) {
                 std::fprintf(stderr, "Quellar: the pair \"%.40s\" is too long for a reply and is left out\n",

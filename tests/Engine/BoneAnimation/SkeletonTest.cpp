@@ -144,6 +144,8 @@ TEST_F(SkeletonTest, DamagedFilesAreRefusedAndTheNextLoadWorks) {
         {"laterparent", refused + "bone 1: parent 2 does not come before it"},
         {"parentpastn", refused + "bone 2: parent 50 does not come before it"},
         {"cutname", refused + "bone 1: the file ends inside its name"},
+        {"nanmatrix", refused + "bone 2: its matrix holds a value that is not a finite number"},
+        {"infmatrix", refused + "bone 0: its matrix holds a value that is not a finite number"},
         {"cut0", refused + "the file ends before its version"},
         {"cut6", refused + "the file ends before its bone count"},
         {"cut8", refused + "bone 0: the file ends before its name"},

@@ -130,6 +130,8 @@ TEST_F(SkinTest, DamagedFilesAreRefusedAndTheSkinStaysEmpty) {
         {"boneK", refused + "vertex 2, influence 1: bone 4 is not below the file's 4 bone names"},
         {"name257", refused + "bone name 1: its 257 bytes are more than 256"},
         {"cutinfluence", refused + "vertex 1, influence 1: the file ends inside it"},
+        {"nanposition", refused + "vertex 1: its position holds a value that is not a finite number"},
+        {"infweight", refused + "vertex 1, influence 0: its weight or offset holds a value that is not a finite number"},
         {"cut0", refused + "the file ends before its version"},
         {"cut6", refused + "the file ends before its vertex count"},
         {"cut303", refused + "the file ends before its bone count"},

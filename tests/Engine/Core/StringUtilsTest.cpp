@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Core/Hash.h"
+#include "Engine/Core/PlayerText.h"
 #include "Engine/Core/StringUtils.h"
 
 using namespace vosk::zarn;
@@ -104,4 +105,29 @@ TEST(Hash, StringHashNoCaseKnownValues) {
         EXPECT_EQ(calcStringHashValueNoCase(c.key), c.hash);
         EXPECT_EQ(calcStringHashValueNoCase(c.key) % 3011u, c.bucket);
     }
+}
+
+// A cut to a byte limit keeps each UTF-8 character whole: it falls before a character that would not
+// fit. Bytes that are no UTF-8 are cut at the limit.
+TEST(PlayerText, CutsNeverSplitAUtf8Character) {
+    struct Case {
+        std::string text;
+        size_t limit;
+        std::string kept;
+    };
+    const std::string e = "\xc3\xa9", euro = "\xe2\x82\xac", clef = "\xf0\x9d\x84\x9e";
+    const Case cases[] = {
+        {"abc", 3, "abc"},          {"abcd", 3, "abc"},           {"ab" + e, 3, "ab"},
+        {"ab" + e, 4, "ab" + e},    {"a" + euro, 3, "a"},         {"a" + euro + "b", 4, "a" + euro},
+        {clef + "x", 3, ""},        {clef + clef, 7, clef},       {e + e, 1, ""},
+        {"ab\x80\x80\x80\x80", 3, "ab\x80"},  // continuation bytes without a lead
+        {"a\xc3", 1, "a"},         {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vosk::zarn::utf8Prefix(c.text, c.limit), c.kept) << c.text << " " << c.limit;
+        EXPECT_EQ(vosk::zarn::utf8CutLength(c.text.data(), c.text.size(), c.limit), c.kept.size());
+    }
+    std::string line = "a\nb\r\x7f\x01" + e + "\"";
+    vosk::zarn::replaceControlCharacters(line);
+    EXPECT_EQ(line, "a_b___" + e + "\"");
 }

@@ -568,6 +568,10 @@ TEST(BspStream, RefusesHostileStreamsAndStaysEmpty) {
     const std::string leaves = node({}, node({0, 1, 2}, "", ""), node({2, 3}, "", ""));
     std::string cutInNode = counts(9, 2, 4) + faceBytes(4) + leaves;
     cutInNode.resize(cutInNode.size() - 20);  // inside the back leaf's plane
+    // The root's plane normal y made no number.
+    std::string nanPlane = counts(9, 2, 4) + faceBytes(4) + leaves;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::memcpy(&nanPlane[12 + 4 * 32 + 16], &nan, 4);
     struct Case {
         const char* what;
         std::string bytes;
@@ -586,6 +590,7 @@ TEST(BspStream, RefusesHostileStreamsAndStaysEmpty) {
         {"chain deeper than the bound", counts(1, 256, 4) + faceBytes(4) + chain(256), "deeper than 256 levels"},
         {"stream cut in a face", (counts(9, 2, 4) + faceBytes(4)).substr(0, 12 + 40), "needs 128 bytes, the stream has 40"},
         {"stream cut in a node", cutInNode, "the stream ends in a node"},
+        {"a plane that is no number", nanPlane, "node 0's plane is not finite"},
         {"no counts", std::string("\x01\x02", 2), "the stream ends in the counts"},
         {"more references than their count", counts(4, 2, 4) + faceBytes(4) + leaves,
          "the leaves hold more face references than the count 4"},

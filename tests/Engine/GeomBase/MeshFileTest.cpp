@@ -207,6 +207,8 @@ TEST(IMeshRecord, HostileRecordsAreRefusedAndLeaveNothing) {
         {"strip material not below the material count", kStripLayers, 2},
         {"face material not below the material count", kFaceAttributes, 2},
         {"negative face material", kFaceAttributes + 32, 0xFFFFFFFF},
+        {"a vertex coordinate that is no number", kVertices + 4, 0x7FC00000},
+        {"an infinite vertex coordinate", kVertices + 12 + 8, 0xFF800000},
     };
     std::vector<std::pair<std::string, std::string>> cases;
     for (const Patch& p : patches) {

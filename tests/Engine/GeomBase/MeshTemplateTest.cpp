@@ -409,6 +409,8 @@ TEST_F(MeshTemplates, HostileFilesAreRefusedWithAWarning) {
         {"blocks10000", "Invalid StandardMesh file \"bad\", blockCount: 10000"},
         {"wide", "Invalid StandardMesh file \"bad\": a level does not fit the file"},
         {"shadows", "Invalid StandardMesh file \"bad\": 10000 or more shadow levels"},
+        {"nanbox", "Invalid StandardMesh file \"bad\": its bounding box holds a value that is not a finite number"},
+        {"infvertex", "vertex 0 is not a finite position"},
     };
     for (const Case& c : cases) {
         korrin_test::meshTool(std::string("badhut ") + c.fault + " " + mDir / "StandardMesh/bad.sm");

@@ -251,6 +251,8 @@ TEST(SimpleMeshBlocks, RefusesHostileBlocks) {
     std::string badCorner = good;
     badCorner[faces + 4] = char(12);  // face 0 corner 0 = 12
     std::string badTreeCorner = with(tree + 12 + 16, 12);  // tree face 0 corner 0 = 12
+    std::string nanVertex = good;
+    putF32At(nanVertex, 8 + 5 * 16 + 4, std::nanf(""));  // vertex 5's y
     const std::vector<Hostile> cases = {
         {"version 4", with(0, 4), "Invalid version 4 in SimpleCollisionMesh, expected: 5"},
         {"version 6", with(0, 6), "Invalid version 6 in SimpleCollisionMesh, expected: 5"},
@@ -258,6 +260,7 @@ TEST(SimpleMeshBlocks, RefusesHostileBlocks) {
         {"face count beyond the block", with(faces, 0x10000000u), "the face array is cut short"},
         {"face corner beyond the vertices", badCorner, "face 0 has corner 12 beyond the 12 vertices"},
         {"tree corner beyond the vertices", badTreeCorner, "tree face 0 has corner 12 beyond the 12 vertices"},
+        {"a vertex that is no number", nanVertex, "vertex 5 is not a finite position"},
         {"tree face index beyond its faces", with(good.size() - 2 - 4, 6), "its tree is damaged"},
         {"cut in the vertices", good.substr(0, 40), "the vertex array is cut short"},
         {"cut in the tree", good.substr(0, tree + 20), "its tree is damaged"},
@@ -366,6 +369,8 @@ TEST(PortalMeshBlocks, RefusesHostileBlocks) {
         putU32At(s, at, value);
         return s;
     };
+    std::string nanCorner = good;
+    putF32At(nanCorner, 8 + (4 + 48) + 4 + 12 + 8, std::nanf(""));  // polygon 1, corner 1's z
     const std::vector<Hostile> cases = {
         {"version 0", with(0, 0), "Invalid version 0 in PortalMesh, expected: 1 to 4"},
         {"version 5", with(0, 5), "Invalid version 5 in PortalMesh, expected: 1 to 4"},
@@ -374,6 +379,7 @@ TEST(PortalMeshBlocks, RefusesHostileBlocks) {
         {"tree face of polygon 3", with(face0 + 28, 3), "tree face 0 does not lie in a polygon of the block"},
         {"tree face corner past its polygon", with(face0 + 24, 4), "tree face 0 does not lie in a polygon of the block"},
         {"cut in the tree", good.substr(0, tree + 40), "its tree is damaged"},
+        {"a corner that is no number", nanCorner, "polygon 1 has a corner that is not a finite position"},
     };
     expectRefused<PortalMesh>(cases, good, [](PortalMesh* m) {
         return crossPortals(m, Vec3(8, 1, 1), Vec3(0, 1, 1), true).hit;
@@ -563,6 +569,10 @@ TEST(GridMeshBlocks, RefusesHostileBlocks) {
         {"leaf index beyond the leaves", badLeaf, "leaf list entry 99 is not below 16"},
         {"vertex index beyond the vertices", with(l.blocks[3] + 4, 289), "vertex index 289 is not below 289"},
         {"normal index beyond the normals", with(l.blocks[5] + 4, 5000), "normal index 5000 is not below 289"},
+        {"a vertex that is no number", withFloat(l.blocks[2] + 4 + 3 * 12 + 4, std::nanf("")),
+         "vertex 3 is not a finite vector"},
+        {"an infinite normal", withFloat(l.blocks[4] + 4, INFINITY), "normal 0 is not a finite vector"},
+        {"an infinite face normal", withFloat(l.blocks[7] + 8, -INFINITY), "face normal 0 is not a finite vector"},
         {"per-triangle arrays of different lengths", shortMaterials, "the per-triangle arrays disagree in length"},
         {"leaf count 2^32 - 1", with(l.leaves, 0xFFFFFFFFu), "leaf count 4294967295 beyond the block"},
         {"leaf factor 0", withFloat(leaf0 + 16, 0.0f), "leaf 0 has no positive finite cell factor"},

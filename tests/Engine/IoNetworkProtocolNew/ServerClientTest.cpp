@@ -629,3 +629,82 @@ TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
     EXPECT_EQ(text.find(warning, text.find(warning) + 1), std::string::npos);
     EXPECT_EQ(text.find("guess"), std::string::npos);
 }
+
+namespace {
+
+// The kind and the 32-bit field at byte 8 (a denial's or disconnect's reason; an accept's id in
+// its low byte) of the next datagram that reaches the peer while the server ticks; kind 0 when
+// none comes within the server clock's time.
+std::pair<uint8_t, uint32_t> nextAnswer(NetServer* server, RawPeer& peer, const vosk::zarn::ManualClock& clock,
+                                        int64_t withinMs = 1000) {
+    unsigned char buffer[2048];
+    for (const int64_t end = clock.milliseconds() + withinMs; clock.milliseconds() < end;) {
+        const int n = peer.socket.receive(buffer, sizeof(buffer));
+        if (n >= 12) return {packetKind(buffer), getU32(buffer + 8)};
+        tickServer(server, &clock);
+    }
+    return {0, 0};
+}
+
+std::vector<std::unique_ptr<RawPeer>> peersAsking(NetServer* server, const vosk::zarn::ManualClock& clock, int count) {
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    unsigned char request[kConnectRequestSize];
+    buildConnectRequest(request, 0, "", "");
+    for (int i = 0; i < count; ++i) {
+        peers.push_back(std::make_unique<RawPeer>(server->getLocalPort(), &clock));
+        peers.back()->send(request, kConnectRequestSize);
+    }
+    return peers;
+}
+
+}  // namespace
+
+// Players behind one address join at the same moment: all of a 32-slot server's players are let
+// in. A burst of requests that never acknowledge holds the slots only until the half-open time-out;
+// after it the address holds a few half-open slots at most, and the others are free for everyone.
+TEST(NetServer, OneAddressJoinsAllAtOnceAndAnUnansweredBurstHoldsTheSlotsOneTimeOut) {
+    Fixture fixture;
+    vosk::zarn::ManualClock clock;
+    ServerRef server;
+    server->setClock(clock);
+    server->setMaxNumberOfConnections(32);
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+
+    std::vector<std::unique_ptr<RawPeer>> players = peersAsking(server.server, clock, 32);
+    for (auto& p : players) {
+        const auto [kind, field] = nextAnswer(server.server, *p, clock);
+        ASSERT_EQ(kind, KindConnectAccept) << field;
+        unsigned char ack[kConnectAcceptAckSize];
+        buildConnectAcceptAck(ack, static_cast<uint8_t>(field & 255u));
+        p->send(ack, kConnectAcceptAckSize);
+    }
+    for (int i = 0; i < 4; ++i) tickServer(server.server, &clock);
+    EXPECT_EQ(server->getNumberOfLiveConnections(), 32u);
+    players.clear();
+    for (int id = 0; id < 32; ++id) server->closeConnection(id, PRDisconnect);
+    tickServer(server.server, &clock);
+    ASSERT_EQ(server->getNumberOfConnections(), 0u);
+
+    // A silent burst takes every slot, for one time-out.
+    const int64_t burstAt = clock.milliseconds();
+    std::vector<std::unique_ptr<RawPeer>> silent = peersAsking(server.server, clock, 33);
+    int held = 0;
+    for (auto& p : silent) held += nextAnswer(server.server, *p, clock).first == KindConnectAccept;
+    EXPECT_EQ(held, 32);
+    while (server->getNumberOfConnections() != 0 && clock.milliseconds() - burstAt < 2 * NetServer::kPendingTimeOut)
+        tickServer(server.server, &clock);
+    EXPECT_EQ(server->getNumberOfConnections(), 0u);
+    EXPECT_LE(clock.milliseconds() - burstAt, NetServer::kPendingTimeOut + 100);
+
+    // The next burst of the address holds only a few; the rest are told the server is full.
+    silent = peersAsking(server.server, clock, 8);
+    int accepted = 0, full = 0;
+    for (auto& p : silent) {
+        const auto [kind, field] = nextAnswer(server.server, *p, clock);
+        accepted += kind == KindConnectAccept;
+        full += kind == KindConnectDenied && field == static_cast<uint32_t>(PRServerIsFull);
+    }
+    EXPECT_EQ(accepted, static_cast<int>(NetServer::kMaxPendingPerAddress));
+    EXPECT_EQ(full, 8 - accepted);
+    EXPECT_EQ(server->getNumberOfConnections(), NetServer::kMaxPendingPerAddress);
+}

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "AdmWorld.h"
 #include "ConsoleLine.h"
 #include "Engine/Io/File.h"

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <limits>
 
-#include "AI/AIModule.h"
-#include "AI/AITemplateManagers.h"
+#include "AI/Module/AIModule.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "AI/IAIMain.h"
-#include "AIKnowledge/AIObject.h"
-#include "AIKnowledge/AITemplates.h"
-#include "AIKnowledge/Information.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/Io/AssertCapture.h"

@@ -1,6 +1,9 @@
 // The command path of the line interpreter: lookup, checks in their order, invocation, capture.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "Engine/Core/Debug.h"
 #include "TestCommands.h"
 #include "engine/console/OldConsole.h"
 
@@ -104,6 +107,55 @@ TEST_F(CommandPath, ResultCapture) {
     EXPECT_TRUE(console.exchangeVariable("v_x", v));
     EXPECT_EQ(v, "4");
     EXPECT_FALSE(console.exchangeVariable("v_inner", v));
+}
+
+// A number argument (int, float, double, vector) that names no finite number: one warning naming
+// the command and the text, and the operation does not run (a property keeps its value). Numbers
+// out of the float range still read as the largest float, and a longer word ("nano") is no number.
+TEST_F(CommandPath, ArgumentsThatAreNoFiniteNumberAreRefusedWithOneWarning) {
+    struct Case {
+        const char* line;
+        const char* warning;  // after "STREAM_WARNING: ", or null for none
+        const char* logged;   // what the call logged, or null for no call
+    };
+    const Case cases[] = {
+        {"Test.fprop nan", "Test.fprop: \"nan\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.fprop -INF", "Test.fprop: \"-INF\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.fprop Infinity", "Test.fprop: \"Infinity\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.scale 2 nan", "Test.scale: \"nan\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.scale 2 +inf", "Test.scale: \"+inf\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.aim 1/nan/2", "Test.aim: \"1/nan/2\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.aim inf/0/0", "Test.aim: \"inf/0/0\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.aim 1/2/-nan", "Test.aim: \"1/2/-nan\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.precise NaN", "Test.precise: \"NaN\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.scale nan 2", "Test.scale: \"nan\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.scale 2 nan(1)", "Test.scale: \"nan(1)\" refused: not a finite number; nothing is set", nullptr},
+        {"Test.scale 2 information", nullptr, "2|0"},
+        {"Test.scale 2 nano", nullptr, "2|0"},
+        {"Test.scale 2 1e39", nullptr, "2|3.40282e+38"},
+        {"Test.scale 2 2.5", nullptr, "2|2.5"},
+        {"Test.scale 2 na", nullptr, "2|0"},
+        {"Test.scale 2 in", nullptr, "2|0"},
+        {"Test.aim 1/2/3", nullptr, "1/2/3"},
+        {"Test.aim 1/2", nullptr, "1/2/0"},
+        {"Test.precise 0.25", nullptr, "0.25"},
+    };
+    std::ostringstream channel;
+    setChannelStream(&channel);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        testcmd::calls().log.clear();
+        channel.str("");
+        std::string result;
+        EXPECT_EQ(console.handleCommand(c.line, result, 7), 0);
+        EXPECT_EQ(channel.str(), c.warning ? std::string("\nSTREAM_WARNING: ") + c.warning : std::string());
+        EXPECT_EQ(testcmd::calls().log, c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
+    }
+    // The refused sets kept the value; a good one sets it, and the next call is not refused.
+    EXPECT_EQ(testcmd::calls().floatProperty, 1.5f);
+    check({"Test.fprop 4", 7, 0, ""});
+    check({"Test.fprop", 7, 0, "4"});
+    setChannelStream(nullptr);
 }
 
 TEST_F(CommandPath, NoExecutionBlocksCheckButDoNotInvoke) {

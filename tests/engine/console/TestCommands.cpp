@@ -3,6 +3,8 @@
 #include <list>
 
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleDouble.h"
+#include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleObjects.h"
 
 using namespace vosk::zarn;
@@ -29,6 +31,15 @@ ConsoleMethod<float(float)> sHalf(gList, "half", [](float f) { return f / 2; });
 ConsoleMethod<bool(bool)> sNot(gList, "not", [](bool b) { return !b; });
 ConsoleProperty<int> sProp(gList, "prop", [] { return calls().property; }, [](int v) { calls().property = v; });
 ConsoleReadOnlyProperty<int> sRo(gList, "ro", [] { return 42; });
+ConsoleProperty<float> sFloatProp(gList, "fprop", [] { return calls().floatProperty; },
+                                  [](float v) { calls().floatProperty = v; });
+// Each logs its arguments as the console writes them.
+ConsoleMethod<void(int, float)> sScale(gList, "scale", [](int i, float f) {
+    calls().log.push_back(std::to_string(i) + "|" + ConsoleType<float>::format(f));
+});
+ConsoleMethod<void(Vec3)> sAim(gList, "aim", [](Vec3 v) { calls().log.push_back(ConsoleType<Vec3>::format(v)); });
+ConsoleMethod<void(double)> sPrecise(gList, "precise",
+                                     [](double d) { calls().log.push_back(ConsoleType<double>::format(d)); });
 ConsoleMethod<std::string(int, int, int)> sThree(gList, "three", [](int a, int b, int c) {
     return std::to_string(a) + std::to_string(b) + std::to_string(c);
 });

@@ -8,6 +8,7 @@ namespace testcmd {
 struct Calls {
     std::vector<std::string> log;  // one entry per call: the arguments joined by '|'
     int property = 0;
+    float floatProperty = 1.5f;
     bool dynamicActive = false;
     bool shadowActive = true;
 };

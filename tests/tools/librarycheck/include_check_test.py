@@ -2,7 +2,9 @@
 """A lower and an upper library in a project folder of their own: the include check must name a
 header of the upper library included by the lower one, unless the include is listed as an
 exception, and must name a listed exception that no longer exists. Includes downward, within a
-library and of system headers pass."""
+library and of system headers pass. A third library has its sources below a top folder of
+interfaces: every library may include those, no other of its headers, and a concrete header left
+in the top folder is named."""
 import os
 import subprocess
 import sys
@@ -17,6 +19,9 @@ FILES = {
     "src/low/Low.cpp": '#include "low/Low.h"\n',
     "src/up/Up.h": '#pragma once\n#include "low/Low.h"\n',
     "src/up/Up.cpp": '#include "up/Up.h"\n',
+    "src/top/ITop.h": '#pragma once\n#include "low/Low.h"\n',
+    "src/top/Sub/Thing.h": '#pragma once\n#include "top/ITop.h"\n',
+    "src/top/Sub/Thing.cpp": '#include "top/Sub/Thing.h"\n',
 }
 
 
@@ -31,6 +36,7 @@ def run(name, extra_files, exceptions, expect_code, expect_text):
         with open(os.path.join(build, "libraries.txt"), "w") as f:
             f.write(f"low\tlibs/liblow.a\t\t{root}/src/low/Low.cpp\n")
             f.write(f"up\tlibs/libup.a\tlow\t{root}/src/up/Up.cpp\n")
+            f.write(f"top\tlibs/libtop.a\tup low\t{root}/src/top/Sub/Thing.cpp\n")
         listed = os.path.join(root, "exceptions.txt")
         with open(listed, "w") as f:
             f.write("# listed includes\n" + "".join(line + "\n" for line in exceptions))
@@ -49,6 +55,25 @@ run("stale exception", {}, ["src/low/Low.cpp -> up/Up.h"], 1, "is listed as an e
 # A header without a source of its name belongs to the library of its folder.
 run("header of the upper folder", {"src/up/Plain.h": "#pragma once\n", "src/low/Other.h": '#include "up/Plain.h"\n'},
     [], 1, "src/low/Other.h (low) includes up/Plain.h of up")
+
+# The top folder of an area whose library lies below it.
+for name, extra, code, text in [
+    ("interface of a top folder", {"src/low/Other.h": '#include "top/ITop.h"\n'}, 0,
+     "0 new includes outside their dependencies"),
+    ("concrete header of a top folder's library", {"src/low/Other.h": '#include "top/Sub/Thing.h"\n'}, 1,
+     "src/low/Other.h (low) includes top/Sub/Thing.h of top, which it does not depend on"),
+    ("concrete header left in the top folder", {"src/top/Thing.h": "#pragma once\n"}, 1,
+     "src/top/Thing.h is a concrete header of top (defined in src/top/Sub/Thing.cpp)"),
+    ("class of a top header defined below",
+     {"src/top/Face.h": "#pragma once\nclass Face {\n    void f();\n};\n",
+      "src/top/Sub/Thing.cpp": '#include "top/Face.h"\nvoid Face::f() {}\n'}, 1,
+     "src/top/Face.h is a concrete header of top (defined in src/top/Sub/Thing.cpp)"),
+    ("interface including its library's concrete header", {"src/top/IOther.h": '#include "top/Sub/Thing.h"\n'}, 1,
+     "src/top/IOther.h (an interface of a top folder) includes top/Sub/Thing.h of top"),
+    ("interface including a library below its own", {"src/top/IOther.h": '#include "up/Up.h"\n'}, 0,
+     "0 new includes outside their dependencies"),
+]:
+    run(name, extra, [], code, text)
 
 for failure in failures:
     print(failure)

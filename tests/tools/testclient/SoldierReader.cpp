@@ -171,10 +171,13 @@ void SoldierReader::read(uint16_t id, const float (&position)[3], uint32_t tick,
     mTime = static_cast<float>(static_cast<double>(tick) / vosk::qv::g_simulationFps * 1000.0);
     BaseLineData& baseline = (*mBaseLines)[slot];
     if (delta) baseline.fill = 0;
+    // The soldier controlled so far, as last read, before a new one's state takes the component.
+    const std::string left = mId != 0 && id != mId ? placeText() : std::string();
     if (!readState(stream, length, true, delta ? &baseline : nullptr)) {
         ++counts.failed;
         return;
     }
+    if (!left.empty()) mEarlier.push_back(left);
     mId = id;
     mFollowing = true;
     noteHealth();
@@ -225,25 +228,32 @@ void SoldierReader::created(uint16_t firstId, int count) {
     if (mId >= firstId && mId - firstId < count) mFollowing = false;
 }
 
+std::string SoldierReader::placeText() const {
+    const QVSoldierNetworkable::UPDATE& r = componentOf(mSoldier)->ring()[componentOf(mSoldier)->mNewestIndex];
+    const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(mSoldier);
+    char text[128];
+    std::snprintf(text, sizeof text, "%u %.1f/%.1f/%.1f hp%ld %s", static_cast<unsigned>(mId), r.position.x,
+                  r.position.y, r.position.z, hitPoints(), soldier != nullptr && soldier->getIsDead() ? "dead" : "alive");
+    return text;
+}
+
 std::string SoldierReader::reportField() const {
     std::string field = " | soldier";
     const QVSoldierNetworkable* component = componentOf(mSoldier);
-    if (component == nullptr || mId == 0) return field;
+    if (component == nullptr || mId == 0) return field + " | earlier";
     const Counts& own = mCounts.at(mId);
     int others = 0;
     for (const auto& [id, counts] : mCounts)
         if (id != mId) others += counts.full + counts.deltas + counts.records + counts.failed;
     const QVSoldierNetworkable::UPDATE& r = component->ring()[component->mNewestIndex];
-    const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(mSoldier);
     char text[256];
-    std::snprintf(text, sizeof text,
-                  " %u %.1f/%.1f/%.1f hp%ld %s item%d body%d/%d full%d delta%d records%d failed%d others%d",
-                  static_cast<unsigned>(mId), r.position.x, r.position.y, r.position.z, hitPoints(),
-                  soldier != nullptr && soldier->getIsDead() ? "dead" : "alive", r.activeItem, r.lowerBodyState,
-                  r.upperBodyState, own.full, own.deltas, own.records, own.failed, others);
-    field += text;
+    std::snprintf(text, sizeof text, " item%d body%d/%d full%d delta%d records%d failed%d others%d", r.activeItem,
+                  r.lowerBodyState, r.upperBodyState, own.full, own.deltas, own.records, own.failed, others);
+    field += " " + placeText() + text;
     field += " health";
     for (size_t i = 0; i < mHealth.size(); ++i) field += (i == 0 ? " " : ",") + std::to_string(mHealth[i]);
+    field += " | earlier";
+    for (size_t i = 0; i < mEarlier.size(); ++i) field += (i == 0 ? " " : ", ") + mEarlier[i];
     return field;
 }
 

@@ -78,7 +78,9 @@ public:
     // deltas, its update records and the records of it that did not read, others counts the records
     // of other control objects (the camera before a spawn) that do not read as a soldier's, and
     // health lists the whole hit points the soldier's records gave in turn, each change once (at
-    // most kHealthChanges).
+    // most kHealthChanges). Then " | earlier" and, for each soldier the client controlled before
+    // that one, in order, "<network id> <x>/<y>/<z> hp<hit points> alive|dead" as the client last
+    // read it, before the next soldier's state replaced it (separated by ", ").
     std::string reportField() const;
     static constexpr size_t kHealthChanges = 32;
 
@@ -90,6 +92,8 @@ private:
     // component refused it.
     bool readState(vosk::zarn::io::BitStream& stream, uint32_t length, bool reset, vosk::zarn::io::BaseLineData* baseline);
     long hitPoints() const;
+    // "<network id> <x>/<y>/<z> hp<hit points> alive|dead" of the soldier as last read.
+    std::string placeText() const;
     void noteHealth();
     vosk::zarn::world::IObject* mSoldier = nullptr;
     std::unique_ptr<std::array<vosk::zarn::io::BaseLineData, 8>> mBaseLines;
@@ -98,6 +102,7 @@ private:
     float mTime = 0.0f;       // of the last control state, in milliseconds
     std::map<uint16_t, Counts> mCounts;
     std::vector<long> mHealth;  // the soldier's whole hit points, each change
+    std::vector<std::string> mEarlier;  // placeText of each soldier controlled before mId
 };
 
 // The soldiers of others (players and bots): every object created of one of the soldier templates

@@ -149,7 +149,7 @@ bool parseRequest(const std::string& text, ClientRequest& out) {
     switch (r.kind) {
         case ClientRequest::Chat:
         case ClientRequest::TeamChat:
-        case ClientRequest::ForgedChat: r.text = f[0]; break;
+        case ClientRequest::ForgedChat: r.text = unescaped(f[0]); break;
         case ClientRequest::Rename:
             if (f.size() != 2 || !playerField(f[0])) return false;
             r.player = f[0];

@@ -33,8 +33,8 @@ namespace korrin_test {
 //   wait-file:PATH (the later requests wait until the file exists: the test that runs the client
 //   says when it has set the scene)
 // PLAYER is a player id, "own" (the client's own player), "other" (the first other player it
-// knows of) or "@NAME" (the player of that name). In the texts of remote and checksum "\n" stands
-// for a line feed and "\r" for a carriage return. "K*N:kind..." sends the request N times, a
+// knows of) or "@NAME" (the player of that name). In the chat lines and in the texts of remote and
+// checksum "\n" stands for a line feed and "\r" for a carriage return. "K*N:kind..." sends the request N times, a
 // few at each pass, before the client's next request.
 struct ClientRequest {
     enum Kind { Chat, TeamChat, ForgedChat, Rename, Team, Radio, Scout, Spawn, Kit, Special, Debug, Suicide, Wait, WaitAlive,

@@ -1,0 +1,305 @@
+#pragma once
+// What content scripts tell the AI about kinds of world objects: AI templates with their six
+// plug-in slots, the template plug-ins of each capability, weapon templates and kit templates.
+// An AI template makes the AI component of a world object; a weapon template its AI weapon.
+// Template plug-ins are shared-owned: the plug-in registry and every template holding one keep it
+// alive, so a plug-in added to two templates, or replaced in one, is destroyed once, when the last
+// holder lets it go.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AIKnowledge/AIObjectMaker.h"
+#include "AIKnowledge/IAIObject.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::zarn::world {
+class IObject;
+}
+
+namespace vosk::qv {
+enum KitType : int;
+}
+
+namespace vosk::qv::ai {
+
+// The kinds of information an AI template or object carries, as bits of its type word.
+enum InformationType : int {
+    ITProduction = 0, ITAmmunition, ITRepair, ITUnit, ITAir, ITGround, ITNaval, ITControlpoint, ITRadar, ITAirfield,
+    ITTransportation, ITArtillery, ITFixed, ITCover, ITMobile, ITEditors, ITTopography, ITUnmanned, ITLowPriority,
+    ITStructure, ITBiological, ITVegetation, ITSoldier, ITObstructedView, ITNoTemperature, ITNoRender,
+    ITNoChildRender, ITScaleRender, ITSampling, ITNumberOfTypes
+};
+
+// The combat strength classes; CSTNumberOfTypes also stands for "all" and for an unknown class.
+enum CombatStrengthType : int {
+    CSTInfantry = 0, CSTLightArmour, CSTHeavyArmour, CSTNavalArmour, CSTSubmarine, CSTAir, CSTNumberOfTypes
+};
+
+// The object plug-in kinds: the slots of templates and AI objects, and the bits of their flags.
+enum AIObjectKind : int { AOKCover = 0, AOKPhysical, AOKMobile, AOKUnit, AOKArmament, AOKControlInfo, AOKNumberOfKinds };
+
+class AIObject;
+class AIObjectPlugIn;
+class AITemplate;
+
+class AITemplatePlugIn {
+public:
+    virtual ~AITemplatePlugIn() = default;
+    // The object plug-in of this capability for one AI object; null when it cannot be made.
+    virtual AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) = 0;
+    // The slot the plug-in takes in a template.
+    virtual int getId() const = 0;
+    // The variant within the slot: 1 only for the three-dimensional control information.
+    virtual int getTemplateKind() const { return 0; }
+};
+
+class AITemplateCover final : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKCover; }
+    float coverValue = 1.0f;
+    float transparency = 0.0f;
+};
+
+class AITemplatePhysical final : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKPhysical; }
+    int strengthType = CSTInfantry;
+};
+
+class AITemplateMobile final : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKMobile; }
+    int vehicleNumber = -1;
+    float maxSpeed = 0.0f;
+    float turnRadius = 0.0f;
+    float coverSearchRadius = 0.0f;
+    float lodHeight = 0.75f;
+    float soundSphereRadiusMax = 100.0f;
+    float soundSphereRadiusMin = 10.0f;
+    float hearingProbabilityMax = 0.1f;
+    float hearingProbabilityMin = 0.01f;
+    float avoidCollisionLookAhead = 5.0f;
+    bool isTurnable = false;
+};
+
+class AITemplateUnit final : public AITemplatePlugIn {
+public:
+    // The strength tables take the AI settings' counts of this moment (none without settings).
+    AITemplateUnit();
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKUnit; }
+    // Reported, and nothing stored, without a table; an index outside the table stores nothing.
+    void setBattleStrength(int index, int value);
+    void setStrategicStrength(int index, int value);
+    const std::vector<int>& getBattleStrengths() const { return mBattleStrengths; }
+    const std::vector<int>& getStrategicStrengths() const { return mStrategicStrengths; }
+    int equipmentType = 777;
+    bool hasExposedSoldier = false;
+    bool useNoPathfindingToGetToObject = false;
+    bool alwaysTargetSoldier = false;
+    int selectKey = 14;
+
+private:
+    std::vector<int> mBattleStrengths;
+    std::vector<int> mStrategicStrengths;
+};
+
+class AITemplateArmament final : public AITemplatePlugIn {
+public:
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKArmament; }
+    // Set once the first object of the template has been looked at.
+    bool isInitiatedFromObject() const { return mInitiatedFromObject; }
+    void markInitiatedFromObject() { mInitiatedFromObject = true; }
+    bool isAntiAircraft = false;
+
+private:
+    bool mInitiatedFromObject = false;
+};
+
+class AITemplateControlInfo : public AITemplatePlugIn {
+public:
+    static constexpr int kNoInput = 52;  // no player input
+    static constexpr float kPi = 3.1415927f;
+
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
+    int getId() const override { return AOKControlInfo; }
+    // The bit set of the player inputs that drive the vehicle (bit n for input n; a control of
+    // none, or one outside 0 .. 31, is none): throttle and turn, and for aircraft roll and pitch.
+    virtual int getDriveControls() const;
+    // The bit set of the inputs that turn the view up and down and sideways.
+    int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
+    // The bit set of the inputs that aim the weapon up and down and sideways.
+    int getAimControls() const { return controlBit(aimVerticalControl) | controlBit(aimHorizontalControl); }
+    // The tuning of the vehicle's regulators.
+    float throttleSensitivity = 0.0f;
+    float pitchSensitivity = 0.0f;
+    float rollSensitivity = 0.0f;
+    float yawSensitivity = 0.0f;
+    float pitchLookAhead = 0.0f;
+    float rollLookAhead = 0.0f;
+    float yawLookAhead = 0.0f;
+    float pitchScale = 0.0f;
+    float rollScale = 0.0f;
+    float yawScale = 0.0f;
+    // How fast the wheeled or tracked vehicle's top speed falls with the bumpiness of the ground
+    // ahead (the largest angles, in degrees, between the ground's normals along each track).
+    float maxSpeedBumpinessFallOff = 0.002f;
+    // The player inputs (`PlayerInputMap` numbers) of the vehicle's drive throttle and drive turn,
+    // its look and its aim; 52 (none) until they are given.
+    int driveThrottleControl = 52;
+    int driveTurnControl = 52;
+    int aimVerticalControl = 52;
+    int aimHorizontalControl = 52;
+    int lookVerticalControl = 52;
+    int lookHorizontalControl = 52;
+
+    // The throttle's look-ahead and scale, and the look's gains, look-aheads and scales.
+    float throttleLookAhead = 0.0f, throttleScale = 0.0f;
+    float lookVerticalSensitivity = 0.0f, lookHorizontalSensitivity = 0.0f;
+    float lookVerticalLookAhead = 0.0f, lookHorizontalLookAhead = 0.0f;
+    float lookVerticalScale = 0.0f, lookHorizontalScale = 0.0f;
+    // How far the camera may turn from its rest pose on the vehicle (yaw, pitch, roll; radians).
+    // An axis from -pi to pi is not limited.
+    zarn::Vec3 cameraRelativeMinRotation{-kPi, -kPi, -kPi};
+    zarn::Vec3 cameraRelativeMaxRotation{kPi, kPi, kPi};
+    // Each component in degrees, turned into radians and held to -pi .. pi.
+    void setCameraRelativeMinRotationDeg(const zarn::Vec3& degrees);
+    void setCameraRelativeMaxRotationDeg(const zarn::Vec3& degrees);
+
+    // The camera's rest pose relative to the vehicle, taken once from the first player-control
+    // object with a camera whose AI object is initialised; the identity until then.
+    void initFromObject(AIObject* object);
+    const zarn::Mat4& getRelativeBaseTransform() const { return mRelativeBaseTransform; }
+    bool isInitialisedFromObject() const { return mInitialisedFromObject; }
+
+private:
+    zarn::Mat4 mRelativeBaseTransform = zarn::Mat4::getIdentity();
+    zarn::Mat4 mRelativeBaseTransformOld = zarn::Mat4::getIdentity();
+    bool mInitialisedFromObject = false;
+
+protected:
+    static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }
+};
+
+class AITemplateControlInfo3d final : public AITemplateControlInfo {
+public:
+    int getTemplateKind() const override { return 1; }
+    int getDriveControls() const override {
+        return AITemplateControlInfo::getDriveControls() | controlBit(driveRollControl) | controlBit(drivePitchControl);
+    }
+    float maxClimbAngle = 0.0f;
+    int driveRollControl = 52;
+    int drivePitchControl = 52;
+};
+
+class AITemplate : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {
+public:
+    explicit AITemplate(const std::string& name);
+    virtual ~AITemplate() = default;
+
+    // Keeps the plug-in in the slot of its id, letting go of the one held there before.
+    void addPlugIn(std::shared_ptr<AITemplatePlugIn> plugIn);
+    AITemplatePlugIn* getPlugIn(int kind) const;
+    std::shared_ptr<AITemplatePlugIn> sharedPlugIn(int kind) const;
+    // Bit k set for every slot k that holds a plug-in.
+    uint32_t getFlags() const { return mFlags; }
+    const std::string& getName() const { return mName; }
+
+    // The AI component of the object, with one reference for the caller, or null: a primary AI
+    // object of the side, with one object plug-in for every template plug-in.
+    IAIObject* createObject(int side, zarn::world::IObject* object) override;
+
+    int types = 0;
+    float degeneration = 0.0f;
+    float allowedTimeDiff = 0.0f;
+    float basicTemp = 0.0f;
+    bool commonKnowledge = false;
+    bool secondary = false;
+
+private:
+    std::array<std::shared_ptr<AITemplatePlugIn>, AOKNumberOfKinds> mPlugIns;
+    uint32_t mFlags = 0;
+    std::string mName;
+};
+
+class WeaponTemplate : public std::enable_shared_from_this<WeaponTemplate>, public AIWeaponMaker {
+public:
+    // A strength table of `strengths` entries (none for a negative count), all 0.
+    explicit WeaponTemplate(int strengths);
+    virtual ~WeaponTemplate() = default;
+    // The AI weapon component of the object, with one reference for the caller, or null.
+    IWeapon* createWeapon(bool forObject, zarn::world::IObject* object) override;
+
+    // An index outside the table reads 0 and stores nothing.
+    int getStrength(int type) const;
+    void setStrength(int type, int value);
+    int getNStrengths() const { return static_cast<int>(mStrengths.size()); }
+    // The strength against a target's strength type, which comes from content: a type outside the
+    // table reads 0 and is reported the first time for the template.
+    int getStrengthAgainst(int type) const {
+        return type >= 0 && static_cast<size_t>(type) < mStrengths.size() ? mStrengths[static_cast<size_t>(type)]
+                                                                           : strengthOutsideTable(type);
+    }
+
+    bool burst = false;
+    bool indirect = false;
+    bool isThrown = false;
+    bool healing = false;
+    bool useAimerOnly = false;
+    float drag = 0.0f;
+    float minRange = 0.0f;
+    float maxRange = 0.0f;
+    float soundSphereRadius = 0.0f;
+    float exitVelocity = 0.0f;
+    float gravityModifier = 0.0f;
+    float deviation = 5.0f;
+    float deviationCorrectionTime = 10.0f;
+    float deviationCorrectionTimeInverse = 0.1f;
+    // Set by the first weapon made from the template (see AIWeapon::init): its rounds per magazine
+    // and in all, and its projectile's material (-1 without a projectile).
+    bool initialised = false;
+    int ammunition = 0;
+    int fullAmmunition = 0;
+    int projectileMaterial = -1;
+    // The player inputs that select and fire the weapon; none (PINone, 52) until a script gives them.
+    static constexpr int kNoInput = 52;
+    int weaponActivate = kNoInput;
+    int weaponFire = kNoInput;
+
+private:
+    int strengthOutsideTable(int type) const;
+    std::vector<int> mStrengths;
+    mutable bool mReportedStrengthType = false;
+};
+
+// The AI's description of a kit kind: its strengths, filled once from a kit's AI object.
+class KitTemplate : public AIKitFiller {
+public:
+    explicit KitTemplate(KitType type);
+    virtual ~KitTemplate() = default;
+    KitType getType() const { return mType; }
+    // An index outside the tables reads 0 and stores nothing.
+    int getBattleStrength(int type) const;
+    void setBattleStrength(int type, int value);
+    int getStrategicStrength(int index) const;
+    void setStrategicStrength(int index, int value);
+
+    void initFromObject(IAIObject*) override { mFilled = true; }
+    bool isFilled() const override { return mFilled; }
+
+private:
+    std::array<int, 2> mStrategicStrengths{};
+    std::array<int, CSTNumberOfTypes> mBattleStrengths{};
+    KitType mType;
+    bool mFilled = false;
+};
+
+}  // namespace vosk::qv::ai

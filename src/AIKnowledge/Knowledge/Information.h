@@ -1,0 +1,385 @@
+#pragma once
+// What one side knows of one AI object, and the table that hands out handles to such records.
+// A handle holds the slot plus one in its low 16 bits and the slot's generation in its high 16
+// bits; freeing a slot moves its generation on, so old handles resolve to nothing. 0xFFFFFFFF is
+// no handle.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "Engine/Math/BoundingBox.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+class AIObject;
+class AIWeapon;
+class Information;
+
+inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
+
+// The information plug-in types (the bits of a record's plug-in flags).
+enum InformationPlugInType : int {
+    IPTPhysical = 0, IPTCover, IPTMobile, IPTUnit, IPTArmament, IPTControlInfo, IPTNumberOfTypes
+};
+
+class InformationPlugIn {
+public:
+    explicit InformationPlugIn(Information* information) : mInformation(information) {}
+    virtual ~InformationPlugIn() = default;
+    virtual int getType() const = 0;
+    // Marks the plug-in current at `time`.
+    virtual void setTime(float time) { mTime = time; }
+    float getTime() const { return mTime; }
+    Information* getInformation() const { return mInformation; }
+
+protected:
+    Information* mInformation;
+    float mTime = 0.0f;
+};
+
+class Information {
+public:
+    Information(AIObject* object, int side, uint32_t types, float basicTemp, float time);
+    ~Information();
+    Information(const Information&) = delete;
+    Information& operator=(const Information&) = delete;
+
+    AIObject* getAIObject() const { return mObject; }
+    // The side the object is on, as the live object tells it; the last one read once it is gone.
+    int getSide() const;
+    // The side whose knowledge the record is.
+    int getKnowingSide() const { return mSide; }
+    // Where the object is, as the live object tells it; the last place read once it is gone.
+    const zarn::Pos3& getPosition();
+    const zarn::Mat4& getTransformation();
+    // The forward axis: the transformation's third row.
+    zarn::Vec3 getFaceing();
+    uint32_t getTypes() const { return mTypes; }
+    bool isOfType(int type) const { return type >= 0 && type < 32 && (mTypes & (1u << type)) != 0; }
+
+    float getTemperature() const { return mTemperature; }
+    void addTemperature(float amount) { mTemperature += amount; }
+    void multiplyTemperature(float factor) { mTemperature *= factor; }
+
+    // Marks the record and its plug-ins current at `now`; the second form's value is not used.
+    void setTime(float now);
+    void setTime(float now, float /*security*/) { setTime(now); }
+    float getTime() const { return mTime; }
+    // How certain the side is of what the record says, 0 to 1; the records that read the live
+    // object are always certain.
+    float getSecurity() const { return 1.0f; }
+
+    // Bit t set for every plug-in of type t; the record takes ownership of the plug-in and lets
+    // go of one of the same type.
+    uint32_t getPlugInFlags() const { return mPlugInFlags; }
+    // Whether the record has a mobile plug-in.
+    bool isMobile() const { return (mPlugInFlags & (1u << IPTMobile)) != 0; }
+    InformationPlugIn* getPlugIn(int type) const;
+    void addPlugIn(InformationPlugIn* plugIn);
+    // The object goes: the record keeps its last place and no longer reads it.
+    void detach() { mObject = nullptr; }
+
+    // The walk over the secondary objects (seats, gun parts) of the record's object: start with the
+    // first iterator, then each call answers the next one's handle as the side knows it, and -1
+    // (the iterator -1 too) once there is none.
+    int getFirstSecondaryObjectIterator() const { return 0; }
+    uint32_t getSecondaryObject(int& iterator, int side) const;
+
+protected:
+    // For a record without an object: where it stands and how it is turned.
+    void placeWithoutObject(const zarn::Pos3& position, const zarn::Mat4& transformation) {
+        mPosition = position;
+        mTransformation = transformation;
+    }
+
+private:
+    AIObject* mObject;
+    int mSide;
+    uint32_t mTypes;
+    float mTemperature;
+    float mTime;
+    uint32_t mPlugInFlags = 0;
+    std::array<std::unique_ptr<InformationPlugIn>, IPTNumberOfTypes> mPlugIns;
+    zarn::Pos3 mPosition;
+    zarn::Mat4 mTransformation;
+    mutable int mObjectSide;
+};
+
+// The information plug-ins of the capabilities: each reads the live object through its record
+// and the template plug-in it was made from.
+class IPIPhysical final : public InformationPlugIn {
+public:
+    IPIPhysical(Information* information, std::shared_ptr<AITemplatePlugIn> source)
+        : InformationPlugIn(information), mSource(std::move(source)) {}
+    int getType() const override { return IPTPhysical; }
+    // The object's bounding radius (0 once it is gone).
+    float getRadius() const;
+    // The object's health as a fraction: its armour's hit points over their maximum, live (0
+    // without armour, with a maximum of 0, or once the object is gone).
+    float getHealth() const;
+    // The sphere of contact tests: its radius and its centre in the object's own frame. Until
+    // the objects' sub-spheres are known it is the bounding sphere about the object's origin.
+    float getSmallestRadius() const { return getRadius(); }
+    zarn::Vec3 getSphereLocalOffset() const { return zarn::Vec3(0.0f, 0.0f, 0.0f); }
+    // Appends the centres (x and z in the object's own frame) of the spheres that cover the
+    // object on the ground plane and returns their common radius. Until the objects' sub-spheres
+    // are known that is one sphere: the contact sphere.
+    float getSubSpheres2d(std::vector<zarn::Pos2>& centres) const {
+        const zarn::Vec3 o = getSphereLocalOffset();
+        centres.emplace_back(o.x, o.z);
+        return getSmallestRadius();
+    }
+    // The most hit points its armour holds (0 without armour or once the object is gone).
+    float getMaxHealth() const;
+    int getStrengthType() const;
+    // The armour at a place of the object (1 everywhere) and the best armour of its template (1
+    // until the templates read their objects' armour).
+    float getArmour(const zarn::Pos3& /*where*/) const { return 1.0f; }
+    float getBestArmour() const { return 1.0f; }
+    // Whether the object rests on land: its lowest point (its origin less its bounding radius)
+    // reaches the ground beneath it, above the water there. `normal` gets the ground's normal.
+    bool isTouchingLand(zarn::Vec3& normal) const;
+    // The object's box in its own frame: its geometry's, or the cube of its bounding radius
+    // without one (all zero once the object is gone).
+    zarn::LocalBoundingBox getLocalBoundingBox() const;
+    // The box of the object's geometry in its own frame; false (corners untouched) without one.
+    bool getLocalBoundingBox(zarn::Vec3& minimum, zarn::Vec3& maximum) const;
+    // The mass its physics moves (0 without physics).
+    float getMass() const;
+
+private:
+    std::shared_ptr<AITemplatePlugIn> mSource;
+};
+
+class IPIMobile final : public InformationPlugIn {
+public:
+    IPIMobile(Information* information, std::shared_ptr<AITemplatePlugIn> source)
+        : InformationPlugIn(information), mSource(std::move(source)) {}
+    int getType() const override { return IPTMobile; }
+    int getVehicleNumber() const;
+    float getMaxSpeed() const;
+    // The object's velocity and angular velocity, as its physics moves it (none without physics).
+    zarn::Vec3 getSpeed() const;
+    // Where the object is expected: now (the record's position), and at the game time `time`, moved
+    // on at its live speed from now.
+    void getPositionEstimate(zarn::Pos3& out) const;
+    void getPositionEstimate(float time, zarn::Pos3& out) const;
+    float getSpeedMagnitude() const;
+    zarn::Vec3 getRotationalSpeed() const;
+    // Writes the object's last position remembered as valid for path finding; false, leaving the
+    // argument, while none is remembered (the objects remember none yet).
+    bool getValidPosition(zarn::Pos3& /*position*/) const { return false; }
+    // The radius within which the object's movement is heard: the template's maximum at or above
+    // the maximum speed, else min x (1 - s) + max x s with s = speed / maximum speed.
+    float getSoundSphereRadius() const;
+    // The template's values (100, 10, 0.01 and 0.1 without a mobile template).
+    float getSoundSphereRadiusMax() const;
+    float getSoundSphereRadiusMin() const;
+    float getHearingProbabilityMin() const;
+    float getHearingProbabilityMax() const;
+    // The radius within which the environment looks for cover for the object (0 without a
+    // mobile template), and whether it turns on the spot.
+    float getCoverSearchRadius() const;
+    bool isTurnable() const;
+    // The handle, for the record's side, of the sector object (a building with portals) the
+    // object is inside; none while it is outside every sector or the sector has no AI.
+    uint32_t getSector() const;
+
+private:
+    std::shared_ptr<AITemplatePlugIn> mSource;
+};
+
+class IPIUnit final : public InformationPlugIn {
+public:
+    IPIUnit(Information* information, std::shared_ptr<AITemplatePlugIn> source)
+        : InformationPlugIn(information), mSource(std::move(source)) {}
+    int getType() const override { return IPTUnit; }
+    // One value per battle strength of the unit's template.
+    std::vector<float> getBattleStrengths() const;
+    // The unit's battle strength against one strength type. A type outside the AI settings'
+    // strength types (it comes from content) reads 0, reported the first time for the record.
+    float getBattleStrength(int type) const;
+    int getEquipmentType() const;
+    // Whether those who attack the unit aim at its occupier (false without a unit template).
+    bool getAlwaysTargetSoldier() const;
+    // The unit's ammunition as a share of its full load at the game time: 1 without an armament
+    // record or with a weapon of unlimited rounds; until the templates keep the full load of their
+    // first object, 1 as well.
+    float getAmmo(float /*time*/) const { return 1.0f; }
+    // Live from the object's unit capability: whether it is occupied, whether its occupier sits
+    // exposed, and the handles, for the side, of the occupier and of what a soldier occupies
+    // (none for either when there is nothing).
+    bool isOccupied() const;
+    bool hasExposedSoldier() const;
+    uint32_t getOccupier(int side) const;
+    uint32_t getOccupiedObject(int side) const;
+
+private:
+    std::shared_ptr<AITemplatePlugIn> mSource;
+    mutable bool mReportedStrengthType = false;
+};
+
+class AIWeapon;
+class IPIArmament final : public InformationPlugIn {
+public:
+    // Another side's record (`known`) holds known copies of the object's weapons, made again
+    // whenever the object's slots hold other weapons and refreshed whenever the record is; the own
+    // side's record answers with the live weapons.
+    explicit IPIArmament(Information* information, bool known = false);
+    ~IPIArmament() override;
+    IPIArmament(const IPIArmament&) = delete;
+    IPIArmament& operator=(const IPIArmament&) = delete;
+    int getType() const override { return IPTArmament; }
+    void setTime(float time) override;
+    bool isKnown() const { return mKnown; }
+    // The live object's active weapon id (-1 for none, and once the object is gone; a known record
+    // the one of its last copying) and the weapon of an id (null for none).
+    int getActiveWeapon() const;
+    // The object's own side sets its active slot (see AIObjectArmament::setActiveWeapon).
+    void setActiveWeapon(int index, int side);
+    AIWeapon* getWeapon(int id) const;
+    // The slot of a weapon by its template's inputs; the record of an object without armament is
+    // reported first.
+    int getWeaponIdFromActivationId(int activation, int fire) const;
+    // The weapon slots in order, empty ones null (none for an object without armament).
+    const std::vector<AIWeapon*>& getWeapons() const;
+    // The AI weapon the object fired last, or null: the live weapon on every record.
+    AIWeapon* getLastFiredWeapon() const;
+    // The live object's armament refilled by the fraction, for the object's own side only.
+    void rearm(float fraction, int side);
+    // Whether the armament's template says it fights aircraft.
+    bool isAntiAircraft() const;
+
+private:
+    // A known record makes its copies again when the object's slots changed.
+    void followSlots() const;
+    bool mKnown;
+    mutable std::vector<AIWeapon*> mCopies;        // owned known copies, by slot
+    mutable std::vector<const AIWeapon*> mCopied;  // the live weapons they were made from
+    mutable int mCopiedActive = -1;
+};
+
+// The control information of a vehicle bots drive: which inputs drive, look and aim it and how
+// its controls are tuned. The values are its AI object's (`AIObjectControlInfo`); the record
+// carries it so that the controls see the vehicle has one.
+class IPIControlInfo final : public InformationPlugIn {
+public:
+    explicit IPIControlInfo(Information* information) : InformationPlugIn(information) {}
+    int getType() const override { return IPTControlInfo; }
+};
+
+// What an object offers as cover: its cover value and the portals (doors, windows) of its
+// portal mesh, each with its centre and its normal in the object's own frame (the normal of the
+// portal's first three corners) and its extents to the right (0 or more) and left (0 or less)
+// of the centre along (n.z, 0, -n.x). An index past the last portal reads zeros.
+class IPICover final : public InformationPlugIn {
+public:
+    IPICover(Information* information, std::shared_ptr<AITemplatePlugIn> source)
+        : InformationPlugIn(information), mSource(std::move(source)) {}
+    int getType() const override { return IPTCover; }
+    float getCoverValue() const;
+    float getTransparency() const;
+    unsigned getPortalCount() const;
+    zarn::Vec3 getPortalCenter(unsigned portal) const;
+    zarn::Vec3 getPortalNormal(unsigned portal) const;
+    float getPortalXZExtentR(unsigned portal) const;
+    float getPortalXZExtentL(unsigned portal) const;
+    // The horizontal direction along which the portal's extents are measured.
+    zarn::Vec3 getPortalExtentDirection(unsigned portal) const;
+
+private:
+    struct Portal {
+        zarn::Vec3 centre{0.0f, 0.0f, 0.0f};
+        zarn::Vec3 normal{0.0f, 0.0f, 0.0f};
+        float right = 0.0f;
+        float left = 0.0f;
+    };
+    Portal portal(unsigned index) const;
+    std::shared_ptr<AITemplatePlugIn> mSource;
+};
+
+// A record of no object: a fixed place a bot is to look at or visit. It has no plug-ins, its
+// side and types are the ones it is made with, and it is turned with its x axis north.
+class InformationDummy final : public Information {
+public:
+    InformationDummy(const zarn::Pos3& position, int side, uint32_t types) : Information(nullptr, side, types, 0.0f, -1.0f) {
+        zarn::Mat4 m = zarn::Mat4::getIdentity();
+        m[0] = 0.0f, m[1] = 0.0f, m[2] = 1.0f;
+        m[4] = 0.0f, m[5] = 1.0f, m[6] = 0.0f;
+        m[8] = 1.0f, m[9] = 0.0f, m[10] = 0.0f;
+        m[12] = position.x, m[13] = position.y, m[14] = position.z;
+        mPlace = m;
+        placeWithoutObject(position, m);
+    }
+    // Moves the place; the turn stays.
+    void setPosition(const zarn::Pos3& position) { placeWithoutObject(position, mPlace); }
+
+private:
+    zarn::Mat4 mPlace;
+};
+
+// The table that resolves information handles to records. It never makes or destroys a record:
+// whoever registers one owns it and unregisters it before destroying it. The slots and the free
+// list live in one block of 65,536 entries made with the table: entries 0 to 65,534 are the
+// slots, entry 65,535 holds the free list's first and last slot numbers. Freed slots go to the
+// end of the list, so a slot is issued again only after every slot that was free before it.
+class InformationManager {
+public:
+    static constexpr uint32_t kSlots = 65535;
+
+    // Every slot free and of generation 0, chained in order: the first handle issued is 1.
+    InformationManager();
+    InformationManager(const InformationManager&) = delete;
+    InformationManager& operator=(const InformationManager&) = delete;
+
+    // The record of the handle (null for a slot re-pointed to none); null for a low half of 0,
+    // a generation that is not the slot's, and no handle.
+    Information* getInformation(uint32_t handle) const;
+    // The new handle (slot number | generation << 16); 0, storing nothing, when no slot is free.
+    uint32_t registerInformation(Information* information);
+    // The live handle resolves to `information` (null allowed) from now on; a handle that does not
+    // resolve is reported and changes nothing.
+    void setInformation(uint32_t handle, Information* information);
+    // Frees the slot of a live handle (its generation moves on); an invalid handle is ignored.
+    void unregisterInformation(uint32_t handle);
+
+    // The free list's ends as slot numbers; 0 when no slot is free.
+    uint32_t getFirstFree() const;
+    uint32_t getLastFree() const;
+    // Tells this table from every other made in the process (1 for the first).
+    uint32_t getSerial() const { return mSerial; }
+
+private:
+    struct Entry {
+        union {
+            Information* record;  // a slot's record
+            struct {
+                uint32_t head;    // the header entry's first free slot number
+                uint32_t tail;    // and last
+            } freeList;
+        };
+        uint16_t link;        // the next free slot number while free; 0 at the end and in use
+        uint16_t generation;  // moves on each time the slot is freed
+    };
+    // The slot of a handle that resolves, or null.
+    Entry* liveSlot(uint32_t handle) const;
+    Entry& header() const { return mEntries[kSlots]; }
+
+    std::unique_ptr<Entry[]> mEntries;
+    uint32_t mSerial;
+    inline static uint32_t sTablesMade = 0;
+};
+
+// The AI's table while the AI module has one.
+extern InformationManager* informationManager;
+
+// The record of a handle in the AI's table; null without a table or for a handle that no longer resolves.
+inline Information* informationOf(uint32_t handle) {
+    return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,17 @@
+#pragma once
+// Runs the statement an information wrapper labels. A fire wrapper whose target no longer resolves
+// fails at once; at a target bot below full detail its shots are simulated instead of flown: the
+// weapon fires without projectiles, and each step the fire input is pressed on a ready weapon the
+// shot hits by the bot's skill and the weapon's damage against the target's strength (never
+// without a record of the target), damages the target bot and tells the collision handler.
+#include "AIPlanInterpreter/BAPEntry.h"
+
+namespace vosk::qv::ai {
+
+class EntryInfoWrapper final : public BAPEntry {
+public:
+    bool execute(BotScript* statement, Bot* bot, bool& success, bool& finished) override;
+    BAPStatementType getTargetId() const override { return BAPSTInfoWrapper; }
+};
+
+}  // namespace vosk::qv::ai

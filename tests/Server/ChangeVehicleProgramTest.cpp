@@ -1,0 +1,148 @@
+// Bots choosing where to sit on the play harness: a co-operative game of the sample whose first
+// side spawns some 15 m from the empty jeep.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
+
+namespace fs = std::filesystem;
+using korrin::test::contains;
+using korrin::test::readFile;
+
+namespace {
+
+// The copy plays co-operatively with quick rounds and spawns, the first side's two spawn points
+// stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), and its
+// jeep is armed well enough to be worth more than walking.
+void cooperativeBesideTheJeep(const fs::path& dir) {
+    const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    std::string text = readFile(settings);
+    const std::string mode = "game.serverGamePlayMode GPM_CQ";
+    ASSERT_NE(text.find(mode), std::string::npos) << text;
+    text.replace(text.find(mode), mode.size(), "game.serverGamePlayMode GPM_COOP");
+    std::ofstream(settings, std::ios::trunc) << text;
+    korrin::test::quickRounds(dir);
+    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
+    std::string placed = readFile(objects);
+    for (const char* point : {"244/7.03125/236", "248/7.03125/232"}) {
+        ASSERT_NE(placed.find(point), std::string::npos) << placed;
+        placed.replace(placed.find(point), std::string(point).size(), "246/7.4/250");
+    }
+    std::ofstream(objects, std::ios::trunc) << placed;
+    // The copy's jeep is worth more than a rifleman on foot: it weighs as eight rifles.
+    const fs::path jeep = dir / "objects/Vehicles/ai/Jeep.con";
+    std::string values = readFile(jeep);
+    const std::string strength = "AITemplatePlugIn.setBattleStrength 0 2\n";
+    ASSERT_NE(values.find(strength), std::string::npos) << values;
+    values.replace(values.find(strength), strength.size(), "AITemplatePlugIn.setBattleStrength 0 8\n");
+    std::ofstream(jeep, std::ios::trunc) << values;
+}
+
+float distanceToTheJeep(const std::string& position) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    if (std::sscanf(position.c_str(), "%f/%f/%f", &x, &y, &z) != 3) return -1.0f;
+    return std::hypot(x - 260.0f, z - 256.0f);
+}
+
+// The game of the copy, a client of the second side watching, once the first bot is alive.
+struct GameBesideTheJeep {
+    GameBesideTheJeep()
+        : server(cooperativeBesideTheJeep),
+          clients(server.join(std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher")),
+          type(server) {}
+    bool started() {
+        return server.started() && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '");
+    }
+    // The server's output after it quit.
+    std::string quit() {
+        clients.stop();
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1) << server.err();
+        EXPECT_FALSE(contains(server.out() + server.err(), "cannot interpret")) << server.err();
+        return server.out();
+    }
+    korrin_test::PlayServer server;
+    korrin_test::PlayClients& clients;
+    korrin::test::Typist type;
+};
+
+// A soldier bot away from the empty jeep wants it (the change behaviour, id 5, is the one it acts
+// on), walks to its door, presses use there and sits in it.
+TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
+    GameBesideTheJeep g;
+    ASSERT_TRUE(g.started()) << g.server.out();
+    // Bots act on the change, and a bot ends in the jeep; nothing but the change's plan presses
+    // use. Where each bot was when it was first seen changing tells the walk: every bot's
+    // behaviour, place and vehicle are read together, in a frame or two, so that a short walk is
+    // not missed between two looks.
+    float startedAt[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    bool anyChanging = false;
+    int seated = -1;
+    std::vector<std::string> questions;
+    for (int bot = 0; bot < 8; ++bot)
+        for (const char* question : {"AI.getActiveBehaviour ", "AI.getBotPosition ", "AI.getBotVehicle "})
+            questions.push_back(question + std::to_string(bot));
+    const double until = g.server.seconds() + 90.0;
+    while (g.server.seconds() < until && seated < 0) {
+        const std::vector<std::string> answers = g.type.answers(questions);
+        if (answers.size() != questions.size()) continue;
+        for (int bot = 0; bot < 8; ++bot) {
+            const std::string* answer = &answers[3 * size_t(bot)];
+            if (startedAt[bot] < 0.0f && answer[0] == "5") startedAt[bot] = distanceToTheJeep(answer[1]);
+            anyChanging = anyChanging || startedAt[bot] >= 0.0f;
+            if (seated < 0 && answer[2] == "Jeep") seated = bot;
+        }
+    }
+    std::string bots;  // for the report
+    for (int bot = 0; bot < 8; ++bot)
+        bots += std::to_string(bot) + " from " + std::to_string(startedAt[bot]) + " " +
+                g.type("AI.getBotVehicle " + std::to_string(bot)) + "; ";
+    const std::string out = g.quit();
+    EXPECT_TRUE(anyChanging) << bots << out;
+    ASSERT_GE(seated, 0) << bots << out;
+    // The bot in the jeep chose it from well beyond the door's reach (2.5) and walked there.
+    EXPECT_GT(startedAt[seated], 8.0f) << bots;
+    EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: entervehicle Jeep")) << out;
+    EXPECT_FALSE(contains(out + g.server.err(), "VehicleUrgencyCalculator")) << out;
+    EXPECT_FALSE(contains(out + g.server.err(), "AIBotBehaviourPattern/BBPChange")) << out;
+}
+
+// The same game, with the change weighed 0 once the bots play: the bots weigh it so from their
+// next decision on, and none gets into the jeep.
+TEST(ChangeVehicleProgram, AChangeWeighedNothingOnceTheBotsPlayKeepsThemOutOfTheJeep) {
+    GameBesideTheJeep g;
+    ASSERT_TRUE(g.started()) << g.server.out();
+    g.server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Change 0\n");
+    // A bot that chose the change at once gives it up at its next decision, before it reaches
+    // the door some seconds away: within five seconds no bot is changing, and from then on none
+    // takes the change up again.
+    std::vector<std::string> behaviours;
+    for (int bot = 0; bot < 8; ++bot) behaviours.push_back("AI.getActiveBehaviour " + std::to_string(bot));
+    for (const double givenUp = g.server.seconds() + 5.0; g.server.seconds() < givenUp;) {
+        const std::vector<std::string> answers = g.type.answers(behaviours);
+        if (answers.size() == behaviours.size() && std::find(answers.begin(), answers.end(), "5") == answers.end())
+            break;
+        g.server.run(0.1);
+    }
+    std::string changing;
+    const double until = g.server.seconds() + 30.0;
+    while (g.server.seconds() < until)
+        for (int bot = 0; bot < 8; ++bot) {
+            const std::string id = std::to_string(bot);
+            if (g.type("AI.getActiveBehaviour " + id) == "5") changing += id + " ";
+        }
+    const std::string out = g.quit();
+    EXPECT_EQ(changing, "");
+    EXPECT_FALSE(contains(out, "\nSTREAM_DEBUG: entervehicle Jeep")) << out;
+}
+
+}  // namespace

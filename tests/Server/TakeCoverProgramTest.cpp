@@ -1,0 +1,221 @@
+// Bots under fire on the play harness: a client's soldier fires just past a soldier bot of the other
+// side by the sample's hut (the second side's base is some 35 away, within the reach at which bots
+// hear a shooter), the bot's take-cover behaviour rates the danger and wins its decision, and the
+// bot walks to the hut's doorway that faces the danger.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
+
+namespace take_cover_program {
+
+namespace fs = std::filesystem;
+using korrin_test::PlayServer;
+using korrin::test::contains;
+
+// The copy's server settings switched to the co-operative mode with quick rounds and spawns, the
+// jeep spawner taken out (a bot by the hut would rather get into the jeep than take cover), and one
+// bot a side: the side's other bots stand where they spawned, between the bot on its way to cover
+// and the shooter behind it, and hide it from him before it gets there.
+void cooperative(const fs::path& dir) {
+    korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                               "game.serverGamePlayMode GPM_COOP");
+    korrin::test::quickRounds(dir);
+    korrin_test::removeJeepSpawner(dir);
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 2");
+}
+
+// What the server answers to the command, between two markers of its own.
+std::string ask(PlayServer& server, const std::string& command, int& asked) {
+    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return "";
+    const std::string out = server.out();
+    const size_t from = out.rfind(open);
+    const size_t to = out.find(close, from);
+    return from == std::string::npos || to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
+}
+
+struct Place {
+    float x = 0, y = 0, z = 0;
+    bool found = false;
+};
+
+// A place as the console writes it ("x/y/z").
+Place placeOf(const std::string& text) {
+    Place place;
+    std::istringstream at(text);
+    char slash = 0;
+    place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
+    return place;
+}
+
+float distance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp) {
+    PlayServer server(cooperative);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    // The sample's bots carry rifles, and go after the enemy soldiers their side knows of; weighed 0,
+    // neither firing back nor roaming wins over taking cover.
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
+                "aiSettings.setBehaviourModifier Roam 0\n");
+    // The shooter is of the second side. Its rifle's 90 rounds last some 10 s, so it starts firing
+    // only 8 s after its soldier lives, by when the test has placed it (within 6 s, below). A bot
+    // alone on its side may not see him standing there: it rates the danger once he fires.
+    korrin_test::PlayClients& shooter =
+        server.join(std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
+                    " --name Shooter --send 0:wait-alive:own --send 0:wait:8 --send 0:input:c_PIFire=1:20");
+    ASSERT_TRUE(shooter.started()) << shooter.error();
+    // A bot of the first side that lives, by its base with the hut at (256, 244).
+    int asked = 0;
+    const Place hut{256.0f, 0.0f, 244.0f, true};
+    int bot = -1;
+    Place at;
+    // Of the first side's bots by the base, the one farthest from the hut, so that it has a way to
+    // go: the soldiers run, and a bot may have come near the hut meanwhile.
+    // Every bot's side and place are read together, in a frame or two.
+    korrin::test::Typist type(server);
+    std::vector<std::string> sidesAndPlaces;
+    for (int id = 0; id < 8; ++id) {
+        sidesAndPlaces.push_back("AI.getBotSide " + std::to_string(id));
+        sidesAndPlaces.push_back("AI.getBotPosition " + std::to_string(id));
+    }
+    const auto pickTheFarthest = [&] {
+        bot = -1;
+        at = Place();
+        const std::vector<std::string> answers = type.answers(sidesAndPlaces);
+        for (int id = 0; id < 8 && answers.size() == sidesAndPlaces.size(); ++id) {
+            if (answers[2 * size_t(id)] != "1") continue;
+            const Place p = placeOf(answers[2 * size_t(id) + 1]);
+            if (p.found && distance(p, hut) < 30.0f && (bot < 0 || distance(p, hut) > distance(at, hut))) {
+                bot = id;
+                at = p;
+            }
+        }
+    };
+    for (int second = 0; second < 60 && bot < 0; ++second) {
+        pickTheFarthest();
+        if (bot < 0) server.run(1.0);
+    }
+    ASSERT_GE(bot, 0) << server.out();
+    // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
+    bool shooterLives = false;
+    for (int tick = 0; tick < 240 && !shooterLives; ++tick) {
+        std::istringstream at(ask(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
+        float x = 0, y = 0, z = 0;
+        char slash = 0;
+        shooterLives = bool(at >> x >> slash >> y >> slash >> z);
+        if (!shooterLives) server.run(0.25);
+    }
+    const double lived = server.seconds();
+    ASSERT_TRUE(shooterLives) << server.out();
+    // The shooter stands 30 away from the bot, on the far side from the hut, turned to fire just past
+    // it (3 beside it at its distance): the shots come near without killing it.
+    pickTheFarthest();
+    ASSERT_TRUE(at.found) << server.out();
+    const float dx = at.x - hut.x, dz = at.z - hut.z;
+    const float length = std::max(std::hypot(dx, dz), 0.001f);
+    const Place from{at.x + 30.0f * dx / length, at.y + 1.0f, at.z + 30.0f * dz / length, true};
+    std::ostringstream place;
+    place << "Object.active Shooter0SouthUniform\nObject.absolutePosition " << from.x << "/" << from.y << "/" << from.z
+          << "\nObject.rotation " << (std::atan2(-dx, -dz) + std::atan2(3.0f, 30.0f)) * 57.29578f << "/0/0";
+    server.send(place.str() + "\n");
+    ASSERT_LT(server.seconds() - lived, 6.0) << server.out();
+    // Under fire the bot rates taking cover and takes it up. Its soldier runs, and may be half way
+    // to its cover when the behaviour is read: it sets off from where it stood before that. Its
+    // place, urgency and behaviour are read together, a few times a second: a bot that takes cover
+    // a few metres away is there within a second or two, and may stand idle there from then on.
+    const std::string id = std::to_string(bot);
+    const std::vector<std::string> questions = {"AI.getBotPosition " + id, "AI.getBehaviourInfo 8 " + id,
+                                                "AI.getActiveBehaviour " + id};
+    float urgency = 0.0f;
+    int active = -1;
+    // The bot's place, and its urgency and behaviour read with it; false without an answer.
+    const auto look = [&](Place& p) {
+        const std::vector<std::string> answers = type.answers(questions);
+        if (answers.size() != questions.size()) return false;
+        p = placeOf(answers[0]);
+        std::istringstream info(answers[1]), chosen(answers[2]);
+        active = -1;
+        info >> urgency;
+        chosen >> active;
+        return p.found;
+    };
+    Place start;
+    look(start);
+    std::string trace = "bot " + std::to_string(bot) + " picked " + std::to_string(distance(at, hut)) +
+                        " from the hut\n";  // then its places, urgencies of taking cover and behaviours
+    Place lastTraced;
+    int lastActive = -2;
+    const auto traced = [&](const Place& p) {  // when it has moved or changed its behaviour
+        if (active == lastActive && distance(p, lastTraced) < 0.3f) return;
+        lastTraced = p;
+        lastActive = active;
+        std::ostringstream line;
+        line << " " << p.x << "/" << p.z << " " << distance(p, hut) << " from the hut, urgency " << urgency
+             << " behaviour " << active << "\n";
+        trace += line.str();
+    };
+    Place seen;  // where it was when first seen taking cover
+    for (const double until = server.seconds() + 45.0; server.seconds() < until;) {
+        server.run(0.25);
+        Place now;
+        if (!look(now)) continue;
+        traced(now);
+        if (urgency > 0.0f && active == 8) {
+            seen = now;
+            break;
+        }
+        if (active != 8) start = now;
+    }
+    trace += "taking cover:\n";
+    EXPECT_GT(urgency, 0.0f) << trace << server.out();
+    ASSERT_EQ(active, 8) << trace << server.out();
+    // It walks to the hut, away from the shooter, while it takes cover, and halts by the doorway.
+    ASSERT_TRUE(start.found && seen.found) << server.out();
+    Place last = seen;
+    float walked = distance(seen, start);  // while taking cover
+    bool halted = false;
+    // Where it has stood since when (a bot may stop a moment on its way, as it re-plans): it halts
+    // once it has stood three seconds.
+    Place stood = seen;
+    double stoodSince = server.seconds();
+    for (const double until = stoodSince + 40.0; server.seconds() < until && !halted;) {
+        server.run(0.25);
+        Place now;
+        ASSERT_TRUE(look(now)) << server.out();
+        if (active == 8) walked = std::max(walked, distance(now, start));
+        if (distance(now, stood) >= 0.3f) {
+            stood = now;
+            stoodSince = server.seconds();
+        }
+        halted = walked > 3.0f && server.seconds() - stoodSince >= 3.0;
+        last = now;
+        traced(now);
+    }
+    EXPECT_GT(walked, 3.0f) << trace << server.out();
+    EXPECT_TRUE(halted) << trace << server.out();
+    EXPECT_LT(distance(last, hut), distance(start, hut) - 3.0f) << last.x << "/" << last.z << " from " << start.x << "/"
+                                                                << start.z << "\n" << trace;
+    // Its spot lies a few metres out from the doorway; it halts within 4 of it.
+    EXPECT_LT(distance(last, hut), 11.0f) << last.x << "/" << last.z << "\n" << trace;
+    EXPECT_GT(distance(last, from), distance(start, from) + 3.0f) << last.x << "/" << last.z << "\n" << trace;
+    shooter.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "AIBotBehaviour/BBTakeCoverInfantry")) << server.out();
+    // The soldier's plan of taking cover is built: his record has what it needs.
+    for (const char* missing : {"No info", "No control info", "No mobile", "No physical plugin", "No cover plugin"})
+        EXPECT_FALSE(contains(server.out(), std::string("STREAM_DEBUG: ") + missing + "\n")) << missing;
+}
+
+}  // namespace take_cover_program
