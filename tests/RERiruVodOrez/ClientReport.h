@@ -178,6 +178,18 @@ inline void removeJeepSpawner(const std::filesystem::path& dir) {
     std::ofstream(objects, std::ios::trunc) << placed;
 }
 
+// The copy played co-operatively with quick rounds, the team ratio line given in place of the
+// sample's (its side's share 1) and that many bots; the jeep spawner goes.
+inline void playWithBots(const std::filesystem::path& dir, const std::string& ratio, int bots) {
+    const std::filesystem::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
+    replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    replaceInFile(settings, ratio.substr(0, ratio.rfind(' ')) + " 1", ratio);
+    korrin::test::quickRounds(dir);
+    replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                  "aiSettings.setMaxNBots " + std::to_string(bots));
+    removeJeepSpawner(dir);
+}
+
 // What the server answers to the command, between two markers of its own numbered by `asked`;
 // empty when the closing marker does not come.
 inline std::string askServer(ServerConsole& server, const std::string& command, int& asked) {

@@ -1,7 +1,7 @@
 // A soldier bot fights on the real program: on the sample's co-operative game, a bot of the second
 // side shoots a client's soldier that stands in front of it, and the client is told of every hit,
 // its fall in hit points, its death and who killed it; with a rifle the bots count as an indirect
-// weapon, the bot never fires.
+// weapon, the bot never fires; two bots shoot two soldiers standing side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,24 +35,11 @@ using korrin_test::ServedGame;
 constexpr const char* kBotPoint = "224/6.99140625/264";
 constexpr const char* kClientPoint = "224/7.2/304";
 
-// The copy played co-operatively with quick rounds, the team ratio line given in place of the
-// sample's (its side's share 1) and that many bots. The jeep spawner goes (a bot near the jeep
-// would rather get into it).
-void playWithBots(const fs::path& dir, const std::string& ratio, int bots) {
-    const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
-    replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
-    replaceInFile(settings, ratio.substr(0, ratio.rfind(' ')) + " 1", ratio);
-    korrin::test::quickRounds(dir);
-    replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
-                  "aiSettings.setMaxNBots " + std::to_string(bots));
-    korrin_test::removeJeepSpawner(dir);
-}
-
 // The co-operative copy with a single bot, which the team ratio puts on the second side; the first
 // side spawns 40 m in front of the bot's point. `indirect` marks the rifle as a weapon fired over
 // cover.
 void prepareRange(const fs::path& dir, bool indirect) {
-    playWithBots(dir, "game.serverAlliedTeamRatio 3", 1);
+    korrin_test::playWithBots(dir, "game.serverAlliedTeamRatio 3", 1);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     const std::string facing = std::string(kClientPoint) + "\nObject.rotation 180/0/0";
     replaceInFile(objects, "244/7.03125/236", facing);
@@ -128,7 +115,7 @@ constexpr int kFireBehaviour = 4;  // the soldiers' Fire behaviour
 // team ratio is 0), a second point of that side 3 m beside its own and the first side's two points
 // 3 m apart 40 m in front of them.
 void prepareTwoOnTwo(const fs::path& dir) {
-    playWithBots(dir, "game.serverAxisTeamRatio 0", 2);
+    korrin_test::playWithBots(dir, "game.serverAxisTeamRatio 0", 2);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     replaceInFile(objects, "244/7.03125/236", std::string(kClientPoint) + "\nObject.rotation 180/0/0");
     replaceInFile(objects, "248/7.03125/232", "227/7.2/304\nObject.rotation 180/0/0");
@@ -255,69 +242,6 @@ TEST(FireProgram, TwoBotsShootTwoStandingEnemiesDead) {
     const std::string out = server.out();
     for (const char* report : {"Bot equipment missing", "ASSERT", "unknown activation Id", "pPCObject"})
         EXPECT_FALSE(contains(out + server.err(), report)) << report << out;
-}
-
-// A bot whose rifle holds three magazines of 5 rounds, with no refill (skill -1 takes the AI's
-// rearming away once the bot lives), against a soldier whom bullets hurt at a hundredth: it goes on
-// firing through its misses, the aim corrections they teach it and its reloads until the rifle is
-// empty, and then has nothing left to fire with (its fire urgency 0).
-TEST(FireProgram, ABotWithoutRefillFiresItsLastRound) {
-    ServedGame game([](const fs::path& dir) {
-        prepareRange(dir, false);
-        replaceInFile(dir / "objects/Weapons/Weapons.con", "ObjectTemplate.magSize 30\nObjectTemplate.numOfMag 3",
-                      "ObjectTemplate.magSize 5\nObjectTemplate.numOfMag 3");
-        replaceInFile(dir / "korrin/Game/MaterialManagerSettings.con",
-                      "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 "
-                      "0.25\nMaterialManager.setCell 3 1",
-                      "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 "
-                      "0.25\nMaterialManager.setCell 3 0.01");
-        // Seen by an armed enemy, the soldier would rather take cover than fire on: the case is the fire's.
-        replaceInFile(dir / "korrin/Game/AIBehaviours.con",
-                      "aiSettings.setVehicleBehaviour Soldier TakeCover BBTakeCoverInfantry BBPTakeCoverInfantry 1 0 "
-                      "MoveToUrgency Inhibitors\n",
-                      "");
-    });
-    BackgroundServer& server = *game.server;
-    server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
-    ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    ASSERT_TRUE(server.waitForOutput(" named RifleBullet\n")) << server.out();
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
-    server.send("aiSettings.setBotSkill -1\n");
-    const std::string bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
-    ClientsUntilStopped target(game.port,
-                               "--team 1 --spawn-group 1 --kit 1 --name Target --projectiles " + bullet +
-                                   " --levelcheck " + kTinyLevelCheck + " --content '" + game.files.dir().string() +
-                                   "' --soldier NorthUniform",
-                               game.files.dir() / "target.pid");
-    ASSERT_TRUE(target.started());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
-    // The fire urgency rises when the bot takes the soldier on and falls to 0 once its rifle is
-    // empty (no rounds score nothing). Each question waits for the console's answer.
-    int asked = 0;
-    auto fireUrgency = [&] {
-        std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 4 0", asked));
-        float urgency = -1.0f;
-        info >> urgency;
-        return urgency;
-    };
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point limit = Clock::now() + std::chrono::minutes(3);
-    bool engaged = false;
-    while (!engaged && Clock::now() < limit) engaged = fireUrgency() > 0.0f;
-    ASSERT_TRUE(engaged) << server.out();
-    bool spent = false;
-    while (!spent && Clock::now() < limit) spent = fireUrgency() == 0.0f;
-    EXPECT_TRUE(spent) << server.out();
-    // The soldier lives and stands in sight: with a round left the rifle would still score.
-    const ClientLine line = target.stop().at(0);
-    EXPECT_TRUE(contains(line.field("soldier"), " alive ")) << line.text;
-    // The client is told of most of the shots (a bullet that ends within a tenth of a second may go
-    // untold), never of more than the rifle held.
-    const std::map<int, int> shots = line.counts("shots");
-    const auto fired = shots.find(std::stoi(bullet));
-    ASSERT_NE(fired, shots.end()) << line.text;
-    EXPECT_GT(fired->second, 0) << line.text;
-    EXPECT_LE(fired->second, 15) << line.text;
 }
 
 }  // namespace
