@@ -47,6 +47,35 @@ zarn::Pos3 aimPoint(Information& target, const zarn::Vec3& local) {
                       local.x * m(0, 2) + local.y * m(1, 2) + local.z * m(2, 2) + m(3, 2));
 }
 
+// How well the weapons reach the object, by its kind and motion; `areaFactor` becomes 0.5 where the
+// weapons reach it where it is (it stands still or is within their range).
+float fireReachFactor(Information& target, const IPIArmament& armament, const IPIMobile* own, float d, float maxRange,
+                      const zarn::Vec3& towards, float& areaFactor) {
+    const auto* mobile = static_cast<const IPIMobile*>(target.getPlugIn(IPTMobile));
+    const zarn::Vec3 targetSpeed = mobile != nullptr ? mobile->getSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
+    const float targetSpeedLength = vectorLength(targetSpeed);
+    const float ownTop = own != nullptr ? own->getMaxSpeed() : 0.0f;
+    if (target.isOfType(ITAir) && !armament.isAntiAircraft()) {
+        if (d > 0.5f * maxRange || targetSpeedLength > 5.0f) return 0.0f;
+    } else if (target.isOfType(ITAir) && d < 0.9f * maxRange) {
+        return 1.0f;
+    }
+    if (mobile == nullptr) {
+        areaFactor = 0.5f;
+        return 1.0f;
+    }
+    if (d <= maxRange) {
+        areaFactor = 0.5f;
+        return 1.0f / (1.0f + 0.5f * targetSpeedLength);
+    }
+    if (mobile->getMaxSpeed() - ownTop <= 5.0f) return 0.25f;
+    const zarn::Vec3 ownSpeed = own != nullptr ? own->getSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
+    // (0, 1, 0) x D.
+    const zarn::Vec3 side(towards.z, 0.0f, -towards.x);
+    return 0.25f / (1.0f + 2.0f * std::max(dot(targetSpeed, towards) - dot(ownSpeed, towards), 0.0f) +
+                    2.0f * std::max(dot(targetSpeed, side) - dot(ownSpeed, side), 0.0f) + 0.5f * targetSpeedLength);
+}
+
 // Whether the gun of a bot that cannot move can turn to the point. The camera limits of the
 // guns' control information are not kept yet: every direction passes, as with the full turn.
 bool gunCanTurnTo(Information& /*own*/, const zarn::Pos3& /*point*/) { return true; }
@@ -318,34 +347,8 @@ bool BBFire::rate(Bot* bot, Evaluation& e, Bot::SpottedObject& spotted, float& r
     if (e.mobile != nullptr && !e.own->isOfType(ITAir) && e.area != nullptr && !e.area->isInside(q))
         areaFactor *= 0.75f;
 
-    // How well the weapons reach the object, by its kind and motion.
-    const zarn::Vec3 targetSpeed = mobile != nullptr ? mobile->getSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
-    const float targetSpeedLength = vectorLength(targetSpeed);
     const float ownTop = e.mobile != nullptr ? e.mobile->getMaxSpeed() : 0.0f;
-    float range = -1.0f;
-    if (target->isOfType(ITAir) && !e.armament->isAntiAircraft()) {
-        if (d > 0.5f * maxRange || targetSpeedLength > 5.0f) range = 0.0f;
-    } else if (target->isOfType(ITAir) && d < 0.9f * maxRange) {
-        range = 1.0f;
-    }
-    if (range < 0.0f) {
-        if (mobile == nullptr) {
-            range = 1.0f;
-            areaFactor = 0.5f;
-        } else if (d <= maxRange) {
-            range = 1.0f / (1.0f + 0.5f * targetSpeedLength);
-            areaFactor = 0.5f;
-        } else if (mobile->getMaxSpeed() - ownTop <= 5.0f) {
-            range = 0.25f;
-        } else {
-            const zarn::Vec3 ownSpeed = e.mobile != nullptr ? e.mobile->getSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
-            // (0, 1, 0) x D.
-            const zarn::Vec3 side(towards.z, 0.0f, -towards.x);
-            range = 0.25f / (1.0f + 2.0f * std::max(dot(targetSpeed, towards) - dot(ownSpeed, towards), 0.0f) +
-                             2.0f * std::max(dot(targetSpeed, side) - dot(ownSpeed, side), 0.0f) +
-                             0.5f * targetSpeedLength);
-        }
-    }
+    const float range = fireReachFactor(*target, *e.armament, e.mobile, d, maxRange, towards, areaFactor);
 
     // Out of reach beyond a few seconds' drive; a fixed gun needs a free line of fire.
     if (d > maxRange) {
