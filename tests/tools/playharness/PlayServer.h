@@ -48,25 +48,34 @@ struct PlayOptions {
 };
 
 class PlayServer;
+class LockStepClients;
 
 // Test clients joined to the harness's server, as korrin_testclient with the same options runs
-// them; they stay until stopped (or their --seconds are over).
+// them; they stay until stopped (or their --seconds are over). Clients that read their soldier's
+// state (--content) run in a korrin_testclient process of their own, whose clock the harness moves
+// in step with the server's: their soldier world would be a second world in the server's process.
 class PlayClients {
 public:
-    // The options were read (error() says why not).
-    bool started() const { return mRun != nullptr; }
+    ~PlayClients();
+    // The options were read and the clients started (error() says why not).
+    bool started() const { return mRun != nullptr || mChild != nullptr; }
     const std::string& error() const { return mError; }
     // Ends their stay, as SIGTERM ends the program's; their report, one line per client.
     std::string stop();
     // Their stay is over (or they were stopped).
-    bool over() const { return mRun == nullptr || mRun->over(); }
+    bool over() const;
+    // The clients run in the harness's process (null for those in a process of their own).
     ClientRun* run() const { return mRun.get(); }
 
 private:
     friend class PlayServer;
     PlayClients(PlayServer& server, const std::string& options, double stay);
+    void poll();
+    // The clock time (nanoseconds) at which they have something due next.
+    int64_t nextWake() const;
     PlayServer& mServer;
     std::unique_ptr<ClientRun> mRun;
+    std::unique_ptr<LockStepClients> mChild;
     std::string mError;
 };
 
