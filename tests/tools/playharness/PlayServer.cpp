@@ -19,6 +19,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/SelfRestart.h"
 #include "RERiruVodOrez/Setup.h"
 #include "QVSpawnSystem/TrueRandom.h"
 #include "SampleCopy.h"
@@ -38,6 +39,11 @@ const vosk::zarn::Clock* gAIClock = nullptr;
 double aiSeconds() { return gAIClock != nullptr ? gAIClock->seconds() : 0.0; }
 
 constexpr int64_t kNoWake = std::numeric_limits<int64_t>::max();
+
+// Thrown in the new run's place when the server restarts itself.
+struct CaughtRestart {
+    std::vector<std::string> arguments;
+};
 
 }  // namespace
 
@@ -288,6 +294,7 @@ void PlayServer::start(const PlayOptions& options) {
     vosk::TrueRandom::init();
     std::srand(options.seed);
     mSetup->setClock(*mClock);
+    vosk::qv::setRestartInterception([](const std::vector<std::string>& arguments) { throw CaughtRestart{arguments}; });
     mSetup->mErrorStream = &mErrors;
     const bool started = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine()) &&
                          mSetup->initWorld();
@@ -300,6 +307,7 @@ PlayServer::~PlayServer() {
     mClients.clear();  // they leave the server
     if (mSetup != nullptr && !mShutDown) shutDown();
     mSetup.reset();
+    vosk::qv::setRestartInterception(nullptr);
     vosk::qv::ai::AIMain::setClock(nullptr);
     gAIClock = nullptr;
     vosk::zarn::setChannelStream(nullptr);
@@ -364,7 +372,22 @@ void PlayServer::pollClients() {
 bool PlayServer::step() {
     if (mExited || mSetup == nullptr || !started()) return false;
     mClock->arm(true);
-    const bool goesOn = mSetup->mainLoop();
+    bool goesOn = false;
+    try {
+        goesOn = mSetup->mainLoop();
+    } catch (const CaughtRestart& restart) {
+        // The engine has shut down for the new run: the run is over.
+        mClock->arm(false);
+        takeOutput();
+        mRestarted = mExited = mShutDown = true;
+        mGameServer = nullptr;
+        mRestartArguments = restart.arguments;
+        std::ifstream maps(mDir / "mods/KORRIN/Settings/maplist.con");
+        const std::string key = "game.setCurrentLevel ";
+        for (std::string line; std::getline(maps, line);)
+            if (line.rfind(key, 0) == 0) mRestartLevel = line.substr(key.size());
+        return false;
+    }
     mClock->arm(false);
     takeOutput();
     if (!goesOn) {

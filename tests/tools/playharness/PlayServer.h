@@ -122,6 +122,12 @@ public:
     // status (1, as the program's), or -1 when the loop went on for the simulated seconds.
     int waitForExit(int seconds = 60);
     bool exited() const { return mExited; }
+    // The server restarted itself (a map change, a next level): the harness caught the restart
+    // once the engine had shut down for it, which ends the run as "quit" does; the level the new
+    // run would start on (the saved map list's current level) and its arguments after the program.
+    bool restarted() const { return mRestarted; }
+    const std::string& restartLevel() const { return mRestartLevel; }
+    const std::vector<std::string>& restartArguments() const { return mRestartArguments; }
 
     // Clients with korrin_testclient's options (without --port: this server's); they start at the
     // next frame and stay until stopped (or for the options' --seconds). They live as long as the
@@ -153,7 +159,9 @@ private:
     std::unique_ptr<SteppedClock> mClock;
     std::unique_ptr<vosk::qv::Setup> mSetup;
     vosk::qv::GameServer* mGameServer = nullptr;
-    bool mExited = false, mShutDown = false, mKeepOutput = true;
+    bool mExited = false, mShutDown = false, mKeepOutput = true, mRestarted = false;
+    std::string mRestartLevel;
+    std::vector<std::string> mRestartArguments;
     std::ostream* mEcho = nullptr;
     mutable std::ostringstream mChannels;
     std::ostringstream mClientChannels, mErrors;
