@@ -43,18 +43,8 @@ void oneMedicBot(const fs::path& dir) {
 // What the sample's soldiers heal at each use of the pack: a friend by 0.2 hit points, themselves by 0.1.
 constexpr const char* kSampleHealing = "ObjectTemplate.healFactor 0.2\nObjectTemplate.selfHealFactor 0.1\n";
 
-struct Spot {
-    float x = 0, y = 0, z = 0;
-    bool found = false;
-};
-
-Spot spotIn(const std::string& answer) {
-    Spot place;
-    std::istringstream at(answer);
-    char slash = 0;
-    place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
-    return place;
-}
+using Spot = korrin_test::ConsolePlace;
+using korrin_test::placeIn;
 
 // The two numbers of "AI.getBehaviourInfo": the bot's urgency of the behaviour and its weight.
 struct UrgencyInfo {
@@ -133,7 +123,7 @@ struct MedicGame {
         std::istringstream(type("AI.getActiveBehaviour 0")) >> behaviour;
         return behaviour;
     }
-    Spot bot() { return spotIn(type("AI.getBotPosition 0")); }
+    Spot bot() { return placeIn(type("AI.getBotPosition 0")); }
     std::string uniform(int team) const { return team == 1 ? "NorthUniform" : "SouthUniform"; }
     // A client's options: of the team, spawned in its base with its first kit, reading its own
     // soldier and the others' as the sample's soldier templates, sending `requests`.
@@ -147,7 +137,7 @@ struct MedicGame {
     // Waits until the soldier lives (within a minute).
     bool lives(const std::string& soldier) {
         for (int tick = 0; tick < 240; ++tick) {
-            if (spotIn(type("Object.active " + soldier + "\nObject.absolutePosition")).found) return true;
+            if (placeIn(type("Object.active " + soldier + "\nObject.absolutePosition")).found) return true;
             server.run(0.25);
         }
         return false;

@@ -31,27 +31,8 @@ using korrin_test::occurrences;
 using korrin_test::PlayClients;
 using korrin_test::PlayServer;
 
-struct Place {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    bool found = false;
-};
-
-// The absolute position of the named object, from the lines the server answers with.
-Place placeOf(PlayServer& server, const std::string& object, const std::string& marker) {
-    const size_t from = server.out().size();
-    server.send("Object.active " + object + "\nObject.absolutePosition\necho " + marker + "\n");
-    Place place;
-    if (!server.waitForOutput(marker)) return place;
-    const std::string out = server.out();
-    std::istringstream lines(out.substr(from, out.rfind(marker) - from));
-    for (std::string line; std::getline(lines, line);) {
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%f/%f/%f%n", &place.x, &place.y, &place.z, &used) == 3 &&
-            size_t(used) == line.size())
-            place.found = true;
-    }
-    return place;
-}
+using Place = korrin_test::ConsolePlace;
+using korrin_test::objectPlace;
 
 float horizontalDistance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -101,12 +82,12 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
     server.run(0.5);
-    const Place moverBefore = placeOf(server, "Mover0NorthUniform", "[mover-before]");
-    const Place standerBefore = placeOf(server, "Stander0SouthUniform", "[stander-before]");
+    const Place moverBefore = objectPlace(server, "Mover0NorthUniform", "[mover-before]");
+    const Place standerBefore = objectPlace(server, "Stander0SouthUniform", "[stander-before]");
     ASSERT_TRUE(moverBefore.found && standerBefore.found) << server.out();
     server.run(6);
-    const Place moverAfter = placeOf(server, "Mover0NorthUniform", "[mover-after]");
-    const Place standerAfter = placeOf(server, "Stander0SouthUniform", "[stander-after]");
+    const Place moverAfter = objectPlace(server, "Mover0NorthUniform", "[mover-after]");
+    const Place standerAfter = objectPlace(server, "Stander0SouthUniform", "[stander-after]");
     ASSERT_TRUE(moverAfter.found && standerAfter.found) << server.out();
     EXPECT_GT(horizontalDistance(moverBefore, moverAfter), 1.0f) << server.out();
     EXPECT_LT(horizontalDistance(standerBefore, standerAfter), 0.1f) << server.out();
@@ -184,7 +165,7 @@ TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
     // Three hits of the bullet's full 40 on the flesh of the hit bones, then the target is gone.
     EXPECT_EQ(occurrences(server.out().substr(0, died), "Damage (projectileVsObject)= 40 "), 3) << server.out();
     server.run(1);
-    const Place body = placeOf(server, "Target0SouthUniform", "[body]");
+    const Place body = objectPlace(server, "Target0SouthUniform", "[body]");
     ASSERT_TRUE(body.found) << server.out();
     const ClientLine shot = korrin_test::clientLines(range.target->stop()).at(0);
     const ClientLine fired = korrin_test::clientLines(range.shooter->stop()).at(0);
@@ -282,10 +263,10 @@ TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle Jeep")) << server.out();
     const size_t entered = server.out().find("\nSTREAM_DEBUG: entervehicle Jeep");
     // Riding, the soldier goes with the jeep: it is the child of the jeep's seat.
-    const Place seated = placeOf(server, "Driver0NorthUniform", "[seated]");
+    const Place seated = objectPlace(server, "Driver0NorthUniform", "[seated]");
     ASSERT_TRUE(seated.found) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: exitvehicle Jeep", 1, 20)) << server.out();
-    const Place soldier = placeOf(server, "Driver0NorthUniform", "[left]");
+    const Place soldier = objectPlace(server, "Driver0NorthUniform", "[left]");
     ASSERT_TRUE(soldier.found) << server.out();
     // The jeep stood at 260/256 turned to +x, its exit place 2 to the driver's left (+z) and 0.4
     // ahead: the soldier gets out beside the door of a jeep driven forward.

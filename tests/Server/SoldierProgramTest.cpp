@@ -20,26 +20,8 @@ using korrin_test::ClientLine;
 using korrin_test::kTinyLevelCheck;
 using korrin_test::PlayServer;
 
-struct SoldierPlace {
-    float x = 0, y = 0, z = 0;
-    bool read = false;
-};
-
-// The soldier's absolute position as the console answers it.
-SoldierPlace soldierPlace(PlayServer& server, const std::string& soldier, const std::string& marker) {
-    const size_t from = server.out().size();
-    server.send("Object.active " + soldier + "\nObject.absolutePosition\necho " + marker + "\n");
-    SoldierPlace p;
-    if (!server.waitForOutput(marker)) return p;
-    const std::string out = server.out();
-    std::istringstream lines(out.substr(from, out.rfind(marker) - from));
-    for (std::string line; std::getline(lines, line);) {
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%f/%f/%f%n", &p.x, &p.y, &p.z, &used) == 3 && size_t(used) == line.size())
-            p.read = true;
-    }
-    return p;
-}
+using SoldierPlace = korrin_test::ConsolePlace;
+using korrin_test::objectPlace;
 
 // The lower body's state as showAnimationStateInfo names it.
 std::string lowerState(PlayServer& server, const std::string& soldier, const std::string& marker) {
@@ -71,8 +53,8 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     // Three seconds on, the soldier still stands on the level ground of the base (7.03125): the
     // lowest point of its outline, a metre below its origin, rests on it.
     server.run(3);
-    const SoldierPlace standing = soldierPlace(server, soldier, "[standing]");
-    ASSERT_TRUE(standing.read) << server.out();
+    const SoldierPlace standing = objectPlace(server, soldier, "[standing]");
+    ASSERT_TRUE(standing.found) << server.out();
     EXPECT_NEAR(standing.y, 8.03125f, 0.05f) << server.out();
 
     server.send("Object.active " + soldier + "\nObject.handleDamage 30\necho [hurt]\n");
@@ -89,7 +71,7 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     server.send("Object.active " + soldier + "\nObject.absolutePosition 444/2/448\necho [lake]\n");
     ASSERT_TRUE(server.waitForOutput("[lake]")) << server.out();
     server.run(2);
-    const SoldierPlace swimming = soldierPlace(server, soldier, "[swimming]");
+    const SoldierPlace swimming = objectPlace(server, soldier, "[swimming]");
     EXPECT_NEAR(swimming.y, 3.6f, 0.05f) << server.out();
     EXPECT_EQ(lowerState(server, soldier, "[swim-state]"), "Lb_StartSwim") << server.out();
 
@@ -97,7 +79,7 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     server.send("Object.active " + soldier + "\nObject.handleDamage 60\necho [killed]\n");
     ASSERT_TRUE(server.waitForOutput("[killed]")) << server.out();
     server.run(2);
-    const SoldierPlace body = soldierPlace(server, soldier, "[body]");
+    const SoldierPlace body = objectPlace(server, soldier, "[body]");
     EXPECT_NEAR(body.y, 3.6f, 0.05f) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 30)) << server.out();
     // It spawns again on the request the client sent once told of the death.

@@ -34,30 +34,8 @@ void cooperative(const fs::path& dir) {
     korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 2");
 }
 
-// What the server answers to the command, between two markers of its own.
-std::string ask(PlayServer& server, const std::string& command, int& asked) {
-    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return "";
-    const std::string out = server.out();
-    const size_t from = out.rfind(open);
-    const size_t to = out.find(close, from);
-    return from == std::string::npos || to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
-}
-
-struct Place {
-    float x = 0, y = 0, z = 0;
-    bool found = false;
-};
-
-// A place as the console writes it ("x/y/z").
-Place placeOf(const std::string& text) {
-    Place place;
-    std::istringstream at(text);
-    char slash = 0;
-    place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
-    return place;
-}
+using Place = korrin_test::ConsolePlace;
+using korrin_test::placeIn;
 
 float distance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -97,7 +75,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         const std::vector<std::string> answers = type.answers(sidesAndPlaces);
         for (int id = 0; id < 8 && answers.size() == sidesAndPlaces.size(); ++id) {
             if (answers[2 * size_t(id)] != "1") continue;
-            const Place p = placeOf(answers[2 * size_t(id) + 1]);
+            const Place p = placeIn(answers[2 * size_t(id) + 1]);
             if (p.found && distance(p, hut) < 30.0f && (bot < 0 || distance(p, hut) > distance(at, hut))) {
                 bot = id;
                 at = p;
@@ -112,7 +90,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
     bool shooterLives = false;
     for (int tick = 0; tick < 240 && !shooterLives; ++tick) {
-        std::istringstream at(ask(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
+        std::istringstream at(korrin_test::askServer(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         shooterLives = bool(at >> x >> slash >> y >> slash >> z);
@@ -143,7 +121,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     const auto look = [&](Place& p) {
         const std::vector<std::string> answers = type.answers(questions);
         if (answers.size() != questions.size()) return false;
-        p = placeOf(answers[0]);
+        p = placeIn(answers[0]);
         std::istringstream info(answers[1]), chosen(answers[2]);
         active = -1;
         info >> urgency;
