@@ -1,7 +1,8 @@
 // The game layer's commands typed on the real program's standard input: names in any case, the
 // class-name commands, the client-only commands that the server never offers, properties and
 // argument counts, string arguments, the view distance after a script from an archive; every
-// command over the remote console with hostile arguments while a client stays connected, the access masks at end-user access and the active player's statistics print.
+// command over the remote console with hostile arguments while a client stays connected, the
+// access masks at end-user access and the active player's statistics print.
 #include <gtest/gtest.h>
 
 #include <algorithm>

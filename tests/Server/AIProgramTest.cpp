@@ -611,7 +611,8 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
             std::sscanf(last.c_str(), "%f/%f/%f", &to[0], &to[1], &to[2]) != 3)
             continue;
         // The first record is the spawn point's, before the soldier settled by it.
-        if (std::hypot(from[0] - x0, from[2] - z0) < 3.0f && std::hypot(to[0] - goalX, to[2] - goalZ) < 7.0f) seen = true;
+        if (std::hypot(from[0] - x0, from[2] - z0) < 3.0f && std::hypot(to[0] - goalX, to[2] - goalZ) < 7.0f)
+            seen = true;
     }
     EXPECT_TRUE(seen) << "from " << x0 << "/" << z0 << " to " << goalX << "/" << goalZ << ": " << lines[0].text;
     scout.quit();

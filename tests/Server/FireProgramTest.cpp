@@ -84,7 +84,8 @@ struct BotRange {
         double until = server.seconds() + seconds;
         const double limit = server.seconds() + 240.0;
         size_t hits = 0;
-        while (server.seconds() < until && server.seconds() < limit && !contains(server.out(), "\nSTREAM_DEBUG: dead exit")) {
+        while (server.seconds() < until && server.seconds() < limit &&
+               !contains(server.out(), "\nSTREAM_DEBUG: dead exit")) {
             std::istringstream sideText(korrin_test::askServer(server, "AI.getBotSide 0", asked));
             if (int s = 0; sideText >> s) side = s;
             std::istringstream activeText(korrin_test::askServer(server, "AI.getActiveBehaviour 0", asked));

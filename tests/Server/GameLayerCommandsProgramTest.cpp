@@ -27,8 +27,8 @@ TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
         std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
     });
     ASSERT_TRUE(server.started()) << server.out() << server.err();
-    korrin_test::PlayClients& clients =
-        server.join(std::string("--clients 3 --one-by-one --seconds 8 --levelcheck ") + kTinyLevelCheck + " --name Client");
+    korrin_test::PlayClients& clients = server.join(std::string("--clients 3 --one-by-one --seconds 8 --levelcheck ") +
+                                                    kTinyLevelCheck + " --name Client");
     ASSERT_TRUE(server.waitForOutput("conn:2 connection ready")) << server.out();
     Typist typed(server);
 

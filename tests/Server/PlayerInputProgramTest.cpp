@@ -64,7 +64,8 @@ constexpr const char* kFirstSidePoints[] = {"244/7.03125/236", "248/7.03125/232"
 
 TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     // The first side spawns at one place, whose bullets fly clear of the base's crates.
-    PlayServer server([](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
+    PlayServer server(
+        [](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
@@ -75,8 +76,8 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     ASSERT_TRUE(server.waitForOutput(" named RifleBullet\n")) << server.out();
     const std::string bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
     PlayClients& mover = server.join("--team 1 --spawn-group 1 --name Mover --projectiles " + bullet + common +
-                                  " --send 0:wait-alive:own --send 0:wait:1 --send 0:input:c_PIFire=1:2"
-                                  " --send 0:input:c_PIThrottle=1:3");
+                                     " --send 0:wait-alive:own --send 0:wait:1 --send 0:input:c_PIFire=1:2"
+                                     " --send 0:input:c_PIThrottle=1:3");
     PlayClients& stander = server.join("--team 2 --spawn-group 2 --name Stander" + common);
     ASSERT_TRUE(mover.started() && stander.started()) << mover.error() << stander.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
@@ -136,10 +137,12 @@ struct ShootingRange {
             return false;
         bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
         const std::string common = std::string(" --kit 1 --levelcheck ") + kTinyLevelCheck;
-        target = &server.join("--team 2 --spawn-group 2 --name Target --kits " + korrin_test::templateIdOf(server.out(), "SouthAssaultKit") +
-                common + " --content '" + server.dir().string() + "' --soldier SouthUniform" + targetRequests);
+        target = &server.join("--team 2 --spawn-group 2 --name Target --kits " +
+                              korrin_test::templateIdOf(server.out(), "SouthAssaultKit") + common + " --content '" +
+                              server.dir().string() + "' --soldier SouthUniform" + targetRequests);
         if (!target->started() || !server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) return false;
-        shooter = &server.join("--team 1 --spawn-group 1 --name Shooter --projectiles " + bullet + common + shooterRequests);
+        shooter =
+            &server.join("--team 1 --spawn-group 1 --name Shooter --projectiles " + bullet + common + shooterRequests);
         return shooter->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
     }
 
@@ -254,9 +257,10 @@ TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    PlayClients& driver = server.join(std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + kTinyLevelCheck +
-                                   " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:1.5"
-                                   " --send 0:input:c_PIThrottle=1:3 --send 0:wait:1 --send 0:input:c_PIUse=1:0.2");
+    PlayClients& driver =
+        server.join(std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + kTinyLevelCheck +
+                    " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:1.5"
+                    " --send 0:input:c_PIThrottle=1:3 --send 0:wait:1 --send 0:input:c_PIUse=1:0.2");
     ASSERT_TRUE(driver.started()) << driver.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Enter PCO just before lodObj")) << server.out();

@@ -41,11 +41,11 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     // The second spawn request goes 3 s after the client is told that the first soldier, alive, has
     // died below: his body has been seen floating by then.
-    korrin_test::PlayClients& client = server.join(
-                               "--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) +
-                                   " --name Stander --send 0:wait-alive:own --send 0:wait-dead:own --send 0:wait:3"
-                                   " --send 0:spawn:1:1"
-                                   " --content '" + server.dir().string() + "' --soldier NorthUniform");
+    korrin_test::PlayClients& client =
+        server.join("--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) +
+                    " --name Stander --send 0:wait-alive:own --send 0:wait-dead:own --send 0:wait:3"
+                    " --send 0:spawn:1:1"
+                    " --content '" + server.dir().string() + "' --soldier NorthUniform");
     ASSERT_TRUE(client.started()) << client.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     const std::string soldier = "Stander0NorthUniform";

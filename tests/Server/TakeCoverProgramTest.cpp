@@ -90,7 +90,8 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
     bool shooterLives = false;
     for (int tick = 0; tick < 240 && !shooterLives; ++tick) {
-        std::istringstream at(korrin_test::askServer(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
+        std::istringstream at(
+            korrin_test::askServer(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         shooterLives = bool(at >> x >> slash >> y >> slash >> z);

@@ -226,8 +226,8 @@ int64_t PlayClients::nextWake() const {
     if (mChild != nullptr) return mChild->over() ? kNoWake : mChild->nextWake();
     if (mRun == nullptr || mRun->over()) return kNoWake;
     std::vector<vosk::network::ISocket*> sockets;
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(mRun->nextWake(mServer.now(), sockets).time_since_epoch())
-        .count();
+    const auto wake = mRun->nextWake(mServer.now(), sockets).time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(wake).count();
 }
 
 std::string PlayClients::stop() {

@@ -48,8 +48,9 @@ bool runInLockStep(korrin_test::ClientRunOptions options, std::ostringstream& di
         if (!starting) run->poll(now);
         if (!options.verbose) discarded.str(std::string());
         std::cout << korrin_test::kLockStepAnswer;
+        const auto wake = run->nextWake(now, sockets).time_since_epoch();
         if (run->over()) std::cout << "over\n";
-        else std::cout << std::chrono::duration_cast<std::chrono::nanoseconds>(run->nextWake(now, sockets).time_since_epoch()).count() << "\n";
+        else std::cout << std::chrono::duration_cast<std::chrono::nanoseconds>(wake).count() << "\n";
         std::cout.flush();
     }
     if (run == nullptr) return false;
