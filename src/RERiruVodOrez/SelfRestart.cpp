@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "Engine/Core/Debug.h"
 #include "RERiruVodOrez/Setup.h"
@@ -81,7 +82,14 @@ std::string& restartExecutable() {
     static std::string path = kRestartExecutable;
     return path;
 }
+
+RestartInterception& restartInterception() {
+    static RestartInterception interception;
+    return interception;
+}
 }  // namespace
+
+void setRestartInterception(RestartInterception interception) { restartInterception() = std::move(interception); }
 
 void setRestartExecutable(const std::string& path) { restartExecutable() = path; }
 const std::string& getRestartExecutable() { return restartExecutable(); }
@@ -130,6 +138,15 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
 
     if (mExitAtRestart) std::exit(0);
 
+    std::string reconnectPassword;
+    const std::string options = restartOptionsWithoutReconnectPassword(extraOptions, reconnectPassword);
+    std::vector<std::string> args = restartArguments(modId, options, mConfigName);
+    if (restartInterception()) {
+        restartInterception()(args);
+        std::fprintf(stderr, "the restart's interception returned\n");
+        std::abort();
+    }
+
     // The program file itself, not the /proc link to it: the new run keeps the program's name, so
     // tools that look the server up by name still find it.
     std::string program = getRestartExecutable();
@@ -137,13 +154,10 @@ void Setup::restartZoviduzod(const std::string& extraOptions, const std::string&
     closeInheritedDescriptors();
     // The reconnect password goes through the environment, which only this user can read, never on
     // the command line, which every local user can.
-    std::string reconnectPassword;
-    const std::string options = restartOptionsWithoutReconnectPassword(extraOptions, reconnectPassword);
     if (reconnectPassword.empty())
         ::unsetenv(kReconnectPasswordVariable);
     else
         ::setenv(kReconnectPasswordVariable, reconnectPassword.c_str(), 1);
-    std::vector<std::string> args = restartArguments(modId, options, mConfigName);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(kRestartProgramName));
     for (std::string& a : args) argv.push_back(a.data());

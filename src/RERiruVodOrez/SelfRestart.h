@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the server's next run when it restarts itself.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,16 @@ namespace vosk::qv {
 // restart).
 void setRestartExecutable(const std::string& path);
 const std::string& getRestartExecutable();
+
+}  // namespace vosk::qv
+
+namespace vosk::qv {
+
+// Takes the place of the new run once the engine has shut down for a restart, with the new run's
+// arguments after the program name; it must not return (it throws, or ends the process). A test
+// that runs the server in its own process sets it, where the new run would re-run the test's own
+// program; the program sets none, and then the restart replaces the process. Empty: none.
+using RestartInterception = std::function<void(const std::vector<std::string>& arguments)>;
+void setRestartInterception(RestartInterception interception);
 
 }  // namespace vosk::qv

@@ -244,4 +244,36 @@ inline bool botPosition(ServerConsole& server, int& asked, float& x, float& z, i
     return bool(at >> x >> slash >> y >> slash >> z);
 }
 
+// A place as the console writes it ("x/y/z"); found when the text reads as one.
+struct ConsolePlace {
+    float x = 0, y = 0, z = 0;
+    bool found = false;
+};
+
+inline ConsolePlace placeIn(const std::string& text) {
+    ConsolePlace place;
+    std::istringstream at(text);
+    char slash = 0;
+    place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
+    return place;
+}
+
+// The named object's absolute position, from the line of the server's answer that is a place and
+// nothing more (the marker closes the answer).
+inline ConsolePlace objectPlace(ServerConsole& server, const std::string& object, const std::string& marker) {
+    const size_t from = server.out().size();
+    server.send("Object.active " + object + "\nObject.absolutePosition\necho " + marker + "\n");
+    ConsolePlace place;
+    if (!server.waitForOutput(marker)) return place;
+    const std::string out = server.out();
+    std::istringstream lines(out.substr(from, out.rfind(marker) - from));
+    for (std::string line; std::getline(lines, line);) {
+        int used = 0;
+        if (std::sscanf(line.c_str(), "%f/%f/%f%n", &place.x, &place.y, &place.z, &used) == 3 &&
+            size_t(used) == line.size())
+            place.found = true;
+    }
+    return place;
+}
+
 }  // namespace korrin_test

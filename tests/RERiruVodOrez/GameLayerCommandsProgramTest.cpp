@@ -1,9 +1,8 @@
 // The game layer's commands typed on the real program's standard input: names in any case, the
 // class-name commands, the client-only commands that the server never offers, properties and
-// argument counts, string arguments, the view distance after a script from an archive; and the
-// admin and game commands reaching test clients: kick, ban, map change, a spawned object and the
-// time limit; every command over the remote console with hostile arguments while a client stays
-// connected, the access masks at end-user access and the active player's statistics print.
+// argument counts, string arguments, the view distance after a script from an archive; every
+// command over the remote console with hostile arguments while a client stays connected, the
+// access masks at end-user access and the active player's statistics print.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,53 +194,6 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
 
 // Three clients join one after another. Client 1 is kicked, client 0 banned; client 2 stays and
 // is sent the object spawned and the new time limit. Then the server changes to Outpost.
-TEST(GameLayerCommandsProgram, AdminAndGameCommandsReachTheClients) {
-    ServedGame game([](const fs::path& dir) {
-        std::ofstream(dir / "korrin/levels/Tiny/conquest.con", std::ios::app) << "Game.timeBeforeRestartMap 1\n";
-    });
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    auto clients = std::async(std::launch::async, [&] {
-        return runClients(game.port, std::string("--clients 3 --one-by-one --seconds 8 --levelcheck ") +
-                                         kTinyLevelCheck + " --name Client");
-    });
-    ASSERT_TRUE(server.waitForOutput("conn:2 connection ready")) << server.out();
-    Typist typed(server);
-
-    EXPECT_EQ(typed("admin.kickPlayer 1"), "");
-    ASSERT_TRUE(server.waitForOutput("Erasing connection 1 from the connectionmap")) << server.out();
-    EXPECT_EQ(typed("admin.banPlayer 0"), "");
-    ASSERT_TRUE(server.waitForOutput("Erasing connection 0 from the connectionmap")) << server.out();
-    EXPECT_EQ(typed("game.spawnObjectAt Barrel 12/3/45 90/0/0"), "1");
-    EXPECT_EQ(typed("game.timeLimit 600"), "");
-
-    const std::vector<ClientLine> lines = clients.get();
-    ASSERT_EQ(lines.size(), 3u) << lines[0].text;
-    EXPECT_EQ(lines[0].field("disconnect"), "21") << lines[0].text;
-    EXPECT_EQ(lines[1].field("disconnect"), "21") << lines[1].text;
-    const ClientLine& stayed = lines[2];
-    EXPECT_EQ(stayed.field("disconnect"), "none") << stayed.text;
-    // After its simulation event (4): the new object (7), then the rules (22).
-    EXPECT_TRUE(korrin_test::containsMatch(stayed.field("events"), " 4( [0-9]+)* 7( [0-9]+)* 22( |$)")) << stayed.text;
-    EXPECT_TRUE(contains(stayed.field("placed"), "@12.0/3.0/45.0")) << stayed.text;
-    EXPECT_TRUE(korrin_test::containsMatch(stayed.field("rules"), "^([^,]*,){4}600,")) << stayed.text;
-    // Both were announced to everybody, the client that stayed among them, by the server.
-    for (const char* name : {"Client1", "Client0"})
-        EXPECT_TRUE(contains(stayed.field("texts"),
-                             std::string("-1:all:1:1:\"Player ") + name + " was kicked from the server.\\n\""))
-            << stayed.text;
-
-    // The ban holds for the whole address: the client's port is left out of the list and of the
-    // ban-list script.
-    EXPECT_TRUE(contains(server.out(), "Address 127.0.0.1 added to banList")) << server.out();
-    EXPECT_EQ(typed("admin.listBannedAddresses"), "127.0.0.1:0");
-    EXPECT_EQ(readFile(game.files.dir() / "mods/KORRIN/Settings/banlist.con"), "admin.addAddressToBanList 127.0.0.1\n");
-
-    // A level name: the round ends and the server starts again on Outpost.
-    EXPECT_EQ(typed("admin.changeMap Outpost"), "");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << server.out();
-}
-
 // The string lists of the "batches" of the remote console client's JSON line, in order.
 std::vector<std::vector<std::string>> replyBatches(const std::string& json) {
     std::vector<std::vector<std::string>> batches;

@@ -65,11 +65,39 @@ void playWithoutTheJeep(const fs::path& dir) {
     korrin_test::removeJeepSpawner(dir);
 }
 
-// A co-operative game with one client, once its bot 3 lives.
+// Waits, for up to `seconds`, until the bot's position has held within `still` on the ground plane
+// for three polls in a row; false without an answer.
+bool holdsStill(PlayServer& server, int& asked, int bot, float still, int seconds) {
+    float x = 0.0f, z = 0.0f;
+    if (!botPosition(server, asked, x, z, bot)) return false;
+    for (auto [end, held] = std::pair(server.seconds() + seconds, 0); held < 3 && server.seconds() < end;) {
+        server.run(kPoll);
+        float x1 = 0.0f, z1 = 0.0f;
+        if (!botPosition(server, asked, x1, z1, bot)) return false;
+        held = std::hypot(x1 - x, z1 - z) <= still ? held + 1 : 0;
+        x = x1, z = z1;
+    }
+    return true;
+}
+
+
+// As above, with the bots spawning unarmed (the copy gives the first kit type no kit): nothing they
+// could fire draws a bot away from where it is sent.
+void playWithoutTheJeepUnarmed(const fs::path& dir) {
+    playWithoutTheJeep(dir);
+    const fs::path mode = dir / "korrin/levels/Tiny/coop.con";
+    korrin_test::replaceInFile(mode, "Game.setKit 1 Scout NorthAssaultKit\n", "");
+    korrin_test::replaceInFile(mode, "Game.setKit 2 Scout SouthAssaultKit\n", "");
+}
+
+// A co-operative game with one client, once its bot 3 lives. `more` gives the client's further
+// options once the server runs.
 struct GameWithScout {
-    GameWithScout()
-        : server(playCooperativelyOnCue),
-          clients(server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout")) {}
+    explicit GameWithScout(const std::function<std::string(PlayServer&)>& more = nullptr,
+                           void (*prepare)(const fs::path&) = playCooperativelyOnCue)
+        : server(prepare),
+          clients(server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout" +
+                              (more ? more(server) : std::string()))) {}
     bool started() {
         return server.started() && clients.started() && startOnceJoined(server) &&
                server.waitForOutput("\nSTREAM_DEBUG: Bot 3 alive '");
@@ -490,6 +518,105 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
     }
     EXPECT_TRUE(resumed) << server.out();
     scouted.quit();
+}
+
+}  // namespace
+
+namespace {
+
+// A soldier bot sent to a point 40 behind it turns on the spot, walks there along its searched
+// path at the soldier's own pace, halts near the point, stays there and stands idle again.
+TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
+    // The scout's client reads the soldiers of both sides as the sample's soldier templates.
+    GameWithScout scout(
+        [](PlayServer& server) {
+            if (!server.waitForOutput(" named SouthUniform\n")) return std::string();
+            const std::string out = server.out();
+            return " --content '" + server.dir().string() + "' --soldier NorthUniform --soldiers " +
+                   korrin_test::templateIdOf(out, "NorthUniform") + ":NorthUniform," +
+                   korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform";
+        },
+        playWithoutTheJeepUnarmed);
+    PlayServer& server = scout.server;
+    ASSERT_TRUE(scout.started()) << server.out();
+    // Nothing else draws it away: the other side's soldiers within sight (neither taking cover from
+    // them nor firing at them, the bots spawn unarmed here) and the soldiers that spawn beside it
+    // weigh nothing here, and no bot goes after the enemy soldiers its side knows of (a bot of the
+    // other side roaming this way stood in its path).
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+                "aiSettings.setBehaviourModifier Avoid 0\naiSettings.setBehaviourModifier Fire 0\n"
+                "aiSettings.setBehaviourModifier Roam 0\n");
+    int asked = 0, askedBehaviour = 0;
+    // A bot of the scout's side, whose soldier the scout's client is sent.
+    int bot = 0;
+    while (bot < 7 && botAnswer(server, askedBehaviour, "getBotSide", bot) != 1) ++bot;
+    // The soldier settles on the ground after its spawn, and the soldiers that spawn beside it
+    // have come.
+    server.run(2);
+    const auto position = [&](float& x, float& z) { return botPosition(server, asked, x, z, bot); };
+    const auto activeBehaviour = [&] { return botAnswer(server, askedBehaviour, "getActiveBehaviour", bot); };
+    float x0 = 0.0f, z0 = 0.0f;
+    ASSERT_TRUE(position(x0, z0)) << server.out();
+    ASSERT_TRUE(x0 != 0.0f || z0 != 0.0f) << "bot " << bot << " has no soldier\n" << server.out();
+    // The sample's soldiers spawn facing north (+z): the point lies behind.
+    const float goalX = x0, goalZ = z0 - 40.0f;
+    std::ostringstream order;
+    order << "AI.botMoveTo 3 " << goalX << "/0/" << goalZ << " " << bot << "\n";  // radius 3
+    const double sent = server.seconds();
+    server.send(order.str());
+    // Turning round on the spot first: it does not walk off at once.
+    {
+        server.run(0.2);
+        float x = 0.0f, z = 0.0f;
+        ASSERT_TRUE(position(x, z)) << server.out();
+        EXPECT_LT(std::hypot(x - x0, z - z0), 0.3f);
+    }
+    float x = x0, z = z0, closest = 40.0f;
+    bool walkedAsMoveTo = false;
+    // The sample's soldier runs at up to 6 a second (a bot's at 0.7 to 1 of that): some 10 s for the
+    // way and the turn, within 15 s.
+    while (closest > 7.0f && server.seconds() - sent < 15.0) {
+        server.run(kPoll);
+        ASSERT_TRUE(position(x, z)) << server.out();
+        closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
+        if (std::hypot(x - x0, z - z0) > 5.0f && !walkedAsMoveTo)
+            walkedAsMoveTo = activeBehaviour() == 1;
+    }
+    const double took = server.seconds() - sent;
+    EXPECT_LT(closest, 7.0f) << "from 40 now " << std::hypot(goalX - x, goalZ - z) << " after " << took << " s\n"
+                             << server.out();
+    EXPECT_TRUE(walkedAsMoveTo);
+    // There it halts, stays, and its move behaviour gives way to standing idle.
+    ASSERT_TRUE(holdsStill(server, asked, bot, 0.05f, 5)) << server.out();
+    float x1 = 0.0f, z1 = 0.0f;
+    ASSERT_TRUE(position(x1, z1)) << server.out();
+    server.run(2);
+    ASSERT_TRUE(position(x, z)) << server.out();
+    EXPECT_LT(std::hypot(x - x1, z - z1), 0.3f);
+    EXPECT_LT(std::hypot(goalX - x, goalZ - z), 7.0f);
+    int behaviour = -2;
+    for (const double end = server.seconds() + 10.0; (behaviour = activeBehaviour()) != 0 && server.seconds() < end;)
+        server.run(kPoll);
+    EXPECT_EQ(behaviour, 0);
+    // The scout saw a soldier move from where the bot stood to where it halted.
+    const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(scout.clients.stop());
+    ASSERT_EQ(lines.size(), 1u);
+    std::istringstream soldiers(lines[0].field("soldiers"));
+    bool seen = false;
+    for (unsigned id = 0; soldiers >> id;) {
+        float from[3] = {}, to[3] = {};
+        std::string first, arrow, last, hp1, hp2, records;
+        soldiers >> first >> hp1 >> arrow >> last >> hp2 >> records;
+        if (std::sscanf(first.c_str(), "%f/%f/%f", &from[0], &from[1], &from[2]) != 3 ||
+            std::sscanf(last.c_str(), "%f/%f/%f", &to[0], &to[1], &to[2]) != 3)
+            continue;
+        // The first record is the spawn point's, before the soldier settled by it.
+        if (std::hypot(from[0] - x0, from[2] - z0) < 3.0f && std::hypot(to[0] - goalX, to[2] - goalZ) < 7.0f)
+            seen = true;
+    }
+    EXPECT_TRUE(seen) << "from " << x0 << "/" << z0 << " to " << goalX << "/" << goalZ << ": " << lines[0].text;
+    scout.quit();
+    EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }
 
 }  // namespace

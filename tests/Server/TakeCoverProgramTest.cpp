@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,30 +34,8 @@ void cooperative(const fs::path& dir) {
     korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 2");
 }
 
-// What the server answers to the command, between two markers of its own.
-std::string ask(PlayServer& server, const std::string& command, int& asked) {
-    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return "";
-    const std::string out = server.out();
-    const size_t from = out.rfind(open);
-    const size_t to = out.find(close, from);
-    return from == std::string::npos || to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
-}
-
-struct Place {
-    float x = 0, y = 0, z = 0;
-    bool found = false;
-};
-
-// A place as the console writes it ("x/y/z").
-Place placeOf(const std::string& text) {
-    Place place;
-    std::istringstream at(text);
-    char slash = 0;
-    place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
-    return place;
-}
+using Place = korrin_test::ConsolePlace;
+using korrin_test::placeIn;
 
 float distance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -68,11 +47,13 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
                 "aiSettings.setBehaviourModifier Roam 0\n");
     // The shooter is of the second side. Its rifle's 90 rounds last some 10 s, so it starts firing
-    // only 8 s after its soldier lives, by when the test has placed it (within 6 s, below). A bot
-    // alone on its side may not see him standing there: it rates the danger once he fires.
+    // only once the test has placed it and seen that the bot rates no danger yet (the file below):
+    // the bot rates the danger once he fires.
+    const fs::path fire = server.dir() / "fire";
     korrin_test::PlayClients& shooter =
         server.join(std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
-                    " --name Shooter --send 0:wait-alive:own --send 0:wait:8 --send 0:input:c_PIFire=1:20");
+                    " --name Shooter --send 0:wait-alive:own --send '0:wait-file:" + fire.string() +
+                    "' --send 0:input:c_PIFire=1:20");
     ASSERT_TRUE(shooter.started()) << shooter.error();
     // A bot of the first side that lives, by its base with the hut at (256, 244).
     int asked = 0;
@@ -94,7 +75,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         const std::vector<std::string> answers = type.answers(sidesAndPlaces);
         for (int id = 0; id < 8 && answers.size() == sidesAndPlaces.size(); ++id) {
             if (answers[2 * size_t(id)] != "1") continue;
-            const Place p = placeOf(answers[2 * size_t(id) + 1]);
+            const Place p = placeIn(answers[2 * size_t(id) + 1]);
             if (p.found && distance(p, hut) < 30.0f && (bot < 0 || distance(p, hut) > distance(at, hut))) {
                 bot = id;
                 at = p;
@@ -109,13 +90,13 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
     bool shooterLives = false;
     for (int tick = 0; tick < 240 && !shooterLives; ++tick) {
-        std::istringstream at(ask(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
+        std::istringstream at(
+            korrin_test::askServer(server, "Object.active Shooter0SouthUniform\nObject.absolutePosition", asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         shooterLives = bool(at >> x >> slash >> y >> slash >> z);
         if (!shooterLives) server.run(0.25);
     }
-    const double lived = server.seconds();
     ASSERT_TRUE(shooterLives) << server.out();
     // The shooter stands 30 away from the bot, on the far side from the hut, turned to fire just past
     // it (3 beside it at its distance): the shots come near without killing it.
@@ -128,7 +109,6 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     place << "Object.active Shooter0SouthUniform\nObject.absolutePosition " << from.x << "/" << from.y << "/" << from.z
           << "\nObject.rotation " << (std::atan2(-dx, -dz) + std::atan2(3.0f, 30.0f)) * 57.29578f << "/0/0";
     server.send(place.str() + "\n");
-    ASSERT_LT(server.seconds() - lived, 6.0) << server.out();
     // Under fire the bot rates taking cover and takes it up. Its soldier runs, and may be half way
     // to its cover when the behaviour is read: it sets off from where it stood before that. Its
     // place, urgency and behaviour are read together, a few times a second: a bot that takes cover
@@ -142,7 +122,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     const auto look = [&](Place& p) {
         const std::vector<std::string> answers = type.answers(questions);
         if (answers.size() != questions.size()) return false;
-        p = placeOf(answers[0]);
+        p = placeIn(answers[0]);
         std::istringstream info(answers[1]), chosen(answers[2]);
         active = -1;
         info >> urgency;
@@ -150,7 +130,11 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         return p.found;
     };
     Place start;
-    look(start);
+    ASSERT_TRUE(look(start)) << server.out();
+    // Placed, seen, not yet fired at: the bot rates no danger. The shooter fires from its next pass on.
+    EXPECT_EQ(urgency, 0.0f) << server.out();
+    EXPECT_NE(active, 8) << server.out();
+    std::ofstream(fire) << "fire\n";
     std::string trace = "bot " + std::to_string(bot) + " picked " + std::to_string(distance(at, hut)) +
                         " from the hut\n";  // then its places, urgencies of taking cover and behaviours
     Place lastTraced;

@@ -1,8 +1,12 @@
 #include "PlayServer.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -15,11 +19,14 @@
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/SelfRestart.h"
 #include "RERiruVodOrez/Setup.h"
 #include "QVSpawnSystem/TrueRandom.h"
 #include "SampleCopy.h"
 #include "Server/ModuleTable.h"
 #include "TestPaths.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -32,6 +39,11 @@ const vosk::zarn::Clock* gAIClock = nullptr;
 double aiSeconds() { return gAIClock != nullptr ? gAIClock->seconds() : 0.0; }
 
 constexpr int64_t kNoWake = std::numeric_limits<int64_t>::max();
+
+// Thrown in the new run's place when the server restarts itself.
+struct CaughtRestart {
+    std::vector<std::string> arguments;
+};
 
 }  // namespace
 
@@ -63,6 +75,123 @@ private:
     bool mArmed = false;
 };
 
+// Clients in a korrin_testclient process of their own, in lock-step with the harness: it moves
+// their clock to each time it gives them a pass and waits until they have done their work up to it
+// (taken in what had come, sent what was due), so a datagram is always in its receiver's queue when
+// the other side reads (loopback delivers it as it is sent) and the outcome is the same at any load.
+class LockStepClients {
+public:
+    // Starts the process with the options and its clients at `ns`; error says why not.
+    LockStepClients(const std::vector<std::string>& words, int64_t ns, std::string& error) {
+        signal(SIGPIPE, SIG_IGN);  // a process that ended is seen in the answer it does not give
+        int commands[2], answers[2];
+        if (pipe2(commands, O_CLOEXEC) != 0) return;
+        if (pipe2(answers, O_CLOEXEC) != 0) {
+            close(commands[0]);
+            close(commands[1]);
+            return;
+        }
+        const std::string program = binaryPath(KORRIN_TESTCLIENT_FILE);
+        std::vector<std::string> args = {program, "--lock-step"};
+        args.insert(args.end(), words.begin(), words.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, commands[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, answers[1], 1);
+        posix_spawn_file_actions_addclosefrom_np(&actions, 3);  // not the server's sockets
+        const int spawned = posix_spawn(&mPid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(commands[0]);
+        close(answers[1]);
+        mIn = commands[1];
+        mOut = answers[0];
+        if (spawned != 0) {
+            mPid = -1;
+            error = "cannot start " + program;
+            return;
+        }
+        if (!command(std::to_string(ns)))
+            error = "korrin_testclient ended before its clients started (its standard error says why)";
+    }
+    ~LockStepClients() {
+        finish(mLast);
+        if (mIn >= 0) close(mIn);
+        if (mOut >= 0) close(mOut);
+    }
+    LockStepClients(const LockStepClients&) = delete;
+    LockStepClients& operator=(const LockStepClients&) = delete;
+
+    bool started() const { return mStarted; }
+    bool over() const { return mOver; }
+    int64_t nextWake() const { return mWake; }
+    // Moves their clock to `ns` and gives them a pass there.
+    void poll(int64_t ns) {
+        if (!mOver) command(std::to_string(ns));
+    }
+    // Ends their stay at `ns`: their report, and what else the process wrote on standard output.
+    std::string finish(int64_t ns) {
+        if (mPid < 0) return mReport;
+        const std::string stop = "stop " + std::to_string(ns) + "\n";
+        (void)!write(mIn, stop.data(), stop.size());
+        close(mIn);
+        mIn = -1;
+        for (char buffer[4096];;) {
+            const ssize_t n = read(mOut, buffer, sizeof buffer);
+            if (n <= 0) break;
+            mBuffer.append(buffer, size_t(n));
+        }
+        int status = 0;
+        waitpid(mPid, &status, 0);
+        mPid = -1;
+        mOver = true;
+        mReport += mBuffer;
+        mBuffer.clear();
+        return mReport;
+    }
+
+private:
+    // Writes the line and reads its answer; false once the process has ended.
+    bool command(const std::string& line) {
+        mLast = std::max<int64_t>(mLast, std::atoll(line.c_str()));
+        const std::string text = line + "\n";
+        if (mIn < 0 || write(mIn, text.data(), text.size()) != ssize_t(text.size())) return end();
+        const std::string key = kLockStepAnswer;
+        for (;;) {
+            // Lines before the answer are the run's own: they go into the report.
+            for (size_t eol = mBuffer.find('\n'); eol != std::string::npos; eol = mBuffer.find('\n')) {
+                const std::string got = mBuffer.substr(0, eol);
+                mBuffer.erase(0, eol + 1);
+                if (got.rfind(key, 0) != 0) {
+                    mReport += got + "\n";
+                    continue;
+                }
+                mStarted = true;
+                const std::string value = got.substr(key.size());
+                if (value == "over") mOver = true;
+                else mWake = std::atoll(value.c_str());
+                return true;
+            }
+            char buffer[4096];
+            const ssize_t n = read(mOut, buffer, sizeof buffer);
+            if (n <= 0) return end();
+            mBuffer.append(buffer, size_t(n));
+        }
+    }
+    bool end() {
+        mOver = true;
+        return false;
+    }
+
+    pid_t mPid = -1;
+    int mIn = -1, mOut = -1;
+    std::string mBuffer, mReport;
+    int64_t mWake = 0, mLast = 0;
+    bool mStarted = false, mOver = false;
+};
+
 PlayClients::PlayClients(PlayServer& server, const std::string& options, double stay) : mServer(server) {
     std::vector<std::string> words = clientRunWords(options);
     // The options' own --seconds, which come after, take the place of the stay given here.
@@ -73,15 +202,36 @@ PlayClients::PlayClients(PlayServer& server, const std::string& options, double 
         return;
     }
     if (!run.content.empty()) {
-        // A soldier world of the clients' own would be a second world in the server's process.
-        mError = "--content: the clients of the play harness read no soldier state";
+        auto child = std::make_unique<LockStepClients>(words, server.clock().nanoseconds(), mError);
+        if (child->started()) mChild = std::move(child);
         return;
     }
     run.join.clock = &server.clock();
     mRun = std::make_unique<ClientRun>(run, server.now());
 }
 
+PlayClients::~PlayClients() = default;
+
+bool PlayClients::over() const {
+    if (mChild != nullptr) return mChild->over();
+    return mRun == nullptr || mRun->over();
+}
+
+void PlayClients::poll() {
+    if (mChild != nullptr) mChild->poll(mServer.clock().nanoseconds());
+    else if (mRun != nullptr && !mRun->over()) mRun->poll(mServer.now());
+}
+
+int64_t PlayClients::nextWake() const {
+    if (mChild != nullptr) return mChild->over() ? kNoWake : mChild->nextWake();
+    if (mRun == nullptr || mRun->over()) return kNoWake;
+    std::vector<vosk::network::ISocket*> sockets;
+    const auto wake = mRun->nextWake(mServer.now(), sockets).time_since_epoch();
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(wake).count();
+}
+
 std::string PlayClients::stop() {
+    if (mChild != nullptr) return mChild->finish(mServer.clock().nanoseconds());
     if (mRun == nullptr) return std::string();
     mRun->stop();
     return mRun->finish(mServer.now());
@@ -144,6 +294,7 @@ void PlayServer::start(const PlayOptions& options) {
     vosk::TrueRandom::init();
     std::srand(options.seed);
     mSetup->setClock(*mClock);
+    vosk::qv::setRestartInterception([](const std::vector<std::string>& arguments) { throw CaughtRestart{arguments}; });
     mSetup->mErrorStream = &mErrors;
     const bool started = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine()) &&
                          mSetup->initWorld();
@@ -156,6 +307,7 @@ PlayServer::~PlayServer() {
     mClients.clear();  // they leave the server
     if (mSetup != nullptr && !mShutDown) shutDown();
     mSetup.reset();
+    vosk::qv::setRestartInterception(nullptr);
     vosk::qv::ai::AIMain::setClock(nullptr);
     gAIClock = nullptr;
     vosk::zarn::setChannelStream(nullptr);
@@ -196,13 +348,7 @@ void PlayServer::takeOutput() const {
 
 int64_t PlayServer::nextWake() const {
     int64_t wake = kNoWake;
-    std::vector<vosk::network::ISocket*> sockets;
-    for (const auto& clients : mClients)
-        if (clients->mRun != nullptr && !clients->mRun->over())
-            wake = std::min<int64_t>(
-                wake, std::chrono::duration_cast<std::chrono::nanoseconds>(
-                          clients->mRun->nextWake(now(), sockets).time_since_epoch())
-                          .count());
+    for (const auto& clients : mClients) wake = std::min(wake, clients->nextWake());
     return wake;
 }
 
@@ -218,8 +364,7 @@ void PlayServer::pollClients() {
     if (mPolling || mShutDown) return;
     mPolling = true;
     asClients([&] {
-        for (const auto& clients : mClients)
-            if (clients->mRun != nullptr && !clients->mRun->over()) clients->mRun->poll(now());
+        for (const auto& clients : mClients) clients->poll();
     });
     mPolling = false;
 }
@@ -227,7 +372,22 @@ void PlayServer::pollClients() {
 bool PlayServer::step() {
     if (mExited || mSetup == nullptr || !started()) return false;
     mClock->arm(true);
-    const bool goesOn = mSetup->mainLoop();
+    bool goesOn = false;
+    try {
+        goesOn = mSetup->mainLoop();
+    } catch (const CaughtRestart& restart) {
+        // The engine has shut down for the new run: the run is over.
+        mClock->arm(false);
+        takeOutput();
+        mRestarted = mExited = mShutDown = true;
+        mGameServer = nullptr;
+        mRestartArguments = restart.arguments;
+        std::ifstream maps(mDir / "mods/KORRIN/Settings/maplist.con");
+        const std::string key = "game.setCurrentLevel ";
+        for (std::string line; std::getline(maps, line);)
+            if (line.rfind(key, 0) == 0) mRestartLevel = line.substr(key.size());
+        return false;
+    }
     mClock->arm(false);
     takeOutput();
     if (!goesOn) {

@@ -48,25 +48,34 @@ struct PlayOptions {
 };
 
 class PlayServer;
+class LockStepClients;
 
 // Test clients joined to the harness's server, as korrin_testclient with the same options runs
-// them; they stay until stopped (or their --seconds are over).
+// them; they stay until stopped (or their --seconds are over). Clients that read their soldier's
+// state (--content) run in a korrin_testclient process of their own, whose clock the harness moves
+// in step with the server's: their soldier world would be a second world in the server's process.
 class PlayClients {
 public:
-    // The options were read (error() says why not).
-    bool started() const { return mRun != nullptr; }
+    ~PlayClients();
+    // The options were read and the clients started (error() says why not).
+    bool started() const { return mRun != nullptr || mChild != nullptr; }
     const std::string& error() const { return mError; }
     // Ends their stay, as SIGTERM ends the program's; their report, one line per client.
     std::string stop();
     // Their stay is over (or they were stopped).
-    bool over() const { return mRun == nullptr || mRun->over(); }
+    bool over() const;
+    // The clients run in the harness's process (null for those in a process of their own).
     ClientRun* run() const { return mRun.get(); }
 
 private:
     friend class PlayServer;
     PlayClients(PlayServer& server, const std::string& options, double stay);
+    void poll();
+    // The clock time (nanoseconds) at which they have something due next.
+    int64_t nextWake() const;
     PlayServer& mServer;
     std::unique_ptr<ClientRun> mRun;
+    std::unique_ptr<LockStepClients> mChild;
     std::string mError;
 };
 
@@ -113,6 +122,12 @@ public:
     // status (1, as the program's), or -1 when the loop went on for the simulated seconds.
     int waitForExit(int seconds = 60);
     bool exited() const { return mExited; }
+    // The server restarted itself (a map change, a next level): the harness caught the restart
+    // once the engine had shut down for it, which ends the run as "quit" does; the level the new
+    // run would start on (the saved map list's current level) and its arguments after the program.
+    bool restarted() const { return mRestarted; }
+    const std::string& restartLevel() const { return mRestartLevel; }
+    const std::vector<std::string>& restartArguments() const { return mRestartArguments; }
 
     // Clients with korrin_testclient's options (without --port: this server's); they start at the
     // next frame and stay until stopped (or for the options' --seconds). They live as long as the
@@ -144,7 +159,9 @@ private:
     std::unique_ptr<SteppedClock> mClock;
     std::unique_ptr<vosk::qv::Setup> mSetup;
     vosk::qv::GameServer* mGameServer = nullptr;
-    bool mExited = false, mShutDown = false, mKeepOutput = true;
+    bool mExited = false, mShutDown = false, mKeepOutput = true, mRestarted = false;
+    std::string mRestartLevel;
+    std::vector<std::string> mRestartArguments;
     std::ostream* mEcho = nullptr;
     mutable std::ostringstream mChannels;
     std::ostringstream mClientChannels, mErrors;

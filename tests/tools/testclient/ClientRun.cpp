@@ -71,7 +71,7 @@ SteadyClock::duration runSecondsOf(double s) {
 const char* clientRunUsage() {
     return "usage: korrin_testclient --port P [--address A] [--clients 1..64] [--type 0..5] [--team T]\n"
                  "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
-                 "         [--one-by-one] [--twice] [--unrecognized] [--verbose]\n"
+                 "         [--one-by-one] [--twice] [--unrecognized] [--verbose] [--lock-step]\n"
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
                  "         [--projectiles ID,ID,...]   (the template ids whose objects are projectiles)\n"
                  "         [--kits ID,ID,...]   (the template ids whose objects are kits)\n"
@@ -92,6 +92,11 @@ const char* clientRunUsage() {
                  "             for SECONDS x 30 actions, one a server step; the later requests wait)\n"
                  "             with P a player id, own, other or @NAME;\n"
                  "             K*N:REQUEST sends it N times\n"
+                 "With --lock-step the clients' clock stands still but for the times in nanoseconds read on\n"
+                 "standard input, one a line: the first starts the clients there, each later one moves the clock\n"
+                 "on to it and gives the clients a pass; each is answered with a line \"@lockstep <nanoseconds>\"\n"
+                 "(when a client has something due next) or \"@lockstep over\" once the clients' working is done;\n"
+                 "\"stop <nanoseconds>\" (or the input's end) ends their stay there and prints the report.\n"
                  "The clients stay S seconds (default 10) once every one is ready or has ended and their\n"
                  "requests have gone out; SIGTERM ends the stay at once.\n"
                  "Prints one line per client: client | events | level | mode | session | maps | objects |\n"
@@ -131,6 +136,7 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
         if (key == "--twice") { run.join.twice = true; continue; }
         if (key == "--unrecognized") { run.join.unrecognized = true; continue; }
         if (key == "--verbose") { run.verbose = true; continue; }
+        if (key == "--lock-step") { run.lockStep = true; continue; }
         if (i + 1 >= argc) return false;
         const std::string& value = words[++i];
         double n = 0;

@@ -20,7 +20,11 @@ struct ClientRunOptions {
     bool oneByOne = false;         // each client starts once the one before is ready or gone
     bool verbose = false;          // the engine's channel output goes to standard error
     std::string content;           // the game folder whose soldier templates read the control state
+    bool lockStep = false;         // the clients' clock moves only to the times read on standard input
 };
+
+// A lock-step run's answers on standard output begin with this; other lines there are the run's own.
+constexpr const char* kLockStepAnswer = "@lockstep ";
 
 // What --help prints: the options and the report's fields.
 const char* clientRunUsage();

@@ -2,6 +2,7 @@
 // client, what they were sent. See clientRunUsage() for the options.
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <iostream>
 #include <memory>
@@ -10,12 +11,54 @@
 #include <vector>
 
 #include "ClientRun.h"
+#include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/ISocket.h"
 
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+SteadyClock::time_point atNanoseconds(int64_t ns) {
+    return SteadyClock::time_point(std::chrono::duration_cast<SteadyClock::duration>(std::chrono::nanoseconds(ns)));
+}
+
+// The run in lock-step with the play harness: the clients' clock moves only to the times read on
+// standard input, and each is answered once the clients have done their work up to it.
+bool runInLockStep(korrin_test::ClientRunOptions options, std::ostringstream& discarded) {
+    vosk::zarn::ManualClock clock;
+    options.join.clock = &clock;
+    std::unique_ptr<korrin_test::ClientRun> run;
+    std::vector<vosk::network::ISocket*> sockets;
+    int64_t ns = 0;
+    for (std::string line; std::getline(std::cin, line);) {
+        const bool stopping = line.rfind("stop ", 0) == 0;
+        std::istringstream at(stopping ? line.substr(5) : line);
+        int64_t to = 0;
+        if (!(at >> to)) {
+            std::cerr << "korrin_testclient: the lock-step time \"" << line << "\" does not read\n";
+            return false;
+        }
+        if (to > ns) clock.advanceNanoseconds(to - ns);
+        ns = std::max(ns, to);
+        const SteadyClock::time_point now = atNanoseconds(ns);
+        const bool starting = run == nullptr;
+        if (starting) run = std::make_unique<korrin_test::ClientRun>(options, now);
+        if (stopping) break;
+        if (!starting) run->poll(now);
+        if (!options.verbose) discarded.str(std::string());
+        std::cout << korrin_test::kLockStepAnswer;
+        const auto wake = run->nextWake(now, sockets).time_since_epoch();
+        if (run->over()) std::cout << "over\n";
+        else std::cout << std::chrono::duration_cast<std::chrono::nanoseconds>(wake).count() << "\n";
+        std::cout.flush();
+    }
+    if (run == nullptr) return false;
+    run->stop();
+    std::cout << run->finish(atNanoseconds(ns));
+    std::cout.flush();
+    return run->allConnected();
+}
 
 }  // namespace
 
@@ -51,7 +94,9 @@ int main(int argc, char** argv) {
     }
 
     bool allConnected = false;
-    {
+    if (options.lockStep) {
+        allConnected = runInLockStep(options, discarded);
+    } else {
         korrin_test::ClientRun run(options, SteadyClock::now());
         std::vector<vosk::network::ISocket*> sockets;
         for (;;) {

@@ -1,34 +1,31 @@
-// A soldier bot fights on the real program: on the sample's co-operative game, a bot of the second
+// A soldier bot fights on the play harness: on the sample's co-operative game, a bot of the second
 // side shoots a client's soldier that stands in front of it, and the client is told of every hit,
 // its fall in hit points, its death and who killed it; with a rifle the bots count as an indirect
 // weapon, the bot never fires; two bots shoot two soldiers standing side by side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
-#include "TextCount.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
 
-namespace {
+namespace fire_program {
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin_test::ClientLine;
-using korrin_test::ClientsUntilStopped;
 using korrin_test::kTinyLevelCheck;
+using korrin_test::PlayServer;
 using korrin_test::replaceInFile;
-using korrin_test::ServedGame;
 
 // The second side's spawn point, facing along +z, and the first side's two, 40 m in front of it on
 // open ground.
@@ -60,33 +57,30 @@ std::vector<float> bulletDamages(const std::string& out) {
 }
 
 struct BotRange {
-    explicit BotRange(bool indirect) : game([indirect](const fs::path& dir) { prepareRange(dir, indirect); }) {}
+    explicit BotRange(bool indirect) : server([indirect](const fs::path& dir) { prepareRange(dir, indirect); }) {}
 
     // The client joined the first side and its soldier stands; false (with the output) otherwise.
     bool start() {
-        BackgroundServer& server = *game.server;
+        if (!server.started()) return false;
         server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
         if (!server.waitForOutput("[minimum]") || !server.waitForOutput(" named RifleBullet\n") ||
             !server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI"))
             return false;
         bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
-        target = std::make_unique<ClientsUntilStopped>(
-            game.port,
-            "--team 1 --spawn-group 1 --kit 1 --name Target --projectiles " + bullet + " --levelcheck " +
-                kTinyLevelCheck + " --content '" + game.files.dir().string() + "' --soldier NorthUniform",
-            game.files.dir() / "target.pid");
+        target = &server.join("--team 1 --spawn-group 1 --kit 1 --name Target --projectiles " + bullet +
+                              " --levelcheck " + kTinyLevelCheck + " --content '" + server.dir().string() +
+                              "' --soldier NorthUniform");
         return target->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
     }
 
     // Reads the bot's side and active behaviour four times a second until the target's soldier dies or
     // `seconds` have passed; the time is lengthened while the bot still lands hits.
     void watch(double seconds) {
-        BackgroundServer& server = *game.server;
-        using Clock = std::chrono::steady_clock;
-        Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-        const Clock::time_point limit = Clock::now() + std::chrono::minutes(4);
+        double until = server.seconds() + seconds;
+        const double limit = server.seconds() + 240.0;
         size_t hits = 0;
-        while (Clock::now() < until && Clock::now() < limit && !contains(server.out(), "\nSTREAM_DEBUG: dead exit")) {
+        while (server.seconds() < until && server.seconds() < limit &&
+               !contains(server.out(), "\nSTREAM_DEBUG: dead exit")) {
             std::istringstream sideText(korrin_test::askServer(server, "AI.getBotSide 0", asked));
             if (int s = 0; sideText >> s) side = s;
             std::istringstream activeText(korrin_test::askServer(server, "AI.getActiveBehaviour 0", asked));
@@ -95,15 +89,18 @@ struct BotRange {
                 lastBehaviour = a;
             }
             const size_t now = bulletDamages(server.out()).size();
-            if (now > hits) until = std::max(until, Clock::now() + std::chrono::seconds(20));
+            if (now > hits) until = std::max(until, server.seconds() + 20.0);
             hits = now;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            server.run(0.25);
         }
     }
 
-    ServedGame game;
+    // The clients' reports, in client order.
+    std::vector<ClientLine> stopTarget() { return korrin_test::clientLines(target->stop()); }
+
+    PlayServer server;
     std::string bullet;
-    std::unique_ptr<ClientsUntilStopped> target;
+    korrin_test::PlayClients* target = nullptr;
     int asked = 0, side = 0;
     std::set<int> behaviours;  // every active behaviour read of the bot
     int lastBehaviour = -1;
@@ -129,13 +126,13 @@ void prepareTwoOnTwo(const fs::path& dir) {
 // killed by the bot's player.
 TEST(FireProgram, ASoldierBotShootsAStandingEnemyDead) {
     BotRange range(false);
-    ASSERT_TRUE(range.start()) << range.game.server->out();
-    BackgroundServer& server = *range.game.server;
+    ASSERT_TRUE(range.start()) << range.server.out() << range.server.err();
+    PlayServer& server = range.server;
     range.watch(60.0);
     EXPECT_EQ(range.side, 2) << server.out();
     EXPECT_TRUE(range.behaviours.count(kFireBehaviour)) << server.out();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const ClientLine line = range.target->stop().at(0);
+    server.run(0.5);
+    const ClientLine line = range.stopTarget().at(0);
     const std::string out = server.out();
     ASSERT_TRUE(contains(out, "\nSTREAM_DEBUG: dead exit")) << out << line.text;
     // The client counts the rifle's bullets as projectiles. A bullet that hits 40 m away flies a
@@ -187,14 +184,14 @@ TEST(FireProgram, ASoldierBotShootsAStandingEnemyDead) {
 // fire behaviour gives the soldier up.
 TEST(FireProgram, ABotWithOnlyAnIndirectWeaponDoesNotFire) {
     BotRange range(true);
-    ASSERT_TRUE(range.start()) << range.game.server->out();
-    BackgroundServer& server = *range.game.server;
+    ASSERT_TRUE(range.start()) << range.server.out() << range.server.err();
+    PlayServer& server = range.server;
     range.watch(60.0);
     EXPECT_EQ(range.side, 2) << server.out();
     const std::string out = server.out();
     EXPECT_FALSE(contains(out, "\nSTREAM_DEBUG: dead exit")) << out;
     EXPECT_TRUE(bulletDamages(out).empty()) << out;
-    const ClientLine line = range.target->stop().at(0);
+    const ClientLine line = range.stopTarget().at(0);
     const std::map<int, int> shots = line.counts("shots");
     const auto fired = shots.find(std::stoi(range.bullet));
     EXPECT_TRUE(fired == shots.end() || fired->second == 0) << line.text;
@@ -210,20 +207,21 @@ TEST(FireProgram, ABotWithOnlyAnIndirectWeaponDoesNotFire) {
 // the bots' shots leave along their views, so they aim by their views and shoot both soldiers dead,
 // each killed by a bot's player.
 TEST(FireProgram, TwoBotsShootTwoStandingEnemiesDead) {
-    ServedGame game(prepareTwoOnTwo);
-    BackgroundServer& server = *game.server;
+    PlayServer server(prepareTwoOnTwo);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     ASSERT_TRUE(server.waitForOutput(" named RifleBullet\n")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI")) << server.out();
-    ClientsUntilStopped targets(game.port,
-                                "--clients 2 --team 1 --spawn-group 1 --kit 1 --name Target --levelcheck " +
-                                    std::string(kTinyLevelCheck) + " --content '" + game.files.dir().string() +
-                                    "' --soldier NorthUniform",
-                                game.files.dir() / "targets.pid");
-    ASSERT_TRUE(targets.started());
+    korrin_test::PlayClients& targets =
+        server.join("--clients 2 --team 1 --spawn-group 1 --kit 1 --name Target --levelcheck " +
+                    std::string(kTinyLevelCheck) + " --content '" + server.dir().string() +
+                    "' --soldier NorthUniform");
+    ASSERT_TRUE(targets.started()) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2)) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: dead exit", 2, 60)) << server.out();
+    // A second for the last deaths' records to reach the clients.
+    server.run(1.0);
     int asked = 0;
     for (const char* bot : {"0", "1"}) {
         std::istringstream answer(korrin_test::askServer(server, std::string("AI.getBotSide ") + bot, asked));
@@ -231,7 +229,7 @@ TEST(FireProgram, TwoBotsShootTwoStandingEnemiesDead) {
         answer >> side;
         EXPECT_EQ(side, 2) << bot;
     }
-    const std::vector<ClientLine> lines = targets.stop();
+    const std::vector<ClientLine> lines = korrin_test::clientLines(targets.stop());
     ASSERT_EQ(lines.size(), 2u) << lines.at(0).text;
     for (const ClientLine& line : lines) {
         EXPECT_TRUE(contains(line.field("soldier"), " dead ")) << line.text;
@@ -244,4 +242,4 @@ TEST(FireProgram, TwoBotsShootTwoStandingEnemiesDead) {
         EXPECT_FALSE(contains(out + server.err(), report)) << report << out;
 }
 
-}  // namespace
+}  // namespace fire_program

@@ -1,31 +1,28 @@
-// The supply depots of the sample's Tiny in the real program: a team-1 soldier hurt by 30 in his
+// The supply depots of the sample's Tiny on the play harness: a team-1 soldier hurt by 30 in his
 // base's depot heals by a point every half second (2 a second), while a team-2 soldier spawned
 // beside him stays hurt; the debug lines command prints each depot's dump,
 // and a fresh depot template prints its one health line.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 
-#include "ClientReport.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
 #include "TextCount.h"
-#include "TextPattern.h"
+#include "tools/playharness/PlayServer.h"
+
+namespace supply_depot_program {
 
 namespace fs = std::filesystem;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin_test::ClientLine;
-using korrin_test::ClientsUntilStopped;
 using korrin_test::kTinyLevelCheck;
 using korrin_test::occurrences;
-using korrin_test::ServedGame;
-
-namespace {
+using korrin_test::PlayServer;
 
 void replaceInFile(const fs::path& file, const std::string& from, const std::string& to, int times = 1) {
     std::string text = readFile(file);
@@ -66,33 +63,32 @@ int soldierHitPoints(const ClientLine& c) {
 }
 
 TEST(SupplyDepotProgram, TheBaseDepotHealsItsOwnSideOnlyAndPrintsItsDump) {
-    ServedGame game(prepareDepots);
-    korrin::test::BackgroundServer& server = *game.server;
+    PlayServer server(prepareDepots);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    ClientsUntilStopped north(game.port, sideOptions(1, "Spawner", "NorthUniform", game.files.dir()),
-                              game.files.dir() / "north.pid");
-    ClientsUntilStopped south(game.port, sideOptions(2, "Raider", "SouthUniform", game.files.dir()),
-                              game.files.dir() / "south.pid");
-    ASSERT_TRUE(north.started() && south.started());
+    korrin_test::PlayClients& north = server.join(sideOptions(1, "Spawner", "NorthUniform", server.dir()));
+    korrin_test::PlayClients& south = server.join(sideOptions(2, "Raider", "SouthUniform", server.dir()));
+    ASSERT_TRUE(north.started() && south.started()) << north.error() << south.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    server.run(1);
     server.send("Object.active Spawner0NorthUniform\nObject.handleDamage 30\n"
                 "Object.active Raider0SouthUniform\nObject.handleDamage 30\necho [hit]\n");
     ASSERT_TRUE(server.waitForOutput("[hit]")) << server.out();
-    // Five seconds: about ten points back for the team-1 soldier.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
+    // Five seconds: ten points back for the team-1 soldier, one more when a half second's point
+    // falls at the start.
+    server.run(5);
     server.send("game.clearDebugLines\necho [dump]\n"
                 "ObjectTemplate.create SupplyDepot freshDepot\nObjectTemplate.printScript freshDepot\necho [fresh]\n");
     ASSERT_TRUE(server.waitForOutput("[fresh]")) << server.out();
-    const ClientLine healed = north.stop()[0];
-    const ClientLine hurt = south.stop()[0];
+    const ClientLine healed = korrin_test::clientLines(north.stop())[0];
+    const ClientLine hurt = korrin_test::clientLines(south.stop())[0];
 
     const int northHp = soldierHitPoints(healed);
-    EXPECT_GE(northHp, 78) << healed.text;
-    EXPECT_LE(northHp, 84) << healed.text;
+    EXPECT_GE(northHp, 80) << healed.text;
+    EXPECT_LE(northHp, 81) << healed.text;
     EXPECT_EQ(soldierHitPoints(hurt), 70) << hurt.text;
 
     const std::string out = server.out();
@@ -107,4 +103,4 @@ TEST(SupplyDepotProgram, TheBaseDepotHealsItsOwnSideOnlyAndPrintsItsDump) {
         << out.substr(out.find("[dump]"));
 }
 
-}  // namespace
+}  // namespace supply_depot_program

@@ -1,9 +1,8 @@
-// A medic bot treating itself on the real program: the sample's co-operative game with one bot,
+// A medic bot treating itself on the play harness: the sample's co-operative game with one bot,
 // which spawns with its team's medic kit, hurt by a test client's shot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -12,18 +11,19 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
+
+namespace medic_program {
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
 using korrin::test::contains;
+using korrin_test::PlayClients;
+using korrin_test::PlayServer;
 using korrin_test::replaceInFile;
-
-namespace {
 
 // The co-operative copy with one bot and no jeep by the base; the bots' kit, the first kit type,
 // is each team's medic kit (its rifle and the medic's pack). The game starts a second after the
@@ -43,18 +43,8 @@ void oneMedicBot(const fs::path& dir) {
 // What the sample's soldiers heal at each use of the pack: a friend by 0.2 hit points, themselves by 0.1.
 constexpr const char* kSampleHealing = "ObjectTemplate.healFactor 0.2\nObjectTemplate.selfHealFactor 0.1\n";
 
-struct Spot {
-    float x = 0, y = 0, z = 0;
-    bool found = false;
-};
-
-Spot spotIn(const std::string& answer) {
-    Spot place;
-    std::istringstream at(answer);
-    char slash = 0;
-    place.found = bool(at >> place.x >> slash >> place.y >> slash >> place.z);
-    return place;
-}
+using Spot = korrin_test::ConsolePlace;
+using korrin_test::placeIn;
 
 // The two numbers of "AI.getBehaviourInfo": the bot's urgency of the behaviour and its weight.
 struct UrgencyInfo {
@@ -74,18 +64,17 @@ std::vector<long> hitPointsIn(const std::string& list) {
 struct MedicGame {
     // What a soldier's use of the pack heals a friend and himself by.
     MedicGame(const std::string& healFactor, const std::string& selfHealFactor)
-        : game([&](const fs::path& dir) {
+        : server([&](const fs::path& dir) {
               oneMedicBot(dir);
               replaceInFile(dir / "objects/Soldiers/Soldiers.con", kSampleHealing,
                             "ObjectTemplate.healFactor " + healFactor + "\nObjectTemplate.selfHealFactor " +
                                 selfHealFactor + "\n",
                             2);
           }),
-          server(*game.server),
           type(server) {}
     // The level is loaded and the bot made: its side is known.
     bool loaded() {
-        if (game.port <= 0) return false;
+        if (!server.started()) return false;
         server.send("game.debugDamage 1\naiSettings.activeBehaviourModifiers Personality\n"
                     "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier TakeCover 0\n"
                     "aiSettings.setBehaviourModifier Roam 0\naiSettings.setBehaviourModifier Change 0\n"
@@ -99,7 +88,7 @@ struct MedicGame {
                 korrin::test::quickWaves(server);
                 return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            server.run(0.25);
         }
         return false;
     }
@@ -110,7 +99,7 @@ struct MedicGame {
             Spot at = bot();
             if (at.found && (at.x != 0.0f || at.z != 0.0f)) {
                 for (int settling = 0; settling < 8; ++settling) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+                    server.run(0.25);
                     const Spot now = bot();
                     if (now.found && std::fabs(now.x - at.x) < 0.01f && std::fabs(now.y - at.y) < 0.01f &&
                         std::fabs(now.z - at.z) < 0.01f)
@@ -119,7 +108,7 @@ struct MedicGame {
                 }
                 return true;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            server.run(0.25);
         }
         return false;
     }
@@ -134,22 +123,22 @@ struct MedicGame {
         std::istringstream(type("AI.getActiveBehaviour 0")) >> behaviour;
         return behaviour;
     }
-    Spot bot() { return spotIn(type("AI.getBotPosition 0")); }
+    Spot bot() { return placeIn(type("AI.getBotPosition 0")); }
     std::string uniform(int team) const { return team == 1 ? "NorthUniform" : "SouthUniform"; }
     // A client's options: of the team, spawned in its base with its first kit, reading its own
     // soldier and the others' as the sample's soldier templates, sending `requests`.
     std::string client(int team, const std::string& name, const std::string& requests) {
         const std::string out = server.out();
         return "--team " + std::to_string(team) + " --spawn-group " + std::to_string(team) + " --kit 1 --levelcheck " +
-               korrin_test::kTinyLevelCheck + " --name " + name + " --content '" + game.files.dir().string() +
+               korrin_test::kTinyLevelCheck + " --name " + name + " --content '" + server.dir().string() +
                "' --soldier " + uniform(team) + " --soldiers " + korrin_test::templateIdOf(out, "NorthUniform") +
                ":NorthUniform," + korrin_test::templateIdOf(out, "SouthUniform") + ":SouthUniform" + requests;
     }
     // Waits until the soldier lives (within a minute).
     bool lives(const std::string& soldier) {
         for (int tick = 0; tick < 240; ++tick) {
-            if (spotIn(type("Object.active " + soldier + "\nObject.absolutePosition")).found) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            if (placeIn(type("Object.active " + soldier + "\nObject.absolutePosition")).found) return true;
+            server.run(0.25);
         }
         return false;
     }
@@ -164,7 +153,7 @@ struct MedicGame {
         return living;
     }
     // The file a shooter's client waits for before it fires (see shooterRequests).
-    fs::path placedFile() const { return game.files.dir() / "placed"; }
+    fs::path placedFile() const { return server.dir() / "placed"; }
     // Tells the shooter's client that the scene is set.
     void scenePlaced() const { std::ofstream(placedFile()) << "placed\n"; }
     // The shooter's requests: once its soldier lives and the test has set the scene, one short burst.
@@ -176,18 +165,17 @@ struct MedicGame {
     // treats, each use of the pack takes 5 charges and they come back by one a step: an evaluation
     // that finds fewer than 2 left sees no weapon to treat with, and the urgency is 0 till the next.
     bool noPatientAnyMore() {
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point limit = Clock::now() + std::chrono::minutes(4);
-        std::optional<Clock::time_point> firstZero;
-        while (Clock::now() < limit) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            const Clock::time_point at = Clock::now();
+        const double limit = server.seconds() + 240.0;
+        std::optional<double> firstZero;
+        while (server.seconds() < limit) {
+            server.run(0.25);
+            const double at = server.seconds();
             if (info().urgency != 0.0f) {
                 firstZero.reset();
                 continue;
             }
             if (!firstZero) firstZero = at;
-            if (at - *firstZero >= std::chrono::seconds(5)) return true;
+            if (at - *firstZero >= 5.0) return true;
         }
         return false;
     }
@@ -200,8 +188,7 @@ struct MedicGame {
             EXPECT_FALSE(contains(reports, report)) << report << "\n" << reports;
     }
 
-    korrin_test::ServedGame game;
-    BackgroundServer& server;
+    PlayServer server;
     korrin::test::Typist type;
     int side = 0;
 };
@@ -214,8 +201,6 @@ void expectHitAndRising(const std::vector<long>& hitPoints, const std::string& t
     EXPECT_TRUE(std::is_sorted(hitPoints.begin() + 1, hitPoints.end())) << text;
 }
 
-}  // namespace
-
 // The bot's medic support weighs nothing while it is whole. A client's shot takes 40 of its soldier's
 // 100 hit points: the bot is its own patient, its medic support's urgency is 4 times the weight,
 // it turns to it and uses its pack on itself, the client sees its soldier's hit points rise until
@@ -224,13 +209,12 @@ void expectHitAndRising(const std::vector<long>& hitPoints, const std::string& t
 // so stopping at most one use late shows as 96 at most.
 TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
     MedicGame medic("0.2", "0.5");
-    ASSERT_TRUE(medic.loaded()) << medic.server.out();
-    BackgroundServer& server = medic.server;
+    ASSERT_TRUE(medic.loaded()) << medic.server.out() << medic.server.err();
+    PlayServer& server = medic.server;
     // The shooter, of the other side, joins as the bot spawns; it fires once the test has placed it.
     const int enemy = 3 - medic.side;
-    korrin_test::ClientsUntilStopped shooter(medic.game.port, medic.client(enemy, "Shooter", medic.shooterRequests()),
-                                             medic.game.files.dir() / "shooter.pid");
-    ASSERT_TRUE(shooter.started());
+    PlayClients& shooter = medic.server.join(medic.client(enemy, "Shooter", medic.shooterRequests()));
+    ASSERT_TRUE(shooter.started()) << shooter.error();
     ASSERT_TRUE(medic.botLives()) << server.out();
     // The medic's pack makes the support one of its behaviours; unhurt, it has no patient.
     EXPECT_TRUE(contains(medic.type("AI.getBotBehaviourList 0"), "10 MedicSupport")) << server.out();
@@ -250,7 +234,7 @@ TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
     for (int tick = 0; tick < 40 && !(hurt.urgency > 0.0f && behaviour == 10); ++tick) {
         hurt = medic.info();
         behaviour = medic.active();
-        if (!(hurt.urgency > 0.0f && behaviour == 10)) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (!(hurt.urgency > 0.0f && behaviour == 10)) server.run(0.25);
     }
     EXPECT_EQ(behaviour, 10) << server.out();
     EXPECT_GT(hurt.weight, 0.0f) << server.out();
@@ -258,7 +242,7 @@ TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
     EXPECT_TRUE(medic.noPatientAnyMore()) << server.out();
 
     // The shooter's client saw the bot's soldier, its only other soldier, lose 40 and rise back.
-    const std::vector<korrin_test::ClientLine> lines = shooter.stop();
+    const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(shooter.stop());
     ASSERT_EQ(lines.size(), 1u);
     std::istringstream health(lines[0].field("soldierhealth"));
     unsigned id = 0;
@@ -278,8 +262,8 @@ TEST(MedicProgram, AMedicBotHurtByAClientsShotTreatsItselfUntilItIsNoPatient) {
 // pack heals 0.5 (the sample's 0.2 would make the treatment last two and a half times as long).
 TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
     MedicGame medic("0.5", "0.1");
-    ASSERT_TRUE(medic.loaded()) << medic.server.out();
-    BackgroundServer& server = medic.server;
+    ASSERT_TRUE(medic.loaded()) << medic.server.out() << medic.server.err();
+    PlayServer& server = medic.server;
     // The round would start anew once the second player, the minimum, has joined, and every
     // soldier would spawn again: with no minimum it plays on as the friend and the shooter join.
     // The shooter fires once the test has placed both.
@@ -287,12 +271,10 @@ TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
     const int enemy = 3 - medic.side;
     const std::string friendSoldier = "Patient0" + medic.uniform(medic.side);
     const std::string shooterSoldier = "Shooter0" + medic.uniform(enemy);
-    korrin_test::ClientsUntilStopped patient(medic.game.port, medic.client(medic.side, "Patient", ""),
-                                             medic.game.files.dir() / "patient.pid");
-    ASSERT_TRUE(patient.started());
-    korrin_test::ClientsUntilStopped shooter(medic.game.port, medic.client(enemy, "Shooter", medic.shooterRequests()),
-                                             medic.game.files.dir() / "shooter.pid");
-    ASSERT_TRUE(shooter.started());
+    PlayClients& patient = medic.server.join(medic.client(medic.side, "Patient", ""));
+    ASSERT_TRUE(patient.started()) << patient.error();
+    PlayClients& shooter = medic.server.join(medic.client(enemy, "Shooter", medic.shooterRequests()));
+    ASSERT_TRUE(shooter.started()) << shooter.error();
     ASSERT_TRUE(medic.lives(shooterSoldier)) << server.out();
     ASSERT_TRUE(medic.lives(friendSoldier)) << server.out();
     ASSERT_TRUE(medic.botLives()) << server.out();
@@ -312,13 +294,13 @@ TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
     int behaviour = -2;
     for (int tick = 0; tick < 40 && behaviour != 10; ++tick) {
         behaviour = medic.active();
-        if (behaviour != 10) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (behaviour != 10) server.run(0.25);
     }
     EXPECT_EQ(behaviour, 10) << server.out();
     // It comes within the pack's reach of him (0.9 of its range beyond his size).
     float nearest = 8.0f;
     for (int second = 0; second < 60 && nearest > 4.0f; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        server.run(1);
         const Spot now = medic.bot();
         if (now.found) nearest = std::min(nearest, std::hypot(now.x - friendAt.x, now.z - friendAt.z));
     }
@@ -326,7 +308,7 @@ TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
     EXPECT_TRUE(medic.noPatientAnyMore()) << server.out();
 
     // The friend's client read his soldier's hit points fall by the one hit and rise back.
-    const std::vector<korrin_test::ClientLine> lines = patient.stop();
+    const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(patient.stop());
     ASSERT_EQ(lines.size(), 1u);
     const std::string soldier = lines[0].field("soldier");
     const size_t health = soldier.find(" health ");
@@ -341,3 +323,5 @@ TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
     shooter.stop();
     medic.quit();
 }
+
+}  // namespace medic_program

@@ -1,53 +1,30 @@
-// A client's soldier on the real program hosting a copy of the sample: it stands upright on the
+// A client's soldier on the play harness hosting a copy of the sample: it stands upright on the
 // ground it spawned on, the console's damage and the barbed wire reach its hit points, it swims in
 // the lake, is killed there, its body floats under the surface and the player spawns again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
-#include "TextPattern.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
+
+namespace soldier_program {
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin_test::ClientLine;
-using korrin_test::ClientsUntilStopped;
 using korrin_test::kTinyLevelCheck;
-using korrin_test::ServedGame;
+using korrin_test::PlayServer;
 
-namespace {
-
-struct SoldierPlace {
-    float x = 0, y = 0, z = 0;
-    bool read = false;
-};
-
-// The soldier's absolute position as the console answers it.
-SoldierPlace soldierPlace(BackgroundServer& server, const std::string& soldier, const std::string& marker) {
-    const size_t from = server.out().size();
-    server.send("Object.active " + soldier + "\nObject.absolutePosition\necho " + marker + "\n");
-    SoldierPlace p;
-    if (!server.waitForOutput(marker)) return p;
-    const std::string out = server.out();
-    std::istringstream lines(out.substr(from, out.rfind(marker) - from));
-    for (std::string line; std::getline(lines, line);) {
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%f/%f/%f%n", &p.x, &p.y, &p.z, &used) == 3 && size_t(used) == line.size())
-            p.read = true;
-    }
-    return p;
-}
+using SoldierPlace = korrin_test::ConsolePlace;
+using korrin_test::objectPlace;
 
 // The lower body's state as showAnimationStateInfo names it.
-std::string lowerState(BackgroundServer& server, const std::string& soldier, const std::string& marker) {
+std::string lowerState(PlayServer& server, const std::string& soldier, const std::string& marker) {
     const size_t from = server.out().size();
     server.send("Object.active " + soldier + "\nObject.showAnimationStateInfo\necho " + marker + "\n");
     if (!server.waitForOutput(marker)) return "";
@@ -56,56 +33,53 @@ std::string lowerState(BackgroundServer& server, const std::string& soldier, con
     return at == std::string::npos ? "" : out.substr(at + 13, out.find(' ', at + 13) - at - 13);
 }
 
-}  // namespace
-
 TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainAndFloatsInTheLake) {
-    ServedGame game([](const fs::path& dir) { korrin::test::quickRounds(dir); });
-    BackgroundServer& server = *game.server;
+    PlayServer server([](const fs::path& dir) { korrin::test::quickRounds(dir); });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
     // The second spawn request goes 3 s after the client is told that the first soldier, alive, has
     // died below: his body has been seen floating by then.
-    ClientsUntilStopped client(game.port,
-                               "--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) +
-                                   " --name Stander --send 0:wait-alive:own --send 0:wait-dead:own --send 0:wait:3"
-                                   " --send 0:spawn:1:1"
-                                   " --content '" + game.files.dir().string() + "' --soldier NorthUniform",
-                               game.files.dir() / "stander.pid");
-    ASSERT_TRUE(client.started());
+    korrin_test::PlayClients& client =
+        server.join("--team 1 --spawn-group 1 --kit 1 --levelcheck " + std::string(kTinyLevelCheck) +
+                    " --name Stander --send 0:wait-alive:own --send 0:wait-dead:own --send 0:wait:3"
+                    " --send 0:spawn:1:1"
+                    " --content '" + server.dir().string() + "' --soldier NorthUniform");
+    ASSERT_TRUE(client.started()) << client.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     const std::string soldier = "Stander0NorthUniform";
 
     // Three seconds on, the soldier still stands on the level ground of the base (7.03125): the
     // lowest point of its outline, a metre below its origin, rests on it.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    const SoldierPlace standing = soldierPlace(server, soldier, "[standing]");
-    ASSERT_TRUE(standing.read) << server.out();
+    server.run(3);
+    const SoldierPlace standing = objectPlace(server, soldier, "[standing]");
+    ASSERT_TRUE(standing.found) << server.out();
     EXPECT_NEAR(standing.y, 8.03125f, 0.05f) << server.out();
 
     server.send("Object.active " + soldier + "\nObject.handleDamage 30\necho [hurt]\n");
     ASSERT_TRUE(server.waitForOutput("[hurt]")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    server.run(1);
 
     // Dropped onto the barbed wire by the base, the soldier loses the wire's 10 hit points once
     // (60 are left: the 60 below kill him).
     server.send("Object.active " + soldier + "\nObject.absolutePosition 240/10/226\necho [wire]\n");
     ASSERT_TRUE(server.waitForOutput("[wire]")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    server.run(2);
 
     // In the lake (water at 4, bed at 1.875) the soldier swims 0.4 under the surface.
     server.send("Object.active " + soldier + "\nObject.absolutePosition 444/2/448\necho [lake]\n");
     ASSERT_TRUE(server.waitForOutput("[lake]")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const SoldierPlace swimming = soldierPlace(server, soldier, "[swimming]");
+    server.run(2);
+    const SoldierPlace swimming = objectPlace(server, soldier, "[swimming]");
     EXPECT_NEAR(swimming.y, 3.6f, 0.05f) << server.out();
     EXPECT_EQ(lowerState(server, soldier, "[swim-state]"), "Lb_StartSwim") << server.out();
 
     // Killed there: the server counts the death, the body floats, the player spawns again.
     server.send("Object.active " + soldier + "\nObject.handleDamage 60\necho [killed]\n");
     ASSERT_TRUE(server.waitForOutput("[killed]")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const SoldierPlace body = soldierPlace(server, soldier, "[body]");
+    server.run(2);
+    const SoldierPlace body = objectPlace(server, soldier, "[body]");
     EXPECT_NEAR(body.y, 3.6f, 0.05f) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 2, 30)) << server.out();
     // It spawns again on the request the client sent once told of the death.
@@ -116,7 +90,7 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     // The client read the same: its first soldier died swimming and floats 0.4 under the surface.
     // Whether the second soldier's state reached it before it was stopped depends on the timing: the
     // first is then the earliest of those it controlled before.
-    const std::vector<ClientLine> lines = client.stop();
+    const std::vector<ClientLine> lines = korrin_test::clientLines(client.stop());
     ASSERT_EQ(lines.size(), 1u);
     const std::string earlier = lines[0].field("earlier");
     unsigned id = 0;
@@ -131,3 +105,5 @@ TEST(SoldierProgram, ASpawnedSoldierStandsOnTheGroundIsHurtKilledAndSpawnsAgainA
     EXPECT_EQ(hitPoints, 0) << lines[0].text;
     EXPECT_EQ(std::string(life), "dead") << lines[0].text;
 }
+
+}  // namespace soldier_program

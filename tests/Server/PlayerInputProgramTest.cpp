@@ -1,11 +1,10 @@
-// Players act on the real program: a test client spawned as a soldier of the sample holds its
+// Players act on the play harness: a test client spawned as a soldier of the sample holds its
 // throttle and its soldier moves forward, while a soldier whose client sends nothing stays where
 // it is; fire held for two seconds fires the rifle in hand at its rate; a soldier shoots another
 // client's soldier dead, whose kit then lies on the ground where it fell; the shots go where the
 // soldier aims, up and aside of its facing; use takes the soldier into the jeep and out again.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -15,50 +14,30 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
 #include "TextCount.h"
+#include "tools/playharness/PlayServer.h"
 
-namespace {
+namespace player_input_program {
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
 using korrin_test::ClientLine;
-using korrin_test::ClientsUntilStopped;
 using korrin_test::kTinyLevelCheck;
 using korrin_test::occurrences;
-using korrin_test::ServedGame;
+using korrin_test::PlayClients;
+using korrin_test::PlayServer;
 
-struct Place {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    bool found = false;
-};
-
-// The absolute position of the named object, from the lines the server answers with.
-Place placeOf(BackgroundServer& server, const std::string& object, const std::string& marker) {
-    const size_t from = server.out().size();
-    server.send("Object.active " + object + "\nObject.absolutePosition\necho " + marker + "\n");
-    Place place;
-    if (!server.waitForOutput(marker)) return place;
-    const std::string out = server.out();
-    std::istringstream lines(out.substr(from, out.rfind(marker) - from));
-    for (std::string line; std::getline(lines, line);) {
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%f/%f/%f%n", &place.x, &place.y, &place.z, &used) == 3 &&
-            size_t(used) == line.size())
-            place.found = true;
-    }
-    return place;
-}
+using Place = korrin_test::ConsolePlace;
+using korrin_test::objectPlace;
 
 float horizontalDistance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // The height of the ground under the place, as the server's terrain gives it.
-float groundUnder(BackgroundServer& server, const Place& place, const std::string& marker) {
+float groundUnder(PlayServer& server, const Place& place, const std::string& marker) {
     const size_t from = server.out().size();
     server.send("Object.getGroundPos " + std::to_string(place.x) + "/0/" + std::to_string(place.z) + "\necho " +
                 marker + "\n");
@@ -85,8 +64,9 @@ constexpr const char* kFirstSidePoints[] = {"244/7.03125/236", "248/7.03125/232"
 
 TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     // The first side spawns at one place, whose bullets fly clear of the base's crates.
-    ServedGame game([](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
-    BackgroundServer& server = *game.server;
+    PlayServer server(
+        [](const fs::path& dir) { quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], kFirstSidePoints[1]}}); });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
@@ -95,23 +75,20 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     // seconds (which does not move it), then holds its throttle for three.
     ASSERT_TRUE(server.waitForOutput(" named RifleBullet\n")) << server.out();
     const std::string bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
-    ClientsUntilStopped mover(game.port,
-                              "--team 1 --spawn-group 1 --name Mover --projectiles " + bullet + common +
-                                  " --send 0:wait-alive:own --send 0:wait:1 --send 0:input:c_PIFire=1:2"
-                                  " --send 0:input:c_PIThrottle=1:3",
-                              game.files.dir() / "mover.pid");
-    ClientsUntilStopped stander(game.port, "--team 2 --spawn-group 2 --name Stander" + common,
-                                game.files.dir() / "stander.pid");
-    ASSERT_TRUE(mover.started() && stander.started());
+    PlayClients& mover = server.join("--team 1 --spawn-group 1 --name Mover --projectiles " + bullet + common +
+                                     " --send 0:wait-alive:own --send 0:wait:1 --send 0:input:c_PIFire=1:2"
+                                     " --send 0:input:c_PIThrottle=1:3");
+    PlayClients& stander = server.join("--team 2 --spawn-group 2 --name Stander" + common);
+    ASSERT_TRUE(mover.started() && stander.started()) << mover.error() << stander.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) << server.out();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    const Place moverBefore = placeOf(server, "Mover0NorthUniform", "[mover-before]");
-    const Place standerBefore = placeOf(server, "Stander0SouthUniform", "[stander-before]");
+    server.run(0.5);
+    const Place moverBefore = objectPlace(server, "Mover0NorthUniform", "[mover-before]");
+    const Place standerBefore = objectPlace(server, "Stander0SouthUniform", "[stander-before]");
     ASSERT_TRUE(moverBefore.found && standerBefore.found) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(6));
-    const Place moverAfter = placeOf(server, "Mover0NorthUniform", "[mover-after]");
-    const Place standerAfter = placeOf(server, "Stander0SouthUniform", "[stander-after]");
+    server.run(6);
+    const Place moverAfter = objectPlace(server, "Mover0NorthUniform", "[mover-after]");
+    const Place standerAfter = objectPlace(server, "Stander0SouthUniform", "[stander-after]");
     ASSERT_TRUE(moverAfter.found && standerAfter.found) << server.out();
     EXPECT_GT(horizontalDistance(moverBefore, moverAfter), 1.0f) << server.out();
     EXPECT_LT(horizontalDistance(standerBefore, standerAfter), 0.1f) << server.out();
@@ -119,7 +96,7 @@ TEST(PlayerInput, AHeldThrottleMovesTheSoldierAndNoInputLeavesItStill) {
     // rounds a second fire one every three steps, 20 in all, which the activations of its pooled
     // bullets that the client is sent show. A bullet leaves the client's scope within a second and
     // comes back into it with its next shot; now and then a shot goes untold, none counts twice.
-    const ClientLine line = mover.stop().at(0);
+    const ClientLine line = korrin_test::clientLines(mover.stop()).at(0);
     EXPECT_NE(line.field("sent").find("input:c_PIFire=1:2 input:c_PIThrottle=1:3"), std::string::npos) << line.text;
     const std::map<int, int> shots = line.counts("shots");
     const auto fired = shots.find(std::stoi(bullet));
@@ -144,7 +121,7 @@ constexpr const char* kTargetPoint = "224/6.99140625/264";
 // client is started once the target's soldier exists, with the requests given.
 struct ShootingRange {
     explicit ShootingRange(const std::string& shooterYaw)
-        : game([&](const fs::path& dir) {
+        : server([&](const fs::path& dir) {
               const std::string shooterPoint = "224/7.2/254\nObject.rotation " + shooterYaw + "/0/0";
               quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], shooterPoint},
                                               {kFirstSidePoints[1], shooterPoint},
@@ -152,7 +129,7 @@ struct ShootingRange {
           }) {}
     // Both clients joined and spawned; false (with the server's output reported) otherwise.
     bool start(const std::string& targetRequests, const std::string& shooterRequests) {
-        BackgroundServer& server = *game.server;
+        if (!server.started()) return false;
         korrin::test::quickWaves(server);
         server.send("game.setMinNrOfPlayers 0\ngame.debugDamage 1\necho [minimum]\n");
         if (!server.waitForOutput("[minimum]") || !server.waitForOutput(" named RifleBullet\n") ||
@@ -160,21 +137,19 @@ struct ShootingRange {
             return false;
         bullet = korrin_test::templateIdOf(server.out(), "RifleBullet");
         const std::string common = std::string(" --kit 1 --levelcheck ") + kTinyLevelCheck;
-        target = std::make_unique<ClientsUntilStopped>(
-            game.port,
-            "--team 2 --spawn-group 2 --name Target --kits " + korrin_test::templateIdOf(server.out(), "SouthAssaultKit") +
-                common + " --content '" + game.files.dir().string() + "' --soldier SouthUniform" + targetRequests,
-            game.files.dir() / "target.pid");
+        target = &server.join("--team 2 --spawn-group 2 --name Target --kits " +
+                              korrin_test::templateIdOf(server.out(), "SouthAssaultKit") + common + " --content '" +
+                              server.dir().string() + "' --soldier SouthUniform" + targetRequests);
         if (!target->started() || !server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform")) return false;
-        shooter = std::make_unique<ClientsUntilStopped>(
-            game.port, "--team 1 --spawn-group 1 --name Shooter --projectiles " + bullet + common + shooterRequests,
-            game.files.dir() / "shooter.pid");
+        shooter =
+            &server.join("--team 1 --spawn-group 1 --name Shooter --projectiles " + bullet + common + shooterRequests);
         return shooter->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
     }
 
-    ServedGame game;
+    PlayServer server;
     std::string bullet;
-    std::unique_ptr<ClientsUntilStopped> target, shooter;
+    PlayClients* target = nullptr;
+    PlayClients* shooter = nullptr;
 };
 
 // On a copy of the sample whose two sides spawn 10 m apart, facing each other: the target steps
@@ -186,17 +161,17 @@ TEST(PlayerInput, ASoldierShootsAnotherClientsSoldierDead) {
     ShootingRange range("0");
     ASSERT_TRUE(range.start(" --send 0:wait-alive:own --send 0:input:c_PIThrottle=0.2:2",
                             " --send 0:wait-alive:own --send 0:wait:2 --send 0:input:c_PIFire=1:2"))
-        << range.game.server->out();
-    BackgroundServer& server = *range.game.server;
+        << range.server.out() << range.server.err();
+    PlayServer& server = range.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: dead exit", 1, 30)) << server.out();
     const size_t died = server.out().find("\nSTREAM_DEBUG: dead exit");
     // Three hits of the bullet's full 40 on the flesh of the hit bones, then the target is gone.
     EXPECT_EQ(occurrences(server.out().substr(0, died), "Damage (projectileVsObject)= 40 "), 3) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    const Place body = placeOf(server, "Target0SouthUniform", "[body]");
+    server.run(1);
+    const Place body = objectPlace(server, "Target0SouthUniform", "[body]");
     ASSERT_TRUE(body.found) << server.out();
-    const ClientLine shot = range.target->stop().at(0);
-    const ClientLine fired = range.shooter->stop().at(0);
+    const ClientLine shot = korrin_test::clientLines(range.target->stop()).at(0);
+    const ClientLine fired = korrin_test::clientLines(range.shooter->stop()).at(0);
     // The target's client read its soldier's hit points fall with every hit, and its death.
     unsigned id = 0;
     float x = 0, y = 0, z = 0;
@@ -241,13 +216,13 @@ void shootWithAim(const Aim& aim) {
     // The shooter ends its life once it has fired: the server then knows every shot.
     ASSERT_TRUE(range.start("", std::string(" --send 0:wait-alive:own --send 0:wait:1 --send 0:input:") + aim.look +
                                     ":1 --send 0:wait:1 --send 0:input:c_PIFire=1:2 --send 0:suicide"))
-        << range.game.server->out();
-    BackgroundServer& server = *range.game.server;
+        << range.server.out() << range.server.err();
+    PlayServer& server = range.server;
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: dead exit", 1, 30)) << server.out();
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    server.run(0.5);
     const std::string out = server.out();
-    const ClientLine shot = range.target->stop().at(0);
-    const ClientLine fired = range.shooter->stop().at(0);
+    const ClientLine shot = korrin_test::clientLines(range.target->stop()).at(0);
+    const ClientLine fired = korrin_test::clientLines(range.shooter->stop()).at(0);
     const std::string soldier = shot.field("soldier");
     if (aim.hits) {
         EXPECT_EQ(occurrences(out, "Damage (projectileVsObject)= 40 "), 3) << out;
@@ -274,37 +249,36 @@ TEST(PlayerInput, AShotAimedAsideHitsATargetOffTheSoldiersFacing) { shootWithAim
 // it), throttle drives the jeep, and use again puts the soldier at the jeep's exit place with the
 // client controlling it again.
 TEST(PlayerInput, ASoldierGetsIntoTheJeepDrivesItAndGetsOut) {
-    ServedGame game([](const fs::path& dir) {
+    PlayServer server([](const fs::path& dir) {
         quickRoundWithSpawnPoints(dir, {{kFirstSidePoints[0], "260.4/7.03125/258.2"},
                                         {kFirstSidePoints[1], "260.4/7.03125/258.2"}});
     });
-    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    ClientsUntilStopped driver(game.port,
-                               std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + kTinyLevelCheck +
-                                   " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:1.5"
-                                   " --send 0:input:c_PIThrottle=1:3 --send 0:wait:1 --send 0:input:c_PIUse=1:0.2",
-                               game.files.dir() / "driver.pid");
-    ASSERT_TRUE(driver.started());
+    PlayClients& driver =
+        server.join(std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + kTinyLevelCheck +
+                    " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:1.5"
+                    " --send 0:input:c_PIThrottle=1:3 --send 0:wait:1 --send 0:input:c_PIUse=1:0.2");
+    ASSERT_TRUE(driver.started()) << driver.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Enter PCO just before lodObj")) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle Jeep")) << server.out();
     const size_t entered = server.out().find("\nSTREAM_DEBUG: entervehicle Jeep");
     // Riding, the soldier goes with the jeep: it is the child of the jeep's seat.
-    const Place seated = placeOf(server, "Driver0NorthUniform", "[seated]");
+    const Place seated = objectPlace(server, "Driver0NorthUniform", "[seated]");
     ASSERT_TRUE(seated.found) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: exitvehicle Jeep", 1, 20)) << server.out();
-    const Place soldier = placeOf(server, "Driver0NorthUniform", "[left]");
+    const Place soldier = objectPlace(server, "Driver0NorthUniform", "[left]");
     ASSERT_TRUE(soldier.found) << server.out();
     // The jeep stood at 260/256 turned to +x, its exit place 2 to the driver's left (+z) and 0.4
     // ahead: the soldier gets out beside the door of a jeep driven forward.
     EXPECT_NEAR(soldier.z, 258.0f, 0.3f) << server.out().substr(entered);
     EXPECT_GT(soldier.x - 260.4f, 1.0f) << server.out().substr(entered);
     // The client was sent the control state of the camera it joined with, its soldier and the jeep.
-    const ClientLine line = driver.stop().at(0);
+    const ClientLine line = korrin_test::clientLines(driver.stop()).at(0);
     EXPECT_EQ(line.numbers("control").size(), 3u) << line.text;
 }
 
-}  // namespace
+}  // namespace player_input_program
