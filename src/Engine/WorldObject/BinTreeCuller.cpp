@@ -321,7 +321,8 @@ void BinTreeCuller::appendGetObjects(const Vec3& centre, float radius, std::vect
 }
 
 void BinTreeCuller::appendLeaves(Node* start, std::vector<IObject*>* out, bool usePredicate) {
-    std::vector<Node*> pending{start};
+    std::vector<Node*>& pending = mLeafStack;
+    pending.assign(1, start);
     while (!pending.empty()) {
         Node* n = pending.back();
         pending.pop_back();

@@ -273,7 +273,7 @@ void ObjectManager::frustumQuery(ICuller* staticCuller, ICuller* dynamicCuller, 
         mInsideList.push_back(object);
     }
     if (wantsRootsOnly(predicate)) {
-        out = mInsideList;
+        out.swap(mInsideList);  // the next query clears what `out` held
         return;
     }
 

@@ -257,7 +257,8 @@ void QuadTreeCuller::getObjects(const Frustum& frustum, std::vector<IObject*>& i
 void QuadTreeCuller::frustumWalk(Node* start, bool visibility) {
     static constexpr int planeOrder[4] = {4, 5, 0, 1};
     const float height = mFrustum.mMatrix[13];
-    std::vector<Node*> pending{start};
+    std::vector<Node*>& pending = mStack;
+    pending.assign(1, start);
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
@@ -277,9 +278,11 @@ void QuadTreeCuller::frustumWalk(Node* start, bool visibility) {
             continue;
         }
         for (Entry* entry : node->entries) {
+            // Only an entry taken in this walk carries its stamp: testing it first spares reading
+            // the object again for each further node it is stored in.
+            if (entry->stamp == mStamp) continue;
             IObject* object = quadObjectOf(entry);
             if (visibility && (object->getFlags() & OFIsVisible) == 0) continue;
-            if (entry->stamp == mStamp) continue;
             entry->stamp = mStamp;
             if (!visibility && !mPredicate->predicate(object)) continue;
             mPartial->push_back(object);
@@ -295,17 +298,18 @@ void QuadTreeCuller::frustumWalk(Node* start, bool visibility) {
 void QuadTreeCuller::takeAll(Node* top, bool visibility) {
     mInsideCentre = top->centre;
     mInsideRadius = top->radius;
-    std::vector<Node*> pending{top};
+    std::vector<Node*>& pending = mTakeStack;
+    pending.assign(1, top);
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
         for (Entry* entry : node->entries) {
+            if (entry->stamp == mStamp) continue;
             IObject* object = quadObjectOf(entry);
             if (visibility) {
-                if ((object->getFlags() & OFIsVisible) == 0 || entry->stamp == mStamp) continue;
+                if ((object->getFlags() & OFIsVisible) == 0) continue;
                 entry->stamp = mStamp;
             } else {
-                if (entry->stamp == mStamp) continue;
                 entry->stamp = mStamp;
                 if (!mPredicate->predicate(object)) continue;
             }
