@@ -131,7 +131,10 @@ void PacketRing::popFront() {
     mSlots[mHead].sequence = 0;
     mSlots[mHead].event = PROk;
     mHead = (mHead + 1) & mMask;
-    --mCount;
+    // An emptied ring starts again at its first slot: a connection's queue, emptied every frame,
+    // keeps writing the same few slots instead of walking its whole block, whose pages are then
+    // never touched.
+    if (--mCount == 0) mHead = mTail = 0;
 }
 
 void PacketRing::clear() {
