@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/CullerPlanes.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 
@@ -256,24 +257,16 @@ void QuadTreeCuller::getObjects(const Frustum& frustum, std::vector<IObject*>& i
 
 void QuadTreeCuller::frustumWalk(Node* start, bool visibility) {
     static constexpr int planeOrder[4] = {4, 5, 0, 1};
+    const CullerPlanes<4> planes(mFrustum, planeOrder);
     const float height = mFrustum.mMatrix[13];
     std::vector<Node*>& pending = mStack;
     pending.assign(1, start);
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        const Vec3 c(node->centre.x, height, node->centre.z);
-        bool outside = false, whollyInside = true;
-        for (int p : planeOrder) {
-            const float d = mFrustum.mWorldPlanes[p].distance(c);
-            if (d > node->radius) {
-                outside = true;
-                break;
-            }
-            if (!(d + node->radius < 0)) whollyInside = false;
-        }
-        if (outside) continue;
-        if (whollyInside) {
+        const auto side = planes.side(node->centre.x, height, node->centre.z, node->radius);
+        if (side == CullerPlanes<4>::Outside) continue;
+        if (side == CullerPlanes<4>::Inside) {
             takeAll(node, visibility);
             continue;
         }
