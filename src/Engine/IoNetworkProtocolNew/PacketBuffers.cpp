@@ -104,7 +104,6 @@ void freeSharedBlock(unsigned char* block, uint32_t capacity) {
 
 // Allocates `capacity` slots sharing one block of capacity x kMaxPacketSize bytes (freed with
 // freeSharedBlock); on failure reports it for `owner` and leaves both null.
-
 bool allocateSharedSlots(uint32_t capacity, Packet*& slots, unsigned char*& block, const char* owner) {
     slots = capacity ? new (std::nothrow) Packet[capacity] : nullptr;
     block = capacity ? spareBlocks().take(capacity) : nullptr;
