@@ -24,7 +24,8 @@ using vosk::matchmaking::HostMatchmaking;
 void nothing(void*, void*) {}
 
 // A front end with the sample's lists and 16 players, its service started on a port the system
-// chooses (game port -123).
+// chooses: the query port is the game port + 123, so a game port of -123 asks for port 0. The
+// front end's own "ase" port (the last argument) is not bound by the service.
 struct Server {
     HostMatchmaking host{nothing, nothing, nothing, nothing, nothing, nullptr, "tessiq", "tessiq"};
     vosk::matchmaking::ase::Ostrel* service;
@@ -46,7 +47,7 @@ struct Server {
             host.getPlayersData()->addData(i, "ping", "30");
         }
         host.setGamePort(static_cast<unsigned int>(-123));
-        service = new vosk::matchmaking::ase::Ostrel("ase", &host, "127.0.0.1", 23001);
+        service = new vosk::matchmaking::ase::Ostrel("ase", &host, "127.0.0.1", 0);
         service->start();
     }
     ~Server() { delete service; }

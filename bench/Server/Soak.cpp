@@ -1,14 +1,16 @@
 // korrin_soak: the real server in-process on the play harness (tests/tools/playharness: the
 // program's start-up over its module table, hosting a copy of the sample game) with headless test
-// clients on the loopback address, all on one manual clock, for a given simulated time. The clients' transport drops a share of its datagrams; the
-// server's frames pace themselves on the clock, which moves on instead of waiting, so a run goes as
-// fast as the processor allows. It reports the resident memory once every client has joined and
+// clients on the loopback address, all on one manual clock, for a given simulated time. The
+// clients' transport drops a share of its datagrams; the server's frames pace themselves on the
+// clock, which moves on instead of waiting, so a run goes as fast as the processor allows. It reports the resident memory once every client has joined and
 // at the end, the processor time per simulation step of the server (and of the clients beside it)
-// and every disconnect.
+// and every disconnect. With --play the clients, half in each team, spawn as soldiers in their
+// base's group and walk forward turning slowly with fire held; the stay is measured once every one
+// of them is alive and walking.
 //
 // usage: korrin_soak [--clients N] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]
-//        [--type 0..5] [--verbose]
-// Exit status 0 when every client joined and none was disconnected.
+//        [--type 0..5] [--play] [--verbose]
+// Exit status 0 when every client joined (and with --play spawned) and none was disconnected.
 #include <time.h>
 #include <unistd.h>
 
@@ -44,14 +46,15 @@ struct Options {
     std::string sample = "sample";
     int port = 0;  // 0: a free one
     int type = 5;  // CTLanT1
+    bool play = false;
     bool verbose = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string key = argv[i];
-        if (key == "--verbose") {
-            o.verbose = true;
+        if (key == "--verbose" || key == "--play") {
+            (key == "--play" ? o.play : o.verbose) = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -59,7 +62,7 @@ bool parse(int argc, char** argv, Options& o) {
         char* end = nullptr;
         const double n = std::strtod(value, &end);
         const bool number = end != value && *end == '\0';
-        if (key == "--clients" && number && n >= 1 && n <= 64) o.clients = static_cast<int>(n);
+        if (key == "--clients" && number && n >= 0 && n <= 64) o.clients = static_cast<int>(n);
         else if (key == "--seconds" && number && n > 0 && n <= 86400) o.seconds = n;
         else if (key == "--drop" && number && n >= 0 && n < 1) o.drop = static_cast<float>(n);
         else if (key == "--port" && number && n > 1024 && n < 65536) o.port = static_cast<int>(n);
@@ -88,8 +91,8 @@ long residentKilobytes() {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "usage: korrin_soak [--clients 1..64] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]\n"
-                     "                   [--type 0..5] [--verbose]\n";
+        std::cerr << "usage: korrin_soak [--clients 0..64] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]\n"
+                     "                   [--type 0..5] [--play] [--verbose]\n";
         return 2;
     }
     // The server's lines go into a file of the run (or on standard error with --verbose); the
@@ -107,6 +110,12 @@ int main(int argc, char** argv) {
         play.maxPlayers = 64;
         play.keepOutput = false;
         play.echo = o.verbose ? static_cast<std::ostream*>(&std::cerr) : &lines;
+        // Playing: the round starts a second after the first player.
+        if (o.play)
+            play.prepare = [](const fs::path& dir) {
+                std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+                    << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
+            };
         korrin_test::PlayServer harness(play);
         auto* server = harness.gameServer();
         if (server == nullptr) {
@@ -116,6 +125,8 @@ int main(int argc, char** argv) {
         }
         const int port = harness.port();
         const vosk::zarn::Clock& clock = harness.clock();
+        const long rssHosting = residentKilobytes();
+        if (o.play) harness.send("game.setMinNrOfPlayers 0\n");
 
         korrin_test::JoinOptions join;
         join.port = port;
@@ -124,8 +135,28 @@ int main(int argc, char** argv) {
         join.dropRatio = o.drop;
         join.name = "Soak";
         join.clock = &clock;
+        // Playing: the first half joins team 1 and spawns in group 1, the rest team 2 in group 2;
+        // each, once alive, holds fire and forward for longer than the stay lasts.
+        korrin_test::JoinOptions teams[2] = {join, join};
+        const int half = o.clients / 2;
+        if (o.play) {
+            const std::string hold = std::to_string(static_cast<long>(o.seconds) + 60);
+            for (int i = 0; i < o.clients; ++i) {
+                korrin_test::JoinOptions& team = teams[i < half ? 0 : 1];
+                team.team = team.spawnGroup = i < half ? 1 : 2;
+                team.kit = 1;
+                for (const std::string& request :
+                     {std::to_string(i) + ":wait-alive:own",
+                      std::to_string(i) + ":input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:" + hold}) {
+                    korrin_test::ClientRequest r;
+                    if (!korrin_test::parseRequest(request, r)) return 2;
+                    team.requests.push_back(r);
+                }
+            }
+        }
         std::vector<std::unique_ptr<JoiningClient>> clients;
-        for (int i = 0; i < o.clients; ++i) clients.push_back(std::make_unique<JoiningClient>(i, join));
+        for (int i = 0; i < o.clients; ++i)
+            clients.push_back(std::make_unique<JoiningClient>(i, o.play ? teams[i < half ? 0 : 1] : join));
 
         // A frame of the server, then one pass of every client; the server's frame lets its
         // pacing time pass on the clock.
@@ -157,8 +188,22 @@ int main(int argc, char** argv) {
         }
         int joined = 0;
         for (auto& c : clients) joined += c->record().ready && !c->done();
-        const double joinedAt = clock.seconds();
         const long rssStart = residentKilobytes();
+        // Playing: every soldier alive and walking (or given up) within two simulated minutes.
+        int playing = 0;
+        if (o.play) {
+            for (auto& c : clients) c->sendRequests();
+            const auto spawnDeadline = clockNow() + std::chrono::seconds(120);
+            for (;;) {
+                bool pending = false;
+                for (auto& c : clients) pending = pending || c->requestsPending();
+                if (!pending || clockNow() >= spawnDeadline) break;
+                frame(spawnDeadline);
+            }
+            for (auto& c : clients) playing += !c->requestsPending() && !c->done();
+        }
+        const double joinedAt = clock.seconds();
+        const long rssPlaying = residentKilobytes();
         const int32_t stepsStart = server->getFrameCount();
         serverCpu = clientCpu = 0;
         frames = 0;
@@ -179,17 +224,21 @@ int main(int argc, char** argv) {
         }
         report << "korrin_soak: " << o.clients << " clients, " << o.drop * 100 << "% of their datagrams dropped, "
                   << o.seconds << " s simulated after the join (" << joinedAt << " s)\n"
-                  << "  joined: " << joined << " of " << o.clients << "\n"
-                  << "  resident memory: " << rssStart << " kB at the start, " << rssEnd << " kB at the end ("
-                  << (rssEnd - rssStart) << " kB)\n"
-                  << "  server: " << frames << " frames, " << steps << " simulation steps, "
-                  << (steps > 0 ? serverCpu / static_cast<double>(steps) * 1e6 : 0.0) << " us processor time per step ("
-                  << serverCpu << " s in all)\n"
-                  << "  clients: " << (steps > 0 ? clientCpu / static_cast<double>(steps) * 1e6 : 0.0)
-                  << " us processor time per step, all together\n"
-                  << "  disconnects: " << disconnected << "\n"
-                  << ends.str();
-        status = joined == o.clients && disconnected == 0 ? 0 : 1;
+                  << "  joined: " << joined << " of " << o.clients << "\n";
+        if (o.play) report << "  playing: " << playing << " of " << o.clients << "\n";
+        report << "  resident memory: " << rssHosting << " kB hosting, " << rssStart << " kB once joined ("
+               << (o.clients > 0 ? static_cast<double>(rssStart - rssHosting) / o.clients : 0.0)
+               << " kB per joined client, the clients' own memory included), "
+               << (o.play ? std::to_string(rssPlaying) + " kB playing, " : std::string()) << rssEnd
+               << " kB at the end (" << (rssEnd - rssPlaying) << " kB over the stay)\n"
+               << "  server: " << frames << " frames, " << steps << " simulation steps, "
+               << (steps > 0 ? serverCpu / static_cast<double>(steps) * 1e6 : 0.0) << " us processor time per step ("
+               << serverCpu << " s in all)\n"
+               << "  clients: " << (steps > 0 ? clientCpu / static_cast<double>(steps) * 1e6 : 0.0)
+               << " us processor time per step, all together\n"
+               << "  disconnects: " << disconnected << "\n"
+               << ends.str();
+        status = joined == o.clients && (!o.play || playing == o.clients) && disconnected == 0 ? 0 : 1;
         harness.asClients([&] { clients.clear(); });
     }
     lines.close();

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The server with headless test clients (korrin_testclient) on the loopback address, on copies of
 # the sample game.
-# 1. Processor time per simulation step (30 a second) with 8, 32 and 64 ready CTLanT1 clients,
-#    beside the same server with no client measured in the same run (the baseline): the ratio to
-#    the baseline and the cost each client adds per step.
-# 2. Processor time per step with 64 clients spawned as soldiers with their kits (half of each
-#    team), all walking, turning and firing their rifles, beside the 64 joined idle clients of part 1
-#    (goal: at most 2 times theirs).
-# 3. Bytes per second one ready client receives at each of the six connection types (whole seconds
+# 1. Processor time per simulation step (30 a second) with 0, 8, 32 and 64 ready CTLanT1 clients
+#    and with 64 clients spawned as soldiers with their kits (half of each team), all walking,
+#    turning and firing their rifles, twice: the real program in its own process on the real clock,
+#    and the same server driven in-process on a manual clock by korrin_soak (no datagram dropped),
+#    where no time is spent waiting. Each figure in microseconds per step and per client (the cost
+#    above the same server without clients, divided by the clients), beside its goal:
+#    - an idle client costs at most 25 us per step;
+#    - the real process costs at most 1.2 times the manual clock for the same clients;
+#    - 64 playing clients cost at most 1.5 times 64 idle ones and at most 10% of one core, shown
+#      beside the share of a core the server without clients takes on the same machine.
+# 2. Bytes per second one ready client receives at each of the six connection types (whole seconds
 #    after it became ready), beside the type's ceiling (update rate x packet size).
+# The figures are reported, not judged: the exit status is 0 once everything was measured.
 # Usage: bench/Server/clients_bench.sh [--smoke] [build folder] [seconds]   (a release build
 # measures best). --smoke (CI's smoke stage): one second each, 8 clients, 8 soldiers, one type.
 set -euo pipefail
@@ -21,8 +26,9 @@ sizes=(8 32 64) soldiers=64 types=(0 1 2 3 4 5)
 if [ "$smoke" = 1 ]; then seconds=1 sizes=(8) soldiers=8 types=(5); fi
 server="$build/src/Server/korrinsrv"
 client="$build/tests/tools/testclient/korrin_testclient"
-for f in "$server" "$client"; do
-  [ -x "$f" ] || { echo "build it first (targets korrinsrv, korrin_testclient): $f is missing" >&2; exit 2; }
+soak="$build/bench/Server/korrin_soak"
+for f in "$server" "$client" "$soak"; do
+  [ -x "$f" ] || { echo "build it first (targets korrinsrv, korrin_testclient, korrin_soak): $f is missing" >&2; exit 2; }
 done
 ticks=$(getconf CLK_TCK)
 work=$(mktemp -d)
@@ -104,26 +110,59 @@ run() {
   awk -v b="$before" -v a="$after" 'BEGIN { printf "%.3f", a - b }' >"$work/$label.cpu"
 }
 
+# soak <label> <clients> [--play]: the same server on korrin_soak's manual clock for the same
+# simulated time; writes its processor microseconds per step to <label>.soak.
+soak() {
+  local label=$1 clients=$2; shift 2
+  "$soak" --clients "$clients" --seconds "$seconds" --drop 0 --sample "$root/sample" "$@" >"$work/$label.soak.out" 2>&1 ||
+    { echo "korrin_soak with $clients clients $*: nothing measured" >&2; tail -n 20 "$work/$label.soak.out" >&2; exit 1; }
+  sed -n 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p' "$work/$label.soak.out" >"$work/$label.soak"
+  [ -s "$work/$label.soak" ] || { echo "korrin_soak with $clients clients: no figure in its report" >&2; exit 1; }
+}
+
 steps=$((30 * seconds))
-echo "seconds measured: $seconds ($steps simulation steps at 30 a second)"
+echo "seconds measured: $seconds ($steps simulation steps at 30 a second); processors: $(nproc)"
 run none 0 5
-base=$(cat "$work/none.cpu")
-awk -v c="$base" -v s="$steps" 'BEGIN { printf "baseline, no client:    %8.1f us per step\n", c / s * 1e6 }'
+soak none 0
 for n in "${sizes[@]}"; do
   run "clients$n" "$n" 5
   ready=$(grep -c '| ready yes |' "$work/clients$n.clients" || true)
   [ "$ready" -eq "$n" ] || { echo "only $ready of $n clients became ready: nothing measured" >&2; exit 1; }
-  awk -v c="$(cat "$work/clients$n.cpu")" -v b="$base" -v s="$steps" -v n="$n" -v r="$ready" 'BEGIN {
-    printf "%2d clients (%2d ready):  %8.1f us per step   ratio to baseline: %6.2f   %.1f us per client and step\n",
-           n, r, c / s * 1e6, (b > 0 ? c / b : 0), (c - b) / s / n * 1e6 }'
+  soak "clients$n" "$n"
 done
 run "spawned$soldiers" "$soldiers" 5 spawned
 [ "$(cat "$work/spawned$soldiers.spawned")" -eq "$soldiers" ] ||
   { echo "only $(cat "$work/spawned$soldiers.spawned") of $soldiers soldiers spawned: nothing measured" >&2; exit 1; }
-awk -v c="$(cat "$work/spawned$soldiers.cpu")" -v b="$(cat "$work/clients$soldiers.cpu")" -v s="$steps" -v k="$soldiers" \
-  -v n="$(cat "$work/spawned$soldiers.spawned")" -v r="$(grep -c '| disconnect none |' "$work/spawned$soldiers.clients" || true)" 'BEGIN {
-  printf "%d clients walking and firing (%2d soldiers spawned, %2d stayed): %8.1f us per step   ratio to %d idle clients: %6.2f (goal: at most 2)\n",
-         k, n, r, c / s * 1e6, k, (b > 0 ? c / b : 0) }'
+soak "spawned$soldiers" "$soldiers" --play
+
+# One line per case: the real process's microseconds per step (its processor seconds over the
+# measured steps), the manual clock's, each per client above the case without clients, and the ratio.
+line() {  # line <label> <clients> <title>
+  awk -v c="$(cat "$work/$1.cpu")" -v b="$(cat "$work/none.cpu")" -v m="$(cat "$work/$1.soak")" \
+      -v mb="$(cat "$work/none.soak")" -v s="$steps" -v n="$2" -v title="$3" 'BEGIN {
+    real = c / s * 1e6; base = b / s * 1e6
+    if (n > 0)
+      printf "%-26s real %8.1f us/step %6.1f us/client   manual clock %8.1f us/step %6.1f us/client   real/manual %5.2f\n",
+             title, real, (real - base) / n, m, (m - mb) / n, (m > 0 ? real / m : 0)
+    else
+      printf "%-26s real %8.1f us/step %17s   manual clock %8.1f us/step %17s   real/manual %5.2f\n",
+             title, real, "", m, "", (m > 0 ? real / m : 0) }'
+}
+line none 0 "no client"
+for n in "${sizes[@]}"; do line "clients$n" "$n" "$n idle clients"; done
+line "spawned$soldiers" "$soldiers" "$soldiers clients playing"
+idle=${sizes[${#sizes[@]}-1]}
+awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
+    -v idle="$(cat "$work/clients$idle.cpu")" -v play="$(cat "$work/spawned$soldiers.cpu")" -v none="$(cat "$work/none.cpu")" \
+    -v midle="$(cat "$work/clients$idle.soak")" -v mplay="$(cat "$work/spawned$soldiers.soak")" -v mnone="$(cat "$work/none.soak")" 'BEGIN {
+  printf "goals (real process first, the manual clock in brackets):\n"
+  printf "  an idle client: %.1f us per step (%.1f), goal at most 25\n", (idle - none) / s / n * 1e6, (midle - mnone) / n
+  printf "  %d idle clients, real/manual: %.2f, goal at most 1.2\n", n, (midle > 0 ? idle / s * 1e6 / midle : 0)
+  printf "  %d playing clients, real/manual: %.2f, goal at most 1.2\n", k, (mplay > 0 ? play / s * 1e6 / mplay : 0)
+  printf "  %d playing clients / %d idle ones: %.2f (%.2f), goal at most 1.5\n", k, n, (idle > 0 ? play / idle : 0),
+         (midle > 0 ? mplay / midle : 0)
+  printf "  %d playing clients: %.1f%% of one core (%.1f%%), goal at most 10%%; the server without clients: %.2f%% (%.2f%%)\n",
+         k, play / secs * 100, mplay * 30 / 1e4, none / secs * 100, mnone * 30 / 1e4 }'
 rates=(4 4 10 20 20 20)
 sizes=(260 260 350 400 512 640)
 names=(CTConnecting CTModem28Kbps CTModem56Kbps CTCable128Kbps CTCable256Kbps CTLanT1)

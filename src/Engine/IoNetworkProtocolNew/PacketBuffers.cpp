@@ -1,6 +1,7 @@
 #include "Engine/IoNetworkProtocolNew/PacketBuffers.h"
 
-#include <cstdlib>
+#include <sys/mman.h>
+
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -42,10 +43,19 @@ void copyPacket(Packet& slot, const Packet& packet) {
     if (packet.length && packet.data) std::memcpy(slot.data, packet.data, packet.length);
 }
 
-// Allocates `capacity` slots sharing one zeroed block of capacity x kMaxPacketSize bytes (freed with
-// std::free); on failure reports it for `owner` and leaves both null. calloc does not write the
-// pages of a freshly mapped block, which are zero already, so the pages of a new connection's
-// queue are only touched as datagrams land in them.
+// A zeroed block of `bytes` mapped on its own: its pages take memory only once written, so the
+// pages of a new connection's queue are only touched as datagrams land in them. (calloc gives no
+// such promise: once the heap has handed back a large block, blocks of this size come from the
+// heap, whose recycled memory calloc clears page by page.)
+unsigned char* mapBlock(size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return block != MAP_FAILED ? static_cast<unsigned char*>(block) : nullptr;
+}
+
+void unmapBlock(unsigned char* block, size_t bytes) {
+    if (block != nullptr) munmap(block, bytes);
+}
+
 // Shared blocks of containers that were destroyed, kept for the next container of the same
 // capacity: a server whose clients come and go does not map and unmap a 376 KB receive block per
 // connection. A slot's bytes past its length are never read, so a block taken from here is not
@@ -89,17 +99,19 @@ SpareBlocks& spareBlocks() {
 }
 
 void freeSharedBlock(unsigned char* block, uint32_t capacity) {
-    if (block != nullptr && !spareBlocks().give(block, capacity)) std::free(block);
+    if (block != nullptr && !spareBlocks().give(block, capacity)) unmapBlock(block, size_t(capacity) * kMaxPacketSize);
 }
 
+// Allocates `capacity` slots sharing one block of capacity x kMaxPacketSize bytes (freed with
+// freeSharedBlock); on failure reports it for `owner` and leaves both null.
 bool allocateSharedSlots(uint32_t capacity, Packet*& slots, unsigned char*& block, const char* owner) {
     slots = capacity ? new (std::nothrow) Packet[capacity] : nullptr;
     block = capacity ? spareBlocks().take(capacity) : nullptr;
-    if (capacity && block == nullptr) block = static_cast<unsigned char*>(std::calloc(capacity, kMaxPacketSize));
+    if (capacity && block == nullptr) block = mapBlock(size_t(capacity) * kMaxPacketSize);
     if (slots == nullptr || block == nullptr) {
         streamError() << "Failed to allocate memory for " << owner;
         delete[] slots;
-        std::free(block);
+        freeSharedBlock(block, capacity);
         slots = nullptr;
         block = nullptr;
         return false;
@@ -131,7 +143,10 @@ void PacketRing::popFront() {
     mSlots[mHead].sequence = 0;
     mSlots[mHead].event = PROk;
     mHead = (mHead + 1) & mMask;
-    --mCount;
+    // An emptied ring starts again at its first slot: a connection's queue, emptied every frame,
+    // keeps writing the same few slots instead of walking its whole block, whose pages are then
+    // never touched.
+    if (--mCount == 0) mHead = mTail = 0;
 }
 
 void PacketRing::clear() {
@@ -146,25 +161,11 @@ PacketBuffer::PacketBuffer(uint32_t capacity) {
         streamError() << "Failed to allocate memory for PacketBuffer";
         return;
     }
-    Packet* slots = new (std::nothrow) Packet[capacity];
-    bool ok = slots != nullptr;
-    for (uint32_t i = 0; ok && i < capacity; ++i) {
-        slots[i].data = new (std::nothrow) unsigned char[kMaxPacketSize]();
-        ok = slots[i].data != nullptr;
-    }
-    if (!ok) {
-        streamError() << "Failed to allocate memory for PacketBuffer";
-        if (slots)
-            for (uint32_t i = 0; i < capacity; ++i) delete[] slots[i].data;
-        delete[] slots;
-        return;
-    }
-    adopt(slots, capacity);
+    Packet* slots = nullptr;
+    if (allocateSharedSlots(capacity, slots, mBlock, "PacketBuffer")) adopt(slots, capacity);
 }
 
-PacketBuffer::~PacketBuffer() {
-    for (uint32_t i = 0; i < capacity(); ++i) delete[] mSlots[i].data;
-}
+PacketBuffer::~PacketBuffer() { freeSharedBlock(mBlock, capacity()); }
 
 bool PacketBuffer::pushBack(const Packet& packet) {
     if (!fitsOneDatagram(packet)) return false;

@@ -1,6 +1,7 @@
 #pragma once
 // Fixed-size datagram containers: every slot and its 1472-byte buffer exist from construction on,
-// and adding or removing never allocates.
+// and adding or removing never allocates. The slots of a container share one block of
+// capacity x 1472 bytes, whose pages are only touched as datagrams land in them.
 #include <cstdint>
 
 #include "Engine/IoNetworkProtocolNew/PResult.h"
@@ -47,16 +48,19 @@ private:
     uint32_t mCapacity = 0, mMask = 0;
 };
 
-// The send side: every slot has its own buffer.
+// The send side.
 class PacketBuffer : public PacketRing {
 public:
     explicit PacketBuffer(uint32_t capacity);
     ~PacketBuffer();
 
     bool pushBack(const Packet& packet);
+
+private:
+    unsigned char* mBlock = nullptr;
 };
 
-// The receive side: the slots share one block of capacity x 1472 bytes.
+// The receive side.
 class PacketQueue : public PacketRing {
 public:
     explicit PacketQueue(uint32_t capacity);

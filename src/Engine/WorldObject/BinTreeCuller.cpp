@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/CullerPlanes.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/StreamUtil.h"
 #include "Engine/WorldObject/IObject.h"
@@ -321,7 +322,8 @@ void BinTreeCuller::appendGetObjects(const Vec3& centre, float radius, std::vect
 }
 
 void BinTreeCuller::appendLeaves(Node* start, std::vector<IObject*>* out, bool usePredicate) {
-    std::vector<Node*> pending{start};
+    std::vector<Node*>& pending = mLeafStack;
+    pending.assign(1, start);
     while (!pending.empty()) {
         Node* n = pending.back();
         pending.pop_back();
@@ -342,21 +344,14 @@ void BinTreeCuller::getObjects(const Frustum& frustum, std::vector<IObject*>& in
     mFrustum = frustum;
     const bool usePredicate = predicate != nullptr && (predicate->getFlags() & 0x2u) == 0;
     static constexpr int planeOrder[6] = {4, 5, 0, 1, 2, 3};
+    const CullerPlanes<6> planes(mFrustum, planeOrder);
     mStack.assign(1, mRoot);
     while (!mStack.empty()) {
         Node* n = mStack.back();
         mStack.pop_back();
-        const Vec3 c(n->x, n->y, n->z);
-        bool outside = false, whollyInside = true;
-        for (int p : planeOrder) {
-            float d = mFrustum.mWorldPlanes[p].distance(c);
-            if (d > n->radius) {
-                outside = true;
-                break;
-            }
-            if (!(d + n->radius < 0)) whollyInside = false;
-        }
-        if (outside) continue;
+        const auto side = planes.side(n->x, n->y, n->z, n->radius);
+        if (side == CullerPlanes<6>::Outside) continue;
+        const bool whollyInside = side == CullerPlanes<6>::Inside;
         if (n->isLeaf()) {
             IObject* object = binObjectOf(n);
             if (usePredicate && !predicate->predicate(object)) continue;

@@ -90,6 +90,7 @@ private:
     float mQueryRadius = 0;
     Frustum mFrustum;
     std::vector<Node*> mStack;
+    std::vector<Node*> mLeafStack;  // appendLeaves', which runs inside a frustum walk
 };
 
 }  // namespace vosk::zarn::world

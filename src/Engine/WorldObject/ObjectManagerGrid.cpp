@@ -10,6 +10,7 @@
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObject/CullerPlanes.h"
 #include "Engine/WorldObject/EffectBundleLod.h"
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObject/IObject.h"
@@ -258,22 +259,17 @@ void ObjectManager::frustumQuery(ICuller* staticCuller, ICuller* dynamicCuller, 
     if (dynamicCuller) dynamicCuller->getObjects(frustum, mInsideList, mPartialList, predicate);
 
     // Objects crossing the boundary: their spheres against the six planes.
+    static constexpr int everyPlane[6] = {0, 1, 2, 3, 4, 5};
+    const CullerPlanes<6> planes(frustum, everyPlane);
     for (IObject* object : mPartialList) {
         if (testPartial) {
             const Vec3 p = translationOf(object);
-            const float r = object->getBoundingRadius();
-            bool outside = false;
-            for (const Plane& plane : frustum.mWorldPlanes)
-                if (plane.distance(p) > r) {
-                    outside = true;
-                    break;
-                }
-            if (outside) continue;
+            if (planes.side(p.x, p.y, p.z, object->getBoundingRadius()) == CullerPlanes<6>::Outside) continue;
         }
         mInsideList.push_back(object);
     }
     if (wantsRootsOnly(predicate)) {
-        out = mInsideList;
+        out.swap(mInsideList);  // the next query clears what `out` held
         return;
     }
 

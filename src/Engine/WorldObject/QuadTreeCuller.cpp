@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/CullerPlanes.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 
@@ -256,30 +257,25 @@ void QuadTreeCuller::getObjects(const Frustum& frustum, std::vector<IObject*>& i
 
 void QuadTreeCuller::frustumWalk(Node* start, bool visibility) {
     static constexpr int planeOrder[4] = {4, 5, 0, 1};
+    const CullerPlanes<4> planes(mFrustum, planeOrder);
     const float height = mFrustum.mMatrix[13];
-    std::vector<Node*> pending{start};
+    std::vector<Node*>& pending = mStack;
+    pending.assign(1, start);
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
-        const Vec3 c(node->centre.x, height, node->centre.z);
-        bool outside = false, whollyInside = true;
-        for (int p : planeOrder) {
-            const float d = mFrustum.mWorldPlanes[p].distance(c);
-            if (d > node->radius) {
-                outside = true;
-                break;
-            }
-            if (!(d + node->radius < 0)) whollyInside = false;
-        }
-        if (outside) continue;
-        if (whollyInside) {
+        const auto side = planes.side(node->centre.x, height, node->centre.z, node->radius);
+        if (side == CullerPlanes<4>::Outside) continue;
+        if (side == CullerPlanes<4>::Inside) {
             takeAll(node, visibility);
             continue;
         }
         for (Entry* entry : node->entries) {
+            // Only an entry taken in this walk carries its stamp: testing it first spares reading
+            // the object again for each further node it is stored in.
+            if (entry->stamp == mStamp) continue;
             IObject* object = quadObjectOf(entry);
             if (visibility && (object->getFlags() & OFIsVisible) == 0) continue;
-            if (entry->stamp == mStamp) continue;
             entry->stamp = mStamp;
             if (!visibility && !mPredicate->predicate(object)) continue;
             mPartial->push_back(object);
@@ -295,17 +291,18 @@ void QuadTreeCuller::frustumWalk(Node* start, bool visibility) {
 void QuadTreeCuller::takeAll(Node* top, bool visibility) {
     mInsideCentre = top->centre;
     mInsideRadius = top->radius;
-    std::vector<Node*> pending{top};
+    std::vector<Node*>& pending = mTakeStack;
+    pending.assign(1, top);
     while (!pending.empty()) {
         Node* node = pending.back();
         pending.pop_back();
         for (Entry* entry : node->entries) {
+            if (entry->stamp == mStamp) continue;
             IObject* object = quadObjectOf(entry);
             if (visibility) {
-                if ((object->getFlags() & OFIsVisible) == 0 || entry->stamp == mStamp) continue;
+                if ((object->getFlags() & OFIsVisible) == 0) continue;
                 entry->stamp = mStamp;
             } else {
-                if (entry->stamp == mStamp) continue;
                 entry->stamp = mStamp;
                 if (!mPredicate->predicate(object)) continue;
             }

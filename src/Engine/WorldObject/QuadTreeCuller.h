@@ -97,6 +97,7 @@ private:
     Vec3 mInsideCentre{0, 0, 0};
     float mInsideRadius = 0;
     std::vector<Node*> mStack;
+    std::vector<Node*> mTakeStack;  // takeAll's, which runs inside a frustum walk
 };
 
 }  // namespace vosk::zarn::world

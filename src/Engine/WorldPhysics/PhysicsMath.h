@@ -1,6 +1,8 @@
 #pragma once
 // Small vector helpers of the physics steps.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <ostream>
 
 #include "Engine/Math/Matrix.h"
@@ -11,6 +13,14 @@ namespace vosk::zarn::world::physics_math {
 inline Vec3 scaled(const Vec3& v, float s) { return Vec3(v.x * s, v.y * s, v.z * s); }
 inline Vec3 divided(const Vec3& v, float s) { return Vec3(v.x / s, v.y / s, v.z / s); }
 inline bool hasNaN(const Vec3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+
+// Whether none of the n floats is infinite or NaN, tested without a branch per element: only an
+// exponent of all ones (infinity, NaN) carries into the sign bit when one is added to it.
+inline bool allFiniteFloats(const float* values, int n) {
+    uint32_t carries = 0;
+    for (int i = 0; i < n; ++i) carries |= (std::bit_cast<uint32_t>(values[i]) & 0x7F800000u) + 0x00800000u;
+    return (carries & 0x80000000u) == 0;
+}
 
 // Row r (0: x axis, 1: y axis, 2: z axis) of a transformation.
 inline Vec3 row(const Mat4& m, int r) { return Vec3(m.m[4 * r], m.m[4 * r + 1], m.m[4 * r + 2]); }

@@ -11,6 +11,7 @@
 
 namespace vosk::zarn::world {
 
+using physics_math::allFiniteFloats;
 using physics_math::divided;
 using physics_math::hasNaN;
 using physics_math::projection;
@@ -53,14 +54,12 @@ geom::IGeometry* getDragGeometry(IObject* object) { return object != nullptr ? g
 // ---- Pass-through and accessors -----------------------------------------------------------------
 
 void PhysicsNode::setAbsoluteTransformation(const Mat4& transformation) {
-    for (float element : transformation.m) {
-        if (!std::isfinite(element)) {
-            if (mayWarn()) {
-                streamDebug() << "checkMat4ForNAN";
-                streamDebug() << "Mat4 nan for: " << templateNameOf(object());
-            }
-            return;
+    if (!allFiniteFloats(transformation.m, 16)) {
+        if (mayWarn()) {
+            streamDebug() << "checkMat4ForNAN";
+            streamDebug() << "Mat4 nan for: " << templateNameOf(object());
         }
+        return;
     }
     if (object() != nullptr) object()->setAbsoluteTransformation(transformation);
 }
@@ -97,10 +96,9 @@ void PhysicsNode::reset() {
 bool PhysicsNode::mayWarn() { return mWarnings.allow(); }
 
 bool PhysicsNode::stateIsFinite() const {
-    if (!allFinite(mPositionalSpeed) || !allFinite(mRotationalSpeed)) return false;
-    for (float element : getAbsoluteTransformation().m)
-        if (!std::isfinite(element)) return false;
-    return true;
+    const float speeds[6] = {mPositionalSpeed.x, mPositionalSpeed.y, mPositionalSpeed.z,
+                             mRotationalSpeed.x, mRotationalSpeed.y, mRotationalSpeed.z};
+    return allFiniteFloats(speeds, 6) && allFiniteFloats(getAbsoluteTransformation().m, 16);
 }
 
 // ---- Hierarchy and forces at a point ---------------------------------------------------------------
@@ -249,7 +247,8 @@ void PhysicsNode::updatePhysics(float time) {
 }
 
 void PhysicsNode::updatePositionalPhysics(float time) {
-    const std::string& name = templateNameOf(object());
+    // The template name only for a message.
+    const auto name = [this]() -> const std::string& { return templateNameOf(object()); };
     if (hasNaN(mPositionalAcceleration)) {
         mPositionalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
         if (mayWarn()) streamDebug() << "mPositionalAcceleration nan corrected";
@@ -261,25 +260,25 @@ void PhysicsNode::updatePositionalPhysics(float time) {
     const float accelerationSqr = mPositionalAcceleration.getMagnitudeSqr();
     if (accelerationSqr > kAccelerationLimitSqr) {
         mPositionalAcceleration = scaled(mPositionalAcceleration, kAccelerationLimit / std::sqrt(accelerationSqr));
-        if (mayWarn()) streamWarning() << "Acceleration too big for (clipped): " << name << ": " << Slashed{mPositionalAcceleration};
+        if (mayWarn()) streamWarning() << "Acceleration too big for (clipped): " << name() << ": " << Slashed{mPositionalAcceleration};
     }
     if (m_positionalFriction.getMagnitudeSqr() > kFrictionLimitSqr) {
-        if (mayWarn()) streamDebug() << "Friction too big for: " << name << ": " << Slashed{m_positionalFriction};
+        if (mayWarn()) streamDebug() << "Friction too big for: " << name() << ": " << Slashed{m_positionalFriction};
         m_positionalFriction = Vec3(0.0f, 0.0f, 0.0f);
     }
     if (hasNaN(mPositionalAcceleration)) {
-        if (mayWarn()) streamDebug() << "Nan was for mPositionalAcceleration:" << name << "  deltaTime:" << time;
+        if (mayWarn()) streamDebug() << "Nan was for mPositionalAcceleration:" << name() << "  deltaTime:" << time;
         mPositionalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
     }
     if (hasNaN(m_positionalFriction)) {
-        if (mayWarn()) streamDebug() << "Nan was for m_positionalFriction:" << name << "  deltaTime:" << time;
+        if (mayWarn()) streamDebug() << "Nan was for m_positionalFriction:" << name() << "  deltaTime:" << time;
         m_positionalFriction = Vec3(0.0f, 0.0f, 0.0f);
     }
     mPositionalSpeed += scaled(mPositionalAcceleration, time);
     mPositionalSpeed += scaled(m_positionalFriction, time);
     // A speed set from outside may be out of range; it would never settle again.
     if (!allFinite(mPositionalSpeed)) {
-        if (mayWarn()) streamDebug() << "Positional speed not finite for: " << name;
+        if (mayWarn()) streamDebug() << "Positional speed not finite for: " << name();
         mPositionalSpeed = Vec3(0.0f, 0.0f, 0.0f);
     }
     const Pos3& position = getAbsolutePosition();
@@ -291,27 +290,27 @@ void PhysicsNode::updatePositionalPhysics(float time) {
 
 void PhysicsNode::updateRotationalPhysics(float time) {
     IObject* owner = object();
-    const std::string& name = templateNameOf(owner);
+    const auto name = [owner]() -> const std::string& { return templateNameOf(owner); };
     if (hasNaN(m_rotationalFriction)) {
         m_rotationalFriction = Vec3(0.0f, 0.0f, 0.0f);
-        if (mayWarn()) streamDebug() << " corrected nan for rotational friction for:" << name;
+        if (mayWarn()) streamDebug() << " corrected nan for rotational friction for:" << name();
     }
     if (hasNaN(mRotationalAcceleration)) {
         mRotationalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
-        if (mayWarn()) streamDebug() << " corrected nan for rotational acceleration for:" << name;
+        if (mayWarn()) streamDebug() << " corrected nan for rotational acceleration for:" << name();
     }
     const float accelerationSqr = mRotationalAcceleration.getMagnitudeSqr();
     if (accelerationSqr > kAccelerationLimitSqr) {
-        if (mayWarn()) streamDebug() << "Rotational Acceleration too big for (clipped): " << name << ": " << Slashed{mRotationalAcceleration};
+        if (mayWarn()) streamDebug() << "Rotational Acceleration too big for (clipped): " << name() << ": " << Slashed{mRotationalAcceleration};
         mRotationalAcceleration = scaled(mRotationalAcceleration, kAccelerationLimit / std::sqrt(accelerationSqr));
     }
     geom::IGeometry* geometry = getDragGeometry(owner);
     if (hasNaN(m_rotationalFriction)) {
-        if (mayWarn()) streamDebug() << "Nan was for m_rotationalFriction:" << name << "  deltaTime:" << time;
+        if (mayWarn()) streamDebug() << "Nan was for m_rotationalFriction:" << name() << "  deltaTime:" << time;
         m_rotationalFriction = Vec3(0.0f, 0.0f, 0.0f);
     }
     if (hasNaN(mRotationalAcceleration)) {
-        if (mayWarn()) streamDebug() << "Nan was for mRotationalAcceleration:" << name << "  deltaTime:" << time;
+        if (mayWarn()) streamDebug() << "Nan was for mRotationalAcceleration:" << name() << "  deltaTime:" << time;
         mRotationalAcceleration = Vec3(0.0f, 0.0f, 0.0f);
     }
 
@@ -319,11 +318,11 @@ void PhysicsNode::updateRotationalPhysics(float time) {
     if (geometry == nullptr || hasSimplePhysics(owner)) {
         change = scaled(mRotationalAcceleration + m_rotationalFriction, time / kFixedRotationalInertia);
         if (change.getMagnitudeSqr() > kAccelerationLimitSqr) {
-            if (mayWarn()) streamDebug() << "Rotational Acc too big for: " << name << ": " << Slashed{change};
+            if (mayWarn()) streamDebug() << "Rotational Acc too big for: " << name() << ": " << Slashed{change};
             change = Vec3(0.0f, 0.0f, 0.0f);
         }
         if (!allFinite(change)) {
-            if (mayWarn()) streamDebug() << "Nan was for acc2:" << name << "  deltaTime:" << time;
+            if (mayWarn()) streamDebug() << "Nan was for acc2:" << name() << "  deltaTime:" << time;
             change = Vec3(0.0f, 0.0f, 0.0f);
         }
     } else {
@@ -331,7 +330,7 @@ void PhysicsNode::updateRotationalPhysics(float time) {
         getGeometryInertia(geometry, izz, iyy, ixx);
         const Mat4& m = getAbsoluteTransformation();
         if (m_rotationalFriction.getMagnitudeSqr() > kRotationalFrictionLimitSqr) {
-            if (mayWarn()) streamDebug() << "Rotational Friction too big for: " << name << ": " << Slashed{m_rotationalFriction};
+            if (mayWarn()) streamDebug() << "Rotational Friction too big for: " << name() << ": " << Slashed{m_rotationalFriction};
             m_rotationalFriction = Vec3(0.0f, 0.0f, 0.0f);
         }
         const Vec3 sum = mRotationalAcceleration + m_rotationalFriction;
@@ -340,7 +339,7 @@ void PhysicsNode::updateRotationalPhysics(float time) {
                  scaled(projection(sum, row(m, 0)), time / (ixx * mInertiaModifier.x));
         // A flat box has no inertia about one axis: an infinite change is dropped like a NaN one.
         if (!allFinite(change)) {
-            if (mayWarn()) streamDebug() << "Nan was for acc:" << name;
+            if (mayWarn()) streamDebug() << "Nan was for acc:" << name();
             change = Vec3(0.0f, 0.0f, 0.0f);
         }
     }
@@ -349,7 +348,7 @@ void PhysicsNode::updateRotationalPhysics(float time) {
     float speedSqr = mRotationalSpeed.getMagnitudeSqr();
     if (!std::isfinite(speedSqr)) {
         // So fast that its length overflows: no axis can be taken from it.
-        if (mayWarn()) streamDebug() << "Rotational speed not finite for: " << name;
+        if (mayWarn()) streamDebug() << "Rotational speed not finite for: " << name();
         mRotationalSpeed = Vec3(0.0f, 0.0f, 0.0f);
         speedSqr = 0.0f;
     }

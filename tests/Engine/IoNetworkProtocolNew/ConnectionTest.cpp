@@ -166,6 +166,51 @@ TEST(PacketContainers, CapacityOrderAndSizeChecks) {
     EXPECT_EQ(save.get(2), nullptr);
 }
 
+// A ring emptied after every datagram or two keeps filling its first slots (the pages of the rest
+// of its block stay untouched), and one filled while it drains keeps its order.
+TEST(PacketContainers, EmptiedRingsStartAgainAtTheirFirstSlot) {
+    unsigned char bytes[16] = {};
+    Packet p;
+    p.data = bytes;
+    p.length = sizeof bytes;
+    PacketQueue queue(8);
+    PacketBuffer buffer(8);
+    ASSERT_TRUE(queue.insert(p));
+    ASSERT_TRUE(buffer.pushBack(p));
+    const unsigned char* firstQueueSlot = queue.getFront()->data;
+    const unsigned char* firstBufferSlot = buffer.getFront()->data;
+    queue.popFront();
+    buffer.popFront();
+    for (int round = 0; round < 20; ++round) {
+        const int waiting = 1 + round % 2;
+        for (int k = 0; k < waiting; ++k) {
+            bytes[0] = static_cast<unsigned char>(round * 2 + k);
+            ASSERT_TRUE(queue.insert(p));
+            ASSERT_TRUE(buffer.pushBack(p));
+        }
+        EXPECT_EQ(queue.getFront()->data, firstQueueSlot);
+        EXPECT_EQ(buffer.getFront()->data, firstBufferSlot);
+        for (int k = 0; k < waiting; ++k) {
+            EXPECT_EQ(queue.getFront()->data[0], round * 2 + k);
+            EXPECT_EQ(buffer.getFront()->data[0], round * 2 + k);
+            queue.popFront();
+            buffer.popFront();
+        }
+        EXPECT_TRUE(queue.empty());
+    }
+    // Around the end of the ring, never emptied: first in, first out.
+    for (int k = 0; k < 6; ++k) {
+        bytes[0] = static_cast<unsigned char>(k);
+        ASSERT_TRUE(queue.insert(p));
+    }
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(queue.getFront()->data[0], k);
+        queue.popFront();
+        bytes[0] = static_cast<unsigned char>(k + 6);
+        ASSERT_TRUE(queue.insert(p));
+    }
+}
+
 // The shared blocks of destroyed containers serve the next ones: every live container still
 // has a block of its own, and a reused block carries the new datagrams.
 TEST(PacketContainers, DestroyedContainersBlocksServeTheNextOnesWithoutSharing) {

@@ -3,11 +3,13 @@
 // range.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <sstream>
 #include <string>
 
+#include "Engine/WorldPhysics/PhysicsMath.h"
 #include "Engine/WorldPhysics/PhysicsWorld.h"
 
 using namespace physics_world;
@@ -420,4 +422,31 @@ TEST_F(PhysicsNodes, AStateThatIsNotFiniteIsRefusedAtTheStepAndTheBodyRests) {
         EXPECT_EQ(node->getRotationalSpeed(), Vec3(0, 0, 0));
         EXPECT_EQ(body->getAbsolutePosition(), before);
     }
+}
+
+// The finiteness test of speeds and transformations: every float class, at every place of a
+// transformation's sixteen.
+TEST(PhysicsMath, AllFiniteFloatsFindsEveryInfinityAndNaN) {
+    const struct {
+        float value;
+        bool finite;
+    } cases[] = {{0.0f, true},
+                 {-0.0f, true},
+                 {std::numeric_limits<float>::denorm_min(), true},
+                 {-std::numeric_limits<float>::min(), true},
+                 {std::numeric_limits<float>::max(), true},
+                 {-std::numeric_limits<float>::max(), true},
+                 {kInf, false},
+                 {-kInf, false},
+                 {kNaN, false},
+                 {-kNaN, false},
+                 {std::numeric_limits<float>::signaling_NaN(), false},
+                 {std::bit_cast<float>(0x7FFFFFFFu), false}};
+    for (const auto& c : cases)
+        for (int at = 0; at < 16; ++at) {
+            float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, -7, 9, 1};
+            m[at] = c.value;
+            EXPECT_EQ(physics_math::allFiniteFloats(m, 16), c.finite) << c.value << " at " << at;
+            EXPECT_EQ(physics_math::allFiniteFloats(m, at), true) << "only the first " << at;
+        }
 }
