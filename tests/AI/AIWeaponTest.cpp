@@ -3,6 +3,8 @@
 // skill, and the shots a player fired with the weapon's kind.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "AI/IAITimer.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
@@ -11,6 +13,8 @@
 #include "TestPlayerRecord.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObjTemplBase/Camera.h"
+#include "Engine/WorldObject/Rotation.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
@@ -178,6 +182,84 @@ TEST_F(Weapons, ProjectilesLeaveAtTheFirearmTemplatesProjectilePosition) {
     EXPECT_EQ(capture.expressions(), "false|We don't use bundles any more.;");
     bundled->release();
     twin->release();
+}
+
+// A soldier's body whose player is the test's.
+class Body final : public vosk::zarn::world::PlayerControlObject {
+public:
+    explicit Body(const vosk::zarn::world::PlayerControlObjectTemplate* t) : PlayerControlObject(t) {}
+    vosk::zarn::world::IPlayer* getOccupingPlayer() const override { return occupant; }
+    vosk::zarn::world::IPlayer* occupant = nullptr;
+};
+
+vosk::zarn::Mat4 turned(float yaw, const Vec3& at) {
+    vosk::zarn::Mat4 m = vosk::zarn::Mat4::getIdentity();
+    vosk::zarn::world::setRotationFromYawPitchRoll(m, yaw, 0.0f, 0.0f);
+    m(3, 0) = at.x, m(3, 1) = at.y, m(3, 2) = at.z;
+    return m;
+}
+
+// A weapon fires from and along its firearm's firing frame. The rifle follows the soldier's body,
+// while the aim turns his view onto the target: a rifle that fires along the view gives the view's
+// frame and place, live and in a known copy, which follows the view at its next update; one that
+// fires along its own frame, or has no view to fire along, gives the rifle's.
+TEST_F(Weapons, AWeaponsFrameAndPositionAreItsFirearmsFiringFrame) {
+    using vosk::zarn::Mat4;
+    vosk::zarn::world::PlayerControlObjectTemplate soldierTemplate;
+    vosk::zarn::world::CameraTemplate eyeTemplate;
+    const struct {
+        const char* name;
+        bool alongView, withView, fromView;
+    } cases[] = {
+        {"alongTheView", true, true, true},
+        {"alongItsOwnFrame", false, true, false},
+        {"noViewToFireAlong", true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arm rifle;
+        rifle.alongView = c.alongView;
+        ai::AIWeapon* gun = armoury.weapon(rifle);
+        FireArms& held = firearmOf(gun);
+        auto* body = new Body(&soldierTemplate);
+        body->setAbsoluteTransformation(turned(20.0f, Vec3(10.0f, 0.0f, 20.0f)));
+        held.addRef();
+        body->addChild(&held);
+        held.setRelativeTransformation(turned(0.0f, Vec3(0.3f, 1.2f, 0.5f)));
+        auto* eye = static_cast<vosk::zarn::world::Camera*>(eyeTemplate.createObject());
+        body->addChild(eye);
+        eye->setRelativeTransformation(turned(30.0f, Vec3(0.0f, 1.6f, 0.0f)));
+        korrin_test::BotPlayer player(1);
+        if (c.withView) player.setCamera(eye);
+        body->occupant = &player;
+
+        const auto expectFiringFrame = [&](const ai::AIWeapon& weapon) {
+            const Mat4 frame = c.fromView ? eye->getAbsoluteTransformation() : held.getAbsoluteTransformation();
+            EXPECT_EQ(weapon.getAbsoluteTransformation(), frame);
+            EXPECT_EQ(weapon.getPosition(), vosk::zarn::Pos3(frame(3, 0), frame(3, 1), frame(3, 2)));
+        };
+        // The view looks 30 degrees away from the rifle, from 0.4 m above it.
+        const Mat4& view = eye->getAbsoluteTransformation();
+        const Mat4& own = held.getAbsoluteTransformation();
+        ASSERT_NEAR(view(2, 0) * own(2, 0) + view(2, 1) * own(2, 1) + view(2, 2) * own(2, 2), std::cos(0.5236f), 1e-4f);
+        ASSERT_NEAR(view(3, 1) - own(3, 1), 0.4f, 1e-5f);
+        expectFiringFrame(*gun);
+        ai::AIWeapon* known = ai::AIWeapon::makeKnown(*gun);
+        ASSERT_NE(known, nullptr);
+        expectFiringFrame(*known);
+        eye->setRelativeTransformation(turned(-40.0f, Vec3(0.0f, 1.6f, 0.1f)));
+        known->update();
+        expectFiringFrame(*known);
+        expectFiringFrame(*gun);
+
+        known->release();
+        body->occupant = nullptr;
+        body->removeChild(eye);
+        eye->release();
+        body->removeChild(&held);
+        held.release();
+        body->release();
+    }
 }
 
 // A bundle answers for its firearms: its first firearm's heat and auto-reload flags (taken at init),

@@ -43,6 +43,7 @@ struct Arm {
     int magazines = 1;
     const char* name = "";  // the firearm template's
     const char* projectile = "";  // the name of its projectile's template
+    bool alongView = false;  // its firearm fires along the view of the soldier holding it
 };
 
 // Real AI weapons over real firearms (from the world's object memory, which the object module
@@ -95,6 +96,7 @@ public:
         firearmTemplate.setNumOfMag(arm.magazines);
         firearmTemplate.setAutoReload(arm.autoReload);
         firearmTemplate.setHeatAddWhenFire(arm.heatPerShot);
+        firearmTemplate.setFireInCameraDof(arm.alongView);
         auto* firearm = new FireArms(&firearmTemplate);
         firearm->mags() = std::vector<int>(size_t(arm.magazines > 0 ? arm.magazines : 0), arm.rounds);
         firearms.push_back(firearm);

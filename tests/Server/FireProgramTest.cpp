@@ -110,14 +110,18 @@ constexpr int kFireBehaviour = 4;  // the soldiers' Fire behaviour
 
 // The co-operative copy with two bots, both on the second side (the first side's share of the
 // team ratio is 0), a second point of that side 3 m beside its own and the first side's two points
-// 3 m apart 40 m in front of them.
+// 3 m apart 40 m in front of them. Both bot points are turned by 4.29 degrees towards +x, so that
+// each bot stands facing the soldier 3 m to the right of the one straight ahead of it: the soldier
+// nearest to both bots is the one the bot at 224 does not face.
 void prepareTwoOnTwo(const fs::path& dir) {
     korrin_test::playWithBots(dir, "game.serverAxisTeamRatio 0", 2);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     replaceInFile(objects, "244/7.03125/236", std::string(kClientPoint) + "\nObject.rotation 180/0/0");
     replaceInFile(objects, "248/7.03125/232", "227/7.2/304\nObject.rotation 180/0/0");
     const std::string botPoint = std::string("Object.absolutePosition ") + kBotPoint;
-    replaceInFile(objects, botPoint, botPoint + "\nObject.create SpawnPointBase2\nObject.absolutePosition 221/6.99140625/264");
+    const std::string turned = "\nObject.rotation 4.29/0/0";
+    replaceInFile(objects, botPoint,
+                  botPoint + turned + "\nObject.create SpawnPointBase2\nObject.absolutePosition 221/6.99140625/264" + turned);
 }
 
 // The bot spots the standing soldier 40 m in front of it, fires its rifle at him and kills him: the
@@ -202,10 +206,10 @@ TEST(FireProgram, ABotWithOnlyAnIndirectWeaponDoesNotFire) {
     EXPECT_NE(range.lastBehaviour, kFireBehaviour) << out;
 }
 
-// Two bots against two soldiers standing 3 m apart 40 m in front of them: each bot takes one of them
-// and turns its view to him while its body, turned within a few degrees, may still face the other;
-// the bots' shots leave along their views, so they aim by their views and shoot both soldiers dead,
-// each killed by a bot's player.
+// Two bots against two soldiers standing 3 m apart 40 m in front of them, each bot's body facing a
+// soldier: each bot takes one of them and turns its view to him while its body, turned only to
+// within a few degrees, may still face the other; the bots' shots leave along their views, so they
+// aim by their views and shoot both soldiers dead, each killed by a bot's player.
 TEST(FireProgram, TwoBotsShootTwoStandingEnemiesDead) {
     PlayServer server(prepareTwoOnTwo);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
