@@ -12,10 +12,12 @@
 #include "AI/AIMain.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/UDPSocket.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/Setup.h"
+#include "QVSpawnSystem/TrueRandom.h"
 #include "SampleCopy.h"
 #include "Server/ModuleTable.h"
 #include "TestPaths.h"
@@ -31,6 +33,39 @@ const vosk::zarn::Clock* gAIClock = nullptr;
 double aiSeconds() { return gAIClock != nullptr ? gAIClock->seconds() : 0.0; }
 
 constexpr int64_t kNoWake = std::numeric_limits<int64_t>::max();
+
+using SentDatagram = std::function<void(const vosk::network::ISocket::Address&, const unsigned char*, int)>;
+
+// The game socket that shows what it sends: still a UDP socket, which the socket manager's wait
+// watches.
+class ShownSocket final : public vosk::network::UDPSocket {
+public:
+    explicit ShownSocket(const SentDatagram& shown) : mShown(shown) {}
+    bool send(const unsigned char* data, int length) override {
+        mShown(getPeerAddress(), data, length);
+        return UDPSocket::send(data, length);
+    }
+
+private:
+    const SentDatagram& mShown;
+};
+
+// The socket manager whose listening sockets (the server's game socket) show what they send.
+class ShowingSocketManager final : public vosk::network::SocketManager {
+public:
+    explicit ShowingSocketManager(SentDatagram shown) : mShown(std::move(shown)) {}
+    vosk::network::ISocket* listen(const std::string& address, bool blocking) override {
+        auto* socket = new ShownSocket(mShown);
+        if (!socket->listen(address, blocking)) {
+            delete socket;
+            return nullptr;
+        }
+        return socket;
+    }
+
+private:
+    SentDatagram mShown;
+};
 
 }  // namespace
 
@@ -138,10 +173,19 @@ void PlayServer::start(const PlayOptions& options) {
     gAIClock = mClock.get();
     vosk::qv::ai::AIMain::setClock(&aiSeconds);
     mSetup = std::make_unique<vosk::qv::Setup>(vosk::qv::moduleTable);
+    // The game's chance sequence, which the program seeds with the time, starts at the same place
+    // in every run: the same inputs give the same game.
+    vosk::TrueRandom::init();
+    std::srand(1);
     mSetup->setClock(*mClock);
     mSetup->mErrorStream = &mErrors;
-    const bool started = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine()) &&
-                         mSetup->initWorld();
+    const bool engine = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine());
+    if (engine && options.sent) {
+        delete vosk::zarn::io::socketManager;
+        vosk::zarn::io::socketManager = new ShowingSocketManager(options.sent);
+        mShowsSent = true;
+    }
+    const bool started = engine && mSetup->initWorld();
     if (started) vosk::qv::runScript("korrin/Game/Startup.con");
     takeOutput();
     mGameServer = started ? dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game.get()) : nullptr;
@@ -151,6 +195,8 @@ PlayServer::~PlayServer() {
     mClients.clear();  // they leave the server
     if (mSetup != nullptr && !mShutDown) shutDown();
     mSetup.reset();
+    // The socket manager shows nothing more to a test that is over.
+    if (mShowsSent) vosk::zarn::io::setSocketManager();
     vosk::qv::ai::AIMain::setClock(nullptr);
     gAIClock = nullptr;
     vosk::zarn::setChannelStream(nullptr);
