@@ -75,6 +75,9 @@ public:
     // The connection's one budget of log lines about its peer: the events it receives and sends
     // and every line the server writes about what the peer sent or made it do.
     StreamLogLimit& getLogLimit() { return mReceiveLog; }
+    // A block written or read takes the time of its log lines once.
+    int transmit(zarn::io::BitStream& stream, PacketStatus& status, uint32_t byteBudget) override;
+    bool processReceivedPacket(zarn::io::BitStream& stream) override;
 
 private:
     ~GameEventManager() override;
