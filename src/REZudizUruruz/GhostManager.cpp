@@ -164,6 +164,7 @@ void GhostTable::erase(const GhostObject* ghost) {
         if (page[ghost->networkableId & 0xFF] == id + 1) page[ghost->networkableId & 0xFF] = 0;
     mByGhostId[id] = nullptr;
     mUsed[id / 64] &= ~(uint64_t(1) << (id % 64));
+    mMarked[id / 64] &= ~(uint64_t(1) << (id % 64));
     --mCount;
 }
 
@@ -176,12 +177,12 @@ GhostObject* GhostTable::first() const {
 // ---- Heaps ----------------------------------------------------------------------------------------
 
 void GhostPriorityQueue::push(GhostObject* ghost) {
-    mHeap.push_back(ghost);
-    std::push_heap(mHeap.begin(), mHeap.end(), GhostLessComp());
+    mHeap.push_back({ghost->accumulatedPriority, ghost});
+    std::push_heap(mHeap.begin(), mHeap.end());
 }
 
 void GhostPriorityQueue::pop() {
-    std::pop_heap(mHeap.begin(), mHeap.end(), GhostLessComp());
+    std::pop_heap(mHeap.begin(), mHeap.end());
     mHeap.pop_back();
 }
 
@@ -257,6 +258,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
             g->descriptor = d;
             std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
             g->dirtyMask.count = static_cast<int32_t>(std::min(d->mProperties.size(), static_cast<size_t>(kMaxMasks)));
+            mGhosts.mark(g);
         }
         g->action = GAUpdate;
         if (!(keepHigher && g->priority < kTopPriority && g->priority > priority)) g->priority = priority;
@@ -294,6 +296,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
         if (info == nullptr || !info->getForceNetworkableId()) g->sendable = false;
     }
     mGhosts.insert(g);
+    mGhosts.mark(g);
 }
 
 void GhostManager::removeGhostObject(NetworkableDescriptor* d) {
@@ -305,6 +308,7 @@ void GhostManager::removeGhostObject(GhostObject* ghost) {
     if (ghost == nullptr) return;
     ghost->priority = kTopPriority;
     ghost->action = GARemove;
+    mGhosts.mark(ghost);
 }
 
 bool GhostManager::isGhosted(const NetworkableDescriptor* d) const {
@@ -316,22 +320,28 @@ const GhostObject* GhostManager::findGhost(uint16_t networkableId) const {
 }
 
 void GhostManager::resetGhostStates() {
-    mGhosts.forEach([](GhostObject* g) {
+    mGhosts.forEach([this](GhostObject* g) {
         if (g->isStatic) {
             g->priority = kStaticPriority;
         } else {
             g->priority = kTopPriority;
             g->action = GARemove;
+            mGhosts.mark(g);
         }
     });
 }
 
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
-    for (const auto& [d, mask] : changes) {
+    // The descriptors lie apart in memory: each one's id is asked for a few changes ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (i + kAhead < changes.size()) __builtin_prefetch(changes[i + kAhead].first);
+        const auto& [d, mask] = changes[i];
         if (d == nullptr) continue;
         GhostObject* g = mGhosts.byNetworkId(d->mId);
         if (g == nullptr) continue;
         for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= mask.masks[k];
+        mGhosts.mark(g);
     }
 }
 
@@ -339,11 +349,13 @@ void GhostManager::update(uint32_t tick) {
     mGhostQueue.clear();
     mTick = tick;
     mTime = static_cast<double>(tick) / zarn::g_simulationFps;
-    mGhosts.forEach([this](GhostObject* g) {
-        if (g->action == GAUpdate && allZero(g->dirtyMask)) return;
-        if (!g->sendable) return;
+    // Only a marked ghost can have something to send.
+    mGhosts.forEachMarked([this](GhostObject* g) {
+        if (g->action == GAUpdate && allZero(g->dirtyMask)) return false;
+        if (!g->sendable) return true;
         g->accumulatedPriority += g->priority;
         mGhostQueue.push(g);
+        return true;
     });
 }
 
@@ -364,7 +376,10 @@ bool GhostManager::updatePlayerControlObject(QVPlayer* player, int) {
 
 void GhostManager::addGhostable(uint16_t id) {
     mGhostables.insert(id);
-    if (GhostObject* g = mGhosts.byNetworkId(id)) g->sendable = true;
+    if (GhostObject* g = mGhosts.byNetworkId(id)) {
+        g->sendable = true;
+        mGhosts.mark(g);
+    }
 }
 
 void GhostManager::removeGhostable(uint16_t id) { mGhostables.erase(id); }
@@ -377,8 +392,10 @@ void GhostManager::reset() {
 
 void GhostManager::removeOldGhosts(bool all) {
     mRemoveList.clear();
-    mGhosts.forEach([&](GhostObject* g) {
+    // A ghost to be removed is marked.
+    mGhosts.forEachMarked([&](GhostObject* g) {
         if (g->action == GARemove && (all || g->accumulatedPriority <= 0.0f)) mRemoveList.push_back(g->ghostId);
+        return true;
     });
     for (uint16_t id : mRemoveList) {
         GhostObject* g = mGhosts.byGhostId(id);
@@ -666,6 +683,7 @@ void GhostManager::handlePacketStatus(PacketStatus&, bool& delivered) {
             if (g == nullptr) continue;
             for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= masks->masks[k];
             g->priority = kTopPriority;
+            mGhosts.mark(g);
         }
         mLostMasks.clear();
     }

@@ -87,33 +87,50 @@ public:
                 f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
     }
 
+    // The ghosts that may have something to send: every ghost whose state changed, that is to be
+    // removed or that became sendable is marked; a mark is taken back once the ghost is found to
+    // be an update with nothing changed.
+    void mark(const GhostObject* ghost) { mMarked[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
+    // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
+    // answers true. f may change the ghosts but not the table.
+    template <class F>
+    void forEachMarked(F&& f) {
+        for (int word = 0; word < kWords; ++word)
+            for (uint64_t bits = mMarked[word]; bits != 0; bits &= bits - 1) {
+                const int bit = __builtin_ctzll(bits);
+                if (!f(mByGhostId[word * 64 + bit])) mMarked[word] &= ~(uint64_t(1) << bit);
+            }
+    }
+
 private:
     static constexpr int kWords = (kSlots + 63) / 64;
     GhostObject* mByGhostId[kSlots] = {};
     uint64_t mUsed[kWords] = {};
+    uint64_t mMarked[kWords] = {};
     // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed.
     std::unique_ptr<uint16_t[]> mPages[256];
     size_t mCount = 0;
 };
 
 // The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
-// Emptying it keeps its storage.
-struct GhostLessComp {
-    bool operator()(const GhostObject* a, const GhostObject* b) const {
-        return a->accumulatedPriority < b->accumulatedPriority;
-    }
-};
+// Each entry holds its ghost's key, which does not change while the ghost waits, so the heap
+// compares without reaching into the ghosts. Emptying it keeps its storage.
 class GhostPriorityQueue {
 public:
     void push(GhostObject* ghost);
-    GhostObject* top() const { return mHeap.front(); }
+    GhostObject* top() const { return mHeap.front().ghost; }
     void pop();
     bool empty() const { return mHeap.empty(); }
     size_t size() const { return mHeap.size(); }
     void clear() { mHeap.clear(); }
 
 private:
-    std::vector<GhostObject*> mHeap;
+    struct Entry {
+        float key;
+        GhostObject* ghost;
+        bool operator<(const Entry& other) const { return key < other.key; }
+    };
+    std::vector<Entry> mHeap;
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.
