@@ -233,17 +233,6 @@ inline std::string answerTo(ServerConsole& server, const std::string& lines, int
     return out.substr(from, out.find(close, from) - from);
 }
 
-// A bot's position on the ground plane as the server answers it; `asked` numbers the question.
-inline bool botPosition(ServerConsole& server, int& asked, float& x, float& z, int bot = 3) {
-    const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return false;
-    std::istringstream at(between(server.out(), open, close));
-    float y = 0.0f;
-    char slash = 0;
-    return bool(at >> x >> slash >> y >> slash >> z);
-}
-
 // A place as the console writes it ("x/y/z"); found when the text reads as one.
 struct ConsolePlace {
     float x = 0, y = 0, z = 0;
@@ -274,6 +263,24 @@ inline ConsolePlace objectPlace(ServerConsole& server, const std::string& object
             place.found = true;
     }
     return place;
+}
+
+// The x and z of a position answer "x/y/z".
+inline bool groundPosition(const std::string& text, float& x, float& z) {
+    const ConsolePlace place = placeIn(text);
+    if (place.found) {
+        x = place.x;
+        z = place.z;
+    }
+    return place.found;
+}
+
+// A bot's position on the ground plane as the server answers it; `asked` numbers the question.
+inline bool botPosition(ServerConsole& server, int& asked, float& x, float& z, int bot = 3) {
+    const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return false;
+    return groundPosition(between(server.out(), open, close), x, z);
 }
 
 }  // namespace korrin_test

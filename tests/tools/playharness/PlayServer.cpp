@@ -16,6 +16,7 @@
 #include "AI/Module/AIMain.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/UDPSocket.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
@@ -43,6 +44,39 @@ constexpr int64_t kNoWake = std::numeric_limits<int64_t>::max();
 // Thrown in the new run's place when the server restarts itself.
 struct CaughtRestart {
     std::vector<std::string> arguments;
+};
+
+using SentDatagram = std::function<void(const vosk::network::ISocket::Address&, const unsigned char*, int)>;
+
+// The game socket that shows what it sends: still a UDP socket, which the socket manager's wait
+// watches.
+class ShownSocket final : public vosk::network::UDPSocket {
+public:
+    explicit ShownSocket(const SentDatagram& shown) : mShown(shown) {}
+    bool send(const unsigned char* data, int length) override {
+        mShown(getPeerAddress(), data, length);
+        return UDPSocket::send(data, length);
+    }
+
+private:
+    const SentDatagram& mShown;
+};
+
+// The socket manager whose listening sockets (the server's game socket) show what they send.
+class ShowingSocketManager final : public vosk::network::SocketManager {
+public:
+    explicit ShowingSocketManager(SentDatagram shown) : mShown(std::move(shown)) {}
+    vosk::network::ISocket* listen(const std::string& address, bool blocking) override {
+        auto* socket = new ShownSocket(mShown);
+        if (!socket->listen(address, blocking)) {
+            delete socket;
+            return nullptr;
+        }
+        return socket;
+    }
+
+private:
+    SentDatagram mShown;
 };
 
 }  // namespace
@@ -296,8 +330,13 @@ void PlayServer::start(const PlayOptions& options) {
     mSetup->setClock(*mClock);
     vosk::qv::setRestartInterception([](const std::vector<std::string>& arguments) { throw CaughtRestart{arguments}; });
     mSetup->mErrorStream = &mErrors;
-    const bool started = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine()) &&
-                         mSetup->initWorld();
+    const bool engine = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine());
+    if (engine && options.sent) {
+        delete vosk::zarn::io::socketManager;
+        vosk::zarn::io::socketManager = new ShowingSocketManager(options.sent);
+        mShowsSent = true;
+    }
+    const bool started = engine && mSetup->initWorld();
     if (started) vosk::qv::runScript("korrin/Game/Startup.con");
     takeOutput();
     mGameServer = started ? dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game.get()) : nullptr;
@@ -308,6 +347,8 @@ PlayServer::~PlayServer() {
     if (mSetup != nullptr && !mShutDown) shutDown();
     mSetup.reset();
     vosk::qv::setRestartInterception(nullptr);
+    // The socket manager shows nothing more to a test that is over.
+    if (mShowsSent) vosk::zarn::io::setSocketManager();
     vosk::qv::ai::AIMain::setClock(nullptr);
     gAIClock = nullptr;
     vosk::zarn::setChannelStream(nullptr);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/IoNetwork/ISocket.h"
 #include "ServerConsole.h"
 #include "tools/testclient/ClientRun.h"
 
@@ -45,6 +46,8 @@ struct PlayOptions {
     // out() keeps what the server writes; without it only `echo` gets it.
     bool keepOutput = true;
     std::ostream* echo = nullptr;
+    // Sees every datagram the server's game socket sends (what it sends and to whom), as it goes.
+    std::function<void(const vosk::network::ISocket::Address& to, const unsigned char* bytes, int length)> sent;
 };
 
 class PlayServer;
@@ -169,6 +172,7 @@ private:
     int mInput = -1, mSavedInput = -1;
     std::vector<std::unique_ptr<PlayClients>> mClients;
     bool mPolling = false;
+    bool mShowsSent = false;
 };
 
 }  // namespace korrin_test
