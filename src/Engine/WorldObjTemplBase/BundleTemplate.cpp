@@ -4,7 +4,6 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Core/StringUtils.h"
 #include "Engine/Math/VectorComponents.h"
 #include "Engine/Tool/ToolMath.h"
 #include "Engine/WorldObjTemplBase/Bundle.h"
@@ -75,12 +74,6 @@ BundleTemplate::TemplateInfo* BundleTemplate::record(int index) const {
 const BundleTemplate::TemplateInfo* BundleTemplate::getTemplateInfo(int index) const { return record(index); }
 
 void BundleTemplate::addTemplate(const std::string& name) {
-    // Like a record past the limit, a name the script form could not read back adds nothing, and
-    // the record commands that follow change no other record.
-    if (!acceptsScriptWord("ObjectTemplate.addTemplate", name)) {
-        mActiveMemberId = -1;
-        return;
-    }
     if (getNoTemplates() >= kMaxRecords) {
         streamWarning() << getName() << " addTemplate() refused, a bundle holds at most " << kMaxRecords
                         << " children:" << name;
