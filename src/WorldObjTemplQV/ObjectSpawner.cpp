@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObjTemplVehicle/Engine.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
@@ -379,6 +380,10 @@ void* ObjectSpawnerTemplate::queryImplementation(uint32_t classId) {
 }
 
 IObject* ObjectSpawnerTemplate::createObject() const { return new ObjectSpawner(this); }
+
+void ObjectSpawnerTemplate::setObjectTemplate(uint32_t team, const std::string& name) {
+    if (acceptsScriptWord("ObjectTemplate.setObjectTemplate", name)) mTeamTemplates.emplace(team, name);
+}
 
 std::string ObjectSpawnerTemplate::getObjectTemplate() const {
     std::string names;

@@ -30,7 +30,8 @@ public:
     bool makeScript(io::IStream* stream) override;
 
     // A team that has a name keeps the first one.
-    void setObjectTemplate(uint32_t team, const std::string& name) { mTeamTemplates.emplace(team, name); }
+    // A name the script form could not read back as its word is refused with a warning.
+    void setObjectTemplate(uint32_t team, const std::string& name);
     void setObjectTemplate(const std::string& name) { setObjectTemplate(0, name); }
     // Every name in team order, each followed by a line feed.
     std::string getObjectTemplate() const;

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IPlayer.h"
@@ -44,6 +45,7 @@ void SupplyDepotTemplate::addAmmoType(int type, int maxStored, float perSec, flo
 
 void SupplyDepotTemplate::addVehicleType(const std::string& templateName, int maxStored, float repairAmount,
                                          float restoredPerSec) {
+    if (!acceptsScriptWord("ObjectTemplate.addVehicleType", templateName)) return;
     mVehicleNames.push_back(templateName);
     mArmorStartStored.push_back(float(maxStored));
     m_armorMaxStored.push_back(float(maxStored));

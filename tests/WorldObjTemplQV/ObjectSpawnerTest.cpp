@@ -173,6 +173,7 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
         {"ObjectTemplate.setObjectTemplate 2 boat", ""},
         {"ObjectTemplate.setObjectTemplate 1 jeep", ""},
         {"ObjectTemplate.setObjectTemplate 1 other", ""},  // the first name of a team stays
+        {"ObjectTemplate.setObjectTemplate 3 \"\"", ""},    // refused: its line would not read back
         {"ObjectTemplate.objectTemplate", "jeep\nboat\n"},
         {"ObjectTemplate.spawnDelay 20", ""},
         {"ObjectTemplate.minSpawnDelay", "20"},
@@ -202,9 +203,11 @@ TEST_F(ObjectSpawners, TheTemplateSavesWhatDiffersAndReadsBackToTheSameText) {
               "ObjectTemplate.spawnOffset 0/2.5/0\nObjectTemplate.team 2\nObjectTemplate.holdObject 1\n"
               "ObjectTemplate.teamOnVehicle 1\n");
 
+    EXPECT_NE(world.takeChannel().find("\nSTREAM_WARNING: ObjectTemplate.setObjectTemplate: \"\" refused: an empty name"),
+              std::string::npos);
+
     // Read back on its own: the same text, and the damage when lost at its default.
     objectTemplateManager->deleteAll();
-    world.takeChannel();
     std::istringstream in(saved);
     for (std::string line; std::getline(in, line);) EXPECT_EQ(runLine(line).find("Unknown"), std::string::npos) << line;
     EXPECT_EQ(korrin_test::templateScriptOf("full"), saved);

@@ -152,7 +152,12 @@ TEST_F(Depots, TheDepotTemplateWritesOnlyWhatDiffersAndAlwaysItsHealthLine) {
     SupplyDepotTemplate* t = depotTemplate("full", {"radius 4.5", "team -1", "workOnSoldiers 0", "workOnVehicles 1",
                                                     "addAmmoType 3 -1 5 0", "addAmmoType 3 100 2 0.5",
                                                     "addAmmoType 7 1500000 1 1", "addVehicleType jeep 200 15 10",
-                                                    "addVehicleType tank 2000000 15 10", "setHealth 2000000 2 1"});
+                                                    "addVehicleType tank 2000000 15 10", "addVehicleType \"\" 5 1 1",
+                                                    "setHealth 2000000 2 1"});
+    // A vehicle type without a name would write a line that does not read back: refused.
+    EXPECT_NE(w.world.channel.str().find("\nSTREAM_WARNING: ObjectTemplate.addVehicleType: \"\" refused: an empty name"),
+              std::string::npos)
+        << w.world.channel.str();
     // Stores of millions are written whole: read back, "1.5e+06" would be a store of 1.
     const std::string full =
         "ObjectTemplate.create SupplyDepot full\nObjectTemplate.radius 4.5\nObjectTemplate.team -1\n"

@@ -14,7 +14,9 @@ Little-endian, floats IEEE single.
 
 usage:
   mesh_files.py samples PATH W H [EMPTY...]   W x H samples; sample i lies at (i+1, 2(i+1), 3(i+1))
-                                              with normal (0, 1, 0), except the EMPTY indexes
+                                              with normal (0, 1, 0), except the EMPTY indexes;
+                                              nan:I gives sample I a NaN normal y, inf:I a
+                                              position x of -infinity
   mesh_files.py header PATH W H COUNT         the header W, H followed by COUNT filled samples
   mesh_files.py raw PATH HEX                  the bytes HEX
   mesh_files.py lods PATH                     a level section of two levels (two blocks, then
@@ -205,19 +207,22 @@ def triangle():
     return data + u32(0) + u32(0) + u32(0)
 
 
-def sample(i, empty):
+def sample(i, empty, fault=None):
     if empty:
         return f32(0) * 6
     n = float(i + 1)
-    return f32(n) + f32(2 * n) + f32(3 * n) + f32(0) + f32(1) + f32(0)
+    x = float("-inf") if fault == "inf" else n
+    ny = float("nan") if fault == "nan" else 1
+    return f32(x) + f32(2 * n) + f32(3 * n) + f32(0) + f32(ny) + f32(0)
 
 
 def main(argv):
     kind = argv[1]
     if kind == "samples":
         path, w, h = argv[2], int(argv[3]), int(argv[4])
-        empty = {int(x) for x in argv[5:]}
-        data = u32(w) + u32(h) + b"".join(sample(i, i in empty) for i in range(w * h))
+        empty = {int(x) for x in argv[5:] if ":" not in x}
+        faults = {int(x.split(":")[1]): x.split(":")[0] for x in argv[5:] if ":" in x}
+        data = u32(w) + u32(h) + b"".join(sample(i, i in empty, faults.get(i)) for i in range(w * h))
     elif kind == "header":
         path, w, h, count = argv[2], int(argv[3]), int(argv[4]), int(argv[5])
         data = u32(w) + u32(h) + b"".join(sample(i, False) for i in range(count))

@@ -19,7 +19,9 @@ usage:
 Keys of write: angles=N (default 8), collider=ID (class id, with the test collider's form; default 0), version=N,
   blocks=N (the first list's count as written), namelen=N (the first name's length as written),
   vertices=N, indexes=N (the counts as written), badindex=1 (the last index equals the vertex
-  count), cutcollider=1 (the file ends inside the collider's points).
+  count), cutcollider=1 (the file ends inside the collider's points), nan=box (the bounding
+  box's max y is NaN), nan=lighting (the lighting box's min x is -infinity), nan=vertex (vertex 2's
+  normal z is NaN), nan=tex (vertex 3's second texture u is infinity).
 The summary: one line per field: "version V", "angles A", "box ...", "lighting ...",
 "blocks L: v1 v2 name, ..." per list, "collider ID [points]", "vertices N | vertex | ...",
 "indexes i i i ...". Numbers are printed with repr of the stored single-precision value.
@@ -44,8 +46,12 @@ def pack_tree(opts):
     version = int(opts.get("version", 3))
     collider = int(opts.get("collider", "0"), 0)
     out = bytearray(struct.pack("<III", version, 0, int(opts.get("angles", SAMPLE["angles"]))))
-    for box in (SAMPLE["box"], SAMPLE["lighting"]):
-        out += struct.pack("<6f", *box[0], *box[1])
+    nan = opts.get("nan")
+    for name in ("box", "lighting"):
+        corners = list(SAMPLE[name][0]) + list(SAMPLE[name][1])
+        if nan == name:
+            corners[4 if name == "box" else 0] = float("nan") if name == "box" else float("-inf")
+        out += struct.pack("<6f", *corners)
     for n, blocks in enumerate(SAMPLE["blocks"]):
         count = int(opts["blocks"]) if n == 0 and "blocks" in opts else len(blocks)
         out += struct.pack("<I", count)
@@ -61,7 +67,11 @@ def pack_tree(opts):
         out += points
     vertices = SAMPLE["vertices"]
     out += struct.pack("<I", int(opts.get("vertices", len(vertices))))
-    for pos, normal, diffuse, t0, t1 in vertices:
+    for k, (pos, normal, diffuse, t0, t1) in enumerate(vertices):
+        if nan == "vertex" and k == 2:
+            normal = (normal[0], normal[1], float("nan"))
+        if nan == "tex" and k == 3:
+            t1 = (float("inf"), t1[1])
         out += struct.pack("<6fI4f", *pos, *normal, diffuse, *t0, *t1)
     indexes = list(SAMPLE["indexes"])
     if opts.get("badindex") == "1":
@@ -157,6 +167,7 @@ def main(argv):
             "indexes_past_file": {"indexes": "1000000"},
             "index_equal_vertex_count": {"badindex": "1"},
             "cut_in_collider": {"collider": test, "cutcollider": "1"},
+            "nan_vertex": {"collider": test, "nan": "vertex"},
         }
         for name, opts in seeds.items():
             write("%s/%s" % (folder, name), opts)

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Engine/Core/Debug.h"
+
 namespace vosk::zarn {
 
 namespace {
@@ -160,6 +162,14 @@ bool isScriptSafeValue(const std::string& value, bool quoted) {
                                                              value[0] == 'C'))
         return false;
     return true;
+}
+
+bool acceptsScriptWord(const char* what, const std::string& name) {
+    if (!name.empty() && isScriptSafeValue(name, false)) return true;
+    streamWarning() << what << ": \"" << escapeForLog(name)
+                    << "\" refused: an empty name, or one with a blank, a quote, a control character or a beginning "
+                       "of \"v_\" or \"c_\", cannot be kept in a script";
+    return false;
 }
 
 bool isPlainFileName(const std::string& name) {

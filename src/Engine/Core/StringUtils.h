@@ -37,6 +37,11 @@ std::string escapeForLog(const std::string& text);
 // variable or a constant ("v_", "c_").
 bool isScriptSafeValue(const std::string& value, bool quoted);
 
+// Whether a name can be written as one unquoted word of a script line the server writes, and read
+// back as the same word: not empty, and isScriptSafeValue unquoted. When it cannot, a warning names
+// `what` (the command that sets it) and the name.
+bool acceptsScriptWord(const char* what, const std::string& name);
+
 // Whether a name taken from outside can stand as one file or folder name in a path the server
 // writes: not empty, no path separator (either kind) or drive colon, no "..", no double quote and
 // no control character.

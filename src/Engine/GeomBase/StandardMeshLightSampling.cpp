@@ -7,6 +7,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/MathUtils.h"
 
 namespace vosk::zarn::geom {
 
@@ -83,9 +84,16 @@ bool StandardMeshLightSampling::load(io::IStream* stream, const std::string& fil
         }
         for (size_t i = 0; i < n; ++i) {
             const uint8_t* p = bytes.data() + i * kSampleBytes;
+            float values[6];
+            for (int k = 0; k < 6; ++k) values[k] = littleEndianFloatAt(p + 4 * k);
+            if (!allFinite(values, 6)) {
+                streamWarning() << "Error loading standardmesh lightsampling file: " << fileName << ": sample "
+                                << first + i << " holds a value that is not a finite number";
+                return false;
+            }
             Sample& s = samples[first + i];
-            s.position = Vec3(littleEndianFloatAt(p), littleEndianFloatAt(p + 4), littleEndianFloatAt(p + 8));
-            s.normal = Vec3(littleEndianFloatAt(p + 12), littleEndianFloatAt(p + 16), littleEndianFloatAt(p + 20));
+            s.position = Vec3(values[0], values[1], values[2]);
+            s.normal = Vec3(values[3], values[4], values[5]);
         }
     }
     mWidth = width;

@@ -10,6 +10,7 @@
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/IStreamPersist.h"
 #include "Engine/Io/StreamUtil.h"
+#include "Engine/Math/MathUtils.h"
 #include "Engine/Math/Random.h"
 
 namespace vosk::zarn::geom {
@@ -166,6 +167,10 @@ bool TreeMeshTemplate::load(io::IStream* stream, const std::string& name) {
     uint32_t angleCount = 0;
     LocalBoundingBox box{Vec3(0, 0, 0), Vec3(0, 0, 0)}, lightingBox{Vec3(0, 0, 0), Vec3(0, 0, 0)};
     if (!in.u32(angleCount) || !in.box(box) || !in.box(lightingBox)) return refuse("it ends inside its boxes");
+    const float corners[12] = {box.min.x,         box.min.y,         box.min.z,         box.max.x,
+                               box.max.y,         box.max.z,         lightingBox.min.x, lightingBox.min.y,
+                               lightingBox.min.z, lightingBox.max.x, lightingBox.max.y, lightingBox.max.z};
+    if (!allFinite(corners, 12)) return refuse("a corner of its boxes is not a finite number");
 
     std::vector<Block> blocks[4];
     for (int list = 0; list < 4; ++list) {
@@ -213,6 +218,15 @@ bool TreeMeshTemplate::load(io::IStream* stream, const std::string& name) {
     if (!io::readElements(stream, vertexCount, vertices)) {
         dropCollider();
         return refuse("a vertex is cut short");
+    }
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const VertexDifNormal2SetTex2D& v = vertices[i];
+        const float values[10] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y,
+                                  v.normal.z,   v.tex0.x,     v.tex0.y,     v.tex1.x,   v.tex1.y};
+        if (!allFinite(values, 10)) {
+            dropCollider();
+            return refuse("vertex " + std::to_string(i) + " holds a value that is not a finite number");
+        }
     }
     uint32_t indexCount = 0;
     if (!in.u32(indexCount) || !in.fits(indexCount, 2)) {

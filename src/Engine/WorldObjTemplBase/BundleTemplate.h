@@ -83,6 +83,8 @@ public:
     // The record the record commands address when given no index; one value for all bundle
     // templates.
     static int getActiveMemberId() { return mActiveMemberId; }
+    // No record is active: the record commands that follow change nothing.
+    static void clearActiveMember() { mActiveMemberId = -1; }
     // Puts the variant counter that random geometry counts share back to its start value.
     static void resetRandomGeometryCounter();
 

@@ -97,6 +97,7 @@ uint32_t SimpleObjectTemplate::roundUpHitPoints(float value) {
 }
 
 void SimpleObjectTemplate::addArmorEffect(int level, const std::string& name, const Vec3& position) {
+    if (!acceptsScriptWord("ObjectTemplate.addArmorEffect", name)) return;
     mArmorEffectLevels.push_back(level);
     mArmorEffectNames.push_back(name);
     mArmorEffectPositions.push_back(position);

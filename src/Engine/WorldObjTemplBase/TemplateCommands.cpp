@@ -5,6 +5,7 @@
 // and the first active binding under a name answers.
 #include <string>
 
+#include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
@@ -190,8 +191,17 @@ ConsoleMethod<Text(int)> sGetTemplate(
     list, "getTemplate",
     [](int index) { return static_cast<IBundleTemplate&>(bundle()).getTemplate(recordIndex(index, 1)); },
     kOnBundleNoIndex);
+// A member's name is written back as a word: like a record past the limit, one that could not
+// read back adds nothing, and the record commands that follow change no other record.
 ConsoleMethod<void(Text)> sAddTemplate(
-    list, "addTemplate", [](Text name) { static_cast<IBundleTemplate&>(bundle()).addTemplate(name); }, kOnBundle);
+    list, "addTemplate",
+    [](Text name) {
+        if (acceptsScriptWord("ObjectTemplate.addTemplate", name))
+            static_cast<IBundleTemplate&>(bundle()).addTemplate(name);
+        else
+            BundleTemplate::clearActiveMember();
+    },
+    kOnBundle);
 ConsoleMethod<void(int)> sRemoveTemplate(
     list, "removeTemplate", [](int index) { static_cast<IBundleTemplate&>(bundle()).removeTemplate(index); },
     kOnBundle);

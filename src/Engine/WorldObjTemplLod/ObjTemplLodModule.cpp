@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "Engine/Core/ClassManager.h"
+#include "Engine/Core/StringUtils.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/Io/MemStream.h"
@@ -226,7 +227,9 @@ std::istream& operator>>(std::istream& in, ILodSelectorTemplate*& selectorTempla
 
 ILodSelectorTemplate* lodSelectorTemplate_create(const std::string& kind, const std::string& name) {
     uint32_t classId = 0;
-    if (!lodSelectorTemplateClassOf(kind, classId) || lodSelectorTemplateManager == nullptr) {
+    // The name begins the selector's saved script: it must read back from it.
+    if (!acceptsScriptWord("LodSelectorTemplate.create", name) || !lodSelectorTemplateClassOf(kind, classId) ||
+        lodSelectorTemplateManager == nullptr) {
         if (lodSelectorTemplateManager != nullptr) lodSelectorTemplateManager->setActive(nullptr);
         return nullptr;
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Engine/Core/StringUtils.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Io/PathCheck.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -85,7 +86,7 @@ ConsoleReadOnlyProperty<const IObjectTemplate*> sObjectTemplate(
     {.active = &hasActiveObject});
 ConsoleProperty<std::string> sObjectName(
     worldCommands(), "name", [] { return activeObject()->getName(); },
-    [](std::string name) { activeObject()->setName(name); }, {.active = &hasActiveObject});
+    [](std::string name) { activeObject()->setName(name); }, {.active = &hasActiveObject, .scriptSafeText = true});
 ConsoleProperty<Pos3> sObjectAbsolutePosition(
     worldCommands(), "absolutePosition", [] { return activeObject()->getAbsolutePosition(); },
     [](Pos3 position) { activeObject()->setAbsolutePosition(position); }, {.active = &hasActiveObject});
@@ -146,9 +147,14 @@ void setTemplateFlag(bool on) {
         activeTemplate()->updateFlags(0, Mask);
 }
 
-// A failed create leaves no active template (the manager clears it).
+// A failed create leaves no active template (the manager clears it). The name begins the
+// template's saved script: one that could not read back from it is refused.
 IObjectTemplate* createObjectTemplate(Text className, Text name) {
     if (objectTemplateManager == nullptr) return nullptr;
+    if (!acceptsScriptWord("ObjectTemplate.create", name)) {
+        objectTemplateManager->setActiveObjectTemplate(nullptr);
+        return nullptr;
+    }
     return const_cast<IObjectTemplate*>(objectTemplateManager->createTemplate(className, name));
 }
 

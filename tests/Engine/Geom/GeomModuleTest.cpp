@@ -77,6 +77,13 @@ TEST_F(GeomModuleTest, CreateMakesTheKindsTemplateActiveAndReportsWhatFails) {
     EXPECT_EQ(channels(), "\nSTREAM_WARNING: ------------- GeometryTemplate:rock found. create fails. ");
     EXPECT_EQ(geometryTemplateManager->getActive(), nullptr);
 
+    // A name that could not begin the template's saved script is refused where it is given.
+    run("GeometryTemplate.create TestMesh Pebble");
+    EXPECT_EQ(run("GeometryTemplate.create TestMesh \"\""), "No geometry template");
+    EXPECT_EQ(channels(), "\nSTREAM_WARNING: GeometryTemplate.create: \"\" refused: an empty name, or one with a blank, a "
+                          "quote, a control character or a beginning of \"v_\" or \"c_\", cannot be kept in a script");
+    EXPECT_EQ(geometryTemplateManager->getActive(), nullptr);
+
     // A kind is taken as written; the class manager ignores its case.
     EXPECT_EQ(run("geometryTemplate.create testshape Tree"), "Tree");
     EXPECT_EQ(geometryTemplateManager->getActive()->getClassID(), CID_TestShape);

@@ -82,17 +82,23 @@ TEST_F(MeshLightSampling, RefusedFiles) {
     const struct {
         const char* what;
         std::string arguments;
+        std::string reason;
     } cases[] = {
-        {"missing file", "raw " + mDir / "other.samples" + " 00"},
-        {"width x height past 2^32", "header " + mDir / "mesh.samples" + " 65536 65537 1"},
-        {"fewer samples than the header", "header " + mDir / "mesh.samples" + " 2 2 3"},
-        {"shorter than the header", "raw " + mDir / "mesh.samples" + " 02000000020000"},
+        {"missing file", "raw " + mDir / "other.samples" + " 00", ""},
+        {"width x height past 2^32", "header " + mDir / "mesh.samples" + " 65536 65537 1", ""},
+        {"fewer samples than the header", "header " + mDir / "mesh.samples" + " 2 2 3", ""},
+        {"shorter than the header", "raw " + mDir / "mesh.samples" + " 02000000020000", ""},
+        {"a normal that is no number", "samples " + mDir / "mesh.samples" + " 3 2 nan:4",
+         ": sample 4 holds a value that is not a finite number"},
+        {"an infinite position", "samples " + mDir / "mesh.samples" + " 2 1 inf:0",
+         ": sample 0 holds a value that is not a finite number"},
     };
     for (const auto& c : cases) {
         std::remove((mDir / "mesh.samples").c_str());
         StandardMeshLightSampling* s = sampler(c.arguments, false);
         EXPECT_EQ(channels(), "\nSTREAM_DEBUG: Lightmap name: Levels/x/ObjectLightmaps/mesh_0-0-0.tga"
-                              "\nSTREAM_WARNING: Error loading standardmesh lightsampling file: mesh.samples")
+                              "\nSTREAM_WARNING: Error loading standardmesh lightsampling file: mesh.samples" +
+                                  c.reason)
             << c.what;
         EXPECT_TRUE(s->getSampleList().empty()) << c.what;
         EXPECT_TRUE(s->getLightmap().empty()) << c.what;

@@ -197,6 +197,11 @@ TEST_F(TreeTest, HostileFilesAreRefusedWithTheirMessagesAndCreateNothingOutsideT
         {"vertices=1000000", "it counts 1000000 vertices, more than the file holds"},
         {"indexes=1000000", "it counts 1000000 indexes, more than the file holds"},
         {"badindex=1", "index 5 is 4, not below the 4 vertices"},
+        {"nan=box", "\"bad.tm\" refused: a corner of its boxes is not a finite number"},
+        {"nan=lighting", "\"bad.tm\" refused: a corner of its boxes is not a finite number"},
+        {"nan=vertex collider=" + std::to_string(treetest::CID_TestCollider),
+         "\"bad.tm\" refused: vertex 2 holds a value that is not a finite number"},
+        {"nan=tex", "\"bad.tm\" refused: vertex 3 holds a value that is not a finite number"},
         {"cutcollider=1 collider=" + std::to_string(treetest::CID_TestCollider),
          "\nSTREAM_WARNING: Error loading collision mesh"},
     };
@@ -213,8 +218,9 @@ TEST_F(TreeTest, HostileFilesAreRefusedWithTheirMessagesAndCreateNothingOutsideT
         EXPECT_NE(said.find(c.message), std::string::npos) << said;
         EXPECT_EQ(said.find("Hope this"), std::string::npos);
     }
-    // Only the file cut inside its collider made one, and released it again.
-    EXPECT_EQ(TestCollider::created() - collidersBefore, 1);
+    // Only the file cut inside its collider and the one with a NaN vertex after it made one, and
+    // released it again.
+    EXPECT_EQ(TestCollider::created() - collidersBefore, 2);
 
     AssertCapture capture;
     writeText(mDir / "TreeMesh/short.tm", std::string("\x03\x00\x00\x00\x00\x00", 6));

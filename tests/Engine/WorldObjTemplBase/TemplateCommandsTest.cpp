@@ -356,4 +356,43 @@ TEST_F(TemplateCommands, AnAiTemplateNameReadsBackOrIsRefused) {
     EXPECT_EQ(world.takeChannel(), "");
 }
 
+// Template names, bundle member names and armour effect names are written back as words: an
+// empty one, or one a script could not read back, is refused where it is set with one warning,
+// and nothing else changes: a refused create leaves no active template, a refused member leaves
+// no active record for the record commands that follow.
+TEST_F(TemplateCommands, NamesWrittenAsWordsAreRefusedWhenTheyCouldNotReadBack) {
+    const std::string refusal = "\" refused: an empty name, or one with a blank, a quote, a control character or a "
+                                "beginning of \"v_\" or \"c_\", cannot be kept in a script";
+    runScript("ObjectTemplate.create Bundle crate\nObjectTemplate.hasArmor 1\nObjectTemplate.addTemplate lid\n"
+              "ObjectTemplate.addArmorEffect 1 smoke 0/1/0\n");
+    world.takeChannel();
+    const std::string before = saveAll({"crate"});
+    const struct {
+        std::string line, warning;
+    } cases[] = {
+        {"ObjectTemplate.create SimpleObject \"\"", "ObjectTemplate.create: \"" + refusal},
+        {"ObjectTemplate.create SimpleObject bo\x01x", "ObjectTemplate.create: \"bo\\x01x" + refusal},
+        {"ObjectTemplate.addTemplate \"\"", "ObjectTemplate.addTemplate: \"" + refusal},
+        {"ObjectTemplate.addTemplate hin\x7fge", "ObjectTemplate.addTemplate: \"hin\\x7fge" + refusal},
+        {"ObjectTemplate.addArmorEffect 2 \"\" 1/1/1", "ObjectTemplate.addArmorEffect: \"" + refusal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        activate("crate");
+        runLine(c.line);
+        // Would move the crate's active record "lid" if a refused line had left it active.
+        runLine("ObjectTemplate.setPosition 5/5/5");
+        EXPECT_EQ(world.takeChannel(), "\nSTREAM_WARNING: " + c.warning);
+        EXPECT_EQ(saveAll({"crate"}), before);
+    }
+    EXPECT_EQ(named(""), nullptr);
+    // A name of a word is taken, and its script reads back.
+    runLine("ObjectTemplate.create SimpleObject box");
+    EXPECT_EQ(runLine("ObjectTemplate.name"), "box");
+    objectTemplateManager->deleteAll();
+    runScript(before);
+    EXPECT_EQ(saveAll({"crate"}), before);
+    EXPECT_EQ(world.takeChannel(), "");
+}
+
 }  // namespace

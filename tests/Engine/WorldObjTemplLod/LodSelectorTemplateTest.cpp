@@ -127,6 +127,13 @@ TEST_F(SelectorTemplates, TheDistanceExampleOnTheConsole) {
     EXPECT_EQ(lod.run("LodSelectorTemplate.create Distance other"), "No lod selector template");
     EXPECT_EQ(lodSelectorTemplateManager->getActive(), nullptr);
     EXPECT_EQ(lod.run("LodSelectorTemplate.printScript"), "");
+    // An empty name would begin a script that does not read back: refused, nothing active.
+    lod.run("LodSelectorTemplate.create distanceselector far");
+    lod.world.takeChannel();
+    EXPECT_EQ(lod.run("LodSelectorTemplate.create DistanceSelector \"\""), "No lod selector template");
+    EXPECT_EQ(lod.world.takeChannel().find("\nSTREAM_WARNING: LodSelectorTemplate.create: \"\" refused: an empty name"),
+              0u);
+    EXPECT_EQ(lodSelectorTemplateManager->getActive(), nullptr);
     EXPECT_EQ(lod.run("Renderer.lodObjectDistanceLodFactor 4"), "");
     EXPECT_EQ(LodObject::m_distanceLodFactor, 4.0f);
 }

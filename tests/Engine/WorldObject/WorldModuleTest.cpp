@@ -268,6 +268,13 @@ TEST_F(WorldCommands, ObjectCommandsNeedAnActiveObject) {
     EXPECT_EQ(runLine("Object.name crate7"), "");
     EXPECT_EQ(o->getName(), "crate7");
     EXPECT_EQ(objectManager->getObjectFromNameHash("CRATE7"), o);
+    // The name is written back as a word of the object's script: one that could not read back so
+    // is refused, and the name stays.
+    out();
+    EXPECT_EQ(runLine("Object.name cr\x01te"), "");
+    EXPECT_EQ(o->getName(), "crate7");
+    const std::string said = out();
+    EXPECT_NE(said.find("name: \"cr\\x01te\" refused"), std::string::npos) << said;
     EXPECT_EQ(runLine("Object.absolutePosition 1/2"), "");
     EXPECT_EQ(runLine("Object.absolutePosition"), "1/2/0");
     EXPECT_EQ(runLine("Object.absolutePosition 1/x/3"), "");

@@ -108,6 +108,11 @@ IGeometryTemplate* getGeometryTemplate() {
 IGeometry* getGeometry() { return queryActiveObjectGeometry<IGeometry>(IID_IGeometry); }
 
 IGeometryTemplate* geometryTemplate_create(const std::string& kind, const std::string& name) {
+    // The name begins the template's saved script: it must read back from it.
+    if (!acceptsScriptWord("GeometryTemplate.create", name)) {
+        if (geometryTemplateManager != nullptr) geometryTemplateManager->setActive(nullptr);
+        return nullptr;
+    }
     const std::string workingPath = io::mainConsole != nullptr ? io::mainConsole->getWorkingPath() : std::string();
     uint32_t classId = 0;
     if (classManager == nullptr || !classManager->getClassID("vosk.zarn.geom.GeometryTemplate." + kind, classId)) {
