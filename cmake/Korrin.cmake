@@ -485,14 +485,15 @@ set(KORRIN_TEST_DEFINITIONS
   KORRIN_SOURCE_DIR=+KORRIN_SOURCE_DIR_was_replaced_by_korrin_test_sourceDir_from_TestPaths_h+
   KORRIN_BINARY_DIR=+KORRIN_BINARY_DIR_was_replaced_by_korrin_test_binaryDir_from_TestPaths_h+)
 
-# The library behind tests/TestPaths.h, tests/TestPorts.h and tests/TextPattern.h, linked into every
-# test program.
+# The library behind tests/TestPaths.h, tests/TestPorts.h, tests/TextPattern.h and
+# tests/SampleCopy.h, linked into every test program.
 function(korrin_test_support)
   add_library(korrin_test_paths STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp
-              ${PROJECT_SOURCE_DIR}/tests/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/TextPattern.cpp)
+              ${PROJECT_SOURCE_DIR}/tests/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/TextPattern.cpp
+              ${PROJECT_SOURCE_DIR}/tests/SampleCopy.cpp)
   set_target_properties(korrin_test_paths PROPERTIES UNITY_BUILD OFF)
   target_include_directories(korrin_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests)
-  # Only TestPaths.cpp names the clone's folders: the other two compile alike in every clone and
+  # Only TestPaths.cpp names the clone's folders: the others compile alike in every clone and
   # come from the cache.
   set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp PROPERTIES COMPILE_DEFINITIONS
     "KORRIN_TEST_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\";KORRIN_TEST_BINARY_ROOT=\"${PROJECT_BINARY_DIR}\"")

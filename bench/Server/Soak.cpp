@@ -1,6 +1,6 @@
-// korrin_soak: the real server in-process (the program's start-up over its module table, hosting a
-// copy of the sample game) with headless test clients on the loopback address, all on one manual
-// clock, for a given simulated time. The clients' transport drops a share of its datagrams; the
+// korrin_soak: the real server in-process on the play harness (tests/tools/playharness: the
+// program's start-up over its module table, hosting a copy of the sample game) with headless test
+// clients on the loopback address, all on one manual clock, for a given simulated time. The clients' transport drops a share of its datagrams; the
 // server's frames pace themselves on the clock, which moves on instead of waiting, so a run goes as
 // fast as the processor allows. It reports the resident memory once every client has joined and
 // at the end, the processor time per simulation step of the server (and of the clients beside it)
@@ -9,8 +9,6 @@
 // usage: korrin_soak [--clients N] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]
 //        [--type 0..5] [--verbose]
 // Exit status 0 when every client joined and none was disconnected.
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -27,10 +25,7 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/GameServer.h"
-#include "RERiruVodOrez/ConsoleAccess.h"
-#include "RERiruVodOrez/Game.h"
-#include "RERiruVodOrez/Setup.h"
-#include "Server/ModuleTable.h"
+#include "tools/playharness/PlayServer.h"
 #include "tools/testclient/TestClient.h"
 
 namespace fs = std::filesystem;
@@ -81,52 +76,11 @@ double processorSeconds(clockid_t which) {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-// A UDP port on the loopback address that no one holds now; 0 when none can be had.
-int freeLoopbackPort() {
-    const int s = socket(AF_INET, SOCK_DGRAM, 0);
-    if (s < 0) return 0;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof a;
-    int port = 0;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &length) == 0)
-        port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
-
 long residentKilobytes() {
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-// A copy of the sample game that hosts on the loopback address and the port, for every client.
-bool prepareGame(const Options& o, const fs::path& dir, int port) {
-    std::error_code error;
-    fs::copy(o.sample, dir, fs::copy_options::recursive, error);
-    if (error) {
-        std::cerr << "korrin_soak: cannot copy the sample game " << o.sample << ": " << error.message() << "\n";
-        return false;
-    }
-    const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
-    std::ifstream in(settings);
-    if (!in) {
-        std::cerr << "korrin_soak: " << settings << " is missing\n";
-        return false;
-    }
-    std::ostringstream text;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("game.setServerPort ", 0) == 0) line = "game.setServerPort " + std::to_string(port);
-        text << line << '\n';
-    }
-    text << "game.setServerIP 127.0.0.1\ngame.serverMaxPlayers 64\n";
-    in.close();
-    std::ofstream(settings, std::ios::trunc) << text.str();
-    return true;
 }
 
 }  // namespace
@@ -138,37 +92,30 @@ int main(int argc, char** argv) {
                      "                   [--type 0..5] [--verbose]\n";
         return 2;
     }
-    // The server writes its lines on standard output, into a file of the run; the report goes to
-    // the standard output the program was given.
-    const int reportFd = dup(1);
+    // The server's lines go into a file of the run (or on standard error with --verbose); the
+    // report goes to standard output.
     std::ostringstream report;
     char pattern[] = "/tmp/korrin-soak-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return 2;
     const fs::path work = pattern;
-    const int port = o.port != 0 ? o.port : freeLoopbackPort();
-    if (port == 0) return 2;
-    o.sample = fs::absolute(o.sample).string();
-    if (!prepareGame(o, work / "game", port)) return 2;
-    if (std::freopen((work / "server.out").c_str(), "w", stdout) == nullptr) return 2;
-    const fs::path startFolder = fs::current_path();
-    fs::current_path(work / "game");
-
-    vosk::zarn::ManualClock clock;
-    std::ostringstream discarded;
+    std::ofstream lines(work / "server.out");
     int status = 1;
     {
-        vosk::qv::Setup setup(vosk::qv::moduleTable);
-        setup.setClock(clock);
-        const bool started =
-            !setup.handleCommandLine("") && (setup.resetRestartState(), setup.initEngine()) && setup.initWorld();
-        if (started) vosk::qv::runScript("korrin/Game/Startup.con");
-        auto* server = dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game.get());
-        if (!started || server == nullptr) {
+        korrin_test::PlayOptions play;
+        play.sample = fs::absolute(o.sample);
+        play.port = o.port;
+        play.maxPlayers = 64;
+        play.keepOutput = false;
+        play.echo = o.verbose ? static_cast<std::ostream*>(&std::cerr) : &lines;
+        korrin_test::PlayServer harness(play);
+        auto* server = harness.gameServer();
+        if (server == nullptr) {
             std::cerr << "korrin_soak: the server did not start hosting (its lines: " << (work / "server.out").string()
                       << ")\n";
             return 2;
         }
-        vosk::zarn::setChannelStream(o.verbose ? &std::cerr : &discarded);
+        const int port = harness.port();
+        const vosk::zarn::Clock& clock = harness.clock();
 
         korrin_test::JoinOptions join;
         join.port = port;
@@ -186,14 +133,15 @@ int main(int argc, char** argv) {
         long frames = 0;
         auto frame = [&](const std::chrono::steady_clock::time_point& deadline) {
             const double a = processorSeconds(CLOCK_THREAD_CPUTIME_ID);
-            setup.mainLoop();
+            harness.step();
             const double b = processorSeconds(CLOCK_THREAD_CPUTIME_ID);
             const auto now = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(clock.nanoseconds()));
-            for (auto& c : clients) c->poll(now, deadline);
+            harness.asClients([&] {
+                for (auto& c : clients) c->poll(now, deadline);
+            });
             serverCpu += b - a;
             clientCpu += processorSeconds(CLOCK_THREAD_CPUTIME_ID) - b;
             ++frames;
-            if (!o.verbose) discarded.str(std::string());
         };
         auto clockNow = [&] {
             return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(clock.nanoseconds()));
@@ -242,14 +190,9 @@ int main(int argc, char** argv) {
                   << "  disconnects: " << disconnected << "\n"
                   << ends.str();
         status = joined == o.clients && disconnected == 0 ? 0 : 1;
-        clients.clear();
-        if (setup.mWorldLoaded) setup.unloadWorld();
-        setup.closeWorld();
-        setup.closeEngine(true);
-        vosk::zarn::setChannelStream(nullptr);
+        harness.asClients([&] { clients.clear(); });
     }
-    std::fflush(stdout);
-    fs::current_path(startFolder);
+    lines.close();
     if (status != 0) {
         // The server's lines stay for a look.
         report << "  the server's lines: " << (work / "server.out").string() << "\n";
@@ -257,7 +200,6 @@ int main(int argc, char** argv) {
         std::error_code ignored;
         fs::remove_all(work, ignored);
     }
-    const std::string text = report.str();
-    if (write(reportFd, text.data(), text.size()) < 0) return 2;
+    std::cout << report.str() << std::flush;
     return status;
 }

@@ -177,7 +177,9 @@ void debugCallback(zarn::DebugType type, const std::string& module, const std::s
     if (type == zarn::DTAssert) text += "(" + expression + ") ";
     text += message + "\n";
 
-    if (!s->mDebugOutputOnlyToFile) {
+    if (!s->mDebugOutputOnlyToFile && s->mErrorStream != nullptr) {
+        *s->mErrorStream << text << '\n';
+    } else if (!s->mDebugOutputOnlyToFile) {
         std::fprintf(stderr, "%s\n", text.c_str());
         std::fflush(stderr);
     }

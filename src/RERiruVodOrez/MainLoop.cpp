@@ -174,9 +174,10 @@ void Setup::handleInGameWinMessages() {
             mStdinFill = 0;
             std::string output;
             executeConsoleLine(line, output);
+            // The answer follows the lines the command wrote on the channels, on the same stream
+            // (standard output unless a test or the soak program took the channels).
+            zarn::channelStream() << '\n' << output << '\n';
             zarn::channelStream().flush();
-            std::printf("\n%s\n", output.c_str());
-            std::fflush(stdout);
         }
     }
     if (mStdinFill >= 511) {

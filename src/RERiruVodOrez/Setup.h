@@ -403,6 +403,9 @@ public:
     // Console and debug switches
     bool mDebugCallbackDisabled = false;
     bool mDebugOutputOnlyToFile = false;
+    // Where the debug messages that are not only for the log file go: standard error when null (a
+    // test that runs the server in its own process takes them).
+    std::ostream* mErrorStream = nullptr;
     bool mShowAIStats = false;
     std::string mRemoteConsoleCurrentLine;
     bool mRemoteConsoleLineChanged = false;

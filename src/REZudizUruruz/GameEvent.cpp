@@ -199,13 +199,27 @@ std::map<GameEventType, GameEventMaker*>& GameEvent::eventMakerMap() {
     return makers;
 }
 
+namespace {
+
+// The makers of the types a record can name (its 7-bit type), for the look-up of every event read.
+constexpr uint32_t kRecordTypes = 1u << kGameEventTypeBits;
+GameEventMaker** makersByRecordType() {
+    static GameEventMaker* makers[kRecordTypes] = {};
+    return makers;
+}
+
+}  // namespace
+
 bool GameEvent::registerEventMaker(GameEventType type, GameEventMaker* maker) {
     if (!eventMakerMap().emplace(type, maker).second)
         zarn::streamError() << "attempting to register an already registred type";
+    else if (static_cast<uint32_t>(type) < kRecordTypes)
+        makersByRecordType()[static_cast<uint32_t>(type)] = maker;
     return true;
 }
 
 GameEventMaker* GameEvent::getEventMaker(GameEventType type) {
+    if (static_cast<uint32_t>(type) < kRecordTypes) return makersByRecordType()[static_cast<uint32_t>(type)];
     auto it = eventMakerMap().find(type);
     return it == eventMakerMap().end() ? nullptr : it->second;
 }

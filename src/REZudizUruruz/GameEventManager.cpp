@@ -56,6 +56,16 @@ bool GameEventManager::addEvent(const StreamableEvent& event) {
     return addEventToSendQueue(maker->createEvent(event));
 }
 
+int GameEventManager::transmit(BitStream& stream, PacketStatus& status, uint32_t byteBudget) {
+    const StreamLogLimit::Hold sameTime(*mLogLimit);
+    return BlockStreamManager::transmit(stream, status, byteBudget);
+}
+
+bool GameEventManager::processReceivedPacket(BitStream& stream) {
+    const StreamLogLimit::Hold sameTime(*mLogLimit);
+    return BlockStreamManager::processReceivedPacket(stream);
+}
+
 GameEvent* GameEventManager::getNextRcvdEvent() { return mReceivedQueue.pop(); }
 
 void GameEventManager::insertEvents(GameEventList* list) {

@@ -79,6 +79,9 @@ public:
     // Whether the counts of events are written when the manager goes (the line of the held-back
     // lines always is).
     void setStatsLogged(bool on) { mStatsLogged = on; }
+    // A block written or read takes the time of its log lines once.
+    int transmit(zarn::io::BitStream& stream, PacketStatus& status, uint32_t byteBudget) override;
+    bool processReceivedPacket(zarn::io::BitStream& stream) override;
 
 private:
     ~GameEventManager() override;

@@ -145,15 +145,44 @@ void GhostManager::SaveListEntry::releaseEntries() {
     first = last = nullptr;
 }
 
+// ---- The ghost table ------------------------------------------------------------------------------
+
+void GhostTable::insert(GhostObject* ghost) {
+    const uint16_t id = ghost->ghostId;
+    std::unique_ptr<uint16_t[]>& page = mPages[ghost->networkableId >> 8];
+    if (page == nullptr) page = std::make_unique<uint16_t[]>(256);
+    page[ghost->networkableId & 0xFF] = static_cast<uint16_t>(id + 1);
+    mByGhostId[id] = ghost;
+    mUsed[id / 64] |= uint64_t(1) << (id % 64);
+    ++mCount;
+}
+
+void GhostTable::erase(const GhostObject* ghost) {
+    const uint16_t id = ghost->ghostId;
+    if (id >= kSlots || mByGhostId[id] != ghost) return;
+    if (uint16_t* page = mPages[ghost->networkableId >> 8].get())
+        if (page[ghost->networkableId & 0xFF] == id + 1) page[ghost->networkableId & 0xFF] = 0;
+    mByGhostId[id] = nullptr;
+    mUsed[id / 64] &= ~(uint64_t(1) << (id % 64));
+    mMarked[id / 64] &= ~(uint64_t(1) << (id % 64));
+    --mCount;
+}
+
+GhostObject* GhostTable::first() const {
+    for (int word = 0; word < kWords; ++word)
+        if (mUsed[word] != 0) return mByGhostId[word * 64 + __builtin_ctzll(mUsed[word])];
+    return nullptr;
+}
+
 // ---- Heaps ----------------------------------------------------------------------------------------
 
 void GhostPriorityQueue::push(GhostObject* ghost) {
-    mHeap.push_back(ghost);
-    std::push_heap(mHeap.begin(), mHeap.end(), GhostLessComp());
+    mHeap.push_back({ghost->accumulatedPriority, ghost});
+    std::push_heap(mHeap.begin(), mHeap.end());
 }
 
 void GhostPriorityQueue::pop() {
-    std::pop_heap(mHeap.begin(), mHeap.end(), GhostLessComp());
+    std::pop_heap(mHeap.begin(), mHeap.end());
     mHeap.pop_back();
 }
 
@@ -177,7 +206,7 @@ GhostManager::GhostManager(Side side) : mSide(side) {
 // Every ghost goes, static ones too, and every packet still waiting for its outcome.
 GhostManager::~GhostManager() {
     reset();
-    while (!mGhostsById.empty()) deleteGhost(mGhostsById.begin()->second);
+    while (GhostObject* g = mGhosts.first()) deleteGhost(g);
     for (SaveListEntry* list : mSaveLists) releaseSaveList(list);
     mSaveLists.clear();
     delete[] mBaseLines;
@@ -213,8 +242,7 @@ void GhostManager::freeGhostId(int id) { mFreeGhostIds.push_back(static_cast<uin
 
 void GhostManager::deleteGhost(GhostObject* ghost) {
     freeGhostId(ghost->ghostId);
-    mGhostsByNetworkId.erase(ghost->networkableId);
-    mGhostsById.erase(ghost->ghostId);
+    mGhosts.erase(ghost);
     delete ghost;
 }
 
@@ -223,15 +251,14 @@ void GhostManager::deleteGhost(GhostObject* ghost) {
 void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool keepHigher) {
     if (d == nullptr) return;
     const uint16_t networkableId = d->mId;
-    auto found = mGhostsByNetworkId.find(networkableId);
-    if (found != mGhostsByNetworkId.end()) {
-        GhostObject* g = found->second;
+    if (GhostObject* g = mGhosts.byNetworkId(networkableId)) {
         if (g->descriptor != d) {
             // The id went to another object while the old one's removal waited: the ghost now
             // stands for the new object, whose whole state is still to be sent.
             g->descriptor = d;
             std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
             g->dirtyMask.count = static_cast<int32_t>(std::min(d->mProperties.size(), static_cast<size_t>(kMaxMasks)));
+            mGhosts.mark(g);
         }
         g->action = GAUpdate;
         if (!(keepHigher && g->priority < kTopPriority && g->priority > priority)) g->priority = priority;
@@ -268,48 +295,53 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
         const zarn::io::INetworkableInfo* info = c->getNetworkableInfo();
         if (info == nullptr || !info->getForceNetworkableId()) g->sendable = false;
     }
-    mGhostsById[g->ghostId] = g;
-    mGhostsByNetworkId[networkableId] = g;
+    mGhosts.insert(g);
+    mGhosts.mark(g);
 }
 
 void GhostManager::removeGhostObject(NetworkableDescriptor* d) {
     if (d == nullptr) return;
-    auto found = mGhostsByNetworkId.find(d->mId);
-    if (found != mGhostsByNetworkId.end()) removeGhostObject(found->second);
+    if (GhostObject* g = mGhosts.byNetworkId(d->mId)) removeGhostObject(g);
 }
 
 void GhostManager::removeGhostObject(GhostObject* ghost) {
     if (ghost == nullptr) return;
     ghost->priority = kTopPriority;
     ghost->action = GARemove;
+    mGhosts.mark(ghost);
 }
 
 bool GhostManager::isGhosted(const NetworkableDescriptor* d) const {
-    return d != nullptr && mGhostsByNetworkId.count(d->mId) != 0;
+    return d != nullptr && mGhosts.byNetworkId(d->mId) != nullptr;
 }
 
 const GhostObject* GhostManager::findGhost(uint16_t networkableId) const {
-    auto found = mGhostsByNetworkId.find(networkableId);
-    return found == mGhostsByNetworkId.end() ? nullptr : found->second;
+    return mGhosts.byNetworkId(networkableId);
 }
 
 void GhostManager::resetGhostStates() {
-    for (auto& [id, g] : mGhostsById) {
+    mGhosts.forEach([this](GhostObject* g) {
         if (g->isStatic) {
             g->priority = kStaticPriority;
         } else {
             g->priority = kTopPriority;
             g->action = GARemove;
+            mGhosts.mark(g);
         }
-    }
+    });
 }
 
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
-    for (const auto& [d, mask] : changes) {
+    // The descriptors lie apart in memory: each one's id is asked for a few changes ahead.
+    constexpr size_t kAhead = 8;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (i + kAhead < changes.size()) __builtin_prefetch(changes[i + kAhead].first);
+        const auto& [d, mask] = changes[i];
         if (d == nullptr) continue;
-        auto found = mGhostsByNetworkId.find(d->mId);
-        if (found == mGhostsByNetworkId.end()) continue;
-        for (int k = 0; k < kMaxMasks; ++k) found->second->dirtyMask.masks[k] |= mask.masks[k];
+        GhostObject* g = mGhosts.byNetworkId(d->mId);
+        if (g == nullptr) continue;
+        for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= mask.masks[k];
+        mGhosts.mark(g);
     }
 }
 
@@ -317,12 +349,14 @@ void GhostManager::update(uint32_t tick) {
     mGhostQueue.clear();
     mTick = tick;
     mTime = static_cast<double>(tick) / zarn::g_simulationFps;
-    for (auto& [id, g] : mGhostsById) {
-        if (g->action == GAUpdate && allZero(g->dirtyMask)) continue;
-        if (!g->sendable) continue;
+    // Only a marked ghost can have something to send.
+    mGhosts.forEachMarked([this](GhostObject* g) {
+        if (g->action == GAUpdate && allZero(g->dirtyMask)) return false;
+        if (!g->sendable) return true;
         g->accumulatedPriority += g->priority;
         mGhostQueue.push(g);
-    }
+        return true;
+    });
 }
 
 bool GhostManager::updatePlayerControlObject(QVPlayer* player, int) {
@@ -342,8 +376,10 @@ bool GhostManager::updatePlayerControlObject(QVPlayer* player, int) {
 
 void GhostManager::addGhostable(uint16_t id) {
     mGhostables.insert(id);
-    auto found = mGhostsByNetworkId.find(id);
-    if (found != mGhostsByNetworkId.end()) found->second->sendable = true;
+    if (GhostObject* g = mGhosts.byNetworkId(id)) {
+        g->sendable = true;
+        mGhosts.mark(g);
+    }
 }
 
 void GhostManager::removeGhostable(uint16_t id) { mGhostables.erase(id); }
@@ -356,26 +392,29 @@ void GhostManager::reset() {
 
 void GhostManager::removeOldGhosts(bool all) {
     mRemoveList.clear();
-    for (auto& [id, g] : mGhostsById)
-        if (g->action == GARemove && (all || g->accumulatedPriority <= 0.0f)) mRemoveList.push_back(id);
+    // A ghost to be removed is marked.
+    mGhosts.forEachMarked([&](GhostObject* g) {
+        if (g->action == GARemove && (all || g->accumulatedPriority <= 0.0f)) mRemoveList.push_back(g->ghostId);
+        return true;
+    });
     for (uint16_t id : mRemoveList) {
-        auto found = mGhostsById.find(id);
-        if (found == mGhostsById.end()) {
+        GhostObject* g = mGhosts.byGhostId(id);
+        if (g == nullptr) {
             zarn::formatWarning("Failed to delete ghost, not found?");
             continue;
         }
-        deleteGhost(found->second);
+        deleteGhost(g);
     }
 }
 
 GhostPrioInfoQueue& GhostManager::getGhostPrioVec() {
     mPrioInfoQueue.clear();
-    for (auto& [id, g] : mGhostsById) {
-        if (g->isStatic || g->action != GAUpdate) continue;
+    mGhosts.forEach([this](GhostObject* g) {
+        if (g->isStatic || g->action != GAUpdate) return;
         IObject* object = worldObjectOf(g->descriptor);
         const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
         mPrioInfoQueue.push({t != nullptr ? t->getName() : std::string(), g->priority});
-    }
+    });
     return mPrioInfoQueue;
 }
 
@@ -640,10 +679,11 @@ void GhostManager::handlePacketStatus(PacketStatus&, bool& delivered) {
             }
         }
         for (auto& [ghostId, masks] : mLostMasks) {
-            auto found = mGhostsById.find(ghostId);
-            if (found == mGhostsById.end()) continue;
-            for (int k = 0; k < kMaxMasks; ++k) found->second->dirtyMask.masks[k] |= masks->masks[k];
-            found->second->priority = kTopPriority;
+            GhostObject* g = mGhosts.byGhostId(ghostId);
+            if (g == nullptr) continue;
+            for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= masks->masks[k];
+            g->priority = kTopPriority;
+            mGhosts.mark(g);
         }
         mLostMasks.clear();
     }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,24 +59,78 @@ struct GhostObject {
     static zarn::IMemoryPool* mMemoryPool;
 };
 
-// The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
-// Emptying it keeps its storage.
-struct GhostLessComp {
-    bool operator()(const GhostObject* a, const GhostObject* b) const {
-        return a->accumulatedPriority < b->accumulatedPriority;
+// The ghosts of one connection, by ghost id and by network id, in flat tables: a look-up costs the
+// same however many ghosts there are, and a walk visits the ghosts in rising ghost-id order through
+// the bits of the ids in use, touching nothing else.
+class GhostTable {
+public:
+    static constexpr int kSlots = 1023;  // a connection's ghost ids
+    GhostObject* byGhostId(uint16_t ghostId) const { return ghostId < kSlots ? mByGhostId[ghostId] : nullptr; }
+    GhostObject* byNetworkId(uint16_t networkableId) const {
+        const uint16_t* page = mPages[networkableId >> 8].get();
+        const uint16_t slot = page != nullptr ? page[networkableId & 0xFF] : 0;
+        return slot != 0 ? mByGhostId[slot - 1] : nullptr;
     }
+    // The ghost's ids must be free in the table.
+    void insert(GhostObject* ghost);
+    void erase(const GhostObject* ghost);
+    size_t size() const { return mCount; }
+    bool empty() const { return mCount == 0; }
+    // The ghost of the lowest ghost id; null when empty.
+    GhostObject* first() const;
+    // Calls f(ghost) for every ghost in rising ghost-id order; f may change the ghosts but not the
+    // table.
+    template <class F>
+    void forEach(F&& f) const {
+        for (int word = 0; word < kWords; ++word)
+            for (uint64_t bits = mUsed[word]; bits != 0; bits &= bits - 1)
+                f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
+    }
+
+    // The ghosts that may have something to send: every ghost whose state changed, that is to be
+    // removed or that became sendable is marked; a mark is taken back once the ghost is found to
+    // be an update with nothing changed.
+    void mark(const GhostObject* ghost) { mMarked[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
+    // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
+    // answers true. f may change the ghosts but not the table.
+    template <class F>
+    void forEachMarked(F&& f) {
+        for (int word = 0; word < kWords; ++word)
+            for (uint64_t bits = mMarked[word]; bits != 0; bits &= bits - 1) {
+                const int bit = __builtin_ctzll(bits);
+                if (!f(mByGhostId[word * 64 + bit])) mMarked[word] &= ~(uint64_t(1) << bit);
+            }
+    }
+
+private:
+    static constexpr int kWords = (kSlots + 63) / 64;
+    GhostObject* mByGhostId[kSlots] = {};
+    uint64_t mUsed[kWords] = {};
+    uint64_t mMarked[kWords] = {};
+    // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed.
+    std::unique_ptr<uint16_t[]> mPages[256];
+    size_t mCount = 0;
 };
+
+// The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
+// Each entry holds its ghost's key, which does not change while the ghost waits, so the heap
+// compares without reaching into the ghosts. Emptying it keeps its storage.
 class GhostPriorityQueue {
 public:
     void push(GhostObject* ghost);
-    GhostObject* top() const { return mHeap.front(); }
+    GhostObject* top() const { return mHeap.front().ghost; }
     void pop();
     bool empty() const { return mHeap.empty(); }
     size_t size() const { return mHeap.size(); }
     void clear() { mHeap.clear(); }
 
 private:
-    std::vector<GhostObject*> mHeap;
+    struct Entry {
+        float key;
+        GhostObject* ghost;
+        bool operator<(const Entry& other) const { return key < other.key; }
+    };
+    std::vector<Entry> mHeap;
 };
 
 // The debug list of getGhostPrioVec: template name and priority, highest priority on top.
@@ -207,7 +262,7 @@ public:
     // What tests and the game server read.
     Side getSide() const { return mSide; }
     const GhostObject* findGhost(uint16_t networkableId) const;
-    size_t getGhostCount() const { return mGhostsById.size(); }
+    size_t getGhostCount() const { return mGhosts.size(); }
     size_t getSaveListCount() const { return mSaveLists.size(); }
     size_t getResendQueueSize() const { return mResendQueue.size(); }
     size_t getQueuedGhostCount() const { return mGhostQueue.size(); }
@@ -245,9 +300,8 @@ private:
     Side mSide;
     zarn::io::NetworkManager* mNetworkManager = nullptr;
 
-    std::map<uint16_t, GhostObject*> mGhostsByNetworkId;
     int mRecordsWritten = 0;
-    std::map<uint16_t, GhostObject*> mGhostsById;
+    GhostTable mGhosts;
     GhostPriorityQueue mGhostQueue;
     SaveListEntry* mCurrentSaveList = nullptr;
     std::deque<uint16_t> mFreeGhostIds;

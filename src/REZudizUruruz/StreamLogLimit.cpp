@@ -8,8 +8,12 @@
 
 namespace vosk::qv {
 
+double StreamLogLimit::now() const {
+    return (mClock != nullptr ? *mClock : zarn::io::System::clock()).seconds();
+}
+
 bool StreamLogLimit::allow(int connectionId, bool sentEvent) {
-    const double seconds = (mClock != nullptr ? *mClock : zarn::io::System::clock()).seconds();
+    const double seconds = mHeld ? mHeldSeconds : now();
     if (mLimit.windowOver(seconds)) flush(connectionId);
     return mLimit.allow(seconds, (sentEvent ? kSentLinesPerSecond : kLinesPerSecond) * std::max(1, mUsers));
 }

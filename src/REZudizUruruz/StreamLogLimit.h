@@ -37,10 +37,33 @@ public:
     }
     int users() const { return mUsers; }
 
+    // The lines of one section (a block of a hundred events and more) read the clock once: while
+    // a hold lasts, allow() takes the time read when it began.
+    class Hold {
+    public:
+        explicit Hold(StreamLogLimit& limit) : mLimit(limit), mInner(limit.mHeld) {
+            if (mInner) return;
+            limit.mHeldSeconds = limit.now();
+            limit.mHeld = true;
+        }
+        ~Hold() {
+            if (!mInner) mLimit.mHeld = false;
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        StreamLogLimit& mLimit;
+        bool mInner;
+    };
+
 private:
+    double now() const;
     int mUsers = 0;
     zarn::LineLimit mLimit{1.0};
     const zarn::Clock* mClock = nullptr;
+    bool mHeld = false;
+    double mHeldSeconds = 0.0;
 };
 
 }  // namespace vosk::qv

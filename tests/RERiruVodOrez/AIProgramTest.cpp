@@ -28,6 +28,9 @@ using korrin::test::ServerProcess;
 using korrin::test::startOnceJoined;
 using korrin_test::occurrences;
 using korrin_test::ClientLine;
+using korrin_test::between;
+using korrin_test::botAnswer;
+using korrin_test::botPosition;
 
 namespace {
 
@@ -170,143 +173,8 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
     EXPECT_EQ(saved.find(soldierScript, at + 1), std::string::npos) << saved;
 }
 
-// A client that joins the co-operative game is told of the eight bots that filled the free slots:
-// ids 255 down to 248, named from the level's name lists of their teams, on both teams.
-TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
-    korrin_test::ServedGame game(playCooperatively);
-    ASSERT_GT(game.port, 0);
-    // The bots' players come with the game's database, before the client is ready; its stay lets
-    // its own player be made.
-    const std::vector<ClientLine> lines = korrin_test::runClients(
-        game.port, std::string("--seconds 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
-    ASSERT_EQ(lines.size(), 1u);
-    const std::string players = lines[0].field("players");
-    const std::set<std::string> north = {"Aldo", "Bruno", "Carl"}, south = {"Dora", "Elsa", "Fenna"};
-    std::set<int> ids;
-    int teamOne = 0, teamTwo = 0;
-    std::istringstream words(players);
-    std::string first;
-    for (std::string word; words >> word;) {
-        const size_t colon = word.find(':');
-        if (colon == std::string::npos) {
-            first = word;  // a bot's first name; its second name ends with its id
-            continue;
-        }
-        if (word.find(":remote") == std::string::npos) continue;
-        ids.insert(std::stoi(word.substr(colon + 1)));
-        teamOne += north.count(first) ? 1 : 0;
-        teamTwo += south.count(first) ? 1 : 0;
-    }
-    EXPECT_EQ(ids, (std::set<int>{248, 249, 250, 251, 252, 253, 254, 255})) << players;
-    EXPECT_EQ(teamOne + teamTwo, 8) << players;
-    EXPECT_GT(teamOne, 0) << players;
-    EXPECT_GT(teamTwo, 0) << players;
-    EXPECT_TRUE(contains(players, "Scout0:0:own")) << players;
-}
 
-// A client of team 1 stays in the co-operative game while the console asks the AI about its bots:
-// eight, all in play, each listed with the name the client knows for player 255 - id; each bot's
-// player spawns its soldier in a group of its team, which the client sees, and a bot on foot has
-// no vehicle. Unknown bots and sides without a strategic AI are answered as such.
-TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
-    korrin_test::ServedGame game(playCooperativelyOnCue);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    // Each bot's player spawns in its team's first group: group 1 for team 1, group 2 for team 2.
-    ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
-    server.send("echo <\nAI.getBotCount\necho |\nAI.getNumberOfActiveBots\necho |\nAI.getNumberOfDeactivedBots\n"
-                "echo >\n");
-    EXPECT_TRUE(server.waitForOutput("<8|8|0>")) << server.out();
-    server.send("echo [\nAI.getAllBots\necho ]\n");
-    ASSERT_TRUE(server.waitForOutput("]")) << server.out();
-    server.send("echo {\nAI.getBotVehicle 99\necho |\nAI.getActiveStrategy 3\necho }\n");
-    EXPECT_TRUE(server.waitForOutput("{NoBot|0}")) << server.out();
-    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: No SAI available for side 3")) << server.out();
-    std::string vehicles;
-    for (int id = 0; id < 8; ++id) vehicles += "echo (\nAI.getBotVehicle " + std::to_string(id) + "\necho )\n";
-    server.send(vehicles + "echo vehicles-asked\n");
-    ASSERT_TRUE(server.waitForOutput("vehicles-asked")) << server.out();
-    const std::vector<ClientLine> lines = clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    const std::string out = server.out();
 
-    // The listing: "id name" lines, each name the client's for player 255 - id.
-    ASSERT_EQ(lines.size(), 1u);
-    const std::string players = lines[0].field("players");
-    const size_t from = out.find("[");
-    const size_t to = out.find("]", from);
-    ASSERT_NE(to, std::string::npos) << out;
-    std::istringstream listing(out.substr(from + 1, to - from - 1));
-    int listed = 0;
-    for (std::string line; std::getline(listing, line);) {
-        if (line.empty()) continue;
-        const size_t blank = line.find(' ');
-        ASSERT_NE(blank, std::string::npos) << line;
-        const int id = std::stoi(line.substr(0, blank));
-        EXPECT_EQ(id, listed);
-        const std::string name = line.substr(blank + 1);
-        EXPECT_TRUE(contains(players, name + ":" + std::to_string(255 - id) + ":remote")) << name << " " << players;
-        ++listed;
-    }
-    EXPECT_EQ(listed, 8) << out;
-    // The soldiers of both teams, from the groups of their teams, reached the client.
-    EXPECT_EQ(occurrences(out, "trying to spawn object of template NorthUniform") +
-                  occurrences(out, "trying to spawn object of template SouthUniform"),
-              8)
-        << out;
-    EXPECT_FALSE(contains(out, "not controlled by your team")) << out;
-    EXPECT_FALSE(contains(out, "could not spawn")) << out;
-    EXPECT_GE(occurrences(lines[0].field("placed"), "@"), 8) << lines[0].text;
-    EXPECT_EQ(occurrences(out, "(NoVehicle)"), 8) << out;
-    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
-}
-
-// In a co-operative game each bot enters play once its soldier spawns, leaves it when its player
-// is killed and enters it again when the game spawns it anew; the bot manager's tuning answers on
-// standard input, and the level's level-of-detail manager exists already.
-TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
-    korrin_test::ServedGame game(playCooperativelyOnCue);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot ", 8)) << server.out();
-    for (int id = 0; id < 8; ++id)
-        EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot " + std::to_string(id) + " alive '")) << server.out();
-    // Bot 0 plays as player 255.
-    server.send("Game.killPlayer 255\n");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 dead '")) << server.out();
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '", 2)) << server.out();
-
-    server.send("AIBotManager.setSystemQuotient 2 1 1\necho <\nAIBotManager.getSystemDecisionMakingQuotient\necho |\n"
-                "AIBotManager.getSystemPathfindingQuotient\necho |\nAIBotManager.getSystemSensingQuotient\necho >\n");
-    EXPECT_TRUE(server.waitForOutput("<0.5|0.25|0.25>")) << server.out();
-    server.send("AIBotManager.setSystemQuotient 0 0 0\n");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Total quotient cant be zero")) << server.out();
-    server.send("AIBotManager.setPlannedDecisionMakingThreshold -1 2 -3\necho <\n"
-                "AIBotManager.getPlannedDecisionMakingThresholdFull\necho |\n"
-                "AIBotManager.getPlannedDecisionMakingThresholdMedium\necho |\n"
-                "AIBotManager.getPlannedDecisionMakingThresholdLight\necho >\n");
-    EXPECT_TRUE(server.waitForOutput("<1|2|3>")) << server.out();
-    server.send("AIBotManager.setSensingQuotient 3 1\necho <\nAIBotManager.getSensingQuotient\necho |\n"
-                "AIBotManager.getMemoryUpdateQuotient\necho >\n");
-    EXPECT_TRUE(server.waitForOutput("<0.75|0.25>")) << server.out();
-    server.send("echo [\naiSettings.createLODManager 100 0.5\necho ]\n");
-    EXPECT_TRUE(server.waitForOutput("[LODManager already created.]")) << server.out();
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
-}
 
 // On the shipped sample the level-of-detail manager is made once by its command.
 TEST(AIProgram, TheLevelOfDetailManagerIsMadeOnce) {
@@ -354,43 +222,6 @@ TEST(AIProgram, LandingZonesOnStandardInput) {
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
-// Orders to the bots of a co-operative game: a move-to point becomes the bot's goal; a soldier is
-// no flying bot; an unknown id is refused.
-TEST(AIProgram, BotsTakeOrdersWhereToGo) {
-    korrin_test::ServedGame game(playCooperativelyOnCue);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
-    server.send("AI.botMoveTo 2 12/0/34 3\necho <\nAI.getBotGoalPosition 3\necho |\nAI.getActiveBehaviour 3\n"
-                "echo >\n");
-    EXPECT_TRUE(server.waitForOutput("<12/0/34|")) << server.out();
-    server.send("AI.botFlyTo 3 10 10 100 1/2/3\nAI.botMoveTo 2 1/2/3 99\n"
-                "AI.botSetWaypoints_Patrol 4 3 2 5/0/5 6/0/6\necho [\nAI.getBotGoalPosition 4\necho ]\n");
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: Not a flying bot")) << server.out();
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: Illegal bot id")) << server.out();
-    EXPECT_TRUE(server.waitForOutput("[5/0/5]")) << server.out();
-    server.send("echo {\nAI.getBotGoalPosition 3\necho }\n");
-    EXPECT_TRUE(server.waitForOutput("{12/0/34}")) << server.out();
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
-}
-
-// The text the server printed between the last `open` and the `close` after it.
-// (The soldier's own walking, from the inputs the bot writes, comes with the soldier's input
-// handling; until then the ordered bot plans its route and drives its inputs on the spot.)
-std::string between(const std::string& out, const std::string& open, const std::string& close) {
-    const size_t from = out.rfind(open);
-    if (from == std::string::npos) return "";
-    const size_t to = out.find(close, from + open.size());
-    return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
-}
 
 // Polls: how often a case asks the server for a state it waits for, and the moment a wait of
 // `seconds` from now ends.
@@ -399,16 +230,6 @@ std::chrono::steady_clock::time_point inSeconds(int seconds) {
     return std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
 }
 
-// A bot's position on the ground plane as the server answers it; `asked` numbers the question.
-bool botPosition(BackgroundServer& server, int& asked, float& x, float& z, int bot = 3) {
-    const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return false;
-    std::istringstream at(between(server.out(), open, close));
-    float y = 0.0f;
-    char slash = 0;
-    return bool(at >> x >> slash >> y >> slash >> z);
-}
 
 // Waits, for up to `seconds`, until the bot's position has held within `still` on the ground plane
 // for three polls in a row; false without an answer.
@@ -470,43 +291,6 @@ struct GameWithScout {
     BackgroundServer& server;
     korrin_test::ClientsUntilStopped clients;
 };
-
-// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
-// sample; its side), -2 without an answer.
-int botAnswer(BackgroundServer& server, int& asked, const std::string& query, int bot) {
-    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
-    if (!server.waitForOutput(close)) return -2;
-    std::istringstream answer(between(server.out(), open, close));
-    int value = -2;
-    answer >> value;
-    return value;
-}
-
-// Asks for the bot's active behaviour until it is the sample's MoveTo (1), for up to 20 s.
-bool takesUpMoveTo(BackgroundServer& server, int& asked, int bot) {
-    for (const auto end = inSeconds(20);; std::this_thread::sleep_for(kPoll)) {
-        if (botAnswer(server, asked, "getActiveBehaviour", bot) == 1) return true;
-        if (std::chrono::steady_clock::now() >= end) return false;
-    }
-}
-
-TEST(AIProgram, ABotOrderedToAPointTakesUpItsMoveBehaviourAndPlansItsRoute) {
-    GameWithScout scout;
-    BackgroundServer& server = scout.server;
-    ASSERT_TRUE(scout.started()) << server.out();
-    int asked = 0;
-    float x = 0.0f, z = 0.0f;
-    ASSERT_TRUE(botPosition(server, asked, x, z)) << server.out();
-    // A point 60 away on the ground plane, inside the level's 512 by 512.
-    const float goalX = x + 60.0f < 500.0f ? x + 60.0f : x - 60.0f;
-    std::ostringstream order;
-    order << "AI.botMoveTo 3 " << goalX << "/0/" << z << " 3\n";
-    server.send(order.str());
-    EXPECT_TRUE(takesUpMoveTo(server, asked, 3)) << server.out();
-    scout.quit();
-    EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
-}
 
 // A soldier bot sent to a point 40 behind it turns on the spot, walks there along its searched
 // path at the soldier's own pace, halts near the point, stays there and stands idle again.
@@ -612,130 +396,6 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
     EXPECT_FALSE(contains(server.out(), "Step out!")) << server.out();
 }
 
-// A co-operative game without automatic bots whose round starts at once, with one client on side 1
-// (its player "Scout0"), once the client's soldier has spawned.
-struct GameWithoutBots {
-    GameWithoutBots()
-        : game([](const fs::path& dir) {
-              playCooperatively(dir);
-              korrin::test::quickRounds(dir);
-              const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
-              std::string text = readFile(coop);
-              const std::string from = "game.autoSpawnBots 1";
-              text.replace(text.find(from), from.size(), "game.autoSpawnBots 0");
-              std::ofstream(coop, std::ios::trunc) << text;
-          }),
-          server(*game.server) {
-        server.send("game.setMinNrOfPlayers 0\n");
-        client = std::make_unique<korrin_test::ClientsUntilStopped>(
-            game.port,
-            std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
-                " --name Scout",
-            game.files.dir() / "client.pid");
-    }
-    bool started() {
-        return game.port > 0 && client->started() && server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform");
-    }
-    void quit() {
-        client->stop();
-        server.send("quit\n");
-        EXPECT_EQ(server.waitForExit(), 1) << server.err();
-        EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
-    }
-    korrin_test::ServedGame game;
-    BackgroundServer& server;
-    std::unique_ptr<korrin_test::ClientsUntilStopped> client;
-};
-
-// A co-operative game without automatic bots: the joined client's player becomes a bot that
-// drives a jeep placed for it. Sent to a point, it takes up the jeep's move-to behaviour and drives
-// towards the point.
-TEST(AIProgram, ABotInAJeepIsSentToAPoint) {
-    GameWithoutBots scouted;
-    BackgroundServer& server = scouted.server;
-    ASSERT_TRUE(scouted.started()) << server.out();
-    // The client's spawned player leaves its soldier for the jeep, its bot's vehicle.
-    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
-                "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho </add>\n");
-    ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
-    EXPECT_EQ(between(server.out(), "<add>", "</add>"), "0") << server.out();
-    EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: Successfully added bot")) << server.out();
-    server.send("echo <vehicle>\nAI.getBotVehicle 0\necho </vehicle>\n");
-    ASSERT_TRUE(server.waitForOutput("</vehicle>")) << server.out();
-    EXPECT_TRUE(contains(between(server.out(), "<vehicle>", "</vehicle>"), "Jeep")) << server.out();
-    server.send("AI.botMoveTo 10 300/0/340 0\necho <goal>\nAI.getBotGoalPosition 0\necho </goal>\n");
-    ASSERT_TRUE(server.waitForOutput("</goal>")) << server.out();
-    EXPECT_TRUE(contains(between(server.out(), "<goal>", "</goal>"), "300/0/340")) << server.out();
-    int asked = 0;
-    EXPECT_TRUE(takesUpMoveTo(server, asked, 0)) << server.out();
-    // Its drive through the jeep's car entries takes it nearer to the point ahead of the jeep.
-    const auto distance = [&](int question) {
-        const std::string open = "<d" + std::to_string(question) + ">", close = "</d" + std::to_string(question) + ">";
-        server.send("echo " + open + "\nAI.getBotPosition 0\necho " + close + "\n");
-        if (!server.waitForOutput(close)) return -1.0f;
-        std::istringstream at(between(server.out(), open, close));
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        char slash = 0;
-        return at >> x >> slash >> y >> slash >> z ? std::hypot(300.0f - x, 340.0f - z) : -1.0f;
-    };
-    const float start = distance(0);
-    ASSERT_GT(start, 0.0f) << server.out();
-    float nearest = start;
-    for (auto [end, question] = std::pair(inSeconds(20), 1);
-         nearest > start - 5.0f && std::chrono::steady_clock::now() < end; ++question) {
-        std::this_thread::sleep_for(kPoll);
-        const float now = distance(question);
-        ASSERT_GE(now, 0.0f) << server.out();
-        nearest = std::min(nearest, now);
-    }
-    EXPECT_LT(nearest, start - 5.0f) << server.out();
-    // The client leaves: its bot lets go of the player the game destroys.
-    scouted.client->stop();
-    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 deactivated")) << server.out();
-    scouted.quit();
-}
-
-// Two bots drive jeeps at each other: as they come near, each predicts the other's jeep hitting it
-// within its look-ahead and takes up its avoid behaviour.
-TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
-    GameWithoutBots scouted;
-    BackgroundServer& server = scouted.server;
-    ASSERT_TRUE(scouted.started()) << server.out();
-    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name NorthJeep\n"
-                "Object.create Jeep\nObject.absolutePosition 300/8/335\nObject.rotation 180/0/0\nObject.name SouthJeep\n"
-                "game.createAIPlayer North 1 KTAssault 298/8/300\ngame.createAIPlayer South 1 KTAssault 298/8/335\n"
-                "echo <add>\nAI.addBot North 1 default Personality NorthJeep\necho |\n"
-                "AI.addBot South 1 default Personality SouthJeep\necho </add>\n");
-    ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
-    ASSERT_EQ(between(server.out(), "<add>", "</add>"), "0|1") << server.out();
-    server.send("AI.botMoveTo 10 300/0/400 0\nAI.botMoveTo 10 300/0/230 1\n");
-    bool avoided = false;
-    for (auto [end, step] = std::pair(inSeconds(30), 0); !avoided && std::chrono::steady_clock::now() < end; ++step) {
-        const std::string open = "<b" + std::to_string(step) + ">", close = "</b" + std::to_string(step) + ">";
-        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
-        ASSERT_TRUE(server.waitForOutput(close)) << server.out();
-        const std::string answer = between(server.out(), open, close);
-        avoided = answer.find('7') != std::string::npos;  // the sample's Avoid
-        if (!avoided) std::this_thread::sleep_for(kPoll);
-    }
-    EXPECT_TRUE(avoided) << server.out();
-    // Once the evasive drive is over, the bots go where they were sent again.
-    bool resumed = false;
-    for (auto [end, step] = std::pair(inSeconds(30), 0);
-         avoided && !resumed && std::chrono::steady_clock::now() < end; ++step) {
-        const std::string open = "<m" + std::to_string(step) + ">", close = "</m" + std::to_string(step) + ">";
-        server.send("echo " + open + "\nAI.getActiveBehaviour 0\necho |\nAI.getActiveBehaviour 1\necho " + close + "\n");
-        ASSERT_TRUE(server.waitForOutput(close)) << server.out();
-        std::istringstream answer(between(server.out(), open, close));
-        int first = -1, second = -1;
-        char bar = 0;
-        resumed = answer >> first >> bar >> second && first != 7 && second != 7 && (first == 1 || second == 1);
-        if (!resumed) std::this_thread::sleep_for(kPoll);
-    }
-    EXPECT_TRUE(resumed) << server.out();
-    scouted.quit();
-}
-
 }  // namespace
 
 namespace {
@@ -781,41 +441,6 @@ TEST(AIProgram, InterpreterWiringCommandsOnStandardInput) {
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
 }
 
-// A copy whose script gives the Soldier no entry for releasing its controls: nothing is reported
-// while the bots wait for their soldiers; once one runs its idle plan, the interpreter names the
-// bot, its level and the kind it cannot run, and the bots play on.
-TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
-    korrin_test::ServedGame game([](const fs::path& dir) {
-        playCooperativelyOnCue(dir);
-        const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
-        std::string text = readFile(script);
-        const std::string line = "aiSettings.addInterpreterEntry Soldier InfanteryResetControls BLLFull\n";
-        const size_t at = text.find(line);
-        ASSERT_NE(at, std::string::npos) << text;
-        text.erase(at, line.size());
-        std::ofstream(script, std::ios::trunc) << text;
-    });
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    EXPECT_FALSE(contains(server.err(), "cannot interpret")) << server.err();
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
-    // Assertions go to standard error and the log.
-    const std::string named = " lod level BLLFull cannot interpret \n (BAPSTResetControls) BAPSTResetControls.";
-    for (int i = 0; i < 300 && !contains(server.err(), named); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(contains(server.err(), "AIPlanInterpreter/BAPInterpreter(144): Assert: ")) << server.err();
-    EXPECT_TRUE(contains(server.err(), named)) << server.err();
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-}
 
 }  // namespace
 
@@ -872,95 +497,10 @@ TEST(AIProgram, StrategiesAndPlacementsOnStandardInput) {
 
 namespace {
 
-// The bots' eyes in the program: in a co-operative game with a client, every bot in play sweeps its
-// view cone each step the bot manager gives it, through the game's environment (the level's patch
-// terrain and the object grid), without a report of the sweep, its lines of sight or its sightings.
-TEST(AIProgram, TheBotsOfACooperativeGameSweepWithoutAReport) {
-    korrin_test::ServedGame game(playCooperativelyOnCue);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
-    ASSERT_TRUE(server.waitForOutput(" alive '", 8)) << server.out();
-    // Four seconds of play: 120 steps, two bots' sweeps each.
-    std::this_thread::sleep_for(std::chrono::seconds(4));
-    server.send("echo <\nAI.getNumberOfActiveBots\necho >\n");
-    EXPECT_TRUE(server.waitForOutput("<8>")) << server.out();
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    const std::string reports = server.out() + server.err();
-    for (const char* source : {"AIBot/BotMain", "AIKnowledge/QVEnvironment", "Bot has no equipment",
-                               "Bot didn't get updated", "Unknown pose"})
-        EXPECT_FALSE(contains(reports, source)) << source << "\n" << server.err();
-    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
-}
 
 }  // namespace
 
 namespace {
 
-// With no enemy to take cover from and no vehicle near (the copy's jeep spawner is gone), a soldier
-// bot idles where it spawned: Idle (id 0) is its behaviour, rated at a tenth of its weight by Idle's
-// curve, and the idle loop runs without a report. The two sides' bases lie some 35 apart, within each
-// other's sight, so taking cover and firing (the bots carry rifles) are weighed 0.
-TEST(AIProgram, ASoldierBotWithNoEnemyNearIdlesWhereItSpawned) {
-    korrin_test::ServedGame game(playWithoutTheJeep);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
-    // The client's soldier and the other side's are enemies the bot's side knows of: going after
-    // them (roaming), taking cover from them and firing at them weigh nothing here.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    ASSERT_TRUE(clients.started());
-    ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
-    const auto position = [&](const char* mark) {
-        const std::string open = std::string("<") + mark, close = std::string(mark) + ">";
-        server.send("echo " + open + "\nAI.getBotPosition 0\necho " + close + "\n");
-        EXPECT_TRUE(server.waitForOutput(close)) << server.out();
-        std::istringstream at(between(server.out(), open, close));
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        char slash = 0;
-        EXPECT_TRUE(at >> x >> slash >> y >> slash >> z) << server.out();
-        return std::pair<float, float>(x, z);
-    };
-    // A soldier placed at a spawn point settles on the ground first.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const auto spawned = position("p1");
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    server.send("echo <b\nAI.getActiveBehaviour 0\necho b>\necho <l\nAI.getBotBehaviourList 0\necho l>\n"
-                "echo <i\nAI.getBehaviourInfo 0 0\necho i>\n");
-    ASSERT_TRUE(server.waitForOutput("i>")) << server.out();
-    const auto later = position("p2");
-    clients.stop();
-    server.send("quit\n");
-    EXPECT_EQ(server.waitForExit(), 1) << server.err();
-    const std::string out = server.out();
-
-    std::istringstream active(between(out, "<b", "b>"));
-    int behaviour = -2;
-    EXPECT_TRUE(active >> behaviour) << out;
-    EXPECT_EQ(behaviour, 0) << out;
-    EXPECT_TRUE(contains(between(out, "<l", "l>"), "0")) << out;
-    std::istringstream info(between(out, "<i", "i>"));
-    float first = 0.0f, second = 0.0f;
-    ASSERT_TRUE(info >> first >> second) << out;
-    EXPECT_GT(second, 0.0f) << out;
-    EXPECT_NEAR(first, second / 10.0f, 1e-4f) << out;
-    EXPECT_NEAR(later.first, spawned.first, 0.5f) << out;
-    EXPECT_NEAR(later.second, spawned.second, 0.5f) << out;
-    const std::string reports = out + server.err();
-    EXPECT_FALSE(contains(reports, "cannot interpret")) << server.err();
-    EXPECT_FALSE(contains(reports, "Unsupported BBP")) << server.err();
-    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
-}
 
 }  // namespace

@@ -180,7 +180,7 @@ inline void removeJeepSpawner(const std::filesystem::path& dir) {
 
 // What the server answers to the command, between two markers of its own numbered by `asked`;
 // empty when the closing marker does not come.
-inline std::string askServer(korrin::test::BackgroundServer& server, const std::string& command, int& asked) {
+inline std::string askServer(ServerConsole& server, const std::string& command, int& asked) {
     const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
     server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return "";
@@ -188,6 +188,48 @@ inline std::string askServer(korrin::test::BackgroundServer& server, const std::
     const size_t from = out.rfind(open);
     const size_t to = from == std::string::npos ? from : out.find(close, from);
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
+}
+
+// The text the server printed between the last `open` and the `close` after it.
+inline std::string between(const std::string& out, const std::string& open, const std::string& close) {
+    const size_t from = out.rfind(open);
+    if (from == std::string::npos) return "";
+    const size_t to = out.find(close, from + open.size());
+    return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
+}
+
+// A bot's answer to an "AI." query of one bot (its active behaviour: 0 Idle, 1 MoveTo in the
+// sample; its side), -2 without an answer.
+inline int botAnswer(ServerConsole& server, int& asked, const std::string& query, int bot) {
+    const std::string open = "<b" + std::to_string(asked) + ">", close = "</b" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI." + query + " " + std::to_string(bot) + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return -2;
+    std::istringstream answer(between(server.out(), open, close));
+    int value = -2;
+    answer >> value;
+    return value;
+}
+
+// The text the server printed between the marks of a question: the lines (each ending in '\n')
+// run between two echoed marks numbered by `asked`; empty when the closing mark does not come.
+inline std::string answerTo(ServerConsole& server, const std::string& lines, int& asked) {
+    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\n" + lines + "echo " + close + "\n");
+    if (!server.waitForOutput(close)) return "";
+    const std::string out = server.out();
+    const size_t from = out.rfind(open) + open.size();
+    return out.substr(from, out.find(close, from) - from);
+}
+
+// A bot's position on the ground plane as the server answers it; `asked` numbers the question.
+inline bool botPosition(ServerConsole& server, int& asked, float& x, float& z, int bot = 3) {
+    const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
+    server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
+    if (!server.waitForOutput(close)) return false;
+    std::istringstream at(between(server.out(), open, close));
+    float y = 0.0f;
+    char slash = 0;
+    return bool(at >> x >> slash >> y >> slash >> z);
 }
 
 }  // namespace korrin_test

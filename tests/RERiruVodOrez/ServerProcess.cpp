@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "CommandOutput.h"
+#include "SampleCopy.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "TestPaths.h"
@@ -32,25 +33,7 @@ ServerProcess::ServerProcess() {
     char pattern[] = "/tmp/korrinsrv-test-XXXXXX";
     char* made = mkdtemp(pattern);
     mDir = made ? fs::path(made) : fs::temp_directory_path() / "korrinsrv-test";
-    fs::copy(fs::path(korrin_test::sourceDir()) / "sample", mDir, fs::copy_options::recursive);
-    fs::remove_all(mDir / "mods" / "KORRIN" / "Logs");
-    // Servers of tests that run at the same time must not share the game port, nor a query port of
-    // the server-browser services: the two GameSpy ports, and the game port + 123 of the other.
-    const fs::path settings = settingsFile(mDir);
-    std::string text = readFile(settings);
-    const std::string portLine = R"(game\.setServerPort [0-9]*)";
-    if (korrin_test::containsMatch(text, portLine)) {
-        const int gamePort = korrin_test::reservedPortWithOffset(kAseQueryOffset);
-        text = korrin_test::replaceAll(text, portLine, "game.setServerPort " + std::to_string(gamePort));
-        text = korrin_test::replaceAll(text, R"(game\.setGamespyPort [0-9]*)",
-                                       "game.setGamespyPort " + std::to_string(freeUdpPort()));
-        text += "\ngame.gamespyLanPort " + std::to_string(freeUdpPort()) + "\n";
-        std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
-    }
-}
-
-fs::path settingsFile(const fs::path& gameDir) {
-    return gameDir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
+    korrin_test::copySample(fs::path(korrin_test::sourceDir()) / "sample", mDir);
 }
 
 void quickRounds(const fs::path& gameDir, const std::string& more) {
@@ -325,12 +308,12 @@ void quickRoundsOnCue(const fs::path& gameDir, const std::string& more) {
     quickRounds(gameDir, "game.serverGameStartDelay 600\ngame.serverGameRoundStartDelay 600\n" + more);
 }
 
-bool startOnceJoined(BackgroundServer& server) {
+bool startOnceJoined(korrin_test::ServerConsole& server) {
     if (!server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) return false;
     server.send("game.spawnWaveTime 2\ngame.delayBeforeStartingGame 0\n");
     return true;
 }
 
-void quickWaves(BackgroundServer& server) { server.send("game.spawnWaveTime 1\n"); }
+void quickWaves(korrin_test::ServerConsole& server) { server.send("game.spawnWaveTime 1\n"); }
 
 }  // namespace korrin::test

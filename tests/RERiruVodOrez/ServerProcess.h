@@ -7,14 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "SampleCopy.h"
+#include "ServerConsole.h"
+
 namespace vosk::zarn::io {
 class IFileManager;
 }
 
 namespace korrin::test {
 
-// The All-Seeing Eye service answers queries on the game port + this.
-inline constexpr int kAseQueryOffset = 123;
+using korrin_test::kAseQueryOffset;
+using korrin_test::settingsFile;
 
 struct RunResult {
     int status = -1;  // the exit status, or -1 when the program did not exit normally
@@ -43,7 +46,7 @@ private:
 
 // The program running in the background in the game folder, standard input on a pipe, output in the
 // files .stdout and .stderr there. Killed on destruction when it has not ended.
-class BackgroundServer {
+class BackgroundServer final : public korrin_test::ServerConsole {
 public:
     // `program` is the program's file when not the built one.
     explicit BackgroundServer(const std::filesystem::path& dir, const std::string& program = "");
@@ -52,13 +55,13 @@ public:
     BackgroundServer& operator=(const BackgroundServer&) = delete;
 
     pid_t pid() const { return mPid; }
-    void send(const std::string& line);
+    void send(const std::string& line) override;
     // What it has written to standard output so far (read on from where the last look ended).
-    const std::string& out() const;
+    const std::string& out() const override;
     std::string err() const;
     // Waits until standard output holds the text `count` times; false when the program ends
     // without it or after the time-out.
-    bool waitForOutput(const std::string& text, int count = 1, int seconds = 60);
+    bool waitForOutput(const std::string& text, int count = 1, int seconds = 60) override;
     bool exited();
     // The exit status, or -1 when it did not end in time or did not exit normally.
     int waitForExit(int seconds = 60);
@@ -72,12 +75,12 @@ private:
     mutable std::string mOut;
 };
 
-// Lines typed one after another on the standard input of a program in the background, each answered
+// Lines typed one after another on the standard input of a server, each answered
 // before the next is sent: its answer is what the console printed between two echoed markers,
 // without the line breaks around it.
 class Typist {
 public:
-    explicit Typist(BackgroundServer& server) : mServer(server) {}
+    explicit Typist(korrin_test::ServerConsole& server) : mServer(server) {}
     std::string operator()(const std::string& line);
     // The answers of the lines, in order, asked in as few requests as the console reads at once
     // (lines that arrive together run in one frame). The console joins the answers of lines run
@@ -89,7 +92,7 @@ public:
     const std::string& printed() const { return mPrinted; }
 
 private:
-    BackgroundServer& mServer;
+    korrin_test::ServerConsole& mServer;
     int mMarker = 0;
     std::string mPrinted;
 };
@@ -122,8 +125,6 @@ std::string rconClient(int port, const std::string& user, const std::string& pas
 std::string readFile(const std::filesystem::path& path);
 // The built program's file.
 std::string builtProgram();
-// The settings file the server reads at start in a game folder (mods/KORRIN/Settings/ServerSettings.con).
-std::filesystem::path settingsFile(const std::filesystem::path& gameDir);
 // Appends to a game folder's settings: the game starts a second after the level is loaded, each
 // round a second after the last, and a player who asks to spawn enters at the next spawn wave, one a
 // second after the last one closed, and a second after his death at the earliest (the sample waits
@@ -152,11 +153,11 @@ void quickRoundsOnCue(const std::filesystem::path& gameDir, const std::string& m
 // Once the first client's player is connected, ends the pre-game of a server whose copy was
 // prepared by quickRoundsOnCue, its spawn waves open for two seconds each (five in the sample: a
 // player killed as a wave opens would wait six); false when the player does not connect.
-bool startOnceJoined(BackgroundServer& server);
+bool startOnceJoined(korrin_test::ServerConsole& server);
 // Makes a spawn wave of the running server last a second (the game's own wave lasts 5 s, and a
 // player who joins a running round waits a whole wave and the time between two waves before he
 // may spawn). With quickRounds a player who joins then spawns within two seconds. It is sent on
 // the console: the settings script runs before there is a game server to take it.
-void quickWaves(BackgroundServer& server);
+void quickWaves(korrin_test::ServerConsole& server);
 
 }  // namespace korrin::test

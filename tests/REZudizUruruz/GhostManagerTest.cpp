@@ -239,6 +239,51 @@ TEST_F(GhostStream, OnlyChangedOrRemovedGhostsAreQueuedAndKeysAccumulate) {
     EXPECT_NE(server.findGhost(521), nullptr);
 }
 
+// Network ids over the whole 16-bit range (the first and last of a page of 256 among them) and
+// ghost ids beyond the first 64: each id finds its own ghost, and after everything was sent only
+// what changes afterwards is queued again, however many ghosts stand still.
+TEST_F(GhostStream, GhostsAreFoundByEitherIdAndOnlyTheChangedOnesOfManyAreQueued) {
+    std::vector<uint16_t> ids = {255, 256, 65535};
+    for (int i = 0; i < 200; ++i) ids.push_back(static_cast<uint16_t>(1 + (i * 331) % 65535));
+    for (uint16_t id : ids) server.ghostObject(add(id).serverDescriptor, 1.0f, false);
+    ASSERT_EQ(server.getGhostCount(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_NE(server.findGhost(ids[i]), nullptr) << ids[i];
+        EXPECT_EQ(server.findGhost(ids[i])->networkableId, ids[i]);
+        EXPECT_EQ(server.findGhost(ids[i])->ghostId, i);
+    }
+    EXPECT_EQ(server.findGhost(257), nullptr);
+    EXPECT_EQ(server.findGhost(0), nullptr);
+    for (uint32_t tick = 1; tick <= 6; ++tick) {
+        frame(tick);
+        outcome(true);
+    }
+    server.update(7);
+    EXPECT_EQ(server.getQueuedGhostCount(), 0u);
+
+    // Ghosts of three words of ids change; then they are sent and nothing waits.
+    const std::vector<size_t> changing = {1, 70, 202};
+    for (size_t k : changing) server.updateStateMasks(changed(*pairs[k], 1));
+    server.update(8);
+    EXPECT_EQ(server.getQueuedGhostCount(), 3u);
+    transmit();
+    EXPECT_EQ(ghostCount, 3);
+    outcome(true);
+    server.update(9);
+    EXPECT_EQ(server.getQueuedGhostCount(), 0u);
+
+    // The ghost of 256 goes; 255 of its neighbouring page and the rest stay.
+    server.removeGhostObject(pairs[1]->serverDescriptor);
+    frame(10);
+    EXPECT_EQ(ghostCount, 1);
+    EXPECT_EQ(server.findGhost(256), nullptr);
+    ASSERT_NE(server.findGhost(255), nullptr);
+    EXPECT_EQ(server.findGhost(255)->ghostId, 0);
+    EXPECT_EQ(server.getGhostCount(), ids.size() - 1);
+    server.update(11);
+    EXPECT_EQ(server.getQueuedGhostCount(), 0u);
+}
+
 TEST_F(GhostStream, AnUnsendableWorldObjectIsHeldBackAndLeavesScopeWithoutARecord) {
     GhostPair& held = add(530, 1, true);
     GhostPair& forced = add(531, 1, true);

@@ -1,6 +1,5 @@
-// The real server in the test process: the program's start-up over its module table hosting a
-// co-operative game of the sample on the loopback address, a test client of team 1 in it, all on one
-// manual clock. What the bots learn of the client's radio messages and shots, read from the
+// The real server in the test process on the play harness, hosting a co-operative game of the
+// sample on the loopback address, a test client of team 1 in it, all on one manual clock. What the bots learn of the client's radio messages and shots, read from the
 // server's own objects.
 #include <gtest/gtest.h>
 
@@ -25,13 +24,12 @@
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
-#include "RERiruVodOrez/Setup.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GameServer.h"
-#include "Server/ModuleTable.h"
 #include "TestPaths.h"
-#include "TestPorts.h"
 #include "WorldObjTemplQV/Projectile.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "tools/playharness/PlayServer.h"
 #include "tools/testclient/TestClient.h"
 #include "tools/testclient/TextEvents.h"
 
@@ -42,59 +40,32 @@ namespace ai = vosk::qv::ai;
 
 namespace {
 
-constexpr uint32_t kTinyLevelCheck = 305419896;
+constexpr uint32_t kTinyLevelCheckValue = 305419896;
 
-// A copy of the sample that hosts a co-operative game on the loopback address and the port, with
-// the level's bots or without them.
-void prepareGame(const fs::path& dir, int port, bool bots) {
-    fs::copy(fs::path(korrin_test::sourceDir()) / "sample", dir, fs::copy_options::recursive);
-    const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
-    std::ifstream in(settings);
-    std::ostringstream text;
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("game.setServerPort ", 0) == 0) line = "game.setServerPort " + std::to_string(port);
-        if (line == "game.serverGamePlayMode GPM_CQ") line = "game.serverGamePlayMode GPM_COOP";
-        text << line << '\n';
-    }
-    text << "game.setServerIP 127.0.0.1\n";
-    in.close();
-    std::ofstream(settings, std::ios::trunc) << text.str();
+// A copy of the sample that hosts a co-operative game, with the level's bots or without them.
+void prepareGame(const fs::path& dir, bool bots) {
+    korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                               "game.serverGamePlayMode GPM_COOP");
     if (bots) return;
     const fs::path coop = dir / "korrin/levels/Tiny/coop.con";
-    std::ifstream level(coop);
-    std::ostringstream script;
-    for (std::string line; std::getline(level, line);)
-        script << (line == "game.autoSpawnBots 1" ? "game.autoSpawnBots 0" : line) << '\n';
-    level.close();
-    std::ofstream(coop, std::ios::trunc) << script.str() << "game.setMinNrOfPlayers 0\n";
+    korrin_test::replaceInFile(coop, "game.autoSpawnBots 1", "game.autoSpawnBots 0");
+    std::ofstream(coop, std::ios::app) << "\ngame.setMinNrOfPlayers 0\n";
 }
 
-// The hosted game and the client, stepped together on the clock.
+// The hosted game on the play harness and the client, stepped together on the clock.
 class HostedGame {
 public:
-    explicit HostedGame(const std::vector<std::string>& requests, bool bots = true) {
-        char pattern[] = "/tmp/korrin-bots-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return;
-        mWork = pattern;
-        const int port = korrin_test::reservedPort();
-        prepareGame(mWork / "game", port, bots);
-        mFolder = fs::current_path();
-        fs::current_path(mWork / "game");
-        vosk::zarn::setChannelStream(&mChannels);
-        mSetup = std::make_unique<vosk::qv::Setup>(vosk::qv::moduleTable);
-        mSetup->setClock(mClock);
-        const bool started = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine()) &&
-                             mSetup->initWorld();
-        if (started) vosk::qv::runScript("korrin/Game/Startup.con");
-        server = dynamic_cast<vosk::qv::GameServer*>(vosk::qv::game.get());
+    explicit HostedGame(const std::vector<std::string>& requests, bool bots = true)
+        : mGame([bots](const fs::path& dir) { prepareGame(dir, bots); }) {
+        server = mGame.gameServer();
         korrin_test::JoinOptions join;
-        join.port = port;
-        join.levelCheck = kTinyLevelCheck;
+        join.port = mGame.port();
+        join.levelCheck = kTinyLevelCheckValue;
         join.team = 1;
         join.spawnGroup = 1;
         join.kit = 1;
         join.name = "Scout";
-        join.clock = &mClock;
+        join.clock = &mGame.clock();
         for (const std::string& text : requests) {
             korrin_test::ClientRequest request;
             if (korrin_test::parseRequest(text, request)) join.requests.push_back(request);
@@ -102,12 +73,7 @@ public:
         client = std::make_unique<korrin_test::JoiningClient>(0, join);
     }
     ~HostedGame() {
-        client.reset();
-        mSetup.reset();
-        vosk::zarn::setChannelStream(nullptr);
-        if (!mFolder.empty()) fs::current_path(mFolder);
-        std::error_code ignored;
-        if (!mWork.empty()) fs::remove_all(mWork, ignored);
+        mGame.asClients([&] { client.reset(); });
     }
     HostedGame(const HostedGame&) = delete;
     HostedGame& operator=(const HostedGame&) = delete;
@@ -116,14 +82,12 @@ public:
     // seconds have passed; whether it held.
     template <class Condition>
     bool runUntil(Condition condition, double seconds) {
-        const double end = mClock.seconds() + seconds;
-        while (mClock.seconds() < end) {
-            mSetup->mainLoop();
-            client->poll(now(), now() + std::chrono::seconds(60));
-            mChannels.str(std::string());
-            if (condition()) return true;
-        }
-        return condition();
+        return mGame.runUntil(
+            [&] {
+                mGame.asClients([&] { client->poll(mGame.now(), mGame.now() + std::chrono::seconds(60)); });
+                return bool(condition());
+            },
+            seconds);
     }
     // The client's player on the server: the one player that is no bot's.
     vosk::zarn::world::IPlayer* human() const {
@@ -133,17 +97,12 @@ public:
         return nullptr;
     }
 
+private:
+    korrin_test::PlayServer mGame;
+
+public:
     vosk::qv::GameServer* server = nullptr;
     std::unique_ptr<korrin_test::JoiningClient> client;
-
-private:
-    std::chrono::steady_clock::time_point now() const {
-        return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(mClock.nanoseconds()));
-    }
-    fs::path mWork, mFolder;
-    vosk::zarn::ManualClock mClock;
-    std::ostringstream mChannels;
-    std::unique_ptr<vosk::qv::Setup> mSetup;
 };
 
 // Where a bot's current equipment stands; false without one.

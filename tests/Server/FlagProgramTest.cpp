@@ -1,4 +1,4 @@
-// Capture the flag on the sample's Outpost in the real program, in a copy whose game mode is
+// Capture the flag on the sample's Outpost on the play harness, in a copy whose game mode is
 // capture the flag: the southern side's spawn point stands beside the northern base, so a team-2
 // client who spawns takes the northern flag (the server says so and the clients are told the
 // holder); killed by the console, his flag is dropped by his body. A team-1 client spawning beside
@@ -6,24 +6,23 @@
 // after the drop, where another team-2 client waiting beside the base takes it once more.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ClientReport.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
 #include "TextCount.h"
 #include "TextPattern.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
 using korrin::test::contains;
 using korrin::test::readFile;
 using korrin_test::ClientLine;
-using korrin_test::ClientsUntilStopped;
-using korrin_test::ServedGame;
-using Clock = std::chrono::steady_clock;
+using korrin_test::PlayClients;
+using korrin_test::PlayServer;
 
 namespace {
 
@@ -59,36 +58,34 @@ std::string ctfClientOptions(int team, const std::string& name, int group = 0) {
 
 // Starts the game and a team-2 client and waits until he has taken the northern flag; his
 // player id, or "" when he did not.
-std::string southTakesTheFlag(korrin::test::BackgroundServer& server, std::unique_ptr<ClientsUntilStopped>& south,
-                              int port, const fs::path& dir, int group = 2) {
+std::string southTakesTheFlag(PlayServer& server, PlayClients*& south, int group = 2) {
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     if (!server.waitForOutput("[minimum]")) return "";
-    south = std::make_unique<ClientsUntilStopped>(port, ctfClientOptions(2, "South", group), dir / "south.pid");
+    south = &server.join(ctfClientOptions(2, "South", group));
     if (!server.waitForOutput("\nSTREAM_DEBUG: flag picked up by South0 id ")) return "";
     const std::vector<std::string> id = korrin_test::firstMatch(server.out(), "flag picked up by South0 id ([0-9]+) ");
     return id.empty() ? std::string() : id[1];
 }
 
 TEST(FlagProgram, TheCarrierDropsTheFlagWhenKilledAndADefenderReturnsIt) {
-    ServedGame game([](const fs::path& dir) { prepareCtfCopy(dir, false); });
-    korrin::test::BackgroundServer& server = *game.server;
-    std::unique_ptr<ClientsUntilStopped> south;
-    const std::string id = southTakesTheFlag(server, south, game.port, game.files.dir());
+    PlayServer server([](const fs::path& dir) { prepareCtfCopy(dir, false); });
+    PlayClients* south = nullptr;
+    const std::string id = southTakesTheFlag(server, south);
     ASSERT_NE(id, "") << server.out();
     EXPECT_TRUE(contains(server.out(), "\nFORMAT_DEBUG: Flag is captured")) << server.out();
     EXPECT_TRUE(contains(server.out(), "Flag is captured\nSTREAM_DEBUG: flag picked up by South0 id " + id)) << server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    server.run(1.0);
     server.send("game.killPlayer " + id + "\n");
     ASSERT_TRUE(server.waitForOutput("\nFORMAT_DEBUG: Flag is dropped")) << server.out();
     // The carrier leaves before he could spawn beside his lying flag again.
-    const ClientLine southLine = south->stop()[0];
+    const ClientLine southLine = korrin_test::clientLines(south->stop())[0];
     EXPECT_TRUE(contains(" " + southLine.field("events") + " ", " 30 ")) << southLine.text;
 
-    ClientsUntilStopped north(game.port, ctfClientOptions(1, "North"), game.files.dir() / "north.pid");
+    PlayClients& north = server.join(ctfClientOptions(1, "North"));
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform")) << server.out();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const ClientLine c = north.stop()[0];
+    server.run(1.5);
+    const ClientLine c = korrin_test::clientLines(north.stop())[0];
     EXPECT_EQ(c.field("stats"), "c0/a0/d0 c0/a0/d1") << c.text;
     EXPECT_TRUE(contains(" " + c.field("events") + " ", " 42 ")) << c.text;  // the score message
     EXPECT_FALSE(contains(server.out(), "Unable to create FLAG!")) << server.out();
@@ -99,28 +96,28 @@ TEST(FlagProgram, AFlagNobodyTouchesGoesHomeItsReturnTimeAfterTheDrop) {
     // base's group stands too far from the lying flag to take it up, but within the base's radius,
     // so he takes the flag once it is home. The copy's flags go home 10 s after a drop (the
     // sample's wait 30 s).
-    ServedGame game([](const fs::path& dir) {
+    PlayServer server([](const fs::path& dir) {
         prepareCtfCopy(dir, true);
         korrin_test::replaceInFile(dir / "objects/GameModes/GameModes.con", "ObjectTemplate.timeToReSpawn 30\n",
                                    "ObjectTemplate.timeToReSpawn 10\n", 2);
     });
-    korrin::test::BackgroundServer& server = *game.server;
-    std::unique_ptr<ClientsUntilStopped> south;
-    const std::string id = southTakesTheFlag(server, south, game.port, game.files.dir(), 3);
+    PlayClients* south = nullptr;
+    const std::string id = southTakesTheFlag(server, south, 3);
     ASSERT_NE(id, "") << server.out();
     server.send("game.killPlayer " + id + "\n");
     ASSERT_TRUE(server.waitForOutput("\nFORMAT_DEBUG: Flag is dropped")) << server.out();
-    const Clock::time_point dropped = Clock::now();
+    const double dropped = server.seconds();
     south->stop();
-    ClientsUntilStopped later(game.port, ctfClientOptions(2, "Later"), game.files.dir() / "later.pid");
+    PlayClients& later = server.join(ctfClientOptions(2, "Later"));
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle SouthUniform", 2, 20)) << server.out();
     const std::string taken = "flag picked up by Later0 id ";
-    std::this_thread::sleep_for(std::chrono::seconds(5) - (Clock::now() - dropped));
+    server.run(5.0 - (server.seconds() - dropped));
     EXPECT_FALSE(contains(server.out(), taken)) << server.out();
     ASSERT_TRUE(server.waitForOutput(taken, 1, 20)) << server.out();
-    const double after = std::chrono::duration<double>(Clock::now() - dropped).count();
-    EXPECT_GT(after, 9.0);
-    EXPECT_LT(after, 16.0);
+    // Home ten seconds after the drop, the flag is taken within the frames of the step after.
+    const double after = server.seconds() - dropped;
+    EXPECT_GT(after, 9.9);
+    EXPECT_LT(after, 10.5);
     later.stop();
 }
 

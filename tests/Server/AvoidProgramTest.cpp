@@ -1,22 +1,20 @@
-// A soldier bot getting out of the way of a jeep a client drives at it, on the real program: a
+// A soldier bot getting out of the way of a jeep a client drives at it, on the play harness: a
 // co-operative copy of the sample whose first side spawns at the jeep's door.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
 using korrin::test::contains;
 
 namespace {
@@ -47,19 +45,16 @@ bool groundPlace(const std::string& text, float& x, float& z) {
 // line, running head-on at the jeep. Before they meet it takes up its avoid behaviour and runs off
 // the jeep's line; once the jeep has passed it goes on with its move again.
 TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
-    korrin_test::ServedGame game(cooperativeAtTheJeepsDoor);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
+    korrin_test::PlayServer server(cooperativeAtTheJeepsDoor);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
     // The bots carry rifles: weighed 0, the other side's do not shoot the bot dead while it waits.
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n");
     // The driver gets in, waits while the bot walks to its place, then drives for nine seconds.
-    korrin_test::ClientsUntilStopped driver(
-        game.port,
+    korrin_test::PlayClients& driver = server.join(
         std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + korrin_test::kTinyLevelCheck +
             " --send 0:wait-alive:own --send 0:input:c_PIUse=1:0.2 --send 0:wait:45"
-            " --send 0:input:c_PIThrottle=1:9 --send 0:wait:5",
-        game.files.dir() / "driver.pid");
-    ASSERT_TRUE(driver.started());
+            " --send 0:input:c_PIThrottle=1:9 --send 0:wait:5");
+    ASSERT_TRUE(driver.started()) << driver.error();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle Jeep")) << server.out();
     korrin::test::Typist type(server);
     int walker = -1;
@@ -75,7 +70,7 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     bool placed = false;
     int still = 0;
     for (int second = 0; second < 45 && !placed; ++second) {
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        server.run(1.0);
         if (!groundPlace(type("AI.getBotPosition " + id), x, z)) continue;
         still = std::hypot(x - lastX, z - lastZ) < 0.2f ? still + 1 : 0;
         placed = still >= 2 && std::fabs(z - 256.0f) < 1.2f && x > 274.0f;
@@ -92,12 +87,12 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     float farthest = 0.0f, jeepX = 0.0f, jeepZ = 0.0f;
     bool sent = false, avoided = false;
     std::string trace;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    // The jeep's and the bot's places and the bot's behaviour are read together, in one frame, so
-    // that a loaded machine still sees them often and as they stood at the same moment.
+    const double until = server.seconds() + 60.0;
+    // The jeep's and the bot's places and the bot's behaviour are read together, in one frame, as
+    // they stood at the same moment.
     const std::vector<std::string> questions = {"Object.active Driver0NorthUniform", "Object.absolutePosition",
                                                 "AI.getBotPosition " + id, "AI.getActiveBehaviour " + id};
-    while (std::chrono::steady_clock::now() < until && (!sent || jeepX < x)) {
+    while (server.seconds() < until && (!sent || jeepX < x)) {
         const std::vector<std::string> answers = type.answers(questions);
         if (answers.size() != questions.size() || !groundPlace(answers[1], jeepX, jeepZ)) continue;
         if (!sent && jeepX > 262.0f) {
@@ -114,7 +109,7 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     // Afterwards it takes up its move again.
     bool movesAgain = false;
     for (int second = 0; second < 20 && !movesAgain; ++second) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        server.run(0.5);
         movesAgain = type("AI.getActiveBehaviour " + id) == std::to_string(kMoveTo);
     }
     driver.stop();

@@ -1,21 +1,18 @@
-// A bot leaving a damaged jeep on the real program: a co-operative copy of the sample whose jeep
+// A bot leaving a damaged jeep on the play harness: a co-operative copy of the sample whose jeep
 // stands, named, where its spawner would make it, with a tenth of its hit points gone; a player
 // the game makes becomes a bot in it.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <sstream>
 #include <string>
-#include <thread>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 
@@ -52,14 +49,12 @@ struct DamagedJeepRun {
 };
 DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
     DamagedJeepRun run;
-    korrin_test::ServedGame game(cooperativeWithADamagedJeep);
-    EXPECT_GT(game.port, 0);
-    if (game.port <= 0) return run;
-    BackgroundServer& server = *game.server;
-    korrin_test::ClientsUntilStopped clients(
-        game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-        game.files.dir() / "client.pid");
-    EXPECT_TRUE(clients.started());
+    korrin_test::PlayServer server(cooperativeWithADamagedJeep);
+    EXPECT_TRUE(server.started()) << server.out() << server.err();
+    if (!server.started()) return run;
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    EXPECT_TRUE(clients.started()) << clients.error();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) << server.out();
     korrin::test::Typist type(server);
     // The change behaviour weighs nothing: the driver's soldier, warmer than the jeep, would draw it
@@ -73,8 +68,8 @@ DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
     const std::string id = std::to_string(bot);
     run.vehicle = type("AI.getBotVehicle " + id);
     EXPECT_EQ(run.vehicle, "Jeep") << server.out();
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < until && run.vehicle == "Jeep") run.vehicle = type("AI.getBotVehicle " + id);
+    const double until = server.seconds() + seconds;
+    while (server.seconds() < until && run.vehicle == "Jeep") run.vehicle = type("AI.getBotVehicle " + id);
     clients.stop();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
@@ -86,13 +81,14 @@ DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
 // Its jeep a tenth short of its health, the bot bails out: it presses use and is on foot (the
 // bail-out's urgency, (1 + S(0.1)) times its weight, passes everything else the driver weighs; it
 // lasts only the few steps until the bot is out). With the bail-out weighed 0 it stays in.
-// The two runs are servers of their own, run side by side.
 TEST(BailOutProgram, ABotLeavesTheJeepThatLostATenthOfItsHealth) {
-    std::future<DamagedJeepRun> stayingRun = std::async(std::launch::async, driveTheDamagedJeep, false, 10);
     const DamagedJeepRun bailing = driveTheDamagedJeep(true, 30);
     EXPECT_EQ(bailing.vehicle, "NoVehicle") << bailing.out;
     EXPECT_TRUE(contains(bailing.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << bailing.out;
-    const DamagedJeepRun staying = stayingRun.get();
+}
+
+TEST(BailOutProgram, WithTheBailOutWeighedNothingTheBotStaysInTheDamagedJeep) {
+    const DamagedJeepRun staying = driveTheDamagedJeep(false, 10);
     EXPECT_EQ(staying.vehicle, "Jeep") << staying.out;
     EXPECT_FALSE(contains(staying.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << staying.out;
 }

@@ -1,23 +1,21 @@
-// The bots' fire behaviours and their plan generators in the program, on the sample's
+// The bots' fire behaviours and their plan generators on the play harness, on the sample's
 // co-operative game.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
+using korrin_test::PlayServer;
 using korrin::test::contains;
 using korrin::test::readFile;
-using korrin::test::ServerProcess;
 
 namespace {
 
@@ -47,9 +45,7 @@ void playFireArmed(const fs::path& dir) {
 // Every fire kind takes the firing generators its rows name without a word; a generator of another
 // family is refused with the kind's message.
 TEST(FireBehaviourProgram, TheFireRowsMakeTheirFiringGenerators) {
-    ServerProcess game;
-    playFireCooperatively(game.dir());
-    BackgroundServer server(game.dir());
+    PlayServer server(playFireCooperatively);
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Successfully initialized AI")) << server.out() << server.err();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
     const std::string tail = " 0 0 MoveToUrgency Inhibitors\n";
@@ -85,9 +81,8 @@ TEST(FireBehaviourProgram, TheFireRowsMakeTheirFiringGenerators) {
 // carries and turns to firing; once the enemy has gone, its fire urgency falls back to 0. The bot's
 // facing is not known from outside, so the enemy is put in front of it, then to its sides and behind.
 TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
-    korrin_test::ServedGame game(playFireArmed);
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
+    PlayServer server(playFireArmed);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
     // The one bot lives; the enemy joins the other side.
     const int bot = 0;
     int asked = 0, side = 0;
@@ -96,25 +91,24 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
         std::istringstream at(korrin_test::askServer(server, "AI.getBotPosition 0", asked));
         float x = 0;
         if (!(sides >> side && at >> x)) side = 0;
-        if (side == 0) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (side == 0) server.run(0.25);
     }
     ASSERT_TRUE(side == 1 || side == 2) << server.out();
     const int enemySide = 3 - side;
     // A player who joins the round spawns at the wave after the open one: a wave open a second.
     korrin::test::quickWaves(server);
     const std::string soldier = std::string("Target0") + (enemySide == 1 ? "NorthUniform" : "SouthUniform");
-    korrin_test::ClientsUntilStopped target(game.port,
-                                            "--team " + std::to_string(enemySide) + " --spawn-group " + std::to_string(enemySide) +
-                                                " --kit 1 --levelcheck " + korrin_test::kTinyLevelCheck + " --name Target",
-                                            game.files.dir() / "target.pid");
-    ASSERT_TRUE(target.started());
+    korrin_test::PlayClients& target =
+        server.join("--team " + std::to_string(enemySide) + " --spawn-group " + std::to_string(enemySide) +
+                    " --kit 1 --levelcheck " + korrin_test::kTinyLevelCheck + " --name Target");
+    ASSERT_TRUE(target.started()) << target.error();
     bool targetLives = false;
     for (int tick = 0; tick < 240 && !targetLives; ++tick) {
         std::istringstream at(korrin_test::askServer(server, "Object.active " + soldier + "\nObject.absolutePosition", asked));
         float x = 0, y = 0, z = 0;
         char slash = 0;
         targetLives = bool(at >> x >> slash >> y >> slash >> z);
-        if (!targetLives) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (!targetLives) server.run(0.25);
     }
     ASSERT_TRUE(targetLives) << server.out();
     const std::string id = std::to_string(bot);
@@ -133,7 +127,7 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
               << "/" << z + 20.0f * std::cos(angle);
         server.send(place.str() + "\n");
         for (int tick = 0; tick < 12 && !(urgency > 0.0f && active == 4); ++tick) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            server.run(0.25);
             std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 4 " + id, asked));
             info >> urgency;
             std::istringstream chosen(korrin_test::askServer(server, "AI.getActiveBehaviour " + id, asked));
@@ -145,7 +139,7 @@ TEST(FireBehaviourProgram, ASoldierBotChoosesFireAtAnEnemySoldierInSight) {
     // The enemy leaves the game: nothing is left to fire at.
     target.stop();
     for (int tick = 0; tick < 120 && urgency > 0.0f; ++tick) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        server.run(0.25);
         std::istringstream info(korrin_test::askServer(server, "AI.getBehaviourInfo 4 " + id, asked));
         info >> urgency;
     }

@@ -1,35 +1,27 @@
-// A bot driving the sample's jeep on the real program: a co-operative copy whose jeep stands,
+// A bot driving the sample's jeep on the play harness: a co-operative copy whose jeep stands,
 // named, where its spawner would make it; a player the game makes becomes a bot with the jeep as
 // its equipment, plays the jeep's plans through the car entries and drives where it is sent.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
+using korrin_test::PlayServer;
+using korrin_test::answerTo;
 using korrin::test::contains;
 using korrin::test::readFile;
 
 namespace {
-
-void replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = readFile(file);
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << file << "\n" << text;
-    text.replace(at, from.size(), to);
-    std::ofstream(file, std::ios::trunc) << text;
-}
 
 // Co-operative play for four players (three bots fill the free slots, the AI's limit of eight
 // leaves room for one more), starting a second after the level is loaded, and the jeep placed in its
@@ -37,20 +29,10 @@ void replaceIn(const fs::path& file, const std::string& from, const std::string&
 void cooperativeWithNamedJeep(const fs::path& dir) {
     korrin::test::quickRounds(dir);
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
-    replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
-    replaceIn(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
-    replaceIn(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
+    korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
+    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
               "Object.create Jeep\nObject.name BotJeep\n");
-}
-
-// The text between the marks of the last question.
-std::string answer(BackgroundServer& server, const std::string& lines, int& asked) {
-    const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
-    server.send("echo " + open + "\n" + lines + "echo " + close + "\n");
-    if (!server.waitForOutput(close)) return "";
-    const std::string out = server.out();
-    const size_t from = out.rfind(open) + open.size();
-    return out.substr(from, out.find(close, from) - from);
 }
 
 bool groundPosition(const std::string& text, float& x, float& z) {
@@ -65,15 +47,14 @@ void cooperativeWithJeepDrivenAsATank(const fs::path& dir) {
     cooperativeWithNamedJeep(dir);
     const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
     for (const char* kind : {"MoveTo\n", "MoveToObject\n", "ResetControls\n"})
-        replaceIn(script, std::string("aiSettings.addInterpreterEntry Jeep Car") + kind,
+        korrin_test::replaceInFile(script, std::string("aiSettings.addInterpreterEntry Jeep Car") + kind,
                   std::string("aiSettings.addInterpreterEntry Jeep Tank") + kind);
 }
 
 struct JeepBot {
     explicit JeepBot(void (*prepare)(const fs::path&) = cooperativeWithNamedJeep)
-        : game(prepare), server(*game.server),
-          clients(game.port, std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout",
-                  game.files.dir() / "client.pid") {
+        : server(prepare),
+          clients(server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout")) {
         // The sides' soldiers see each other across the bases and would take cover, fire at each
         // other (the bots carry rifles) or go after each other: all three are weighed 0 here, so the
         // driver only drives.
@@ -82,21 +63,20 @@ struct JeepBot {
     }
     // The player "Driver" of side 1 made a bot in the jeep; its id, or -1.
     int add() {
-        if (game.port <= 0 || !clients.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
+        if (!server.started() || !clients.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
         server.send("game.createAIPlayer Driver 1 KTAssault 262/8/258\n");
-        std::istringstream id(answer(server, "AI.addBot Driver 1 default Personality BotJeep\n", asked));
+        std::istringstream id(answerTo(server, "AI.addBot Driver 1 default Personality BotJeep\n", asked));
         int bot = -1;
         return id >> bot ? bot : -1;
     }
     bool jeepPosition(float& x, float& z) {
-        return groundPosition(answer(server, "Object.active BotJeep\nObject.absolutePosition\n", asked), x, z);
+        return groundPosition(answerTo(server, "Object.active BotJeep\nObject.absolutePosition\n", asked), x, z);
     }
     bool botPosition(int id, float& x, float& z) {
-        return groundPosition(answer(server, "AI.getBotPosition " + std::to_string(id) + "\n", asked), x, z);
+        return groundPosition(answerTo(server, "AI.getBotPosition " + std::to_string(id) + "\n", asked), x, z);
     }
     // Sends bot `id` to the point `ahead` along +x from the jeep (the way the jeep stands; negative:
-    // behind it) and answers the closest it came within 120 s (a busy machine slows the game), or
-    // as soon as it came within `near`.
+    // behind it) and answers the closest it came within 120 s, or as soon as it came within `near`.
     float sendAlongX(int id, float ahead, float near = 10.0f) {
         float x = 0.0f, z = 0.0f;
         if (!jeepPosition(x, z)) return 1e9f;
@@ -108,7 +88,7 @@ struct JeepBot {
         // Read four times a second: a jeep passing the point at speed is between two readings for
         // less than a few metres.
         for (int reading = 0; reading < 480 && closest > near; ++reading) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            server.run(0.25);
             if (!botPosition(id, x, z)) break;
             closest = std::min(closest, std::hypot(goalX - x, goalZ - z));
         }
@@ -121,9 +101,8 @@ struct JeepBot {
         EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
         EXPECT_FALSE(contains(server.err(), "cannot interpret")) << server.err();
     }
-    korrin_test::ServedGame game;
-    BackgroundServer& server;
-    korrin_test::ClientsUntilStopped clients;
+    PlayServer server;
+    korrin_test::PlayClients& clients;
     int asked = 0;
 };
 
@@ -134,11 +113,11 @@ TEST(VehicleBotProgram, APlayerMadeABotInTheJeepDrivesItsIdlePlan) {
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
     EXPECT_TRUE(jeep.server.waitForOutput("\nSTREAM_DEBUG: Successfully added bot")) << jeep.server.out();
-    EXPECT_EQ(answer(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
+    EXPECT_EQ(answerTo(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
         << jeep.server.out();
     // Its jeep whole, it stays in it.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    EXPECT_EQ(answer(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
+    jeep.server.run(3.0);
+    EXPECT_EQ(answerTo(jeep.server, "AI.getBotVehicle " + std::to_string(id) + "\n", jeep.asked), "Jeep")
         << jeep.server.out();
     jeep.quit();
 }
@@ -148,18 +127,17 @@ TEST(VehicleBotProgram, ABotInTheJeepWiredAsATankDrivesItsIdlePlan) {
     JeepBot jeep(cooperativeWithJeepDrivenAsATank);
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    jeep.server.run(3.0);
     jeep.quit();
 }
 
 // Sent 80 behind it, the jeep driven as a tank turns round through the common decision's
-// manoeuvres and comes within 15 of the point (on busy processors the bots' coarser steps take it
-// wider round its last turn).
+// manoeuvres and comes within 10 of the point.
 TEST(VehicleBotProgram, AJeepDrivenAsATankTurnsRoundToAPointBehindIt) {
     JeepBot jeep(cooperativeWithJeepDrivenAsATank);
     const int id = jeep.add();
     ASSERT_GE(id, 0) << jeep.server.out();
-    EXPECT_LT(jeep.sendAlongX(id, -80.0f, 15.0f), 15.0f) << jeep.server.out();
+    EXPECT_LT(jeep.sendAlongX(id, -80.0f), 10.0f) << jeep.server.out();
     jeep.quit();
 }
 
@@ -177,25 +155,25 @@ TEST(VehicleBotProgram, ABotDrivesTheJeepToThePointItIsSentTo) {
     // Resting: within 30 s, it moved less than 1 in two seconds. Read four times a second, so that
     // the test sees it resting soon after it came to rest.
     struct Place {
-        std::chrono::steady_clock::time_point at;
+        double at;
         float x, z;
     };
     std::vector<Place> places;
     float x = 0.0f, z = 0.0f, lastX = 0.0f, lastZ = 0.0f;
     bool resting = false;
-    const auto restBy = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < restBy && !resting) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    const double restBy = jeep.server.seconds() + 30.0;
+    while (jeep.server.seconds() < restBy && !resting) {
+        jeep.server.run(0.25);
         ASSERT_TRUE(jeep.botPosition(id, x, z));
-        places.push_back({std::chrono::steady_clock::now(), x, z});
+        places.push_back({jeep.server.seconds(), x, z});
         size_t before = places.size() - 1;
-        while (before > 0 && places.back().at - places[before].at < std::chrono::seconds(2)) --before;
-        resting = places.back().at - places[before].at >= std::chrono::seconds(2) &&
+        while (before > 0 && places.back().at - places[before].at < 2.0) --before;
+        resting = places.back().at - places[before].at >= 2.0 &&
                   std::hypot(x - places[before].x, z - places[before].z) < 1.0f;
     }
     EXPECT_TRUE(resting) << jeep.server.out();
     EXPECT_LT(std::hypot(goalX - x, goalZ - z), 15.0f) << x << "/" << z << "\n" << jeep.server.out();
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    jeep.server.run(3.0);
     ASSERT_TRUE(jeep.botPosition(id, lastX, lastZ));
     EXPECT_LT(std::hypot(x - lastX, z - lastZ), 1.0f) << jeep.server.out();
     jeep.quit();

@@ -1,41 +1,32 @@
-// The fire behaviours of the sample's vehicles on the real program: a co-operative copy whose
+// The fire behaviours of the sample's vehicles on the play harness: a co-operative copy whose
 // jeep stands, named, where its spawner would make it; a player the game makes becomes a bot
 // driving it, with an enemy test client in the game and firing weighed in the bots' personality.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
+using korrin_test::PlayServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 
 namespace {
-
-void replaceInCopy(const fs::path& file, const std::string& from, const std::string& to) {
-    std::string text = readFile(file);
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << file << "\n" << text;
-    text.replace(at, from.size(), to);
-    std::ofstream(file, std::ios::trunc) << text;
-}
 
 // Co-operative play for four players, starting a second after the level is loaded, and the jeep
 // placed in its spawner's stead as "BotJeep".
 void cooperativeWithJeepToDrive(const fs::path& dir) {
     korrin::test::quickRounds(dir);
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
-    replaceInCopy(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
-    replaceInCopy(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
-    replaceInCopy(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
+    korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
+    korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
+    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
                   "Object.create Jeep\nObject.name BotJeep\n");
 }
 
@@ -43,15 +34,14 @@ void cooperativeWithJeepToDrive(const fs::path& dir) {
 // has none, which each full rating reports.
 void cooperativeWithUnarmedLargeBoreJeep(const fs::path& dir) {
     cooperativeWithJeepToDrive(dir);
-    replaceInCopy(dir / "korrin" / "Game" / "AIBehaviours.con", "Jeep Fire BBFireDriver BBPFire2dDriver",
+    korrin_test::replaceInFile(dir / "korrin" / "Game" / "AIBehaviours.con", "Jeep Fire BBFireDriver BBPFire2dDriver",
                   "Jeep Fire BBFireLargeBore BBPFire2d");
 }
 
 struct DrivenJeep {
     explicit DrivenJeep(void (*prepare)(const fs::path&))
-        : game(prepare), server(*game.server),
-          enemy(game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Target",
-                game.files.dir() / "client.pid") {
+        : server(prepare),
+          enemy(server.join(std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Target")) {
         // Firing weighed in full; taking cover, which the soldiers' interpreter cannot carry out
         // yet, not at all.
         server.send(
@@ -59,17 +49,10 @@ struct DrivenJeep {
             "aiSettings.setBehaviourModifier Fire 1.0\n");
     }
     // The text between the marks of a question.
-    std::string ask(const std::string& lines) {
-        const std::string open = "<f" + std::to_string(asked) + ">", close = "</f" + std::to_string(asked++) + ">";
-        server.send("echo " + open + "\n" + lines + "echo " + close + "\n");
-        if (!server.waitForOutput(close)) return "";
-        const std::string out = server.out();
-        const size_t from = out.rfind(open) + open.size();
-        return out.substr(from, out.find(close, from) - from);
-    }
+    std::string ask(const std::string& lines) { return korrin_test::answerTo(server, lines, asked); }
     // The player "Driver" of side 1 made a bot in the jeep; its id, or -1.
     int addDriver() {
-        if (game.port <= 0 || !enemy.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
+        if (!server.started() || !enemy.started() || !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
         server.send("game.createAIPlayer Driver 1 KTAssault 262/8/258\n");
         std::istringstream id(ask("AI.addBot Driver 1 default Personality BotJeep\n"));
         int bot = -1;
@@ -88,9 +71,8 @@ struct DrivenJeep {
         EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
         return server.out() + server.err();
     }
-    korrin_test::ServedGame game;
-    BackgroundServer& server;
-    korrin_test::ClientsUntilStopped enemy;
+    PlayServer server;
+    korrin_test::PlayClients& enemy;
     int asked = 0;
 };
 
@@ -105,7 +87,7 @@ TEST(VehicleFireProgram, ABotDrivingTheJeepWithItsGunSeatEmptyWantsNoFire) {
     EXPECT_EQ(jeep.ask("AI.getBotVehicle " + std::to_string(id) + "\n"), "Jeep") << jeep.server.out();
     EXPECT_TRUE(contains(jeep.ask("AI.getBotBehaviourList " + std::to_string(id) + "\n"), "4")) << jeep.server.out();
     for (int look = 0; look < 3; ++look) {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
+        jeep.server.run(2.0);
         EXPECT_EQ(jeep.fireUrgency(id), 0.0f) << look << jeep.server.out();
     }
     const std::string reports = jeep.quit();
@@ -121,7 +103,7 @@ TEST(VehicleFireProgram, TheJeepsDriverRatesFireInFullAtItsDecisions) {
     ASSERT_GE(id, 0) << jeep.server.out();
     const std::string report = "Bot equipment missing necessary plugins: Jeep UnitType: ";
     for (int second = 0; second < 20 && !contains(jeep.server.out() + jeep.server.err(), report); ++second)
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        jeep.server.run(1.0);
     EXPECT_EQ(jeep.fireUrgency(id), 0.0f) << jeep.server.out();
     EXPECT_TRUE(contains(jeep.quit(), report));
 }

@@ -1,22 +1,20 @@
-// Bots choosing where to sit on the real program: a co-operative game of the sample whose first
+// Bots choosing where to sit on the play harness: a co-operative game of the sample whose first
 // side spawns some 15 m from the empty jeep.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin::test::readFile;
 
@@ -58,12 +56,11 @@ float distanceToTheJeep(const std::string& position) {
 // The game of the copy, a client of the second side watching, once the first bot is alive.
 struct GameBesideTheJeep {
     GameBesideTheJeep()
-        : game(cooperativeBesideTheJeep), server(*game.server),
-          clients(game.port, std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher",
-                  game.files.dir() / "client.pid"),
+        : server(cooperativeBesideTheJeep),
+          clients(server.join(std::string("--team 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Watcher")),
           type(server) {}
     bool started() {
-        return game.port > 0 && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '");
+        return server.started() && clients.started() && server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '");
     }
     // The server's output after it quit.
     std::string quit() {
@@ -73,9 +70,8 @@ struct GameBesideTheJeep {
         EXPECT_FALSE(contains(server.out() + server.err(), "cannot interpret")) << server.err();
         return server.out();
     }
-    korrin_test::ServedGame game;
-    BackgroundServer& server;
-    korrin_test::ClientsUntilStopped clients;
+    korrin_test::PlayServer server;
+    korrin_test::PlayClients& clients;
     korrin::test::Typist type;
 };
 
@@ -86,8 +82,8 @@ TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
     ASSERT_TRUE(g.started()) << g.server.out();
     // Bots act on the change, and a bot ends in the jeep; nothing but the change's plan presses
     // use. Where each bot was when it was first seen changing tells the walk: every bot's
-    // behaviour, place and vehicle are read together, in a frame or two, so that a short walk on
-    // a slow machine is not missed between two looks.
+    // behaviour, place and vehicle are read together, in a frame or two, so that a short walk is
+    // not missed between two looks.
     float startedAt[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     bool anyChanging = false;
     int seated = -1;
@@ -95,8 +91,8 @@ TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
     for (int bot = 0; bot < 8; ++bot)
         for (const char* question : {"AI.getActiveBehaviour ", "AI.getBotPosition ", "AI.getBotVehicle "})
             questions.push_back(question + std::to_string(bot));
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (std::chrono::steady_clock::now() < until && seated < 0) {
+    const double until = g.server.seconds() + 90.0;
+    while (g.server.seconds() < until && seated < 0) {
         const std::vector<std::string> answers = g.type.answers(questions);
         if (answers.size() != questions.size()) continue;
         for (int bot = 0; bot < 8; ++bot) {
@@ -131,16 +127,15 @@ TEST(ChangeVehicleProgram, AChangeWeighedNothingOnceTheBotsPlayKeepsThemOutOfThe
     // takes the change up again.
     std::vector<std::string> behaviours;
     for (int bot = 0; bot < 8; ++bot) behaviours.push_back("AI.getActiveBehaviour " + std::to_string(bot));
-    for (const auto givenUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-         std::chrono::steady_clock::now() < givenUp;) {
+    for (const double givenUp = g.server.seconds() + 5.0; g.server.seconds() < givenUp;) {
         const std::vector<std::string> answers = g.type.answers(behaviours);
         if (answers.size() == behaviours.size() && std::find(answers.begin(), answers.end(), "5") == answers.end())
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        g.server.run(0.1);
     }
     std::string changing;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < until)
+    const double until = g.server.seconds() + 30.0;
+    while (g.server.seconds() < until)
         for (int bot = 0; bot < 8; ++bot) {
             const std::string id = std::to_string(bot);
             if (g.type("AI.getActiveBehaviour " + id) == "5") changing += id + " ";

@@ -1,25 +1,24 @@
-// Bots under fire on the real program: a client's soldier fires just past a soldier bot of the other
+// Bots under fire on the play harness: a client's soldier fires just past a soldier bot of the other
 // side by the sample's hut (the second side's base is some 35 away, within the reach at which bots
 // hear a shooter), the bot's take-cover behaviour rates the danger and wins its decision, and the
 // bot walks to the hut's doorway that faces the danger.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace take_cover_program {
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
+using korrin_test::PlayServer;
 using korrin::test::contains;
 
 // The copy's server settings switched to the co-operative mode with quick rounds and spawns, the
@@ -35,7 +34,7 @@ void cooperative(const fs::path& dir) {
 }
 
 // What the server answers to the command, between two markers of its own.
-std::string ask(BackgroundServer& server, const std::string& command, int& asked) {
+std::string ask(PlayServer& server, const std::string& command, int& asked) {
     const std::string open = "<q" + std::to_string(asked) + ">", close = "</q" + std::to_string(asked++) + ">";
     server.send("echo " + open + "\n" + command + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return "";
@@ -62,8 +61,8 @@ Place placeOf(const std::string& text) {
 float distance(const Place& a, const Place& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp) {
-    korrin_test::ServedGame game(cooperative);
-    BackgroundServer& server = *game.server;
+    PlayServer server(cooperative);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
     // The sample's bots carry rifles, and go after the enemy soldiers their side knows of; weighed 0,
     // neither firing back nor roaming wins over taking cover.
     server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
@@ -71,11 +70,10 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     // The shooter is of the second side. Its rifle's 90 rounds last some 10 s, so it starts firing
     // only 8 s after its soldier lives, by when the test has placed it (within 6 s, below). A bot
     // alone on its side may not see him standing there: it rates the danger once he fires.
-    korrin_test::ClientsUntilStopped shooter(game.port,
-                                             std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
-                                                 " --name Shooter --send 0:wait-alive:own --send 0:wait:8 --send 0:input:c_PIFire=1:20",
-                                             game.files.dir() / "shooter.pid");
-    ASSERT_TRUE(game.port > 0 && shooter.started());
+    korrin_test::PlayClients& shooter =
+        server.join(std::string("--team 2 --spawn-group 2 --kit 1 --levelcheck ") + korrin_test::kTinyLevelCheck +
+                    " --name Shooter --send 0:wait-alive:own --send 0:wait:8 --send 0:input:c_PIFire=1:20");
+    ASSERT_TRUE(shooter.started()) << shooter.error();
     // A bot of the first side that lives, by its base with the hut at (256, 244).
     int asked = 0;
     const Place hut{256.0f, 0.0f, 244.0f, true};
@@ -105,7 +103,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     };
     for (int second = 0; second < 60 && bot < 0; ++second) {
         pickTheFarthest();
-        if (bot < 0) std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (bot < 0) server.run(1.0);
     }
     ASSERT_GE(bot, 0) << server.out();
     // The shooter's own soldier lives (the second side's bots enter soldiers of its kind too).
@@ -115,9 +113,9 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         float x = 0, y = 0, z = 0;
         char slash = 0;
         shooterLives = bool(at >> x >> slash >> y >> slash >> z);
-        if (!shooterLives) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (!shooterLives) server.run(0.25);
     }
-    const auto lived = std::chrono::steady_clock::now();
+    const double lived = server.seconds();
     ASSERT_TRUE(shooterLives) << server.out();
     // The shooter stands 30 away from the bot, on the far side from the hut, turned to fire just past
     // it (3 beside it at its distance): the shots come near without killing it.
@@ -130,7 +128,7 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     place << "Object.active Shooter0SouthUniform\nObject.absolutePosition " << from.x << "/" << from.y << "/" << from.z
           << "\nObject.rotation " << (std::atan2(-dx, -dz) + std::atan2(3.0f, 30.0f)) * 57.29578f << "/0/0";
     server.send(place.str() + "\n");
-    ASSERT_LT(std::chrono::steady_clock::now() - lived, std::chrono::seconds(6)) << server.out();
+    ASSERT_LT(server.seconds() - lived, 6.0) << server.out();
     // Under fire the bot rates taking cover and takes it up. Its soldier runs, and may be half way
     // to its cover when the behaviour is read: it sets off from where it stood before that. Its
     // place, urgency and behaviour are read together, a few times a second: a bot that takes cover
@@ -167,9 +165,8 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
         trace += line.str();
     };
     Place seen;  // where it was when first seen taking cover
-    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(45);
-         std::chrono::steady_clock::now() < until;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    for (const double until = server.seconds() + 45.0; server.seconds() < until;) {
+        server.run(0.25);
         Place now;
         if (!look(now)) continue;
         traced(now);
@@ -190,17 +187,17 @@ TEST(TakeCoverProgram, ASoldierBotUnderFireByTheHutRatesTakingCoverAndTakesItUp)
     // Where it has stood since when (a bot may stop a moment on its way, as it re-plans): it halts
     // once it has stood three seconds.
     Place stood = seen;
-    auto stoodSince = std::chrono::steady_clock::now();
-    for (const auto until = stoodSince + std::chrono::seconds(40); std::chrono::steady_clock::now() < until && !halted;) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    double stoodSince = server.seconds();
+    for (const double until = stoodSince + 40.0; server.seconds() < until && !halted;) {
+        server.run(0.25);
         Place now;
         ASSERT_TRUE(look(now)) << server.out();
         if (active == 8) walked = std::max(walked, distance(now, start));
         if (distance(now, stood) >= 0.3f) {
             stood = now;
-            stoodSince = std::chrono::steady_clock::now();
+            stoodSince = server.seconds();
         }
-        halted = walked > 3.0f && std::chrono::steady_clock::now() - stoodSince >= std::chrono::seconds(3);
+        halted = walked > 3.0f && server.seconds() - stoodSince >= 3.0;
         last = now;
         traced(now);
     }

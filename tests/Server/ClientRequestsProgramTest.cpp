@@ -1,4 +1,4 @@
-// Real game clients (korrin_testclient) on the real program send chat lines and requests about
+// Real game clients (korrin_testclient) on the play harness send chat lines and requests about
 // players: the server relays each line to exactly the right clients, and a request acts on the
 // sender's own player whatever player it names.
 #include <gtest/gtest.h>
@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "ClientReport.h"
-#include "ServerProcess.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
 #include "TextPattern.h"
+#include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
-using korrin::test::BackgroundServer;
 using korrin::test::contains;
 using korrin_test::ClientLine;
 using korrin_test::kTinyLevelCheck;
-using korrin_test::runClients;
-using korrin_test::ServedGame;
+using korrin_test::PlayServer;
 
 namespace {
 
@@ -66,7 +65,7 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
     // The round is played at once and a player spawns a second after it asks, not in waves; a
     // player of team 1 spawns as a jeep (the sample has no soldier template), so that it lives and
     // may use the radio.
-    ServedGame game([](const fs::path& dir) {
+    PlayServer server([](const fs::path& dir) {
         korrin::test::quickRounds(dir);
         const fs::path rules = dir / "korrin/levels/Tiny/conquest.con";
         std::string text = korrin::test::readFile(rules);
@@ -76,14 +75,13 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
         text += "game.spawnWaves 0\n";
         std::ofstream(rules, std::ios::trunc) << text;
     });
-    ASSERT_GT(game.port, 0);
-    BackgroundServer& server = *game.server;
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
 
-    const std::vector<ClientLine> talk =
-        runClients(game.port, joinOptions("Talker") +
-                                  "--clients 4 --teams 1,1,2,- --seconds 3 --send '0:forged-chat:hello all | at once' "
-                                  "--send '0:team-chat:team only' --send 1:rename:other:Renamed "
-                                  "--send 3:special:0 --send 3:special:1");
+    const std::vector<ClientLine> talk = korrin_test::clientLines(
+        server.runClients(joinOptions("Talker") +
+                          "--clients 4 --teams 1,1,2,- --seconds 3 --send '0:forged-chat:hello all | at once' "
+                          "--send '0:team-chat:team only' --send 1:rename:other:Renamed "
+                          "--send 3:special:0 --send 3:special:1"));
     ASSERT_EQ(talk.size(), 4u) << talk[0].text;
     const ClientLine& watcher = talk[3];
     const int speaker = ownPlayerId(talk[0]), renamer = ownPlayerId(talk[1]);
@@ -116,14 +114,14 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
 
     std::string counting;
     for (int n : {0, 1, 2, 3, 4, 5, 2}) counting += " --send 0:debug:" + std::to_string(n);
-    const std::vector<ClientLine> ask = runClients(
-        game.port, joinOptions("Asker") +
+    const std::vector<ClientLine> ask = korrin_test::clientLines(server.runClients(
+        joinOptions("Asker") +
                        "--clients 3 --teams 1,1,1 --seconds 3 --send 0:team:other:2 --send 0:spawn:1:1 "
                        "--send 0:spawn:0:2 --send 0:radio:other:7:broadcast" +
                        counting +
                        " --send 1:debug:0 --send 1:debug:1 --send 1:debug:2 --send 1:debug:3 --send 1:debug:4 "
                        "--send 1:debug:6 --send 1:spawn:1:0 --send 1:wait-alive:own --send 1:radio:own:8:broadcast "
-                       "--send 2:spawn:1:0 --send 1:wait-alive:@Asker2 --send 1:radio:@Asker2:9:broadcast");
+                       "--send 2:spawn:1:0 --send 1:wait-alive:@Asker2 --send 1:radio:@Asker2:9:broadcast"));
     ASSERT_EQ(ask.size(), 3u) << ask[0].text;
     const int mover = ownPlayerId(ask[0]), jumper = ownPlayerId(ask[1]);
     ASSERT_GE(mover, 0) << ask[0].text;
