@@ -21,8 +21,8 @@ using vosk::network::UDPSocket;
 
 namespace {
 const char* const kSourcePath = "Engine/IoNetworkProtocolNew/NetClient";
-// Datagrams read by one system call.
-constexpr int kClientBatchSize = 16;
+// Datagrams read by one system call: a client is sent a few a frame.
+constexpr int kClientBatchSize = 8;
 
 // A control datagram of the wrong size is reported as an assertion naming the expected record;
 // the caller then goes on.
