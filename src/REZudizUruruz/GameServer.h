@@ -1005,6 +1005,22 @@ private:
     int mMaxAllowedConnectionType = CTLanT1;
     GhostManager::StateMaskList mStateMaskList;
     std::vector<zarn::io::NetworkableDescriptor*> mRelevantDescriptors;
+    // What the scoping needs of each relevant object, the same for every client: taken once in a
+    // sending pass (objects do not move within it) by the first connection whose scope is due.
+    struct ScopedObject {
+        zarn::io::NetworkableDescriptor* descriptor = nullptr;
+        float x = 0.0f, y = 0.0f, z = 0.0f;  // its root's position
+        float speed = 0.0f, bonus = 0.0f, basePriority = 0.0f;
+        bool controlled = false;  // by the player controllingPlayer
+        int controllingPlayer = 0;
+    };
+    std::vector<ScopedObject> mScopedObjects;
+    bool mInSendingPass = false, mScopedObjectsTaken = false;
+    // The scoped object of the descriptor; false when it has no component or object.
+    static bool takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out);
+    // The priority for one client of a scoped object (calculateObjectPriority's).
+    static float scopedPriority(const ScopedObject& object, float threshold, int playerId, const zarn::Mat4& view,
+                                float radius, float radiusSquared);
     float mTimeSyncTimer = 0.0f;  // the first update of the connections synchronises at once
     int32_t mNumReconnectSlots = 0;
     TeamKillRules mTeamKillRules;

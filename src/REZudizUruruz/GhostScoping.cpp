@@ -53,17 +53,37 @@ float GameServer::viewThreshold(QVPlayer* player) {
     return view->getFieldOfView() * 0.5f / view->getAspect();
 }
 
-float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
-                                          QVPlayer* player, zarn::Mat4& view, const zarn::Vec3&, float radius,
-                                          float radiusSquared) {
+bool GameServer::takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out) {
     zarn::io::INetworkable* component = descriptorComponent(descriptor);
     zarn::world::IObject* object = descriptorObject(descriptor);
-    if (component == nullptr || object == nullptr || player == nullptr) return 0.0f;
-    if (zarn::io::INetworkableObject* link = networkableObjectOf(component))
-        if (link->getControllingPlayerId() == player->getId()) return 0.0f;
+    if (component == nullptr || object == nullptr) return false;
+    out.descriptor = descriptor;
+    out.controlled = false;
+    if (zarn::io::INetworkableObject* link = networkableObjectOf(component)) {
+        out.controlled = true;
+        out.controllingPlayer = link->getControllingPlayerId();
+    }
     const zarn::world::IObject* root = zarn::world::getRootParent(object);
     const zarn::Pos3& p = (root != nullptr ? root : object)->getAbsolutePosition();
-    const zarn::Vec3 offset(p.x - view(3, 0), p.y - view(3, 1), p.z - view(3, 2));
+    out.x = p.x;
+    out.y = p.y;
+    out.z = p.z;
+    out.speed = 0.0f;
+    if (const zarn::world::IPhysicsNode* node = object->getPhysicsNode()) {
+        const zarn::Vec3& v = node->getPositionalSpeed();
+        out.speed = std::min(v.dot(v) / kSpeedScale, 1.0f);
+    }
+    const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
+    out.bonus =
+        objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId ? kProjectileBonus : 0.0f;
+    out.basePriority = component->getBasePriority();
+    return true;
+}
+
+float GameServer::scopedPriority(const ScopedObject& o, float threshold, int playerId, const zarn::Mat4& view,
+                                 float radius, float radiusSquared) {
+    if (o.controlled && o.controllingPlayer == playerId) return 0.0f;
+    const zarn::Vec3 offset(o.x - view(3, 0), o.y - view(3, 1), o.z - view(3, 2));
     const float distanceSquared = offset.dot(offset);
     // Exactly at the radius still counts; a position that is not a number never does.
     if (!(distanceSquared <= radiusSquared)) return 0.0f;
@@ -73,15 +93,15 @@ float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descr
     const zarn::Vec3 forward(view(2, 0), view(2, 1), view(2, 2));
     const float inView = direction.dot(forward) >= threshold ? 1.0f : 0.0f;
     const float nearness = 1.0f - distance / radius;
-    float speed = 0.0f;
-    if (const zarn::world::IPhysicsNode* node = object->getPhysicsNode()) {
-        const zarn::Vec3& v = node->getPositionalSpeed();
-        speed = std::min(v.dot(v) / kSpeedScale, 1.0f);
-    }
-    const zarn::world::IObjectTemplate* objectTemplate = object->getTemplate();
-    const float bonus =
-        objectTemplate != nullptr && objectTemplate->getClassID() == kProjectileTemplateClassId ? kProjectileBonus : 0.0f;
-    return (inView + nearness + speed + bonus) * component->getBasePriority();
+    return (inView + nearness + o.speed + o.bonus) * o.basePriority;
+}
+
+float GameServer::calculateObjectPriority(zarn::io::NetworkableDescriptor* descriptor, float threshold,
+                                          QVPlayer* player, zarn::Mat4& view, const zarn::Vec3&, float radius,
+                                          float radiusSquared) {
+    ScopedObject object;
+    if (player == nullptr || !takeScopedObject(descriptor, object)) return 0.0f;
+    return scopedPriority(object, threshold, player->getId(), view, radius, radiusSquared);
 }
 
 bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& view, float radius) {
@@ -89,11 +109,18 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
     GhostManager* ghosts = connection != nullptr ? connection->getGhostManager() : nullptr;
     if (player == nullptr || ghosts == nullptr) return false;
     const float threshold = viewThreshold(player);
-    const zarn::Vec3 unused(0.0f, 0.0f, 0.0f);
-    for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors) {
-        const float priority =
-            calculateObjectPriority(descriptor, threshold, player, view, unused, radius, radius * radius);
-        if (priority > 0.0f) ghosts->ghostObject(descriptor, priority, false);
+    const float radiusSquared = radius * radius;
+    const int playerId = player->getId();
+    if (!mInSendingPass || !mScopedObjectsTaken) {
+        mScopedObjects.clear();
+        ScopedObject object;
+        for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors)
+            if (takeScopedObject(descriptor, object)) mScopedObjects.push_back(object);
+        mScopedObjectsTaken = mInSendingPass;
+    }
+    for (const ScopedObject& object : mScopedObjects) {
+        const float priority = scopedPriority(object, threshold, playerId, view, radius, radiusSquared);
+        if (priority > 0.0f) ghosts->ghostObject(object.descriptor, priority, false);
     }
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
     if (zarn::world::playerManager == nullptr || zarn::io::networkManager == nullptr) return true;

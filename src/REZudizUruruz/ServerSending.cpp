@@ -187,6 +187,13 @@ void GameServer::processGameStateAndSendPackets(float) {
     if (mNetServer == nullptr) return;
     VOSK_PROFILE_SECTION(Network);
     VOSK_PROFILE_SECTION(ProcessGameState);
+    // Nothing moves while the pass sends: the scoping takes the objects once for all clients.
+    mInSendingPass = true;
+    mScopedObjectsTaken = false;
+    struct PassEnd {
+        GameServer& server;
+        ~PassEnd() { server.mInSendingPass = false; }
+    } passEnd{*this};
     for (auto& [id, client] : mClients) {
         ClientConnection* connection = client.connection.get();
         if (connection == nullptr || connection->sendTimer() > 0.0f) continue;

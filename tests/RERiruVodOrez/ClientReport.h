@@ -221,15 +221,20 @@ inline std::string answerTo(ServerConsole& server, const std::string& lines, int
     return out.substr(from, out.find(close, from) - from);
 }
 
+// The x and z of a position answer "x/y/z".
+inline bool groundPosition(const std::string& text, float& x, float& z) {
+    std::istringstream at(text);
+    float y = 0.0f;
+    char slash = 0;
+    return bool(at >> x >> slash >> y >> slash >> z);
+}
+
 // A bot's position on the ground plane as the server answers it; `asked` numbers the question.
 inline bool botPosition(ServerConsole& server, int& asked, float& x, float& z, int bot = 3) {
     const std::string open = "<p" + std::to_string(asked) + ">", close = "</p" + std::to_string(asked++) + ">";
     server.send("echo " + open + "\nAI.getBotPosition " + std::to_string(bot) + "\necho " + close + "\n");
     if (!server.waitForOutput(close)) return false;
-    std::istringstream at(between(server.out(), open, close));
-    float y = 0.0f;
-    char slash = 0;
-    return bool(at >> x >> slash >> y >> slash >> z);
+    return groundPosition(between(server.out(), open, close), x, z);
 }
 
 }  // namespace korrin_test

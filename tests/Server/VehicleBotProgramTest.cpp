@@ -18,6 +18,7 @@
 namespace fs = std::filesystem;
 using korrin_test::PlayServer;
 using korrin_test::answerTo;
+using korrin_test::groundPosition;
 using korrin::test::contains;
 using korrin::test::readFile;
 
@@ -33,13 +34,6 @@ void cooperativeWithNamedJeep(const fs::path& dir) {
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
               "Object.create Jeep\nObject.name BotJeep\n");
-}
-
-bool groundPosition(const std::string& text, float& x, float& z) {
-    std::istringstream at(text);
-    float y = 0.0f;
-    char slash = 0;
-    return bool(at >> x >> slash >> y >> slash >> z);
 }
 
 // As above, with the jeep driven through the tank entries (they need only its turn and throttle).

@@ -119,14 +119,6 @@ std::string firstDifference(const Wire& now, const std::string& recorded) {
     }
 }
 
-// "x/y/z" of a position answer: its x and z.
-bool wireJeepAt(const std::string& text, float& x, float& z) {
-    std::istringstream at(text);
-    float y = 0.0f;
-    char slash = 0;
-    return bool(at >> x >> slash >> y >> slash >> z);
-}
-
 // Quick rounds for the eight clients, the jeep standing named where its spawner would
 // make it.
 void eightSoldiersAndAJeep(const fs::path& dir) {
@@ -170,13 +162,13 @@ Wire recordGame() {
     int asked = 0;
     float x0 = 0.0f, z0 = 0.0f, x1 = 0.0f, z1 = 0.0f;
     const std::string where = "Object.active BotJeep\nObject.absolutePosition\n";
-    EXPECT_TRUE(wireJeepAt(korrin_test::answerTo(server, where, asked), x0, z0)) << server.out();
+    EXPECT_TRUE(korrin_test::groundPosition(korrin_test::answerTo(server, where, asked), x0, z0)) << server.out();
     for (int tenth = 0; tenth < kRecordedSeconds * 10; ++tenth) {
         server.send("Object.active BotJeep\nObject.absolutePosition " + std::to_string(x0 + 0.1f * tenth) + "/8/" +
                     std::to_string(z0) + "\n");
         server.run(0.1);
     }
-    EXPECT_TRUE(wireJeepAt(korrin_test::answerTo(server, where, asked), x1, z1));
+    EXPECT_TRUE(korrin_test::groundPosition(korrin_test::answerTo(server, where, asked), x1, z1));
     EXPECT_GT(std::hypot(x1 - x0, z1 - z0), 20.0f) << "the jeep stood";
     // Every client's soldier was spawned and none left.
     for (korrin_test::PlayClients* side : sides)

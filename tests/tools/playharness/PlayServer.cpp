@@ -173,10 +173,10 @@ void PlayServer::start(const PlayOptions& options) {
     gAIClock = mClock.get();
     vosk::qv::ai::AIMain::setClock(&aiSeconds);
     mSetup = std::make_unique<vosk::qv::Setup>(vosk::qv::moduleTable);
-    // The game's chance sequence, which the program seeds with the time, starts at the same place
-    // in every run: the same inputs give the same game.
+    // The program seeds the process's random numbers with the date, as it starts and when the
+    // transport first draws one; the harness seeds them with the same number every time.
     vosk::TrueRandom::init();
-    std::srand(1);
+    std::srand(options.seed);
     mSetup->setClock(*mClock);
     mSetup->mErrorStream = &mErrors;
     const bool engine = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine());

@@ -7,7 +7,7 @@
 // when their time comes within the server's waits, as the program's clients wake on their own
 // clock, and take in what the server sent after each of its frames. The AI's per-frame work
 // budgets read the same clock (which stands still within a frame), so no bot thinks less on a
-// loaded machine.
+// loaded machine, and the random numbers start from the same seed in every run.
 //
 // Console lines go in on the server's standard input, as an operator's do; their answers and
 // the channels' lines come back in out(). One harness at a time in a process: the server's parts
@@ -41,6 +41,8 @@ struct PlayOptions {
     // The game port (0: the copy's own, held for this process) and the most players (0: the sample's).
     int port = 0;
     int maxPlayers = 0;
+    // The seed of the process's random numbers (the program's is the date).
+    unsigned seed = 1;
     // out() keeps what the server writes; without it only `echo` gets it.
     bool keepOutput = true;
     std::ostream* echo = nullptr;
