@@ -107,6 +107,53 @@ int UDPSocket::receiveFrom(unsigned char* buffer, int size) {
     return static_cast<int>(n);
 }
 
+struct DatagramBatch::Headers {
+    std::unique_ptr<mmsghdr[]> messages;
+    std::unique_ptr<iovec[]> vectors;
+    std::unique_ptr<sockaddr_in[]> names;
+};
+
+DatagramBatch::DatagramBatch(int capacity, int size)
+    : mCapacity(capacity > 0 ? capacity : 1),
+      mSize(size > 0 ? size : 1),
+      mBytes(new unsigned char[static_cast<size_t>(mCapacity) * static_cast<size_t>(mSize)]),
+      mLengths(new int[static_cast<size_t>(mCapacity)]()),
+      mSenders(new ISocket::Address[static_cast<size_t>(mCapacity)]),
+      mHeaders(new Headers) {
+    mHeaders->messages.reset(new mmsghdr[static_cast<size_t>(mCapacity)]());
+    mHeaders->vectors.reset(new iovec[static_cast<size_t>(mCapacity)]());
+    mHeaders->names.reset(new sockaddr_in[static_cast<size_t>(mCapacity)]());
+    for (int i = 0; i < mCapacity; ++i) {
+        mHeaders->vectors[i].iov_base = mBytes.get() + static_cast<size_t>(i) * mSize;
+        mHeaders->vectors[i].iov_len = static_cast<size_t>(mSize);
+        msghdr& m = mHeaders->messages[i].msg_hdr;
+        m.msg_name = &mHeaders->names[i];
+        m.msg_namelen = sizeof(sockaddr_in);
+        m.msg_iov = &mHeaders->vectors[i];
+        m.msg_iovlen = 1;
+    }
+}
+
+DatagramBatch::~DatagramBatch() = default;
+
+int UDPSocket::receiveBatch(DatagramBatch& batch) {
+    batch.mCount = 0;
+    if (mDescriptor == -1) return 0;
+    mmsghdr* messages = batch.mHeaders->messages.get();
+    const sockaddr_in* names = batch.mHeaders->names.get();
+    const int n = ::recvmmsg(mDescriptor, messages, static_cast<unsigned>(batch.mCapacity), MSG_DONTWAIT, nullptr);
+    if (n <= 0) return 0;
+    for (int i = 0; i < n; ++i) {
+        msghdr& m = messages[i].msg_hdr;
+        if (m.msg_namelen >= sizeof(sockaddr_in) && names[i].sin_family == AF_INET) fromSockaddr(names[i], &mPeerAddress);
+        m.msg_namelen = sizeof(sockaddr_in);  // the only field the next read needs set again
+        batch.mLengths[i] = static_cast<int>(messages[i].msg_len);
+        batch.mSenders[i] = mPeerAddress;
+    }
+    batch.mCount = n;
+    return n;
+}
+
 int UDPSocket::receive(unsigned char* buffer, int size) {
     if (mDescriptor == -1 || buffer == nullptr || size <= 0) return 0;
     ssize_t n = ::recv(mDescriptor, buffer, static_cast<size_t>(size), 0);

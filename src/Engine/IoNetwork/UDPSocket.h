@@ -1,8 +1,37 @@
 #pragma once
 // The BSD-socket implementation of ISocket, the socket manager, and the bad-network simulator.
+#include <memory>
+
 #include "Engine/IoNetwork/ISocket.h"
 
 namespace vosk::network {
+
+// Room for the datagrams one system call reads (UDPSocket::receiveBatch): `capacity` datagrams of
+// at most `size` bytes each, longer ones cut to that size as receiveFrom cuts them.
+class DatagramBatch {
+public:
+    DatagramBatch(int capacity, int size);
+    ~DatagramBatch();
+    DatagramBatch(const DatagramBatch&) = delete;
+    DatagramBatch& operator=(const DatagramBatch&) = delete;
+
+    int capacity() const { return mCapacity; }
+    // The datagrams of the last read, in the order they arrived.
+    int count() const { return mCount; }
+    const unsigned char* data(int i) const { return mBytes.get() + static_cast<size_t>(i) * mSize; }
+    int length(int i) const { return mLengths[i]; }
+    const ISocket::Address& sender(int i) const { return mSenders[i]; }
+    void clear() { mCount = 0; }
+
+private:
+    friend class UDPSocket;
+    struct Headers;  // the system's message headers, one per datagram
+    int mCapacity, mSize, mCount = 0;
+    std::unique_ptr<unsigned char[]> mBytes;
+    std::unique_ptr<int[]> mLengths;
+    std::unique_ptr<ISocket::Address[]> mSenders;
+    std::unique_ptr<Headers> mHeaders;
+};
 
 class UDPSocket : public ISocket {
 public:
@@ -13,6 +42,11 @@ public:
     bool send(const unsigned char* data, int length) override;
     int receiveFrom(unsigned char* buffer, int size) override;
     int receive(unsigned char* buffer, int size) override;
+    // Reads every datagram waiting, up to the batch's capacity, in one system call and without
+    // waiting; returns how many (the batch's count): fewer than its capacity, the socket was empty.
+    // An empty datagram is there with length 0. The peer address becomes the last sender's, as
+    // after receiveFrom.
+    int receiveBatch(DatagramBatch& batch);
     bool setBroadcast(unsigned short port) override;
     void setPeerAddress(const Address& address) override;
     const Address& getPeerAddress() const override;

@@ -21,6 +21,8 @@ using vosk::network::UDPSocket;
 
 namespace {
 const char* const kSourcePath = "Engine/IoNetworkProtocolNew/NetClient";
+// Datagrams read by one system call: a client is sent a few a frame.
+constexpr int kClientBatchSize = 8;
 
 // A control datagram of the wrong size is reported as an assertion naming the expected record;
 // the caller then goes on.
@@ -71,7 +73,8 @@ PResult NetClient::init(bool useReceiveThread) {
     }
     mReceiveBuffer.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());
     mBlockBuffer.reset(new (std::nothrow) unsigned char[kMaxPacketSize + 1]());
-    if (!mReceiveBuffer || !mBlockBuffer) {
+    mBatch.reset(new (std::nothrow) vosk::network::DatagramBatch(kClientBatchSize, kMaxPacketSize));
+    if (!mReceiveBuffer || !mBlockBuffer || !mBatch) {
         streamWarning() << "Failed to allocate memory";
         return PRAllocFailed;
     }
@@ -85,7 +88,33 @@ void NetClient::dropSocket() {
     delete mUdpSocket;
     mUdpSocket = nullptr;
     mActiveSocket = nullptr;
+    mBatchSocket = nullptr;
+    if (mBatch) mBatch->clear();
+    mBatchNext = 0;
+    mBatchEmptied = false;
 }
+
+int NetClient::nextDatagram(const unsigned char*& p, bool endOfPass) {
+    if (mBatchSocket == nullptr) {
+        p = mReceiveBuffer.get();
+        return mActiveSocket->receiveFrom(mReceiveBuffer.get(), static_cast<int>(kMaxPacketSize));
+    }
+    if (mBatchNext >= mBatch->count()) {
+        const bool passOver = endOfPass && mBatchEmptied;
+        mBatchEmptied = false;
+        if (passOver) return 0;
+        mBatchNext = 0;
+        const int n = mBatchSocket->receiveBatch(*mBatch);
+        if (n == 0) return 0;
+        mBatchEmptied = endOfPass && n < mBatch->capacity();
+    }
+    const int i = mBatchNext++;
+    mActiveSocket->setPeerAddress(mBatch->sender(i));
+    p = mBatch->data(i);
+    return mBatch->length(i);
+}
+
+bool NetClient::holdsDatagrams() const { return mBatchSocket != nullptr && mBatchNext < mBatch->count(); }
 
 PResult NetClient::connect(const std::string& address, uint32_t port, bool blocking, const std::string& password,
                            uint32_t timeOut, const std::string& reconnectPassword) {
@@ -137,6 +166,7 @@ PResult NetClient::connectStep(const std::string& address, uint32_t port, bool b
                 return PRConnectFailed;
             }
             mActiveSocket = mUdpSocket;
+            mBatchSocket = dynamic_cast<UDPSocket*>(mUdpSocket);
             mServerPeer = mUdpSocket->getPeerAddress();
         }
         mClock.reset();
@@ -167,12 +197,12 @@ PResult NetClient::connectStep(const std::string& address, uint32_t port, bool b
     }
     uint32_t wait = timeOut / 3;
     for (;;) {
-        int n = mActiveSocket->receiveFrom(mReceiveBuffer.get(), static_cast<int>(kMaxPacketSize));
+        const unsigned char* p = nullptr;
+        int n = nextDatagram(p, false);
         ISocket::Address sender = mActiveSocket->getPeerAddress();
         mActiveSocket->setPeerAddress(mServerPeer);
         bool fromServer = mActiveSocket->equalAddressAndPort(&sender, &mServerPeer);
         if (n >= static_cast<int>(kHeaderSize) && fromServer) {
-            const unsigned char* p = mReceiveBuffer.get();
             uint8_t kind = packetKind(p);
             if (kind == KindConnectAccept) {
                 streamDebug() << "Recvd connect accept packet at " << getLocalTime();
@@ -340,9 +370,9 @@ PResult NetClient::update() {
             c.mLastPingSent = now;
         }
     }
-    unsigned char* p = mReceiveBuffer.get();
     for (;;) {
-        int n = mActiveSocket->receiveFrom(p, static_cast<int>(kMaxPacketSize));
+        const unsigned char* p = nullptr;
+        int n = nextDatagram(p, true);
         if (n <= 0) return PRNoPacket;
         // The socket is not bound to the server at the system level: drop anyone else's datagrams.
         ISocket::Address sender = mActiveSocket->getPeerAddress();
@@ -457,7 +487,8 @@ unsigned long _clientReceiveThread(void* arg) {
             formatDebug("Exiting clientReceiveThread");
             return 0;
         }
-        if (client->mUdpSocket && vosk::zarn::io::socketManager) {
+        // Datagrams read with the last batch are taken before the socket is waited on.
+        if (client->mUdpSocket && vosk::zarn::io::socketManager && !client->holdsDatagrams()) {
             std::vector<ISocket*> sockets{client->mUdpSocket};
             vosk::zarn::io::socketManager->sleep(sockets, 3.0f);
         }

@@ -9,6 +9,11 @@
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
 #include "Engine/IoNetworkProtocolNew/U32Timer.h"
 
+namespace vosk::network {
+class DatagramBatch;
+class UDPSocket;
+}
+
 namespace vosk::zarn::io {
 
 class NetClient : public INetClient, public vosk::zarn::RefCounted {
@@ -31,6 +36,8 @@ public:
     bool getPacketDeliveryStatus(bool& delivered) override;
     PResult receive(unsigned char* buffer, uint32_t& length) override;
     PResult receive(BitStream* stream) override;
+    // The receive step. A pass of calls until PRNoPacket takes the datagrams that were waiting
+    // when it read the socket (one system call reads several).
     PResult update() override;
     void setConnectionTimeOut(uint32_t ms) override { mConnectionTimeOut = ms; }
     uint32_t getConnectionTimeOut() const override { return mConnectionTimeOut; }
@@ -71,6 +78,12 @@ private:
                         uint32_t timeOut, const std::string& reconnectPassword);
     PResult sendAcceptAck();
     void dropSocket();
+    // The next datagram: what is left of the last batch read, else what the socket holds. Returns
+    // its length (0: none) and points `p` at it; the socket's peer address is its sender, as after
+    // receiveFrom. With `endOfPass`, once a batch that emptied the socket is used up the next call
+    // answers none without reading, and the call after it reads again.
+    int nextDatagram(const unsigned char*& p, bool endOfPass);
+    bool holdsDatagrams() const;
     bool startReceiveThread();
     void endReceiveThread();
     // The disconnect datagrams of closeConnection, for callers that hold the lock already.
@@ -92,6 +105,11 @@ private:
     int mAttemptsLeft = 0;
     std::unique_ptr<SWConnection> mConnection;
     std::unique_ptr<unsigned char[]> mReceiveBuffer;
+    // Datagrams read together; used while the socket is a UDP socket.
+    std::unique_ptr<vosk::network::DatagramBatch> mBatch;
+    vosk::network::UDPSocket* mBatchSocket = nullptr;
+    int mBatchNext = 0;
+    bool mBatchEmptied = false;
     vosk::network::ISocket* mActiveSocket = nullptr;
     vosk::network::ISocket* mUdpSocket = nullptr;
     // The server's address: datagrams from any other sender are dropped.

@@ -20,6 +20,10 @@ using vosk::network::UDPSocket;
 
 namespace {
 bool gOutputDebugInfo = false;
+// Datagrams read by one system call.
+constexpr int kServerBatchSize = 16;
+// Whether the transport time `now` has reached `due` (both wrap with the 32-bit time).
+bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 }
 
 void NetServer::setOutputDebugInfo(bool on) { gOutputDebugInfo = on; }
@@ -71,6 +75,12 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
         streamWarning() << "Failed to allocate memory";
         return PRAllocFailed;
     }
+    // The listening socket reads its datagrams a batch at a time when it can.
+    mBatchSocket = dynamic_cast<UDPSocket*>(mUdpSocket);
+    if (mBatchSocket != nullptr) mBatch.reset(new (std::nothrow) vosk::network::DatagramBatch(kServerBatchSize, kMaxPacketSize));
+    if (!mBatch) mBatchSocket = nullptr;
+    mWaitSockets.assign(1, mUdpSocket);
+    mCheckConnectionsNow = true;
     mReceiveCursor = 0;
     mFreeIds.clear();
     for (int i = static_cast<int>(mMaxConnections) - 1; i >= 0; --i) mFreeIds.push_back(i);
@@ -87,6 +97,9 @@ void NetServer::shutDown() {
         if (c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected)
             closeConnection(id, PRDisconnect);
     mReceiveBuffer.reset();
+    mBatch.reset();
+    mBatchSocket = nullptr;
+    mWaitSockets.clear();
     mSecureLayer.reset();
     delete mUdpSocket;
     mUdpSocket = nullptr;
@@ -470,6 +483,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         if (onRemovalList(existingId)) return;
         if (c->mConnectionState != ConnConnected) {
             if (c->mConnectionState != ConnPending) c->mPendingSince = now;
+            mCheckConnectionsNow = true;
             c->mConnectionState = ConnPending;
             c->mLastHeard = now;
         }
@@ -508,6 +522,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         c->mConnectionState = ConnPending;
         c->setPeerAddress(from);
         mConnections[id] = c;
+        mCheckConnectionsNow = true;
         mActiveSocket->setPeerAddress(from);
         c->mLastHeard = c->mPendingSince = now;
         sendAccept(*c, id);
@@ -599,14 +614,71 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     }
 }
 
+int NetServer::readBatch() {
+    if (mBatchSocket == nullptr) return 0;
+    return mBatchSocket->receiveBatch(*mBatch);
+}
+
+void NetServer::processBatch(int& id) {
+    for (int i = 0; i < mBatch->count(); ++i) {
+        const int length = mBatch->length(i);
+        // An empty datagram is no datagram, as a read of none.
+        if (length > 0) processDatagram(mBatch->data(i), static_cast<uint32_t>(length), mBatch->sender(i), id);
+    }
+}
+
 PResult NetServer::receiveLoop(int& id) {
     if (!mInitialised || mActiveSocket == nullptr || !mReceiveBuffer) return PRNoPacket;
+    if (mBatchSocket != nullptr) {
+        for (;;) {
+            const int n = readBatch();
+            processBatch(id);
+            if (n < mBatch->capacity()) return PRNoPacket;
+        }
+    }
     for (;;) {
         int n = mActiveSocket->receiveFrom(mReceiveBuffer.get(), static_cast<int>(kMaxPacketSize));
         if (n <= 0) return PRNoPacket;
         ISocket::Address from = mActiveSocket->getPeerAddress();
         processDatagram(mReceiveBuffer.get(), static_cast<uint32_t>(n), from, id);
     }
+}
+
+uint32_t NetServer::checkConnections(uint32_t now, int& id) {
+    // The nearest due time; a ping is due at the latest one interval from now.
+    uint32_t next = now + kPingInterval + 1;
+    auto soonest = [&](uint32_t due) {
+        if (static_cast<int32_t>(due - next) < 0) next = due;
+    };
+    for (auto& [cid, c] : mConnections) {
+        if (c->mLastPingSent + kPingInterval < now) {
+            PingRequestPacket ping;
+            ping.sourceId = 0;
+            ping.time = now;
+            c->sendPingRequest(ping, mActiveSocket);
+            c->mLastPingSent = now;
+        }
+        soonest(c->mLastPingSent + kPingInterval + 1);
+        if (onRemovalList(cid)) continue;
+        const bool open = c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected;
+        const uint32_t halfOpenLimit = std::min(kPendingTimeOut, mConnectionTimeOut);
+        const bool halfOpenTooLong = c->mConnectionState == ConnPending && c->mPendingSince + halfOpenLimit < now;
+        if (halfOpenTooLong || (open && c->mLastHeard + mConnectionTimeOut < now)) {
+            id = cid;
+            if (c->mConnectionState == ConnPending) {
+                noteUnanswered(c->getPeerAddress());
+                closeConnection(cid, PRTimeOut);
+            } else {
+                // Told again at every update until the game closes it.
+                c->storeEvent(PRTimeOut);
+                next = now;
+            }
+            continue;
+        }
+        if (open) soonest(c->mLastHeard + mConnectionTimeOut + 1);
+        if (c->mConnectionState == ConnPending) soonest(c->mPendingSince + halfOpenLimit + 1);
+    }
+    return next;
 }
 
 PResult NetServer::updateConnections(int& id) {
@@ -617,27 +689,9 @@ PResult NetServer::updateConnections(int& id) {
         mLastConnectionUpdate = now;
     }
     if (gOutputDebugInfo) streamDebug() << " update at time " << now;
-    for (auto& [cid, c] : mConnections) {
-        if (c->mLastPingSent + 3000 < now) {
-            PingRequestPacket ping;
-            ping.sourceId = 0;
-            ping.time = now;
-            c->sendPingRequest(ping, mActiveSocket);
-            c->mLastPingSent = now;
-        }
-        if (onRemovalList(cid)) continue;
-        const bool halfOpenTooLong =
-            c->mConnectionState == ConnPending && c->mPendingSince + std::min(kPendingTimeOut, mConnectionTimeOut) < now;
-        if (halfOpenTooLong || ((c->mConnectionState == ConnPending || c->mConnectionState == ConnConnected) &&
-                                c->mLastHeard + mConnectionTimeOut < now)) {
-            id = cid;
-            if (c->mConnectionState == ConnPending) {
-                noteUnanswered(c->getPeerAddress());
-                closeConnection(cid, PRTimeOut);
-            }
-            else
-                c->storeEvent(PRTimeOut);
-        }
+    if (mCheckConnectionsNow || reached(now, mNextConnectionCheck)) {
+        mCheckConnectionsNow = false;
+        mNextConnectionCheck = checkConnections(now, id);
     }
     mReconnectWindow -= static_cast<int64_t>(now - mLastConnectionUpdate);
     if (mReconnectWindow < 0 && mReconnectSlots > 0) mReconnectSlots = 0;
@@ -656,15 +710,31 @@ PResult NetServer::updateConnections(int& id) {
     return PROk;
 }
 
+void NetServer::tick(float seconds) {
+    const bool wait = seconds > 0.00000001f && mUdpSocket != nullptr && vosk::zarn::io::socketManager != nullptr;
+    int id = -1;
+    if (!wait || mBatchSocket == nullptr) {
+        if (wait) vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds);
+        updateConnections(id);
+        receiveLoop(id);
+        return;
+    }
+    // A datagram already waiting ends the wait before it begins: the socket is read first and
+    // waited on only when it was empty. A wait that ends without a datagram leaves nothing to read.
+    int read = readBatch();
+    const bool readable = read > 0 || vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
+    updateConnections(id);
+    if (!mInitialised || !readable) return;
+    if (read > 0) {
+        processBatch(id);
+        if (read < mBatch->capacity()) return;
+    }
+    receiveLoop(id);
+}
+
 void _serverSingleThreadedTick(NetServer* server, float seconds) {
     if (server == nullptr) return;
-    if (seconds > 0.00000001f && server->getSocket() != nullptr && vosk::zarn::io::socketManager != nullptr) {
-        std::vector<vosk::network::ISocket*> sockets{server->getSocket()};
-        vosk::zarn::io::socketManager->sleep(sockets, seconds);
-    }
-    int id = -1;
-    server->updateConnections(id);
-    server->receiveLoop(id);
+    server->tick(seconds);
 }
 
 }  // namespace vosk::zarn::io

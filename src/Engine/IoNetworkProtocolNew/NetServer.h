@@ -13,6 +13,7 @@
 
 namespace vosk::network {
 class UDPSocket;
+class DatagramBatch;
 class SecureBlowfish;
 }
 
@@ -38,6 +39,8 @@ public:
     // A connection whose accept is not acknowledged within this time is closed (reason 10),
     // however often its request is repeated: a half-open connection holds its slot only so long.
     static constexpr uint32_t kPendingTimeOut = 5000;
+    // A connection is sent a ping request once this long has passed since its last one.
+    static constexpr uint32_t kPingInterval = 3000;
     // Half-open connections one address may hold at once once an accept it was sent went
     // unanswered within the time-out (in the last kUnansweredMemoryMs); a further request is then
     // denied as full. Until then an address may hold every free slot: many players behind one
@@ -46,7 +49,10 @@ public:
     static constexpr uint32_t kUnansweredMemoryMs = 60000;
     // The addresses remembered so at most; the oldest is forgotten first.
     static constexpr size_t kMaxUnansweredAddresses = 1024;
-    void setConnectionTimeOut(uint32_t ms) override { mConnectionTimeOut = ms; }
+    void setConnectionTimeOut(uint32_t ms) override {
+        mConnectionTimeOut = ms;
+        mCheckConnectionsNow = true;
+    }
     uint32_t getConnectionTimeOut() const override { return mConnectionTimeOut; }
     void setVersion(uint32_t version) override { mVersion = version; }
     uint32_t getVersion() const override { return mVersion; }
@@ -89,9 +95,13 @@ public:
     int getNextFreeId();
     void returnId(int id);
 
-    // The tick's steps, also used by tests and the fuzz target.
+    // The tick's steps, also used by tests and the fuzz target. The connection update walks the
+    // connections only when one of them has a ping or a time-out due (or the table changed); the
+    // receive loop reads the waiting datagrams a batch per system call until the socket is empty.
     PResult updateConnections(int& id);
     PResult receiveLoop(int& id);
+    // The game server's frame entry (see _serverSingleThreadedTick).
+    void tick(float seconds);
     // Handles one datagram from `from` as the receive loop does after reading it.
     void processDatagram(const unsigned char* bytes, uint32_t length, const vosk::network::ISocket::Address& from,
                          int& id);
@@ -118,6 +128,13 @@ private:
     };
 
     void handleConnectRequest(const unsigned char* p, const vosk::network::ISocket::Address& from);
+    // Reads what is waiting on the socket into the batch (without waiting) and returns how many
+    // datagrams that was; processBatch hands them to processDatagram.
+    int readBatch();
+    void processBatch(int& id);
+    // The per-connection pass of updateConnections: pings and time-outs that are due; returns
+    // the earliest time one of them is due again.
+    uint32_t checkConnections(uint32_t now, int& id);
     PResult sendAccept(SWConnection& c, int id);
     PResult sendDenied(uint32_t reason);
     bool allowInfoReply(const vosk::network::ISocket::Address& from);
@@ -137,6 +154,14 @@ private:
     std::vector<int> mFreeIds;
     uint32_t mMaxConnections = 64;
     std::unique_ptr<unsigned char[]> mReceiveBuffer;
+    // The datagrams one system call reads; null when the socket cannot read several at once.
+    std::unique_ptr<vosk::network::DatagramBatch> mBatch;
+    vosk::network::UDPSocket* mBatchSocket = nullptr;
+    std::vector<vosk::network::ISocket*> mWaitSockets;
+    // The connections' next ping or time-out; the pass also runs at once after a change that can
+    // bring one nearer (a new or re-opened connection, a new time-out).
+    uint32_t mNextConnectionCheck = 0;
+    bool mCheckConnectionsNow = true;
     uint32_t mPort = 14567;
     vosk::network::ISocket* mActiveSocket = nullptr;
     vosk::network::ISocket* mUdpSocket = nullptr;

@@ -176,6 +176,55 @@ TEST(UDPSocket, SendsReceivesAndWaitsOnLoopback) {
     EXPECT_NE(any, nullptr);
 }
 
+// One read takes what is waiting, in arrival order, each datagram with its own sender and cut to
+// the batch's size as receiveFrom cuts it; a full batch leaves the rest for the next read, and a
+// read of an empty socket keeps the peer address.
+TEST(UDPSocket, BatchReadsTakeTheWaitingDatagramsInOrder) {
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server && pair.client);
+    SocketManager manager;
+    std::unique_ptr<ISocket> other(manager.connect("127.0.0.1:" + std::to_string(pair.serverAddress.port()), false));
+    ASSERT_TRUE(other);
+    auto* server = dynamic_cast<UDPSocket*>(pair.server.get());
+    const uint16_t clientPort = dynamic_cast<UDPSocket*>(pair.client.get())->getLocalPort();
+    const uint16_t otherPort = dynamic_cast<UDPSocket*>(other.get())->getLocalPort();
+
+    struct Sent {
+        ISocket* from;
+        uint16_t port;
+        int length;
+        int read;  // what the batch holds: cut to its 100 bytes
+    };
+    const Sent sent[] = {{pair.client.get(), clientPort, 7, 7},  {other.get(), otherPort, 0, 0},
+                         {other.get(), otherPort, 100, 100},     {pair.client.get(), clientPort, 150, 100},
+                         {pair.client.get(), clientPort, 1, 1},  {other.get(), otherPort, 2, 2}};
+    std::vector<unsigned char> bytes(200);
+    for (size_t i = 0; i < std::size(sent); ++i) {
+        for (int k = 0; k < sent[i].length; ++k) bytes[k] = static_cast<unsigned char>(i * 16 + k);
+        ASSERT_TRUE(sent[i].from->send(bytes.data(), sent[i].length));
+    }
+    std::vector<ISocket*> sockets{server};
+    ASSERT_EQ(manager.sleep(sockets, 5.0f), 1);
+
+    vosk::network::DatagramBatch batch(4, 100);
+    size_t next = 0;
+    for (int expected : {4, 2}) {
+        ASSERT_EQ(server->receiveBatch(batch), expected);
+        ASSERT_EQ(batch.count(), expected);
+        for (int i = 0; i < expected; ++i, ++next) {
+            SCOPED_TRACE(next);
+            EXPECT_EQ(batch.length(i), sent[next].read);
+            EXPECT_EQ(batch.sender(i).ipv4(), kLoopback);
+            EXPECT_EQ(batch.sender(i).port(), sent[next].port);
+            for (int k = 0; k < batch.length(i); ++k) ASSERT_EQ(batch.data(i)[k], static_cast<unsigned char>(next * 16 + k));
+        }
+        EXPECT_EQ(server->getPeerAddress().port(), sent[next - 1].port);
+    }
+    EXPECT_EQ(server->receiveBatch(batch), 0);
+    EXPECT_EQ(batch.count(), 0);
+    EXPECT_EQ(server->getPeerAddress().port(), otherPort);
+}
+
 // A game port is held by one program only: a second bind of the same port fails and says where
 // and why; every socket is closed on exec, so a restarted program inherits none.
 TEST(UDPSocket, SecondBindOfAPortFailsWithItsReasonAndSocketsCloseOnExec) {

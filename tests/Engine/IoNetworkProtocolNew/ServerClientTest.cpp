@@ -3,11 +3,13 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 #include <string>
@@ -707,4 +709,151 @@ TEST(NetServer, OneAddressJoinsAllAtOnceAndAnUnansweredBurstHoldsTheSlotsOneTime
     EXPECT_EQ(accepted, static_cast<int>(NetServer::kMaxPendingPerAddress));
     EXPECT_EQ(full, 8 - accepted);
     EXPECT_EQ(server->getNumberOfConnections(), NetServer::kMaxPendingPerAddress);
+}
+
+namespace {
+
+// A ping request as a connected peer sends it (it acknowledges nothing).
+std::vector<unsigned char> peerPing(uint8_t id) {
+    std::vector<unsigned char> ping(kPingRequestSize, 0);
+    PacketHeader h;
+    h.sourceId = id;
+    h.kind = KindPingRequest;
+    h.write(ping.data());
+    return ping;
+}
+
+// The kinds of the datagrams waiting at the peer.
+std::vector<uint8_t> kindsArrived(RawPeer& peer) {
+    std::vector<uint8_t> kinds;
+    unsigned char buffer[2048];
+    for (int n; (n = peer.socket.receive(buffer, sizeof(buffer))) > 0;)
+        if (n >= 7) kinds.push_back(packetKind(buffer));
+    return kinds;
+}
+
+}  // namespace
+
+// The connections' pings and time-outs fall due at the times their rules give, however many
+// datagrams arrive between them: the server is ticked every millisecond, while one peer sends a
+// datagram at every tick or only now and then. A peer that joins later gets its first ping at
+// once; a shorter time-out set meanwhile takes effect at its own time, not at the next ping.
+TEST(NetServer, PingsAndTimeOutsKeepTheirTimesWhateverArrivesBetween) {
+    Fixture fixture;
+    for (const int every : {1, 250}) {
+        SCOPED_TRACE(every);
+        vosk::zarn::ManualClock clock;
+        ServerRef server;
+        server->setClock(clock);
+        server->setConnectionTimeOut(10000);
+        ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+        RawPeer chatty(server->getLocalPort(), &clock), late(server->getLocalPort(), &clock);
+        unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
+        buildConnectRequest(request, 0, "", "");
+        buildConnectAcceptAck(ack, 0);
+        const std::vector<unsigned char> ping = peerPing(0);
+
+        std::map<uint8_t, std::vector<int64_t>> chattyGot, lateGot;  // arrival times by kind
+        std::vector<int64_t> timeOuts;
+        int64_t lastSent = -1;
+        size_t pingsSent = 0;
+        for (int64_t t = 0; t <= 9100; ++t) {
+            ASSERT_EQ(clock.milliseconds(), t);
+            if (t == 0) chatty.send(request, kConnectRequestSize);
+            if (t == 1) chatty.send(ack, kConnectAcceptAckSize);
+            if (t > 1 && t < 5000 && t % every == 0) {
+                chatty.send(ping.data(), kPingRequestSize);
+                lastSent = t;
+                ++pingsSent;
+            }
+            if (t == 4500) late.send(request, kConnectRequestSize);  // and never acknowledges
+            if (t == 7000) server->setConnectionTimeOut(2500);
+            _serverSingleThreadedTick(server.server, 0.0f);
+            for (uint8_t kind : kindsArrived(chatty)) chattyGot[kind].push_back(t);
+            for (uint8_t kind : kindsArrived(late)) lateGot[kind].push_back(t);
+            for (const auto& [id, events] : drainEvents(server.server))
+                for (PResult e : events)
+                    if (id == 0 && e == PRTimeOut) timeOuts.push_back(t);
+            clock.advanceMilliseconds(1);
+        }
+        EXPECT_EQ(chattyGot[KindConnectAccept], std::vector<int64_t>{0});
+        EXPECT_EQ(chattyGot[KindPingRequest], (std::vector<int64_t>{3001, 6002, 9003}));
+        EXPECT_EQ(chattyGot[KindPingResponse].size(), pingsSent);
+        EXPECT_EQ(lateGot[KindConnectAccept], std::vector<int64_t>{4500});
+        EXPECT_EQ(lateGot[KindPingRequest], std::vector<int64_t>{4501});
+        // Half-open for the new time-out (2500 ms since its request), closed at once.
+        EXPECT_EQ(lateGot[KindDisconnect], (std::vector<int64_t>{7001, 7001, 7001}));
+        // Silent since its last datagram: told at the first update past the time-out, then at every one.
+        ASSERT_FALSE(timeOuts.empty());
+        EXPECT_EQ(timeOuts.front(), lastSent + 2501);
+        EXPECT_EQ(timeOuts.back(), 9100);
+        EXPECT_EQ(timeOuts.size(), static_cast<size_t>(9100 - (lastSent + 2501) + 1));
+    }
+}
+
+// One tick takes every datagram waiting, more than one read holds and past an empty datagram.
+TEST(NetServer, OneTickTakesEveryWaitingDatagram) {
+    Fixture fixture;
+    vosk::zarn::ManualClock clock;
+    ServerRef server;
+    server->setClock(clock);
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    RawPeer peer(server->getLocalPort(), &clock);
+    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
+    buildConnectRequest(request, 0, "", "");
+    peer.send(request, kConnectRequestSize);
+    ASSERT_EQ(peer.expect(server.server, KindConnectAccept).size(), kConnectAcceptSize);
+    buildConnectAcceptAck(ack, 0);
+    peer.send(ack, kConnectAcceptAckSize);
+    tickServer(server.server, &clock);
+    ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+
+    const std::vector<unsigned char> ping = peerPing(0);
+    const uint32_t before = server->getDatagramsReceived();
+    for (int i = 0; i < 50; ++i) {
+        peer.send(ping.data(), kPingRequestSize);
+        if (i == 20) peer.send(ping.data(), 0);
+    }
+    _serverSingleThreadedTick(server.server, 0.0f);
+    EXPECT_EQ(server->getDatagramsReceived() - before, 50u);
+    const std::vector<uint8_t> answers = kindsArrived(peer);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), KindPingResponse), 50);
+}
+
+// A pass of the client's receive step (update until PRNoPacket) takes every block waiting, more
+// than one read holds; what arrives after the pass is taken by the next one.
+TEST(NetClient, OnePassTakesEveryWaitingBlock) {
+    Fixture fixture;
+    ServerRef server;
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    NetClient* client = new NetClient();
+    ASSERT_EQ(client->init(false), PROk);
+    ASSERT_EQ(connectTo(client, server.server), PROk);
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
+        _serverSingleThreadedTick(server.server, 0.005f);
+    ASSERT_EQ(drainEvents(server.server)[0], std::vector<PResult>{PRNewConnection});
+
+    auto pass = [&] {
+        int blocks = 0;
+        for (PResult r; (r = client->update()) != PRNoPacket;) blocks += r == PROk;
+        unsigned char block[kMaxPacketSize];
+        uint32_t length = 0;
+        std::vector<int> numbers;
+        while (client->receive(block, length) == PROk) numbers.push_back(length == 1 ? block[0] : -1);
+        EXPECT_EQ(static_cast<int>(numbers.size()), blocks);
+        return numbers;
+    };
+    auto sendBlocks = [&](int from, int to) {
+        for (unsigned char n = static_cast<unsigned char>(from); n < to; ++n) ASSERT_EQ(server->bufferPacket(0, &n, 1, 0), PROk);
+        server->send(0);
+    };
+    std::vector<int> expected(20);
+    std::iota(expected.begin(), expected.end(), 0);
+    sendBlocks(0, 20);
+    EXPECT_EQ(pass(), expected);
+    sendBlocks(20, 21);
+    EXPECT_EQ(pass(), std::vector<int>{20});
+    EXPECT_EQ(pass(), std::vector<int>{});
+    client->release();
 }
