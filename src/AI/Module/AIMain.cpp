@@ -26,6 +26,7 @@
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "RERiruVodOrez/IGame.h"
