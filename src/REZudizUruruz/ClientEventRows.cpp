@@ -36,7 +36,7 @@ constexpr int kHighestTeam = 2;
 
 }  // namespace
 
-bool GameServer::RequestBudget::take(double now) {
+bool ClientBudgets::RequestBudget::take(double now) {
     if (tokens < 0.0 || now < last) {
         tokens = burst;
     } else {

@@ -185,7 +185,7 @@ void GameServer::addClient(int id) {
     chokeBandwidth();
 }
 
-GameServer::AddressLog& GameServer::addressLog(const std::string& address, double now) {
+ClientBudgets::AddressLog& GameServer::addressLog(const std::string& address, double now) {
     auto it = mAddressLogs.find(address);
     if (it == mAddressLogs.end()) {
         const auto unused = [](const AddressLog& log) { return log.lines->users() == 0; };

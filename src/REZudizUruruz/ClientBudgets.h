@@ -1,0 +1,60 @@
+#pragma once
+// What the game server allows each client and each address: a client's request budgets (how
+// often it may ask for what the server answers or relays) and an address's log budget (the line
+// limit its connections share and its quota of connections logged from start to end).
+#include <cstddef>
+#include <memory>
+
+#include "Engine/Core/LineLimit.h"
+#include "REZudizUruruz/GameEventManager.h"
+#include "REZudizUruruz/StreamLogLimit.h"
+
+namespace vosk::qv {
+
+// The budgets' sizes, which the game server takes over.
+struct ClientBudgets {
+    // How often a client may ask for something that the server answers or relays: `burst` at
+    // once, then `perSecond` (on the request clock). A request beyond it is dropped, so that no
+    // client makes the server queue faster than it sends, nor crowds the others out.
+    // A budget of a request that makes the server send events to every client (`toAll`) is refused
+    // as well while some connection's event queue holds kRelayQueueLimit events: the sender waits,
+    // not the slow receiver, whose queue would otherwise fill until it is disconnected.
+    struct RequestBudget {
+        double burst = 1.0, perSecond = 1.0;
+        bool toAll = false;
+        double tokens = -1.0;  // full at the first request
+        double last = 0.0;  // seconds on the clock
+        bool take(double now);
+    };
+    // Chat lines relayed, radio messages relayed, team changes, name changes, kit changes, remote
+    // commands, answers with the clock (asked for or after a repeated database acknowledgement),
+    // votes and connection types.
+    static constexpr double kChatBurst = 20, kChatPerSecond = 2;
+    static constexpr double kRadioBurst = 5, kRadioPerSecond = 1;
+    static constexpr double kTeamChangeBurst = 2, kTeamChangesPerSecond = 1;
+    static constexpr double kNameChangeBurst = 2, kNameChangesPerSecond = 1;
+    static constexpr double kKitChangeBurst = 4, kKitChangesPerSecond = 1;
+    static constexpr double kRemoteCommandBurst = 8, kRemoteCommandsPerSecond = 2;
+    static constexpr double kClockAnswerBurst = 2, kClockAnswersPerSecond = 1;
+    static constexpr double kVoteBurst = 8, kVotesPerSecond = 2;
+    static constexpr double kConnectionTypeBurst = 8, kConnectionTypesPerSecond = 2;
+    static constexpr int kRelayQueueLimit = GameEventManager::kMaxQueuedEvents / 4;
+    // The log budget of an address (see AddressLog): its connections logged from start to end a
+    // minute, how long an unused budget is kept, and how many addresses are kept at most.
+    static constexpr int kLoggedLivesPerMinute = 64;
+    static constexpr double kAddressLogMemory = 60.0;
+    static constexpr size_t kMaxAddressLogs = 1024;
+
+    // What an address may have written about it: the line limit its connections share, and its
+    // quota of connections whose start and end are written in full (kLoggedLivesPerMinute a
+    // minute; the others are counted in one line). An address no connection uses is forgotten
+    // kAddressLogMemory seconds after its last connection started; at most kMaxAddressLogs are
+    // kept, the unused that started longest ago going first.
+    struct AddressLog {
+        std::shared_ptr<StreamLogLimit> lines = std::make_shared<StreamLogLimit>();
+        zarn::LineLimit lives{60.0};
+        double lastStart = 0.0;  // seconds on the clock
+    };
+};
+
+}  // namespace vosk::qv
