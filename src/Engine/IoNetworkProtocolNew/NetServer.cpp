@@ -719,17 +719,12 @@ void NetServer::tick(float seconds) {
         receiveLoop(id);
         return;
     }
-    // A datagram already waiting ends the wait before it begins: the socket is read first and
-    // waited on only when it was empty. A wait that ends without a datagram leaves nothing to read.
-    int read = readBatch();
-    const bool readable = read > 0 || vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
+    // A datagram already waiting ends the wait at once, so the socket is not read before it: the
+    // wakes of a frame come just after the previous read, and such a read would find nothing. A
+    // wait that ends without a datagram (or a signal) leaves nothing to read.
+    const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
     updateConnections(id);
-    if (!mInitialised || !readable) return;
-    if (read > 0) {
-        processBatch(id);
-        if (read < mBatch->capacity()) return;
-    }
-    receiveLoop(id);
+    if (readable) receiveLoop(id);
 }
 
 void _serverSingleThreadedTick(NetServer* server, float seconds) {
