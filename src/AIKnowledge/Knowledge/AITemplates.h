@@ -41,6 +41,7 @@ enum CombatStrengthType : int {
 
 // The object plug-in kinds: the slots of templates and AI objects, and the bits of their flags.
 enum AIObjectKind : int { AOKCover = 0, AOKPhysical, AOKMobile, AOKUnit, AOKArmament, AOKControlInfo, AOKNumberOfKinds };
+using AIObjectFlags = AIObjectKind;
 
 class AIObject;
 class AIObjectPlugIn;
@@ -200,12 +201,17 @@ public:
     int drivePitchControl = 52;
 };
 
-class AITemplate : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {
+// An AI template has no virtual operation of its own; the maker face is how the world objects,
+// which need no symbol of the AI, ask it for their AI objects.
+class AITemplate final : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {
 public:
     explicit AITemplate(const std::string& name);
-    virtual ~AITemplate() = default;
+    AITemplate(int types, float degeneration, float allowedTimeDiff, float basicTemp, bool commonKnowledge,
+               const std::string& name);
+    ~AITemplate() = default;
 
-    // Keeps the plug-in in the slot of its id, letting go of the one held there before.
+    // Keeps the plug-in in the slot of its id, letting go of the one held there before (adding
+    // the one already there changes nothing).
     void addPlugIn(std::shared_ptr<AITemplatePlugIn> plugIn);
     AITemplatePlugIn* getPlugIn(int kind) const;
     std::shared_ptr<AITemplatePlugIn> sharedPlugIn(int kind) const;
@@ -213,8 +219,9 @@ public:
     uint32_t getFlags() const { return mFlags; }
     const std::string& getName() const { return mName; }
 
-    // The AI component of the object, with one reference for the caller, or null: a primary AI
-    // object of the side, with one object plug-in for every template plug-in.
+    // The AI component of the object, with one reference for the caller, or null: of the kind the
+    // template's `secondary` and `commonKnowledge` choose, on the side, with one object plug-in for
+    // every template plug-in in kind order. It has no record yet.
     IAIObject* createObject(int side, zarn::world::IObject* object) override;
 
     int types = 0;
