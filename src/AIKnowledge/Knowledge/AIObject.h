@@ -3,6 +3,7 @@
 // the whole world object, with one object plug-in per template plug-in, and one information
 // record for each side that asks about it. It keeps its template alive, so that an AI reset,
 // which empties the template registry, leaves existing objects with their description.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -398,7 +399,11 @@ protected:
 // other go when it is destroyed, so neither keeps a pointer to an object that is gone.
 class SecondaryList {
 public:
-    void add(AIObject* secondary) { mSecondaries.push_back(secondary); }
+    // A part linked again (its primary initialised once more) keeps its place.
+    void add(AIObject* secondary) {
+        if (std::find(mSecondaries.begin(), mSecondaries.end(), secondary) == mSecondaries.end())
+            mSecondaries.push_back(secondary);
+    }
     void remove(AIObject* secondary);
     bool empty() const { return mSecondaries.empty(); }
     size_t size() const { return mSecondaries.size(); }

@@ -608,19 +608,19 @@ AIObject* SecondaryList::next(int& iterator) const {
 
 namespace {
 
-// Links the secondary parts of a primary's world object: the walk visits an object, then its next
-// siblings, then its first child (depth first, siblings before children), and stops at every
-// object whose AI object is a primary, neither its siblings nor its children being visited.
+// Links the secondary parts of a primary's world object: the walk visits an object, then walks
+// its next sibling, then its first child (depth first, siblings before children), and stops at
+// every object whose AI object is a primary, whose later siblings and children it does not visit.
 template <class Primary>
 void linkPartsFrom(Primary* primary, zarn::world::IObject* object) {
-    for (zarn::world::IObject* o = object; o != nullptr; o = o->getNextSibling()) {
-        if (auto* part = dynamic_cast<AIObject*>(o->getAIObject())) {
-            if (part->isPrimary()) return;
-            part->setPrimaryObject(primary);
-            primary->registrateSecondaryPosition(part);
-        }
-        linkPartsFrom(primary, o->getChild());
+    if (object == nullptr) return;
+    if (auto* part = dynamic_cast<AIObject*>(object->getAIObject())) {
+        if (part->isPrimary()) return;
+        part->setPrimaryObject(primary);
+        primary->registrateSecondaryPosition(part);
     }
+    linkPartsFrom(primary, object->getNextSibling());
+    linkPartsFrom(primary, object->getChild());
 }
 
 }  // namespace
