@@ -378,10 +378,12 @@ InformationManager::InformationManager() : mEntries(new (std::nothrow) Entry[kSl
         mEntries[i].record = nullptr;
         mEntries[i].link = static_cast<uint16_t>(i + 1 < kSlots ? i + 2 : 0);
         mEntries[i].generation = 0;
+        mEntries[i].issued = false;
     }
     header().freeList = {1, kSlots};
     header().link = 0;
     header().generation = 0;
+    header().issued = false;
 }
 
 InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
@@ -389,7 +391,9 @@ InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
     // No handle is never a slot's, whatever slot 65,535's generation has come to.
     if (mEntries == nullptr || slot == 0 || handle == kNoInformation) return nullptr;
     Entry& entry = mEntries[slot - 1];
-    return entry.generation == (handle >> 16) ? &entry : nullptr;
+    // A free slot's handle of the generation it will be issued with is no live handle: released,
+    // it would join the free list a second time and cut it.
+    return entry.issued && entry.generation == (handle >> 16) ? &entry : nullptr;
 }
 
 Information* InformationManager::getInformation(uint32_t handle) const {
@@ -409,6 +413,7 @@ uint32_t InformationManager::registerInformation(Information* information) {
     else
         list.head = entry.link;
     entry.link = 0;
+    entry.issued = true;
     return slot | (static_cast<uint32_t>(entry.generation) << 16);
 }
 
@@ -428,6 +433,7 @@ void InformationManager::unregisterInformation(uint32_t handle) {
     ++entry->generation;
     entry->record = nullptr;
     entry->link = 0;
+    entry->issued = false;
     auto& list = header().freeList;
     if (list.tail != 0)
         mEntries[list.tail - 1].link = static_cast<uint16_t>(slot);

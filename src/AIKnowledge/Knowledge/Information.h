@@ -405,6 +405,7 @@ private:
         };
         uint16_t link;        // the next free slot number while free; 0 at the end and in use
         uint16_t generation;  // moves on each time the slot is freed
+        bool issued;          // the slot is in use (in the entry's padding: an entry stays 16 bytes)
     };
     // The slot of a handle that resolves, or null.
     Entry* liveSlot(uint32_t handle) const;
