@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AIKnowledge/Knowledge/AITemplates.h"
@@ -366,6 +367,10 @@ protected:
     void forgetAllInformation() override;
     // The secondary's destruction: releases and destroys every record that resolves.
     void releaseAllRecords();
+    // The first steps of making the side's record: true with the new record (the own side's live
+    // one, another side's known one) while the side's handle does not resolve; false, and no
+    // record, when it does, without a table, or when none could be made.
+    bool startRecord(double time, int side, Information*& record);
 
     uint32_t maiThisInfo[kMaxSide + 1];
     Information* mRecords[kMaxSide + 1];  // owned: the record under each side's handle
@@ -409,26 +414,26 @@ public:
     size_t size() const { return mSecondaries.size(); }
     AIObject* next(int& iterator) const;
     const std::vector<AIObject*>& all() const { return mSecondaries; }
+    // Empties the list, answering what it held.
+    std::vector<AIObject*> take() { return std::exchange(mSecondaries, {}); }
 
 private:
     std::vector<AIObject*> mSecondaries;
 };
 
-class AIObjectPrimaryReal final : public AIObjectReal, public AIPooled<AIObjectPrimaryReal, 20> {
+// What the two primary kinds share: the list of their parts, the walk that links them, and side
+// changes handed on to every part.
+template <class Base>
+class AIObjectPrimary : public Base {
 public:
-    using AIPooled<AIObjectPrimaryReal, 20>::operator new;
-    using AIPooled<AIObjectPrimaryReal, 20>::operator delete;
-    AIObjectPrimaryReal(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object)
-        : AIObjectReal(std::move(aiTemplate), side, object) {}
+    // Links the parts after the kind's own init.
     void init() override;
     void setSide(int side) override;
-    void removeFromGrid() override;
-    void reInsertInGrid() override;
-    // The own side's grid entry follows the object; other sides keep their records' positions.
-    void positionChanged() override;
     bool isPrimary() const override { return true; }
     bool hasSecondaryPosition() const override { return !mSecondaries.empty(); }
-    void registrateSecondaryPosition(AIObject* secondary) override;
+    void registrateSecondaryPosition(AIObject* secondary) override {
+        if (secondary != nullptr && secondary != this) mSecondaries.add(secondary);
+    }
     AIObject* getSecondaryObject(int& iterator) override { return mSecondaries.next(iterator); }
     AIObject* getSecondaryObject(int& iterator) const override { return mSecondaries.next(iterator); }
     AIObject* getFirstSecondaryObject(int& iterator) override { return first(iterator); }
@@ -437,8 +442,12 @@ public:
     // A secondary that goes leaves the list.
     void forgetSecondary(AIObject* secondary) { mSecondaries.remove(secondary); }
 
+protected:
+    using Base::Base;
+    // The parts let go of the primary that goes.
+    ~AIObjectPrimary() override;
+
 private:
-    ~AIObjectPrimaryReal() override;
     AIObject* first(int& iterator) const {
         iterator = 0;
         return mSecondaries.next(iterator);
@@ -446,78 +455,84 @@ private:
     SecondaryList mSecondaries;
 };
 
-class AIObjectPrimaryShared final : public AIObjectShared, public AIPooled<AIObjectPrimaryShared, 20> {
+// What the two secondary kinds share: their primary, to which they hand side changes on; they are
+// never in a grid.
+template <class Base>
+class AIObjectSecondary : public Base {
 public:
-    using AIPooled<AIObjectPrimaryShared, 20>::operator new;
-    using AIPooled<AIObjectPrimaryShared, 20>::operator delete;
-    AIObjectPrimaryShared(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object)
-        : AIObjectShared(std::move(aiTemplate), side, object) {}
-    void init() override;
     void setSide(int side) override;
+    void removeFromGrid() override {}
+    void reInsertInGrid() override {}
+    bool isPrimary() const override { return false; }
+    AIObject* getPrimaryObject() override { return mPrimary; }
+    void setPrimaryObject(AIObject* primary) override;
+
+protected:
+    AIObjectSecondary(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object, AIObject* primary)
+        : Base(std::move(aiTemplate), side, object), mPrimary(primary) {}
+    // Leaves its primary's list.
+    ~AIObjectSecondary() override;
+
+    AIObject* mPrimary;
+};
+
+class AIObjectPrimaryReal final : public AIObjectPrimary<AIObjectReal>, public AIPooled<AIObjectPrimaryReal, 20> {
+public:
+    using AIPooled<AIObjectPrimaryReal, 20>::operator new;
+    using AIPooled<AIObjectPrimaryReal, 20>::operator delete;
+    AIObjectPrimaryReal(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object)
+        : AIObjectPrimary<AIObjectReal>(std::move(aiTemplate), side, object) {}
     void removeFromGrid() override;
     void reInsertInGrid() override;
     // The own side's grid entry follows the object; other sides keep their records' positions.
     void positionChanged() override;
-    bool isPrimary() const override { return true; }
-    bool hasSecondaryPosition() const override { return !mSecondaries.empty(); }
-    void registrateSecondaryPosition(AIObject* secondary) override;
-    AIObject* getSecondaryObject(int& iterator) override { return mSecondaries.next(iterator); }
-    AIObject* getSecondaryObject(int& iterator) const override { return mSecondaries.next(iterator); }
-    AIObject* getFirstSecondaryObject(int& iterator) override { return first(iterator); }
-    AIObject* getFirstSecondaryObject(int& iterator) const override { return first(iterator); }
-    int getFirstSecondaryObjectIterator() const override { return 0; }
-    void forgetSecondary(AIObject* secondary) { mSecondaries.remove(secondary); }
+
+private:
+    ~AIObjectPrimaryReal() override;
+};
+
+class AIObjectPrimaryShared final : public AIObjectPrimary<AIObjectShared>, public AIPooled<AIObjectPrimaryShared, 20> {
+public:
+    using AIPooled<AIObjectPrimaryShared, 20>::operator new;
+    using AIPooled<AIObjectPrimaryShared, 20>::operator delete;
+    AIObjectPrimaryShared(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object)
+        : AIObjectPrimary<AIObjectShared>(std::move(aiTemplate), side, object) {}
+    void removeFromGrid() override;
+    void reInsertInGrid() override;
+    void positionChanged() override;
 
 private:
     ~AIObjectPrimaryShared() override;
-    AIObject* first(int& iterator) const {
-        iterator = 0;
-        return mSecondaries.next(iterator);
-    }
-    SecondaryList mSecondaries;
 };
 
-class AIObjectSecondaryReal final : public AIObjectReal, public AIPooled<AIObjectSecondaryReal, 20> {
+class AIObjectSecondaryReal final : public AIObjectSecondary<AIObjectReal>, public AIPooled<AIObjectSecondaryReal, 20> {
 public:
     using AIPooled<AIObjectSecondaryReal, 20>::operator new;
     using AIPooled<AIObjectSecondaryReal, 20>::operator delete;
     AIObjectSecondaryReal(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object,
                           AIObject* primary = nullptr)
-        : AIObjectReal(std::move(aiTemplate), side, object), mPrimary(primary) {}
-    void setSide(int side) override;
-    // The record carries the primary's cover and physical knowledge; it is never in a grid.
+        : AIObjectSecondary<AIObjectReal>(std::move(aiTemplate), side, object, primary) {}
+    // The record carries the primary's cover and physical knowledge.
     uint32_t createInformation(double time, int side) override;
     using AIObject::createInformation;
-    void removeFromGrid() override {}
-    void reInsertInGrid() override {}
-    bool isPrimary() const override { return false; }
-    AIObject* getPrimaryObject() override { return mPrimary; }
-    void setPrimaryObject(AIObject* primary) override;
 
 private:
     ~AIObjectSecondaryReal() override;
-    AIObject* mPrimary;
 };
 
-class AIObjectSecondaryShared final : public AIObjectShared, public AIPooled<AIObjectSecondaryShared, 20> {
+class AIObjectSecondaryShared final : public AIObjectSecondary<AIObjectShared>,
+                                      public AIPooled<AIObjectSecondaryShared, 20> {
 public:
     using AIPooled<AIObjectSecondaryShared, 20>::operator new;
     using AIPooled<AIObjectSecondaryShared, 20>::operator delete;
     AIObjectSecondaryShared(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object,
                             AIObject* primary = nullptr)
-        : AIObjectShared(std::move(aiTemplate), side, object), mPrimary(primary) {}
-    void setSide(int side) override;
+        : AIObjectSecondary<AIObjectShared>(std::move(aiTemplate), side, object, primary) {}
     uint32_t createInformation(double time, int side) override;
     using AIObject::createInformation;
-    void removeFromGrid() override {}
-    void reInsertInGrid() override {}
-    bool isPrimary() const override { return false; }
-    AIObject* getPrimaryObject() override { return mPrimary; }
-    void setPrimaryObject(AIObject* primary) override;
 
 private:
     ~AIObjectSecondaryShared() override;
-    AIObject* mPrimary;
 };
 
 }  // namespace vosk::qv::ai

@@ -154,22 +154,11 @@ void AIObject::weaponFired(AIWeapon* weapon, float time) {
     mLastFiredWeapon = weapon;
 }
 
-AIObject* AIObject::getSecondaryObject(int& iterator) {
-    iterator = -1;
-    return nullptr;
-}
-AIObject* AIObject::getSecondaryObject(int& iterator) const {
-    iterator = -1;
-    return nullptr;
-}
-AIObject* AIObject::getFirstSecondaryObject(int& iterator) {
-    iterator = -1;
-    return nullptr;
-}
-AIObject* AIObject::getFirstSecondaryObject(int& iterator) const {
-    iterator = -1;
-    return nullptr;
-}
+// An object without parts: every walk ends at once.
+AIObject* AIObject::getSecondaryObject(int& iterator) { return SecondaryList().next(iterator = -1); }
+AIObject* AIObject::getSecondaryObject(int& iterator) const { return SecondaryList().next(iterator = -1); }
+AIObject* AIObject::getFirstSecondaryObject(int& iterator) { return SecondaryList().next(iterator = -1); }
+AIObject* AIObject::getFirstSecondaryObject(int& iterator) const { return SecondaryList().next(iterator = -1); }
 
 AIObjectPlugIn* AIObject::getPlugIn(int kind) const {
     return kind >= 0 && kind < AOKNumberOfKinds ? mPlugIns[static_cast<size_t>(kind)].get() : nullptr;
@@ -359,16 +348,21 @@ void AIObjectReal::init() {
     if (mSide != 0) createInformation(mSide);
 }
 
+bool AIObjectReal::startRecord(double time, int side, Information*& record) {
+    tableChanged();
+    record = nullptr;
+    if (informationManager == nullptr || resolve(maiThisInfo[side]) != nullptr) return false;
+    record = makeRecord(time, side, side == mSide);
+    return record != nullptr;
+}
+
 uint32_t AIObjectReal::createInformation(double time, int side) {
     if (!sideInRange(side, kRealPath, 257)) return kNoInformation;
     if (side == 0) reportAIAssertion(kRealPath, 259, "iSide != 0", "");
-    tableChanged();
-    if (informationManager == nullptr) return kNoInformation;
-    uint32_t& handle = maiThisInfo[side];
-    if (resolve(handle) != nullptr) return handle;
+    Information* record = nullptr;
+    if (!startRecord(time, side, record)) return maiThisInfo[side];
     const bool real = side == mSide;
-    Information* record = makeRecord(time, side, real);
-    if (record == nullptr) return kNoInformation;
+    uint32_t& handle = maiThisInfo[side];
     if (!store(handle, mRecords[side], record)) return kNoInformation;
     if (real) mInGrid = isPrimary();
     for (auto& plugIn : mPlugIns) {
@@ -625,40 +619,29 @@ void linkPartsFrom(Primary* primary, zarn::world::IObject* object) {
 
 }  // namespace
 
-void AIObjectPrimaryReal::init() {
-    AIObjectReal::init();
-    if (mObject == nullptr) return;
-    linkPartsFrom(this, mObject->getNextSibling());
-    linkPartsFrom(this, mObject->getChild());
+template <class Base>
+void AIObjectPrimary<Base>::init() {
+    Base::init();
+    if (this->mObject == nullptr) return;
+    linkPartsFrom(this, this->mObject->getNextSibling());
+    linkPartsFrom(this, this->mObject->getChild());
 }
 
-void AIObjectPrimaryShared::init() {
-    AIObjectShared::init();
-    if (mObject == nullptr) return;
-    linkPartsFrom(this, mObject->getNextSibling());
-    linkPartsFrom(this, mObject->getChild());
-}
-
-void AIObjectPrimaryReal::registrateSecondaryPosition(AIObject* secondary) {
-    if (secondary != nullptr && secondary != this) mSecondaries.add(secondary);
-}
-
-void AIObjectPrimaryShared::registrateSecondaryPosition(AIObject* secondary) {
-    if (secondary != nullptr && secondary != this) mSecondaries.add(secondary);
-}
-
-void AIObjectPrimaryReal::setSide(int side) {
-    if (!changeOwnSide(side)) return;
+template <class Base>
+void AIObjectPrimary<Base>::setSide(int side) {
+    if (!this->changeOwnSide(side)) return;
     // A copy: a part may leave the list while it changes.
     const std::vector<AIObject*> parts = mSecondaries.all();
     for (AIObject* part : parts) part->setSide(side);
 }
 
-void AIObjectPrimaryShared::setSide(int side) {
-    if (!changeOwnSide(side)) return;
-    const std::vector<AIObject*> parts = mSecondaries.all();
-    for (AIObject* part : parts) part->setSide(side);
+template <class Base>
+AIObjectPrimary<Base>::~AIObjectPrimary() {
+    for (AIObject* part : mSecondaries.take()) part->setPrimaryObject(nullptr);
 }
+
+template class AIObjectPrimary<AIObjectReal>;
+template class AIObjectPrimary<AIObjectShared>;
 
 void AIObjectPrimaryReal::removeFromGrid() {
     if (tableChanged()) return;
@@ -699,7 +682,6 @@ void AIObjectPrimaryShared::positionChanged() {
 }
 
 AIObjectPrimaryReal::~AIObjectPrimaryReal() {
-    for (AIObject* part : mSecondaries.all()) part->setPrimaryObject(nullptr);
     if (!tableChanged()) {
         for (int side = 0; side <= lastSide(); ++side) {
             const uint32_t handle = maiThisInfo[side];
@@ -717,7 +699,6 @@ AIObjectPrimaryReal::~AIObjectPrimaryReal() {
 }
 
 AIObjectPrimaryShared::~AIObjectPrimaryShared() {
-    for (AIObject* part : mSecondaries.all()) part->setPrimaryObject(nullptr);
     if (!tableChanged() && mThisInfo != kNoInformation) {
         if (mInGrid)
             if (IAIInformationGrid* neutral = grid(0)) neutral->removeInfo(mThisInfo);
@@ -732,9 +713,9 @@ namespace {
 
 // Lets a secondary leave its primary's list (either primary kind).
 void leavePrimary(AIObject* primary, AIObject* part) {
-    if (auto* real = dynamic_cast<AIObjectPrimaryReal*>(primary))
+    if (auto* real = dynamic_cast<AIObjectPrimary<AIObjectReal>*>(primary))
         real->forgetSecondary(part);
-    else if (auto* shared = dynamic_cast<AIObjectPrimaryShared*>(primary))
+    else if (auto* shared = dynamic_cast<AIObjectPrimary<AIObjectShared>*>(primary))
         shared->forgetSecondary(part);
 }
 
@@ -757,27 +738,33 @@ void addPartPlugIns(Information* record, bool real, const std::array<std::unique
 
 }  // namespace
 
-void AIObjectSecondaryReal::setPrimaryObject(AIObject* primary) {
+template <class Base>
+void AIObjectSecondary<Base>::setPrimaryObject(AIObject* primary) {
     if (primary == mPrimary) return;
     if (mPrimary != nullptr) leavePrimary(mPrimary, this);
     mPrimary = primary;
 }
 
-void AIObjectSecondaryShared::setPrimaryObject(AIObject* primary) {
-    if (primary == mPrimary) return;
-    if (mPrimary != nullptr) leavePrimary(mPrimary, this);
-    mPrimary = primary;
+template <class Base>
+void AIObjectSecondary<Base>::setSide(int side) {
+    if (!this->changeOwnSide(side)) return;
+    if (mPrimary != nullptr) mPrimary->setSide(side);
 }
+
+template <class Base>
+AIObjectSecondary<Base>::~AIObjectSecondary() {
+    if (mPrimary != nullptr) leavePrimary(mPrimary, this);
+}
+
+template class AIObjectSecondary<AIObjectReal>;
+template class AIObjectSecondary<AIObjectShared>;
 
 uint32_t AIObjectSecondaryReal::createInformation(double time, int side) {
     if (!sideInRange(side, kRealPath, 470)) return kNoInformation;
-    tableChanged();
-    if (informationManager == nullptr) return kNoInformation;
-    uint32_t& handle = maiThisInfo[side];
-    if (resolve(handle) != nullptr) return handle;
+    Information* record = nullptr;
+    if (!startRecord(time, side, record)) return maiThisInfo[side];
     const bool real = side == mSide;
-    Information* record = makeRecord(time, side, real);
-    if (record == nullptr) return kNoInformation;
+    uint32_t& handle = maiThisInfo[side];
     // A new handle takes the place of the old entry, whose slot is let go.
     Information* none = nullptr;
     destroy(handle, none);
@@ -812,23 +799,9 @@ uint32_t AIObjectSecondaryShared::createInformation(double time, int side) {
     return mThisInfo;
 }
 
-void AIObjectSecondaryReal::setSide(int side) {
-    if (!changeOwnSide(side)) return;
-    if (mPrimary != nullptr) mPrimary->setSide(side);
-}
-
-void AIObjectSecondaryShared::setSide(int side) {
-    if (!changeOwnSide(side)) return;
-    if (mPrimary != nullptr) mPrimary->setSide(side);
-}
-
-AIObjectSecondaryReal::~AIObjectSecondaryReal() {
-    if (mPrimary != nullptr) leavePrimary(mPrimary, this);
-    releaseAllRecords();
-}
+AIObjectSecondaryReal::~AIObjectSecondaryReal() { releaseAllRecords(); }
 
 AIObjectSecondaryShared::~AIObjectSecondaryShared() {
-    if (mPrimary != nullptr) leavePrimary(mPrimary, this);
     if (!tableChanged() && mThisInfo != kNoInformation) {
         destroy(mThisInfo, mRecord);
         mThisInfo = kNoInformation;
