@@ -236,6 +236,11 @@ TEST_F(AIObjectKinds, PlugInsTakeTheSlotOfTheirKindAndTheirRecordsTheInformation
     EXPECT_EQ(asserts.get().back().path, "AIKnowledge/AITemplate");
     EXPECT_EQ(without->getPlugIn(ai::AOKArmament), nullptr);
     EXPECT_NE(without->getPlugIn(ai::AOKMobile), nullptr);
+    // No soldier: no pose, and a camera position asked for is reported and at the origin.
+    const size_t soldierless = asserts.get().size();
+    EXPECT_EQ(without->getSoldierPose(), 0);
+    EXPECT_EQ(without->getSoldierPoseCameraPosition(1), vosk::zarn::Vec3(0, 0, 0));
+    EXPECT_EQ(reportsSince(soldierless), "isSoldier|This function only works for soldiers;");
     thing.mAIObjectComp = nullptr;
 }
 
