@@ -201,14 +201,15 @@ public:
     int drivePitchControl = 52;
 };
 
-// An AI template has no virtual operation of its own; the maker face is how the world objects,
-// which need no symbol of the AI, ask it for their AI objects.
-class AITemplate final : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {
+// An AI template has no virtual operation: the world objects, which need no symbol of the AI, ask it
+// for their AI objects through its maker, a face it carries.
+class AITemplate final : public std::enable_shared_from_this<AITemplate> {
 public:
     explicit AITemplate(const std::string& name);
     AITemplate(int types, float degeneration, float allowedTimeDiff, float basicTemp, bool commonKnowledge,
                const std::string& name);
-    ~AITemplate() = default;
+    AITemplate(const AITemplate&) = delete;
+    AITemplate& operator=(const AITemplate&) = delete;
 
     // Keeps the plug-in in the slot of its id, letting go of the one held there before (adding
     // the one already there changes nothing).
@@ -222,7 +223,9 @@ public:
     // The AI component of the object, with one reference for the caller, or null: of the kind the
     // template's `secondary` and `commonKnowledge` choose, on the side, with one object plug-in for
     // every template plug-in in kind order. It has no record yet.
-    IAIObject* createObject(int side, zarn::world::IObject* object) override;
+    IAIObject* createObject(int side, zarn::world::IObject* object);
+    // The face through which the world objects make their AI objects of this template.
+    AIObjectMaker* getMaker() { return &mMaker; }
 
     int types = 0;
     float degeneration = 0.0f;
@@ -232,9 +235,17 @@ public:
     bool secondary = false;
 
 private:
+    struct Maker final : AIObjectMaker {
+        explicit Maker(AITemplate* owner) : owner(owner) {}
+        IAIObject* createObject(int side, zarn::world::IObject* object) override {
+            return owner->createObject(side, object);
+        }
+        AITemplate* owner;
+    };
     std::array<std::shared_ptr<AITemplatePlugIn>, AOKNumberOfKinds> mPlugIns;
     uint32_t mFlags = 0;
     std::string mName;
+    Maker mMaker{this};
 };
 
 class WeaponTemplate : public std::enable_shared_from_this<WeaponTemplate>, public AIWeaponMaker {
