@@ -3,11 +3,14 @@
 // state vectors (a constant, the same entry of both sides, two entries) or the status of one
 // strategic area. The strategy manager owns them and destroys them through the base. So far they
 // hold what the scripts give them; their comparisons come with the strategic AI's strategy choice.
+// The scripts name the conditions' enumerations with the words of the stream operators below.
+#include <iosfwd>
 #include <string>
 #include <utility>
 
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIStrategicMap/StatusMap.h"
+#include "AIUtils/EnumText.h"
 
 namespace vosk::qv::ai {
 
@@ -81,6 +84,147 @@ private:
     ConditionStrength m_conditionStrength = Required;
     std::string m_name;
 };
+
+// The words of the conditions' enumerations. The readers take the full names only, but for the
+// comparisons' symbols and the quantities' two spellings; an unknown word is the value after the
+// last, with a warning. A writer given a value without a name writes nothing and warns.
+struct StrategyConditionTexts {
+    using C = StrategyCondition;
+    static constexpr EnumText conditionTypes[] = {
+        {"Constant", C::Constant}, {"Homogeneous", C::Homogeneous}, {"Heterogeneous", C::Heterogeneous}};
+    static constexpr EnumText conditionStrengths[] = {
+        {"Required", C::Required},   {"RequiredPositive", C::RequiredPositive},
+        {"RequiredNegative", C::RequiredNegative}, {"Advisory", C::Advisory},
+        {"AdvisoryPositive", C::AdvisoryPositive}, {"AdvisoryNegative", C::AdvisoryNegative}};
+    static constexpr EnumText compareTypes[] = {{"Crisp", C::Crisp}, {"Fuzzy", C::Fuzzy}, {"FuzzySqr", C::FuzzySqr}};
+    static constexpr EnumText conditionSides[] = {{"Friendly", C::Friendly}, {"Enemy", C::Enemy}, {"Both", C::Both}};
+    static constexpr EnumText compares[] = {
+        {"Equal", C::Equal},
+        {"=", C::Equal, EnumText::Read},
+        {"EqualGreater", C::EqualGreater},
+        {">=", C::EqualGreater, EnumText::Read},
+        {"EqualSmaller", C::EqualSmaller},
+        {"<=", C::EqualSmaller, EnumText::Read},
+        {"Quotient", C::Quotient},
+        {"/", C::Quotient, EnumText::Read},
+        {"QuotientGreater", C::QuotientGreater},
+        {">/", C::QuotientGreater, EnumText::Read},
+        {"QuotientSmaller", C::QuotientSmaller},
+        {"</", C::QuotientSmaller, EnumText::Read},
+        {"Difference", C::Difference},
+        {"-", C::Difference, EnumText::Read},
+        {"DifferenceGreater", C::DifferenceGreater},
+        {">-", C::DifferenceGreater, EnumText::Read},
+        {"DifferenceSmaller", C::DifferenceSmaller},
+        {"<-", C::DifferenceSmaller, EnumText::Read}};
+    // The quantity of value 1 is written "BattleShip" but read from "HeavyNaval" only.
+    static constexpr EnumText conditionals[] = {
+        {"Carrier", C::Carrier},
+        {"BattleShip", C::BattleShip, EnumText::Write},
+        {"HeavyNaval", C::BattleShip, EnumText::Read},
+        {"LCVP", C::LCVP},
+        {"Naval", C::Naval},
+        {"Bomber", C::Bomber},
+        {"Fighter", C::Fighter},
+        {"AntiAir", C::AntiAir},
+        {"Air", C::Air},
+        {"Infantery", C::Infantery},
+        {"Infantry", C::Infantery, EnumText::Read},
+        {"Artillery", C::Artillery},
+        {"AntiTank", C::AntiTank},
+        {"HeavyAttack", C::HeavyAttack},
+        {"FastAttack", C::FastAttack},
+        {"Security", C::Security},
+        {"AverageStrategicStrength", C::AverageStrategicStrength},
+        {"AttackStrategicStrength", C::AttackStrategicStrength},
+        {"DefenceStrategicStrength", C::DefenceStrategicStrength},
+        {"Ticket", C::Ticket},
+        {"ControlPoint", C::ControlPoint},
+        {"Time", C::Time},
+        {"StartTime", C::StartTime},
+        {"Attacks", C::Attacks},
+        {"Defences", C::Defences},
+        {"NumberOfFriendlyAreas", C::NumberOfFriendlyAreas},
+        {"NumberOfNeutralAreas", C::NumberOfNeutralAreas},
+        {"NumberOfHostileAreas", C::NumberOfHostileAreas},
+        {"Flank", C::Flank},
+        {"Base", C::Base},
+        {"Close", C::Close},
+        {"Centre", C::Centre},
+        {"Remote", C::Remote},
+        {"Route", C::Route},
+        {"Bridge", C::Bridge},
+        {"North", C::North},
+        {"West", C::West},
+        {"South", C::South},
+        {"East", C::East},
+        {"FrontFlank", C::FrontFlank},
+        {"FrontBase", C::FrontBase},
+        {"FrontClose", C::FrontClose},
+        {"FrontCentre", C::FrontCentre},
+        {"FrontRemote", C::FrontRemote},
+        {"FrontNeutral", C::FrontNeutral},
+        {"Front", C::Front},
+        {"Safe", C::Safe},
+        {"EnemyObject", C::EnemyObject},
+        {"UnReachable", C::UnReachable},
+        {"UnitConstant", C::UnitConstant}};
+};
+
+inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionType& type) {
+    type = StrategyCondition::ConditionType(
+        readEnumText(in, StrategyConditionTexts::conditionTypes, 4, " is an unknown ConditionType."));
+    return in;
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionType type) {
+    writeEnumText(out, StrategyConditionTexts::conditionTypes, type, " is an unknown Condition Type");
+    return out;
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionStrength& strength) {
+    strength = StrategyCondition::ConditionStrength(
+        readEnumText(in, StrategyConditionTexts::conditionStrengths, 6, " is an unknown ConditionStrength."));
+    return in;
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionStrength strength) {
+    writeEnumText(out, StrategyConditionTexts::conditionStrengths, strength, " is an unknown Condition Strength");
+    return out;
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::CompareType& type) {
+    type = StrategyCondition::CompareType(
+        readEnumText(in, StrategyConditionTexts::compareTypes, 3, " is an unknown CompareType."));
+    return in;
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::CompareType type) {
+    writeEnumText(out, StrategyConditionTexts::compareTypes, type, " is an unknown CompareType");
+    return out;
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionSide& side) {
+    side = StrategyCondition::ConditionSide(
+        readEnumText(in, StrategyConditionTexts::conditionSides, 3, " is an unknown ConditionSide."));
+    return in;
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionSide side) {
+    writeEnumText(out, StrategyConditionTexts::conditionSides, side, " is an unknown ConditionSide.");
+    return out;
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::Compare& compare) {
+    compare = StrategyCondition::Compare(
+        readEnumText(in, StrategyConditionTexts::compares, 9, " is an unknown Compare."));
+    return in;
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::Compare compare) {
+    writeEnumText(out, StrategyConditionTexts::compares, compare, " is an unknown Compare");
+    return out;
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::Conditional& conditional) {
+    conditional = StrategyCondition::Conditional(readEnumText(
+        in, StrategyConditionTexts::conditionals, StrategyCondition::kConditionals, " is an unknown Conditional."));
+    return in;
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::Conditional conditional) {
+    writeEnumText(out, StrategyConditionTexts::conditionals, conditional, " is an unknown Conditional");
+    return out;
+}
 
 // An entry of one side's state vector against a constant.
 class SCConstant final : public StrategyCondition {

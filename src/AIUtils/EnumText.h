@@ -1,0 +1,33 @@
+#pragma once
+// The text forms of the AI's enumerations that scripts name: a table of texts per type, each with
+// the value it stands for and whether the reader accepts it, the writer prints it, or both. A
+// reader takes one white-space-delimited token and compares it byte for byte with the texts (case
+// counts, no prefix match); a writer prints the first text the table writes for the value. Light on
+// purpose: the enumerations' own headers declare their stream operators over these.
+#include <iosfwd>
+#include <span>
+
+namespace vosk::qv::ai {
+
+struct EnumText {
+    enum Use : unsigned char { Read = 1, Write = 2, Both = 3 };
+    const char* text;
+    int value;
+    Use use = Both;
+};
+
+// Reads one token (leading white space skipped). The value of the first text read as it, or else
+// `fallback`, with the warning "Error: <token><closing>" unless closing is null. An unknown token
+// leaves the stream as the extraction left it: good.
+int readEnumText(std::istream& in, std::span<const EnumText> texts, int fallback, const char* closing);
+
+// Prints the value's name and nothing else; false, with nothing printed, for a value without one.
+bool writeEnumName(std::ostream& out, std::span<const EnumText> texts, int value);
+
+// The warning of a writer given a value without a name: "Error: <value><closing>".
+void warnUnnamedEnumValue(int value, const char* closing);
+
+// writeEnumName, then warnUnnamedEnumValue when the value has no name.
+void writeEnumText(std::ostream& out, std::span<const EnumText> texts, int value, const char* closing);
+
+}  // namespace vosk::qv::ai
