@@ -16,8 +16,8 @@ namespace vosk::qv::ai {
 
 class StrategyCondition {
 public:
-    enum CompareType { Crisp = 0, Fuzzy = 1, FuzzySqr = 2 };
-    enum Compare {
+    enum CompareType : int { Crisp = 0, Fuzzy = 1, FuzzySqr = 2 };
+    enum Compare : int {
         Equal = 0,
         EqualGreater = 1,
         EqualSmaller = 2,
@@ -28,8 +28,8 @@ public:
         DifferenceGreater = 7,
         DifferenceSmaller = 8
     };
-    enum ConditionSide { Friendly = 0, Enemy = 1, Both = 2 };
-    enum ConditionStrength {
+    enum ConditionSide : int { Friendly = 0, Enemy = 1, Both = 2 };
+    enum ConditionStrength : int {
         Required = 0,
         RequiredPositive = 1,
         RequiredNegative = 2,
@@ -38,9 +38,9 @@ public:
         AdvisoryNegative = 5
     };
     // The kinds the strategy manager makes from the comparison commands.
-    enum ConditionType { Constant = 0, Homogeneous = 1, Heterogeneous = 2 };
+    enum ConditionType : int { Constant = 0, Homogeneous = 1, Heterogeneous = 2 };
     // The entries of a strategic state vector.
-    enum Conditional {
+    enum Conditional : int {
         Carrier, BattleShip, LCVP, Naval, Bomber, Fighter, AntiAir, Air, Infantery, Artillery, AntiTank,
         HeavyAttack, FastAttack, Security, AverageStrategicStrength, AttackStrategicStrength,
         DefenceStrategicStrength, Ticket, ControlPoint, Time, StartTime, Attacks, Defences, NumberOfFriendlyAreas,

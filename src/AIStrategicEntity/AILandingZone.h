@@ -18,7 +18,7 @@
 
 namespace vosk::qv::ai {
 
-enum LandingZoneDirection { LZXMin = 0, LZZMin = 1, LZXMax = 2, LZZMax = 3, LZUndefined = 4 };
+enum LandingZoneDirection : int { LZXMin = 0, LZZMin = 1, LZXMax = 2, LZZMax = 3, LZUndefined = 4 };
 
 // The sides by full name, short name or number ("-1" too for none); an unknown word is LZUndefined,
 // with a warning. A value outside the five writes nothing and warns.

@@ -11,7 +11,7 @@ namespace vosk::qv::ai {
 
 class StatusMap {
 public:
-    enum Status { Owned = 0, Hostile = 1, Neutral = 2, Unknown = 3 };
+    enum Status : int { Owned = 0, Hostile = 1, Neutral = 2, Unknown = 3 };
 
     // The cells are unset.
     StatusMap(int xDim, int yDim) : mCells(xDim, yDim) {}
