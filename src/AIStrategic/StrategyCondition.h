@@ -172,58 +172,41 @@ struct StrategyConditionTexts {
 };
 
 inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionType& type) {
-    type = StrategyCondition::ConditionType(
-        readEnumText(in, StrategyConditionTexts::conditionTypes, 4, " is an unknown ConditionType."));
-    return in;
+    return readEnum(in, type, StrategyConditionTexts::conditionTypes, 4, " is an unknown ConditionType.");
 }
 inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionType type) {
-    writeEnumText(out, StrategyConditionTexts::conditionTypes, type, " is an unknown Condition Type");
-    return out;
+    return writeEnum(out, type, StrategyConditionTexts::conditionTypes, " is an unknown Condition Type");
 }
 inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionStrength& strength) {
-    strength = StrategyCondition::ConditionStrength(
-        readEnumText(in, StrategyConditionTexts::conditionStrengths, 6, " is an unknown ConditionStrength."));
-    return in;
+    return readEnum(in, strength, StrategyConditionTexts::conditionStrengths, 6, " is an unknown ConditionStrength.");
 }
 inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionStrength strength) {
-    writeEnumText(out, StrategyConditionTexts::conditionStrengths, strength, " is an unknown Condition Strength");
-    return out;
+    return writeEnum(out, strength, StrategyConditionTexts::conditionStrengths, " is an unknown Condition Strength");
 }
 inline std::istream& operator>>(std::istream& in, StrategyCondition::CompareType& type) {
-    type = StrategyCondition::CompareType(
-        readEnumText(in, StrategyConditionTexts::compareTypes, 3, " is an unknown CompareType."));
-    return in;
+    return readEnum(in, type, StrategyConditionTexts::compareTypes, 3, " is an unknown CompareType.");
 }
 inline std::ostream& operator<<(std::ostream& out, StrategyCondition::CompareType type) {
-    writeEnumText(out, StrategyConditionTexts::compareTypes, type, " is an unknown CompareType");
-    return out;
+    return writeEnum(out, type, StrategyConditionTexts::compareTypes, " is an unknown CompareType");
 }
 inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionSide& side) {
-    side = StrategyCondition::ConditionSide(
-        readEnumText(in, StrategyConditionTexts::conditionSides, 3, " is an unknown ConditionSide."));
-    return in;
+    return readEnum(in, side, StrategyConditionTexts::conditionSides, 3, " is an unknown ConditionSide.");
 }
 inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionSide side) {
-    writeEnumText(out, StrategyConditionTexts::conditionSides, side, " is an unknown ConditionSide.");
-    return out;
+    return writeEnum(out, side, StrategyConditionTexts::conditionSides, " is an unknown ConditionSide.");
 }
 inline std::istream& operator>>(std::istream& in, StrategyCondition::Compare& compare) {
-    compare = StrategyCondition::Compare(
-        readEnumText(in, StrategyConditionTexts::compares, 9, " is an unknown Compare."));
-    return in;
+    return readEnum(in, compare, StrategyConditionTexts::compares, 9, " is an unknown Compare.");
 }
 inline std::ostream& operator<<(std::ostream& out, StrategyCondition::Compare compare) {
-    writeEnumText(out, StrategyConditionTexts::compares, compare, " is an unknown Compare");
-    return out;
+    return writeEnum(out, compare, StrategyConditionTexts::compares, " is an unknown Compare");
 }
 inline std::istream& operator>>(std::istream& in, StrategyCondition::Conditional& conditional) {
-    conditional = StrategyCondition::Conditional(readEnumText(
-        in, StrategyConditionTexts::conditionals, StrategyCondition::kConditionals, " is an unknown Conditional."));
-    return in;
+    return readEnum(in, conditional, StrategyConditionTexts::conditionals, StrategyCondition::kConditionals,
+                    " is an unknown Conditional.");
 }
 inline std::ostream& operator<<(std::ostream& out, StrategyCondition::Conditional conditional) {
-    writeEnumText(out, StrategyConditionTexts::conditionals, conditional, " is an unknown Conditional");
-    return out;
+    return writeEnum(out, conditional, StrategyConditionTexts::conditionals, " is an unknown Conditional");
 }
 
 // An entry of one side's state vector against a constant.

@@ -31,13 +31,10 @@ inline constexpr EnumText kLandingZoneDirectionTexts[] = {
     {"4", LZUndefined, EnumText::Read}};
 
 inline std::istream& operator>>(std::istream& in, LandingZoneDirection& direction) {
-    direction = LandingZoneDirection(
-        readEnumText(in, kLandingZoneDirectionTexts, LZUndefined, " is an unknown LandingZoneDirection"));
-    return in;
+    return readEnum(in, direction, kLandingZoneDirectionTexts, LZUndefined, " is an unknown LandingZoneDirection");
 }
 inline std::ostream& operator<<(std::ostream& out, LandingZoneDirection direction) {
-    writeEnumText(out, kLandingZoneDirectionTexts, direction, " is an unknown LandingZoneDirection");
-    return out;
+    return writeEnum(out, direction, kLandingZoneDirectionTexts, " is an unknown LandingZoneDirection");
 }
 
 class AILandingZone {

@@ -52,14 +52,11 @@ public:
 };
 
 inline std::istream& operator>>(std::istream& in, AIStrategicObject::StrategicObjectType& type) {
-    type = AIStrategicObject::StrategicObjectType(readEnumText(in, AIStrategicObject::kTypeTexts,
-                                                               AIStrategicObject::Unknown,
-                                                               " is an unknown StrategicObjectType."));
-    return in;
+    return readEnum(in, type, AIStrategicObject::kTypeTexts, AIStrategicObject::Unknown,
+                    " is an unknown StrategicObjectType.");
 }
 inline std::ostream& operator<<(std::ostream& out, AIStrategicObject::StrategicObjectType type) {
-    writeEnumText(out, AIStrategicObject::kTypeTexts, type, " is an unknown StrategicObjectType");
-    return out;
+    return writeEnum(out, type, AIStrategicObject::kTypeTexts, " is an unknown StrategicObjectType");
 }
 
 }  // namespace vosk::qv::ai

@@ -38,8 +38,7 @@ private:
 };
 
 inline std::istream& operator>>(std::istream& in, StatusMap::Status& status) {
-    status = StatusMap::Status(readEnumText(in, StatusMap::kTexts, StatusMap::Unknown, nullptr));
-    return in;
+    return readEnum(in, status, StatusMap::kTexts, StatusMap::Unknown, nullptr);
 }
 
 inline std::ostream& operator<<(std::ostream& out, StatusMap::Status status) {

@@ -30,4 +30,16 @@ void warnUnnamedEnumValue(int value, const char* closing);
 // writeEnumName, then warnUnnamedEnumValue when the value has no name.
 void writeEnumText(std::ostream& out, std::span<const EnumText> texts, int value, const char* closing);
 
+// An enumeration's stream operators over its table, in one line each.
+template <class E>
+std::istream& readEnum(std::istream& in, E& value, std::span<const EnumText> texts, int fallback, const char* closing) {
+    value = E(readEnumText(in, texts, fallback, closing));
+    return in;
+}
+template <class E>
+std::ostream& writeEnum(std::ostream& out, E value, std::span<const EnumText> texts, const char* closing) {
+    writeEnumText(out, texts, int(value), closing);
+    return out;
+}
+
 }  // namespace vosk::qv::ai

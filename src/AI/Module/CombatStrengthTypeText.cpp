@@ -34,14 +34,11 @@ constexpr EnumText kCombatStrengthTypeTexts[] = {
 }  // namespace
 
 std::istream& operator>>(std::istream& in, CombatStrengthType& type) {
-    type = CombatStrengthType(
-        readEnumText(in, kCombatStrengthTypeTexts, CSTNumberOfTypes, " is an unknown Combat Strength Type."));
-    return in;
+    return readEnum(in, type, kCombatStrengthTypeTexts, CSTNumberOfTypes, " is an unknown Combat Strength Type.");
 }
 
 std::ostream& operator<<(std::ostream& out, CombatStrengthType type) {
-    writeEnumText(out, kCombatStrengthTypeTexts, type, " is an unknown Combat Strength Type");
-    return out;
+    return writeEnum(out, type, kCombatStrengthTypeTexts, " is an unknown Combat Strength Type");
 }
 
 }  // namespace vosk::qv::ai

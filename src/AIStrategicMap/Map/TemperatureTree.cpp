@@ -68,8 +68,7 @@ int getTemperatureTreeParent(int node) {
 }
 
 std::istream& operator>>(std::istream& in, TemperatureTreeNode& node) {
-    node = TemperatureTreeNode(readEnumText(in, kTemperatureTreeNodeTexts, -1, " is not a known TemperatureTreeNode"));
-    return in;
+    return readEnum(in, node, kTemperatureTreeNodeTexts, -1, " is not a known TemperatureTreeNode");
 }
 
 std::ostream& operator<<(std::ostream& out, TemperatureTreeNode node) {
