@@ -3,6 +3,8 @@
 // unset until the map's owner fills them. A grid that cannot be allocated reports it and has no
 // cells (both sides 0), as has one with a side below 1.
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <new>
 
@@ -15,7 +17,9 @@ class MapGrid {
 public:
     MapGrid(int xDim, int yDim) {
         if (xDim < 1 || yDim < 1) return;
-        mValues.reset(new (std::nothrow) T[std::size_t(xDim) * std::size_t(yDim)]);
+        // Cell numbers are ints: a grid of more cells is refused like one that does not fit.
+        if (std::int64_t(xDim) * yDim <= std::numeric_limits<int>::max())
+            mValues.reset(new (std::nothrow) T[std::size_t(xDim) * std::size_t(yDim)]);
         if (mValues == nullptr) {
             zarn::streamError() << "AI::Allocation failed";
             return;

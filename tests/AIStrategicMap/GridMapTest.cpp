@@ -179,6 +179,22 @@ TEST(ScalarMap, SortLargestNamesTheLargestCellsFirst) {
     }
 }
 
+TEST(GridMaps, AGridOfMoreCellsThanCellNumbersIsReportedAndEmpty) {
+    korrin_test::AssertCapture capture;
+    ScalarMap scalars(65536, 65536), other(65536, 65536);
+    StatusMap statuses(65536, 32768);
+    EXPECT_EQ(capture.output(), "\nSTREAM_ERROR: AI::Allocation failed\nSTREAM_ERROR: AI::Allocation failed"
+                                "\nSTREAM_ERROR: AI::Allocation failed");
+    EXPECT_EQ(scalars.getXDim() + scalars.getYDim() + statuses.getXDim() + statuses.getYDim(), 0);
+    int row = 0;
+    EXPECT_TRUE(scalars.smooth(other, 0, row, ManualClock()));
+    std::vector<int> largest(2, 99), owned;
+    scalars.sortLargest(largest);
+    EXPECT_EQ(largest, (std::vector<int>{-1, -1}));
+    statuses.getOwnedSquares(owned);
+    EXPECT_TRUE(owned.empty());
+}
+
 TEST(StatusMap, OwnedSquaresAreAppendedInCellOrder) {
     StatusMap map(3, 2);
     const StatusMap::Status statuses[] = {StatusMap::Hostile, StatusMap::Owned,   StatusMap::Unknown,
