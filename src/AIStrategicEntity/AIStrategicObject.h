@@ -41,14 +41,30 @@ public:
 
     // The marks by name; the same words are read and written.
     static constexpr EnumText kTypeTexts[] = {
-        {"Flank", Flank},         {"Centre", Centre},       {"Base", Base},
-        {"Close", Close},         {"Remote", Remote},       {"AirSpawner", AirSpawner},
-        {"LandSpawner", LandSpawner}, {"NavalSpawner", NavalSpawner}, {"SoldierSpawner", SoldierSpawner},
-        {"StrongPoint", StrongPoint}, {"ChokePoint", ChokePoint}, {"Bridge", Bridge},
-        {"AirField", AirField},   {"SupplyPoint", SupplyPoint}, {"Route", Route},
-        {"ControlPoint", ControlPoint}, {"North", North},   {"West", West},
-        {"South", South},         {"East", East},           {"Front", Front},
-        {"Safe", Safe},           {"Enemy", Enemy},         {"Neutral", Neutral}};
+        {"Flank", Flank},
+        {"Centre", Centre},
+        {"Base", Base},
+        {"Close", Close},
+        {"Remote", Remote},
+        {"AirSpawner", AirSpawner},
+        {"LandSpawner", LandSpawner},
+        {"NavalSpawner", NavalSpawner},
+        {"SoldierSpawner", SoldierSpawner},
+        {"StrongPoint", StrongPoint},
+        {"ChokePoint", ChokePoint},
+        {"Bridge", Bridge},
+        {"AirField", AirField},
+        {"SupplyPoint", SupplyPoint},
+        {"Route", Route},
+        {"ControlPoint", ControlPoint},
+        {"North", North},
+        {"West", West},
+        {"South", South},
+        {"East", East},
+        {"Front", Front},
+        {"Safe", Safe},
+        {"Enemy", Enemy},
+        {"Neutral", Neutral}};
 };
 
 inline std::istream& operator>>(std::istream& in, AIStrategicObject::StrategicObjectType& type) {

@@ -44,7 +44,8 @@ void fill(ScalarMap& map, const std::vector<float>& values) {
 void fillUneven(ScalarMap& map) {
     for (int y = 0; y < map.getYDim(); ++y)
         for (int x = 0; x < map.getXDim(); ++x)
-            map(x, y) = float((x * 7 + y * 13) % 11) * 1.37f + float(x + 1) / float(y + 3) * 1000.0f + 0.001f * float(y);
+            map(x, y) = float((x * 7 + y * 13) % 11) * 1.37f + float(x + 1) / float(y + 3) * 1000.0f +
+                        0.001f * float(y);
 }
 
 std::vector<float> cells(const ScalarMap& map) {

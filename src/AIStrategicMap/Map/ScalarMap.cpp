@@ -42,7 +42,8 @@ bool ScalarMap::smooth(ScalarMap& smoothed, std::uint64_t deadline, int& row, co
     if (xDim * yDim <= 1) return true;
     if (xDim != smoothed.getXDim() || yDim != smoothed.getYDim()) {
         reportAIAssertion("AIStrategicMap/ScalarMap", __LINE__,
-                          "m_xDim == smoothedMap.m_xDim && m_yDim == smoothedMap.m_yDim", "Dimensions are not the same");
+                          "m_xDim == smoothedMap.m_xDim && m_yDim == smoothedMap.m_yDim",
+                          "Dimensions are not the same");
         return true;
     }
 
