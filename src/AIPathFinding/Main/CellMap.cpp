@@ -103,6 +103,7 @@ CellMap::CellMap(const std::string& name, int pixelLog, int bitsLog, int cellLog
     m_rowBitsLog = m_bitsPerPixelLog + m_cellLog - m_pixelLog;
     m_cellMask = uint32_t(m_cellSize) - 1u;
     m_pixelMask = (uint32_t(1) << m_bitsPerPixel) - 1u;
+    m_rowPixelsLog = uint32_t(m_cellLog - m_pixelLog);
 
     m_cells = std::make_unique<uint32_t*[]>(size_t(getCellCount()));
     addSpecialCell(0u);

@@ -16,6 +16,7 @@
 // the old one at once; loading reads the whole file aside and takes it only when all of it is
 // sound, so a damaged file is refused with a warning and the map keeps every pixel it had.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,13 +118,20 @@ private:
     size_t cellIndex(int x, int z) const {
         return size_t(uint32_t(x) >> m_cellLog) + (size_t(uint32_t(z) >> m_cellLog) << m_cellsXLog);
     }
+    // The pixel's number (column + row x pixels per row) shifted by the bits log; the row bits log
+    // is the bits log plus the log of the pixels per row.
     uint32_t bitOffset(int x, int z) const {
-        return (((uint32_t(x) & m_cellMask) >> m_pixelLog) << m_bitsPerPixelLog) +
-               (((uint32_t(z) & m_cellMask) >> m_pixelLog) << m_rowBitsLog);
+        const uint32_t column = (uint32_t(x) & m_cellMask) >> m_pixelLog, row = (uint32_t(z) & m_cellMask) >> m_pixelLog;
+        return (column + (row << m_rowPixelsLog)) << m_bitsPerPixelLog;
     }
+    // A pixel never straddles two words, and a block's words lie in pairs at multiples of 8 bytes:
+    // the pair holding the pixel is read as one little-endian 64-bit value, which measured faster
+    // than the single word.
     unsigned read(int x, int z) const {
         const uint32_t bit = bitOffset(x, z);
-        return (m_cells[cellIndex(x, z)][bit >> 5] >> (bit & 31u)) & m_pixelMask;
+        uint64_t pair;
+        std::memcpy(&pair, m_cells[cellIndex(x, z)] + ((bit >> 6) << 1), sizeof pair);
+        return unsigned(pair >> (bit & 63u)) & m_pixelMask;
     }
     void write(int x, int z, unsigned value) {
         const uint32_t bit = bitOffset(x, z);
@@ -176,6 +184,7 @@ private:
     int32_t m_rowBitsLog;
     uint32_t m_cellMask;
     uint32_t m_pixelMask;
+    uint32_t m_rowPixelsLog;  // cell log - pixel log
     std::unique_ptr<uint32_t*[]> m_cells;
     std::vector<uint32_t*> m_specials;
     std::string m_name;
