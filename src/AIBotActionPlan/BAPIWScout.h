@@ -1,6 +1,6 @@
 #pragma once
 // Labels a plan of scouting with the direction looked in.
-#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
@@ -8,8 +8,13 @@ namespace vosk::qv::ai {
 
 class BAPIWScout final : public BAPInfoWrapper, public AIPooled<BAPIWScout, 10> {
 public:
+    using AIPooled<BAPIWScout, 10>::operator new;
+    using AIPooled<BAPIWScout, 10>::operator delete;
     BAPIWScout(const zarn::Vec3& targetDir, BAPStatement* statement, int creatorId)
-        : BAPInfoWrapper(statement, creatorId), mTargetDir(targetDir) {}
+        : BAPInfoWrapper(statement, creatorId), mTargetDir(targetDir) {
+        takeStatement();
+    }
+    ~BAPIWScout() override { destroyStatement(); }
     int getInfoType() const override { return 5; }
     const zarn::Vec3& getTargetDir() const { return mTargetDir; }
 

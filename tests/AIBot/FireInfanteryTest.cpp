@@ -42,6 +42,7 @@
 #include "AIBotActionPlan/BAPWrapperAiming.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
 #include "AIBotActionPlan/BAPAAimAtObject3d.h"
+#include "AIBotActionPlan/BAPAAimAtPoint3d.h"
 #include "AIBotActionPlan/BAPCConPrecision3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint.h"
 #include "AIBotActionPlan/BAPAEvaluate.h"
@@ -94,6 +95,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Math/RigidTransform.h"
+#include "Engine/WorldPhysics/Physics.h"
 #include "TakeCoverStandIns.h"
 
 namespace fire_infantery_test {
@@ -1387,6 +1389,49 @@ TEST_F(AimEntries, AnAircraftsAimAnswersWhereTheShotAlongTheWeaponPassesClosest)
     EXPECT_EQ(capture.expressions(), "");
 }
 
+// An aircraft's aim at a fixed point fires along the same line as its aim at an object standing
+// there: the same muzzle (the origin turned with the weapon), the same lead for the shooter's own
+// motion and drop, the same solution for the precision tests.
+TEST_F(AimEntries, AnAircraftsAimAtAPointFiresAsItsAimAtAnObjectStandingThere) {
+    Soldier& b = bot(soldier);
+    zarn::world::BasicPhysicsSystem physics;  // gravity -14.73
+    zarn::world::basicPhysicsSystem = &physics;
+    const zarn::Mat4 gun = weapon->getAbsoluteTransformation();
+    ai::AimBallistics ballistics;
+    ballistics.exitVelocity = 150.0f;
+    ballistics.gravityModifier = 1.0f;
+    const struct Case {
+        const char* what;
+        Pos3 place, offset;
+        Vec3 origin, shooterVelocity;
+    } cases[] = {
+        {"ahead, from the weapon's place", Pos3(0, 0, 200), Pos3(0, 0, 0), Vec3(0, 0, 0), Vec3(0, 0, 0)},
+        {"below and aside, flying across, from a muzzle ahead and above", Pos3(60, -80, 150), Pos3(0, 2, 0),
+         Vec3(0, 0.5f, 1.5f), Vec3(40, 0, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned int target = targetOf(Vec3(1, 1, 1), false, c.place);
+        ai::BAPAAimAtObject3d atObject(&b, target, Vec3(c.offset), new ai::BAPConFalse, 0x3, 6, 50.0f, 150.0f);
+        ai::BAPAAimAtPoint3d atPoint(c.place, c.offset, new ai::BAPConFalse, 0x3, 6, 50.0f, 150.0f);
+        EXPECT_EQ(atPoint.getAimAtType(), 0);
+        EXPECT_EQ(atPoint.getId(), ai::BAPSTAimAt);
+        Vec3 fromObject(0, 0, 0), fromPoint(0, 0, 0);
+        ASSERT_TRUE(ai::getAimVec(atObject, &b, gun, c.origin, c.shooterVelocity, fromObject, ballistics));
+        ASSERT_TRUE(ai::getAimVec(atPoint, nullptr, gun, c.origin, c.shooterVelocity, fromPoint, ballistics));
+        EXPECT_NEAR(fromPoint.dot(fromObject), 1.0f, 1e-6f);
+        EXPECT_GT(fromPoint.y, zarn::normalisedByEngineRule(Vec3(c.place) - zarn::rigidTranslation(gun)).y) << "it allows for the drop";
+        Vec3 objectThen(0, 0, 0), pointThen(0, 0, 0);
+        ASSERT_TRUE(atPoint.getPredictedPosition(pointThen));
+        ASSERT_TRUE(atObject.getPredictedPosition(objectThen));
+        EXPECT_NEAR((pointThen - objectThen).getMagnitude(), 0.0f, 1e-3f);
+        EXPECT_NEAR((atPoint.getImpactPosition() - atObject.getImpactPosition()).getMagnitude(), 0.0f, 1e-3f);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ((*atPoint.getAimerTransform())[i], (*atObject.getAimerTransform())[i]);
+    }
+    zarn::world::basicPhysicsSystem = nullptr;
+    EXPECT_EQ(capture.expressions(), "");
+}
+
 // Runs every statement it is given by pressing the fire button, as a trigger would; keeps a count.
 class PressingInterpreter final : public ai::PlanInterpreter {
 public:
@@ -1788,6 +1833,38 @@ TEST_F(AttackPlan, TheWeaponChangeWorksTheActivationInputUntilTheWeaponIsActiveA
     EXPECT_EQ(capture.expressions(), "");
     ai::BAPAChangeWeapon unselectable(&b, 0, 6);
     EXPECT_EQ(capture.expressions(), "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
+}
+
+// A change of weapon that cannot be carried out fails at its first step instead of waiting for
+// ever: no weapon in the slot when it was made, or no record of the equipment at the step.
+TEST_F(AttackPlan, AWeaponChangeWithNothingToSelectFailsAtItsFirstStep) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, false);
+    zarn::io::PlayerInput& input = *b.getPlayerInput();
+    const struct Case {
+        const char* what;
+        int slot;
+        bool equipmentGone;
+    } cases[] = {
+        {"an empty slot", 5, false},
+        {"the equipment's record gone", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ai::BAPAChangeWeapon change(&b, c.slot, 6);
+        const unsigned int equipment = b.getCurrentEquipment();
+        if (c.equipmentGone) b.setCurrentEquipment(0xFFFFFFFFu);
+        input.setInput(zarn::io::PIFire, 1.0f);
+        bool success = true, finished = false;
+        EXPECT_TRUE(change.execute(&b, success, finished));
+        EXPECT_FALSE(success);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(input.value(zarn::io::PIFire), 1.0f) << "nothing is pressed or released";
+        b.setCurrentEquipment(equipment);
+    }
+    // Neither weapon has an activation input: each construction says so.
+    EXPECT_EQ(capture.expressions(), "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;"
+                                     "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
 }
 
 // The aim-limit conditions read the aiming wrapper's variables, or aim along the straight line

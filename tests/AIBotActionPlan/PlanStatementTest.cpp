@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "AIBotActionPlan/BAPIWIdle.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"

@@ -10,6 +10,7 @@
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
