@@ -136,6 +136,16 @@ public:
     std::vector<Vec3> lobbed;
     std::deque<bool> answers;
     std::string calls;
+    // Level ground at `ground` of material 7; the effects shown are kept.
+    float getHeight(float, float) const override { return ground; }
+    int getMaterial(float, float) const override { return 7; }
+    void playEffect(const Pos3& at, int effect, int material) override { effects.push_back({at, effect, material}); }
+    struct Effect {
+        Pos3 at;
+        int effect, material;
+    };
+    float ground = 0.0f;
+    std::vector<Effect> effects;
 };
 
 // Every cell passable but the blocked ones (cells of one unit); its straight trace walks in small
@@ -1554,6 +1564,95 @@ TEST_F(AimEntries, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
     ai::BAPIWScout scout(Vec3(0, 0, 1), new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
     ASSERT_TRUE(entry.execute(&scout, &b, success, finished));
     EXPECT_EQ(interpreter.runs, runs + 1);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// A simulated shot draws the shared sequence once for its roll when the bot has a record of the
+// target (a hit only when the roll leaves more than 0: a draw above 0.9 is a miss like any other)
+// and twice more for a miss, which lands up to 4 from the target on the side turned to the shooter.
+// A hit shows the shot's effect on the target's surface facing the shooter, a miss on the ground
+// when it lands within 3 of it; the collision handler hears of every shot. A step whose fire input
+// is released simulates nothing and draws nothing.
+TEST_F(AimEntries, ASimulatedShotDrawsItsRollAndMissAndShowsWhereItLanded) {
+    Soldier& b = bot(soldier);
+    PressingInterpreter interpreter;
+    b.setPlanInterpreter(&interpreter);
+    const unsigned int target = targetOf(Vec3(1, 2, 1), false, Pos3(30, 0, 0));
+    Soldier& victim = bot(info(target));
+    victim.setLodLevel(ai::BLLMedium);
+    Bots manager;
+    manager.targetObject = info(target)->getAIObject();
+    manager.targetBot = &victim;
+    Shots shots;
+    ai::EntryInfoWrapper entry;
+    // One point of damage against the unit's strength of 0.5 at skill 0.75: a roll below 0.175 hits.
+    for (int type = 0; type < weapon->getTemplate()->getNStrengths(); ++type) weapon->getTemplate()->setStrength(type, 1);
+    weapon->getTemplate()->projectileMaterial = 3;
+    auto* targetPhysical = static_cast<ai::IPIPhysical*>(info(target)->getPlugIn(ai::IPTPhysical));
+    ASSERT_NE(targetPhysical, nullptr);
+    // The first seed whose first draw passes the test.
+    auto seedWhere = [](auto wanted) {
+        unsigned seed = 1;
+        while (!wanted(zarn::Random(seed).getUniform())) ++seed;
+        return seed;
+    };
+    const struct Case {
+        const char* what;
+        bool record;
+        float press, ground;
+        unsigned seed;
+        bool hit;
+        int draws;
+        bool effect;
+    } cases[] = {
+        {"fire released", true, 0.0f, 0.0f, 1, false, 0, false},
+        {"a low roll hits", true, 1.0f, 0.0f, seedWhere([](float u) { return u < 0.1f; }), true, 1, true},
+        {"a roll above 0.9 misses", true, 1.0f, 0.0f, seedWhere([](float u) { return u > 0.9f; }), false, 3, true},
+        {"a miss 5 above the ground shows nothing", true, 1.0f, -5.0f, seedWhere([](float u) { return u > 0.5f; }),
+         false, 3, false},
+        {"without a record every shot misses", false, 1.0f, 0.0f, 7, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ai::Bot::SpottedObject* seen : b.seen) delete seen;
+        b.seen.clear();
+        if (c.record) b.seen.push_back(new ai::Bot::SpottedObject(target));
+        manager.damages.clear();
+        shots.fired.clear();
+        sight.effects.clear();
+        sight.ground = c.ground;
+        interpreter.press = c.press;
+        zarn::Rand.setSeed(c.seed);
+        zarn::Random expected(c.seed);
+        ai::BAPIWFire fire(target, false, false, 0, -1,
+                           new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+        bool success = false, finished = true;
+        ASSERT_TRUE(entry.execute(&fire, &b, success, finished));
+        EXPECT_TRUE(weapon->getFakeFire());
+        if (c.draws % 2 == 1) (void)expected.getUniform();  // the roll
+        float angle = 0.0f, reach = 0.0f;
+        if (c.draws >= 2) {
+            angle = expected.getUniform() * 3.1415927f - 1.5707964f;
+            reach = 4.0f * expected.getUniform();
+        }
+        EXPECT_EQ(zarn::Rand.getState(), expected.getState()) << c.draws << " draws";
+        EXPECT_EQ(manager.damages.size(), c.hit ? 1u : 0u);
+        EXPECT_EQ(shots.fired.size(), c.press > 0.0f ? 1u : 0u);
+        ASSERT_EQ(sight.effects.size(), c.effect ? 1u : 0u);
+        if (!c.effect) continue;
+        const ai::IAIEnvironment* environment = &sight;
+        const Sight::Effect& shown = sight.effects[0];
+        EXPECT_EQ(shown.effect, 3) << "the shot's projectile material";
+        // The shooter stands at the origin, so the side turned to him faces -x.
+        const Pos3 at = c.hit ? Pos3(30.0f - targetPhysical->getRadius(), 0.0f, 0.0f)
+                              : Pos3(30.0f - reach * std::cos(angle), c.ground, -reach * std::sin(angle));
+        EXPECT_NEAR(shown.at.x, at.x, 1e-4f);
+        EXPECT_NEAR(shown.at.y, at.y, 1e-4f);
+        EXPECT_NEAR(shown.at.z, at.z, 1e-4f);
+        EXPECT_EQ(shown.material, c.hit ? targetPhysical->getMaterial() : environment->getMaterial(at.x, at.z));
+    }
+    for (ai::Bot::SpottedObject* seen : b.seen) delete seen;
+    b.seen.clear();
     EXPECT_EQ(capture.expressions(), "");
 }
 
