@@ -8,8 +8,6 @@ namespace vosk::qv::ai {
 
 class BAPIWChange final : public BAPInfoWrapper, public AIPooled<BAPIWChange, 10> {
 public:
-    using AIPooled<BAPIWChange, 10>::operator new;
-    using AIPooled<BAPIWChange, 10>::operator delete;
     BAPIWChange(unsigned int target, BAPStatement* statement, int creatorId)
         : BAPInfoWrapper(statement, creatorId), mTarget(target) {
         takeStatement();

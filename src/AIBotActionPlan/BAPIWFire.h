@@ -8,8 +8,6 @@ namespace vosk::qv::ai {
 
 class BAPIWFire final : public BAPInfoWrapper, public AIPooled<BAPIWFire, 10> {
 public:
-    using AIPooled<BAPIWFire, 10>::operator new;
-    using AIPooled<BAPIWFire, 10>::operator delete;
     BAPIWFire(unsigned int target, bool targetUnoccupiedAtCreation, bool isMovingAway, int primaryWeaponId,
               int secondaryWeaponId, BAPStatement* statement, int creatorId)
         : BAPInfoWrapper(statement, creatorId), mTarget(target), mPrimaryWeapon(primaryWeaponId),

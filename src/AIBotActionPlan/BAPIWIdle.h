@@ -8,8 +8,6 @@ namespace vosk::qv::ai {
 
 class BAPIWIdle final : public BAPInfoWrapper, public AIPooled<BAPIWIdle, 10> {
 public:
-    using AIPooled<BAPIWIdle, 10>::operator new;
-    using AIPooled<BAPIWIdle, 10>::operator delete;
     BAPIWIdle(const zarn::Pos3& idlePos, BAPStatement* statement, int creatorId)
         : BAPInfoWrapper(statement, creatorId), mIdlePos(idlePos) {
         takeStatement();

@@ -8,8 +8,6 @@ namespace vosk::qv::ai {
 
 class BAPIWMoveTo final : public BAPInfoWrapper, public AIPooled<BAPIWMoveTo, 10> {
 public:
-    using AIPooled<BAPIWMoveTo, 10>::operator new;
-    using AIPooled<BAPIWMoveTo, 10>::operator delete;
     BAPIWMoveTo(const zarn::Pos3& targetPos, BAPStatement* statement, int creatorId)
         : BAPInfoWrapper(statement, creatorId), mTargetPos(targetPos) {
         takeStatement();

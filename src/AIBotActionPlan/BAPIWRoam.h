@@ -8,8 +8,6 @@ namespace vosk::qv::ai {
 
 class BAPIWRoam final : public BAPInfoWrapper, public AIPooled<BAPIWRoam, 10> {
 public:
-    using AIPooled<BAPIWRoam, 10>::operator new;
-    using AIPooled<BAPIWRoam, 10>::operator delete;
     BAPIWRoam(unsigned int target, BAPStatement* statement, int creatorId)
         : BAPInfoWrapper(statement, creatorId), mTarget(target) {
         takeStatement();

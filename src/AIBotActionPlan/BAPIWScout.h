@@ -8,8 +8,6 @@ namespace vosk::qv::ai {
 
 class BAPIWScout final : public BAPInfoWrapper, public AIPooled<BAPIWScout, 10> {
 public:
-    using AIPooled<BAPIWScout, 10>::operator new;
-    using AIPooled<BAPIWScout, 10>::operator delete;
     BAPIWScout(const zarn::Vec3& targetDir, BAPStatement* statement, int creatorId)
         : BAPInfoWrapper(statement, creatorId), mTargetDir(targetDir) {
         takeStatement();

@@ -9,8 +9,6 @@ namespace vosk::qv::ai {
 
 class BAPIWTakeCover final : public BAPInfoWrapper, public AIPooled<BAPIWTakeCover, 5> {
 public:
-    using AIPooled<BAPIWTakeCover, 5>::operator new;
-    using AIPooled<BAPIWTakeCover, 5>::operator delete;
     BAPIWTakeCover(const zarn::Pos3& dangerPosition, BAPStatement* statement, int creatorId)
         : BAPInfoWrapper(statement, creatorId), mDangerPosition(dangerPosition) {
         takeStatement();

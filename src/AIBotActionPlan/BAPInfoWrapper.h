@@ -3,14 +3,13 @@
 // (getInfoType) fire 0, move to 1, idle 3, roam 4, scout 5, take cover 6 and change 7, each with
 // its goal. The label changes nothing of the run: the wrapped statement runs through the bot's
 // interpreter and its flags are the wrapper's. The concrete wrappers own the wrapped statement
-// (each takes it when made and destroys it with itself); the base alone owns nothing and answers
-// the kind 8, which no plan carries.
+// (each takes it when made and destroys it with itself), each from its own pool; the base alone
+// owns nothing and answers the kind 8, which no plan carries (nothing makes one but the tests).
 #include "AIBotActionPlan/PlanNodes.h"
-#include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-class BAPInfoWrapper : public BAPDefaultStatement, public AIPooled<BAPInfoWrapper, 10> {
+class BAPInfoWrapper : public BAPDefaultStatement {
 public:
     BAPInfoWrapper(BAPStatement* statement, int id) : BAPDefaultStatement(id), mStatement(statement) {}
     bool execute(Bot* bot, bool& success, bool& finished) override;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AI/IAIDebugRenderer.h"
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBot/FireCorrectionData.h"
@@ -189,6 +190,12 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
         if (point->getPoint() != nullptr) place = point->getPoint()->value;
         velocity = zarn::Vec3(0.0f, 0.0f, 0.0f) - shooterVelocity;
     }
+    if (IAIDebugRenderer* debug = IAIDebugRenderer::instance) {
+        const zarn::Vec3 at = zarn::rigidTranslation(weapon);
+        debug->renderLine(at, at + shooterVelocity, 0x88FF88u, 0.05f);
+        debug->renderLine(at, place, 0xAAAA00u, 0.05f);
+        debug->renderSphereOutline(place, 0.2f, 0xFFFF00u, 0.05f);
+    }
     const zarn::Vec3 relative = place - muzzle + *statement.getOffset() + correction;
 
     zarn::Vec3 direction(0.0f, 0.0f, 0.0f), predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
@@ -234,6 +241,13 @@ bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const
     const bool valid =
         solve(aimer, transform, place - muzzle, velocity, ballistics, aim, predicted, impactTime, flown);
     statement.setSolution(valid, aim, predicted + muzzle, flown + muzzle, transform);
+    if (IAIDebugRenderer* debug = object != nullptr && valid ? IAIDebugRenderer::instance : nullptr) {
+        const zarn::Vec3 at = zarn::rigidTranslation(weapon);
+        zarn::Vec3 along = aim;
+        along *= 10.0f;
+        debug->renderLine(at, at + along, 0xFF0000u, 0.05f);
+        debug->renderLine(at, predicted + muzzle, 0xFF0000u, 0.05f);
+    }
     return valid;
 }
 
