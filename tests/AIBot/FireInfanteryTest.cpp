@@ -1488,21 +1488,28 @@ public:
     std::vector<Pos3> fired, struck;
 };
 
+// A soldier bot whose interpreter presses fire, and a target bot 30 m away whose manager and
+// collision handler keep what the fire wrapper entry tells them.
+struct SimulatedFire : AimEntries {
+    SimulatedFire() {
+        b.setPlanInterpreter(&interpreter);
+        manager.targetObject = info(target)->getAIObject();
+        manager.targetBot = &victim;
+    }
+    Soldier& b = bot(soldier);
+    PressingInterpreter interpreter;
+    const unsigned int target = targetOf(Vec3(1, 2, 1), false, Pos3(30, 0, 0));
+    Soldier& victim = bot(info(target));
+    Bots manager;
+    Shots shots;
+    ai::EntryInfoWrapper entry;
+};
+
 // A fire wrapper runs its statement; at a target bot below full detail the weapon fires without
 // projectiles and each pressed step on a ready weapon is a simulated shot: counted on the bot's
 // record of the target, a hit when the roll allows (this rifle always hits: damage 10 against an
 // unarmed strength of 0.5), damaging the target bot and telling it and the collision handler.
-TEST_F(AimEntries, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
-    Soldier& b = bot(soldier);
-    PressingInterpreter interpreter;
-    b.setPlanInterpreter(&interpreter);
-    const unsigned int target = targetOf(Vec3(1, 2, 1), false, Pos3(30, 0, 0));
-    Soldier& victim = bot(info(target));
-    Bots manager;
-    manager.targetObject = info(target)->getAIObject();
-    manager.targetBot = &victim;
-    Shots shots;
-    ai::EntryInfoWrapper entry;
+TEST_F(SimulatedFire, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
     auto wrapper = [&](unsigned int at) {
         return new ai::BAPIWFire(at, false, false, 0, -1,
                                  new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
@@ -1573,18 +1580,8 @@ TEST_F(AimEntries, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
 // A hit shows the shot's effect on the target's surface facing the shooter, a miss on the ground
 // when it lands within 3 of it; the collision handler hears of every shot. A step whose fire input
 // is released simulates nothing and draws nothing.
-TEST_F(AimEntries, ASimulatedShotDrawsItsRollAndMissAndShowsWhereItLanded) {
-    Soldier& b = bot(soldier);
-    PressingInterpreter interpreter;
-    b.setPlanInterpreter(&interpreter);
-    const unsigned int target = targetOf(Vec3(1, 2, 1), false, Pos3(30, 0, 0));
-    Soldier& victim = bot(info(target));
+TEST_F(SimulatedFire, ASimulatedShotDrawsItsRollAndMissAndShowsWhereItLanded) {
     victim.setLodLevel(ai::BLLMedium);
-    Bots manager;
-    manager.targetObject = info(target)->getAIObject();
-    manager.targetBot = &victim;
-    Shots shots;
-    ai::EntryInfoWrapper entry;
     // One point of damage against the unit's strength of 0.5 at skill 0.75: a roll below 0.175 hits.
     for (int type = 0; type < weapon->getTemplate()->getNStrengths(); ++type) weapon->getTemplate()->setStrength(type, 1);
     weapon->getTemplate()->projectileMaterial = 3;
