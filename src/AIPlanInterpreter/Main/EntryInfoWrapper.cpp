@@ -30,7 +30,7 @@ namespace vosk::qv::ai {
 namespace {
 
 constexpr const char* kInfoWrapperPath = "AIPlanInterpreter/EntryInfoWrapper";
-constexpr float kPi = 3.1415927f;
+constexpr float kMissPi = 3.1415927f;
 
 Information* resolveInformation(unsigned int handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
@@ -93,7 +93,7 @@ void simulateShot(Bot* bot, const BAPIWFire& fire, Information* vehicle, Informa
         // A miss: two more draws place its impact up to 4 from the target, in the half turned to
         // the shooter, level with the target; a point within 3 of the ground beneath it is put on
         // the ground and shows the effect there, one higher up flew on unseen.
-        const float angle = std::clamp(zarn::Rand.getUniform() * kPi - kPi * 0.5f, -1000.0f, 1000.0f);
+        const float angle = std::clamp(zarn::Rand.getUniform() * kMissPi - kMissPi * 0.5f, -1000.0f, 1000.0f);
         const float reach = 4.0f * zarn::Rand.getUniform();
         const float c = std::cos(angle), s = std::sin(angle);
         zarn::Pos3 missed(targetAt.x + reach * (towardsShooter.x * c - towardsShooter.z * s), targetAt.y,
