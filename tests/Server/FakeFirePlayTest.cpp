@@ -24,9 +24,9 @@ using korrin_test::PlayServer;
 using korrin_test::replaceInFile;
 using Spot = korrin_test::ConsolePlace;
 
-// The first side's two spawn points side by side (the shooter's and the client's), the second
-// side's 185 m north of them, across the gently rising ground west of the bases, each side facing
-// the other.
+// The first side's two spawn points side by side (the shooter's and the client's, who steps 5 m
+// back), the second side's 185 m north of them, across the gently rising ground west of the bases,
+// each side facing the other.
 constexpr float kShooterX = 200.0f, kShooterZ = 236.0f, kTargetZ = 421.0f;
 constexpr int kSoldierFire = 4;  // the soldiers' Fire behaviour
 
@@ -145,7 +145,8 @@ std::vector<long> healthOfSoldierAt(const ClientLine& line, float x, float z) {
     return points;
 }
 
-// The shooter fires at the far bot (185 m: a medium level of detail, the client 190 m from it): its
+// The shooter fires at the far bot 185 m away (at a medium level of detail: the client stands 190 m
+// from it, more than the level's 150 m of full detail and less than 1.425 times that): its
 // rifle fires without projectiles, the shots are simulated, and the target's soldier loses hit
 // points as the client reads them while the client is sent no bullet. With a client standing next
 // to the target (now at full detail) the shooter's bullets fly for real and reach that client.
@@ -156,6 +157,12 @@ TEST(FakeFirePlay, ABotsShotsAtABotFarFromEveryPlayerAreSimulatedAndRealOnceAPla
     PlayClients& beside = game.join("Beside");
     ASSERT_TRUE(beside.started()) << beside.error();
     ASSERT_TRUE(game.lives("Beside0NorthUniform")) << server.out();
+    // The client 5 m behind the shooter's spawn point, 190 m from the target's.
+    const Spot spawned = korrin_test::placeIn(game.type("Object.active Beside0NorthUniform\nObject.absolutePosition"));
+    std::ostringstream behind;
+    behind << "Object.active Beside0NorthUniform\nObject.absolutePosition " << kShooterX + 2.0f << "/" << spawned.y
+           << "/" << kShooterZ - 5.0f;
+    game.type(behind.str());
     server.run(5.0);
     const Spot target = game.botAt(game.target);
     ASSERT_TRUE(target.found) << server.out();
