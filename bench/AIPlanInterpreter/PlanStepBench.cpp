@@ -12,6 +12,7 @@
 
 #include "AI/Module/AIPathfinding.h"
 #include "AIBot/Main/BotMain.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

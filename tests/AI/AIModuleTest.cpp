@@ -206,6 +206,7 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         {"TankMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"TankResetControls", qv::ai::BAPSTResetControls},
         {"TankTurnTo", qv::ai::BAPSTTurn},
         {"TriggerContinously", qv::ai::BAPSTTriggerContinously}, {"MouseTurretLookAt", qv::ai::BAPSTLookAt},
+        {"Sense", qv::ai::BAPSTSense},
         {"BoatMoveTo", qv::ai::BAPSTMoveTo},          {"BoatMoveToObject", qv::ai::BAPSTMoveToObject},
         {"BoatMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"BoatResetControls", qv::ai::BAPSTResetControls},
         {"MoveToMediumBoat", qv::ai::BAPSTMoveTo},    {"MoveToObjectMediumBoat", qv::ai::BAPSTMoveToObject},

@@ -39,6 +39,7 @@
 #include "AIPlanInterpreter/Main/EntryTrigger.h"
 #include "AIPlanInterpreter/Main/EntryTriggerContinously.h"
 #include "AIPlanInterpreter/Main/EntryInfoWrapper.h"
+#include "AIPlanInterpreter/Main/EntrySense.h"
 #include "AIPlanInterpreter/Main/EntryKeyTurretAimAt.h"
 #include "AIPlanInterpreter/Main/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/Main/EntryMouseTurretLookAt.h"
@@ -69,6 +70,7 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("MouseTurretAimAt", std::make_unique<EntryMouseTurretAimAt>());
     m_bapEntries.emplace("KeyTurretAimAt", std::make_unique<EntryKeyTurretAimAt>());
     m_bapEntries.emplace("InfoWrapper", std::make_unique<EntryInfoWrapper>());
+    m_bapEntries.emplace("Sense", std::make_unique<EntrySense>());
     m_bapEntries.emplace("SoldierPose", std::make_unique<EntrySoldierPose>());
     // Wheeled vehicles.
     m_bapEntries.emplace("CarMoveTo", std::make_unique<EntryCarMoveTo>());

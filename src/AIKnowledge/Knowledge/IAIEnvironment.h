@@ -47,6 +47,11 @@ public:
     // the ground lies at 0 and there is no water.
     virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
     virtual float getWaterLevel(float /*x*/, float /*z*/) const { return -3.4028235e38f; }
+    // The ground's material at a point of the ground plane (0 without a terrain).
+    virtual int getMaterial(float /*x*/, float /*z*/) const { return 0; }
+    // Shows where a shot of the effect (its projectile's material; below 0 for none) struck a
+    // surface of the material. Without a game nothing is shown.
+    virtual void playEffect(const zarn::Pos3& /*at*/, int /*effect*/, int /*material*/) {}
     // The ground's height at a point of the ground plane, its normal written to `normal`.
     virtual float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
         getNormal(x, z, normal);
