@@ -10,7 +10,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/BoatControl.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
-#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/MediumMoves.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
@@ -33,7 +33,7 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumBoatOf(bot, body, success, finished);
+    AIObject* object = mediumVehicleOf(bot, body, success, finished);
     if (object == nullptr) return true;
     if ((object->getFlags() & (1u << AOKPhysical)) == 0)
         reportAIAssertion(kMediumBoatPath, __LINE__, "object->isPhysical()", "Object is not physical.");
@@ -53,7 +53,7 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
     object->releaseObjectFromSpawner();
     if ((object->getFlags() & (1u << AOKMobile)) == 0)
         reportAIAssertion(kMediumBoatPath, __LINE__, "object->isMobile()", "Object is not mobile.");
-    const MediumBoatStep step = mediumBoatStep(*object, *body, d, r, 0.9f);
+    const MediumStep step = mediumStep(*object, *body, d, r, 0.9f);
     const zarn::Mat4& frame = step.frame;
     const zarn::Vec2& dn = step.dn;
     const zarn::Vec3 g = turnedForward(step.f, zarn::Vec3(d.x, 0.0f, d.y), step.headingError, step.turnLimit);
