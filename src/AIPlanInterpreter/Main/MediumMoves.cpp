@@ -162,7 +162,8 @@ float headingErrorTowards(const zarn::Vec2& f, const zarn::Vec2& dn, float& c) {
     const zarn::Vec2 n(f.y, -f.x);
     c = dot2d(f, dn);
     float alpha = std::acos(std::clamp(dot2d(n, dn), -1.0f, 1.0f)) - kHalfPiFloat;
-    if (c < 0.0f) alpha = signOf(alpha) * kPiFloat - alpha;
+    // A point exactly behind is a half turn away (to the left), not straight ahead.
+    if (c < 0.0f) alpha = alpha == 0.0f ? kPiFloat : signOf(alpha) * kPiFloat - alpha;
     return alpha;
 }
 

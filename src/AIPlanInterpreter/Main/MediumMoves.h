@@ -74,7 +74,7 @@ void reportRoughLightMove(BAPAction& statement, const char* path, int line);
 zarn::Vec3 rotate2d(const zarn::Vec3& in, float angle);
 
 // The signed heading error from the unit forward f to the unit direction dn (negative to the
-// right of f), and c = f . dn.
+// right of f; pi exactly behind), and c = f . dn.
 float headingErrorTowards(const zarn::Vec2& f, const zarn::Vec2& dn, float& c);
 
 // The largest turn of a step of length `step`: step / max(turnRadius, 1), at least pi / 800.
