@@ -50,7 +50,9 @@ bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& succ
     const float now = IAITimer::getInstance() != nullptr ? IAITimer::getInstance()->getGameTime() : 0.0f;
     const int wanted = move->computeCurrentPose(incoming, control, now, at);
     const int pose = object->getSoldierPose();
-    success = infanteryPose(*bot->getPlayerInput(), static_cast<SoldierPose>(pose), static_cast<SoldierPose>(wanted));
+    // The keys' routine reports each call; on every light step that is once per statement.
+    success = infanteryPose(*bot->getPlayerInput(), static_cast<SoldierPose>(pose), static_cast<SoldierPose>(wanted),
+                            move->firstReportOf(kFaultPoseByKeys));
     zarn::Vec2 u = normalised2d(zarn::Vec2(q.x - at.x, q.y - at.z));
     float length = aiTimeStep() * topSpeedOf(*object) * poseSpeedFactor(pose);
     if (u.x == 0.0f && u.y == 0.0f) {

@@ -110,7 +110,7 @@ zarn::Mat4 uprightFrame(const zarn::Mat4& base, const zarn::Vec3& f, const zarn:
 zarn::Mat4 tiltedFrame(const zarn::Mat4& base, const zarn::Vec3& f, const zarn::Vec3& n, const zarn::Pos3& at);
 
 // Faults the carried moves report once per statement.
-inline constexpr unsigned kFaultNoFinitePlace = 1u, kFaultRoughLightMove = 2u;
+inline constexpr unsigned kFaultNoFinitePlace = 1u, kFaultRoughLightMove = 2u, kFaultPoseByKeys = 4u;
 // Writes the frame for the bot's side. A frame that is no finite number is not written (false):
 // "A <what> moved at reduced detail got no finite place; it stays where it was." is warned once
 // per statement.
