@@ -24,9 +24,11 @@ namespace {
 
 using namespace vehicle_test;
 
-// The ground beneath the bot: its height as a function of (x, z), one normal, one smallest radius.
+// The ground beneath the bot: its height as a function of (x, z), one normal, one smallest radius;
+// the queries at a point that is no number are counted.
 struct Field final : ai::IAIEnvironment {
     bool getPathfindingHeightAndNormal(ai::Bot*, float x, float z, float& h, Vec3& n, float& e) override {
+        if (!std::isfinite(x) || !std::isfinite(z)) ++nowhere;
         h = height ? height(x, z) : 0.0f;
         n = normal;
         e = radius;
@@ -35,6 +37,7 @@ struct Field final : ai::IAIEnvironment {
     std::function<float(float, float)> height;
     Vec3 normal{0.0f, 1.0f, 0.0f};
     float radius = 1.0f;
+    int nowhere = 0;
 };
 
 struct Carried : VehicleFixture {
@@ -125,8 +128,8 @@ TEST_F(Carried, TheMediumStepTowardsThePoint) {
 }
 
 // The steps around the carrying: a true break condition ends first, a missing vehicle fails, an
-// arrival finishes only at the path's end, a place that is no number is not written and reported
-// once per statement.
+// arrival finishes only at the path's end, a place that is no number is not written (nor is the
+// ground asked there) and reported once per statement.
 TEST_F(Carried, MediumArrivalFailuresAndBrokenValues) {
     ai::EntryMoveToMedium entry;
     ai::BAPAMoveToFinding done(&bot, Pos3(100, 0, 150), 4, 2, new ai::BAPConTrue, 0, 1, true, 1);
@@ -148,6 +151,7 @@ TEST_F(Carried, MediumArrivalFailuresAndBrokenValues) {
     run(entry, move);
     run(entry, move);
     EXPECT_EQ(position(), Pos3(100, 0, 100));
+    EXPECT_EQ(field.nowhere, 0);
     const std::string warning = "A vehicle moved at reduced detail got no finite place";
     std::string out = capture.output();
     ASSERT_NE(out.find(warning), std::string::npos) << out;

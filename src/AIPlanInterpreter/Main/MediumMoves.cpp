@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
@@ -204,6 +205,8 @@ float groundBeneath(Bot* bot, float x, float z, zarn::Vec3& normal, float& small
     float height = 0.0f;
     normal = zarn::Vec3(0.0f, 1.0f, 0.0f);
     smallestRadius = 0.0f;
+    // A step that led nowhere has no ground: its place is not written.
+    if (!std::isfinite(x) || !std::isfinite(z)) return std::numeric_limits<float>::quiet_NaN();
     if (IAIEnvironment* environment = IAIEnvironment::instance)
         environment->getPathfindingHeightAndNormal(bot, x, z, height, normal, smallestRadius);
     return height;
@@ -251,7 +254,9 @@ void placeBoatHull(AIObject& object, Bot* bot, const zarn::Mat4& frame, zarn::Po
     g = zarn::normalisedByEngineRule(g);
     zarn::Vec3 normal(0.0f, 1.0f, 0.0f);
     float ground = 0.0f, water = -3.4028235e38f;
-    if (const IAIEnvironment* environment = IAIEnvironment::instance) {
+    if (!std::isfinite(at.x) || !std::isfinite(at.z)) {
+        ground = std::numeric_limits<float>::quiet_NaN();
+    } else if (const IAIEnvironment* environment = IAIEnvironment::instance) {
         ground = environment->getHeightAndNormal(at.x, at.z, normal);
         water = environment->getWaterLevel(at.x, at.z);
     }
