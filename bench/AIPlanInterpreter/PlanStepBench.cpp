@@ -289,10 +289,14 @@ void plainCarrying(Squad& squad) {
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-void BM_SoldierPlanStep(benchmark::State& state) {
-    Squad squad;
-    std::array<io::PlayerInput, kBots> records{};
-    for (int warm = 0; warm < 3; ++warm) squad.step();
+// Times the squad's interpreted step beside the plain loop, each iteration, with `after` run after
+// each (outside the timing), and sets the counters.
+template <class Plain, class After>
+void timeBesidePlain(benchmark::State& state, Squad& squad, Plain plainLoop, After after) {
+    for (int warm = 0; warm < 3; ++warm) {
+        squad.step();
+        after();
+    }
     double interpreted = 0.0, plain = 0.0;
     uint64_t allocations = 0, steps = 0;
     for (auto _ : state) {
@@ -301,9 +305,11 @@ void BM_SoldierPlanStep(benchmark::State& state) {
         squad.step();
         auto t1 = Clock::now();
         allocations += gAllocations.load() - before;
+        after();
         auto t2 = Clock::now();
-        plainSteering(squad, records);
+        plainLoop();
         auto t3 = Clock::now();
+        after();
         interpreted += seconds(t0, t1);
         plain += seconds(t2, t3);
         ++steps;
@@ -312,6 +318,12 @@ void BM_SoldierPlanStep(benchmark::State& state) {
     state.counters["ratio_to_plain_loop"] = plain > 0.0 ? interpreted / plain : 0.0;
     state.counters["goal_ratio"] = 2.0;
     state.counters["heap_calls_per_step"] = steps > 0 ? double(allocations) / double(steps) : 0.0;
+}
+
+void BM_SoldierPlanStep(benchmark::State& state) {
+    Squad squad;
+    std::array<io::PlayerInput, kBots> records{};
+    timeBesidePlain(state, squad, [&] { plainSteering(squad, records); }, [] {});
     state.counters["bot0_throttle"] = squad.bots[0]->getPlayerInput()->mValues[io::PIThrottle];
 }
 BENCHMARK(BM_SoldierPlanStep);
@@ -319,31 +331,7 @@ BENCHMARK(BM_SoldierPlanStep);
 // The carried rows: the interpreted step, then the plain one from the same places.
 void carriedRow(benchmark::State& state, Kind kind, BotLodLevel level) {
     Squad squad(kind, level);
-    for (int warm = 0; warm < 3; ++warm) {
-        squad.step();
-        squad.putBack();
-    }
-    double interpreted = 0.0, plain = 0.0;
-    uint64_t allocations = 0, steps = 0;
-    for (auto _ : state) {
-        const uint64_t before = gAllocations.load();
-        auto t0 = Clock::now();
-        squad.step();
-        auto t1 = Clock::now();
-        allocations += gAllocations.load() - before;
-        squad.putBack();
-        auto t2 = Clock::now();
-        plainCarrying(squad);
-        auto t3 = Clock::now();
-        squad.putBack();
-        interpreted += seconds(t0, t1);
-        plain += seconds(t2, t3);
-        ++steps;
-    }
-    state.counters["ns_per_bot_step"] = steps > 0 ? interpreted / double(steps * kBots) * 1e9 : 0.0;
-    state.counters["ratio_to_plain_loop"] = plain > 0.0 ? interpreted / plain : 0.0;
-    state.counters["goal_ratio"] = 2.0;
-    state.counters["heap_calls_per_step"] = steps > 0 ? double(allocations) / double(steps) : 0.0;
+    timeBesidePlain(state, squad, [&] { plainCarrying(squad); }, [&] { squad.putBack(); });
     squad.step();
     const Pos3 at = squad.bodies[0]->getAbsolutePosition();
     state.counters["bot0_step"] = std::hypot(at.x - squad.starts[0][12], at.z - squad.starts[0][14]);

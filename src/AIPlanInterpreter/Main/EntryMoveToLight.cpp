@@ -20,17 +20,12 @@ constexpr float kLightShare = 0.65f;
 
 bool EntryMoveToLight::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kLightPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
-    if (bot != nullptr && bot->getBotType() != 0)
-        reportAIAssertion(kLightPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain implementation");
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveTo* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumVehicleOf(bot, body, success, finished);
-    if (object == nullptr) return true;
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kLightPath, __LINE__, "info->getObject()->isPhysical()", "Object is not physical.");
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kLightPath, true, move, body, success, finished, result);
+    if (object == nullptr) return result;
+    reportUnlessCapable(*object, AOKPhysical, kLightPath, __LINE__, "info->getObject()->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kLightPath, __LINE__, false);
     // Off its strategic path (none, or its position beyond it) the vehicle stands still.
     zarn::Vec2 q(0.0f, 0.0f);

@@ -22,18 +22,13 @@ constexpr const char* kLightSoldierPath = "AIPlanInterpreter/EntryMoveToLightSol
 
 bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kLightSoldierPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
-    if (bot != nullptr && bot->getBotType() != 0)
-        reportAIAssertion(kLightSoldierPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain implementation");
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveTo* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumVehicleOf(bot, body, success, finished);
-    if (object == nullptr) return true;
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kLightSoldierPath, true, move, body, success, finished, result);
+    if (object == nullptr) return result;
     Information& info = *vehicleInformationOf(bot);
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kLightSoldierPath, __LINE__, "info->getObject()->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kLightSoldierPath, __LINE__, "info->getObject()->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, info.getSide(), kLightSoldierPath, __LINE__, false);
     // Off its strategic path (none, or its position beyond it) the soldier stands still.
     zarn::Vec2 q(0.0f, 0.0f);

@@ -18,17 +18,12 @@ constexpr const char* kMediumPath = "AIPlanInterpreter/EntryMoveToMedium";
 
 bool EntryMoveToMedium::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kMediumPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
-    if (bot != nullptr && bot->getBotType() != 0)
-        reportAIAssertion(kMediumPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain implementation");
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveTo* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumVehicleOf(bot, body, success, finished);
-    if (object == nullptr) return true;
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kMediumPath, __LINE__, "object->isPhysical()", "Object is not physical.");
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kMediumPath, true, move, body, success, finished, result);
+    if (object == nullptr) return result;
+    reportUnlessCapable(*object, AOKPhysical, kMediumPath, __LINE__, "object->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumPath, __LINE__);
     TankControl::resetControls(bot->getPlayerInput(), true, false, false);
 
@@ -40,8 +35,7 @@ bool EntryMoveToMedium::execute(BotScript* statement, Bot* bot, bool& success, b
         finished = bot->reachedEndOfPath();
         return true;
     }
-    if ((object->getFlags() & (1u << AOKMobile)) == 0)
-        reportAIAssertion(kMediumPath, __LINE__, "object->isMobile()", "Object is not mobile.");
+    reportUnlessCapable(*object, AOKMobile, kMediumPath, __LINE__, "object->isMobile()", "Object is not mobile.");
     carryLandVehicle(*object, *body, bot, *move, at, d, r, zarn::Vec3(d.x, 0.0f, d.y), true);
     return true;
 }

@@ -26,17 +26,12 @@ constexpr float kLandingDistance = 0.5f;
 
 bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kMediumBoatPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
-    if (bot != nullptr && bot->getBotType() != 0)
-        reportAIAssertion(kMediumBoatPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain implementation");
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveTo* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumVehicleOf(bot, body, success, finished);
-    if (object == nullptr) return true;
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kMediumBoatPath, __LINE__, "object->isPhysical()", "Object is not physical.");
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kMediumBoatPath, true, move, body, success, finished, result);
+    if (object == nullptr) return result;
+    reportUnlessCapable(*object, AOKPhysical, kMediumBoatPath, __LINE__, "object->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumBoatPath, __LINE__);
     bool stopped = true;
     BoatControl::resetControls(bot, true, false, false, stopped);
@@ -51,8 +46,7 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
         return true;
     }
     object->releaseObjectFromSpawner();
-    if ((object->getFlags() & (1u << AOKMobile)) == 0)
-        reportAIAssertion(kMediumBoatPath, __LINE__, "object->isMobile()", "Object is not mobile.");
+    reportUnlessCapable(*object, AOKMobile, kMediumBoatPath, __LINE__, "object->isMobile()", "Object is not mobile.");
     const MediumStep step = mediumStep(*object, *body, d, r, 0.9f);
     const zarn::Mat4& frame = step.frame;
     const zarn::Vec2& dn = step.dn;

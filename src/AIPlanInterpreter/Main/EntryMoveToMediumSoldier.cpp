@@ -24,18 +24,13 @@ constexpr float kSoldierCreep = 0.5f;
 
 bool EntryMoveToMediumSoldier::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kMediumSoldierPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
-    if (bot != nullptr && bot->getBotType() != 0)
-        reportAIAssertion(kMediumSoldierPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain implementation");
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveTo* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumVehicleOf(bot, body, success, finished);
-    if (object == nullptr) return true;
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kMediumSoldierPath, true, move, body, success, finished, result);
+    if (object == nullptr) return result;
     Information& info = *vehicleInformationOf(bot);
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kMediumSoldierPath, __LINE__, "object->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kMediumSoldierPath, __LINE__, "object->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumSoldierPath, __LINE__, false);
     infanteryResetControls(*bot->getPlayerInput(), true, false, false);
 
@@ -47,8 +42,7 @@ bool EntryMoveToMediumSoldier::execute(BotScript* statement, Bot* bot, bool& suc
         finished = bot->reachedEndOfPath();
         return true;
     }
-    if ((object->getFlags() & (1u << AOKMobile)) == 0)
-        reportAIAssertion(kMediumSoldierPath, __LINE__, "object->isMobile()", "Object is not mobile.");
+    reportUnlessCapable(*object, AOKMobile, kMediumSoldierPath, __LINE__, "object->isMobile()", "Object is not mobile.");
     // The pose asked for now is taken later: this step walks in the present one.
     bot->requestSoldierPose(static_cast<SoldierPose>(chooseInfanteryPose(*move, bot, info, false)));
     const int pose = object->getSoldierPose();

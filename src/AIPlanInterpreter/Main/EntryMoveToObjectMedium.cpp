@@ -17,17 +17,14 @@ constexpr const char* kMediumObjectPath = "AIPlanInterpreter/EntryMoveToObjectMe
 }  // namespace
 
 bool EntryMoveToObjectMedium::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
-    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveToObject* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumVehicleOf(bot, body, success, finished);
-    if (object == nullptr) return true;
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kMediumObjectPath, false, move, body, success, finished, result);
+    if (object == nullptr) return result;
     Information& info = *vehicleInformationOf(bot);
-    if ((object->getFlags() & (1u << AOKMobile)) == 0)
-        reportAIAssertion(kMediumObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kMediumObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKMobile, kMediumObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
+    reportUnlessCapable(*object, AOKPhysical, kMediumObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, info.getSide(), kMediumObjectPath, __LINE__, true);
     TankControl::resetControls(bot->getPlayerInput(), true, false, false);
     if (resolvedInformation(move->getObject()) == nullptr) {

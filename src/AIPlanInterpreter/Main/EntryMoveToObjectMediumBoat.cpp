@@ -20,16 +20,13 @@ constexpr const char* kMediumBoatObjectPath = "AIPlanInterpreter/EntryMoveToObje
 }  // namespace
 
 bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
-    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveToObject* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumVehicleOf(bot, body, success, finished);
-    if (object == nullptr) return true;
-    if ((object->getFlags() & (1u << AOKMobile)) == 0)
-        reportAIAssertion(kMediumBoatObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kMediumBoatObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kMediumBoatObjectPath, false, move, body, success, finished, result);
+    if (object == nullptr) return result;
+    reportUnlessCapable(*object, AOKMobile, kMediumBoatObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
+    reportUnlessCapable(*object, AOKPhysical, kMediumBoatObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumBoatObjectPath, __LINE__);
     if (resolvedInformation(move->getObject()) == nullptr) {
         success = true;

@@ -34,8 +34,7 @@ bool EntryTurnToMedium::execute(BotScript* statement, Bot* bot, bool& success, b
         finished = true;
         return true;
     }
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kTurnMediumPath, __LINE__, "pInfo->getObject()->isPhysical()", "Object is not physical.");
+    reportUnlessCapable(*object, AOKPhysical, kTurnMediumPath, __LINE__, "pInfo->getObject()->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, info->getSide(), kTurnMediumPath, __LINE__, false);
     const zarn::Vec3 wanted = turn->getDirection(success);
     if (!success) {

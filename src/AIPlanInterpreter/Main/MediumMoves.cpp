@@ -52,6 +52,16 @@ AIObject* mediumVehicleOf(Bot* bot, zarn::world::IObject*& body, bool& success, 
     return nullptr;
 }
 
+void reportUnlessMainBot(const Bot* bot, const char* path, int line) {
+    if (bot != nullptr && bot->getBotType() != 0)
+        reportAIAssertion(path, line, "pRawBot->getBotType() == Bot::BotMain", "Bot has not BotMain implementation");
+}
+
+void reportUnlessCapable(const AIObject& object, int kind, const char* path, int line, const char* expression,
+                         const char* message) {
+    if ((object.getFlags() & (1u << kind)) == 0) reportAIAssertion(path, line, expression, message);
+}
+
 bool nextMediumPoint(BAPAMoveTo& move, Bot* bot, const zarn::Vec2& p, zarn::Vec2& d, float& r, bool& success,
                      bool& finished) {
     move.update(bot, 0);

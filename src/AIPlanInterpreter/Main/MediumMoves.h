@@ -3,6 +3,7 @@
 // by its physics. Its heading turns towards the point at a rate its turn radius limits, and it is
 // set on the ground (or, a boat, on the water) with a frame the entry builds: upright, or tilted
 // with the ground. A frame that is no finite number is never written.
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
@@ -21,6 +22,29 @@ class Bot;
 // The AI object of the bot's vehicle with its world object; null (the move failed and finished)
 // when the bot has none.
 AIObject* mediumVehicleOf(Bot* bot, zarn::world::IObject*& body, bool& success, bool& finished);
+
+// A bot that is not the main kind of bot is reported under the entry's path.
+void reportUnlessMainBot(const Bot* bot, const char* path, int line);
+// A vehicle object without the capability (an AI object plug-in kind) is reported under the
+// entry's path with the expression and message given.
+void reportUnlessCapable(const AIObject& object, int kind, const char* path, int line, const char* expression,
+                         const char* message);
+
+// The start of every carried move: the statement as its kind; with `mainBotOnly` a bot that is not
+// the main kind is reported; a statement that is none of the kind or a bot without an input fails
+// (result false), a true break condition ends the move with success; then the bot's vehicle with
+// its world object, without which the move fails. Null when the step ends there, `result` being
+// the entry's result.
+template <class Statement>
+AIObject* beginCarriedMove(BotScript* statement, Bot* bot, const char* path, bool mainBotOnly, Statement*& move,
+                           zarn::world::IObject*& body, bool& success, bool& finished, bool& result) {
+    move = dynamic_cast<Statement*>(statement);
+    if (mainBotOnly) reportUnlessMainBot(bot, path, __LINE__);
+    const MoveStart start = startVehicleMove(move, bot, success, finished);
+    result = start != MoveStart::Refused;
+    if (start != MoveStart::Go) return nullptr;
+    return mediumVehicleOf(bot, body, success, finished);
+}
 
 // The statement's next point from p (x, z): `update`, then the way d to the point and its length r
 // (success true). False, the move failed and finished, when the statement has no point.
