@@ -220,8 +220,8 @@ void plainSteering(Squad& squad, std::array<io::PlayerInput, kBots>& records) {
 }
 
 // The carried steps written plainly: the same path following through the move statement (or the
-// strategic path's point at light detail), the same ground asked through the environment, the
-// same frame (upright for a soldier, tilted with the ground for a jeep, whose heading turns at the
+// strategic path's point at light detail), the same pose policy (a soldier's), the same ground asked
+// through the environment, the same frame (upright for a soldier, tilted with the ground for a jeep, whose heading turns at the
 // rate of its turn radius) written to the body.
 void setRows(Mat4& m, const Vec3& right, const Vec3& up, const Vec3& forward, const Pos3& at) {
     m[0] = right.x, m[1] = right.y, m[2] = right.z;
@@ -254,6 +254,18 @@ void plainCarrying(Squad& squad) {
             bool valid = false;
             const Pos2* target = squad.moves[i]->getSecondPoint(valid);
             tx = target->x, tz = target->y;
+        }
+        if (!jeep) {
+            // The pose the statement's policy wants: asked for at medium detail, pressed on the keys at
+            // light detail (the soldier stands, as it wants).
+            const SoldierPose wanted = squad.moves[i]->computeCurrentPose(0.0f, 0.0f, 0.0f, at);
+            if (squad.level == BLLLight) {
+                io::PlayerInput& keys = *bot.getPlayerInput();
+                keys.mValues[io::PICrouch] = wanted == SPCrouching ? 1.0f : 0.0f;
+                keys.mValues[io::PILie] = wanted == SPLying ? 1.0f : 0.0f;
+            } else {
+                bot.requestSoldierPose(wanted);
+            }
         }
         const float dx = tx - at.x, dz = tz - at.z, r = std::sqrt(dx * dx + dz * dz);
         const float ux = dx / r, uz = dz / r;

@@ -40,6 +40,12 @@ void setRow(zarn::Mat4& m, int row, const zarn::Vec3& v) {
     m[row * 4 + 2] = v.z;
 }
 
+// The object's mobile part: the plug-in of the mobile kind is always the mobile template's
+// AIObjectMobile (its kind is the template's id), so no run-time cast is needed on every step.
+const AIObjectMobile* mobileOf(const AIObject& object) {
+    return static_cast<const AIObjectMobile*>(object.getPlugIn(AOKMobile));
+}
+
 }  // namespace
 
 AIObject* mediumVehicleOf(Bot* bot, zarn::world::IObject*& body, bool& success, bool& finished) {
@@ -80,7 +86,7 @@ bool nextMediumPoint(BAPAMoveTo& move, Bot* bot, const zarn::Vec2& p, zarn::Vec2
 MediumStep mediumStep(const AIObject& object, const zarn::world::IObject& body, const zarn::Vec2& d, float r,
                       float share) {
     MediumStep step;
-    const auto* mobile = dynamic_cast<const AIObjectMobile*>(object.getPlugIn(AOKMobile));
+    const AIObjectMobile* mobile = mobileOf(object);
     const float topSpeed = mobile != nullptr ? mobile->getMaxSpeed() : 0.0f;
     const float radius = mobile != nullptr ? mobile->getTurnRadius() : 0.0f;
     step.clearance = mobile != nullptr ? mobile->getLodHeight() : 0.0f;
@@ -192,7 +198,7 @@ void stopPhysicsAtMediumDetail(AIObject& object, const char* path, int line, boo
 }
 
 void stopPhysicsAtMediumDetail(AIObject& object, int side, const char* path, int line, bool check) {
-    auto* physical = dynamic_cast<AIObjectPhysical*>(object.getPlugIn(AOKPhysical));
+    AIObjectPlugIn* physical = object.getPlugIn(AOKPhysical);
     if (physical == nullptr) return;
     if (physical->hasPhysicsEnabled()) physical->disablePhysics(side);
     if (check && physical->hasPhysicsEnabled())
@@ -202,12 +208,12 @@ void stopPhysicsAtMediumDetail(AIObject& object, int side, const char* path, int
 float aiTimeStep() { return IAITimer::instance != nullptr ? IAITimer::instance->getTimeIncrease() : 0.0f; }
 
 float topSpeedOf(const AIObject& object) {
-    const auto* mobile = dynamic_cast<const AIObjectMobile*>(object.getPlugIn(AOKMobile));
+    const AIObjectMobile* mobile = mobileOf(object);
     return mobile != nullptr ? mobile->getMaxSpeed() : 0.0f;
 }
 
 float lodHeightOf(const AIObject& object) {
-    const auto* mobile = dynamic_cast<const AIObjectMobile*>(object.getPlugIn(AOKMobile));
+    const AIObjectMobile* mobile = mobileOf(object);
     return mobile != nullptr ? mobile->getLodHeight() : 0.0f;
 }
 
