@@ -108,6 +108,7 @@ TEST(CarriedSoldierProgram, AtMediumDetailTheSoldierWalksOnTheGround) {
     ASSERT_TRUE(far.botPosition(id, x0, y0, z0)) << far.server.out();
     ai::Bot* walker = far.bot(id);
     ASSERT_NE(walker, nullptr);
+    EXPECT_NEAR(std::hypot(x0 - 224.0f, z0 - 454.0f), 190.0f, 6.0f);
     EXPECT_EQ(walker->getLodLevel(), ai::BLLMedium) << x0 << "/" << y0 << "/" << z0;
     // Its physics stood it as high as it is carried.
     EXPECT_NEAR(y0, FarSoldier::ground(x0, z0) + kSoldierLodHeight, 0.01f);
@@ -157,6 +158,7 @@ TEST(CarriedSoldierProgram, AtLightDetailTheSoldierFollowsOnlyItsStrategicPath) 
     };
     const int reportsBefore = korrin_test::occurrences(far.server.out(), "NOT IMPLEMENTED CORRECTLY");
     const vosk::zarn::Pos3 start = where();
+    EXPECT_GT(std::hypot(start.x - 34.0f, start.z - 454.0f), 240.0f);
     far.send(id, start.x - 40.0f, start.z);
     int movingSteps = 0;
     for (int step = 0; step < 30 * 20; ++step) {
