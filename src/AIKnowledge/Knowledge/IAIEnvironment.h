@@ -57,6 +57,12 @@ public:
         getNormal(x, z, normal);
         return getHeight(x, z);
     }
+    // The surface a bot would stand on at a point of the ground plane: its height and normal, and
+    // in `offset` the smallest radius of the bot's object (0 without its record or physical part).
+    // True when the surface is an object's. Until the objects below a bot are probed, it is the
+    // ground's: the terrain's height and normal, and false.
+    virtual bool getPathfindingHeightAndNormal(Bot* bot, float x, float z, float& height, zarn::Vec3& normal,
+                                               float& offset);
     // How firmly the bot's side holds the bot's place (control) and how safe the place is
     // (security), from the side's information grids; with no grid kept nothing is known and both
     // are 0.
