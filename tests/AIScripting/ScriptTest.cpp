@@ -1,7 +1,9 @@
 // The statement protocol's bases, the text forms of the flow types, and what a script owns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <vector>
 #include <string>
 
 #include "AIScripting/IAIScriptCommand.h"
@@ -72,52 +74,81 @@ TEST(ScriptStatement, KindsMarksAndTheBasesAnswers) {
     EXPECT_EQ(updater.getType(), ai::SVUTTime);
 }
 
-TEST(ScriptFlowTypeText, ReadsWordsInAnyCaseAndWarnsOnOthers) {
+// One type's reader and writer, by value.
+struct TypeText {
+    const char* type;
+    int (*read)(std::istream&);
+    void (*write)(std::ostream&, int);
+};
+template <class T>
+TypeText typeText(const char* name) {
+    return {name,
+            [](std::istream& in) {
+                T value{};
+                in >> value;
+                return int(value);
+            },
+            [](std::ostream& out, int value) { out << T(value); }};
+}
+const TypeText kFlow = typeText<ai::ScriptFlowType>("flow");
+const TypeText kVariable = typeText<ai::ScriptVariableType>("variable");
+const TypeText kCommand = typeText<ai::ScriptCommandType>("command");
+const TypeText kMove = typeText<ai::SCMoveType>("move");
+const TypeText kUpdater = typeText<ai::ScriptVariableUpdaterType>("updater");
+
+TEST(ScriptTypeText, ReadsWordsInAnyCaseAndWarnsOnOthers) {
     const struct {
+        const TypeText& type;
         const char* word;
         int value;
-        const char* warning;
+        bool warned;
     } cases[] = {
-        {"while", 5, ""},
-        {"WHILE", 5, ""},
-        {"While", 5, ""},
-        {"cAlL", 0, ""},
-        {"If", 1, ""},
-        {"parallel", 2, ""},
-        {"Serial", 3, ""},
-        {"when", 4, ""},
-        {"Unknown", 6, ""},
-        {"Loop", 6, "\nSTREAM_WARNING: Error: Loop is an unknown command type."},
-        {"", 6, "\nSTREAM_WARNING: Error:  is an unknown command type."},
+        {kFlow, "while", 5, false},       {kFlow, "WHILE", 5, false},         {kFlow, "While", 5, false},
+        {kFlow, "cAlL", 0, false},        {kFlow, "Unknown", 6, false},       {kFlow, "Loop", 6, true},
+        {kFlow, "", 6, true},             {kVariable, "information", 3, false}, {kVariable, "INFO", 3, false},
+        {kVariable, "vec3", 5, false},    {kVariable, "Unknown", 6, false},   {kVariable, "Real", 6, true},
+        {kCommand, "takecover", 7, false}, {kCommand, "Move", 5, false},      {kCommand, "Walk", 8, true},
+        {kMove, "patrol", 2, false},      {kMove, "Unknown", 3, false},       {kMove, "Run", 3, true},
+        {kUpdater, "botexists", 0, false}, {kUpdater, "Time", 7, false},      {kUpdater, "ExecutionTime", 6, false},
+        {kUpdater, "Unknown", 13, false}, {kUpdater, "Distance", 13, true},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type.type) + " " + c.word);
         AssertCapture capture;
         std::istringstream in(c.word);
-        ai::ScriptFlowType type = ai::SFTCall;
-        in >> type;
-        EXPECT_EQ(int(type), c.value) << c.word;
-        EXPECT_EQ(capture.output(), c.warning) << c.word;
+        EXPECT_EQ(c.type.read(in), c.value);
+        EXPECT_EQ(capture.output(),
+                  c.warned ? "\nSTREAM_WARNING: Error: " + std::string(c.word) + " is an unknown command type." : "");
     }
 }
 
-TEST(ScriptFlowTypeText, WritesTheNamesThatReadBackAndNothingForOtherValues) {
-    for (int value = 0; value <= 6; ++value) {
-        AssertCapture capture;
-        std::ostringstream out;
-        out << ai::ScriptFlowType(value);
-        std::istringstream in(out.str());
-        ai::ScriptFlowType back = ai::SFTUnknown;
-        in >> back;
-        EXPECT_EQ(int(back), value) << out.str();
-        EXPECT_EQ(capture.output(), "");
-    }
-    for (int value : {7, -1}) {
-        AssertCapture capture;
-        std::ostringstream out;
-        out << ai::ScriptFlowType(value);
-        EXPECT_EQ(out.str(), "");
-        EXPECT_EQ(capture.output(),
-                  "\nSTREAM_WARNING: Error: " + std::to_string(value) + " is an unknown Script Command Type");
+TEST(ScriptTypeText, WritesTheNamesThatReadBackAndNothingForOtherValues) {
+    const struct {
+        const TypeText& type;
+        int named;  // 0 to named - 1 have names
+        std::vector<int> unnamed;
+    } cases[] = {
+        {kFlow, 7, {7, -1}}, {kVariable, 7, {7}}, {kCommand, 8, {8}}, {kMove, 4, {4}}, {kUpdater, 14, {5, 8, 14}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type.type);
+        for (int value = 0; value < c.named; ++value) {
+            if (std::find(c.unnamed.begin(), c.unnamed.end(), value) != c.unnamed.end()) continue;
+            AssertCapture capture;
+            std::ostringstream out;
+            c.type.write(out, value);
+            std::istringstream in(out.str());
+            EXPECT_EQ(c.type.read(in), value) << out.str();
+            EXPECT_EQ(capture.output(), "");
+        }
+        for (int value : c.unnamed) {
+            AssertCapture capture;
+            std::ostringstream out;
+            c.type.write(out, value);
+            EXPECT_EQ(out.str(), "");
+            EXPECT_EQ(capture.output(),
+                      "\nSTREAM_WARNING: Error: " + std::to_string(value) + " is an unknown Script Command Type");
+        }
     }
 }
 

@@ -5,11 +5,19 @@
 #include <istream>
 #include <ostream>
 
-#include "AIScripting/IAIScriptFlow.h"
+#include "AIScripting/IAIScriptManager.h"
 
 namespace vosk::qv::ai {
 
 std::ostream& operator<<(std::ostream& out, ScriptFlowType type);
 std::istream& operator>>(std::istream& in, ScriptFlowType& type);
+std::ostream& operator<<(std::ostream& out, ScriptVariableType type);
+std::istream& operator>>(std::istream& in, ScriptVariableType& type);
+std::ostream& operator<<(std::ostream& out, ScriptCommandType type);
+std::istream& operator>>(std::istream& in, ScriptCommandType& type);
+std::ostream& operator<<(std::ostream& out, SCMoveType type);
+std::istream& operator>>(std::istream& in, SCMoveType& type);
+std::ostream& operator<<(std::ostream& out, ScriptVariableUpdaterType type);
+std::istream& operator>>(std::istream& in, ScriptVariableUpdaterType& type);
 
 }  // namespace vosk::qv::ai
