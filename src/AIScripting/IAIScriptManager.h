@@ -44,6 +44,10 @@ public:
                                                                  const std::string& variable) = 0;
     virtual const std::string& createScriptVariableUpdater(ScriptVariableUpdaterType type,
                                                            const std::string& variable) = 0;
+    virtual const std::string& createGlobalComparerUpdater(SVUCompareType type, const std::string& first,
+                                                           const std::string& second, const std::string& result) = 0;
+    virtual const std::string& createComparerUpdater(SVUCompareType type, const std::string& first,
+                                                     const std::string& second, const std::string& result) = 0;
     virtual const std::string& createGlobalBotUpdater(const std::string& bot, const std::string& kind,
                                                       const std::string& variable) = 0;
     virtual const std::string& createBotUpdater(const std::string& bot, const std::string& kind,

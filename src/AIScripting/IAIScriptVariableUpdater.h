@@ -23,6 +23,17 @@ enum ScriptVariableUpdaterType : int {
     SVUTUnknown = 13,
 };
 
+// The comparison of a comparer updater; 6 is what an unrecognised word gives.
+enum SVUCompareType : int {
+    SVUCTLess = 0,
+    SVUCTGreater = 1,
+    SVUCTLessEqual = 2,
+    SVUCTGreaterEqual = 3,
+    SVUCTEqual = 4,
+    SVUCTNotEqual = 5,
+    SVUCTUnknown = 6,
+};
+
 class IAIScriptVariableUpdater : public IAIScriptStatement {
 public:
     explicit IAIScriptVariableUpdater(ScriptVariableUpdaterType type) : m_type(type) {}

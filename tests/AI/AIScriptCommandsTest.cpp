@@ -5,12 +5,15 @@
 
 #include <string>
 
+#include "AI/IBotManager.h"
 #include "AI/Module/AIModule.h"
+#include "AIBot/Main/BotMain.h"
 #include "AIScripting/IAIScript.h"
 #include "AIScripting/Script/AIScriptManager.h"
 #include "AIScripting/Script/AIScriptSubroutine.h"
 #include "AIScripting/Script/AIScriptVariable.h"
 #include "AIScripting/Script/ModuleScriptTools.h"
+#include "AIScripting/Script/ScriptCommands.h"
 #include "ConsoleLine.h"
 #include "engine/console/ConsoleObject.h"
 #include "Engine/Io/AssertCapture.h"
@@ -208,6 +211,51 @@ TEST_F(AIScriptVocabulary, NestingIsBoundedAndTheKillEmptiesTheManager) {
     EXPECT_EQ(manager().getActiveScript(), nullptr);
     EXPECT_EQ(manager().getActiveStatement(), nullptr);
     runLines({{"aiScript.enableScripts", "0"}, {"aiScript.createScript Deep", "Script Deep successfully created."}});
+}
+
+// One bot, "Rex" with id 4, that the bot commands find.
+class Rex final : public ai::BotMain {
+public:
+    Rex() : BotMain(nullptr, 4, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    std::string getName() const override { return "Rex"; }
+};
+struct RexOnly final : ai::IBotManager {
+    unsigned int getBotCount() const override { return 1; }
+    ai::Bot* getBotFromId(unsigned int id) const override { return id == 4 ? &rex : nullptr; }
+    ai::Bot* getBotFromName(const std::string& name) const override { return name == "Rex" ? &rex : nullptr; }
+    mutable Rex rex;
+};
+
+TEST_F(AIScriptVocabulary, TheCurrentBotGoesIntoVariablesAndCommandsUntilTheScriptEnds) {
+    korrin_test::AssertCapture quiet;  // a second bot manager is reported
+    RexOnly bots;
+    runLines({
+        {"aiScript.enableScripts", "1"},
+        {"aiScript.createScript Walk", "Script Walk successfully created."},
+        {"aiScript.bot rex", "Bot with name: rex could not be found.", "Bot with name: rex could not be found."},
+        {"aiScript.bot Rex", "Bot Rex(4) is active."},
+        {"aiScript.Var Bot b", "Variable b sucessfully created."},
+        {"aiScript.setBotActiveById 4", "Bot Rex(4) is active."},
+        {"aiScript.Fire", "New 2 created and added to previous statement."},
+        {"aiScript.addBot", "Bot Rex added to command."},
+        {"aiScript.addBot b", "Bot Rex added to command."},
+        {"aiScript.addBot c", "ERROR: Variable c does not exist.", "ERROR: Variable c does not exist."},
+        {"aiScript.setWeight -1", ""},
+        {"aiScript.setWeight 30", ""},
+        {"aiScript.endScript", "Active script is closed."},
+        {"aiScript.createScript Next", "Script Next successfully created."},
+        {"aiScript.Var Bot none", "Variable none sucessfully created."},
+    });
+    ai::IAIScript* next = manager().getActiveScript();
+    EXPECT_EQ(dynamic_cast<ai::AIScriptVariable<ai::Bot*>*>(next->getVariable("none"))->m_value, nullptr);
+    ai::AIScriptSubroutine* walk = (manager().createSubroutine("W", "Walk"), manager().getSubroutine("W"));
+    ASSERT_NE(walk, nullptr);
+    auto* fire = dynamic_cast<ai::ScriptCommandBase*>(walk->getScript()->getStatement());
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(fire->botCount(), 2u);
+    EXPECT_EQ(fire->getWeight(), 30.0f);
+    EXPECT_EQ(dynamic_cast<ai::AIScriptVariable<ai::Bot*>*>(walk->getScript()->getVariable("b"))->m_value, &bots.rex);
+    EXPECT_NE(walk->getScript()->getVariable("____Internal_variable__#__0"), nullptr);
 }
 
 TEST_F(AIScriptVocabulary, RegistersTheFiftyRecordsInOrder) {

@@ -393,4 +393,16 @@ const std::string& AIScriptManager::createGlobalBotUpdater(const std::string& bo
     return createBotUpdater(bot, kind, variable);
 }
 
+const std::string& AIScriptManager::createComparerUpdater(SVUCompareType, const std::string&, const std::string&,
+                                                          const std::string& result) {
+    if (m_activeScript == nullptr) return refuseUpdater(result);
+    return refuse("ERROR: Could not create compare updater for variable " + result +
+                  ". \nComparer updaters are not built yet.");
+}
+
+const std::string& AIScriptManager::createGlobalComparerUpdater(SVUCompareType type, const std::string& first,
+                                                                const std::string& second, const std::string& result) {
+    return createComparerUpdater(type, first, second, result);
+}
+
 }  // namespace vosk::qv::ai

@@ -37,6 +37,10 @@ public:
     const std::string& createGlobalScriptVariableUpdater(ScriptVariableUpdaterType type,
                                                          const std::string& variable) override;
     const std::string& createScriptVariableUpdater(ScriptVariableUpdaterType type, const std::string& variable) override;
+    const std::string& createGlobalComparerUpdater(SVUCompareType type, const std::string& first,
+                                                   const std::string& second, const std::string& result) override;
+    const std::string& createComparerUpdater(SVUCompareType type, const std::string& first, const std::string& second,
+                                             const std::string& result) override;
     const std::string& createGlobalBotUpdater(const std::string& bot, const std::string& kind,
                                               const std::string& variable) override;
     const std::string& createBotUpdater(const std::string& bot, const std::string& kind,
@@ -68,6 +72,14 @@ public:
     }
     const std::string& GUpd(ScriptVariableUpdaterType type, const std::string& variable) {
         return createGlobalScriptVariableUpdater(type, variable);
+    }
+    const std::string& CmpUpd(SVUCompareType type, const std::string& first, const std::string& second,
+                              const std::string& result) {
+        return createComparerUpdater(type, first, second, result);
+    }
+    const std::string& GCmpUpd(SVUCompareType type, const std::string& first, const std::string& second,
+                               const std::string& result) {
+        return createGlobalComparerUpdater(type, first, second, result);
     }
     const std::string& BotUpd(const std::string& bot, const std::string& kind, const std::string& variable) {
         return createBotUpdater(bot, kind, variable);
