@@ -296,7 +296,9 @@ TEST_F(AIScriptExecuter, ASubroutineCallThatWaitsOrBreaksReportsAsItsCallFlow) {
         EXPECT_EQ(report, c.report);
         EXPECT_EQ(finished, c.finished);
         EXPECT_EQ(ok, c.ok);
-        if (!c.finished) EXPECT_EQ(stop, c.stop);
+        if (!c.finished) {
+            EXPECT_EQ(stop, c.stop);
+        }
         EXPECT_EQ(callStack.size(), c.stackLeft);
         EXPECT_EQ(capture.expressions(), c.ok ? "" : std::string("false|") + c.report + ";");
     }
