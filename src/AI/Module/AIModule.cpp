@@ -18,6 +18,7 @@
 #include "AI/Module/StrategyManager.h"
 #include "AI/BotServices.h"
 #include "AIKnowledge/Knowledge/Information.h"
+#include "AIScripting/IAIScriptManager.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Core/Debug.h"
@@ -684,8 +685,10 @@ void Module::create() {
 // Each registry that exists is reset before any goes: an AI template lets go of its plug-ins
 // before the plug-in registry forgets them. The console goes last: its destruction ends the AI
 // main object it started. The strategy registry and the bot placements (level data like the
-// rest) are only emptied: they stay for the program's run.
+// rest) are only emptied: they stay for the program's run, as does the script manager.
 std::string Module::kill() {
+    // The scripts first: their variables and commands point at the bots that go below.
+    if (IAIScriptManager::m_instance != nullptr) IAIScriptManager::m_instance->clear();
     if (AILandingZoneManager::getInstance() != nullptr) AILandingZoneManager::getInstance()->reset();
     if (AILODManager::m_instance != nullptr) AILODManager::getInstance()->reset();
     if (IAISettings::instance != nullptr) IAISettings::instance->reset();
