@@ -17,6 +17,7 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/PlaneTools.h"
 #include "AIUtils/ResponseCurves.h"
@@ -226,13 +227,13 @@ bool BBTakeCoverInfantry::getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out) {
     }
     mUnassignedReported[i] = false;
     const auto dangerous = [side](const AIStrategicArea& a) {
-        return a.getStatus(side) == SSHostile || a.getStatus(side) == SSNeutral;
+        return a.getStatus(side) == StatusMap::Hostile || a.getStatus(side) == StatusMap::Neutral;
     };
     switch (area->getStatus(side)) {
-    case SSHostile:
-    case SSNeutral: out = zarn::Pos2(area->getPosition().x, area->getPosition().z); return true;
-    case SSUnknown: return false;
-    case SSOwned:
+    case StatusMap::Hostile:
+    case StatusMap::Neutral: out = zarn::Pos2(area->getPosition().x, area->getPosition().z); return true;
+    case StatusMap::Unknown: return false;
+    case StatusMap::Owned:
         for (const int id : area->getNeighbours()) {
             AIStrategicArea* neighbour = strategicObject(id);
             if (neighbour != nullptr && dangerous(*neighbour)) {

@@ -18,6 +18,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 
@@ -142,7 +143,7 @@ bool watchesUnownedNeighbour(Bot* bot, int side, const AIObjectControlInfo* cont
     bool turns = false;
     for (const int id : ordered->getNeighbours()) {
         const AIStrategicArea* neighbour = areas->getStrategicArea(id);
-        if (neighbour == nullptr || neighbour->getStatus(side) == SSOwned) continue;
+        if (neighbour == nullptr || neighbour->getStatus(side) == StatusMap::Owned) continue;
         const zarn::Pos3& from = ordered->getPosition();
         const zarn::Pos3& to = neighbour->getPosition();
         if (control->validateCameraDirection(normalised(zarn::Vec3(to.x - from.x, 0.0f, to.z - from.z)))) turns = true;

@@ -3,6 +3,7 @@
 // the registry of the level's zones. Landing craft approach from the side opposite the beach and
 // unload on it.
 #include <cmath>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -10,13 +11,31 @@
 #include <vector>
 
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/EnumText.h"
 #include "AIUtils/PlaneTools.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-enum LandingZoneDirection { LZXMin = 0, LZZMin = 1, LZXMax = 2, LZZMax = 3, LZUndefined = 4 };
+enum LandingZoneDirection : int { LZXMin = 0, LZZMin = 1, LZXMax = 2, LZZMax = 3, LZUndefined = 4 };
+
+// The sides by full name, short name or number ("-1" too for none); an unknown word is LZUndefined,
+// with a warning. A value outside the five writes nothing and warns.
+inline constexpr EnumText kLandingZoneDirectionTexts[] = {
+    {"LZXMin", LZXMin},           {"XMin", LZXMin, EnumText::Read},      {"0", LZXMin, EnumText::Read},
+    {"LZZMin", LZZMin},           {"ZMin", LZZMin, EnumText::Read},      {"1", LZZMin, EnumText::Read},
+    {"LZXMax", LZXMax},           {"XMax", LZXMax, EnumText::Read},      {"2", LZXMax, EnumText::Read},
+    {"LZZMax", LZZMax},           {"ZMax", LZZMax, EnumText::Read},      {"3", LZZMax, EnumText::Read},
+    {"LZUndefined", LZUndefined}, {"Undefined", LZUndefined, EnumText::Read}, {"-1", LZUndefined, EnumText::Read},
+    {"4", LZUndefined, EnumText::Read}};
+
+inline std::istream& operator>>(std::istream& in, LandingZoneDirection& direction) {
+    return readEnum(in, direction, kLandingZoneDirectionTexts, LZUndefined, " is an unknown LandingZoneDirection");
+}
+inline std::ostream& operator<<(std::ostream& out, LandingZoneDirection direction) {
+    return writeEnum(out, direction, kLandingZoneDirectionTexts, " is an unknown LandingZoneDirection");
+}
 
 class AILandingZone {
 public:

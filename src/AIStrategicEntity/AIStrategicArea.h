@@ -7,12 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "AIStrategicMap/StatusMap.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
-
-enum AIStrategicStatus { SSOwned = 0, SSHostile = 1, SSNeutral = 2, SSUnknown = 3 };
 
 class AIStrategicArea {
 public:
@@ -22,7 +21,7 @@ public:
     AIStrategicArea(std::string name, int id, const zarn::Pos3& position, float radius)
         : mName(std::move(name)), mId(id), mPosition(position) {
         mRadius.fill(radius);
-        mStatus.fill(SSUnknown);
+        mStatus.fill(StatusMap::Unknown);
     }
     virtual ~AIStrategicArea() = default;
 
@@ -31,8 +30,8 @@ public:
     int getId() const { return mId; }
     const zarn::Pos3& getPosition() const { return mPosition; }
     // Out-of-range sides read as side 0.
-    AIStrategicStatus getStatus(int side) const { return mStatus[index(side)]; }
-    void setStatus(int side, AIStrategicStatus status) { mStatus[index(side)] = status; }
+    StatusMap::Status getStatus(int side) const { return mStatus[index(side)]; }
+    void setStatus(int side, StatusMap::Status status) { mStatus[index(side)] = status; }
     float getRadius(int side) const { return mRadius[index(side)]; }
     void setRadius(int side, float radius) { mRadius[index(side)] = radius; }
 
@@ -73,7 +72,7 @@ private:
     int mId;
     zarn::Pos3 mPosition;
     std::array<float, kSides> mRadius{};
-    std::array<AIStrategicStatus, kSides> mStatus{};
+    std::array<StatusMap::Status, kSides> mStatus{};
     std::vector<int> mNeighbours;
 };
 

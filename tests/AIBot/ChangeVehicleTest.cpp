@@ -22,6 +22,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPIWChange.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
 #include "AIBotActionPlan/BAPATrigger.h"
@@ -401,9 +402,9 @@ TEST_F(Change, AFixedGunIsWorthWhatItCanTurnTowards) {
     ordered->addNeighbour(8);
     commander.setBotPositions(0, 7, 7);
     EXPECT_FLOAT_EQ(fire(), 5.0f);
-    ahead->setStatus(kSide, ai::SSOwned);
+    ahead->setStatus(kSide, ai::StatusMap::Owned);
     EXPECT_FLOAT_EQ(fire(), 4.5f) << "its side owns it";
-    ahead->setStatus(kSide, ai::SSHostile);
+    ahead->setStatus(kSide, ai::StatusMap::Hostile);
     environment.inRange.push_back(handle(enemy));
     EXPECT_FLOAT_EQ(fire(), 4.5f) << "an enemy within range decides for the ordinary scoring";
 }

@@ -127,10 +127,10 @@ TEST_F(Waypoints, MoveToSkipsAnUnreachablePointButKeepsTheErrorAtTheLast) {
 TEST_F(Waypoints, TheLastPointsAreaDecides) {
     ai::AIStrategicObjectManager areas;
     ai::AIStrategicArea* owned = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(7, Pos3(0, 0, 0), 20));
-    owned->setStatus(0, ai::SSOwned);
+    owned->setStatus(0, ai::StatusMap::Owned);
     ai::AIStrategicArea* hostile =
         areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(8, Pos3(500, 0, 0), 20));
-    hostile->setStatus(0, ai::SSHostile);
+    hostile->setStatus(0, ai::StatusMap::Hostile);
 
     // The point lies outside the reach but the bot is inside the owned area: done.
     ai::WPMoveTo home(5, 0, route({Pos3(0, 0, 0)}), 7);

@@ -9,6 +9,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/PlaneTools.h"
 
@@ -160,7 +161,7 @@ float WPMoveTo::getUrgency(const zarn::Pos3& position, Bot* bot) {
     float w;
     if (AIStrategicArea* area = areaOf(mRoute.front().second)) {
         const int side = sideOf(bot);
-        if (area->getStatus(side) != SSOwned) {
+        if (area->getStatus(side) != StatusMap::Owned) {
             w = 2.0f;
         } else if (area->isInside(position)) {
             w = 0.0f;
