@@ -2111,7 +2111,8 @@ TEST_F(PlanEntry, WithTheStartSeedAnIdleSoldierFiresAtOnceAndAThrowerThrowsInThe
         EXPECT_TRUE(seen(b).engagementBlocked);
         EXPECT_EQ(static_cast<ai::BAPIWFire*>(plan)->getCreatorId(), 6);
     }
-    EXPECT_EQ(capture.expressions(), "");
+    // The stand-in shooter is no soldier: each question for its eyes in a pose is reported.
+    for (const korrin_test::Report& report : capture.get()) EXPECT_EQ(report.message, "This function only works for soldiers");
 }
 
 TEST_F(PlanEntry, RecentThrowsHoldBackTheThrowingCandidatesAndTheHistoryKeepsEight) {

@@ -193,7 +193,7 @@ struct Target {
         ai::informationManager = &table;
         object.setAbsolutePosition(at);
         auto aiTemplate = std::make_shared<ai::AITemplate>("Target");
-        aiObject = new ai::AIObject(aiTemplate, 0, &object);
+        aiObject = static_cast<ai::AIObject*>(aiTemplate->createObject(0, &object));
         information = std::make_unique<ai::Information>(aiObject, 0, 0, 1.0f, 0.0f);
         handle = table.registerInformation(information.get());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The service that answers the world queries of bots and strategic AIs. Its queries come with the
 // AI's knowledge of the world.
+#include <unordered_set>
 #include <vector>
 
 #include "AIBot/Bot.h"
@@ -178,7 +179,16 @@ public:
     inline static IAIEnvironment* instance = nullptr;
 
 private:
+    // Until the grids keep cells, a grid is the set of the handles filed in it, and its circle
+    // query asks the radius query above.
     struct RadiusGrid final : IAIInformationGrid {
+        void addInfo(unsigned int handle) override;
+        void removeInfo(unsigned int handle) override;
+        bool safeRemoveInfo(unsigned int handle, IAIInformationGridPredicate* predicate) override;
+        void updatePosition(unsigned int handle) override;
+        void getAllInformation(std::vector<unsigned int>& out) const override {
+            out.insert(out.end(), filed.begin(), filed.end());
+        }
         void getInformationWithinCircle(const zarn::Vec2& centre, float radius, std::vector<unsigned int>& out,
                                         IAIInformationGridPredicate* predicate) override {
             environment->getObjectsWithinRadius(out, zarn::Pos3(centre.x, 0.0f, centre.y), radius, side, unit,
@@ -187,6 +197,7 @@ private:
         IAIEnvironment* environment = nullptr;
         int side = 0;
         bool unit = false;
+        std::unordered_set<unsigned int> filed;
     };
     static constexpr int kGridSides = 3;
     RadiusGrid mGrids[kGridSides][2];
