@@ -1,5 +1,6 @@
 #include "Engine/IoNetwork/BitStream.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -30,11 +31,33 @@ void copyBits(unsigned char* dst, uint32_t dstBit, const unsigned char* src, uin
     }
 }
 
-void toLittleEndian(uint32_t v, unsigned char out[4]) {
-    out[0] = static_cast<unsigned char>(v);
-    out[1] = static_cast<unsigned char>(v >> 8);
-    out[2] = static_cast<unsigned char>(v >> 16);
-    out[3] = static_cast<unsigned char>(v >> 24);
+// The n low bits of v (n <= 32) into the buffer at bit pos, the bits around them kept: one
+// eight-byte word where the buffer has room for it, else byte by byte (at most five).
+void putValue(unsigned char* data, uint32_t byteSize, uint32_t pos, uint32_t v, uint32_t n) {
+    const uint32_t at = pos >> 3, shift = pos & 7;
+    const uint64_t mask = ((uint64_t(1) << n) - 1) << shift;
+    const uint64_t bits = (uint64_t(v) << shift) & mask;
+    if (std::endian::native == std::endian::little && uint64_t(at) + 8 <= byteSize) {
+        uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        word = (word & ~mask) | bits;
+        std::memcpy(data + at, &word, 8);
+        return;
+    }
+    for (uint32_t i = 0, bytes = (shift + n + 7) >> 3; i < bytes; ++i)
+        data[at + i] = static_cast<unsigned char>((data[at + i] & ~(mask >> (8 * i))) | (bits >> (8 * i)));
+}
+
+// The n bits (n <= 32) at bit pos, which lie inside the buffer.
+uint32_t takeValue(const unsigned char* data, uint32_t byteSize, uint32_t pos, uint32_t n) {
+    const uint32_t at = pos >> 3, shift = pos & 7;
+    uint64_t word = 0;
+    if (std::endian::native == std::endian::little && uint64_t(at) + 8 <= byteSize) {
+        std::memcpy(&word, data + at, 8);
+    } else {
+        for (uint32_t i = 0, bytes = (shift + n + 7) >> 3; i < bytes; ++i) word |= uint64_t(data[at + i]) << (8 * i);
+    }
+    return static_cast<uint32_t>((word >> shift) & ((uint64_t(1) << n) - 1));
 }
 
 uint32_t floatBits(float f) {
@@ -248,25 +271,37 @@ bool BitStream::writeBits(const void* in, uint32_t n) {
 
 // ---- Typed values ----------------------------------------------------------------------------
 
+// The same checks and messages as readBits, without its byte-wise copy.
 uint32_t BitStream::readValue(uint32_t numBits) {
     if (numBits > 32) numBits = 32;
-    unsigned char bytes[4] = {0, 0, 0, 0};
-    if (!readBits(bytes, numBits)) {
+    if (mMode == WriteMode) formatError("cant readBits when stream in writeMode");
+    if (numBits == 0 || uint64_t(mReadPos) + numBits > mBitSize) {
+        if (numBits != 0) setError(ErrReadUnderrun);
         formatError("Buffer underrun numBits %d", static_cast<int>(numBits));
         return 0;
     }
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+    const uint32_t v = takeValue(mData, mByteSize, mReadPos, numBits);
+    mReadPos += numBits;
+    return v;
 }
 
 void BitStream::writeBool(bool v) { writeUInt(v ? 1 : 0, 1); }
 
 bool BitStream::readBool() { return readValue(1) != 0; }
 
+// The same checks as writeBits, without its byte-wise copy.
 void BitStream::writeUInt(uint32_t v, uint32_t numBits) {
     if (numBits > 32) numBits = 32;
-    unsigned char bytes[4];
-    toLittleEndian(v, bytes);
-    writeBits(bytes, numBits);
+    if (mMode == ReadMode) formatError("cant writeBits when stream in readMode");
+    if (numBits == 0 || mError) return;
+    const uint64_t end = uint64_t(mWritePos) + numBits;
+    if (end > uint64_t(mByteSize) * 8 || (mBitLimit != 0 && end > mBitLimit)) {
+        setError(ErrWriteOverrun);
+        return;
+    }
+    putValue(mData, mByteSize, mWritePos, v, numBits);
+    mWritePos = static_cast<uint32_t>(end);
+    if (mBitSize < mWritePos) mBitSize = mWritePos;
 }
 
 uint32_t BitStream::readUInt(uint32_t numBits) { return readValue(numBits); }
