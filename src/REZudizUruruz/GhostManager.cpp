@@ -75,7 +75,9 @@ void reportAssert(int line, const char* expression, const char* message) {
 }
 
 bool allZero(const NetworkableStateMask& m) {
-    return std::all_of(std::begin(m.masks), std::end(m.masks), [](uint32_t v) { return v == 0; });
+    uint32_t any = 0;
+    for (uint32_t word : m.masks) any |= word;
+    return any == 0;
 }
 
 // The world object the descriptor replicates, or null.

@@ -31,6 +31,20 @@ void copyBits(unsigned char* dst, uint32_t dstBit, const unsigned char* src, uin
     }
 }
 
+// Clears the bits [from, to), the others keep their values.
+void clearBits(unsigned char* data, uint32_t from, uint32_t to) {
+    const uint32_t first = from >> 3, last = to >> 3;
+    const auto below = [](uint32_t bits) { return static_cast<unsigned char>((1u << bits) - 1u); };
+    if (first == last) {
+        data[first] &= static_cast<unsigned char>(~(below(to - from) << (from & 7)));
+        return;
+    }
+    uint32_t whole = first;
+    if (from & 7) data[whole++] &= below(from & 7);
+    std::memset(data + whole, 0, last - whole);
+    if (to & 7) data[last] &= static_cast<unsigned char>(~below(to & 7));
+}
+
 // The n low bits of v (n <= 32) into the buffer at bit pos, the bits around them kept: one
 // eight-byte word where the buffer has room for it, else byte by byte (at most five).
 void putValue(unsigned char* data, uint32_t byteSize, uint32_t pos, uint32_t v, uint32_t n) {
@@ -70,6 +84,13 @@ float bitsFloat(uint32_t u) {
     float f;
     std::memcpy(&f, &u, 4);
     return f;
+}
+
+// 2^(bits - 1) as a float, as std::ldexp gives it: built from its exponent for the widths a
+// table holds.
+float halfRange(uint32_t bits) {
+    if (bits >= 1 && bits <= 64) return static_cast<float>(uint64_t(1) << (bits - 1));
+    return std::ldexp(1.0f, static_cast<int>(bits) - 1);
 }
 
 double unitMax(uint32_t numBits) {
@@ -218,14 +239,7 @@ void BitStream::rewind(const BSPosition& place, uint32_t bitSize) {
     // Bits past the restored size were zero before they were written; clearing them again
     // leaves the buffer exactly as it was.
     if (mBitSize > bitSize && mData) {
-        static const unsigned char zeros[32] = {};
-        uint32_t from = bitSize, n = mBitSize - bitSize;
-        while (n > 0) {
-            uint32_t chunk = n > 256 ? 256 : n;
-            copyBits(mData, from, zeros, 0, chunk);
-            from += chunk;
-            n -= chunk;
-        }
+        clearBits(mData, bitSize, mBitSize);
         mBitSize = bitSize;
     }
     setPosition(place);
@@ -290,7 +304,7 @@ void BitStream::writeBool(bool v) { writeUInt(v ? 1 : 0, 1); }
 bool BitStream::readBool() { return readValue(1) != 0; }
 
 // The same checks as writeBits, without its byte-wise copy.
-void BitStream::writeUInt(uint32_t v, uint32_t numBits) {
+void BitStream::writeUIntChecked(uint32_t v, uint32_t numBits) {
     if (numBits > 32) numBits = 32;
     if (mMode == ReadMode) formatError("cant writeBits when stream in readMode");
     if (numBits == 0 || mError) return;
@@ -406,11 +420,11 @@ int BitStream::writeVectorClass(const float p[3], const float base[3], float pre
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
     int k = 0;
     if (m_relativeCompressionEnabled) {
-        if (length < std::ldexp(1.0f, static_cast<int>(table[3]) - 1))
+        if (length < halfRange(table[3]))
             k = 3;
-        else if (length < std::ldexp(1.0f, static_cast<int>(table[2]) - 1))
+        else if (length < halfRange(table[2]))
             k = 2;
-        else if (length < std::ldexp(1.0f, static_cast<int>(table[1]) - 1))
+        else if (length < halfRange(table[1]))
             k = 1;
     }
     writeUInt(static_cast<uint32_t>(k), 2);

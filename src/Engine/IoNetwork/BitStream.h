@@ -1,6 +1,7 @@
 #pragma once
 // The bit-level stream in which network messages are packed: bits least significant first,
 // separate read and write positions, an optional byte limit and an error state on overrun.
+#include <bit>
 #include <cstdint>
 
 namespace vosk::zarn::io {
@@ -75,7 +76,24 @@ public:
     // ---- Typed values ----
     void writeBool(bool v);
     bool readBool();
-    void writeUInt(uint32_t v, uint32_t numBits);  // the low numBits bits, numBits <= 32
+    // The low numBits bits, numBits <= 32. Inside the buffer, under the limit and with no error
+    // the value goes into one eight-byte word here; anything else takes the checked path.
+    void writeUInt(uint32_t v, uint32_t numBits) {
+        const uint32_t at = mWritePos >> 3;
+        if (std::endian::native == std::endian::little && numBits - 1u < 32u && mMode == WriteMode && !mError &&
+            uint64_t(at) + 8 <= mByteSize && (mBitLimit == 0 || uint64_t(mWritePos) + numBits <= mBitLimit)) {
+            const uint32_t shift = mWritePos & 7;
+            const uint64_t mask = ((uint64_t(1) << numBits) - 1) << shift;
+            uint64_t word;
+            __builtin_memcpy(&word, mData + at, 8);
+            word = (word & ~mask) | ((uint64_t(v) << shift) & mask);
+            __builtin_memcpy(mData + at, &word, 8);
+            mWritePos += numBits;
+            if (mBitSize < mWritePos) mBitSize = mWritePos;
+            return;
+        }
+        writeUIntChecked(v, numBits);
+    }
     uint32_t readUInt(uint32_t numBits);
     // The smallest w for which 2^w > upper - lower + 1.
     static uint32_t rangedBits(uint32_t lower, uint32_t upper);
@@ -137,6 +155,7 @@ public:
 private:
     void clearState();
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
+    void writeUIntChecked(uint32_t v, uint32_t numBits);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);
     void readVectorClass(float out[3], const float base[3], float precision, const uint32_t* table);
 

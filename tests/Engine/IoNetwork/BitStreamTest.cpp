@@ -121,6 +121,25 @@ TEST(BitStream, TypedValuesMatchPlainBitsAtEveryPositionUpToTheBufferEnd) {
     }
 }
 
+// Going back to an earlier size clears exactly the bits between the two sizes, whatever the
+// bytes around them hold.
+TEST(BitStream, RewindClearsOnlyTheBitsPastTheRestoredSize) {
+    constexpr uint32_t kBytes = 6;
+    for (uint32_t to = 1; to <= kBytes * 8; ++to) {
+        for (uint32_t from = 0; from < to; ++from) {
+            unsigned char buffer[kBytes];
+            BitStream s(buffer, kBytes);
+            std::memset(buffer, 0xFF, kBytes);
+            s.skipBits(to);
+            s.rewind(BSPosition{from, BitStream::WriteMode}, from);
+            ASSERT_EQ(s.getBitSize(), from);
+            for (uint32_t bit = 0; bit < kBytes * 8; ++bit)
+                ASSERT_EQ((buffer[bit / 8] >> (bit % 8)) & 1, bit >= from && bit < to ? 0 : 1)
+                    << "bit " << bit << " after going back from " << to << " to " << from;
+        }
+    }
+}
+
 TEST(BitStream, OverrunsSetErrorsAndMoveNothing) {
     ChannelCapture capture;
     {
