@@ -299,8 +299,6 @@ uint32_t BitStream::readValue(uint32_t numBits) {
     return v;
 }
 
-void BitStream::writeBool(bool v) { writeUInt(v ? 1 : 0, 1); }
-
 bool BitStream::readBool() { return readValue(1) != 0; }
 
 // The same checks as writeBits, without its byte-wise copy.
@@ -340,15 +338,6 @@ uint32_t BitStream::readRanged(uint32_t lower, uint32_t upper) {
     return readValue(rangedBits(lower, upper)) + lower;
 }
 
-void BitStream::writeSInt(int32_t v, uint32_t numBits) {
-    if (numBits == 0) return;
-    if (numBits > 32) numBits = 32;
-    uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    uint32_t magBits = numBits - 1;
-    if (magBits < 32) magnitude &= (magBits == 0 ? 0u : (0xFFFFFFFFu >> (32 - magBits)));
-    writeUInt((magnitude << 1) | (v < 0 ? 1u : 0u), numBits);
-}
-
 int32_t BitStream::readSInt(uint32_t numBits) {
     uint32_t raw = readValue(numBits);
     uint32_t magnitude = raw >> 1;
@@ -359,7 +348,7 @@ void BitStream::writeFloat(float v) { writeUInt(floatBits(v), 32); }
 
 float BitStream::readFloat() { return bitsFloat(readValue(32)); }
 
-void BitStream::writeUnsignedFloat(float v, uint32_t numBits) {
+void BitStream::writeUnsignedFloatChecked(float v, uint32_t numBits) {
     if (numBits == 0) return;
     if (numBits > 32) numBits = 32;
     if (v > 1.0f) {
@@ -378,14 +367,9 @@ float BitStream::readUnsignedFloat(uint32_t numBits) {
     return static_cast<float>(static_cast<double>(readValue(numBits)) / unitMax(numBits));
 }
 
-void BitStream::writeSignedFloat(float v, uint32_t numBits) {
-    if (v < -1.0f || v > 1.0f) {
-        streamDebug() << "float value out of range (-1, 1): " << v;
-        setError(ErrOutOfRange);
-        return;
-    }
-    float shifted = v + 1.0f;
-    writeUnsignedFloat(shifted * 0.5f, numBits);
+void BitStream::refuseSignedFloat(float v) {
+    streamDebug() << "float value out of range (-1, 1): " << v;
+    setError(ErrOutOfRange);
 }
 
 float BitStream::readSignedFloat(uint32_t numBits) { return 2.0f * readUnsignedFloat(numBits) - 1.0f; }

@@ -74,7 +74,7 @@ public:
     bool writeBits(const void* in, uint32_t n);
 
     // ---- Typed values ----
-    void writeBool(bool v);
+    void writeBool(bool v) { writeUInt(v ? 1 : 0, 1); }
     bool readBool();
     // The low numBits bits, numBits <= 32. Inside the buffer, under the limit and with no error
     // the value goes into one eight-byte word here; anything else takes the checked path.
@@ -99,13 +99,39 @@ public:
     static uint32_t rangedBits(uint32_t lower, uint32_t upper);
     void writeRanged(uint32_t v, uint32_t lower, uint32_t upper);
     uint32_t readRanged(uint32_t lower, uint32_t upper);
-    void writeSInt(int32_t v, uint32_t numBits);  // sign bit then magnitude in numBits - 1 bits
+    // The sign in the lowest bit, the magnitude's low numBits - 1 bits above it.
+    void writeSInt(int32_t v, uint32_t numBits) {
+        if (numBits == 0) return;
+        if (numBits > 32) numBits = 32;
+        uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+        const uint32_t magBits = numBits - 1;
+        magnitude &= magBits == 0 ? 0u : (0xFFFFFFFFu >> (32 - magBits));
+        writeUInt((magnitude << 1) | (v < 0 ? 1u : 0u), numBits);
+    }
     int32_t readSInt(uint32_t numBits);
     void writeFloat(float v);
     float readFloat();
-    void writeUnsignedFloat(float v, uint32_t numBits);
+    // v in [0, 1] as the integer part of v * (2^numBits - 1); negative and NaN give 0, above 1
+    // is refused (error 4).
+    void writeUnsignedFloat(float v, uint32_t numBits) {
+        if (numBits - 1u < 32u && v <= 1.0f) {
+            if (!(v >= 0.0f)) v = 0.0f;
+            const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
+            // In [0, 2^32 - 1]: the conversion truncates as std::trunc would.
+            writeUInt(static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(v) * top)), numBits);
+            return;
+        }
+        writeUnsignedFloatChecked(v, numBits);
+    }
     float readUnsignedFloat(uint32_t numBits);
-    void writeSignedFloat(float v, uint32_t numBits);
+    // v in [-1, 1] as (v + 1) / 2 in numBits; outside is refused (error 4).
+    void writeSignedFloat(float v, uint32_t numBits) {
+        if (v < -1.0f || v > 1.0f) {
+            refuseSignedFloat(v);
+            return;
+        }
+        writeUnsignedFloat((v + 1.0f) * 0.5f, numBits);
+    }
     float readSignedFloat(uint32_t numBits);
     void writeScaledFloat(float v, float scale, uint32_t numBits);
     float readScaledFloat(float scale, uint32_t numBits);
@@ -156,6 +182,8 @@ private:
     void clearState();
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
     void writeUIntChecked(uint32_t v, uint32_t numBits);
+    void writeUnsignedFloatChecked(float v, uint32_t numBits);
+    void refuseSignedFloat(float v);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);
     void readVectorClass(float out[3], const float base[3], float precision, const uint32_t* table);
 
