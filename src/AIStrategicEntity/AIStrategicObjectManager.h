@@ -6,9 +6,13 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicArea.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
@@ -56,6 +60,14 @@ public:
     // for a negative or unknown index.
     AIStrategicArea* getStrategicObject(int index) const { return index < 0 ? nullptr : getStrategicArea(index); }
 
+    // Every strategic object, in id order.
+    std::vector<AIStrategicObject*> getStrategicObjects() const {
+        std::vector<AIStrategicObject*> objects;
+        objects.reserve(mAreas.size());
+        for (const auto& [id, area] : mAreas) objects.push_back(area.get());
+        return objects;
+    }
+
     // Selects the area of exactly that name, or none when no area has it; true when found.
     bool setActive(const std::string& name) {
         auto it = mNames.find(name);
@@ -77,5 +89,124 @@ private:
     int mAreaResets = 0;
     int mResets = 0;
 };
+
+// What the objects and the commanders do through each other.
+
+inline int AIStrategicObject::releaseAssignedResources(int side) {
+    SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
+    return commander != nullptr ? static_cast<ISAI*>(commander)->releaseUnitsFromObject(m_id, side) : 0;
+}
+
+inline bool AIStrategicObject::releaseAssignedUnit(int botId, int side) {
+    BotSet& assigned = m_assignedUnits[slot(side)];
+    BotIterator it = assigned.find(botId);
+    if (it == assigned.end()) return false;
+    SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
+    return commander != nullptr && static_cast<ISAI*>(commander)->releaseUnitFromObject(m_id, it, side);
+}
+
+// The commander's side applies, whatever side is passed. A released bot leaves the object's
+// assigned set and its order is forgotten. An unknown object releases nothing.
+inline int SAI::releaseUnitsFromObject(int objectId, int /*side*/) {
+    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    AIStrategicObject* object = manager != nullptr ? manager->getStrategicObject(objectId) : nullptr;
+    if (object == nullptr) return 0;
+    AIStrategicObject::BotSet& assigned = object->getAssignedUnits(mSide);
+    int released = 0;
+    for (auto it = assigned.begin(); it != assigned.end(); ++released) {
+        forgetOrder(*it);
+        it = assigned.erase(it);
+    }
+    return released;
+}
+
+inline bool SAI::releaseUnitFromObject(int objectId, std::set<int>::iterator& assignedIt, int /*side*/) {
+    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    AIStrategicArea* object = manager != nullptr ? manager->getStrategicObject(objectId) : nullptr;
+    if (object == nullptr) return true;
+    AIStrategicObject::BotSet& assigned = object->getAssignedUnits(mSide);
+    if (assignedIt == assigned.end()) return true;
+    const int botId = *assignedIt;
+    forgetOrder(botId);
+    assignedIt = assigned.erase(assignedIt);
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    zarn::streamDebug() << objectId << ' ' << object->getName() << " dropped  bot: " << botId << " @ " << now;
+    return true;
+}
+
+// Entries 17 to 46 of the own and the enemy's vector: tickets, control points and time, then per
+// strategic area (in id order) its status for this side, whether it is at the front, and its
+// marks; the enemy's attacks and defences count the objects where this side has assigned bots.
+inline void SAI::updateStates(float* own, float* enemy) {
+    const int other = mSide == 1 ? 2 : 1;
+    IAIEnvironment* environment = IAIEnvironment::instance;
+    own[17] = environment != nullptr ? environment->getTickets(mSide) : 0.0f;
+    enemy[17] = environment != nullptr ? environment->getTickets(other) : 0.0f;
+    own[18] = environment != nullptr ? float(environment->getNumberOfControlPoints(mSide)) : 0.0f;
+    enemy[18] = environment != nullptr ? float(environment->getNumberOfControlPoints(other)) : 0.0f;
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    own[19] = enemy[19] = now;
+    const StrategyContainer* active = mActiveStrategy < mStrategies.size() ? &mStrategies[mActiveStrategy] : nullptr;
+    own[20] = active != nullptr && active->strategy != nullptr ? now - active->activatedAt : 0.0f;
+    enemy[20] = 0.0f;
+    own[21] = own[22] = 0.0f;
+    for (int i : {23, 24, 25, 42, 43, 44, 45, 46}) own[i] = enemy[i] = 0.0f;
+
+    // The marks that count for a vector, with the front entry of those that have one.
+    struct Mark {
+        AIStrategicObject::StrategicObjectType type;
+        int entry, frontEntry;
+    };
+    static constexpr Mark kMarks[] = {
+        {AIStrategicObject::Flank, 26, 37},  {AIStrategicObject::Base, 27, 38},   {AIStrategicObject::Close, 28, 39},
+        {AIStrategicObject::Centre, 29, 40}, {AIStrategicObject::Remote, 30, 41}, {AIStrategicObject::Route, 31, -1},
+        {AIStrategicObject::Bridge, 32, -1}, {AIStrategicObject::North, 33, -1},  {AIStrategicObject::West, 34, -1},
+        {AIStrategicObject::South, 35, -1},  {AIStrategicObject::East, 36, -1}};
+
+    std::set<int> attacked, defended;
+    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    for (AIStrategicObject* object : manager != nullptr ? manager->getStrategicObjects() : std::vector<AIStrategicObject*>()) {
+        float* counted = nullptr;
+        bool front = false;
+        if (object->getType() == 0) {
+            switch (object->getStatus(mSide)) {
+            case StatusMap::Owned:
+                own[23] += 1.0f, enemy[25] += 1.0f;
+                front = object->hasNeighbourWithStatus(StatusMap::Hostile, mSide);
+                if (front) own[43] += 1.0f, enemy[45] += 1.0f;
+                else own[44] += 1.0f, enemy[46] += 1.0f;
+                counted = own;
+                break;
+            case StatusMap::Hostile:
+                own[25] += 1.0f, enemy[23] += 1.0f;
+                front = object->hasNeighbourWithStatus(StatusMap::Owned, mSide);
+                if (front) enemy[43] += 1.0f, own[45] += 1.0f;
+                else enemy[44] += 1.0f, own[46] += 1.0f;
+                counted = enemy;
+                break;
+            case StatusMap::Neutral:
+                own[24] += 1.0f, enemy[24] += 1.0f;
+                if (object->hasNeighbouringObjectWithStatus(StatusMap::Owned, mSide)) own[42] += 1.0f;
+                if (object->hasNeighbouringObjectWithStatus(StatusMap::Hostile, mSide)) enemy[42] += 1.0f;
+                break;
+            default: {
+                const auto* area = static_cast<const AIStrategicArea*>(object);
+                zarn::streamDebug() << "UNKNOWN " << object->getId() << ' ' << area->getName() << ' ' << mSide;
+                break;
+            }
+            }
+        }
+        if (object->getNumberOfAssignedUnits(mSide) > 0)
+            (object->isAttack(mSide) ? attacked : defended).insert(object->getId());
+        if (counted == nullptr) continue;
+        for (const Mark& mark : kMarks) {
+            if (!object->hasObjectTypeFlag(mark.type)) continue;
+            counted[mark.entry] += 1.0f;
+            if (front && mark.frontEntry >= 0) counted[mark.frontEntry] += 1.0f;
+        }
+    }
+    enemy[21] = float(attacked.size());
+    enemy[22] = float(defended.size());
+}
 
 }  // namespace vosk::qv::ai
