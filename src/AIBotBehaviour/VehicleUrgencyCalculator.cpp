@@ -138,7 +138,7 @@ bool watchesUnownedNeighbour(Bot* bot, int side, const AIObjectControlInfo* cont
     const SAI* commander = commanderOf(side);
     AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
     if (commander == nullptr || areas == nullptr || control == nullptr) return false;
-    const AIStrategicArea* ordered = areas->getStrategicObject(commander->getBotOrderedPos(int(bot->getBotId())));
+    const AIStrategicArea* ordered = areas->getStrategicArea(commander->getBotOrderedPos(int(bot->getBotId())));
     if (ordered == nullptr) return false;
     bool turns = false;
     for (const AIStrategicObject* neighbour : ordered->getNeighbours()) {

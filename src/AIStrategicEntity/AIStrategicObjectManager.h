@@ -35,36 +35,44 @@ public:
     virtual bool reset() {
         mActiveArea = nullptr;
         mNames.clear();
-        mAreas.clear();
+        mObjects.clear();
         ++mResets;
         return true;
     }
     int getResetCount() const { return mResets; }
 
     // The area (made by the caller, owned by the manager from now on) under its id and, when it has
-    // one, its name. Null, and the area gone, when another area has its id or name.
+    // one, its name. Null, and the area gone, when another object has its id or name.
     AIStrategicArea* addStrategicArea(std::unique_ptr<AIStrategicArea> area) {
         AIStrategicArea* raw = area.get();
-        if (raw == nullptr || mAreas.count(raw->getId()) != 0) return nullptr;
+        if (raw == nullptr || mObjects.count(raw->getId()) != 0) return nullptr;
         if (!raw->getName().empty() && !mNames.emplace(raw->getName(), raw).second) return nullptr;
-        mAreas[raw->getId()] = std::move(area);
+        mObjects[raw->getId()] = std::move(area);
         return raw;
     }
-    // The area of the id; null for an unknown id.
-    AIStrategicArea* getStrategicArea(int id) const {
-        auto it = mAreas.find(id);
-        return it == mAreas.end() ? nullptr : it->second.get();
+    // Any other strategic object, under its id; null, and the object gone, when the id is taken.
+    AIStrategicObject* addStrategicObject(std::unique_ptr<AIStrategicObject> object) {
+        AIStrategicObject* raw = object.get();
+        if (raw == nullptr || mObjects.count(raw->getId()) != 0) return nullptr;
+        mObjects[raw->getId()] = std::move(object);
+        return raw;
     }
-
-    // The strategic object a commander's order names by its index (the areas' ids so far); null
-    // for a negative or unknown index.
-    AIStrategicArea* getStrategicObject(int index) const { return index < 0 ? nullptr : getStrategicArea(index); }
+    // The area of the id; null for an unknown id or an object that is no area.
+    AIStrategicArea* getStrategicArea(int id) const {
+        AIStrategicObject* object = getStrategicObject(id);
+        return object != nullptr && object->getType() == 0 ? static_cast<AIStrategicArea*>(object) : nullptr;
+    }
+    // The strategic object of the index (its id); null for a negative or unknown index.
+    AIStrategicObject* getStrategicObject(int index) const {
+        auto it = index < 0 ? mObjects.end() : mObjects.find(index);
+        return it == mObjects.end() ? nullptr : it->second.get();
+    }
 
     // Every strategic object, in id order.
     std::vector<AIStrategicObject*> getStrategicObjects() const {
         std::vector<AIStrategicObject*> objects;
-        objects.reserve(mAreas.size());
-        for (const auto& [id, area] : mAreas) objects.push_back(area.get());
+        objects.reserve(mObjects.size());
+        for (const auto& [id, object] : mObjects) objects.push_back(object.get());
         return objects;
     }
 
@@ -83,7 +91,7 @@ public:
     inline static AIStrategicObjectManager* m_instance = nullptr;
 
 private:
-    std::map<int, std::unique_ptr<AIStrategicArea>> mAreas;
+    std::map<int, std::unique_ptr<AIStrategicObject>> mObjects;
     std::map<std::string, AIStrategicArea*> mNames;
     AIStrategicArea* mActiveArea = nullptr;
     int mAreaResets = 0;
@@ -122,7 +130,7 @@ inline int SAI::releaseUnitsFromObject(int objectId, int /*side*/) {
 
 inline bool SAI::releaseUnitFromObject(int objectId, std::set<int>::iterator& assignedIt, int /*side*/) {
     AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
-    AIStrategicArea* object = manager != nullptr ? manager->getStrategicObject(objectId) : nullptr;
+    AIStrategicObject* object = manager != nullptr ? manager->getStrategicObject(objectId) : nullptr;
     if (object == nullptr) return true;
     AIStrategicObject::BotSet& assigned = object->getAssignedUnits(mSide);
     if (assignedIt == assigned.end()) return true;
@@ -130,7 +138,9 @@ inline bool SAI::releaseUnitFromObject(int objectId, std::set<int>::iterator& as
     forgetOrder(botId);
     assignedIt = assigned.erase(assignedIt);
     const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
-    zarn::streamDebug() << objectId << ' ' << object->getName() << " dropped  bot: " << botId << " @ " << now;
+    const AIStrategicArea* area = manager->getStrategicArea(objectId);
+    zarn::streamDebug() << objectId << ' ' << (area != nullptr ? area->getName() : std::string()) << " dropped  bot: "
+                        << botId << " @ " << now;
     return true;
 }
 
