@@ -179,21 +179,19 @@ inline void SAI::updateStates(float* own, float* enemy) {
         float* counted = nullptr;
         bool front = false;
         if (object->getType() == 0) {
+            // An owned area counts in the own vector as the enemy's hostile one in the enemy's:
+            // `held` is the vector of the side that holds it, at the front when a neighbour is
+            // the other's.
+            const auto heldArea = [&](float* held, float* other, StatusMap::Status otherStatus) {
+                held[23] += 1.0f, other[25] += 1.0f;
+                front = object->hasNeighbourWithStatus(otherStatus, mSide);
+                if (front) held[43] += 1.0f, other[45] += 1.0f;
+                else held[44] += 1.0f, other[46] += 1.0f;
+                counted = held;
+            };
             switch (object->getStatus(mSide)) {
-            case StatusMap::Owned:
-                own[23] += 1.0f, enemy[25] += 1.0f;
-                front = object->hasNeighbourWithStatus(StatusMap::Hostile, mSide);
-                if (front) own[43] += 1.0f, enemy[45] += 1.0f;
-                else own[44] += 1.0f, enemy[46] += 1.0f;
-                counted = own;
-                break;
-            case StatusMap::Hostile:
-                own[25] += 1.0f, enemy[23] += 1.0f;
-                front = object->hasNeighbourWithStatus(StatusMap::Owned, mSide);
-                if (front) enemy[43] += 1.0f, own[45] += 1.0f;
-                else enemy[44] += 1.0f, own[46] += 1.0f;
-                counted = enemy;
-                break;
+            case StatusMap::Owned: heldArea(own, enemy, StatusMap::Hostile); break;
+            case StatusMap::Hostile: heldArea(enemy, own, StatusMap::Owned); break;
             case StatusMap::Neutral:
                 own[24] += 1.0f, enemy[24] += 1.0f;
                 if (object->hasNeighbouringObjectWithStatus(StatusMap::Owned, mSide)) own[42] += 1.0f;
