@@ -27,6 +27,7 @@ public:
 
     // Every strategic object's status back to its start; true.
     virtual bool resetAreas() {
+        for (auto& [id, object] : mObjects) object->resetStatus();
         ++mAreaResets;
         return true;
     }

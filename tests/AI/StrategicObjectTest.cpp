@@ -107,6 +107,14 @@ TEST(StrategicObject, StatusFollowsTheSideUntilTheNextReset) {
         EXPECT_EQ(object.getStartStatus(2), step.start2) << step.what;
         EXPECT_EQ(object.getSide(), step.side) << step.what;
     }
+    // The manager's area reset returns every object to its start status.
+    ai::AIStrategicObjectManager manager;
+    auto* area = manager.addStrategicArea(std::make_unique<ai::AIStrategicArea>("Ridge", 0, vosk::zarn::Pos3(), 5.0f));
+    area->setSide(2);
+    area->setSide(0);
+    EXPECT_TRUE(manager.resetAreas());
+    EXPECT_EQ(area->getStatus(1), ai::StatusMap::Neutral);
+    EXPECT_EQ(area->getStatus(2), ai::StatusMap::Neutral);
     // A side other than 1 and 2 has a slot of its own: it changes neither side.
     object.setStatus(0, ai::StatusMap::Hostile);
     object.setAttack(false, 3);
