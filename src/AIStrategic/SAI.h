@@ -140,10 +140,11 @@ public:
         if (grid != nullptr) {
             std::vector<unsigned int> handles;
             UnitPredicate units;
-            // The grid's entries: those within the circle about the commander's world rectangle.
+            // The grid's entries: those within the circle about the commander's world rectangle
+            // (a metre wider, so that rounding loses no corner).
             const zarn::Vec2 centre((mMinimum.x + mMaximum.x) * 0.5f, (mMinimum.y + mMaximum.y) * 0.5f);
             const float dx = mMaximum.x - centre.x, dz = mMaximum.y - centre.y;
-            grid->getInformationWithinCircle(centre, std::sqrt(dx * dx + dz * dz), handles, &units);
+            grid->getInformationWithinCircle(centre, std::sqrt(dx * dx + dz * dz) + 1.0f, handles, &units);
             for (unsigned int handle : handles) {
                 Information* first = informationOf(handle);
                 if (first == nullptr) continue;

@@ -342,8 +342,12 @@ TEST(LandingZoneDraws, EveryPositionTakesTwoSharedDrawsAndSettersKeepTheCorners)
         Pos2 out(-1, -1);
         zone.getRandomPosOnSide(side, 0, out, 1.0f);
         EXPECT_EQ(vosk::zarn::Rand.getState(), expected) << int(side);
-        if (side == ai::LZUndefined) EXPECT_TRUE(out.x == 0.0f && out.y == 0.0f);
-        if (side == ai::LZZMax) EXPECT_EQ(out.y, 9.0f);
+        if (side == ai::LZUndefined) {
+            EXPECT_TRUE(out.x == 0.0f && out.y == 0.0f);
+        }
+        if (side == ai::LZZMax) {
+            EXPECT_EQ(out.y, 9.0f);
+        }
     }
 }
 
