@@ -90,23 +90,31 @@ bool IPIPhysical::isTouchingLand(zarn::Vec3& normal) const {
     return ground >= environment->getWaterLevel(at.x, at.z) && at.y - world->getBoundingRadius() <= ground;
 }
 
-float IPIPhysical::getHealth() const {
-    AIObject* object = mInformation->getAIObject();
+namespace {
+// The armour of the world object the record stands for; null without one or once it is gone.
+const zarn::world::IArmor* recordArmour(const Information& information) {
+    AIObject* object = information.getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    const auto* armour = world != nullptr ? static_cast<const zarn::world::IArmor*>(world->queryComponent(
-                                                zarn::world::IID_IArmor, zarn::world::IID_IArmor))
-                                          : nullptr;
+    return world != nullptr ? static_cast<const zarn::world::IArmor*>(
+                                  world->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor))
+                            : nullptr;
+}
+}  // namespace
+
+float IPIPhysical::getHealth() const {
+    const zarn::world::IArmor* armour = recordArmour(*mInformation);
     if (armour == nullptr || !(armour->getMaxHitPoints() > 0.0f)) return 0.0f;
     return armour->getHitPoints() / armour->getMaxHitPoints();
 }
 
 float IPIPhysical::getMaxHealth() const {
-    AIObject* object = mInformation->getAIObject();
-    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    const auto* armour = world != nullptr ? static_cast<const zarn::world::IArmor*>(world->queryComponent(
-                                                zarn::world::IID_IArmor, zarn::world::IID_IArmor))
-                                          : nullptr;
+    const zarn::world::IArmor* armour = recordArmour(*mInformation);
     return armour != nullptr ? armour->getMaxHitPoints() : 0.0f;
+}
+
+int IPIPhysical::getMaterial() const {
+    const zarn::world::IArmor* armour = recordArmour(*mInformation);
+    return armour != nullptr ? armour->getMaterial() : 0;
 }
 
 int IPIPhysical::getStrengthType() const {

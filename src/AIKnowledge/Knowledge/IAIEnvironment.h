@@ -47,11 +47,22 @@ public:
     // the ground lies at 0 and there is no water.
     virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
     virtual float getWaterLevel(float /*x*/, float /*z*/) const { return -3.4028235e38f; }
+    // The ground's material at a point of the ground plane (0 without a terrain).
+    virtual int getMaterial(float /*x*/, float /*z*/) const { return 0; }
+    // Shows where a shot of the effect (its projectile's material; below 0 for none) struck a
+    // surface of the material. Without a game nothing is shown.
+    virtual void playEffect(const zarn::Pos3& /*at*/, int /*effect*/, int /*material*/) {}
     // The ground's height at a point of the ground plane, its normal written to `normal`.
     virtual float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
         getNormal(x, z, normal);
         return getHeight(x, z);
     }
+    // The surface a bot would stand on at a point of the ground plane: its height and normal, and
+    // in `offset` the smallest radius of the bot's object (0 without its record or physical part).
+    // True when the surface is an object's. Until the objects below a bot are probed, it is the
+    // ground's: the terrain's height and normal, and false.
+    virtual bool getPathfindingHeightAndNormal(Bot* bot, float x, float z, float& height, zarn::Vec3& normal,
+                                               float& offset);
     // How firmly the bot's side holds the bot's place (control) and how safe the place is
     // (security), from the side's information grids; with no grid kept nothing is known and both
     // are 0.

@@ -135,6 +135,8 @@ public:
     }
     // The most hit points its armour holds (0 without armour or once the object is gone).
     float getMaxHealth() const;
+    // The material its armour is made of (0 without armour or once the object is gone).
+    int getMaterial() const;
     int getStrengthType() const;
     // The armour at a place of the object (1 everywhere) and the best armour of its template (1
     // until the templates read their objects' armour).
