@@ -1,5 +1,5 @@
 #pragma once
-// A small knowledge base for the strategic AI's tests: the AI settings, the information table, the
+// A small knowledge base for the strategic AI's tests: a plain strategic object, the AI settings, the information table, the
 // AI clock, the bot manager, the commanders of both sides, and an environment whose unit grids
 // hold the units the test makes (world objects a player may occupy, with their AI objects), with
 // the tickets and control points the test sets.
@@ -19,6 +19,7 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
+#include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "FireStandIns.h"
 
 namespace korrin_test {
@@ -37,6 +38,24 @@ struct UnitKind {
     bool physical = true;
     bool unit = true;
     bool secondary = false;
+};
+
+// A strategic object of no particular kind (no area), whose strengths and extent the test sets.
+class PlainObject final : public ai::AIStrategicObject {
+public:
+    explicit PlainObject(float basicTemperature = 0.0f, int id = -1) : AIStrategicObject(basicTemperature) { setId(id); }
+    bool isNeighbour(const AIStrategicObject*) const override { return false; }
+    bool hasNeighbourWithStatus(ai::StatusMap::Status, int) const override { return false; }
+    bool isNeighbouringObject(const AIStrategicObject*) const override { return false; }
+    bool hasNeighbouringObjectWithStatus(ai::StatusMap::Status, int) const override { return false; }
+    void setStrengths(int wanted, int assigned, int side) {
+        m_wantedStrength[slot(side)] = wanted;
+        m_assignedStrength[slot(side)] = assigned;
+    }
+    void place(int side, const vosk::zarn::Pos2& centre, float radius) {
+        setPosition(side, centre);
+        m_radius[slot(side)] = radius;
+    }
 };
 
 // The unit grids are the handles each side's grid was given, in order.

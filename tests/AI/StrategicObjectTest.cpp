@@ -17,29 +17,11 @@
 namespace {
 
 namespace ai = vosk::qv::ai;
+using korrin_test::strategic::PlainObject;
 using korrin_test::strategic::StrategicKnowledge;
 using korrin_test::strategic::UnitKind;
 using vosk::zarn::Pos2;
 using vosk::zarn::Vec2;
-using AreaStatus = ai::StatusMap::Status;
-
-// A strategic object of no particular kind, whose strengths and extent the test sets.
-class PlainObject final : public ai::AIStrategicObject {
-public:
-    explicit PlainObject(float basicTemperature = 0.0f, int id = -1) : AIStrategicObject(basicTemperature) { setId(id); }
-    bool isNeighbour(const AIStrategicObject*) const override { return false; }
-    bool hasNeighbourWithStatus(AreaStatus, int) const override { return false; }
-    bool isNeighbouringObject(const AIStrategicObject*) const override { return false; }
-    bool hasNeighbouringObjectWithStatus(AreaStatus, int) const override { return false; }
-    void setStrengths(int wanted, int assigned, int side) {
-        m_wantedStrength[slot(side)] = wanted;
-        m_assignedStrength[slot(side)] = assigned;
-    }
-    void place(int side, const Pos2& centre, float radius) {
-        setPosition(side, centre);
-        m_radius[slot(side)] = radius;
-    }
-};
 
 // The shared generator's state after n further draws from the state it has now.
 std::int32_t stateAfterDraws(int n) {
@@ -80,7 +62,7 @@ TEST(StrategicObject, StatusFollowsTheSideUntilTheNextReset) {
     struct Step {
         const char* what;
         void (*apply)(PlainObject&);
-        AreaStatus now1, now2, start1, start2;
+        ai::StatusMap::Status now1, now2, start1, start2;
         int side;
     };
     const Step steps[] = {

@@ -17,6 +17,7 @@
 namespace {
 
 namespace ai = vosk::qv::ai;
+using korrin_test::strategic::PlainObject;
 using korrin_test::strategic::StrategicKnowledge;
 using korrin_test::strategic::UnitKind;
 using vosk::zarn::Pos3;
@@ -169,16 +170,6 @@ TEST_F(Situation, TheFriendlyRecountSumsTheLivingBotsUnitsAndLeavesTheEnemy) {
     EXPECT_EQ(six(commander.getFriendlyStrengths()), (Six{2.5f, 1, 1.5f, 0, 0, 0}));
 }
 
-// A strategic object that is no area.
-class SiteObject final : public ai::AIStrategicObject {
-public:
-    explicit SiteObject(int id) : AIStrategicObject(0.0f) { setId(id); }
-    bool isNeighbour(const AIStrategicObject*) const override { return false; }
-    bool hasNeighbourWithStatus(ai::StatusMap::Status, int) const override { return false; }
-    bool isNeighbouringObject(const AIStrategicObject*) const override { return false; }
-    bool hasNeighbouringObjectWithStatus(ai::StatusMap::Status, int) const override { return false; }
-};
-
 struct StateVectors : Situation {
     StateVectors() {
         own.fill(0.0f);
@@ -211,7 +202,7 @@ struct StateVectors : Situation {
 
 TEST_F(StateVectors, WithoutAreasOnlyTheGameAndTheAssignedObjectsCount) {
     // Objects 0 and 1 have bots of side 1 assigned (an attack and a defence), object 2 of side 2 only.
-    for (int id : {0, 1, 2}) manager.addStrategicObject(std::make_unique<SiteObject>(id));
+    for (int id : {0, 1, 2}) manager.addStrategicObject(std::make_unique<PlainObject>(0.0f, id));
     manager.getStrategicObject(0)->getAssignedUnits(1).insert(7);
     manager.getStrategicObject(1)->getAssignedUnits(1).insert(8);
     manager.getStrategicObject(1)->setAttack(false, 1);
