@@ -226,7 +226,7 @@ bool BBTakeCoverInfantry::getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out) {
         return false;
     }
     mUnassignedReported[i] = false;
-    const auto dangerous = [side](const AIStrategicArea& a) {
+    const auto dangerous = [side](const AIStrategicObject& a) {
         return a.getStatus(side) == StatusMap::Hostile || a.getStatus(side) == StatusMap::Neutral;
     };
     switch (area->getStatus(side)) {
@@ -234,10 +234,9 @@ bool BBTakeCoverInfantry::getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out) {
     case StatusMap::Neutral: out = zarn::Pos2(area->getPosition().x, area->getPosition().z); return true;
     case StatusMap::Unknown: return false;
     case StatusMap::Owned:
-        for (const int id : area->getNeighbours()) {
-            AIStrategicArea* neighbour = strategicObject(id);
+        for (const AIStrategicObject* neighbour : area->getNeighbours()) {
             if (neighbour != nullptr && dangerous(*neighbour)) {
-                out = zarn::Pos2(neighbour->getPosition().x, neighbour->getPosition().z);
+                out = neighbour->getPosition(side);
                 return true;
             }
         }

@@ -399,7 +399,7 @@ TEST_F(Change, AFixedGunIsWorthWhatItCanTurnTowards) {
     // Ordered to an area whose unowned neighbour lies ahead of the gun.
     auto* ordered = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(7, Pos3(0.0f, 0.0f, 0.0f), 10.0f));
     auto* ahead = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(8, Pos3(0.0f, 0.0f, 100.0f), 10.0f));
-    ordered->addNeighbour(8);
+    ordered->addNeighbour(ahead);
     commander.setBotPositions(0, 7, 7);
     EXPECT_FLOAT_EQ(fire(), 5.0f);
     ahead->setStatus(kSide, ai::StatusMap::Owned);

@@ -94,6 +94,9 @@ public:
     virtual const float* getEnemyStrengths(Bot* /*bot*/) const { return kNoEnemy; }
     virtual const float* getEnemyTypes(Bot* /*bot*/) const { return kNoEnemy; }
     static constexpr float kNoEnemy[10] = {};
+    // The side's tickets and the number of control points it holds; none without a game.
+    virtual float getTickets(int /*side*/) const { return 0.0f; }
+    virtual int getNumberOfControlPoints(int /*side*/) const { return 0; }
     // The support tasks' candidates, as handles the bot's side knows: objects reported by radio,
     // fixed weapons to man, damaged friendly objects and supply points near the position. No part
     // of the game reports them: the lists stay empty.
