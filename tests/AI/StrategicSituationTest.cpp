@@ -98,7 +98,8 @@ struct Situation : ::testing::Test {
 };
 
 TEST_F(Situation, OccupiedUnitsAndTheirPartsAddUpAndEveryEntryIsHalved) {
-    // Own: a tank of light armour with an occupied seat and an empty one, walked with it.
+    // Own: a tank of light armour with an occupied seat and an empty one, walked with it. A part's
+    // record carries its primary's physical plug-in, so the seat counts in the tank's type.
     ai::AIObject* tank = unit(1, {.strengthType = ai::CSTLightArmour, .battle = {1, 2, 3, 4, 5, 6}});
     ai::AIObject* seat = unit(1, {.strengthType = ai::CSTHeavyArmour, .battle = {0, 0, 8}, .secondary = true});
     ai::AIObject* empty =
@@ -119,7 +120,7 @@ TEST_F(Situation, OccupiedUnitsAndTheirPartsAddUpAndEveryEntryIsHalved) {
 
     update();
     EXPECT_EQ(six(commander.getFriendlyStrengths()), (Six{0.5f, 1, 5.5f, 2, 2.5f, 3}));
-    EXPECT_EQ(six(commander.getFriendlyTypes()), (Six{0, 0.5f, 0.5f, 0, 0, 0}));
+    EXPECT_EQ(six(commander.getFriendlyTypes()), (Six{0, 1, 0, 0, 0, 0}));
     EXPECT_EQ(six(commander.getEnemyStrengths(1)), (Six{5, 3, 0, 1, 0, 10}));
     EXPECT_EQ(six(commander.getEnemyTypes(2)), (Six{0, 0, 0, 0, 0, 0.5f}));
     EXPECT_EQ(commander.getEnemyStrengths(1)[6], 0.0f);
@@ -130,7 +131,7 @@ TEST_F(Situation, OccupiedUnitsAndTheirPartsAddUpAndEveryEntryIsHalved) {
         update();
         const float f = 1.0f / float(1 << k);
         EXPECT_EQ(six(commander.getEnemyStrengths(1)), (Six{5 * f, 3 * f, 0, 1 * f, 0, 10 * f})) << k;
-        EXPECT_EQ(commander.getFriendlyTypes()[2], 0.5f * f) << k;
+        EXPECT_EQ(commander.getFriendlyTypes()[1], f) << k;
     }
     // Without an information table, or without an environment, no unit is found, and the values
     // still halve.
