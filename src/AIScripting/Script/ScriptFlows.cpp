@@ -110,7 +110,7 @@ void ConditionalFlow::setConditional(const std::string& name) {
         reportAIAssertion(flowSourcePath(getType()), __LINE__, "rawVar->getType() == VTBool", text.str().c_str());
     }
     m_conditionalVariable = variable;
-    m_conditional = dynamic_cast<AIScriptVariable<bool>*>(variable);
+    m_conditional = variable->getType() == VTBool ? dynamic_cast<AIScriptVariable<bool>*>(variable) : nullptr;
 }
 
 SFIf::~SFIf() {
