@@ -556,7 +556,9 @@ TEST(ScriptSubroutines, InitiateVariableCopiesIntoTheSameTypeOnly) {
         subroutine->initiateVariable(c.source, c.name, message);
         EXPECT_EQ(message, *c.error ? c.error : "untouched");
         EXPECT_EQ(capture.expressions(), *c.error ? std::string("false|") + c.error + ";" : "");
-        if (*c.error) EXPECT_EQ(capture.get().at(0).path, "AIScripting/AIScriptSubroutine");
+        if (*c.error) {
+            EXPECT_EQ(capture.get().at(0).path, "AIScripting/AIScriptSubroutine");
+        }
     }
     EXPECT_EQ(static_cast<ai::AIScriptVariable<float>*>(sub.getVariable("speed"))->m_value, 4.25f);
     EXPECT_EQ(static_cast<ai::AIScriptVariable<int>*>(sub.getVariable("count"))->m_value, 0);
