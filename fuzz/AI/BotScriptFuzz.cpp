@@ -2,16 +2,28 @@
 // "AI.reset"), with a pass of the running scripts after every line and a stand-in bot that the bot
 // commands find by id 1 or by the name "bot": names, types, nesting and the order of statements
 // reach the manager, which must refuse what does not fit, bound the compile stack, own every
-// statement and variable once, and run what it started without spinning.
+// statement and variable once, and run what it started without spinning. No command makes a
+// subroutine, so the target does, through the manager's creator: a line "#sub NAME SCRIPT". Content
+// cannot make a subroutine reach itself (a Call flow is armed with a root that exists when it is
+// set), so "#call FROM TO" appends a Call flow of subroutine TO to the root of subroutine FROM's
+// script when that root takes statements. "#time T" sets the AI game time, which otherwise moves
+// on by one per pass, so flows also meet time set back.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "AI/Module/AIModule.h"
 #include "AIBot/Main/BotMain.h"
+#include "AIScripting/IAIScript.h"
 #include "AIScripting/IAIScriptManager.h"
+#include "AIScripting/Script/AIScriptManager.h"
+#include "AIScripting/Script/AIScriptSubroutine.h"
+#include "AIScripting/Script/ModuleScriptTools.h"
+#include "AIScripting/Script/ScriptFlows.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
@@ -40,6 +52,45 @@ private:
     mutable ScriptedBot mBot;
 };
 
+// The AI game time the flows read: one step per pass unless the input sets it.
+class PassClock final : public qv::ai::IAITimer {
+public:
+    float getGameTime() const override { return mNow; }
+    float getTimeIncrease() const override { return 1.0f; }
+    double getUpdateTime() const override { return 0; }
+    float mNow = 0;
+};
+
+// The target's own lines; false for a line of the vocabulary.
+bool runTargetLine(const std::string& line, PassClock* clock) {
+    std::istringstream words(line);
+    std::string verb, first, second;
+    words >> verb >> first >> second;
+    if (verb == "#sub") {
+        if (qv::ai::IAIScriptManager::m_instance != nullptr)
+            qv::ai::IAIScriptManager::m_instance->createSubroutine(first, second);
+        return true;
+    }
+    if (verb == "#call") {
+        auto* manager = qv::ai::ModuleScriptTools::getManager();
+        qv::ai::AIScriptSubroutine* from = manager != nullptr ? manager->getSubroutine(first) : nullptr;
+        qv::ai::IAIScriptStatement* root = from != nullptr ? from->getScript()->getStatement() : nullptr;
+        if (root != nullptr && root->canAddStatement()) {
+            auto* call = new qv::ai::SFCallSubroutine();
+            std::string message;
+            call->setSubroutine(second, message);
+            if (!root->addStatement(call)) delete call;
+        }
+        return true;
+    }
+    if (verb == "#time") {
+        float time = 0;
+        if (clock != nullptr && std::istringstream(first) >> time) clock->mNow = time;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,14 +106,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::ai::Module::reset();
     {
         OneBotManager bots;
+        // Another AI clock, when one exists, stays the one the flows read.
+        std::optional<PassClock> passClock;
+        if (qv::ai::IAITimer::instance == nullptr) passClock.emplace();
+        PassClock* clock = passClock ? &*passClock : nullptr;
         zarn::io::OldConsole console;
         console.setEchoErrors(false);
         std::istringstream lines(std::string(reinterpret_cast<const char*>(data), length));
         for (std::string line; std::getline(lines, line);) {
             std::string result;
-            console.executeLine(line + "\n", result, false, false, false, false, false);
+            if (!runTargetLine(line, clock)) console.executeLine(line + "\n", result, false, false, false, false, false);
             if (qv::ai::IAIScriptManager::m_instance != nullptr)
                 qv::ai::IAIScriptManager::m_instance->updateRunningScripts();
+            if (clock != nullptr) clock->mNow += 1;
         }
         // The bot goes now: nothing of the scripts may reach it afterwards.
         qv::ai::Module::kill();

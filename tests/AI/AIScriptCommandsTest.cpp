@@ -161,11 +161,13 @@ TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getType(), ai::SFTWhen);
     EXPECT_EQ(root->getChild(0)->getChild(1)->getStatementType(), 0);
-    // Two instances run, each with its line in the report on the debug channel.
+    // Two instances run, each with its line in the report on the debug channel. The first waits
+    // for go; the second meets the When the first executed at this game time and takes it as
+    // completed, so only the first runs on.
     manager().updateRunningScripts();
     EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: Executing scripts:\nWalk: \nWalk: ");
     manager().updateRunningScripts();
-    EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: Executing scripts:\nWalk: \nWalk: ");
+    EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: Executing scripts:\nWalk: \nWalk: \nSTREAM_DEBUG: Executing scripts:\nWalk: ");
 }
 
 TEST_F(AIScriptVocabulary, EndScriptGivesTheScriptTheOutermostStatementCloseTookOff) {

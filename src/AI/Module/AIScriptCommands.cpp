@@ -83,15 +83,15 @@ bool hasActiveScript() { return Tools::getManagerIfScriptActive() != nullptr; }
 bool hasOpenStatement() { return Tools::getActiveStatement() != nullptr; }
 bool hasOpenCommand() { return activeScriptCommand() != nullptr; }
 bool hasOpenCall() { return Tools::getManagerIfFlowActive(SFTCall) != nullptr; }
-bool hasOpenIf() { return activeFlowOfType(SFTIf) != nullptr; }
-bool hasOpenWhen() { return activeFlowOfType(SFTWhen) != nullptr; }
-bool hasOpenWhile() { return activeFlowOfType(SFTWhile) != nullptr; }
+bool hasOpenIf() { return getScriptFlowPointer<SFIf>(SFTIf) != nullptr; }
+bool hasOpenWhen() { return getScriptFlowPointer<SFWhen>(SFTWhen) != nullptr; }
+bool hasOpenWhile() { return getScriptFlowPointer<SFWhile>(SFTWhile) != nullptr; }
 bool hasOpenMove() { return activeMoveCommand() != nullptr; }
 bool hasSettings() { return IAISettingsModifier::instance != nullptr; }
 
-template <ScriptFlowType Type>
-ConditionalFlow& openConditionalFlow() {
-    return *static_cast<ConditionalFlow*>(activeFlowOfType(Type));
+template <class Flow, ScriptFlowType Type>
+Flow& openFlow() {
+    return *getScriptFlowPointer<Flow>(Type);
 }
 
 zarn::SetConsoleClassDefaults sScriptDefaults("aiScript", zarn::c_fullAccess);
@@ -145,13 +145,13 @@ ConsoleMethod<void(int)> sSetInformationGridDimension(
 ConsoleMethod<Text(Name)> sSetSubroutine(
     aiCommandList(), "setSubroutine", [](Name n) -> Text { return scripts().setSubroutine(n); }, kCall);
 ConsoleMethod<void()> sNegate(
-    aiCommandList(), "negate", [] { static_cast<SFIf*>(activeFlowOfType(SFTIf))->negate(); }, kIf);
+    aiCommandList(), "negate", [] { openFlow<SFIf, SFTIf>().negate(); }, kIf);
 ConsoleMethod<void(Name)> sSetIfConditional(
-    aiCommandList(), "setConditional", [](Name n) { openConditionalFlow<SFTIf>().setConditional(n); }, kIf);
+    aiCommandList(), "setConditional", [](Name n) { openFlow<SFIf, SFTIf>().setConditional(n); }, kIf);
 ConsoleMethod<void(Name)> sSetWhenConditional(
-    aiCommandList(), "setConditional", [](Name n) { openConditionalFlow<SFTWhen>().setConditional(n); }, kWhen);
+    aiCommandList(), "setConditional", [](Name n) { openFlow<SFWhen, SFTWhen>().setConditional(n); }, kWhen);
 ConsoleMethod<void(Name)> sSetWhileConditional(
-    aiCommandList(), "setConditional", [](Name n) { openConditionalFlow<SFTWhile>().setConditional(n); }, kWhile);
+    aiCommandList(), "setConditional", [](Name n) { openFlow<SFWhile, SFTWhile>().setConditional(n); }, kWhile);
 ConsoleMethod<void(Name)> sAddWaypoint(
     aiCommandList(), "addWaypoint", [](Name n) { activeMoveCommand()->addWaypoint(n); }, kMove);
 ConsoleMethod<void(float)> sSetMinDistance(

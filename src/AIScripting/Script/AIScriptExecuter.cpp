@@ -1,5 +1,7 @@
 #include "AIScripting/Script/AIScriptExecuter.h"
 
+#include <algorithm>
+
 #include "AI/IAITimer.h"
 #include "AIScripting/IAIScript.h"
 #include "AIScripting/IAIScriptStatement.h"
@@ -53,7 +55,28 @@ bool stackFault(bool finished, bool stop, const std::vector<IAIScriptStatement*>
     return stack.empty() || !stop;
 }
 
+// The scripts whose statements are being executed, outermost first: a pass over an instance, and
+// within it each subroutine call in progress.
+std::vector<const IAIScript*>& scriptsExecuting() {
+    static std::vector<const IAIScript*> scripts;
+    return scripts;
+}
+
+// Marks `script` as executing while it lives.
+class ExecutingScript {
+public:
+    explicit ExecutingScript(const IAIScript* script) { scriptsExecuting().push_back(script); }
+    ~ExecutingScript() { scriptsExecuting().pop_back(); }
+    ExecutingScript(const ExecutingScript&) = delete;
+    ExecutingScript& operator=(const ExecutingScript&) = delete;
+};
+
 }  // namespace
+
+bool AIScriptExecuter::isExecuting(const IAIScript* script) {
+    const auto& scripts = scriptsExecuting();
+    return std::find(scripts.begin(), scripts.end(), script) != scripts.end();
+}
 
 AIScriptExecuter::ScriptContainer::ScriptContainer(IAIScript* script) : m_script(script) {
     if (script != nullptr && script->getStatement() != nullptr) m_stack.push_back(script->getStatement());
@@ -115,9 +138,12 @@ void AIScriptExecuter::update(bool& ok, bool& allFinished, std::string& report) 
     report = "Executing scripts:";
     for (auto container = m_runningScripts.begin(); container != m_runningScripts.end();) {
         IAIScript* script = container->m_script;
-        runGlobalUpdaters(script, passText);
         bool scriptOk = true, scriptStop = false, scriptFinished = false;
-        updateInternal(container->m_stack, scriptOk, scriptStop, scriptFinished, passText);
+        {
+            const ExecutingScript executing(script);
+            runGlobalUpdaters(script, passText);
+            updateInternal(container->m_stack, scriptOk, scriptStop, scriptFinished, passText);
+        }
         StackFault fault;
         if (stackFault(scriptFinished, scriptStop, container->m_stack, fault)) {
             m_runningScripts.erase(container);
@@ -141,8 +167,11 @@ void AIScriptExecuter::updateSubroutine(IAIScript* script, std::vector<IAIScript
                                         bool& stop, bool& ok, float /*time*/, std::string& report) {
     std::string callText;
     report = "Executing subroutine " + script->getName();
-    runGlobalUpdaters(script, callText);
-    updateInternal(callStack, ok, stop, finished, callText);
+    {
+        const ExecutingScript executing(script);
+        runGlobalUpdaters(script, callText);
+        updateInternal(callStack, ok, stop, finished, callText);
+    }
     StackFault fault;
     if (stackFault(finished, stop, callStack, fault)) {
         reportStackFault(fault, script->getName(), report);

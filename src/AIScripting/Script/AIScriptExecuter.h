@@ -50,6 +50,10 @@ public:
     void updateInternal(std::vector<IAIScriptStatement*>& stack, bool& ok, bool& stop, bool& finished,
                         std::string& text);
 
+    // `script`'s statements are being executed now, by a pass over a running instance or a
+    // subroutine call of any executer, further down the current call chain.
+    static bool isExecuting(const IAIScript* script);
+
 protected:
     std::list<ScriptContainer> m_runningScripts;  // in start order
 };

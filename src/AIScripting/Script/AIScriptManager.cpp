@@ -263,14 +263,18 @@ AIScriptSubroutine* AIScriptManager::getSubroutine(const std::string& name) {
 }
 
 const std::string& AIScriptManager::setSubroutine(const std::string& name) {
-    if (auto* call = dynamic_cast<SFCallSubroutine*>(activeFlowOfType(SFTCall))) call->setSubroutine(name, m_message);
+    if (auto* call = getScriptFlowPointer<SFCallSubroutine>(SFTCall)) call->setSubroutine(name, m_message);
     return m_message;
 }
 
 void AIScriptManager::executeSubroutine(AIScriptSubroutine* subroutine, std::vector<IAIScriptStatement*>& callStack,
                                         bool& finished, bool& stop, bool& ok, float time, std::string& report) {
-    if (m_executer != nullptr)
+    if (m_executer != nullptr && subroutine != nullptr) {
         m_executer->updateSubroutine(subroutine->getScript(), callStack, finished, stop, ok, time, report);
+        return;
+    }
+    finished = stop = true;
+    ok = false;
 }
 
 // ---- Variables and current values ---------------------------------------------------------------

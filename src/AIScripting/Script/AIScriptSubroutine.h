@@ -7,6 +7,7 @@ namespace vosk::qv::ai {
 
 class IAIScript;
 class IAIScriptStatement;
+class IAIScriptVariable;
 
 class AIScriptSubroutine {
 public:
@@ -17,6 +18,9 @@ public:
     IAIScript* getScript() { return m_script; }
     // Empties `callStack` and arms it with the script's root; a script without a root arms nothing.
     void resetCallStack(std::vector<IAIScriptStatement*>& callStack);
+    // Copies the current value of `source` into the script's variable `name` (exact name, the same
+    // type); on an error only `message` is written, and raised as an assertion.
+    void initiateVariable(IAIScriptVariable* source, const std::string& name, std::string& message);
 
 private:
     std::string m_name;

@@ -31,7 +31,7 @@ AIScriptManager* ModuleScriptTools::getManagerIfScriptActive() {
 
 AIScriptManager* ModuleScriptTools::getManagerIfFlowActive(ScriptFlowType type) {
     AIScriptManager* manager = getManagerIfScriptActive();
-    return manager != nullptr && activeFlowOfType(type) != nullptr ? manager : nullptr;
+    return manager != nullptr && getScriptFlowPointer<IAIScriptFlow>(type) != nullptr ? manager : nullptr;
 }
 
 bool ModuleScriptTools::enableScripts() {

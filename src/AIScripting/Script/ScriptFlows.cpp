@@ -3,7 +3,7 @@
 #include <sstream>
 
 #include "AIScripting/IAIScript.h"
-#include "AIScripting/IAIScriptManager.h"
+#include "AIScripting/Script/AIScriptExecuter.h"
 #include "AIScripting/Script/AIScriptManager.h"
 #include "AIScripting/Script/AIScriptSubroutine.h"
 #include "AIScripting/Script/ScriptTypeText.h"
@@ -41,24 +41,34 @@ const char* flowArticle(ScriptFlowType type) {
     }
 }
 
-}  // namespace
-
-void AIScriptSubroutine::resetCallStack(std::vector<IAIScriptStatement*>& callStack) {
-    callStack.clear();
-    if (m_script != nullptr && m_script->getStatement() != nullptr) callStack.push_back(m_script->getStatement());
-}
-
-void ScriptFlowBase::execute(bool& finished, bool& stop, bool& ok, float time, int& childIndex, std::string&) {
-    m_lastExecutionTime = time;
+// The three outcomes of an execution, and the error that completes a flow with its text.
+void completeFlow(bool& finished, bool& stop, bool& ok, int& childIndex) {
     finished = stop = ok = true;
     childIndex = -1;
 }
+void waitFlow(bool& finished, bool& stop, bool& ok, int& childIndex) {
+    finished = false;
+    stop = ok = true;
+    childIndex = -1;
+}
+void startChild(int child, bool& finished, bool& stop, bool& ok, int& childIndex) {
+    finished = stop = false;
+    ok = true;
+    childIndex = child;
+}
+void failFlow(const std::string& text, bool& finished, bool& stop, bool& ok, std::string& message) {
+    finished = stop = true;
+    ok = false;
+    message = text;
+}
+
+}  // namespace
 
 IAIScriptStatement* SFCallSubroutine::getFirstChildAndIndex(int& index) { return noFurtherChild(index); }
 IAIScriptStatement* SFCallSubroutine::getNextChildAndIndex(int& index) { return noFurtherChild(index); }
 
 void SFCallSubroutine::setSubroutine(const std::string& name, std::string& message) {
-    auto* manager = dynamic_cast<AIScriptManager*>(IAIScriptManager::m_instance);
+    AIScriptManager* manager = ModuleScriptTools::getManager();
     m_subroutine = manager != nullptr ? manager->getSubroutine(name) : nullptr;
     if (m_subroutine != nullptr) {
         m_subroutine->resetCallStack(m_callStack);
@@ -68,8 +78,26 @@ void SFCallSubroutine::setSubroutine(const std::string& name, std::string& messa
     }
 }
 
+void SFCallSubroutine::execute(bool& finished, bool& stop, bool& ok, float time, int&, std::string& message) {
+    if (m_subroutine == nullptr) return failFlow("ERROR: Call statement lacks subroutine.", finished, stop, ok, message);
+    // The subroutine's script is executing further out, so it has reached itself, directly or
+    // through others. A nested pass would execute statements that the outer pass has on its
+    // stacks, with their shared state: it could walk this very call stack, or restart the outer
+    // pass's flows without end.
+    if (AIScriptExecuter::isExecuting(m_subroutine->getScript()))
+        return failFlow("ERROR: Subroutine " + m_subroutine->getName() + " calls itself.", finished, stop, ok, message);
+    AIScriptManager* manager = ModuleScriptTools::getManager();
+    if (manager == nullptr) return failFlow("ERROR: Call statement lacks subroutine.", finished, stop, ok, message);
+    manager->executeSubroutine(m_subroutine, m_callStack, finished, stop, ok, time, message);
+}
+
+void ConditionalFlow::setConditional(AIScriptVariable<bool>* variable) {
+    m_conditional = variable;
+    m_conditionalVariable = variable;
+}
+
 void ConditionalFlow::setConditional(const std::string& name) {
-    IAIScript* script = IAIScriptManager::m_instance != nullptr ? IAIScriptManager::m_instance->getActiveScript() : nullptr;
+    IAIScript* script = ModuleScriptTools::getActiveScript();
     IAIScriptVariable* variable = script != nullptr ? script->getVariable(name) : nullptr;
     if (variable == nullptr) {
         reportAIAssertion(flowSourcePath(getType()), __LINE__, "rawVar", ("ERROR: Variable " + name + " does not exist.").c_str());
@@ -82,7 +110,7 @@ void ConditionalFlow::setConditional(const std::string& name) {
         reportAIAssertion(flowSourcePath(getType()), __LINE__, "rawVar->getType() == VTBool", text.str().c_str());
     }
     m_conditionalVariable = variable;
-    m_conditional = variable->getType() == VTBool ? static_cast<AIScriptVariable<bool>*>(variable) : nullptr;
+    m_conditional = variable->getType() == VTBool ? dynamic_cast<AIScriptVariable<bool>*>(variable) : nullptr;
 }
 
 SFIf::~SFIf() {
@@ -122,6 +150,22 @@ IAIScriptStatement* SFIf::getNextChildAndIndex(int& index) {
 
 void SFIf::negate() { std::swap(m_trueStatement, m_falseStatement); }
 
+void SFIf::execute(bool& finished, bool& stop, bool& ok, float time, int& childIndex, std::string& message) {
+    if (!hasConditional()) return failFlow("If statement lacks conditional.", finished, stop, ok, message);
+    if (time > m_lastExecutionTime && !m_branchInProgress) {
+        m_lastExecutionTime = time;
+        const int branch = conditionalValue() ? 0 : 1;
+        if (getChild(branch) != nullptr) {
+            m_branchInProgress = true;
+            return startChild(branch, finished, stop, ok, childIndex);
+        }
+        return completeFlow(finished, stop, ok, childIndex);
+    }
+    // The branch has completed, in this pass or a later one.
+    m_branchInProgress = false;
+    completeFlow(finished, stop, ok, childIndex);
+}
+
 SequenceFlow::~SequenceFlow() {
     for (IAIScriptStatement* statement : m_statements) delete statement;
 }
@@ -146,6 +190,35 @@ IAIScriptStatement* SequenceFlow::getNextChildAndIndex(int& index) {
     return child;
 }
 
+// The statements run one at a time all the same: the flow only starts each as soon as the one
+// before it completes.
+SFParallel::SFParallel() {
+    reportAIAssertion("AIScripting/SFParallel", __LINE__, "false", "Parallel statements are not supported!");
+}
+
+void SFParallel::execute(bool& finished, bool& stop, bool& ok, float, int& childIndex, std::string& message) {
+    if (m_statements.empty()) return failFlow("Parallel statement is empty.", finished, stop, ok, message);
+    if (m_next < int(m_statements.size())) return startChild(m_next++, finished, stop, ok, childIndex);
+    m_next = 0;
+    completeFlow(finished, stop, ok, childIndex);
+}
+
+void SFSerial::execute(bool& finished, bool& stop, bool& ok, float time, int& childIndex, std::string& message) {
+    if (m_statements.empty()) return failFlow("Serial statement is empty.", finished, stop, ok, message);
+    const bool statementsLeft = m_next < int(m_statements.size());
+    if (time > m_lastExecutionTime) {
+        m_lastExecutionTime = time;
+        if (statementsLeft) return startChild(m_next++, finished, stop, ok, childIndex);
+        // The last statement has completed in a later pass than it started: there is none to
+        // start, so the flow completes in this pass.
+    } else if (statementsLeft) {
+        // The statement started last has just completed: the next one starts in the next pass.
+        return waitFlow(finished, stop, ok, childIndex);
+    }
+    m_next = 0;
+    completeFlow(finished, stop, ok, childIndex);
+}
+
 GuardedFlow::~GuardedFlow() { delete m_child; }
 
 bool GuardedFlow::addStatement(IAIScriptStatement* child) {
@@ -163,12 +236,35 @@ IAIScriptStatement* GuardedFlow::getNextChildAndIndex(int& index) {
     return m_child;
 }
 
-IAIScriptFlow* activeFlowOfType(ScriptFlowType type) {
-    IAIScriptStatement* statement =
-        IAIScriptManager::m_instance != nullptr ? IAIScriptManager::m_instance->getActiveStatement() : nullptr;
-    if (statement == nullptr || statement->getStatementType() != 1) return nullptr;
-    auto* flow = static_cast<IAIScriptFlow*>(statement);
-    return flow->getType() == type ? flow : nullptr;
+bool GuardedFlow::lacksPart(const char* flowName, bool& finished, bool& stop, bool& ok, std::string& message) const {
+    const char* missing = !hasConditional()     ? " statement lacks conditional."
+                          : m_child == nullptr ? " statement lacks child statement."
+                                               : nullptr;
+    if (missing == nullptr) return false;
+    failFlow(flowName + std::string(missing), finished, stop, ok, message);
+    return true;
+}
+
+void SFWhen::execute(bool& finished, bool& stop, bool& ok, float time, int& childIndex, std::string& message) {
+    if (lacksPart("When", finished, stop, ok, message)) return;
+    if (!m_started && time > m_lastExecutionTime) {
+        m_lastExecutionTime = time;
+        if (!conditionalValue()) return waitFlow(finished, stop, ok, childIndex);
+        m_started = true;
+        return startChild(0, finished, stop, ok, childIndex);
+    }
+    completeFlow(finished, stop, ok, childIndex);
+}
+
+void SFWhile::execute(bool& finished, bool& stop, bool& ok, float time, int& childIndex, std::string& message) {
+    if (lacksPart("While", finished, stop, ok, message)) return;
+    if (time > m_lastExecutionTime) {
+        m_lastExecutionTime = time;
+        if (conditionalValue()) return startChild(0, finished, stop, ok, childIndex);
+        return completeFlow(finished, stop, ok, childIndex);
+    }
+    // The statement has just completed: the conditional is tested again in the next pass.
+    waitFlow(finished, stop, ok, childIndex);
 }
 
 }  // namespace vosk::qv::ai
