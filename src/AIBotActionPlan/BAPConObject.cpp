@@ -1,6 +1,7 @@
 #include "AIBotActionPlan/BAPConObject.h"
 
 #include <cmath>
+#include <string>
 
 #include "AIBot/Bot.h"
 #include "AIKnowledge/Knowledge/Information.h"
@@ -23,8 +24,17 @@ Information* BAPConObject::requireEquipment(Bot* bot, const char* path) {
     return equipment;
 }
 
-zarn::Vec3 BAPConObject::positionOf(Information* information, bool /*estimate*/) {
-    return zarn::Vec3(information->getPosition());
+zarn::Vec3 BAPConObject::positionOf(Information* information, bool estimate) {
+    const auto* mobile = estimate ? static_cast<const IPIMobile*>(information->getPlugIn(IPTMobile)) : nullptr;
+    if (mobile == nullptr) return zarn::Vec3(information->getPosition());
+    zarn::Pos3 expected;
+    mobile->getPositionEstimate(expected);
+    return zarn::Vec3(expected);
+}
+
+void BAPConObject::assertHandle(const char* path, int line, const char* expression, bool proper,
+                                const char* complaint) const {
+    if (!proper) reportAIAssertion(path, line, expression, (std::to_string(mHandle) + complaint).c_str());
 }
 
 bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float minimumSquared, float maximumSquared) {

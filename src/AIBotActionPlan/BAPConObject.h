@@ -23,9 +23,11 @@ protected:
     static Information* equipmentOf(Bot* bot);
     // The same, reported as "equipment" / "Bot has no equipment" from `path` when missing.
     static Information* requireEquipment(Bot* bot, const char* path);
-    // The record's position; with `estimate` where a moving object is expected to be (the
-    // knowledge base keeps no estimate yet: its position now).
+    // The record's position; with `estimate` where its mobile plug-in expects it to be (its plain
+    // position without one).
     static zarn::Vec3 positionOf(Information* information, bool estimate);
+    // Reports, unless `proper`, the handle followed by `complaint` under the expression.
+    void assertHandle(const char* path, int line, const char* expression, bool proper, const char* complaint) const;
 
     unsigned int mHandle;
 };

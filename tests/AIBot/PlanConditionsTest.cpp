@@ -30,9 +30,19 @@
 #include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
 #include "AIBotActionPlan/BAPConObjectExists.h"
 #include "AIBotActionPlan/BAPConObjectHealth.h"
+#include "AIBotActionPlan/BAPConObjectInLandingZone.h"
+#include "AIBotActionPlan/BAPConObjectInsideFrustum.h"
+#include "AIBotActionPlan/BAPConObjectLineOfFire.h"
 #include "AIBotActionPlan/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPConObjectOccupied.h"
 #include "AIBotActionPlan/BAPConObjectSpeed.h"
+#include "AIBotActionPlan/BAPConObjectTouchingLand.h"
+#include "AIBotActionPlan/BAPConObjectValidPosition.h"
+#include "AIBotActionPlan/BAPConObjectVisible.h"
+#include "AIBot/SpottedObject.h"
+#include "AI/IAIPathfinding.h"
+#include "AIPathFinding/MapPos.h"
+#include "AIStrategicEntity/AILandingZone.h"
 #include "AIBotActionPlan/BAPConTime.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
@@ -98,7 +108,11 @@ struct Conditions : ::testing::Test {
         aiTemplate->types = 1u << ai::ITSoldier;
         aiTemplate->secondary = secondary;
         aiTemplate->addPlugIn(std::make_shared<ai::AITemplateUnit>());
-        if (mobile) aiTemplate->addPlugIn(std::make_shared<ai::AITemplateMobile>());
+        if (mobile) {
+            auto moving = std::make_shared<ai::AITemplateMobile>();
+            moving->vehicleNumber = vehicleNumber;
+            aiTemplate->addPlugIn(moving);
+        }
         if (physical) aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         auto* object = static_cast<ai::AIObject*>(aiTemplate->createObject(side, &made));
         made.mAIObjectComp = object;
@@ -113,6 +127,7 @@ struct Conditions : ::testing::Test {
         bot->setSide(1);
     }
 
+    int vehicleNumber = -1;  // of the mobile things made next
     ConditionClock clock;
     korrin_test::AssertCapture capture;
     ai::InformationManager table;
@@ -159,11 +174,12 @@ TEST_F(Conditions, DistanceAndBehindMeasureFromTheBotsVehicle) {
     EXPECT_FALSE(behind.evaluate(bot.get()));
     EXPECT_EQ(behind.getConditionType(), 13);
 
-    // Without a vehicle both are reported and do not hold.
+    // Without a vehicle both are reported and hold, as for an object that is gone.
     bot->setCurrentEquipment(ai::kNoInformation);
     capture.get();
-    EXPECT_FALSE(ai::BAPConObjectDistance(h, 1000.0f, false, false).evaluate(bot.get()));
-    EXPECT_FALSE(behind.evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectDistance(h, 1.0f, false, false).evaluate(bot.get()));
+    target.setAbsolutePosition(Pos3(0.0f, 0.0f, -10.0f));
+    EXPECT_TRUE(behind.evaluate(bot.get()));
     ASSERT_EQ(capture.get().size(), 2u);
     EXPECT_EQ(capture.get()[0].message, "Bot has no equipment");
     EXPECT_EQ(capture.get()[1].path, "AIBotActionPlan/BAPConObjectBehind");
@@ -255,6 +271,9 @@ TEST_F(Conditions, AForgottenObjectAnswersEachConditionsOwnWay) {
     EXPECT_FALSE(ai::BAPConObjectOccupied(h).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectEnemyOccupied(h).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectSpeed(h, 100.0f).evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectValidPosition(h, 0).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectTouchingLand(h).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectInLandingZone(h).evaluate(bot.get()));
     EXPECT_EQ(exists.getConditionType(), 17);
 }
 
@@ -270,6 +289,92 @@ TEST_F(Conditions, MovedHoldsOnceForEachMoveBeyondTheDistance) {
         EXPECT_EQ(moved.evaluate(bot.get()), s.holds) << s.x;
     }
     EXPECT_EQ(moved.getConditionType(), 23);
+}
+
+// A map on which a vehicle of type 3 may stand only west of x 100.
+struct WestOnly final : ai::IAIPathfinding {
+    bool reset() override { return true; }
+    bool requireAStar(int&) override { return false; }
+    void releaseAStar(int&) override {}
+    bool isValidPosition(int vehicle, int x, int, unsigned) const override {
+        asked.push_back(vehicle);
+        return vehicle == 3 && x < 100;
+    }
+    mutable std::vector<int> asked;
+};
+
+TEST_F(Conditions, AUnitsPlaceAnswersForTheLandingZoneTheMapAndTheGround) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    vehicleNumber = 3;
+    SeatThing& boat = thing(2, Pos3(50.0f, 0.0f, 50.0f), true);
+    const unsigned h = handle(boat);
+
+    // Made from handles that name no unit or no mobile object: reported, built all the same.
+    capture.get();
+    ai::BAPConObjectInLandingZone noUnit(0x00050001u);
+    ai::BAPConObjectTouchingLand noUnitEither(0x00050001u);
+    ai::BAPConObjectValidPosition noMobile(handle(mine));
+    ASSERT_EQ(capture.get().size(), 3u);
+    EXPECT_EQ(capture.get()[0].expression, "info != __null && info->isUnit()");
+    EXPECT_EQ(capture.get()[0].message, std::to_string(0x00050001u) + " is an improper handle");
+    EXPECT_EQ(capture.get()[1].path, "AIBotActionPlan/BAPConObjectTouchingLand");
+    EXPECT_EQ(capture.get()[2].expression, "info != __null && info->isMobile()");
+    EXPECT_EQ(capture.get()[2].message, std::to_string(handle(mine)) + " is an inproper handle");
+    EXPECT_EQ(noMobile.getVehicleNumber(), -1);
+
+    // The landing zone: only while the bot makes for one, borders included.
+    ai::BAPConObjectInLandingZone landing(h);
+    EXPECT_EQ(landing.getConditionType(), 20);
+    EXPECT_FALSE(landing.evaluate(bot.get())) << "no zone";
+    ai::AILandingZone zone("Beach", 0, vosk::zarn::Pos2(0.0f, 0.0f), vosk::zarn::Pos2(50.0f, 40.0f), ai::LZXMin);
+    bot->setLandingZone(&zone);
+    EXPECT_FALSE(landing.evaluate(bot.get()));
+    boat.setAbsolutePosition(Pos3(50.0f, 9.0f, 40.0f));
+    EXPECT_TRUE(landing.evaluate(bot.get()));
+    bot->setLandingZone(nullptr);
+
+    // The map answers for the object's own vehicle type, on the ground plane.
+    WestOnly map;
+    ai::IAIPathfinding::instance = &map;
+    ai::BAPConObjectValidPosition valid(h), asTruck(h, 7);
+    EXPECT_EQ(valid.getVehicleNumber(), 3);
+    EXPECT_EQ(valid.getConditionType(), 28);
+    EXPECT_TRUE(valid.evaluate(bot.get()));
+    EXPECT_FALSE(asTruck.evaluate(bot.get()));
+    boat.setAbsolutePosition(Pos3(100.0f / ai::MapPos::mInvScaleX + 1.0f, 0.0f, 40.0f));
+    EXPECT_FALSE(valid.evaluate(bot.get()));
+    map.asked.clear();
+    EXPECT_TRUE(noMobile.evaluate(bot.get())) << "an improper handle holds";
+    EXPECT_TRUE(map.asked.empty()) << "without asking the map";
+    ai::IAIPathfinding::instance = nullptr;
+
+    // Without a body nothing rests on land.
+    EXPECT_FALSE(ai::BAPConObjectTouchingLand(h).evaluate(bot.get()));
+    EXPECT_EQ(ai::BAPConObjectTouchingLand(h).getConditionType(), 26);
+}
+
+TEST_F(Conditions, ARememberedObjectIsVisibleButOutOfTheLineOfFire) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& enemy = thing(2, Pos3(30.0f, 0.0f, 0.0f));
+    const unsigned h = handle(enemy);
+    ai::BAPConObjectVisible visible(h);
+    ai::BAPConObjectLineOfFire inSight(h, false);
+    EXPECT_FALSE(visible.evaluate(bot.get()));
+    EXPECT_FALSE(inSight.evaluate(bot.get()));
+    bot->event_SpottedEnemyObject(h, Vec3(0.0f, 1.0f, 0.0f), ai::Bot::SpottedObject::kNoSensePoint, table.getInformation(h));
+    ai::Bot::SpottedObject* seen = bot->getSpottedObjectFromHandle(h);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(visible.evaluate(bot.get()));
+    EXPECT_TRUE(inSight.evaluate(bot.get()));
+    seen->lost = true;
+    EXPECT_TRUE(visible.evaluate(bot.get())) << "remembered";
+    EXPECT_FALSE(inSight.evaluate(bot.get())) << "not seen now";
+    EXPECT_EQ(visible.getConditionType(), 29);
+    EXPECT_EQ(inSight.getConditionType(), 22);
+    // Only a view of transform type 0 is known.
+    EXPECT_FALSE(ai::BAPConObjectInsideFrustum(h, ai::BAPConObjectInsideFrustum::TransformType(1)).evaluate(bot.get()));
 }
 
 TEST_F(Conditions, OccupiedAndEnemyOccupiedFollowTheSeats) {
