@@ -3,11 +3,23 @@
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIUtils/Aimer.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Math/RigidTransform.h"
 #include "Engine/WorldObject/IObject.h"
 
 namespace vosk::qv::ai {
+
+void setUpAimerFor(Aimer& aimer, const AIWeapon& weapon) {
+    const WeaponTemplate* weaponTemplate = weapon.getTemplate();
+    const float drag = weaponTemplate != nullptr ? weaponTemplate->drag : 0.0f;
+    aimer.drag = drag;
+    aimer.inverseDrag = drag != 0.0f ? 1.0f / drag : 0.0f;
+    aimer.speed = weapon.getExitVelocity();
+    const float gravity = IAIEnvironment::instance != nullptr ? IAIEnvironment::instance->getGravity() : 0.0f;
+    aimer.gravity = gravity * weapon.getGravityModifier() * 0.9f;
+}
 
 Information* aimShooter(Bot* bot, unsigned int shooter) {
     if (informationManager == nullptr) return nullptr;

@@ -43,10 +43,10 @@ bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float mi
     return minimumSquared <= d2 && d2 <= maximumSquared;
 }
 
-zarn::Vec3 normaliseForCondition(const zarn::Vec3& v) {
+zarn::Vec3 normaliseForCondition(const zarn::Vec3& v, float zeroBelow) {
     const float s = v.dot(v);
     if (std::fabs(s - 1.0f) < 1.1920929e-7f) return v;
-    if (std::fabs(s) < 1.4210855e-14f) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    if (std::fabs(s) < zeroBelow) return zarn::Vec3(0.0f, 0.0f, 0.0f);
     const float length = std::sqrt(s);
     return zarn::Vec3(v.x / length, v.y / length, v.z / length);
 }

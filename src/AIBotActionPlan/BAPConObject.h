@@ -36,7 +36,8 @@ protected:
 // not a number.
 bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float minimumSquared, float maximumSquared);
 
-// v normalised; a vector of length 1 within 2^-23 is kept, one shorter than 2^-23 becomes zero.
-zarn::Vec3 normaliseForCondition(const zarn::Vec3& v);
+// v normalised: a vector whose squared length is 1 within 2^-23 is kept, one whose squared length
+// is below `zeroBelow` (2^-46 unless given) becomes zero.
+zarn::Vec3 normaliseForCondition(const zarn::Vec3& v, float zeroBelow = 1.4210855e-14f);
 
 }  // namespace vosk::qv::ai

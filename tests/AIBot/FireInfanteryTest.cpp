@@ -32,6 +32,8 @@
 #include "AIBotActionPlan/BAPConObjectDistance.h"
 #include "AIBotActionPlan/BAPConObjectDistanceToPoint.h"
 #include "AIBotActionPlan/BAPConObjectInsideFrustum.h"
+#include "AIBotActionPlan/BAPConWeaponReadyToFire.h"
+#include "AIBotActionPlan/BAPConWeaponTargetReachable.h"
 #include "AIBotActionPlan/BAPConObjectLineOfFire.h"
 #include "AIBotActionPlan/BAPConObjectValidAiming.h"
 #include "AIBotActionPlan/BAPConObjectValidPitchAiming.h"
@@ -2025,6 +2027,61 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
 
 
 // ---- the plan entry and the fire decisions -------------------------------------------------------
+
+// Whether the weapon can reach the target: the pieces it needs, each missing one named, and for a
+// thrown weapon a lobbed flight; on holding the point the bot saw the target at goes to the plan.
+TEST_F(AttackPlan, TheReachableConditionNeedsTheSightingAndForAThrowAFlight) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, true);
+    ai::BAPVariable<ai::AIWeapon*> held(nullptr, nullptr);
+    ai::BAPVariable<unsigned int> target(nullptr, 0x00070001u);
+    ai::BAPVariable<Vec3> aimPoint(nullptr, Vec3(-1, -1, -1));
+    ai::BAPConWeaponTargetReachable reachable(&aimPoint, &held, &target);
+    EXPECT_EQ(reachable.getConditionType(), 38);
+    const auto said = [&]() {
+        zarn::Debug::flushPending();
+        std::string out = capture.output();
+        const size_t from = out.rfind("\nSTREAM_DEBUG: ");
+        return from == std::string::npos ? std::string() : out.substr(from + 15);
+    };
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said(), "No weapon");
+    held.value = weapon;
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said(), "No info");
+    target.value = enemy;
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said(), "No spotted object");
+    auto* seen = new ai::Bot::SpottedObject(enemy);
+    seen->worldPosition = Vec3(30, 1, 0);
+    b.seen.push_back(seen);
+    EXPECT_TRUE(reachable.evaluate(&b));
+    EXPECT_EQ(aimPoint.value.y, 1.0f) << "the seen point";
+    EXPECT_EQ(reachable.getAimer().getSampleCount(), 0u) << "a rifle needs no flight";
+    const unsigned int mine = b.getCurrentEquipment();
+    b.setCurrentEquipment(ai::kNoInformation);
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said(), "No info 2");
+    b.setCurrentEquipment(mine);
+
+    // A throw at no speed finds no flight: both samples taken, the offset and the aim told.
+    weapon->getTemplate()->isThrown = true;
+    weapon->getTemplate()->exitVelocity = 0.0f;
+    aimPoint.value = Vec3(-1, -1, -1);
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said().rfind("Aimer failed: posDiff: 30/0/0, aimVector: ", 0), 0u) << said();
+    EXPECT_EQ(aimPoint.value.y, -1.0f);
+    EXPECT_EQ(reachable.getAimer().getSampleCount(), 2u);
+    weapon->getTemplate()->exitVelocity = 40.0f;
+    EXPECT_TRUE(reachable.evaluate(&b)) << said();
+    EXPECT_EQ(aimPoint.value.y, 1.0f);
+
+    ai::BAPConWeaponReadyToFire ready(&held);
+    EXPECT_EQ(ready.evaluate(&b), weapon->isReadyToFire());
+    held.value = nullptr;
+    EXPECT_FALSE(ready.evaluate(&b));
+    EXPECT_EQ(ready.getConditionType(), 37);
+}
 
 struct PlanEntry : AttackPlan {
     PlanEntry() {
