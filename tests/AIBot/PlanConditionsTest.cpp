@@ -44,6 +44,14 @@
 #include "AIPathFinding/MapPos.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIBotActionPlan/BAPConTime.h"
+#include "AIBotActionPlan/BAPConGeneric1arg.h"
+#include "AIBotActionPlan/BAPConGeneric2arg.h"
+#include "AIBotActionPlan/BAPConInsideBattleZone.h"
+#include "AIBotActionPlan/BAPConIteration.h"
+#include "AIBotActionPlan/BAPConLineOfFire.h"
+#include "AIBotActionPlan/BAPConPointAt.h"
+#include "AIBotActionPlan/BAPConPosition.h"
+#include "AI/Module/AISettings.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
@@ -452,6 +460,104 @@ TEST_F(Conditions, TimeHoldsOncePerIntervalOnItsGridOrFromEachFiring) {
     EXPECT_EQ(rhythm.getConditionType(), 34);
 }
 
+TEST_F(Conditions, IterationsCountDownAndTheBotsPlaceDecidesPositionAndBattleZone) {
+    ai::BAPConIteration third(3), atOnce(0);
+    std::string counted;
+    for (int i = 0; i < 4; ++i) counted += std::string(third.evaluate(nullptr) ? "+" : "-") + (atOnce.evaluate(nullptr) ? "+" : "-");
+    EXPECT_EQ(counted, "-+-+++++");
+    EXPECT_EQ(third.getConditionType(), 10);
+
+    SeatThing& mine = thing(1, Pos3(10.0f, 7.0f, 512.0f));
+    ai::BAPConPosition near(Pos3(10.0f, 3.0f, 515.0f), 5.0f);
+    ai::BAPConPosition flat(vosk::zarn::Pos2(10.0f, 515.0f), 3.0f);
+    ai::AISettings settings;
+    settings.setWorldMapSize(1024.0f, 1024.0f);
+    ai::BAPConInsideBattleZone zone(10.0f);
+    EXPECT_TRUE(near.evaluate(bot.get())) << "no vehicle: it holds";
+    capture.get();
+    EXPECT_FALSE(zone.evaluate(bot.get())) << "no vehicle: not inside";
+    EXPECT_EQ(capture.get().back().expression, "botInfo");
+    EXPECT_FALSE(ai::BAPConLineOfFire(Pos3(0.0f, 0.0f, 0.0f), false).evaluate(bot.get())) << "no vehicle, free line";
+    drive(mine);
+    const struct {
+        Pos3 at;
+        bool near, flat, zone;
+    } cases[] = {
+        {Pos3(10.0f, 7.0f, 512.0f), true, true, true},         // exactly 5 away in space, 3 on the plane
+        {Pos3(10.0f, 7.1f, 512.0f), false, true, true},        // the height counts only in space
+        {Pos3(9.99f, 7.0f, 512.0f), false, false, false},      // below the margin
+        {Pos3(1014.0f, 3.0f, 512.0f), false, false, false},    // the upper bound is outside
+        {Pos3(1013.9f, 3.0f, 10.0f), false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "/" + std::to_string(c.at.y) + "/" + std::to_string(c.at.z));
+        mine.setAbsolutePosition(c.at);
+        EXPECT_EQ(near.evaluate(bot.get()), c.near);
+        EXPECT_EQ(flat.evaluate(bot.get()), c.flat);
+        EXPECT_EQ(zone.evaluate(bot.get()), c.zone);
+    }
+    EXPECT_EQ(near.getPoint().y, 3.0f);
+    EXPECT_EQ(flat.getPoint().z, 515.0f);
+    EXPECT_EQ(near.getConditionType(), 32);
+    EXPECT_EQ(zone.getConditionType(), 9);
+}
+
+TEST_F(Conditions, PointingComparesTheFacingWithTheOffsetObjectsPlace) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));  // faces +z
+    SeatThing& mark = thing(2, Pos3(0.0f, 0.0f, 10.0f));
+    Vec3 none(0.0f, 0.0f, 0.0f), aside(10.0f, 0.0f, -10.0f), beside(10.0f, 0.0f, 0.0f);
+    ai::BAPConPointAt exact(handle(mark), none, 0.0f), wide(handle(mark), beside, 0.7853982f);
+    ai::BAPConPointAt sideways(handle(mark), aside, 0.1f), anyway(handle(mark), aside, 5000.0f);
+    EXPECT_TRUE(sideways.evaluate(bot.get())) << "no vehicle: it holds";
+    drive(mine);
+    EXPECT_TRUE(exact.evaluate(bot.get()));
+    EXPECT_TRUE(wide.evaluate(bot.get())) << "45 degrees off, at the bound";
+    EXPECT_FALSE(sideways.evaluate(bot.get())) << "(10, 0, 0) is a right angle off";
+    EXPECT_FLOAT_EQ(anyway.getCosine(), std::cos(1000.0f)) << "the angle is clamped to 1000";
+    mark.setAbsolutePosition(Pos3(0.1f, 0.0f, 10.0f));
+    EXPECT_FALSE(exact.evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConPointAt(0x00090001u, none, 0.0f).evaluate(bot.get())) << "an object that is gone";
+    EXPECT_EQ(exact.getConditionType(), 31);
+}
+
+// The user data of the generic tests: a plain block whose counters the update and test advance.
+struct Counters {
+    int updates = 0, tests = 0;
+    std::string* order;
+};
+
+TEST_F(Conditions, GenericConditionsUpdateOnceBeforeEachTestAndReleaseTheirData) {
+    std::string order;
+    auto* data = static_cast<Counters*>(::operator new(sizeof(Counters)));
+    data->updates = data->tests = 0;
+    data->order = &order;
+    const auto update = [](void* d, ai::Bot*) {
+        auto* c = static_cast<Counters*>(d);
+        ++c->updates;
+        *c->order += "u";
+    };
+    const auto test = [](void* d, ai::Bot*) {
+        auto* c = static_cast<Counters*>(d);
+        ++c->tests;
+        *c->order += "t";
+        return c->updates == 2;
+    };
+    auto* both = new ai::BAPConGeneric2arg(data, update, test);
+    EXPECT_FALSE(both->evaluate(bot.get()));
+    EXPECT_TRUE(both->evaluate(bot.get()));
+    EXPECT_FALSE(both->evaluate(bot.get()));
+    EXPECT_EQ(order, "ututut");
+    EXPECT_EQ(both->getConditionType(), 8);
+    delete both;  // ASan: the block is released, once
+
+    auto* flag = static_cast<bool*>(::operator new(sizeof(bool)));
+    *flag = true;
+    ai::BAPConGeneric1arg one(flag, [](void* d, ai::Bot* b) { return *static_cast<bool*>(d) && b != nullptr; });
+    EXPECT_TRUE(one.evaluate(bot.get()));
+    EXPECT_FALSE(one.evaluate(nullptr));
+    EXPECT_EQ(one.getConditionType(), 7);
+}
+
 // Made with new, each condition comes from its class's pool and goes back to it.
 TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
     std::vector<ai::BAPCondition*> made = {
@@ -459,6 +565,7 @@ TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
         new ai::BAPConObjectBehind(1, 0.0f, false), new ai::BAPConObjectMoved(1, 1.0f),
         new ai::BAPConObjectOccupied(1),        new ai::BAPConObjectEnemyOccupied(1),
         new ai::BAPConObjectSpeed(1, 1.0f),     new ai::BAPConTime(1.0f, false, false),
+        new ai::BAPConIteration(1),             new ai::BAPConObjectValidPosition(1, 0),
     };
     for (ai::BAPCondition* c : made) ASSERT_NE(c, nullptr);
     const auto& pool = ai::BAPConObjectBehind::s_pool;
@@ -466,6 +573,9 @@ TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
     EXPECT_EQ(pool.getBlocksPerChunk(), 5u);
     EXPECT_EQ(pool.countFree(), 4u);
     EXPECT_EQ(ai::BAPConTime::s_pool.getBlocksPerChunk(), 10u);
+    EXPECT_EQ(ai::BAPConIteration::s_pool.getBlocksPerChunk(), 5u);
+    EXPECT_EQ(ai::BAPConPointAt::s_pool.getBlocksPerChunk(), 5u);
+    EXPECT_EQ(ai::BAPConGeneric2arg::s_pool.getBlocksPerChunk(), 5u);
     for (ai::BAPCondition* c : made) delete c;
     EXPECT_EQ(pool.countFree(), 5u);
 }
