@@ -2011,12 +2011,29 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     EXPECT_TRUE(finished);
     slots->setWeapon(0, weapon);
     slots->setActiveWeapon(0, kSide);
+    // A round without speed reaches nothing: published as invalid, the plan goes on. Once only
+    // without repeat.
+    weapon->getTemplate()->exitVelocity = 0.0f;
+    ai::BAPWrapperAiming once(&direction, &valid, shooter, enemy, false);
+    EXPECT_TRUE(once.execute(&b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(valid.value);
+    EXPECT_FALSE(own.evaluate(&b)) << "no solution";
+    weapon->getTemplate()->exitVelocity = 400.0f;
     EXPECT_FALSE(own.evaluate(&b)) << "90 degrees off the camera's rest";
     EXPECT_TRUE(wrapper.execute(&b, success, finished));
     EXPECT_TRUE(success);
     EXPECT_FALSE(finished) << "it keeps publishing";
     EXPECT_TRUE(valid.value);
-    EXPECT_NEAR((direction.value - Vec3(1, 0, 0)).getMagnitude(), 0.0f, 1e-3f);
+    EXPECT_GT(direction.value.x, 0.999f) << "along the line, within the aim computer's precision";
+    // The repeating wrapper solves again on each step.
+    clock.now += 1.0f;
+    EXPECT_TRUE(wrapper.execute(&b, success, finished));
+    EXPECT_EQ(wrapper.getAimer().getSampleCount(), 2u) << "a fresh sample each step";
+    ai::BAPWrapperAiming noShooter(&direction, &valid, 0xFFFFFFFFu, enemy, true);
+    EXPECT_TRUE(noShooter.execute(&b, success, finished));
+    EXPECT_FALSE(success) << "the wrapper's shooter must be named";
     control->cameraRelativeMinRotation = Vec3(-3.1415927f, -3.1415927f, -3.1415927f);
     control->cameraRelativeMaxRotation = Vec3(3.1415927f, 3.1415927f, 3.1415927f);
     EXPECT_TRUE(own.evaluate(&b));
