@@ -369,6 +369,10 @@ TEST_F(Plans, SharedConditionsAndFinishedWrappers) {
     EXPECT_EQ(run(ended), "-fr") << "its statement's failure passes on";
     ai::BAPWrapperFinished nothing(nullptr, true);
     EXPECT_EQ(run(nothing), "sfr");
+    bool success = false, finished = false;
+    EXPECT_TRUE(nothing.execute(&bot, success, finished));
+    EXPECT_TRUE(success) << "nothing to run is no failure, whatever the flags held";
+    EXPECT_EQ(nothing.getId(), ai::BAPSTFinishedWrapper);
 }
 
 }  // namespace
