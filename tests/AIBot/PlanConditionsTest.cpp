@@ -40,6 +40,9 @@
 #include "AIBotActionPlan/BAPConObjectValidPosition.h"
 #include "AIBotActionPlan/BAPConObjectVisible.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBot/SensingStandIns.h"
+#include "Engine/WorldObject/WorldStandIns.h"
+#include "TestPlayerRecord.h"
 #include "AI/IAIPathfinding.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIStrategicEntity/AILandingZone.h"
@@ -383,6 +386,52 @@ TEST_F(Conditions, ARememberedObjectIsVisibleButOutOfTheLineOfFire) {
     EXPECT_EQ(inSight.getConditionType(), 22);
     // Only a view of transform type 0 is known.
     EXPECT_FALSE(ai::BAPConObjectInsideFrustum(h, ai::BAPConObjectInsideFrustum::TransformType(1)).evaluate(bot.get()));
+}
+
+// The view: a bot's camera 5 above the origin looking north (+z), 100 far, of a soldier's width.
+TEST_F(Conditions, AnObjectIsInTheViewWhenItsSphereReachesIntoTheFrustum) {
+    korrin_test::PlayerRecord record{0};
+    sensing_standins::Eye eye;
+    standin::RenderView view;
+    view.mViewDistance = 100.0f;
+    record.setCamera(&eye);
+    record.setRenderView(&view);
+    eye.look(Pos3(0.0f, 5.0f, 0.0f), 0.0f, 1.0f);
+    ai::BotMain watcher(new ai::AIPlayer(&record), 7, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1,
+                        nullptr, nullptr);
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    watcher.setCurrentEquipment(handle(mine));
+    SeatThing& seen = thing(2, Pos3(0.0f, 5.0f, 50.0f));
+    const unsigned h = handle(seen);
+    ai::BAPConObjectInsideFrustum inView(h, ai::BAPConObjectInsideFrustum::TTCamera);
+    // A third of a turn wide: the side planes stand 60 degrees off the axis (a point at z 10 is
+    // inside up to x 17.32).
+    const struct {
+        Pos3 at;
+        float radius;
+        bool inside;
+    } cases[] = {
+        {Pos3(0.0f, 5.0f, 50.0f), 0.0f, true},
+        {Pos3(18.32f, 5.0f, 10.0f), 0.0f, false},   // beside the view
+        {Pos3(18.32f, 5.0f, 10.0f), 1.0f, true},    // its sphere reaches in through the side plane
+        {Pos3(0.0f, 5.0f, -1.0f), 0.5f, false},     // behind the camera
+        {Pos3(0.0f, 5.0f, 100.5f), 1.0f, true},     // across the far plane
+        {Pos3(0.0f, 5.0f, 102.0f), 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "/" + std::to_string(c.at.z));
+        seen.setAbsolutePosition(c.at);
+        seen.mRadius = c.radius;
+        EXPECT_EQ(inView.evaluate(&watcher), c.inside);
+    }
+    // Set up once: a later view distance is not taken; the camera's place is, every time.
+    view.mViewDistance = 10.0f;
+    seen.setAbsolutePosition(Pos3(0.0f, 5.0f, 50.0f));
+    seen.mRadius = 0.0f;
+    EXPECT_TRUE(inView.evaluate(&watcher));
+    eye.look(Pos3(0.0f, 5.0f, 0.0f), 1.0f, 0.0f);
+    EXPECT_FALSE(inView.evaluate(&watcher)) << "looking east";
+    EXPECT_EQ(inView.getConditionType(), 21);
 }
 
 TEST_F(Conditions, OccupiedAndEnemyOccupiedFollowTheSeats) {
