@@ -24,7 +24,7 @@ Information* BAPConObject::requireEquipment(Bot* bot, const char* path) {
     return equipment;
 }
 
-zarn::Vec3 BAPConObject::positionOf(Information* information, bool estimate) {
+zarn::Vec3 knownPosition(Information* information, bool estimate) {
     const auto* mobile = estimate ? static_cast<const IPIMobile*>(information->getPlugIn(IPTMobile)) : nullptr;
     if (mobile == nullptr) return zarn::Vec3(information->getPosition());
     zarn::Pos3 expected;

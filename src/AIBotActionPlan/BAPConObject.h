@@ -11,6 +11,10 @@ namespace vosk::qv::ai {
 
 class Information;
 
+// The record's position; with `estimate` where its mobile plug-in expects the object to be (its
+// plain position without one).
+zarn::Vec3 knownPosition(Information* information, bool estimate);
+
 class BAPConObject : public BAPCondition {
 public:
     explicit BAPConObject(unsigned int handle) : mHandle(handle) {}
@@ -23,9 +27,7 @@ protected:
     static Information* equipmentOf(Bot* bot);
     // The same, reported as "equipment" / "Bot has no equipment" from `path` when missing.
     static Information* requireEquipment(Bot* bot, const char* path);
-    // The record's position; with `estimate` where its mobile plug-in expects it to be (its plain
-    // position without one).
-    static zarn::Vec3 positionOf(Information* information, bool estimate);
+    static zarn::Vec3 positionOf(Information* information, bool estimate) { return knownPosition(information, estimate); }
     // Reports, unless `proper`, the handle followed by `complaint` under the expression.
     void assertHandle(const char* path, int line, const char* expression, bool proper, const char* complaint) const;
 

@@ -30,12 +30,7 @@ bool BAPConWeaponTargetReachable::evaluate(Bot* bot) {
                                  ? informationManager->getInformation(bot->getCurrentEquipment())
                                  : nullptr;
     if (equipment == nullptr) return unreachable("No info 2");
-    zarn::Vec3 t(target->getPosition());
-    if (const auto* mobile = static_cast<const IPIMobile*>(target->getPlugIn(IPTMobile))) {
-        zarn::Pos3 expected;
-        mobile->getPositionEstimate(expected);
-        t = zarn::Vec3(expected);
-    }
+    const zarn::Vec3 t = knownPosition(target, true);
     const zarn::Vec3 from(equipment->getPosition());
     const zarn::Vec3 d(t.x - from.x, t.y - from.y, t.z - from.z);
     const Bot::SpottedObject* seen = bot->getSpottedObjectFromHandle(mTarget->value);
