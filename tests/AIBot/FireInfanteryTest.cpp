@@ -1112,6 +1112,21 @@ TEST_F(FireInfantery, ThePrecisionTestComparesTheSolvedImpactWithTheTargetsPlace
         EXPECT_FALSE(precise.evaluate(&b));
         EXPECT_EQ(b.stamps.size(), 1u);
     }
+    // The aircraft's form takes a miss exactly at the radius (0.05 counting as 0.1).
+    {
+        ai::BAPAAimAtObject3d aim3d(&b, target, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, 50.0f, 150.0f);
+        const struct {
+            float radius, miss;
+            bool precise;
+        } edges[] = {{1.0f, 1.0f, true}, {1.0f, 1.01f, false}, {0.05f, 0.09f, true}, {0.05f, 0.11f, false}};
+        for (const auto& e : edges) {
+            aim3d.setSolution(true, Vec3(1, 0, 0), at, at + Vec3(0, 0, e.miss), zarn::Mat4::getIdentity());
+            EXPECT_EQ(ai::BAPCConPrecision3d(target, &aim3d, e.radius, false).evaluate(&b), e.precise) << e.miss;
+        }
+        EXPECT_EQ(ai::BAPCConPrecision3d(target, &aim3d, 1.0f, false).getConditionType(), 2);
+        aim3d.setSolution(false, Vec3(1, 0, 0), at, at, zarn::Mat4::getIdentity());
+        EXPECT_FALSE(ai::BAPCConPrecision3d(target, &aim3d, 1.0f, false).evaluate(&b)) << "no valid solution";
+    }
     // No valid solution, or a target gone: false.
     ai::BAPCConPrecision precise(target, &aim, 1.0f, false);
     aim.setSolution(false, Vec3(1, 0, 0), at, 101.0f, at, zarn::Mat4::getIdentity());
