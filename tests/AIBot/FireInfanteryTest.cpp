@@ -2049,6 +2049,22 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     ai::BAPWrapperAiming noShooter(&direction, &valid, 0xFFFFFFFFu, enemy, true);
     EXPECT_TRUE(noShooter.execute(&b, success, finished));
     EXPECT_FALSE(success) << "the wrapper's shooter must be named";
+    // A bot of no side knows neither motion: each is reported, and the aim goes on without it.
+    const size_t before = capture.get().size();
+    b.setSide(-1);
+    ai::BAPConObjectValidAiming blind(enemy, shooter, nullptr, nullptr);
+    blind.evaluate(&b);
+    EXPECT_TRUE(wrapper.execute(&b, success, finished));
+    EXPECT_TRUE(success && valid.value);
+    b.setSide(kSide);
+    std::string reports;  // the plan's own (the camera limits of this soldier report theirs)
+    for (size_t i = before; i < capture.get().size(); ++i) {
+        const korrin_test::Report& r = capture.get()[i];
+        if (r.path.rfind("AIBotActionPlan/", 0) == 0) reports += r.path + ":" + std::to_string(r.line) + " " + r.expression + ";";
+    }
+    EXPECT_EQ(reports,
+              "AIBotActionPlan/BAPConObjectValidAiming:109 botPrimInfo;AIBotActionPlan/BAPConObjectValidAiming:129 primaryTarget;"
+              "AIBotActionPlan/BAPWrapperAiming:76 primaryInfo;AIBotActionPlan/BAPWrapperAiming:96 primaryTarget;");
     control->cameraRelativeMinRotation = Vec3(-3.1415927f, -3.1415927f, -3.1415927f);
     control->cameraRelativeMaxRotation = Vec3(3.1415927f, 3.1415927f, 3.1415927f);
     EXPECT_TRUE(own.evaluate(&b));
