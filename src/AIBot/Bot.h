@@ -22,6 +22,7 @@ class IPlayer;
 
 namespace vosk::qv::ai {
 
+class AILandingZone;
 class AIPlayer;
 class BAPContext;
 struct FireCorrectionData;
@@ -169,6 +170,9 @@ public:
     virtual void resetAllControls(bool /*movement*/, bool /*aim*/, bool /*actions*/) {}
     // The game time of the bot's last precise aim; only a main bot keeps it.
     virtual void setHadPrecisionTimeStamp(float /*time*/) {}
+    // The landing zone the bot makes for while it follows a beach-landing waypoint; only a main
+    // bot has one.
+    virtual AILandingZone* getLandingZone() const { return nullptr; }
     // The threat at or below which an enemy counts as harmless to the bot; 0 but for a main bot.
     virtual int getHarmlessThrsh() const { return 0; }
     // What looking around reads and resets of the bot: its inverse attention, the inertia of each

@@ -3,14 +3,14 @@
 // direction against the forward axis of the bot's player's camera, over x and z only when
 // `horizontal`. The angle is clamped to 0 .. pi. The look is not the condition's own; it does not
 // hold without a direction, a player or a vehicle.
-#include "AIBotActionPlan/BAPCondition.h"
+#include "AIBotActionPlan/BAPConnectedCondition.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
 class BAPALook;
 
-class BAPCConLookDeviation final : public BAPCondition, public AIPooled<BAPCConLookDeviation, 10> {
+class BAPCConLookDeviation final : public BAPConnectedCondition, public AIPooled<BAPCConLookDeviation, 10> {
 public:
     BAPCConLookDeviation(BAPALook* look, float maxAngle, bool horizontal);
     bool evaluate(Bot* bot) override;

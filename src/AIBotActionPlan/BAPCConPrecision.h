@@ -5,14 +5,14 @@
 // miss stopped shrinking, when the closest miss was within the radius. A weapon set to use its
 // aimer only holds as soon as it points exactly along the aim vector. Each time it holds it
 // stamps the bot's precision time.
-#include "AIBotActionPlan/BAPCondition.h"
+#include "AIBotActionPlan/BAPConnectedCondition.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
 class BAPAAimAt;
 
-class BAPCConPrecision final : public BAPCondition, public AIPooled<BAPCConPrecision, 10> {
+class BAPCConPrecision final : public BAPConnectedCondition, public AIPooled<BAPCConPrecision, 10> {
 public:
     static constexpr float kNoMiss = 3.4028235e+38f;
     // The radius below 0.1 counts as 0.1.

@@ -4,14 +4,14 @@
 // radius of where the target will be (the radius itself included). Waiting for the best, it holds
 // once, on the first evaluation after the predicted miss stopped shrinking, when the closest miss
 // was within the radius. Each time it holds it stamps the bot's precision time.
-#include "AIBotActionPlan/BAPCondition.h"
+#include "AIBotActionPlan/BAPConnectedCondition.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
 class BAPAAimAt3d;
 
-class BAPCConPrecision3d final : public BAPCondition, public AIPooled<BAPCConPrecision3d, 10> {
+class BAPCConPrecision3d final : public BAPConnectedCondition, public AIPooled<BAPCConPrecision3d, 10> {
 public:
     static constexpr float kNoMiss = 3.4028235e+38f;
     // The radius below 0.1 counts as 0.1.
@@ -36,7 +36,7 @@ private:
 // Waiting for the best, each holds once its miss stopped shrinking within the radius; the landing
 // test only while the closest pass has not yet come nearer than the radius, and a closest pass that
 // stayed outside it remains the one to beat.
-class BAPCConBombPrecision3d final : public BAPCondition, public AIPooled<BAPCConBombPrecision3d, 5> {
+class BAPCConBombPrecision3d final : public BAPConnectedCondition, public AIPooled<BAPCConBombPrecision3d, 5> {
 public:
     BAPCConBombPrecision3d(BAPAAimAt3d* aim, float precision, bool waitForBest);
     bool evaluate(Bot* bot) override;

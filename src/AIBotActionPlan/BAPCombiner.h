@@ -22,6 +22,8 @@ public:
 
     const PlanList<BAPStatement*>& getStatements() const { return mChildren; }
     bool getWaitForAll() const { return m_waitForAll; }
+    // The child that runs next (a serial combiner's current one); null once past the last.
+    BAPStatement* getCurrentStatement() const { return mCurrent != mChildren.end() ? *mCurrent : nullptr; }
 
 protected:
     // Takes the child as its owner and appends it.

@@ -1,6 +1,7 @@
 #include "AIBotActionPlan/BAPConObject.h"
 
 #include <cmath>
+#include <string>
 
 #include "AIBot/Bot.h"
 #include "AIKnowledge/Knowledge/Information.h"
@@ -23,8 +24,17 @@ Information* BAPConObject::requireEquipment(Bot* bot, const char* path) {
     return equipment;
 }
 
-zarn::Vec3 BAPConObject::positionOf(Information* information, bool /*estimate*/) {
-    return zarn::Vec3(information->getPosition());
+zarn::Vec3 knownPosition(Information* information, bool estimate) {
+    const auto* mobile = estimate ? static_cast<const IPIMobile*>(information->getPlugIn(IPTMobile)) : nullptr;
+    if (mobile == nullptr) return zarn::Vec3(information->getPosition());
+    zarn::Pos3 expected;
+    mobile->getPositionEstimate(expected);
+    return zarn::Vec3(expected);
+}
+
+void BAPConObject::assertHandle(const char* path, int line, const char* expression, bool proper,
+                                const char* complaint) const {
+    if (!proper) reportAIAssertion(path, line, expression, (std::to_string(mHandle) + complaint).c_str());
 }
 
 bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float minimumSquared, float maximumSquared) {
@@ -33,10 +43,10 @@ bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float mi
     return minimumSquared <= d2 && d2 <= maximumSquared;
 }
 
-zarn::Vec3 normaliseForCondition(const zarn::Vec3& v) {
+zarn::Vec3 normaliseForCondition(const zarn::Vec3& v, float zeroBelow) {
     const float s = v.dot(v);
     if (std::fabs(s - 1.0f) < 1.1920929e-7f) return v;
-    if (std::fabs(s) < 1.4210855e-14f) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    if (std::fabs(s) < zeroBelow) return zarn::Vec3(0.0f, 0.0f, 0.0f);
     const float length = std::sqrt(s);
     return zarn::Vec3(v.x / length, v.y / length, v.z / length);
 }

@@ -11,6 +11,10 @@ namespace vosk::qv::ai {
 
 class Information;
 
+// The record's position; with `estimate` where its mobile plug-in expects the object to be (its
+// plain position without one).
+zarn::Vec3 knownPosition(Information* information, bool estimate);
+
 class BAPConObject : public BAPCondition {
 public:
     explicit BAPConObject(unsigned int handle) : mHandle(handle) {}
@@ -23,9 +27,9 @@ protected:
     static Information* equipmentOf(Bot* bot);
     // The same, reported as "equipment" / "Bot has no equipment" from `path` when missing.
     static Information* requireEquipment(Bot* bot, const char* path);
-    // The record's position; with `estimate` where a moving object is expected to be (the
-    // knowledge base keeps no estimate yet: its position now).
-    static zarn::Vec3 positionOf(Information* information, bool estimate);
+    static zarn::Vec3 positionOf(Information* information, bool estimate) { return knownPosition(information, estimate); }
+    // Reports, unless `proper`, the handle followed by `complaint` under the expression.
+    void assertHandle(const char* path, int line, const char* expression, bool proper, const char* complaint) const;
 
     unsigned int mHandle;
 };
@@ -34,7 +38,8 @@ protected:
 // not a number.
 bool withinSquared(const zarn::Vec3& a, const zarn::Vec3& b, bool flat, float minimumSquared, float maximumSquared);
 
-// v normalised; a vector of length 1 within 2^-23 is kept, one shorter than 2^-23 becomes zero.
-zarn::Vec3 normaliseForCondition(const zarn::Vec3& v);
+// v normalised: a vector whose squared length is 1 within 2^-23 is kept, one whose squared length
+// is below `zeroBelow` (2^-46 unless given) becomes zero.
+zarn::Vec3 normaliseForCondition(const zarn::Vec3& v, float zeroBelow = 1.4210855e-14f);
 
 }  // namespace vosk::qv::ai

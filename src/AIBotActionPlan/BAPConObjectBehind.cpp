@@ -14,7 +14,7 @@ bool BAPConObjectBehind::evaluate(Bot* bot) {
     Information* object = resolve();
     if (object == nullptr) return true;
     Information* equipment = requireEquipment(bot, kBehindPath);
-    if (equipment == nullptr) return false;
+    if (equipment == nullptr) return true;
     const zarn::Vec3 a = positionOf(object, mUseEstimate);
     const zarn::Vec3 b = positionOf(equipment, false);
     const zarn::Mat4& m = object->getTransformation();

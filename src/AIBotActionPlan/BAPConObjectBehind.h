@@ -1,7 +1,7 @@
 #pragma once
 // Holds while the bot's vehicle is behind the object: the cosine between the object's facing and
 // the direction from it to the bot, on the ground plane, is at most the threshold (0: the rear
-// half-plane). A forgotten object holds; a bot without a vehicle does not.
+// half-plane). A forgotten object holds, and so does any object for a bot without a vehicle (reported).
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 

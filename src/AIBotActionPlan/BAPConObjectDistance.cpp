@@ -30,7 +30,7 @@ bool BAPConObjectDistance::evaluate(Bot* bot) {
     Information* object = resolve();
     if (object == nullptr) return true;
     Information* equipment = requireEquipment(bot, kDistancePath);
-    if (equipment == nullptr) return false;
+    if (equipment == nullptr) return true;
     return withinSquared(positionOf(object, mUseEstimate), positionOf(equipment, false), mFlat, mMinDistanceSquared,
                          mMaxDistanceSquared);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Holds while the object is within the distances of the bot's vehicle (both ends included; flat:
-// over the ground plane only). A forgotten object holds; a bot without a vehicle does not.
+// over the ground plane only). A forgotten object holds, and so does any object for a bot without a vehicle (reported).
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 

@@ -14,7 +14,8 @@ bool BAPConObjectValidAiming::evaluate(Bot* bot) {
     if (mAimValid != nullptr && mAimDirection != nullptr) {
         valid = mAimValid->value;
         direction = mAimDirection->value;
-    } else if (!aimSolution(bot, mShooter, getHandle(), direction, valid)) {
+    } else if (!aimSolution(bot, mAimer, mShooter, getHandle(),
+                            {"AIBotActionPlan/BAPConObjectValidAiming", "botPrimInfo", 109, 129}, direction, valid)) {
         return false;
     }
     if (!valid) return false;

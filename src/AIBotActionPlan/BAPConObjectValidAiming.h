@@ -1,11 +1,13 @@
 #pragma once
 // Holds when the firing direction towards the target lies within the turning limits of the
 // shooter's camera (its turret or gun). The direction comes from the two plan variables an aiming
-// wrapper fills when both are given, else from the shooter's own aim solution (AimSolution.h). A
+// wrapper fills when both are given (the target handle is then not used), else from the shooter's
+// own aim solution through the condition's aim computer (AimSolution.h). A
 // shooter handle with all bits set is the bot's current equipment. Without a valid direction, or
 // without the shooter's control information, it does not hold.
 #include "AIBotActionPlan/BAPConObject.h"
 #include "AIBotActionPlan/BAPVariable.h"
+#include "AIUtils/Aimer.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
@@ -32,6 +34,7 @@ protected:
 
 private:
     unsigned int mShooter;
+    Aimer mAimer;
     BAPVariable<bool>* mAimValid;
     BAPVariable<zarn::Vec3>* mAimDirection;
 };

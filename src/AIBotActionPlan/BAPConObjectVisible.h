@@ -1,20 +1,16 @@
 #pragma once
-// Holds while the object is among the bot's spotted objects, seen now or remembered.
-#include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPCondition.h"
+// Holds while the object is among the bot's spotted objects, seen now or remembered; the bot's
+// records decide, not the side's knowledge.
+#include "AIBotActionPlan/BAPConObject.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
 
-class BAPConObjectVisible final : public BAPCondition, public AIPooled<BAPConObjectVisible, 10> {
+class BAPConObjectVisible final : public BAPConObject, public AIPooled<BAPConObjectVisible, 10> {
 public:
-    explicit BAPConObjectVisible(unsigned int handle) : mHandle(handle) {}
-    bool evaluate(Bot* bot) override { return bot != nullptr && bot->getSpottedObjectFromHandle(mHandle) != nullptr; }
+    using BAPConObject::BAPConObject;
+    bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 29; }
-    unsigned int getHandle() const { return mHandle; }
-
-private:
-    unsigned int mHandle;
 };
 
 }  // namespace vosk::qv::ai

@@ -12,16 +12,20 @@ class BAPConPosition final : public BAPCondition, public AIPooled<BAPConPosition
 public:
     BAPConPosition(const zarn::Pos3& point, float radius);
     BAPConPosition(const zarn::Pos2& point, float radius);
+    BAPConPosition(const BAPConPosition&) = delete;
+    BAPConPosition& operator=(const BAPConPosition&) = delete;
+    ~BAPConPosition() override;
 
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 32; }
 
-    const zarn::Pos3& getPoint() const { return mPoint; }
+    // The point; a flat one with y 0.
+    zarn::Pos3 getPoint() const;
     float getRadiusSquared() const { return mRadiusSquared; }
     bool isThreeDimensional() const { return mThreeDimensional; }
 
 private:
-    zarn::Pos3 mPoint;  // a flat point keeps its two components in x and z
+    float* mPoint;  // its own copy: x, y, z, or x, z for a flat point
     float mRadiusSquared;
     bool mThreeDimensional;
 };

@@ -27,8 +27,8 @@ public:
     bool sharesWith(const BAPConSharedCondition& other) const { return m_shared == other.m_shared; }
 
 private:
-    // The group's result and its members, from a pool of its own.
-    struct SharedConditionState : AIPooled<SharedConditionState, 64> {
+    // The group's result and its members, a plain block of the global allocator.
+    struct SharedConditionState {
         bool value = false;
         int count = 1;
     };

@@ -1,10 +1,12 @@
 #pragma once
-// Publishes the shooter's firing direction towards the target (AimSolution.h) and whether it is
-// usable in two plan variables, once or (repeating) every step; the aim-limit conditions read
-// them. It fails and ends when the shooter, its control-info or armament plug-in, its active
-// weapon or the target is missing. It claims no inputs.
+// Publishes the shooter's firing direction towards the target, solved by its own aim computer
+// (AimSolution.h), and whether the aim computer found one, in two plan variables, once or
+// (repeating) every step; the aim-limit conditions read them. An invalid solution is published,
+// not failed: only a missing shooter, control-info or armament plug-in, active weapon or target
+// fails the plan and ends it. It claims no inputs.
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIBotActionPlan/BAPVariable.h"
+#include "AIUtils/Aimer.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/Math/Vector.h"
 
@@ -23,8 +25,10 @@ public:
     unsigned int getShooter() const { return mShooter; }
     unsigned int getTarget() const { return mTarget; }
     bool getRepeat() const { return mRepeat; }
+    const Aimer& getAimer() const { return mAimer; }
 
 private:
+    Aimer mAimer;
     BAPVariable<zarn::Vec3>* mAimDirection;
     BAPVariable<bool>* mAimValid;
     unsigned int mShooter;

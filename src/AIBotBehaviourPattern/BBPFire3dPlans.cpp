@@ -88,7 +88,7 @@ bool fire3dTerms(PendingCondition& list, std::initializer_list<PendingCondition*
     if (!list) return false;
     for (PendingCondition* term : terms)
         if (!*term) return false;
-    for (PendingCondition* term : terms) list.as<BAPConList>()->addCondition(term->release<BAPCondition>());
+    for (PendingCondition* term : terms) list.as<BAPBoleanOp>()->addCondition(term->release<BAPCondition>());
     return true;
 }
 

@@ -38,7 +38,7 @@ inline void add(PendingStatement& combiner, PendingStatement child) {
 }
 
 inline void addTerm(PendingCondition& list, PendingCondition term) {
-    if (list && term) list.as<BAPConList>()->addCondition(term.release<BAPCondition>());
+    if (list && term) list.as<BAPBoleanOp>()->addCondition(term.release<BAPCondition>());
 }
 
 inline PendingCondition negated(PendingCondition condition) {

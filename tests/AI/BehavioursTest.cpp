@@ -583,8 +583,8 @@ void listPlan(PlanNode at, int depth, std::string& out) {
         children = {node(n->getRunCondition())};
     } else if (dynamic_cast<const BAPAUpdateVehicle*>(statement) != nullptr) {
         line += "BAPAUpdateVehicle";
-    } else if (auto* n = dynamic_cast<const BAPConList*>(condition)) {
-        auto* c = const_cast<BAPConList*>(n);
+    } else if (auto* n = dynamic_cast<const BAPBoleanOp*>(condition)) {
+        auto* c = const_cast<BAPBoleanOp*>(n);
         const char* kind = dynamic_cast<const BAPConAnd*>(n)  ? "BAPConAnd"
                            : dynamic_cast<const BAPConOr*>(n) ? "BAPConOr"
                                                               : "BAPConNot";

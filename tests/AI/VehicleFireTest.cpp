@@ -589,7 +589,7 @@ std::string describe(const ai::BAPCondition* c) {
     if (c == nullptr) return "none";
     if (dynamic_cast<const ai::BAPConTrue*>(c)) return "T";
     if (dynamic_cast<const ai::BAPConFalse*>(c)) return "F";
-    if (auto* list = dynamic_cast<const ai::BAPConList*>(c)) {
+    if (auto* list = dynamic_cast<const ai::BAPBoleanOp*>(c)) {
         std::string out = dynamic_cast<const ai::BAPConAnd*>(c) ? "And(" : dynamic_cast<const ai::BAPConNot*>(c) ? "Not(" : "Or(";
         const char* comma = "";
         for (const ai::BAPCondition* term : list->getConditions()) out += comma + describe(term), comma = ",";

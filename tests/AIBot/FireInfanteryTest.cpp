@@ -32,6 +32,8 @@
 #include "AIBotActionPlan/BAPConObjectDistance.h"
 #include "AIBotActionPlan/BAPConObjectDistanceToPoint.h"
 #include "AIBotActionPlan/BAPConObjectInsideFrustum.h"
+#include "AIBotActionPlan/BAPConWeaponReadyToFire.h"
+#include "AIBotActionPlan/BAPConWeaponTargetReachable.h"
 #include "AIBotActionPlan/BAPConObjectLineOfFire.h"
 #include "AIBotActionPlan/BAPConObjectValidAiming.h"
 #include "AIBotActionPlan/BAPConObjectValidPitchAiming.h"
@@ -574,7 +576,7 @@ std::string describe(const ai::BAPCondition* c) {
     if (dynamic_cast<const ai::BAPConTrue*>(c)) return "T";
     if (dynamic_cast<const ai::BAPConFalse*>(c)) return "F";
     if (dynamic_cast<const ai::BAPConObjectHealth*>(c)) return "Dead";
-    if (auto* list = dynamic_cast<const ai::BAPConList*>(c)) {
+    if (auto* list = dynamic_cast<const ai::BAPBoleanOp*>(c)) {
         std::string out = dynamic_cast<const ai::BAPConAnd*>(c) ? "And(" : dynamic_cast<const ai::BAPConOr*>(c) ? "Or(" : "Not(";
         const char* comma = "";
         for (const ai::BAPCondition* term : list->getConditions()) out += comma + describe(term), comma = ",";
@@ -1109,6 +1111,21 @@ TEST_F(FireInfantery, ThePrecisionTestComparesTheSolvedImpactWithTheTargetsPlace
         solve(0.5f);
         EXPECT_FALSE(precise.evaluate(&b));
         EXPECT_EQ(b.stamps.size(), 1u);
+    }
+    // The aircraft's form takes a miss exactly at the radius (0.05 counting as 0.1).
+    {
+        ai::BAPAAimAtObject3d aim3d(&b, target, Vec3(0, 0, 0), new ai::BAPConFalse, 0x3, 6, 50.0f, 150.0f);
+        const struct {
+            float radius, miss;
+            bool precise;
+        } edges[] = {{1.0f, 1.0f, true}, {1.0f, 1.01f, false}, {0.05f, 0.09f, true}, {0.05f, 0.11f, false}};
+        for (const auto& e : edges) {
+            aim3d.setSolution(true, Vec3(1, 0, 0), at, at + Vec3(0, 0, e.miss), zarn::Mat4::getIdentity());
+            EXPECT_EQ(ai::BAPCConPrecision3d(target, &aim3d, e.radius, false).evaluate(&b), e.precise) << e.miss;
+        }
+        EXPECT_EQ(ai::BAPCConPrecision3d(target, &aim3d, 1.0f, false).getConditionType(), 2);
+        aim3d.setSolution(false, Vec3(1, 0, 0), at, at, zarn::Mat4::getIdentity());
+        EXPECT_FALSE(ai::BAPCConPrecision3d(target, &aim3d, 1.0f, false).evaluate(&b)) << "no valid solution";
     }
     // No valid solution, or a target gone: false.
     ai::BAPCConPrecision precise(target, &aim, 1.0f, false);
@@ -2009,12 +2026,45 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
     EXPECT_TRUE(finished);
     slots->setWeapon(0, weapon);
     slots->setActiveWeapon(0, kSide);
+    // A round without speed reaches nothing: published as invalid, the plan goes on. Once only
+    // without repeat.
+    weapon->getTemplate()->exitVelocity = 0.0f;
+    ai::BAPWrapperAiming once(&direction, &valid, shooter, enemy, false);
+    EXPECT_TRUE(once.execute(&b, success, finished));
+    EXPECT_TRUE(success);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(valid.value);
+    EXPECT_FALSE(own.evaluate(&b)) << "no solution";
+    weapon->getTemplate()->exitVelocity = 400.0f;
     EXPECT_FALSE(own.evaluate(&b)) << "90 degrees off the camera's rest";
     EXPECT_TRUE(wrapper.execute(&b, success, finished));
     EXPECT_TRUE(success);
     EXPECT_FALSE(finished) << "it keeps publishing";
     EXPECT_TRUE(valid.value);
-    EXPECT_NEAR((direction.value - Vec3(1, 0, 0)).getMagnitude(), 0.0f, 1e-3f);
+    EXPECT_GT(direction.value.x, 0.999f) << "along the line, within the aim computer's precision";
+    // The repeating wrapper solves again on each step.
+    clock.now += 1.0f;
+    EXPECT_TRUE(wrapper.execute(&b, success, finished));
+    EXPECT_EQ(wrapper.getAimer().getSampleCount(), 2u) << "a fresh sample each step";
+    ai::BAPWrapperAiming noShooter(&direction, &valid, 0xFFFFFFFFu, enemy, true);
+    EXPECT_TRUE(noShooter.execute(&b, success, finished));
+    EXPECT_FALSE(success) << "the wrapper's shooter must be named";
+    // A bot of no side knows neither motion: each is reported, and the aim goes on without it.
+    const size_t before = capture.get().size();
+    b.setSide(-1);
+    ai::BAPConObjectValidAiming blind(enemy, shooter, nullptr, nullptr);
+    blind.evaluate(&b);
+    EXPECT_TRUE(wrapper.execute(&b, success, finished));
+    EXPECT_TRUE(success && valid.value);
+    b.setSide(kSide);
+    std::string reports;  // the plan's own (the camera limits of this soldier report theirs)
+    for (size_t i = before; i < capture.get().size(); ++i) {
+        const korrin_test::Report& r = capture.get()[i];
+        if (r.path.rfind("AIBotActionPlan/", 0) == 0) reports += r.path + ":" + std::to_string(r.line) + " " + r.expression + ";";
+    }
+    EXPECT_EQ(reports,
+              "AIBotActionPlan/BAPConObjectValidAiming:109 botPrimInfo;AIBotActionPlan/BAPConObjectValidAiming:129 primaryTarget;"
+              "AIBotActionPlan/BAPWrapperAiming:76 primaryInfo;AIBotActionPlan/BAPWrapperAiming:96 primaryTarget;");
     control->cameraRelativeMinRotation = Vec3(-3.1415927f, -3.1415927f, -3.1415927f);
     control->cameraRelativeMaxRotation = Vec3(3.1415927f, 3.1415927f, 3.1415927f);
     EXPECT_TRUE(own.evaluate(&b));
@@ -2025,6 +2075,61 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
 
 
 // ---- the plan entry and the fire decisions -------------------------------------------------------
+
+// Whether the weapon can reach the target: the pieces it needs, each missing one named, and for a
+// thrown weapon a lobbed flight; on holding the point the bot saw the target at goes to the plan.
+TEST_F(AttackPlan, TheReachableConditionNeedsTheSightingAndForAThrowAFlight) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, true);
+    ai::BAPVariable<ai::AIWeapon*> held(nullptr, nullptr);
+    ai::BAPVariable<unsigned int> target(nullptr, 0x00070001u);
+    ai::BAPVariable<Vec3> aimPoint(nullptr, Vec3(-1, -1, -1));
+    ai::BAPConWeaponTargetReachable reachable(&aimPoint, &held, &target);
+    EXPECT_EQ(reachable.getConditionType(), 38);
+    const auto said = [&]() {
+        zarn::Debug::flushPending();
+        std::string out = capture.output();
+        const size_t from = out.rfind("\nSTREAM_DEBUG: ");
+        return from == std::string::npos ? std::string() : out.substr(from + 15);
+    };
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said(), "No weapon");
+    held.value = weapon;
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said(), "No info");
+    target.value = enemy;
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said(), "No spotted object");
+    auto* seen = new ai::Bot::SpottedObject(enemy);
+    seen->worldPosition = Vec3(30, 1, 0);
+    b.seen.push_back(seen);
+    EXPECT_TRUE(reachable.evaluate(&b));
+    EXPECT_EQ(aimPoint.value.y, 1.0f) << "the seen point";
+    EXPECT_EQ(reachable.getAimer().getSampleCount(), 0u) << "a rifle needs no flight";
+    const unsigned int mine = b.getCurrentEquipment();
+    b.setCurrentEquipment(ai::kNoInformation);
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said(), "No info 2");
+    b.setCurrentEquipment(mine);
+
+    // A throw at no speed finds no flight: both samples taken, the offset and the aim told.
+    weapon->getTemplate()->isThrown = true;
+    weapon->getTemplate()->exitVelocity = 0.0f;
+    aimPoint.value = Vec3(-1, -1, -1);
+    EXPECT_FALSE(reachable.evaluate(&b));
+    EXPECT_EQ(said().rfind("Aimer failed: posDiff: 30/0/0, aimVector: ", 0), 0u) << said();
+    EXPECT_EQ(aimPoint.value.y, -1.0f);
+    EXPECT_EQ(reachable.getAimer().getSampleCount(), 2u);
+    weapon->getTemplate()->exitVelocity = 40.0f;
+    EXPECT_TRUE(reachable.evaluate(&b)) << said();
+    EXPECT_EQ(aimPoint.value.y, 1.0f);
+
+    ai::BAPConWeaponReadyToFire ready(&held);
+    EXPECT_EQ(ready.evaluate(&b), weapon->isReadyToFire());
+    held.value = nullptr;
+    EXPECT_FALSE(ready.evaluate(&b));
+    EXPECT_EQ(ready.getConditionType(), 37);
+}
 
 struct PlanEntry : AttackPlan {
     PlanEntry() {

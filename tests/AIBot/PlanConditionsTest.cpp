@@ -30,10 +30,31 @@
 #include "AIBotActionPlan/BAPConObjectEnemyOccupied.h"
 #include "AIBotActionPlan/BAPConObjectExists.h"
 #include "AIBotActionPlan/BAPConObjectHealth.h"
+#include "AIBotActionPlan/BAPConObjectInLandingZone.h"
+#include "AIBotActionPlan/BAPConObjectInsideFrustum.h"
+#include "AIBotActionPlan/BAPConObjectLineOfFire.h"
 #include "AIBotActionPlan/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPConObjectOccupied.h"
 #include "AIBotActionPlan/BAPConObjectSpeed.h"
+#include "AIBotActionPlan/BAPConObjectTouchingLand.h"
+#include "AIBotActionPlan/BAPConObjectValidPosition.h"
+#include "AIBotActionPlan/BAPConObjectVisible.h"
+#include "AIBot/SpottedObject.h"
+#include "AIBot/SensingStandIns.h"
+#include "Engine/WorldObject/WorldStandIns.h"
+#include "TestPlayerRecord.h"
+#include "AI/IAIPathfinding.h"
+#include "AIPathFinding/MapPos.h"
+#include "AIStrategicEntity/AILandingZone.h"
 #include "AIBotActionPlan/BAPConTime.h"
+#include "AIBotActionPlan/BAPConGeneric1arg.h"
+#include "AIBotActionPlan/BAPConGeneric2arg.h"
+#include "AIBotActionPlan/BAPConInsideBattleZone.h"
+#include "AIBotActionPlan/BAPConIteration.h"
+#include "AIBotActionPlan/BAPConLineOfFire.h"
+#include "AIBotActionPlan/BAPConPointAt.h"
+#include "AIBotActionPlan/BAPConPosition.h"
+#include "AI/Module/AISettings.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
@@ -98,7 +119,11 @@ struct Conditions : ::testing::Test {
         aiTemplate->types = 1u << ai::ITSoldier;
         aiTemplate->secondary = secondary;
         aiTemplate->addPlugIn(std::make_shared<ai::AITemplateUnit>());
-        if (mobile) aiTemplate->addPlugIn(std::make_shared<ai::AITemplateMobile>());
+        if (mobile) {
+            auto moving = std::make_shared<ai::AITemplateMobile>();
+            moving->vehicleNumber = vehicleNumber;
+            aiTemplate->addPlugIn(moving);
+        }
         if (physical) aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         auto* object = static_cast<ai::AIObject*>(aiTemplate->createObject(side, &made));
         made.mAIObjectComp = object;
@@ -113,6 +138,7 @@ struct Conditions : ::testing::Test {
         bot->setSide(1);
     }
 
+    int vehicleNumber = -1;  // of the mobile things made next
     ConditionClock clock;
     korrin_test::AssertCapture capture;
     ai::InformationManager table;
@@ -159,11 +185,12 @@ TEST_F(Conditions, DistanceAndBehindMeasureFromTheBotsVehicle) {
     EXPECT_FALSE(behind.evaluate(bot.get()));
     EXPECT_EQ(behind.getConditionType(), 13);
 
-    // Without a vehicle both are reported and do not hold.
+    // Without a vehicle both are reported and hold, as for an object that is gone.
     bot->setCurrentEquipment(ai::kNoInformation);
     capture.get();
-    EXPECT_FALSE(ai::BAPConObjectDistance(h, 1000.0f, false, false).evaluate(bot.get()));
-    EXPECT_FALSE(behind.evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectDistance(h, 1.0f, false, false).evaluate(bot.get()));
+    target.setAbsolutePosition(Pos3(0.0f, 0.0f, -10.0f));
+    EXPECT_TRUE(behind.evaluate(bot.get()));
     ASSERT_EQ(capture.get().size(), 2u);
     EXPECT_EQ(capture.get()[0].message, "Bot has no equipment");
     EXPECT_EQ(capture.get()[1].path, "AIBotActionPlan/BAPConObjectBehind");
@@ -255,6 +282,9 @@ TEST_F(Conditions, AForgottenObjectAnswersEachConditionsOwnWay) {
     EXPECT_FALSE(ai::BAPConObjectOccupied(h).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectEnemyOccupied(h).evaluate(bot.get()));
     EXPECT_FALSE(ai::BAPConObjectSpeed(h, 100.0f).evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConObjectValidPosition(h, 0).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectTouchingLand(h).evaluate(bot.get()));
+    EXPECT_FALSE(ai::BAPConObjectInLandingZone(h).evaluate(bot.get()));
     EXPECT_EQ(exists.getConditionType(), 17);
 }
 
@@ -270,6 +300,138 @@ TEST_F(Conditions, MovedHoldsOnceForEachMoveBeyondTheDistance) {
         EXPECT_EQ(moved.evaluate(bot.get()), s.holds) << s.x;
     }
     EXPECT_EQ(moved.getConditionType(), 23);
+}
+
+// A map on which a vehicle of type 3 may stand only west of x 100.
+struct WestOnly final : ai::IAIPathfinding {
+    bool reset() override { return true; }
+    bool requireAStar(int&) override { return false; }
+    void releaseAStar(int&) override {}
+    bool isValidPosition(int vehicle, int x, int, unsigned) const override {
+        asked.push_back(vehicle);
+        return vehicle == 3 && x < 100;
+    }
+    mutable std::vector<int> asked;
+};
+
+TEST_F(Conditions, AUnitsPlaceAnswersForTheLandingZoneTheMapAndTheGround) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    vehicleNumber = 3;
+    SeatThing& boat = thing(2, Pos3(50.0f, 0.0f, 50.0f), true);
+    const unsigned h = handle(boat);
+
+    // Made from handles that name no unit or no mobile object: reported, built all the same.
+    capture.get();
+    ai::BAPConObjectInLandingZone noUnit(0x00050001u);
+    ai::BAPConObjectTouchingLand noUnitEither(0x00050001u);
+    ai::BAPConObjectValidPosition noMobile(handle(mine));
+    ASSERT_EQ(capture.get().size(), 3u);
+    EXPECT_EQ(capture.get()[0].expression, "info != __null && info->isUnit()");
+    EXPECT_EQ(capture.get()[0].message, std::to_string(0x00050001u) + " is an improper handle");
+    EXPECT_EQ(capture.get()[1].path, "AIBotActionPlan/BAPConObjectTouchingLand");
+    EXPECT_EQ(capture.get()[2].expression, "info != __null && info->isMobile()");
+    EXPECT_EQ(capture.get()[2].message, std::to_string(handle(mine)) + " is an inproper handle");
+    EXPECT_EQ(noMobile.getVehicleNumber(), -1);
+
+    // The landing zone: only while the bot makes for one, borders included.
+    ai::BAPConObjectInLandingZone landing(h);
+    EXPECT_EQ(landing.getConditionType(), 20);
+    EXPECT_FALSE(landing.evaluate(bot.get())) << "no zone";
+    ai::AILandingZone zone("Beach", 0, vosk::zarn::Pos2(0.0f, 0.0f), vosk::zarn::Pos2(50.0f, 40.0f), ai::LZXMin);
+    bot->setLandingZone(&zone);
+    EXPECT_FALSE(landing.evaluate(bot.get()));
+    boat.setAbsolutePosition(Pos3(50.0f, 9.0f, 40.0f));
+    EXPECT_TRUE(landing.evaluate(bot.get()));
+    bot->setLandingZone(nullptr);
+
+    // The map answers for the object's own vehicle type, on the ground plane.
+    WestOnly map;
+    ai::IAIPathfinding::instance = &map;
+    ai::BAPConObjectValidPosition valid(h), asTruck(h, 7);
+    EXPECT_EQ(valid.getVehicleNumber(), 3);
+    EXPECT_EQ(valid.getConditionType(), 28);
+    EXPECT_TRUE(valid.evaluate(bot.get()));
+    EXPECT_FALSE(asTruck.evaluate(bot.get()));
+    boat.setAbsolutePosition(Pos3(100.0f / ai::MapPos::mInvScaleX + 1.0f, 0.0f, 40.0f));
+    EXPECT_FALSE(valid.evaluate(bot.get()));
+    map.asked.clear();
+    EXPECT_TRUE(noMobile.evaluate(bot.get())) << "an improper handle holds";
+    EXPECT_TRUE(map.asked.empty()) << "without asking the map";
+    ai::IAIPathfinding::instance = nullptr;
+
+    // Without a body nothing rests on land.
+    EXPECT_FALSE(ai::BAPConObjectTouchingLand(h).evaluate(bot.get()));
+    EXPECT_EQ(ai::BAPConObjectTouchingLand(h).getConditionType(), 26);
+}
+
+TEST_F(Conditions, ARememberedObjectIsVisibleButOutOfTheLineOfFire) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    drive(mine);
+    SeatThing& enemy = thing(2, Pos3(30.0f, 0.0f, 0.0f));
+    const unsigned h = handle(enemy);
+    ai::BAPConObjectVisible visible(h);
+    ai::BAPConObjectLineOfFire inSight(h, false);
+    EXPECT_FALSE(visible.evaluate(bot.get()));
+    EXPECT_FALSE(inSight.evaluate(bot.get()));
+    bot->event_SpottedEnemyObject(h, Vec3(0.0f, 1.0f, 0.0f), ai::Bot::SpottedObject::kNoSensePoint, table.getInformation(h));
+    ai::Bot::SpottedObject* seen = bot->getSpottedObjectFromHandle(h);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_TRUE(visible.evaluate(bot.get()));
+    EXPECT_TRUE(inSight.evaluate(bot.get()));
+    seen->lost = true;
+    EXPECT_TRUE(visible.evaluate(bot.get())) << "remembered";
+    EXPECT_FALSE(inSight.evaluate(bot.get())) << "not seen now";
+    EXPECT_EQ(visible.getConditionType(), 29);
+    EXPECT_EQ(inSight.getConditionType(), 22);
+    // Only a view of transform type 0 is known.
+    EXPECT_FALSE(ai::BAPConObjectInsideFrustum(h, ai::BAPConObjectInsideFrustum::TransformType(1)).evaluate(bot.get()));
+}
+
+// The view: a bot's camera 5 above the origin looking north (+z), 100 far, of a soldier's width.
+TEST_F(Conditions, AnObjectIsInTheViewWhenItsSphereReachesIntoTheFrustum) {
+    korrin_test::PlayerRecord record{0};
+    sensing_standins::Eye eye;
+    standin::RenderView view;
+    view.mViewDistance = 100.0f;
+    record.setCamera(&eye);
+    record.setRenderView(&view);
+    eye.look(Pos3(0.0f, 5.0f, 0.0f), 0.0f, 1.0f);
+    ai::BotMain watcher(new ai::AIPlayer(&record), 7, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1,
+                        nullptr, nullptr);
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));
+    watcher.setCurrentEquipment(handle(mine));
+    SeatThing& seen = thing(2, Pos3(0.0f, 5.0f, 50.0f));
+    const unsigned h = handle(seen);
+    ai::BAPConObjectInsideFrustum inView(h, ai::BAPConObjectInsideFrustum::TTCamera);
+    // A third of a turn wide: the side planes stand 60 degrees off the axis (a point at z 10 is
+    // inside up to x 17.32).
+    const struct {
+        Pos3 at;
+        float radius;
+        bool inside;
+    } cases[] = {
+        {Pos3(0.0f, 5.0f, 50.0f), 0.0f, true},
+        {Pos3(18.32f, 5.0f, 10.0f), 0.0f, false},   // beside the view
+        {Pos3(18.32f, 5.0f, 10.0f), 1.0f, true},    // its sphere reaches in through the side plane
+        {Pos3(0.0f, 5.0f, -1.0f), 0.5f, false},     // behind the camera
+        {Pos3(0.0f, 5.0f, 100.5f), 1.0f, true},     // across the far plane
+        {Pos3(0.0f, 5.0f, 102.0f), 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "/" + std::to_string(c.at.z));
+        seen.setAbsolutePosition(c.at);
+        seen.mRadius = c.radius;
+        EXPECT_EQ(inView.evaluate(&watcher), c.inside);
+    }
+    // Set up once: a later view distance is not taken; the camera's place is, every time.
+    view.mViewDistance = 10.0f;
+    seen.setAbsolutePosition(Pos3(0.0f, 5.0f, 50.0f));
+    seen.mRadius = 0.0f;
+    EXPECT_TRUE(inView.evaluate(&watcher));
+    eye.look(Pos3(0.0f, 5.0f, 0.0f), 1.0f, 0.0f);
+    EXPECT_FALSE(inView.evaluate(&watcher)) << "looking east";
+    EXPECT_EQ(inView.getConditionType(), 21);
 }
 
 TEST_F(Conditions, OccupiedAndEnemyOccupiedFollowTheSeats) {
@@ -347,6 +509,104 @@ TEST_F(Conditions, TimeHoldsOncePerIntervalOnItsGridOrFromEachFiring) {
     EXPECT_EQ(rhythm.getConditionType(), 34);
 }
 
+TEST_F(Conditions, IterationsCountDownAndTheBotsPlaceDecidesPositionAndBattleZone) {
+    ai::BAPConIteration third(3), atOnce(0);
+    std::string counted;
+    for (int i = 0; i < 4; ++i) counted += std::string(third.evaluate(nullptr) ? "+" : "-") + (atOnce.evaluate(nullptr) ? "+" : "-");
+    EXPECT_EQ(counted, "-+-+++++");
+    EXPECT_EQ(third.getConditionType(), 10);
+
+    SeatThing& mine = thing(1, Pos3(10.0f, 7.0f, 512.0f));
+    ai::BAPConPosition near(Pos3(10.0f, 3.0f, 515.0f), 5.0f);
+    ai::BAPConPosition flat(vosk::zarn::Pos2(10.0f, 515.0f), 3.0f);
+    ai::AISettings settings;
+    settings.setWorldMapSize(1024.0f, 1024.0f);
+    ai::BAPConInsideBattleZone zone(10.0f);
+    EXPECT_TRUE(near.evaluate(bot.get())) << "no vehicle: it holds";
+    capture.get();
+    EXPECT_FALSE(zone.evaluate(bot.get())) << "no vehicle: not inside";
+    EXPECT_EQ(capture.get().back().expression, "botInfo");
+    EXPECT_FALSE(ai::BAPConLineOfFire(Pos3(0.0f, 0.0f, 0.0f), false).evaluate(bot.get())) << "no vehicle, free line";
+    drive(mine);
+    const struct {
+        Pos3 at;
+        bool near, flat, zone;
+    } cases[] = {
+        {Pos3(10.0f, 7.0f, 512.0f), true, true, true},         // exactly 5 away in space, 3 on the plane
+        {Pos3(10.0f, 7.1f, 512.0f), false, true, true},        // the height counts only in space
+        {Pos3(9.99f, 7.0f, 512.0f), false, false, false},      // below the margin
+        {Pos3(1014.0f, 3.0f, 512.0f), false, false, false},    // the upper bound is outside
+        {Pos3(1013.9f, 3.0f, 10.0f), false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x) + "/" + std::to_string(c.at.y) + "/" + std::to_string(c.at.z));
+        mine.setAbsolutePosition(c.at);
+        EXPECT_EQ(near.evaluate(bot.get()), c.near);
+        EXPECT_EQ(flat.evaluate(bot.get()), c.flat);
+        EXPECT_EQ(zone.evaluate(bot.get()), c.zone);
+    }
+    EXPECT_EQ(near.getPoint().y, 3.0f);
+    EXPECT_EQ(flat.getPoint().z, 515.0f);
+    EXPECT_EQ(near.getConditionType(), 32);
+    EXPECT_EQ(zone.getConditionType(), 9);
+}
+
+TEST_F(Conditions, PointingComparesTheFacingWithTheOffsetObjectsPlace) {
+    SeatThing& mine = thing(1, Pos3(0.0f, 0.0f, 0.0f));  // faces +z
+    SeatThing& mark = thing(2, Pos3(0.0f, 0.0f, 10.0f));
+    Vec3 none(0.0f, 0.0f, 0.0f), aside(10.0f, 0.0f, -10.0f), beside(10.0f, 0.0f, 0.0f);
+    ai::BAPConPointAt exact(handle(mark), none, 0.0f), wide(handle(mark), beside, 0.7853982f);
+    ai::BAPConPointAt sideways(handle(mark), aside, 0.1f), anyway(handle(mark), aside, 5000.0f);
+    EXPECT_TRUE(sideways.evaluate(bot.get())) << "no vehicle: it holds";
+    drive(mine);
+    EXPECT_TRUE(exact.evaluate(bot.get()));
+    EXPECT_TRUE(wide.evaluate(bot.get())) << "45 degrees off, at the bound";
+    EXPECT_FALSE(sideways.evaluate(bot.get())) << "(10, 0, 0) is a right angle off";
+    EXPECT_FLOAT_EQ(anyway.getCosine(), std::cos(1000.0f)) << "the angle is clamped to 1000";
+    mark.setAbsolutePosition(Pos3(0.1f, 0.0f, 10.0f));
+    EXPECT_FALSE(exact.evaluate(bot.get()));
+    EXPECT_TRUE(ai::BAPConPointAt(0x00090001u, none, 0.0f).evaluate(bot.get())) << "an object that is gone";
+    EXPECT_EQ(exact.getConditionType(), 31);
+}
+
+// The user data of the generic tests: a plain block whose counters the update and test advance.
+struct Counters {
+    int updates = 0, tests = 0;
+    std::string* order;
+};
+
+TEST_F(Conditions, GenericConditionsUpdateOnceBeforeEachTestAndReleaseTheirData) {
+    std::string order;
+    auto* data = static_cast<Counters*>(::operator new(sizeof(Counters)));
+    data->updates = data->tests = 0;
+    data->order = &order;
+    const auto update = [](void* d, ai::Bot*) {
+        auto* c = static_cast<Counters*>(d);
+        ++c->updates;
+        *c->order += "u";
+    };
+    const auto test = [](void* d, ai::Bot*) {
+        auto* c = static_cast<Counters*>(d);
+        ++c->tests;
+        *c->order += "t";
+        return c->updates == 2;
+    };
+    auto* both = new ai::BAPConGeneric2arg(data, update, test);
+    EXPECT_FALSE(both->evaluate(bot.get()));
+    EXPECT_TRUE(both->evaluate(bot.get()));
+    EXPECT_FALSE(both->evaluate(bot.get()));
+    EXPECT_EQ(order, "ututut");
+    EXPECT_EQ(both->getConditionType(), 8);
+    delete both;  // ASan: the block is released, once
+
+    auto* flag = static_cast<bool*>(::operator new(sizeof(bool)));
+    *flag = true;
+    ai::BAPConGeneric1arg one(flag, [](void* d, ai::Bot* b) { return *static_cast<bool*>(d) && b != nullptr; });
+    EXPECT_TRUE(one.evaluate(bot.get()));
+    EXPECT_FALSE(one.evaluate(nullptr));
+    EXPECT_EQ(one.getConditionType(), 7);
+}
+
 // Made with new, each condition comes from its class's pool and goes back to it.
 TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
     std::vector<ai::BAPCondition*> made = {
@@ -354,6 +614,7 @@ TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
         new ai::BAPConObjectBehind(1, 0.0f, false), new ai::BAPConObjectMoved(1, 1.0f),
         new ai::BAPConObjectOccupied(1),        new ai::BAPConObjectEnemyOccupied(1),
         new ai::BAPConObjectSpeed(1, 1.0f),     new ai::BAPConTime(1.0f, false, false),
+        new ai::BAPConIteration(1),             new ai::BAPConObjectValidPosition(1, 0),
     };
     for (ai::BAPCondition* c : made) ASSERT_NE(c, nullptr);
     const auto& pool = ai::BAPConObjectBehind::s_pool;
@@ -361,6 +622,9 @@ TEST_F(Conditions, EachConditionLivesInItsOwnPool) {
     EXPECT_EQ(pool.getBlocksPerChunk(), 5u);
     EXPECT_EQ(pool.countFree(), 4u);
     EXPECT_EQ(ai::BAPConTime::s_pool.getBlocksPerChunk(), 10u);
+    EXPECT_EQ(ai::BAPConIteration::s_pool.getBlocksPerChunk(), 5u);
+    EXPECT_EQ(ai::BAPConPointAt::s_pool.getBlocksPerChunk(), 5u);
+    EXPECT_EQ(ai::BAPConGeneric2arg::s_pool.getBlocksPerChunk(), 5u);
     for (ai::BAPCondition* c : made) delete c;
     EXPECT_EQ(pool.countFree(), 5u);
 }

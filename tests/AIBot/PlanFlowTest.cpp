@@ -27,6 +27,16 @@
 #include "AIBotActionPlan/BAPOpAdd.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotActionPlan/BAPWrapperFinished.h"
+#include "AIBotActionPlan/PrettyPrinter.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
+#include "AIBotActionPlan/BAPAMoveToDirect.h"
+#include "AIBotActionPlan/BAPATrigger.h"
+#include "AIBotActionPlan/BAPCombinerParallel.h"
+#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/BAPFlowCWhile.h"
+#include "AIBotActionPlan/BAPConFalse.h"
+#include "AIBotActionPlan/BAPConTrue.h"
 #include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "Engine/Io/AssertCapture.h"
 
@@ -369,6 +379,80 @@ TEST_F(Plans, SharedConditionsAndFinishedWrappers) {
     EXPECT_EQ(run(ended), "-fr") << "its statement's failure passes on";
     ai::BAPWrapperFinished nothing(nullptr, true);
     EXPECT_EQ(run(nothing), "sfr");
+    bool success = false, finished = false;
+    EXPECT_TRUE(nothing.execute(&bot, success, finished));
+    EXPECT_TRUE(success) << "nothing to run is no failure, whatever the flags held";
+    EXPECT_EQ(nothing.getId(), ai::BAPSTFinishedWrapper);
+}
+
+
+// ---- listing a plan ----
+
+struct Listing {
+    std::list<std::string> lines;
+    std::list<int> depths;
+    std::list<ai::PrettySpecialInfo> marks;
+};
+
+Listing listed(const ai::PrettyPrinter& printer) {
+    Listing out;
+    printer.getLineStrings(out.lines);
+    printer.getLineDepths(out.depths);
+    printer.getLineSpecialInfos(out.marks);
+    return out;
+}
+
+TEST_F(Plans, APlanListsLineByLineWithTheRunningPathMarked) {
+    using L = std::list<std::string>;
+    using D = std::list<int>;
+    using M = std::list<ai::PrettySpecialInfo>;
+    // A serial of two whose first has ended: the second is current.
+    std::list<ai::BAPStatement*> two{new Step(trace, 'a', 1), new Step(trace, 'b', 1)};
+    ai::BAPCombinerSerial serial(two, 3);
+    run(serial);
+    ai::PrettyPrinter printer(&serial, &bot);
+    Listing serialLines = listed(printer);
+    EXPECT_EQ(serialLines.lines, (L{"BAPSTSerial", "BAPSTIdle", "BAPSTIdle"}));
+    EXPECT_EQ(serialLines.depths, (D{0, 1, 1}));
+    EXPECT_EQ(serialLines.marks, (M{ai::PSIActive, ai::PSINormal, ai::PSIActive}));
+    // The snapshot is taken again on update: past the last child none is current.
+    run(serial);
+    printer.update();
+    EXPECT_EQ(listed(printer).marks, (M{ai::PSIActive, ai::PSIActive, ai::PSINormal})) << "ended: back to its first";
+
+    // An If without a false branch, its true one running.
+    bool on = true;
+    ai::BAPFlowCIf branch(new Switch(on), new Step(trace, 'e', 0), nullptr, 4, false);
+    run(branch);
+    Listing ifLines = listed(ai::PrettyPrinter(&branch, &bot));
+    EXPECT_EQ(ifLines.lines, (L{"BAPSTIf(If)", "BAPSTIdle", "BAPSTIf(Else)", ""}));
+    EXPECT_EQ(ifLines.depths, (D{0, 1, 0, 1}));
+    EXPECT_EQ(ifLines.marks, (M{ai::PSIActive, ai::PSIActive, ai::PSINormal, ai::PSINormal}));
+
+    // An information wrapper shows as the statement it wraps, at its own depth.
+    ai::BAPIWMoveTo wrapped(vosk::zarn::Pos3(1, 2, 3),
+                            new ai::BAPAMoveToDirect(nullptr, vosk::zarn::Pos3(1, 2, 3), 4, 2, new ai::BAPConFalse, 9, 1, false), 4);
+    Listing wrappedLines = listed(ai::PrettyPrinter(&wrapped, &bot));
+    EXPECT_EQ(wrappedLines.lines, (L{"BAPSTMoveTo"}));
+    EXPECT_EQ(wrappedLines.depths, (D{0}));
+
+    // A trigger's line tells whether it has pressed and whether it may start.
+    ai::BAPATrigger trigger(vosk::zarn::io::PlayerInputMap(8), new Switch(on), new ai::BAPConFalse, 0, 5);
+    trigger.setIsTriggered(true);
+    EXPECT_EQ(listed(ai::PrettyPrinter(&trigger, &bot)).lines, (L{"BAPSTTrigger Trig StrtT "}));
+    trigger.setIsTriggered(false);
+    on = false;
+    EXPECT_EQ(listed(ai::PrettyPrinter(&trigger, &bot)).lines, (L{"BAPSTTrigger NoTr StrtF "}));
+
+    // A parallel marks the children that have not ended; a while passes its mark on.
+    std::list<ai::BAPStatement*> side{new Step(trace, 'c', 1), new Step(trace, 'd', 0)};
+    auto* parallel = new ai::BAPCombinerParallel(side, 6, true);
+    ai::BAPFlowCWhile loop(new ai::BAPConTrue, parallel, 7);
+    run(loop);
+    Listing loopLines = listed(ai::PrettyPrinter(&loop, &bot));
+    EXPECT_EQ(loopLines.lines, (L{"BAPSTWhile", "BAPSTParallel", "BAPSTIdle", "BAPSTIdle"}));
+    EXPECT_EQ(loopLines.depths, (D{0, 1, 2, 2}));
+    EXPECT_EQ(loopLines.marks, (M{ai::PSIActive, ai::PSIActive, ai::PSINormal, ai::PSIActive}));
 }
 
 }  // namespace

@@ -1126,6 +1126,9 @@ TEST_F(CoverPlans, TheLineOfFireTheEndOfThePathAndTheLookDeviation) {
     EXPECT_FLOAT_EQ(deviation.getCosine(), -1.0f);
     EXPECT_FALSE(deviation.evaluate(soldier));  // no player
     EXPECT_FLOAT_EQ(ai::BAPCConLookDeviation(look, 0.5235988f, false).getCosine(), 0.8660254f);
+    EXPECT_FLOAT_EQ(ai::BAPCConLookDeviation(look, -0.5f, false).getCosine(), 1.0f) << "a negative angle: exactly on";
+    EXPECT_EQ(deviation.getConditionType(), 0);
+    EXPECT_NE(dynamic_cast<ai::BAPConnectedCondition*>(&deviation), nullptr);
     look->destroyByOwner(generator);
 }
 

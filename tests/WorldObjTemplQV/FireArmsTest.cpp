@@ -14,6 +14,7 @@
 #include "ConsoleLine.h"
 #include "TestPaths.h"
 #include "GameModuleSetUp.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/RendMisc/RenderView.h"
@@ -896,6 +897,48 @@ TEST_F(FireArmsWorld, APlansMagazineConditionReadsTheFirearmsMagazines) {
     EXPECT_FALSE(plain.evaluate(nullptr));
     EXPECT_EQ(plain.getConditionType(), 36);
     unlimited->release();
+    weapon->release();
+}
+
+// The heat condition's two levels over heats in quarter steps (exact in binary): shots add a
+// quarter, a step of cooling takes one away.
+TEST_F(FireArmsWorld, TheHeatConditionResumesOnlyAtItsResumeLevel) {
+    bullet("QuarterRound");
+    FireArmsTemplate* warm = gun("quarter", {"projectileTemplate QuarterRound", "heatAddWhenFire 0.25", "coolDownPerSec 0",
+                                             "roundOfFire 100", "autoReload 1"});
+    FireArms* f = make(warm);
+    auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
+    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    vosk::qv::ai::BAPConWeaponHeat twoLevels(&held, 0.75f, 0.25f), oneLevel(&held, 0.5f);
+    const auto shoot = [&] {
+        f->Fire(nullptr);
+        f->handleUpdate(0.05f, 0);
+    };
+    const auto cool = [&] {
+        warm->setCoolDownPerSec(0.25f * vosk::zarn::g_simulationFps);
+        f->handleUpdate(1.0f / vosk::zarn::g_simulationFps, 0);
+        warm->setCoolDownPerSec(0.0f);
+    };
+    std::string seen;
+    const auto look = [&] {
+        char text[24];
+        std::snprintf(text, sizeof text, "%.2f%s%s ", f->getHeat(), twoLevels.evaluate(nullptr) ? "+" : "-",
+                      oneLevel.evaluate(nullptr) ? "+" : "-");
+        seen += text;
+    };
+    shoot();
+    shoot();
+    look();  // 0.5: cool enough for the first, the second's limit reached
+    shoot();
+    look();  // 0.75: the first's limit
+    cool();
+    look();  // 0.5: above the resume level; the second resumes at its one level
+    cool();
+    look();  // 0.25: resumed
+    shoot();
+    look();  // 0.5 again: the one level's limit is reached anew
+    EXPECT_EQ(seen, "0.50+- 0.75-- 0.50-+ 0.25++ 0.50+- ");
     weapon->release();
 }
 

@@ -315,7 +315,7 @@ public:
         m_lookDir = direction;
         return m_lookDir;
     }
-    AILandingZone* getLandingZone() const { return m_landingZone; }
+    AILandingZone* getLandingZone() const override { return m_landingZone; }
     AILandingZone* setLandingZone(AILandingZone* zone) { return m_landingZone = zone; }
     std::list<zarn::Pos3>& getAiming() { return m_aiming; }
     std::map<unsigned int, FireObject*>& getAttackers() { return m_attackers; }

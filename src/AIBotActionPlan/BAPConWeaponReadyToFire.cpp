@@ -1,0 +1,12 @@
+#include "AIBotActionPlan/BAPConWeaponReadyToFire.h"
+
+#include "AIKnowledge/Knowledge/AIObject.h"
+
+namespace vosk::qv::ai {
+
+bool BAPConWeaponReadyToFire::evaluate(Bot*) {
+    const AIWeapon* held = weapon();
+    return held != nullptr && held->isReadyToFire();
+}
+
+}  // namespace vosk::qv::ai
