@@ -35,6 +35,12 @@
 #include "AIPlanInterpreter/Main/EntryBoatResetControls.h"
 #include "AIPlanInterpreter/Main/EntryMoveToMediumBoat.h"
 #include "AIPlanInterpreter/Main/EntryMoveToObjectMediumBoat.h"
+#include "AIPlanInterpreter/Main/EntryPlaneAimAt.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveToObject.h"
+#include "AIPlanInterpreter/Main/EntryPlaneResetControls.h"
+#include "AIPlanInterpreter/Main/EntryPlaneRoll.h"
 #include "AIPlanInterpreter/Main/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/Main/EntryTrigger.h"
 #include "AIPlanInterpreter/Main/EntryTriggerContinously.h"
@@ -90,6 +96,13 @@ AIConsole::AIConsole() {
     m_bapEntries.emplace("BoatResetControls", std::make_unique<EntryBoatResetControls>());
     m_bapEntries.emplace("MoveToMediumBoat", std::make_unique<EntryMoveToMediumBoat>());
     m_bapEntries.emplace("MoveToObjectMediumBoat", std::make_unique<EntryMoveToObjectMediumBoat>());
+    // Aircraft.
+    m_bapEntries.emplace("PlaneMoveTo", std::make_unique<EntryPlaneMoveTo>());
+    m_bapEntries.emplace("PlaneMoveToDirection", std::make_unique<EntryPlaneMoveToDirection>());
+    m_bapEntries.emplace("PlaneMoveToObject", std::make_unique<EntryPlaneMoveToObject>());
+    m_bapEntries.emplace("PlaneAimAt", std::make_unique<EntryPlaneAimAt>());
+    m_bapEntries.emplace("PlaneResetControls", std::make_unique<EntryPlaneResetControls>());
+    m_bapEntries.emplace("PlaneRoll", std::make_unique<EntryPlaneRoll>());
 }
 
 BAPEntry* AIConsole::getBAPEntryFromName(const std::string& name) const {

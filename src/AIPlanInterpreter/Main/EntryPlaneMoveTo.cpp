@@ -1,0 +1,35 @@
+#include "AIPlanInterpreter/Main/EntryPlaneMoveTo.h"
+
+#include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPAMoveTo3d.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIPlanInterpreter/Main/PlaneControl.h"
+#include "AIPlanInterpreter/Main/PlaneFlight.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/Checkpoint.h"
+
+namespace vosk::qv::ai {
+
+bool EntryPlaneMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
+    checkpointPassed("AIPlanInterpreter/EntryPlaneMoveTo", __LINE__);
+    auto* move = dynamic_cast<BAPAMoveTo3d*>(statement);
+    if (move == nullptr || bot == nullptr) {
+        success = false;
+        finished = true;
+        return false;
+    }
+    planeBreakRule(*move, bot, success, finished);
+    Information* info = vehicleInformationOf(bot);
+    if (info == nullptr) {
+        success = false;
+        finished = true;
+        return true;
+    }
+    success = PlaneControl::towardsPoint(bot, info, *move->getFirstPoint(), 1.0f, move->getLastDof(),
+                                         move->getLastRight(), move->getLastUp(), move->getMinAltitude(),
+                                         bot->getPlayerInput());
+    storeFlightMemory(*move, *info, true);
+    return true;
+}
+
+}  // namespace vosk::qv::ai
