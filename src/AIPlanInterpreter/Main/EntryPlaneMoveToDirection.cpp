@@ -21,8 +21,9 @@ using namespace flight;
 namespace {
 
 constexpr float kCircleRadius = 80.0f;
-// 80 x 0.075 in single precision: closer than this the two circles count as one.
-constexpr float kCirclesCoincide = 6.0000002f;
+// 80 x 0.075 with 0.075 in single precision, kept in double precision (in single precision it would
+// round to 6 itself): closer than this the two circles count as one, 6 apart included.
+constexpr double kCirclesCoincide = 80.0 * static_cast<double>(0.075f);
 constexpr float kLineUpAngle = 0.18325958f;  // 10.5 degrees
 constexpr float kFineTurn = 0.08726646f;     // 5 degrees
 constexpr float kModerateTurn = 0.21816616f; // 12.5 degrees
@@ -48,7 +49,7 @@ EntryPlaneMoveToDirection::LineUp EntryPlaneMoveToDirection::lineUp(const zarn::
     // While circling, the height is taken over the aircraft's distance from the origin (at least 1).
     const float from = std::max(length(zarn::Vec3(position)), 1.0f);
     const zarn::Vec3 circling(nF.x, (height - position.y) / from, nF.y);
-    if (e < kCirclesCoincide) {
+    if (static_cast<double>(e) < kCirclesCoincide) {
         out.wanted = circling;
         out.turnError = 0.0f;
         out.status = 2;
