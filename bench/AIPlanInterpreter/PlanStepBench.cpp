@@ -1,7 +1,9 @@
 // One AI step of 64 soldier bots' waypoint plans (stand up, then walk a 20-point path) through the
 // soldier's interpreter, beside a plain loop in the same run that computes the same steering from
-// the same positions and writes the same inputs into 64 records. Goal: at most 2 times the plain
-// loop per bot and step, and no heap allocation per step once warm.
+// the same positions and writes the same inputs into 64 records; and one AI step of 64 aircraft
+// bots' moves to a point through the aircraft's interpreter, beside a plain loop that reads the same
+// frames, speeds and heights ahead from the bodies and flies the same law into 64 records. Goal: at
+// most 2 times the plain loop per bot and step, and no heap allocation per step once warm.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -26,6 +28,11 @@
 #include "AIPlanInterpreter/Main/EntryInfanteryMoveTo.h"
 #include "AIPlanInterpreter/Main/EntrySoldierPose.h"
 #include "AIPlanInterpreter/Main/MouseControl.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveTo.h"
+#include "AIPlanInterpreter/Main/PlaneControl.h"
+#include "AIBotActionPlan/BAPAMoveTo3d.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
 #include "../AllocationCount.h"
 #include "Engine/Io/PlayerInput.h"
 #include "AIBot/SensingStandIns.h"
@@ -192,6 +199,143 @@ void BM_SoldierPlanStep(benchmark::State& state) {
     state.counters["bot0_throttle"] = squad.bots[0]->getPlayerInput()->mValues[io::PIThrottle];
 }
 BENCHMARK(BM_SoldierPlanStep);
+
+// ---- Aircraft ------------------------------------------------------------------------------------
+
+// An aircraft's body: its frame and the physics node whose speeds the benchmark sets.
+class Airframe final : public standin::ObjectStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    vosk::zarn::world::PhysicsNode motion;
+};
+
+// A pilot alive from the start: its player is the benchmark's.
+struct Pilot final : BotMain {
+    Pilot() : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    bool isJustSpawned() override { return false; }
+};
+
+constexpr float kClearance = 100.0f;
+
+// 64 airborne aircraft at 300 over flat ground, 50 apart, flying north at 40 and turning gently,
+// each moving to a point 2000 ahead and 800 to its side.
+struct Flight {
+    Flight() {
+        informationManager = &table;
+        aiTemplate = std::make_shared<AITemplate>("Aircraft");
+        aiTemplate->types = 1 << ITAir;
+        aiTemplate->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 50.0f;
+        aiTemplate->addPlugIn(mobile);
+        auto controls = std::make_shared<AITemplateControlInfo3d>();
+        controls->driveThrottleControl = io::PIThrottle;
+        controls->driveTurnControl = io::PIYaw;
+        controls->drivePitchControl = io::PIPitch;
+        controls->driveRollControl = io::PIRoll;
+        controls->maxClimbAngle = 0.5f;
+        controls->maxRollAngle = 0.8f;
+        aiTemplate->addPlugIn(controls);
+        interpreter.addEntry(&fly);
+        for (int i = 0; i < kBots; ++i) {
+            bodies.push_back(std::make_unique<Airframe>());
+            Airframe& body = *bodies.back();
+            body.mPhysicsNodeComp = &body.motion;
+            body.setAbsolutePosition(Pos3(100.0f + 50.0f * float(i % 8), 300.0f, 100.0f + 50.0f * float(i / 8)));
+            body.motion.setPositionalSpeed(vosk::zarn::Vec3(0.0f, 0.0f, 40.0f));
+            body.motion.setRotationalSpeed(vosk::zarn::Vec3(0.0f, 0.05f, 0.0f));
+            auto* object = static_cast<AIObject*>(aiTemplate->createObject(1, &body));
+            body.mAIObjectComp = object;
+            objects.push_back(object);
+            bots.push_back(std::make_unique<Pilot>());
+            Pilot& bot = *bots.back();
+            bot.setCurrentEquipment(object->getInformation(1));
+            bot.setPlanInterpreter(&interpreter);
+            bot.event_airborn();
+            bot.getPlayerInput()->mMappedSet = ~0ull;
+            const Pos3& at = body.getAbsolutePosition();
+            const Pos3 goal(at.x + (i % 2 == 0 ? 800.0f : -800.0f), 300.0f, at.z + 2000.0f);
+            plans.push_back(new BAPAMoveTo3d(&bot, goal, goal, 50.0f, 50.0f, new BAPConFalse, 0, kClearance, 1));
+        }
+    }
+    ~Flight() {
+        for (BotScript* plan : plans) delete plan;
+        bots.clear();
+        for (AIObject* object : objects) object->release();
+        informationManager = nullptr;
+    }
+    void step() {
+        for (int i = 0; i < kBots; ++i) {
+            bool success = true, finished = false;
+            interpreter.execute(plans[i], bots[i].get(), success, finished);
+        }
+    }
+
+    InformationManager table;
+    std::shared_ptr<AITemplate> aiTemplate;
+    BAPInterpreter interpreter{31};
+    EntryPlaneMoveTo fly;
+    std::vector<std::unique_ptr<Airframe>> bodies;
+    std::vector<AIObject*> objects;
+    std::vector<std::unique_ptr<Pilot>> bots;
+    std::vector<BotScript*> plans;
+};
+
+// The same flight written plainly: each aircraft's frame, velocity and the least of its heights along
+// 100 ahead (ten samples, over the ground at 0) from its body, the direction to its point, and the
+// same law into a record of its own.
+void plainFlight(Flight& flight, std::array<io::PlayerInput, kBots>& records) {
+    const vosk::zarn::Vec3 none(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < kBots; ++i) {
+        Airframe& body = *flight.bodies[i];
+        const Mat4& m = body.getAbsoluteTransformation();
+        const vosk::zarn::Vec3 v = body.motion.getPositionalSpeed();
+        const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        float lowest = m[13];
+        for (int k = 2; k <= 10; ++k) lowest = std::fmin(lowest, m[13] + v.y * 100.0f / speed * float(k) / 10.0f);
+        const Pos3& goal = *static_cast<BAPAMoveTo3d*>(flight.plans[i])->getFirstPoint();
+        const float dx = goal.x - m[12], dy = goal.y - m[13], dz = goal.z - m[14];
+        const float r = std::sqrt(dx * dx + dy * dy + dz * dz);
+        Information* info = informationManager->getInformation(flight.bots[i]->getCurrentEquipment());
+        PlaneControl::towardsDirection(vosk::zarn::Vec3(dx / r, dy / r, dz / r), r, &records[i], m,
+                                       kClearance - lowest, kClearance, false, none, none, none,
+                                       static_cast<IPIMobile*>(info->getPlugIn(IPTMobile)),
+                                       static_cast<IPIControlInfo*>(info->getPlugIn(IPTControlInfo)), 1.0f, speed,
+                                       false);
+        benchmark::DoNotOptimize(records[i]);
+    }
+}
+
+void BM_PlanePlanStep(benchmark::State& state) {
+    Flight flight;
+    std::array<io::PlayerInput, kBots> records{};
+    for (io::PlayerInput& record : records) record.mMappedSet = ~0ull;
+    for (int warm = 0; warm < 3; ++warm) flight.step();
+    double interpreted = 0.0, plain = 0.0;
+    uint64_t allocations = 0, steps = 0;
+    for (auto _ : state) {
+        const uint64_t before = gAllocations.load();
+        auto t0 = Clock::now();
+        flight.step();
+        auto t1 = Clock::now();
+        allocations += gAllocations.load() - before;
+        auto t2 = Clock::now();
+        plainFlight(flight, records);
+        auto t3 = Clock::now();
+        interpreted += seconds(t0, t1);
+        plain += seconds(t2, t3);
+        ++steps;
+    }
+    state.counters["ns_per_bot_step"] = steps > 0 ? interpreted / double(steps * kBots) * 1e9 : 0.0;
+    state.counters["ratio_to_plain_loop"] = plain > 0.0 ? interpreted / plain : 0.0;
+    state.counters["goal_ratio"] = 2.0;
+    state.counters["heap_calls_per_step"] = steps > 0 ? double(allocations) / double(steps) : 0.0;
+    state.counters["bot0_yaw"] = flight.bots[0]->getPlayerInput()->mValues[io::PIYaw];
+    state.counters["plain0_yaw"] = records[0].mValues[io::PIYaw];
+}
+BENCHMARK(BM_PlanePlanStep);
 
 }  // namespace
 
