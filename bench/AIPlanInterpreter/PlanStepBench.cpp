@@ -173,20 +173,21 @@ void plainSteering(Squad& squad, std::array<io::PlayerInput, kBots>& records) {
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-void BM_SoldierPlanStep(benchmark::State& state) {
-    Squad squad;
-    std::array<io::PlayerInput, kBots> records{};
-    for (int warm = 0; warm < 3; ++warm) squad.step();
+// Three warm steps, then each iteration an interpreted step and the plain loop, timed apart, with
+// the heap calls of the interpreted one counted.
+template <class Interpreted, class Plain>
+void measureSteps(benchmark::State& state, Interpreted interpretedStep, Plain plainStep) {
+    for (int warm = 0; warm < 3; ++warm) interpretedStep();
     double interpreted = 0.0, plain = 0.0;
     uint64_t allocations = 0, steps = 0;
     for (auto _ : state) {
         const uint64_t before = gAllocations.load();
         auto t0 = Clock::now();
-        squad.step();
+        interpretedStep();
         auto t1 = Clock::now();
         allocations += gAllocations.load() - before;
         auto t2 = Clock::now();
-        plainSteering(squad, records);
+        plainStep();
         auto t3 = Clock::now();
         interpreted += seconds(t0, t1);
         plain += seconds(t2, t3);
@@ -196,6 +197,12 @@ void BM_SoldierPlanStep(benchmark::State& state) {
     state.counters["ratio_to_plain_loop"] = plain > 0.0 ? interpreted / plain : 0.0;
     state.counters["goal_ratio"] = 2.0;
     state.counters["heap_calls_per_step"] = steps > 0 ? double(allocations) / double(steps) : 0.0;
+}
+
+void BM_SoldierPlanStep(benchmark::State& state) {
+    Squad squad;
+    std::array<io::PlayerInput, kBots> records{};
+    measureSteps(state, [&] { squad.step(); }, [&] { plainSteering(squad, records); });
     state.counters["bot0_throttle"] = squad.bots[0]->getPlayerInput()->mValues[io::PIThrottle];
 }
 BENCHMARK(BM_SoldierPlanStep);
@@ -312,26 +319,7 @@ void BM_PlanePlanStep(benchmark::State& state) {
     Flight flight;
     std::array<io::PlayerInput, kBots> records{};
     for (io::PlayerInput& record : records) record.mMappedSet = ~0ull;
-    for (int warm = 0; warm < 3; ++warm) flight.step();
-    double interpreted = 0.0, plain = 0.0;
-    uint64_t allocations = 0, steps = 0;
-    for (auto _ : state) {
-        const uint64_t before = gAllocations.load();
-        auto t0 = Clock::now();
-        flight.step();
-        auto t1 = Clock::now();
-        allocations += gAllocations.load() - before;
-        auto t2 = Clock::now();
-        plainFlight(flight, records);
-        auto t3 = Clock::now();
-        interpreted += seconds(t0, t1);
-        plain += seconds(t2, t3);
-        ++steps;
-    }
-    state.counters["ns_per_bot_step"] = steps > 0 ? interpreted / double(steps * kBots) * 1e9 : 0.0;
-    state.counters["ratio_to_plain_loop"] = plain > 0.0 ? interpreted / plain : 0.0;
-    state.counters["goal_ratio"] = 2.0;
-    state.counters["heap_calls_per_step"] = steps > 0 ? double(allocations) / double(steps) : 0.0;
+    measureSteps(state, [&] { flight.step(); }, [&] { plainFlight(flight, records); });
     state.counters["bot0_yaw"] = flight.bots[0]->getPlayerInput()->mValues[io::PIYaw];
     state.counters["plain0_yaw"] = records[0].mValues[io::PIYaw];
 }

@@ -61,18 +61,7 @@ struct Plane : VehicleFixture {
         fly(Pos3(0.0f, 500.0f, 0.0f), Vec3(0.0f, 0.0f, 30.0f));
     }
     // The body's record as an aircraft with the fixture's templates.
-    unsigned aircraft(Body& body) {
-        auto aiTemplate = std::make_shared<ai::AITemplate>("Aircraft");
-        aiTemplate->types = 1 << ai::ITAir;
-        aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
-        aiTemplate->addPlugIn(mobile);
-        aiTemplate->addPlugIn(control);
-        auto* aiObject = static_cast<ai::AIObject*>(aiTemplate->createObject(1, &body));
-        body.mAIObjectComp = aiObject;
-        objects.push_back(aiObject);
-        templates.push_back(aiTemplate);
-        return aiObject->getInformation(1);
-    }
+    unsigned aircraft(Body& body) { return give(body, true, 1 << ai::ITAir); }
     // Level, nose along +z, at the place with the velocity.
     void fly(const Pos3& at, const Vec3& velocity, const Vec3& omega = Vec3(0.0f, 0.0f, 0.0f)) {
         jeep.setAbsoluteTransformation(planeFrame(Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), at));

@@ -5,26 +5,16 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/PlaneControl.h"
 #include "AIPlanInterpreter/Main/PlaneFlight.h"
-#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
 
 bool EntryPlaneMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed("AIPlanInterpreter/EntryPlaneMoveTo", __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo3d*>(statement);
-    if (move == nullptr || bot == nullptr) {
-        success = false;
-        finished = true;
-        return false;
-    }
-    planeBreakRule(*move, bot, success, finished);
-    Information* info = vehicleInformationOf(bot);
-    if (info == nullptr) {
-        success = false;
-        finished = true;
-        return true;
-    }
+    auto* move = startFlight<BAPAMoveTo3d>(statement, bot, success, finished);
+    if (move == nullptr) return false;
+    Information* info = flyingRecord(bot, false, success, finished);
+    if (info == nullptr) return true;
     success = PlaneControl::towardsPoint(bot, info, *move->getFirstPoint(), 1.0f, move->getLastDof(),
                                          move->getLastRight(), move->getLastUp(), move->getMinAltitude(),
                                          bot->getPlayerInput());

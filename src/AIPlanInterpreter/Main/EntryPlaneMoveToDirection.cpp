@@ -10,7 +10,6 @@
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIPlanInterpreter/Main/FlightMath.h"
 #include "AIPlanInterpreter/Main/PlaneFlight.h"
-#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 
@@ -105,24 +104,20 @@ EntryPlaneMoveToDirection::Errors EntryPlaneMoveToDirection::attitudeErrors(cons
 
 bool EntryPlaneMoveToDirection::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed("AIPlanInterpreter/EntryPlaneMoveToDirection", __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo3dDirection*>(statement);
+    // The first step fixes the point and the heading before anything reads them.
+    if (auto* fresh = dynamic_cast<BAPAMoveTo3dDirection*>(statement)) fresh->setUp(bot);
+    auto* move = startFlight<BAPAMoveTo3dDirection>(statement, bot, success, finished);
     zarn::io::PlayerInput* input = bot != nullptr ? bot->getPlayerInput() : nullptr;
     if (move == nullptr || input == nullptr) {
         success = false;
         finished = true;
         return false;
     }
-    move->setUp(bot);
-    planeBreakRule(*move, bot, success, finished);
     float yaw = input->value(zarn::io::PIYaw), pitch = input->value(zarn::io::PIPitch),
           roll = input->value(zarn::io::PIRoll);
-    Information* info = vehicleInformationOf(bot);
-    IPIMobile* mobile = info != nullptr ? planeMobile(*info) : nullptr;
-    if (mobile == nullptr) {
-        success = false;
-        finished = true;
-        return true;
-    }
+    Information* info = flyingRecord(bot, true, success, finished);
+    if (info == nullptr) return true;
+    IPIMobile* mobile = planeMobile(*info);
     const zarn::Mat4 m = info->getTransformation();
     const zarn::Vec3 r = row(m, 0), u = row(m, 1), f = row(m, 2);
     const zarn::Pos3 p = info->getPosition();

@@ -43,14 +43,9 @@ float speedMatchingThrottle(BAPAMoveTo3dObject& move, Information& info, Informa
 
 bool EntryPlaneMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed("AIPlanInterpreter/EntryPlaneMoveToObject", __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo3dObject*>(statement);
-    if (move == nullptr || bot == nullptr) {
-        success = false;
-        finished = true;
-        return false;
-    }
-    planeBreakRule(*move, bot, success, finished);
-    Information* info = vehicleInformationOf(bot);
+    auto* move = startFlight<BAPAMoveTo3dObject>(statement, bot, success, finished);
+    if (move == nullptr) return false;
+    Information* info = flyingRecord(bot, false, success, finished);
     Information* target = resolvedInformation(move->getObject());
     if (info == nullptr || target == nullptr) {
         success = false;

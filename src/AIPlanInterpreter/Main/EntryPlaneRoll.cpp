@@ -6,7 +6,6 @@
 #include "AIPlanInterpreter/Main/FlightMath.h"
 #include "AIPlanInterpreter/Main/PlaneControl.h"
 #include "AIPlanInterpreter/Main/PlaneFlight.h"
-#include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 
@@ -14,20 +13,11 @@ namespace vosk::qv::ai {
 
 bool EntryPlaneRoll::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed("AIPlanInterpreter/EntryPlaneRoll", __LINE__);
-    auto* roll = dynamic_cast<BAPARoll3d*>(statement);
-    if (roll == nullptr || bot == nullptr) {
-        success = false;
-        finished = true;
-        return false;
-    }
-    planeBreakRule(*roll, bot, success, finished);
-    Information* info = vehicleInformationOf(bot);
-    IPIMobile* mobile = info != nullptr ? planeMobile(*info) : nullptr;
-    if (mobile == nullptr) {
-        success = false;
-        finished = true;
-        return true;
-    }
+    auto* roll = startFlight<BAPARoll3d>(statement, bot, success, finished);
+    if (roll == nullptr) return false;
+    Information* info = flyingRecord(bot, true, success, finished);
+    if (info == nullptr) return true;
+    IPIMobile* mobile = planeMobile(*info);
     const zarn::Mat4 m = info->getTransformation();
     const float deficit = roll->getMinAltitude() - planeHeightAhead(*info, *mobile);
     // The roll target leads the line.

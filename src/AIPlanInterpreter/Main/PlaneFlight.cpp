@@ -3,6 +3,7 @@
 #include "AIBotActionPlan/BAPFlightMemory.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/FlightMath.h"
+#include "AIPlanInterpreter/Main/VehicleEntries.h"
 
 namespace vosk::qv::ai {
 
@@ -16,6 +17,14 @@ void storeFlightMemory(BAPFlightMemory& memory, Information& info, bool height) 
 
 float planeHeightAhead(Information& info, const IPIMobile& mobile) {
     return info.getAltitude(flight::scaled(mobile.getSpeed(), 10.0f));
+}
+
+Information* flyingRecord(Bot* bot, bool withMobile, bool& success, bool& finished) {
+    Information* info = vehicleInformationOf(bot);
+    if (info != nullptr && (!withMobile || planeMobile(*info) != nullptr)) return info;
+    success = false;
+    finished = true;
+    return nullptr;
 }
 
 IPIMobile* planeMobile(Information& info) { return static_cast<IPIMobile*>(info.getPlugIn(IPTMobile)); }

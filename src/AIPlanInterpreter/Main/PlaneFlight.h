@@ -8,6 +8,7 @@ namespace vosk::qv::ai {
 
 class BAPFlightMemory;
 class Bot;
+class BotScript;
 class Information;
 class IPIMobile;
 
@@ -20,6 +21,23 @@ void planeBreakRule(Statement& statement, Bot* bot, bool& success, bool& finishe
         finished = false;
     }
 }
+
+// The statement a flying entry runs, after the break rule; null (failed and finished) for another
+// statement or no bot.
+template <class Statement>
+Statement* startFlight(BotScript* script, Bot* bot, bool& success, bool& finished) {
+    auto* statement = dynamic_cast<Statement*>(script);
+    if (statement == nullptr || bot == nullptr) {
+        success = false;
+        finished = true;
+        return nullptr;
+    }
+    planeBreakRule(*statement, bot, success, finished);
+    return statement;
+}
+// The record of the bot's aircraft (with its mobile plug-in when `withMobile`); null, failed and
+// finished, without.
+Information* flyingRecord(Bot* bot, bool withMobile, bool& success, bool& finished);
 
 // The aircraft's forward, up and right (rows 2, 1, 0 of its transformation) and, with `height`,
 // its y become the statement's memory of the last step.
