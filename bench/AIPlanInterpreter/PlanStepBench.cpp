@@ -61,6 +61,23 @@ struct ViewingBot final : BotMain {
     Body& body;
 };
 
+// One AI step of every bot's plan through the group's interpreter.
+template <class Group>
+void stepBots(Group& group) {
+    for (int i = 0; i < kBots; ++i) {
+        bool success = true, finished = false;
+        group.interpreter.execute(group.plans[i], group.bots[i].get(), success, finished);
+    }
+}
+// The plans go, then the bots and their AI objects, and the information table.
+template <class Group>
+void endBots(Group& group) {
+    for (BotScript* plan : group.plans) delete plan;
+    group.bots.clear();
+    for (AIObject* object : group.objects) object->release();
+    informationManager = nullptr;
+}
+
 // 64 soldiers on flat open ground, 10 apart, facing north, each with the sample's plan to a goal 41
 // away a little east of north along a 20-point path, so that each walks.
 struct Squad {
@@ -120,19 +137,9 @@ struct Squad {
             path.mGoalXZ = Pos2(float(last.getX()), float(last.getZ()));
         }
     }
-    ~Squad() {
-        for (BotScript* plan : plans) delete plan;
-        bots.clear();
-        for (AIObject* object : objects) object->release();
-        informationManager = nullptr;
-    }
+    ~Squad() { endBots(*this); }
     // One AI step of every bot's plan.
-    void step() {
-        for (int i = 0; i < kBots; ++i) {
-            bool success = true, finished = false;
-            interpreter.execute(plans[i], bots[i].get(), success, finished);
-        }
-    }
+    void step() { stepBots(*this); }
 
     AIPathfinding service;
     InformationManager table;
@@ -267,18 +274,8 @@ struct Flight {
             plans.push_back(new BAPAMoveTo3d(&bot, goal, goal, 50.0f, 50.0f, new BAPConFalse, 0, kClearance, 1));
         }
     }
-    ~Flight() {
-        for (BotScript* plan : plans) delete plan;
-        bots.clear();
-        for (AIObject* object : objects) object->release();
-        informationManager = nullptr;
-    }
-    void step() {
-        for (int i = 0; i < kBots; ++i) {
-            bool success = true, finished = false;
-            interpreter.execute(plans[i], bots[i].get(), success, finished);
-        }
-    }
+    ~Flight() { endBots(*this); }
+    void step() { stepBots(*this); }
 
     InformationManager table;
     std::shared_ptr<AITemplate> aiTemplate;
