@@ -195,7 +195,7 @@ TEST_F(AIModule, InterpreterEntriesByName) {
     EXPECT_EQ(trigger->getTargetId(), qv::ai::BAPSTTrigger);
     EXPECT_EQ(reset->getTargetId(), qv::ai::BAPSTResetControls);
     EXPECT_EQ(console.getBAPEntryFromName("trigger"), nullptr);
-    // The wheeled and tracked vehicles' and the boats' entries, each for its kind of statement.
+    // The wheeled and tracked vehicles', the boats' and the aircraft's entries, each for its kind of statement.
     const struct {
         const char* name;
         qv::ai::BAPStatementType kind;
@@ -211,6 +211,9 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         {"BoatMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"BoatResetControls", qv::ai::BAPSTResetControls},
         {"MoveToMediumBoat", qv::ai::BAPSTMoveTo},    {"MoveToObjectMediumBoat", qv::ai::BAPSTMoveToObject},
         {"MouseTurretAimAt", qv::ai::BAPSTAimAt}, {"KeyTurretAimAt", qv::ai::BAPSTAimAt},
+        {"PlaneMoveTo", qv::ai::BAPSTMoveTo},         {"PlaneMoveToDirection", qv::ai::BAPSTMoveToDirection},
+        {"PlaneMoveToObject", qv::ai::BAPSTMoveToObject}, {"PlaneAimAt", qv::ai::BAPSTAimAt},
+        {"PlaneResetControls", qv::ai::BAPSTResetControls}, {"PlaneRoll", qv::ai::BAPSTRoll3d},
     };
     for (const auto& e : vehicleEntries) {
         qv::ai::BAPEntry* entry = console.getBAPEntryFromName(e.name);

@@ -350,7 +350,9 @@ TEST(PlaneLineUp, TheCirclesDecideTheStatus) {
         const auto line =
             ai::EntryPlaneMoveToDirection::lineUp(Pos3(0, 300, 0), north, k.first, north, 300, k.status);
         EXPECT_EQ(line.status, k.expected) << k.what;
-        if (k.turn >= 0) EXPECT_NEAR(line.turnError, k.turn, 1e-5f) << k.what;
+        if (k.turn >= 0) {
+            EXPECT_NEAR(line.turnError, k.turn, 1e-5f) << k.what;
+        }
         EXPECT_NEAR(std::sqrt(line.wanted.x * line.wanted.x + line.wanted.y * line.wanted.y +
                               line.wanted.z * line.wanted.z),
                     1.0f, 1e-5f)
