@@ -9,6 +9,10 @@
 // through the move statement, asks the same ground, builds the same frame and writes it to the
 // body. The bodies are put back where they started after each step (outside the timing), so that
 // every step walks. Same goals.
+//
+// And one AI step of 64 aircraft bots' moves to a point through the aircraft's interpreter, beside
+// a plain loop that reads the same frames, speeds and heights ahead from the bodies and flies the
+// same law into 64 records. Same goals.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -39,6 +43,11 @@
 #include "AIPlanInterpreter/Main/EntryMoveToMediumSoldier.h"
 #include "AIPlanInterpreter/Main/EntrySoldierPose.h"
 #include "AIPlanInterpreter/Main/MouseControl.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveTo.h"
+#include "AIPlanInterpreter/Main/PlaneControl.h"
+#include "AIBotActionPlan/BAPAMoveTo3d.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
+#include "Engine/WorldPhysics/PhysicsNode.h"
 #include "../AllocationCount.h"
 #include "Engine/Io/PlayerInput.h"
 #include "AIBot/SensingStandIns.h"
@@ -81,6 +90,23 @@ struct FlatGround final : IAIEnvironment {};
 // What the bots are: soldiers walking at full detail through their input, or soldiers or jeeps
 // carried at medium or light detail.
 enum class Kind { Soldier, Jeep };
+
+// One AI step of every bot's plan through the group's interpreter.
+template <class Group>
+void stepBots(Group& group) {
+    for (int i = 0; i < kBots; ++i) {
+        bool success = true, finished = false;
+        group.interpreter.execute(group.plans[i], group.bots[i].get(), success, finished);
+    }
+}
+// The plans go, then the bots and their AI objects, and the information table.
+template <class Group>
+void endBots(Group& group) {
+    for (BotScript* plan : group.plans) delete plan;
+    group.bots.clear();
+    for (AIObject* object : group.objects) object->release();
+    informationManager = nullptr;
+}
 
 // 64 soldiers (or jeeps) on flat open ground, 10 apart, facing north, each with the sample's plan to
 // a goal 41 away a little east of north along a 20-point path (a strategic path of the same points
@@ -157,19 +183,9 @@ struct Squad {
             path.mGoalXZ = Pos2(float(last.getX()), float(last.getZ()));
         }
     }
-    ~Squad() {
-        for (BotScript* plan : plans) delete plan;
-        bots.clear();
-        for (AIObject* object : objects) object->release();
-        informationManager = nullptr;
-    }
+    ~Squad() { endBots(*this); }
     // One AI step of every bot's plan.
-    void step() {
-        for (int i = 0; i < kBots; ++i) {
-            bool success = true, finished = false;
-            interpreter.execute(plans[i], bots[i].get(), success, finished);
-        }
-    }
+    void step() { stepBots(*this); }
     // Every body back where it started.
     void putBack() {
         for (int i = 0; i < kBots; ++i) bodies[i]->setAbsoluteTransformation(starts[i]);
@@ -302,12 +318,12 @@ void plainCarrying(Squad& squad) {
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-// Times the squad's interpreted step beside the plain loop, each iteration, with `after` run after
-// each (outside the timing), and sets the counters.
-template <class Plain, class After>
-void timeBesidePlain(benchmark::State& state, Squad& squad, Plain plainLoop, After after) {
+// Three warm steps, then each iteration an interpreted step and the plain loop, timed apart, with
+// `after` run after each (outside the timing) and the heap calls of the interpreted one counted.
+template <class Interpreted, class Plain, class After>
+void measureSteps(benchmark::State& state, Interpreted interpretedStep, Plain plainStep, After after) {
     for (int warm = 0; warm < 3; ++warm) {
-        squad.step();
+        interpretedStep();
         after();
     }
     double interpreted = 0.0, plain = 0.0;
@@ -315,12 +331,12 @@ void timeBesidePlain(benchmark::State& state, Squad& squad, Plain plainLoop, Aft
     for (auto _ : state) {
         const uint64_t before = gAllocations.load();
         auto t0 = Clock::now();
-        squad.step();
+        interpretedStep();
         auto t1 = Clock::now();
         allocations += gAllocations.load() - before;
         after();
         auto t2 = Clock::now();
-        plainLoop();
+        plainStep();
         auto t3 = Clock::now();
         after();
         interpreted += seconds(t0, t1);
@@ -336,7 +352,7 @@ void timeBesidePlain(benchmark::State& state, Squad& squad, Plain plainLoop, Aft
 void BM_SoldierPlanStep(benchmark::State& state) {
     Squad squad;
     std::array<io::PlayerInput, kBots> records{};
-    timeBesidePlain(state, squad, [&] { plainSteering(squad, records); }, [] {});
+    measureSteps(state, [&] { squad.step(); }, [&] { plainSteering(squad, records); }, [] {});
     state.counters["bot0_throttle"] = squad.bots[0]->getPlayerInput()->mValues[io::PIThrottle];
 }
 BENCHMARK(BM_SoldierPlanStep);
@@ -344,7 +360,7 @@ BENCHMARK(BM_SoldierPlanStep);
 // The carried rows: the interpreted step, then the plain one from the same places.
 void carriedRow(benchmark::State& state, Kind kind, BotLodLevel level) {
     Squad squad(kind, level);
-    timeBesidePlain(state, squad, [&] { plainCarrying(squad); }, [&] { squad.putBack(); });
+    measureSteps(state, [&] { squad.step(); }, [&] { plainCarrying(squad); }, [&] { squad.putBack(); });
     squad.step();
     const Pos3 at = squad.bodies[0]->getAbsolutePosition();
     state.counters["bot0_step"] = std::hypot(at.x - squad.starts[0][12], at.z - squad.starts[0][14]);
@@ -357,6 +373,114 @@ BENCHMARK(BM_SoldierMediumPlanStep);
 BENCHMARK(BM_SoldierLightPlanStep);
 BENCHMARK(BM_JeepMediumPlanStep);
 BENCHMARK(BM_JeepLightPlanStep);
+
+// ---- Aircraft ------------------------------------------------------------------------------------
+
+// An aircraft's body: its frame and the physics node whose speeds the benchmark sets.
+class Airframe final : public standin::ObjectStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    vosk::zarn::world::PhysicsNode motion;
+};
+
+// A pilot alive from the start: its player is the benchmark's.
+struct Pilot final : BotMain {
+    Pilot() : BotMain(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    bool isJustSpawned() override { return false; }
+};
+
+constexpr float kClearance = 100.0f;
+
+// 64 airborne aircraft at 300 over flat ground, 50 apart, flying north at 40 and turning gently,
+// each moving to a point 2000 ahead and 800 to its side.
+struct Flight {
+    Flight() {
+        informationManager = &table;
+        aiTemplate = std::make_shared<AITemplate>("Aircraft");
+        aiTemplate->types = 1 << ITAir;
+        aiTemplate->addPlugIn(std::make_shared<AITemplatePhysical>());
+        auto mobile = std::make_shared<AITemplateMobile>();
+        mobile->maxSpeed = 50.0f;
+        aiTemplate->addPlugIn(mobile);
+        auto controls = std::make_shared<AITemplateControlInfo3d>();
+        controls->driveThrottleControl = io::PIThrottle;
+        controls->driveTurnControl = io::PIYaw;
+        controls->drivePitchControl = io::PIPitch;
+        controls->driveRollControl = io::PIRoll;
+        controls->maxClimbAngle = 0.5f;
+        controls->maxRollAngle = 0.8f;
+        aiTemplate->addPlugIn(controls);
+        interpreter.addEntry(&fly);
+        for (int i = 0; i < kBots; ++i) {
+            bodies.push_back(std::make_unique<Airframe>());
+            Airframe& body = *bodies.back();
+            body.mPhysicsNodeComp = &body.motion;
+            body.setAbsolutePosition(Pos3(100.0f + 50.0f * float(i % 8), 300.0f, 100.0f + 50.0f * float(i / 8)));
+            body.motion.setPositionalSpeed(vosk::zarn::Vec3(0.0f, 0.0f, 40.0f));
+            body.motion.setRotationalSpeed(vosk::zarn::Vec3(0.0f, 0.05f, 0.0f));
+            auto* object = static_cast<AIObject*>(aiTemplate->createObject(1, &body));
+            body.mAIObjectComp = object;
+            objects.push_back(object);
+            bots.push_back(std::make_unique<Pilot>());
+            Pilot& bot = *bots.back();
+            bot.setCurrentEquipment(object->getInformation(1));
+            bot.setPlanInterpreter(&interpreter);
+            bot.event_airborn();
+            bot.getPlayerInput()->mMappedSet = ~0ull;
+            const Pos3& at = body.getAbsolutePosition();
+            const Pos3 goal(at.x + (i % 2 == 0 ? 800.0f : -800.0f), 300.0f, at.z + 2000.0f);
+            plans.push_back(new BAPAMoveTo3d(&bot, goal, goal, 50.0f, 50.0f, new BAPConFalse, 0, kClearance, 1));
+        }
+    }
+    ~Flight() { endBots(*this); }
+    void step() { stepBots(*this); }
+
+    InformationManager table;
+    std::shared_ptr<AITemplate> aiTemplate;
+    BAPInterpreter interpreter{31};
+    EntryPlaneMoveTo fly;
+    std::vector<std::unique_ptr<Airframe>> bodies;
+    std::vector<AIObject*> objects;
+    std::vector<std::unique_ptr<Pilot>> bots;
+    std::vector<BotScript*> plans;
+};
+
+// The same flight written plainly: each aircraft's frame, velocity and the least of its heights along
+// 100 ahead (ten samples, over the ground at 0) from its body, the direction to its point, and the
+// same law into a record of its own.
+void plainFlight(Flight& flight, std::array<io::PlayerInput, kBots>& records) {
+    const vosk::zarn::Vec3 none(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < kBots; ++i) {
+        Airframe& body = *flight.bodies[i];
+        const Mat4& m = body.getAbsoluteTransformation();
+        const vosk::zarn::Vec3 v = body.motion.getPositionalSpeed();
+        const float speed = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        float lowest = m[13];
+        for (int k = 2; k <= 10; ++k) lowest = std::fmin(lowest, m[13] + v.y * 100.0f / speed * float(k) / 10.0f);
+        const Pos3& goal = *static_cast<BAPAMoveTo3d*>(flight.plans[i])->getFirstPoint();
+        const float dx = goal.x - m[12], dy = goal.y - m[13], dz = goal.z - m[14];
+        const float r = std::sqrt(dx * dx + dy * dy + dz * dz);
+        Information* info = informationManager->getInformation(flight.bots[i]->getCurrentEquipment());
+        PlaneControl::towardsDirection(vosk::zarn::Vec3(dx / r, dy / r, dz / r), r, &records[i], m,
+                                       kClearance - lowest, kClearance, false, none, none, none,
+                                       static_cast<IPIMobile*>(info->getPlugIn(IPTMobile)),
+                                       static_cast<IPIControlInfo*>(info->getPlugIn(IPTControlInfo)), 1.0f, speed,
+                                       false);
+        benchmark::DoNotOptimize(records[i]);
+    }
+}
+
+void BM_PlanePlanStep(benchmark::State& state) {
+    Flight flight;
+    std::array<io::PlayerInput, kBots> records{};
+    for (io::PlayerInput& record : records) record.mMappedSet = ~0ull;
+    measureSteps(state, [&] { flight.step(); }, [&] { plainFlight(flight, records); }, [] {});
+    state.counters["bot0_yaw"] = flight.bots[0]->getPlayerInput()->mValues[io::PIYaw];
+    state.counters["plain0_yaw"] = records[0].mValues[io::PIYaw];
+}
+BENCHMARK(BM_PlanePlanStep);
 
 }  // namespace
 

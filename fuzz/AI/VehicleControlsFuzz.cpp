@@ -5,9 +5,11 @@
 // own among them, the boat's medium-detail moves on water of any level), the moves that carry a
 // vehicle or a soldier (in any pose) at medium and light detail along path points and strategic
 // paths of any length and position, and the turn on the spot at medium detail, on walled and open
-// maps and bumpy ground. Every value written must be a finite number, every value held to a range
-// must stay in it, every manoeuvre status must be one of those the decision knows, every terrain
-// query must ask at finite coordinates, and a vehicle or soldier carried keeps a finite place.
+// maps and bumpy ground; and aircraft states, targets and content values (climb and roll limits,
+// regulator tuning, input numbers) through the plane control and the plane entries. Every value
+// written must be a finite number, every value held to a range must stay in it, every manoeuvre
+// status must be one of those the decision knows, every terrain query must ask at finite
+// coordinates, and a vehicle or soldier carried keeps a finite place.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -57,6 +59,19 @@
 #include "AIPlanInterpreter/Main/EntryTurnToMedium.h"
 #include "AIPlanInterpreter/Main/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/Main/TankControl.h"
+#include "AIPlanInterpreter/Main/EntryPlaneAimAt.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveToObject.h"
+#include "AIPlanInterpreter/Main/EntryPlaneResetControls.h"
+#include "AIPlanInterpreter/Main/EntryPlaneRoll.h"
+#include "AIPlanInterpreter/Main/PlaneControl.h"
+#include "AIBotActionPlan/BAPAAimAtObject3d.h"
+#include "AIBotActionPlan/BAPAAimAtPoint3d.h"
+#include "AIBotActionPlan/BAPAMoveTo3d.h"
+#include "AIBotActionPlan/BAPAMoveTo3dDirection.h"
+#include "AIBotActionPlan/BAPAMoveTo3dObject.h"
+#include "AIBotActionPlan/BAPARoll3d.h"
 #include "AIBotActionPlan/BAPAMoveToDirection.h"
 #include "AIBotActionPlan/BAPATurnTowardsDirection.h"
 #include "AIBotActionPlan/BAPConTrue.h"
@@ -268,6 +283,132 @@ void checkCarried(World& w) {
     }
 }
 
+// ---- Aircraft ------------------------------------------------------------------------------------
+
+// An aircraft of the input's making beside the world's vehicle, with its own pilot.
+struct Aircraft {
+    explicit Aircraft(World& w) {
+        plane.mPhysicsNodeComp = &motion;
+        auto aiTemplate = std::make_shared<ai::AITemplate>("Aircraft");
+        aiTemplate->types = 1 << ai::ITAir;
+        aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        aiTemplate->addPlugIn(mobile);
+        aiTemplate->addPlugIn(control);
+        auto* object = static_cast<ai::AIObject*>(aiTemplate->createObject(1, &plane));
+        plane.mAIObjectComp = object;
+        handle = object->getInformation(1);
+        templates = aiTemplate;
+        target = w.target;
+    }
+    Body plane;
+    vosk::zarn::world::PhysicsNode motion;
+    std::shared_ptr<ai::AITemplateMobile> mobile = std::make_shared<ai::AITemplateMobile>();
+    std::shared_ptr<ai::AITemplateControlInfo3d> control = std::make_shared<ai::AITemplateControlInfo3d>();
+    std::shared_ptr<ai::AITemplate> templates;
+    unsigned handle = 0, target = 0;
+    Driver pilot;
+};
+
+int anyDriveInput(FuzzedDataProvider& in, int usual) {
+    const int choices[] = {usual, usual, io::PINone, -1, 60, io::PIYaw};
+    return choices[in.ConsumeIntegralInRange<int>(0, 5)];
+}
+
+// Every value finite; the drive inputs, when they are the usual ones, within one.
+void checkFlight(Aircraft& a) {
+    const io::PlayerInput& input = *a.pilot.getPlayerInput();
+    for (float v : input.mValues) require(std::isfinite(v));
+    for (int control : {io::PIThrottle, io::PIYaw, io::PIPitch, io::PIRoll}) require(std::fabs(input.mValues[control]) <= 1.0f);
+}
+
+void flyAircraft(World& w, FuzzedDataProvider& in) {
+    static Aircraft* aircraft = new Aircraft(w);
+    Aircraft& a = *aircraft;
+    a.mobile->maxSpeed = anyValue(in);
+    a.control->driveThrottleControl = anyDriveInput(in, io::PIThrottle);
+    a.control->driveTurnControl = anyDriveInput(in, io::PIYaw);
+    a.control->drivePitchControl = anyDriveInput(in, io::PIPitch);
+    a.control->driveRollControl = anyDriveInput(in, io::PIRoll);
+    a.control->maxClimbAngle = anyValue(in);
+    a.control->maxRollAngle = anyValue(in);
+    a.control->pitchSensitivity = a.control->rollSensitivity = a.control->yawSensitivity = anyValue(in);
+    a.control->pitchLookAhead = a.control->rollLookAhead = a.control->yawLookAhead = anyValue(in);
+    a.control->pitchScale = a.control->rollScale = a.control->yawScale = anyValue(in);
+    // Any frame: rows of any direction and length, none included.
+    Mat4 m = Mat4::getIdentity();
+    if (in.ConsumeBool())
+        for (int i = 0; i < 12; ++i) m[i] = anyValue(in);
+    m[12] = anyValue(in), m[13] = anyValue(in), m[14] = anyValue(in);
+    a.plane.setAbsoluteTransformation(m);
+    a.motion.setPositionalSpeed(Vec3(anyValue(in), anyValue(in), anyValue(in)));
+    a.motion.setRotationalSpeed(Vec3(anyValue(in), anyValue(in), anyValue(in)));
+    a.pilot.setCurrentEquipment(in.ConsumeBool() ? a.handle : ai::kNoInformation);
+    if (in.ConsumeBool()) a.pilot.event_airborn();
+    io::PlayerInput& input = *a.pilot.getPlayerInput();
+    for (float& v : input.mValues) v = 0.0f;
+    const Pos3 goal(anyValue(in), anyValue(in), anyValue(in));
+    const float clearance = anyValue(in);
+    ai::BAPAMoveTo3d toPoint(&a.pilot, goal, goal, 50, 50, new ai::BAPConFalse, 0, clearance, 1);
+    ai::BAPAMoveTo3dDirection ahead(anyValue(in), 50, 50, new ai::BAPConFalse, 0, clearance, 1);
+    ai::BAPAMoveTo3dObject toObject(in.ConsumeBool() ? a.target : a.handle, anyValue(in), 50, 50, clearance,
+                                    new ai::BAPConFalse, 0, 1);
+    ai::BAPARoll3d roll(&a.pilot, in.ConsumeIntegralInRange<int>(-1, 2), anyValue(in), 50,
+                        in.ConsumeBool() ? static_cast<ai::BAPCondition*>(new ai::BAPConTrue) : new ai::BAPConFalse, 0,
+                        clearance, 1);
+    ai::BAPAAimAtPoint3d atPoint(goal, Pos3(0, 0, 0), new ai::BAPConFalse, 0, 1, clearance, 150);
+    ai::BAPAAimAtObject3d atObject(&a.pilot, a.target, Vec3(0, 0, 0), new ai::BAPConFalse, 0, 1, clearance, 150);
+    auto kind = std::make_shared<ai::WeaponTemplate>(0);
+    kind->exitVelocity = anyValue(in);
+    kind->gravityModifier = anyValue(in);
+    kind->drag = anyValue(in);
+    kind->indirect = in.ConsumeBool();
+    ai::AIWeapon* weapon = new ai::AIWeapon(kind, nullptr);
+    ai::EntryPlaneMoveTo moveTo;
+    ai::EntryPlaneMoveToDirection direction;
+    ai::EntryPlaneMoveToObject moveToObject;
+    ai::EntryPlaneAimAt aim;
+    ai::EntryPlaneResetControls reset;
+    ai::EntryPlaneRoll rolling;
+    const int rounds = in.ConsumeIntegralInRange<int>(1, 6);
+    for (int round = 0; round < rounds && in.remaining_bytes() > 0; ++round) {
+        bool success = true, finished = false;
+        switch (in.ConsumeIntegralInRange<int>(0, 6)) {
+        case 0: moveTo.execute(&toPoint, &a.pilot, success, finished); break;
+        case 1:
+            direction.execute(&ahead, &a.pilot, success, finished);
+            require(ahead.getStatus() >= 0 && ahead.getStatus() <= 2);
+            break;
+        case 2: moveToObject.execute(&toObject, &a.pilot, success, finished); break;
+        case 3:
+            rolling.execute(&roll, &a.pilot, success, finished);
+            require(std::isfinite(roll.getRollAngle()));
+            break;
+        case 4: aim.execute(in.ConsumeBool() ? static_cast<ai::BotScript*>(&atPoint) : &atObject, &a.pilot, success,
+                            finished);
+            break;
+        case 5: {
+            ai::BAPAResetControls single(io::PlayerInputMap(in.ConsumeIntegralInRange<int>(0, 63)), 1);
+            ai::BAPAResetControls groups(in.ConsumeBool(), in.ConsumeBool(), in.ConsumeBool(), 1);
+            reset.execute(in.ConsumeBool() ? &single : &groups, &a.pilot, success, finished);
+            require(success && finished);
+            break;
+        }
+        default:
+            if (ai::Information* info = w.table.getInformation(a.pilot.getCurrentEquipment())) {
+                auto* mobile = static_cast<ai::IPIMobile*>(info->getPlugIn(ai::IPTMobile));
+                ai::BAPAAimAt3d& at = in.ConsumeBool() ? static_cast<ai::BAPAAimAt3d&>(atPoint) : atObject;
+                const auto chosen = ai::EntryPlaneAimAt::firingDirection(at, &a.pilot, *info, *weapon, *mobile);
+                if (chosen.found)
+                    ai::PlaneControl::aimAtDirection(&a.pilot, info, chosen.direction, chosen.distance,
+                                                     chosen.throttle, clearance, at.getLastDof(), at.getLastRight(),
+                                                     at.getLastUp(), &input);
+            }
+        }
+        checkFlight(a);
+    }
+    weapon->release();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -433,6 +574,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         checkInputs(w);
     }
+    flyAircraft(w, in);
     w.sink.str(std::string());
     return 0;
 }

@@ -34,6 +34,14 @@ public:
     float getFailedAimAltitude() const { return mFailedAimAltitude; }
     void setFailedAimAltitude(float altitude) { mFailedAimAltitude = altitude; }
     bool isStarted() const { return true; }
+    // The aim angles of the weapon against the last solution (pi for each without one), and the
+    // speed the entry kept.
+    float getLastRollAngle() const { return mLastRoll; }
+    void setLastRollAngle(float angle) { mLastRoll = angle; }
+    float getLastPitchAngle() const { return mLastPitch; }
+    void setLastPitchAngle(float angle) { mLastPitch = angle; }
+    float getLastSpeed() const { return mLastSpeed; }
+    void setLastSpeed(float speed) { mLastSpeed = speed; }
 
     // The last solution.
     bool isAimVecValid() const { return mValid; }
@@ -64,6 +72,9 @@ private:
     zarn::Vec3 mOffset;
     float mMinAltitude;
     float mFailedAimAltitude;
+    float mLastRoll = 0.0f;
+    float mLastPitch = 0.0f;
+    float mLastSpeed = 0.0f;
     bool mValid = false;
     zarn::Vec3 mLastAimVec{0.0f, 0.0f, 0.0f};
     zarn::Vec3 mPredicted{0.0f, 0.0f, 0.0f};

@@ -12,14 +12,15 @@ BAPAMoveTo3d::BAPAMoveTo3d(Bot* bot, const zarn::Pos3& point, const zarn::Pos3& 
                            float maxArriveSpeed, BAPCondition* breakCondition, unsigned long long controls,
                            float minAltitude, int id)
     : BAPAction(id, controls),
-      BAPFlightMemory(zarn::Vec3(0.0f, 0.0f, 1.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(1.0f, 0.0f, 0.0f)),
+      BAPFlightMemory(zarn::Vec3(1.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 1.0f)),
       mMaxSpeed(maxSpeed), mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition),
       mFirstPoint(point), mMinAltitude(minAltitude) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
     Information* vehicle = bot != nullptr && informationManager != nullptr
                                ? informationManager->getInformation(bot->getCurrentEquipment())
                                : nullptr;
-    // The aircraft must be known when its move is made; without it the move starts level.
+    // The aircraft must be known when its move is made; without it the move keeps the start
+    // vectors of the move to an object, and its entry fails it at its first step.
     if (vehicle == nullptr) {
         reportAIAssertion("AIBotActionPlan/BAPAMoveTo3d", __LINE__, "pInfo", "");
         return;

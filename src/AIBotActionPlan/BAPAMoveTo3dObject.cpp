@@ -21,16 +21,19 @@ BAPAMoveTo3dObject::BAPAMoveTo3dObject(unsigned int object, float minDistance, f
       mMaxArriveSpeed(maxArriveSpeed), mBreakCondition(breakCondition), mMinAltitude(minAltitude) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
     const Information* target = record(object);
-    mObjectIsMobile = target != nullptr && (target->getPlugInFlags() & (1u << IPTMobile)) != 0;
+    mObjectIsMobile = target != nullptr && target->isMobile();
 }
 
 BAPAMoveTo3dObject::~BAPAMoveTo3dObject() { destroyOwned(mBreakCondition, this); }
 
 const zarn::Pos3* BAPAMoveTo3dObject::getFirstPoint() {
     checkpointPassed("AIBotActionPlan/BAPAMoveTo3dObject", 92);
-    // The objects' position estimates come with the knowledge base's mobile records; until then a
-    // moving object is flown to where it is.
-    if (Information* target = record(mObject)) mFirstPoint = target->getPosition();
+    Information* target = record(mObject);
+    if (target == nullptr) return &mFirstPoint;
+    // An object that moved when the statement was made is flown to where it is expected.
+    auto* mobile = mObjectIsMobile ? static_cast<IPIMobile*>(target->getPlugIn(IPTMobile)) : nullptr;
+    if (mobile != nullptr) mobile->getPositionEstimate(mFirstPoint);
+    else mFirstPoint = target->getPosition();
     return &mFirstPoint;
 }
 

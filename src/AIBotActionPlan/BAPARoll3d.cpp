@@ -13,14 +13,15 @@ namespace vosk::qv::ai {
 BAPARoll3d::BAPARoll3d(Bot* bot, int rollDirection, float rollAngle, float maxSpeed, BAPCondition* breakCondition,
                        unsigned long long controls, float minAltitude, int id)
     : BAPAction(id, controls),
-      BAPFlightMemory(zarn::Vec3(0.0f, 0.0f, 1.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(1.0f, 0.0f, 0.0f)),
+      BAPFlightMemory(zarn::Vec3(1.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 1.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 1.0f)),
       mMaxSpeed(maxSpeed), mRollAngle(rollAngle), mMinAltitude(minAltitude), mRollDirection(rollDirection),
       mBreakCondition(breakCondition) {
     if (mBreakCondition != nullptr) mBreakCondition->setOwner(this);
     Information* vehicle = bot != nullptr && informationManager != nullptr
                                ? informationManager->getInformation(bot->getCurrentEquipment())
                                : nullptr;
-    // The aircraft must be known when its roll is made; without it the roll starts level along z.
+    // The aircraft must be known when its roll is made; without it the roll keeps the start
+    // vectors of the move to an object, and its entry fails it at its first step.
     if (vehicle == nullptr) {
         reportAIAssertion("AIBotActionPlan/BAPARoll3d", __LINE__, "pInfo", "");
         return;

@@ -41,9 +41,9 @@ private:
     float mLastSpeed = 0.0f;
     float mMinAltitude;
     int mRollDirection;
-    zarn::Vec3 mOriginalDof{0.0f, 0.0f, 1.0f};
+    zarn::Vec3 mOriginalDof{1.0f, 0.0f, 0.0f};
     zarn::Vec3 mOriginalUp{0.0f, 1.0f, 0.0f};
-    zarn::Vec3 mOriginalRight{1.0f, 0.0f, 0.0f};
+    zarn::Vec3 mOriginalRight{0.0f, 0.0f, 1.0f};
     BAPCondition* mBreakCondition;
 };
 

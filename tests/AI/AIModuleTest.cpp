@@ -186,76 +186,69 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
 
 // The console's entry table holds one object of its own class per row, in the table's order, each
 // serving its kind of statement; names are matched exactly and a name gives the same object each
-// time. The aircraft's rows are made by the work that builds their entries: until
-// then each may be missing, and where present it stands in its place.
+// time.
 TEST_F(AIModule, TheEntryTableInItsOrder) {
     using Kind = qv::ai::BAPStatementType;
     const struct {
         const char* name;
         Kind kind;
-        bool pending;
     } rows[] = {
-        {"TankMoveTo", Kind::BAPSTMoveTo, false},
-        {"TankMoveToObject", Kind::BAPSTMoveToObject, false},
-        {"TankMoveToDirection", Kind::BAPSTMoveToDirection, false},
-        {"TankResetControls", Kind::BAPSTResetControls, false},
-        {"TankTurnTo", Kind::BAPSTTurn, false},
-        {"CarMoveTo", Kind::BAPSTMoveTo, false},
-        {"CarMoveToDirection", Kind::BAPSTMoveToDirection, false},
-        {"CarMoveToObject", Kind::BAPSTMoveToObject, false},
-        {"CarResetControls", Kind::BAPSTResetControls, false},
-        {"PlaneMoveTo", Kind::BAPSTMoveTo, true},
-        {"PlaneMoveToDirection", Kind::BAPSTMoveToDirection, true},
-        {"PlaneMoveToObject", Kind::BAPSTMoveToObject, true},
-        {"PlaneAimAt", Kind::BAPSTAimAt, true},
-        {"PlaneResetControls", Kind::BAPSTResetControls, true},
-        {"PlaneRoll", Kind::BAPSTRoll3d, true},
-        {"BoatMoveTo", Kind::BAPSTMoveTo, false},
-        {"BoatMoveToObject", Kind::BAPSTMoveToObject, false},
-        {"BoatMoveToDirection", Kind::BAPSTMoveToDirection, false},
-        {"BoatResetControls", Kind::BAPSTResetControls, false},
-        {"InfanteryMoveTo", Kind::BAPSTMoveTo, false},
-        {"InfanteryMoveToObject", Kind::BAPSTMoveToObject, false},
-        {"InfanteryMoveToDirection", Kind::BAPSTMoveToDirection, false},
-        {"InfanteryResetControls", Kind::BAPSTResetControls, false},
-        {"Trigger", Kind::BAPSTTrigger, false},
-        {"TriggerContinously", Kind::BAPSTTriggerContinously, false},
-        {"KeyTurretAimAt", Kind::BAPSTAimAt, false},
-        {"MouseTurretAimAt", Kind::BAPSTAimAt, false},
-        {"MouseTurretLookAt", Kind::BAPSTLookAt, false},
-        {"Sense", Kind::BAPSTSense, false},
-        {"SoldierPose", Kind::BAPSTSoldierPose, false},
-        {"MoveToLight", Kind::BAPSTMoveTo, false},
-        {"MoveToLightSoldier", Kind::BAPSTMoveTo, false},
-        {"MoveToMedium", Kind::BAPSTMoveTo, false},
-        {"MoveToMediumBoat", Kind::BAPSTMoveTo, false},
-        {"MoveToMediumSoldier", Kind::BAPSTMoveTo, false},
-        {"MoveToObjectMedium", Kind::BAPSTMoveToObject, false},
-        {"MoveToObjectMediumBoat", Kind::BAPSTMoveToObject, false},
-        {"MoveToObjectMediumSoldier", Kind::BAPSTMoveToObject, false},
-        {"InfoWrapper", Kind::BAPSTInfoWrapper, false},
+        {"TankMoveTo", Kind::BAPSTMoveTo},
+        {"TankMoveToObject", Kind::BAPSTMoveToObject},
+        {"TankMoveToDirection", Kind::BAPSTMoveToDirection},
+        {"TankResetControls", Kind::BAPSTResetControls},
+        {"TankTurnTo", Kind::BAPSTTurn},
+        {"CarMoveTo", Kind::BAPSTMoveTo},
+        {"CarMoveToDirection", Kind::BAPSTMoveToDirection},
+        {"CarMoveToObject", Kind::BAPSTMoveToObject},
+        {"CarResetControls", Kind::BAPSTResetControls},
+        {"PlaneMoveTo", Kind::BAPSTMoveTo},
+        {"PlaneMoveToDirection", Kind::BAPSTMoveToDirection},
+        {"PlaneMoveToObject", Kind::BAPSTMoveToObject},
+        {"PlaneAimAt", Kind::BAPSTAimAt},
+        {"PlaneResetControls", Kind::BAPSTResetControls},
+        {"PlaneRoll", Kind::BAPSTRoll3d},
+        {"BoatMoveTo", Kind::BAPSTMoveTo},
+        {"BoatMoveToObject", Kind::BAPSTMoveToObject},
+        {"BoatMoveToDirection", Kind::BAPSTMoveToDirection},
+        {"BoatResetControls", Kind::BAPSTResetControls},
+        {"InfanteryMoveTo", Kind::BAPSTMoveTo},
+        {"InfanteryMoveToObject", Kind::BAPSTMoveToObject},
+        {"InfanteryMoveToDirection", Kind::BAPSTMoveToDirection},
+        {"InfanteryResetControls", Kind::BAPSTResetControls},
+        {"Trigger", Kind::BAPSTTrigger},
+        {"TriggerContinously", Kind::BAPSTTriggerContinously},
+        {"KeyTurretAimAt", Kind::BAPSTAimAt},
+        {"MouseTurretAimAt", Kind::BAPSTAimAt},
+        {"MouseTurretLookAt", Kind::BAPSTLookAt},
+        {"Sense", Kind::BAPSTSense},
+        {"SoldierPose", Kind::BAPSTSoldierPose},
+        {"MoveToLight", Kind::BAPSTMoveTo},
+        {"MoveToLightSoldier", Kind::BAPSTMoveTo},
+        {"MoveToMedium", Kind::BAPSTMoveTo},
+        {"MoveToMediumBoat", Kind::BAPSTMoveTo},
+        {"MoveToMediumSoldier", Kind::BAPSTMoveTo},
+        {"MoveToObjectMedium", Kind::BAPSTMoveToObject},
+        {"MoveToObjectMediumBoat", Kind::BAPSTMoveToObject},
+        {"MoveToObjectMediumSoldier", Kind::BAPSTMoveToObject},
+        {"InfoWrapper", Kind::BAPSTInfoWrapper},
     };
     ASSERT_EQ(std::size(rows), 39u);
     const qv::ai::AIConsole& console = *qv::ai::AIConsole::m_instance;
     const auto& table = console.getBAPEntries();
     std::set<const qv::ai::BAPEntry*> objects;
     std::set<std::type_index> classes;
-    size_t at = 0;
-    for (const auto& row : rows) {
-        if (at < table.size() && table[at].first == row.name) {
-            const qv::ai::BAPEntry* entry = table[at].second.get();
-            ASSERT_NE(entry, nullptr) << row.name;
-            EXPECT_EQ(entry->getTargetId(), row.kind) << row.name;
-            EXPECT_EQ(console.getBAPEntryFromName(row.name), entry) << row.name;
-            EXPECT_TRUE(objects.insert(entry).second) << row.name;
-            EXPECT_TRUE(classes.insert(std::type_index(typeid(*entry))).second) << row.name;
-            ++at;
-        } else {
-            EXPECT_TRUE(row.pending) << row.name << " is missing or out of its place";
-            EXPECT_EQ(console.getBAPEntryFromName(row.name), nullptr) << row.name;
-        }
+    ASSERT_EQ(table.size(), std::size(rows));
+    for (size_t at = 0; at < table.size(); ++at) {
+        const auto& row = rows[at];
+        ASSERT_EQ(table[at].first, row.name) << "row " << at;
+        const qv::ai::BAPEntry* entry = table[at].second.get();
+        ASSERT_NE(entry, nullptr) << row.name;
+        EXPECT_EQ(entry->getTargetId(), row.kind) << row.name;
+        EXPECT_EQ(console.getBAPEntryFromName(row.name), entry) << row.name;
+        EXPECT_TRUE(objects.insert(entry).second) << row.name;
+        EXPECT_TRUE(classes.insert(std::type_index(typeid(*entry))).second) << row.name;
     }
-    EXPECT_EQ(at, table.size()) << "a row that is none of the table's: " << (at < table.size() ? table[at].first : "");
     EXPECT_EQ(console.getBAPEntryFromName("tankmoveto"), nullptr);
     EXPECT_EQ(console.getBAPEntryFromName("MoveToLight "), nullptr);
     EXPECT_EQ(console.getBAPEntryFromName("TankMoveTo"), console.getBAPEntryFromName("TankMoveTo"));
@@ -275,7 +268,7 @@ TEST_F(AIModule, InterpreterEntriesByName) {
     EXPECT_EQ(trigger->getTargetId(), qv::ai::BAPSTTrigger);
     EXPECT_EQ(reset->getTargetId(), qv::ai::BAPSTResetControls);
     EXPECT_EQ(console.getBAPEntryFromName("trigger"), nullptr);
-    // The wheeled and tracked vehicles' and the boats' entries, each for its kind of statement.
+    // The wheeled and tracked vehicles', the boats' and the aircraft's entries, each for its kind of statement.
     const struct {
         const char* name;
         qv::ai::BAPStatementType kind;
@@ -291,6 +284,9 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         {"BoatMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"BoatResetControls", qv::ai::BAPSTResetControls},
         {"MoveToMediumBoat", qv::ai::BAPSTMoveTo},    {"MoveToObjectMediumBoat", qv::ai::BAPSTMoveToObject},
         {"MouseTurretAimAt", qv::ai::BAPSTAimAt}, {"KeyTurretAimAt", qv::ai::BAPSTAimAt},
+        {"PlaneMoveTo", qv::ai::BAPSTMoveTo},         {"PlaneMoveToDirection", qv::ai::BAPSTMoveToDirection},
+        {"PlaneMoveToObject", qv::ai::BAPSTMoveToObject}, {"PlaneAimAt", qv::ai::BAPSTAimAt},
+        {"PlaneResetControls", qv::ai::BAPSTResetControls}, {"PlaneRoll", qv::ai::BAPSTRoll3d},
     };
     for (const auto& e : vehicleEntries) {
         qv::ai::BAPEntry* entry = console.getBAPEntryFromName(e.name);

@@ -236,6 +236,7 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "setCameraRelativeMinRotationDeg", M, 1, 1, "Vec3", "void"},
         {"aITemplatePlugIn", "setCameraRelativeMaxRotationDeg", M, 1, 1, "Vec3", "void"},
         {"aITemplatePlugIn", "maxClimbAngle", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "maxRollAngle", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "driveRollControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "drivePitchControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"weaponTemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},

@@ -140,10 +140,12 @@ struct VehicleFixture : ::testing::Test {
         for (ai::AIObject* o : objects) o->release();
         ai::informationManager = nullptr;
     }
-    // The object's side-1 handle; a vehicle gets the fixture's mobile and control templates.
-    unsigned give(Body& body, bool vehicle) {
+    // The object's side-1 handle; a vehicle gets the fixture's mobile and control templates. `types`
+    // are the template's information types.
+    unsigned give(Body& body, bool vehicle, int types = 0) {
         auto aiTemplate = std::make_shared<ai::AITemplate>("Template");
         aiTemplate->basicTemp = 1.0f;
+        aiTemplate->types = types;
         aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
         if (vehicle) {
             aiTemplate->addPlugIn(mobile);

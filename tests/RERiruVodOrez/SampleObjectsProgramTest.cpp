@@ -60,7 +60,7 @@ std::string betweenMarks(const std::string& out) {
 }
 
 // A new player-control object template writes its four lines after the create line and warns of
-// its type without a word; its flags add up; the boat and the jeep are vehicles, and the jeep's printed script read on
+// its type without a word; its flags add up; the boat, the jeep and the plane are vehicles, and the jeep's printed script read on
 // a fresh server (under another name) prints the same text.
 TEST(SampleObjectsProgram, TheJeepIsAVehicleWhoseScriptReadsBack) {
     ServerProcess server;
@@ -73,7 +73,7 @@ TEST(SampleObjectsProgram, TheJeepIsAVehicleWhoseScriptReadsBack) {
                                 "ObjectTemplate.setVehicleCategory VCLand\nObjectTemplate.disableSpawnPointsOnEnter 0\n|5|"))
         << r.out;
     EXPECT_TRUE(contains(r.out, "STREAM_WARNING: Error: 20 is an unknown VehicleType")) << r.out;
-    EXPECT_TRUE(contains(r.out, "|Boat\nJeep\nJeepGunner\np1\n|")) << r.out;
+    EXPECT_TRUE(contains(r.out, "|Boat\nJeep\nJeepGunner\nPlane\np1\n|")) << r.out;
 
     RunResult printed = server.run("", "echo |\nObjectTemplate.printScript Jeep\necho |\nquit\n");
     const std::string jeep = betweenMarks(printed.out);

@@ -41,6 +41,12 @@
 #include "AIPlanInterpreter/Main/EntryMoveToObjectMedium.h"
 #include "AIPlanInterpreter/Main/EntryMoveToObjectMediumBoat.h"
 #include "AIPlanInterpreter/Main/EntryMoveToObjectMediumSoldier.h"
+#include "AIPlanInterpreter/Main/EntryPlaneAimAt.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveToDirection.h"
+#include "AIPlanInterpreter/Main/EntryPlaneMoveToObject.h"
+#include "AIPlanInterpreter/Main/EntryPlaneResetControls.h"
+#include "AIPlanInterpreter/Main/EntryPlaneRoll.h"
 #include "AIPlanInterpreter/Main/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/Main/EntryTrigger.h"
 #include "AIPlanInterpreter/Main/EntryTriggerContinously.h"
@@ -75,7 +81,12 @@ AIConsole::AIConsole() {
     addBAPEntry<EntryCarMoveToDirection>("CarMoveToDirection");
     addBAPEntry<EntryCarMoveToObject>("CarMoveToObject");
     addBAPEntry<EntryCarResetControls>("CarResetControls");
-    // The aircraft's rows ("PlaneMoveTo" to "PlaneRoll") come here once their entries exist.
+    addBAPEntry<EntryPlaneMoveTo>("PlaneMoveTo");
+    addBAPEntry<EntryPlaneMoveToDirection>("PlaneMoveToDirection");
+    addBAPEntry<EntryPlaneMoveToObject>("PlaneMoveToObject");
+    addBAPEntry<EntryPlaneAimAt>("PlaneAimAt");
+    addBAPEntry<EntryPlaneResetControls>("PlaneResetControls");
+    addBAPEntry<EntryPlaneRoll>("PlaneRoll");
     addBAPEntry<EntryBoatMoveTo>("BoatMoveTo");
     addBAPEntry<EntryBoatMoveToObject>("BoatMoveToObject");
     addBAPEntry<EntryBoatMoveToDirection>("BoatMoveToDirection");

@@ -354,6 +354,33 @@ zarn::Vec3 Information::getFaceing() {
     return zarn::Vec3(m[8], m[9], m[10]);
 }
 
+namespace {
+float clearanceAt(const zarn::Pos3& p) {
+    const IAIEnvironment* environment = IAIEnvironment::instance;
+    if (environment == nullptr) return p.y;
+    return std::min(environment->getAltitude(p), p.y - environment->getWaterLevel(p.x, p.z));
+}
+}  // namespace
+
+float Information::getAltitude() { return clearanceAt(getPosition()); }
+
+float Information::getAltitude(const zarn::Vec3& offset) {
+    zarn::Pos3 p = getPosition();
+    float result = clearanceAt(p);
+    const float length = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+    const float n = static_cast<float>(mAltitudeSteps);
+    const zarn::Vec3 step(offset.x / n, offset.y / n, offset.z / n);
+    p = zarn::Pos3(p.x + step.x, p.y + step.y, p.z + step.z);
+    float travelled = length / n;
+    if (!(travelled < length)) return result;
+    do {
+        p = zarn::Pos3(p.x + step.x, p.y + step.y, p.z + step.z);
+        result = std::min(result, clearanceAt(p));
+        travelled += length / n;
+    } while (travelled < length);
+    return result;
+}
+
 void Information::setTime(float now) {
     mTime = now;
     for (auto& plugIn : mPlugIns)

@@ -95,7 +95,7 @@ private:
 // The control information of a vehicle bots drive or a gun position they man: its template's
 // inputs and tuning, and how far its camera (its gun) turns. The camera's rest pose is the
 // object's own frame.
-class AIObjectControlInfo final : public AIObjectPlugIn {
+class AIObjectControlInfo : public AIObjectPlugIn {
 public:
     using AIObjectPlugIn::AIObjectPlugIn;
     // The bit set of the inputs that drive the vehicle (0 without a control template).
@@ -145,6 +145,21 @@ private:
     // The plug-in is made only from a control-information template.
     const AITemplateControlInfo& source() const { return *static_cast<const AITemplateControlInfo*>(mTemplate.get()); }
     zarn::Mat4 objectTransformation() const;
+};
+
+// The control information of an aircraft: in addition its climb and roll limits (radians) and
+// the inputs of its roll and pitch.
+class AIObjectControlInfo3d final : public AIObjectControlInfo {
+public:
+    using AIObjectControlInfo::AIObjectControlInfo;
+    float getMaxClimbAngle() const { return source3d().maxClimbAngle; }
+    float getMaxRollAngle() const { return source3d().maxRollAngle; }
+    int getDriveRollControl() const { return source3d().driveRollControl; }
+    int getDrivePitchControl() const { return source3d().drivePitchControl; }
+
+private:
+    // The plug-in is made only from a three-dimensional control-information template.
+    const AITemplateControlInfo3d& source3d() const { return *static_cast<const AITemplateControlInfo3d*>(getTemplate()); }
 };
 
 class AIWeapon;

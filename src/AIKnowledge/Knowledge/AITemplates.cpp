@@ -66,6 +66,9 @@ int AITemplateControlInfo::getDriveControls() const {
 AIObjectPlugIn* AITemplateControlInfo::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectControlInfo>(this, object);
 }
+AIObjectPlugIn* AITemplateControlInfo3d::createPlugIn(AIObject* object, AITemplate*) {
+    return makeObjectPlugIn<AIObjectControlInfo3d>(this, object);
+}
 
 AITemplateUnit::AITemplateUnit() {
     if (IAISettings* settings = IAISettings::instance) {

@@ -196,7 +196,9 @@ public:
     int getDriveControls() const override {
         return AITemplateControlInfo::getDriveControls() | controlBit(driveRollControl) | controlBit(drivePitchControl);
     }
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     float maxClimbAngle = 0.0f;
+    float maxRollAngle = 0.0f;
     int driveRollControl = 52;
     int drivePitchControl = 52;
 };

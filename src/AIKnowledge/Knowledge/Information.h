@@ -72,6 +72,13 @@ public:
     const zarn::Mat4& getTransformation();
     // The forward axis: the transformation's third row.
     zarn::Vec3 getFaceing();
+    // The clearance at the position: its height above the ground or the water beneath, whichever
+    // is nearer (the environment's; without one the ground lies at 0). Along an offset: the least
+    // clearance of the position and of points along the offset, the first at 2/n of the way and
+    // the last at its end (n = 10, 6 for a record of no object); along a zero offset, at the
+    // position.
+    float getAltitude();
+    float getAltitude(const zarn::Vec3& offset);
     uint32_t getTypes() const { return mTypes; }
     bool isOfType(int type) const { return type >= 0 && type < 32 && (mTypes & (1u << type)) != 0; }
 
@@ -109,6 +116,8 @@ protected:
         mPosition = position;
         mTransformation = transformation;
     }
+    // The samples of the clearance along an offset.
+    int mAltitudeSteps = 10;
 
 private:
     AIObject* mObject;
@@ -354,6 +363,7 @@ public:
         m[8] = 1.0f, m[9] = 0.0f, m[10] = 0.0f;
         m[12] = position.x, m[13] = position.y, m[14] = position.z;
         mPlace = m;
+        mAltitudeSteps = 6;
         placeWithoutObject(position, m);
     }
     // Moves the place; the turn stays.

@@ -239,6 +239,11 @@ void QVEnvironment::playEffect(const zarn::Pos3& at, int effect, int material) {
     if (shown != nullptr) qv::game->playEffect(at, shown, zarn::Vec3(0.0f, 1.0f, 0.0f));
 }
 
+float QVEnvironment::getAltitude(const zarn::Pos3& position) const {
+    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getAltitude(position)
+                                              : IAIEnvironment::getAltitude(position);
+}
+
 float QVEnvironment::getWaterLevel(float x, float z) const {
     return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getWaterLevel(x, z)
                                               : IAIEnvironment::getWaterLevel(x, z);

@@ -21,6 +21,7 @@ public:
     void getWorldFrustumObjects(std::vector<IAIObject*>& out, const zarn::Frustum& frustum,
                                 AIObjectPredicate* predicate) const override;
     // The world's terrain; without one, the defaults.
+    float getAltitude(const zarn::Pos3& position) const override;
     float getHeight(float x, float z) const override;
     float getWaterLevel(float x, float z) const override;
     float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const override;

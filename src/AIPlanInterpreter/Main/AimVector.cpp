@@ -147,6 +147,19 @@ bool getVectorToTarget(const BAPAAimAt& statement, const zarn::Vec3& from, zarn:
     return true;
 }
 
+bool getVectorToTarget(const BAPAAimAt3d& statement, const zarn::Vec3& from, zarn::Vec3& out) {
+    if (const auto* object = dynamic_cast<const BAPAAimAtObject3d*>(&statement)) {
+        Information* target = resolve(object->getTarget());
+        if (target == nullptr) return false;
+        out = zarn::Vec3(target->getPosition()) - from;
+        return true;
+    }
+    const auto* point = dynamic_cast<const BAPAAimAtPoint3d*>(&statement);
+    if (point == nullptr) return false;
+    out = point->getTargetPoint() - from;
+    return true;
+}
+
 bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
                const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics) {
     auto* object = dynamic_cast<BAPAAimAtObject*>(&statement);

@@ -46,6 +46,9 @@ bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const
 // when an object target no longer resolves.
 bool getVectorToTarget(const BAPAAimAt& statement, const zarn::Vec3& from, zarn::Vec3& out);
 
+// The same for an aircraft's aim statement: the object's known place or the stored point.
+bool getVectorToTarget(const BAPAAimAt3d& statement, const zarn::Vec3& from, zarn::Vec3& out);
+
 // The velocity of the object the record stands for: its mobile plug-in's, or for a part without
 // one that of its primary object as the side knows it; zero without either.
 zarn::Vec3 informationVelocity(Information* information, int side);

@@ -11,6 +11,7 @@
 #include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
+#include "AIPathFinding/MapPos.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
