@@ -377,13 +377,17 @@ TEST_F(LocalMapFiles, LevelsAreSavedAndLoadedInOrderUntilTheFirstFails) {
          }) {
         SCOPED_TRACE(o.file);
         ASSERT_TRUE(((*map).*o.save)(kFolder));
-        if (o.saved != nullptr) EXPECT_EQ(fresh(), o.saved);
+        if (o.saved != nullptr) {
+            EXPECT_EQ(fresh(), o.saved);
+        }
         for (const char* level : {"TankLevel2Map", "TankLevel3Map"})
             EXPECT_TRUE(std::filesystem::exists(kFolder + level + o.file)) << level;
 
         LocalMap loaded("Tank", &mTerrain, false, 1.0f, 30.0f, 2, 3, kBits, kBits);
         ASSERT_TRUE((loaded.*o.load)(kFolder));
-        if (o.loaded != nullptr) EXPECT_EQ(fresh(), o.loaded);
+        if (o.loaded != nullptr) {
+            EXPECT_EQ(fresh(), o.loaded);
+        }
         EXPECT_EQ(levels(loaded), generated);
 
         // Without the first file the load fails there and the second level keeps its pixels.

@@ -1,6 +1,7 @@
 #include "AIPathFinding/Main/LocalMap.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -282,12 +283,13 @@ void LocalMap::floodLevelZeroMap(const std::list<Vec2>& spawnPoints) {
     CellMap* base = entry(0);
     if (spawnPoints.empty() || base == nullptr) return;
     const uint32_t width = uint32_t(sizeX()), height = uint32_t(sizeZ());
+    const uint32_t widthLog = uint32_t(std::countr_zero(width)), columnMask = width - 1;
     BitBuffer visited(width * height);
     // A pixel is marked when it is queued, so it enters the queue once: the same pixels are visited
     // as when marking it on expansion, with no more entries than pixels.
     std::vector<uint32_t> queue;
     auto reach = [&](uint32_t x, uint32_t z) {
-        const uint32_t bit = x + z * width;
+        const uint32_t bit = x + (z << widthLog);
         if (visited.getBit(bit) || base->getPixel(int(x), int(z)) != 0) return;
         visited.setBit(bit);
         queue.push_back(bit);
@@ -299,16 +301,23 @@ void LocalMap::floodLevelZeroMap(const std::list<Vec2>& spawnPoints) {
         reach(uint32_t(sx), uint32_t(sz));
         for (size_t front = 0; front < queue.size(); ++front) {
             mFloodPeakQueue = std::max(mFloodPeakQueue, queue.size() - front);
-            const uint32_t x = queue[front] % width, z = queue[front] / width;
+            const uint32_t x = queue[front] & columnMask, z = queue[front] >> widthLog;
             if (x > 0) reach(x - 1, z);
             if (x + 1 < width) reach(x + 1, z);
             if (z > 0) reach(x, z - 1);
             if (z + 1 < height) reach(x, z + 1);
         }
     }
-    for (uint32_t z = 0; z < height; ++z)
-        for (uint32_t x = 0; x < width; ++x)
-            if (!visited.getBit(x + z * width)) base->setPixel(MapPos(int(x), 0, int(z)), 1);
+    // Every pixel not visited is blocked; a word of 32 visited pixels is passed over whole.
+    const std::vector<uint32_t>& words = visited.getWords();
+    for (uint32_t w = 0; w < words.size(); ++w) {
+        if (words[w] == 0xFFFFFFFFu) continue;
+        for (uint32_t b = 0; b < 32; ++b) {
+            const uint32_t bit = (w << 5) + b;
+            if (bit < visited.getSize() && ((words[w] >> b) & 1u) == 0)
+                base->setPixel(MapPos(int(bit & columnMask), 0, int(bit >> widthLog)), 1);
+        }
+    }
 }
 
 void LocalMap::generateLevels() {

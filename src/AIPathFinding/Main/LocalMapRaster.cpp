@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 #include "AIPathFinding/Main/Brush.h"
 #include "AIPathFinding/Main/CellMap.h"
@@ -74,7 +75,9 @@ bool lineIntersection(const Triangle& t, const Vec3& point, const Vec3& dir, flo
         if (inside) found[count++] = s;
     }
     if (count < 2) return false;
-    std::sort(found, found + count);
+    // Ascending, by hand: three values at most.
+    for (int i = 1; i < count; ++i)
+        for (int j = i; j > 0 && found[j] < found[j - 1]; --j) std::swap(found[j], found[j - 1]);
     tMin = found[0];
     tMax = found[count - 1];
     return true;
