@@ -12,10 +12,9 @@
 #include "AIPathFinding/Main/CellMap.h"
 #include "AIPathFinding/Main/LocalMap.h"
 #include "Engine/Io/AssertCapture.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/IoTestSupport.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/WorldObject/IWorldGame.h"
+#include "PathGrid.h"
+#include "PathMapFolder.h"
 #include "TestTerrain.h"
 
 namespace {
@@ -83,15 +82,6 @@ Brush fullBrush(unsigned side) {
 
 class LocalMapGeneration : public ::testing::Test {
 protected:
-    LocalMapGeneration() {
-        MapPos::setSizeInBits(kBits, 32, kBits);
-        MapPos::setScale(1, 1, 1);
-    }
-    ~LocalMapGeneration() override {
-        MapPos::setSizeInBits(mBits[0], mBits[1], mBits[2]);
-        MapPos::setScale(mScale[0], mScale[1], mScale[2]);
-    }
-
     // A land map of the slope limit, levels min to max, generated with the passes.
     std::unique_ptr<LocalMap> land(float slope, unsigned min, unsigned max, unsigned passes,
                                    const std::list<Vec2>& spawns = {}, const Brush& brush = fullBrush(1)) {
@@ -118,12 +108,11 @@ protected:
         return n;
     }
 
+    korrin_test::ScopedPathGrid mGrid{kBits};
     korrin_test::PathTestTerrain mTerrain{float(kSide)};
     korrin_test::AssertCapture mCapture;
     float mClip[2] = {0.4f, 1.5f};
     size_t mSeen = 0;
-    int mBits[3] = {MapPos::mSizeXInBits, MapPos::mSizeYInBits, MapPos::mSizeZInBits};
-    float mScale[3] = {MapPos::mScaleX, MapPos::mScaleY, MapPos::mScaleZ};
 };
 
 TEST_F(LocalMapGeneration, UpdateWritesItsStepsAndPassesZeroLeaveEveryLevelClear) {
@@ -333,16 +322,6 @@ TEST_F(LocalMapGeneration, HeightsAreReadInGridStepsOfY) {
 // The level files live in "Pathfinding/" of a temporary game folder served by the file layer.
 class LocalMapFiles : public LocalMapGeneration {
 protected:
-    LocalMapFiles() {
-        mFiles->setBaseSystem(mUnix);
-        io::fileManager = mFiles;
-        std::filesystem::create_directories(kFolder);
-    }
-    ~LocalMapFiles() override {
-        io::fileManager = mPrevious;
-        mFiles->release();
-        mUnix->release();
-    }
     std::string fresh() {
         const std::string all = mCapture.output();
         std::string out = all.substr(mRead);
@@ -350,12 +329,9 @@ protected:
         return out;
     }
 
-    const std::string kFolder = "Pathfinding/";
-    korrin_test::TempDir mDir;
+    korrin_test::PathMapFolder mFolder;
+    const std::string& kFolder = mFolder.kFolder;
     size_t mRead = 0;
-    io::IFileManager* mPrevious = io::fileManager;
-    io::FileManager* mFiles = new io::FileManager();
-    io::UnixFileSystem* mUnix = new io::UnixFileSystem();
 };
 
 TEST_F(LocalMapFiles, LevelsAreSavedAndLoadedInOrderUntilTheFirstFails) {

@@ -8,14 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Geom/TerrainBase.h"
+#include "../Engine/Geom/TerrainStandIn.h"
 
 namespace korrin_test {
 
-class PathTestTerrain final : public vosk::zarn::geom::ITerrain {
+class PathTestTerrain final : public TerrainStandIn {
 public:
-    using Vec3 = vosk::zarn::Vec3;
-
     static constexpr float kGround = 10.0f;
     static constexpr float kWater = 4.0f;
     static constexpr float kHillHeight = 40.0f;
@@ -52,41 +50,8 @@ public:
     }
     float getWaterLevel(float, float) const override { return kWater; }
 
-    // The rest of the interface: a flat terrain of the side without light or shadows.
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        return iid == vosk::zarn::geom::IID_ITerrain ? const_cast<PathTestTerrain*>(this) : nullptr;
-    }
     float getSizeX() const override { return mSide; }
     float getSizeZ() const override { return mSide; }
-    void setDebugRLEenabled(bool) override {}
-    bool getDebugRLEenabled() override { return false; }
-    void setShadowAmbient(Vec3&) override {}
-    Vec3& getShadowAmbient() override { return mVector; }
-    void setShadowBorderFadeTime(float) override {}
-    float getShadowBorderFadeTime() override { return 0.0f; }
-    void setShadowSamplingCullY(float) override {}
-    float getShadowSamplingCullY() override { return 0.0f; }
-    void* getWaterPatches() override { return nullptr; }
-    void setShadowStaticObjectsCullBox(Vec3&) override {}
-    Vec3& getShadowStaticObjectsCullBox() override { return mVector; }
-    float getIntensity(Vec3&) override { return 1.0f; }
-    float getAltitude(const vosk::zarn::Pos3& p) const override { return p.y - getHeight(p.x, p.z); }
-    void getNormal(float, float, Vec3& normal) const override { normal = Vec3(0.0f, 1.0f, 0.0f); }
-    float getHeightAndNormal(float x, float z, Vec3& normal) const override {
-        getNormal(x, z, normal);
-        return getHeight(x, z);
-    }
-    void setWaterLevel(float) override {}
-    bool getWaterVisible() override { return true; }
-    float getXZScale() const override { return 1.0f; }
-    void setLightVector(const Vec3&) override {}
-    void getShadowCells(vosk::zarn::rend::IRenderView*, vosk::zarn::rend::IRenderView*, std::vector<unsigned>&) override {}
-    void drawShadowCells(const std::vector<unsigned>&, vosk::zarn::rend::IRenderView*,
-                         vosk::zarn::geom::IRenderContext*) override {}
-    void drawLowestLod(vosk::zarn::rend::IRenderView*, vosk::zarn::geom::IRenderContext*, unsigned) override {}
-    void drawWater(vosk::zarn::rend::IRenderView*, vosk::zarn::geom::IRenderContext*) override {}
 
 private:
     static constexpr float kPi = 3.14159265f;
@@ -103,7 +68,6 @@ private:
 
     float mSide;
     std::vector<std::pair<int, int>> mPits;
-    Vec3 mVector{0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace korrin_test

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "AIPathFinding/Main/LocalMap.h"
+#include "AIPathFinding/PathGrid.h"
 #include "CommandOutput.h"
 #include "TerrainSupport.h"
 #include "TestPaths.h"
@@ -102,9 +103,7 @@ TEST_F(TinyLevel, LocalMapsStandOnTheLevelTerrain) {
     ASSERT_NE(terrain, nullptr) << channels();
     using vosk::qv::ai::LocalMap;
     using vosk::qv::ai::MapPos;
-    const int bits[3] = {MapPos::mSizeXInBits, MapPos::mSizeYInBits, MapPos::mSizeZInBits};
-    MapPos::setSizeInBits(9, 32, 9);
-    MapPos::setScale(1, 1, 1);
+    korrin_test::ScopedPathGrid grid(9);
     vosk::qv::ai::Brush pixel(1, 1);
     pixel.set(0, 0);
     float clip[2] = {0.4f, 1.5f};
@@ -127,7 +126,6 @@ TEST_F(TinyLevel, LocalMapsStandOnTheLevelTerrain) {
     EXPECT_GT(deep, 100u);
     EXPECT_EQ(tank.getLevelMap(3)->getPixel(448, 448), 1u);
     EXPECT_EQ(tank.getLevelMap(3)->getPixel(0, 0), 0u);
-    MapPos::setSizeInBits(bits[0], bits[1], bits[2]);
 }
 
 }  // namespace

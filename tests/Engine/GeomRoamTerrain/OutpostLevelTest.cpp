@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AIPathFinding/Main/LocalMap.h"
+#include "AIPathFinding/PathGrid.h"
 #include "CommandOutput.h"
 #include "RoamSupport.h"
 #include "TestPaths.h"
@@ -76,9 +77,7 @@ TEST_F(OutpostLevelTest, TheLevelScriptBuildsAHillAboveTheWater) {
     // corner keeps the ground the corner reaches.
     using vosk::qv::ai::LocalMap;
     using vosk::qv::ai::MapPos;
-    const int bits[3] = {MapPos::mSizeXInBits, MapPos::mSizeYInBits, MapPos::mSizeZInBits};
-    MapPos::setSizeInBits(10, 32, 10);
-    MapPos::setScale(1, 1, 1);
+    korrin_test::ScopedPathGrid grid(10);
     vosk::qv::ai::Brush pixel(1, 1);
     pixel.set(0, 0);
     float clip[2] = {0.4f, 1.5f};
@@ -88,7 +87,6 @@ TEST_F(OutpostLevelTest, TheLevelScriptBuildsAHillAboveTheWater) {
     EXPECT_EQ(tank.getLevelMap(2)->getPixel(400, 512), 1u);
     EXPECT_EQ(tank.getLevelMap(2)->getPixel(20, 20), 0u);
     EXPECT_EQ(tank.getLevelMap(3)->getPixel(16, 16), 0u);
-    MapPos::setSizeInBits(bits[0], bits[1], bits[2]);
 }
 
 }  // namespace
