@@ -117,11 +117,17 @@ TEST_F(TinyLevel, LocalMapsStandOnTheLevelTerrain) {
         for (int x = 0; x < 512; ++x) {
             const float lake = std::hypot(float(x) - 448.0f, float(z) - 448.0f);
             const unsigned water = boat.getLevelMap(0)->getPixel(x, z);
-            if (lake > 40.0f) ASSERT_EQ(water, 1u) << x << " " << z;
+            if (lake > 40.0f) {
+                ASSERT_EQ(water, 1u) << x << " " << z;
+            }
             deep += water == 0 ? 1 : 0;
             const unsigned land = tank.getLevelMap(1)->getPixel(x, z);
-            if (lake > 44.0f) ASSERT_EQ(land, 0u) << x << " " << z;
-            if (water == 0) ASSERT_EQ(land, 1u) << x << " " << z;
+            if (lake > 44.0f) {
+                ASSERT_EQ(land, 0u) << x << " " << z;
+            }
+            if (water == 0) {
+                ASSERT_EQ(land, 1u) << x << " " << z;
+            }
         }
     EXPECT_GT(deep, 100u);
     EXPECT_EQ(tank.getLevelMap(3)->getPixel(448, 448), 1u);
