@@ -309,6 +309,20 @@ TEST_F(LocalMapGeneration, LevelsOutsideTheKeptRangeAreReportedAndNull) {
     wide.update(MapPos(), MapPos());
     EXPECT_EQ(wide.getLevelMap(3)->getPixel(0, 0), 0u);
     EXPECT_EQ(newReports(), "");
+    // The largest maximum: the array ends at level 25, above which no grid has room.
+    LocalMap widest("Widest", &mTerrain, false, 1.0f, 30.0f, 3, 0xFFFFFFFFu, kBits, kBits);
+    EXPECT_NE(mCapture.output().find("\nSTREAM_WARNING: The local map Widest builds no level above 25: their cells are "
+                                     "wider than any grid"),
+              std::string::npos);
+    widest.update(MapPos(), MapPos());
+    EXPECT_NE(widest.getLevelMap(3), nullptr);
+    EXPECT_EQ(widest.getLevelMap(26), nullptr);
+    // A minimum whose cells are wider than the grid keeps nothing, and its blocks are not sampled.
+    LocalMap high("High", &mTerrain, false, 1.0f, 30.0f, 20, 21, kBits, kBits);
+    high.update(MapPos(), MapPos(), fullBrush(1), {Vec2(300, 100)}, mClip, 2, 0, 0x03, false);
+    EXPECT_EQ(high.getMinLevelMap(), nullptr);
+    EXPECT_FALSE(high.saveRawFile("Pathfinding/"));
+    EXPECT_EQ(newReports(), "");
 }
 
 TEST_F(LocalMapGeneration, HeightsAreReadInGridStepsOfY) {

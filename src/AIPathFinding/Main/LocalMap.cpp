@@ -23,6 +23,8 @@ namespace {
 constexpr const char* kLocalMapPath = "AIPathFinding/LocalMap";
 // A level's cells are 2^(level + 6) grid steps wide.
 constexpr unsigned kCellLogAboveLevel = 6;
+// No grid is wider than 2^31 steps, so no level above 25 can be built: the array ends there.
+constexpr unsigned kLevelEntries = 26;
 const MapPos kWholeMap(0, 0, 0);
 
 // A float truncated toward zero, or -1 (off every grid) when it does not fit an int.
@@ -81,8 +83,12 @@ LocalMap::LocalMap(const std::string& name, zarn::geom::ITerrain* terrain, bool 
       mTerrain(terrain) {
     if (!(minMapLevel < maxMapLevel))
         reportAIAssertion(kLocalMapPath, __LINE__, "minMapLevel < maxMapLevel", "MinLevel must be strictly less than MaxLevel");
-    mLevelMap.resize(size_t(maxMapLevel) + 1);
-    for (unsigned j = minMapLevel; j <= maxMapLevel; ++j) mLevelMap[j].reset(makeLevel(levelName(j), j));
+    mLevelMap.resize(std::min<size_t>(size_t(maxMapLevel) + 1, kLevelEntries));
+    for (unsigned j = minMapLevel; j < mLevelMap.size() && j <= maxMapLevel; ++j)
+        mLevelMap[j].reset(makeLevel(levelName(j), j));
+    if (maxMapLevel >= kLevelEntries && minMapLevel <= maxMapLevel)
+        zarn::streamWarning() << "The local map " << mName << " builds no level above " << kLevelEntries - 1
+                              << ": their cells are wider than any grid";
 }
 
 LocalMap::~LocalMap() = default;
@@ -176,7 +182,7 @@ void LocalMap::update(const MapPos&, const MapPos&, const Brush& brush, const st
 
     // Levels below the minimum live while the generation runs; the array has no entry above the
     // maximum, so a minimum above it makes none there.
-    for (unsigned i = 0; i < m_minLevel && i <= m_maxLevel; ++i) {
+    for (unsigned i = 0; i < m_minLevel && i < mLevelMap.size(); ++i) {
         if (mLevelMap[i] != nullptr) reportAIAssertion(kLocalMapPath, __LINE__, "mLevelMap[iter] == 0", "");
         mLevelMap[i].reset(makeLevel("Temporary", i));
     }
@@ -197,13 +203,13 @@ void LocalMap::update(const MapPos&, const MapPos&, const Brush& brush, const st
     zarn::streamDebug() << "Generate levels";
     generateLevels();
 
-    for (unsigned i = 0; i < m_minLevel && i <= m_maxLevel; ++i) mLevelMap[i].reset();
+    for (unsigned i = 0; i < m_minLevel && i < mLevelMap.size(); ++i) mLevelMap[i].reset();
     m_isRendering = false;
 }
 
 void LocalMap::clearMaps() {
     zarn::streamDebug() << "Clear Maps";
-    for (unsigned i = 0; i <= m_maxLevel; ++i) {
+    for (unsigned i = 0; i < mLevelMap.size(); ++i) {
         CellMap* level = entry(i);
         if (level == nullptr) continue;
         level->unPack(kWholeMap, kWholeMap);
@@ -227,8 +233,9 @@ bool LocalMap::isBlockedSample(float px, float pz, int damageMaterial) const {
 }
 
 void LocalMap::renderLandscape(const Brush& brush, int damageMaterial) {
+    // Without the minimum level (its cells wider than the grid) no kept level takes a sample.
     CellMap* base = entry(0);
-    if (mTerrain == nullptr || base == nullptr || m_minLevel >= 31) return;
+    if (mTerrain == nullptr || base == nullptr || entry(m_minLevel) == nullptr) return;
     const int s = 1 << m_minLevel;
     for (int z = 0; z < sizeZ(); z += s)
         for (int x = 0; x < sizeX(); x += s) {
@@ -321,7 +328,7 @@ void LocalMap::floodLevelZeroMap(const std::list<Vec2>& spawnPoints) {
 }
 
 void LocalMap::generateLevels() {
-    for (unsigned e = 1; e <= m_maxLevel && e < 31; ++e) {
+    for (unsigned e = 1; e < mLevelMap.size(); ++e) {
         CellMap* level = entry(e);
         const CellMap* below = entry(e - 1);
         if (level == nullptr || below == nullptr) continue;
