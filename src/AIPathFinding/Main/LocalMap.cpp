@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "AIPathFinding/Main/BitBuffer.h"
 #include "AIPathFinding/Main/Bresenham.h"
 #include "AIPathFinding/Main/LocalMapRaster.h"
 #include "AIUtils/AIAssert.h"
@@ -291,40 +290,38 @@ void LocalMap::floodLevelZeroMap(const std::list<Vec2>& spawnPoints) {
     if (spawnPoints.empty() || base == nullptr) return;
     const uint32_t width = uint32_t(sizeX()), height = uint32_t(sizeZ());
     const uint32_t widthLog = uint32_t(std::countr_zero(width)), columnMask = width - 1;
-    BitBuffer visited(width * height);
+    // Bit x + z * width is set for a pixel that is visited or blocked, so that one test tells
+    // whether a neighbour is to be queued. Level 0 has one-bit pixels of one grid step and rows of
+    // 64 or more: a word of this raster covers the same 32 pixels of one row as a word of the level.
+    std::vector<uint32_t> closed(size_t(width) * height / 32);
+    for (uint32_t w = 0; w < closed.size(); ++w) closed[w] = base->getWordBits(int((w << 5) & columnMask), int((w << 5) >> widthLog));
     // A pixel is marked when it is queued, so it enters the queue once: the same pixels are visited
     // as when marking it on expansion, with no more entries than pixels.
     std::vector<uint32_t> queue;
-    auto reach = [&](uint32_t x, uint32_t z) {
-        const uint32_t bit = x + (z << widthLog);
-        if (visited.getBit(bit) || base->getPixel(int(x), int(z)) != 0) return;
-        visited.setBit(bit);
+    auto reach = [&](uint32_t bit) {
+        uint32_t& word = closed[bit >> 5];
+        const uint32_t mask = 1u << (bit & 31u);
+        if ((word & mask) != 0) return;
+        word |= mask;
         queue.push_back(bit);
     };
     for (const Vec2& spawn : spawnPoints) {
         const int64_t sx = truncatedSeed(spawn.x), sz = truncatedSeed(spawn.y);
         if (sx < 0 || sz < 0 || sx >= int64_t(width) || sz >= int64_t(height)) continue;
         queue.clear();
-        reach(uint32_t(sx), uint32_t(sz));
+        reach(uint32_t(sx) + (uint32_t(sz) << widthLog));
         for (size_t front = 0; front < queue.size(); ++front) {
             mFloodPeakQueue = std::max(mFloodPeakQueue, queue.size() - front);
-            const uint32_t x = queue[front] & columnMask, z = queue[front] >> widthLog;
-            if (x > 0) reach(x - 1, z);
-            if (x + 1 < width) reach(x + 1, z);
-            if (z > 0) reach(x, z - 1);
-            if (z + 1 < height) reach(x, z + 1);
+            const uint32_t bit = queue[front], x = bit & columnMask, z = bit >> widthLog;
+            if (x > 0) reach(bit - 1);
+            if (x + 1 < width) reach(bit + 1);
+            if (z > 0) reach(bit - width);
+            if (z + 1 < height) reach(bit + width);
         }
     }
-    // Every pixel not visited is blocked; a word of 32 visited pixels is passed over whole.
-    const std::vector<uint32_t>& words = visited.getWords();
-    for (uint32_t w = 0; w < words.size(); ++w) {
-        if (words[w] == 0xFFFFFFFFu) continue;
-        for (uint32_t b = 0; b < 32; ++b) {
-            const uint32_t bit = (w << 5) + b;
-            if (bit < visited.getSize() && ((words[w] >> b) & 1u) == 0)
-                base->setPixel(MapPos(int(bit & columnMask), 0, int(bit >> widthLog)), 1);
-        }
-    }
+    // Every pixel neither visited nor blocked becomes blocked.
+    for (uint32_t w = 0; w < closed.size(); ++w)
+        if (closed[w] != 0xFFFFFFFFu) base->orWordBits(int((w << 5) & columnMask), int((w << 5) >> widthLog), ~closed[w]);
 }
 
 void LocalMap::generateLevels() {
