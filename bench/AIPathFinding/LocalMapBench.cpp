@@ -148,7 +148,8 @@ void registerBenchmarks() {
             ->Iterations(benchSize(3, 1));
     for (int round = 0; round < kRounds; ++round)
         for (int log : kSizeLogs) {
-            benchmark::RegisterBenchmark(("BM_Baseline_PlainFlood/" + std::to_string(log)).c_str(), BM_Baseline_PlainFlood)
+            benchmark::RegisterBenchmark(("BM_Baseline_PlainFlood/" + std::to_string(log)).c_str(),
+                                         BM_Baseline_PlainFlood)
                 ->Arg(log)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("BM_LocalMapFlood/" + std::to_string(log)).c_str(), BM_LocalMapFlood)

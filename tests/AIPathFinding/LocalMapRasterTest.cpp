@@ -79,7 +79,8 @@ TEST(LocalMapRaster, TrianglesMeetHorizontalPlanesInTwoPoints) {
     for (const Case& c : {
              Case{"above", Vec3(0, 2, 0), Vec3(1, 3, 0), Vec3(0, 4, 1), false, {}, {}},
              Case{"below", Vec3(0, -2, 0), Vec3(1, 0.5f, 0), Vec3(0, -1, 1), false, {}, {}},
-             Case{"touching at a corner", Vec3(0, 1, 0), Vec3(1, 2, 0), Vec3(0, 3, 1), true, Vec3(0, 1, 0), Vec3(0, 1, 0)},
+             Case{"touching at a corner", Vec3(0, 1, 0), Vec3(1, 2, 0), Vec3(0, 3, 1), true, Vec3(0, 1, 0),
+                  Vec3(0, 1, 0)},
              Case{"crossing", Vec3(0, 0, 0), Vec3(2, 2, 0), Vec3(0, 2, 2), true, Vec3(1, 1, 0), Vec3(0, 1, 1)},
          }) {
         SCOPED_TRACE(c.what);

@@ -92,7 +92,8 @@ protected:
     // Every kept level's pixels.
     static std::vector<std::vector<unsigned>> levels(const LocalMap& map) {
         std::vector<std::vector<unsigned>> out;
-        for (unsigned j = map.getMinLevel(); j <= map.getMaxLevel(); ++j) out.push_back(pixelsOf(map.getLevelMap(int(j))));
+        for (unsigned j = map.getMinLevel(); j <= map.getMaxLevel(); ++j)
+            out.push_back(pixelsOf(map.getLevelMap(int(j))));
         return out;
     }
     // The reports raised since the last call, as expression|message; pairs.
@@ -198,7 +199,8 @@ TEST_F(LocalMapGeneration, LandMapsBlockDeepWaterDamagingGroundAndSlopes) {
         for (int z = 0; z < kSide; ++z)
             for (int x = 0; x < kSide; ++x) {
                 const size_t i = size_t(x + z * kSide);
-                ASSERT_EQ(damaging[0][i], noGame[0][i] | unsigned(mTerrain.inPatch(float(x), float(z)))) << x << " " << z;
+                ASSERT_EQ(damaging[0][i], noGame[0][i] | unsigned(mTerrain.inPatch(float(x), float(z))))
+                    << x << " " << z;
             }
     }
     // Every sample against the rules, with one sample a pixel: deep, or any of 16 slopes too steep.
@@ -238,7 +240,8 @@ TEST_F(LocalMapGeneration, BlockedSamplesStampTheBrushAtTheirBlockOrigin) {
         auto map = land(30.0f, 2, 3, 0x01);
         const CellMap* level2 = map->getLevelMap(2);
         EXPECT_EQ(level2->getPixel(200, 4), 1u);
-        for (const auto& [x, z] : {std::pair{196, 4}, {204, 4}, {200, 0}, {200, 8}}) EXPECT_EQ(level2->getPixel(x, z), 0u);
+        for (const auto& [x, z] : {std::pair{196, 4}, {204, 4}, {200, 0}, {200, 8}})
+            EXPECT_EQ(level2->getPixel(x, z), 0u);
         EXPECT_EQ(map->getLevelMap(3)->getPixel(200, 0), 1u);
         EXPECT_EQ(map->getLevelMap(3)->getPixel(208, 0), 0u);
     }

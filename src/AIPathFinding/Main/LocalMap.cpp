@@ -81,7 +81,8 @@ LocalMap::LocalMap(const std::string& name, zarn::geom::ITerrain* terrain, bool 
       m_maxLevel(maxMapLevel),
       mTerrain(terrain) {
     if (!(minMapLevel < maxMapLevel))
-        reportAIAssertion(kLocalMapPath, __LINE__, "minMapLevel < maxMapLevel", "MinLevel must be strictly less than MaxLevel");
+        reportAIAssertion(kLocalMapPath, __LINE__, "minMapLevel < maxMapLevel",
+                          "MinLevel must be strictly less than MaxLevel");
     mLevelMap.resize(std::min<size_t>(size_t(maxMapLevel) + 1, kLevelEntries));
     for (unsigned j = minMapLevel; j < mLevelMap.size() && j <= maxMapLevel; ++j)
         mLevelMap[j].reset(makeLevel(levelName(j), j));
@@ -294,7 +295,8 @@ void LocalMap::floodLevelZeroMap(const std::list<Vec2>& spawnPoints) {
     // whether a neighbour is to be queued. Level 0 has one-bit pixels of one grid step and rows of
     // 64 or more: a word of this raster covers the same 32 pixels of one row as a word of the level.
     std::vector<uint32_t> closed(size_t(width) * height / 32);
-    for (uint32_t w = 0; w < closed.size(); ++w) closed[w] = base->getWordBits(int((w << 5) & columnMask), int((w << 5) >> widthLog));
+    for (uint32_t w = 0; w < closed.size(); ++w)
+        closed[w] = base->getWordBits(int((w << 5) & columnMask), int((w << 5) >> widthLog));
     // A pixel is marked when it is queued, so it enters the queue once: the same pixels are visited
     // as when marking it on expansion, with no more entries than pixels.
     std::vector<uint32_t> queue;
@@ -321,7 +323,8 @@ void LocalMap::floodLevelZeroMap(const std::list<Vec2>& spawnPoints) {
     }
     // Every pixel neither visited nor blocked becomes blocked.
     for (uint32_t w = 0; w < closed.size(); ++w)
-        if (closed[w] != 0xFFFFFFFFu) base->orWordBits(int((w << 5) & columnMask), int((w << 5) >> widthLog), ~closed[w]);
+        if (closed[w] != 0xFFFFFFFFu)
+            base->orWordBits(int((w << 5) & columnMask), int((w << 5) >> widthLog), ~closed[w]);
 }
 
 void LocalMap::generateLevels() {

@@ -39,7 +39,8 @@ public:
     bool getWaterVisible() override { return true; }
     float getXZScale() const override { return 1.0f; }
     void setLightVector(const Vec3&) override {}
-    void getShadowCells(vosk::zarn::rend::IRenderView*, vosk::zarn::rend::IRenderView*, std::vector<unsigned>&) override {}
+    void getShadowCells(vosk::zarn::rend::IRenderView*, vosk::zarn::rend::IRenderView*,
+                        std::vector<unsigned>&) override {}
     void drawShadowCells(const std::vector<unsigned>&, vosk::zarn::rend::IRenderView*,
                          vosk::zarn::geom::IRenderContext*) override {}
     void drawLowestLod(vosk::zarn::rend::IRenderView*, vosk::zarn::geom::IRenderContext*, unsigned) override {}
