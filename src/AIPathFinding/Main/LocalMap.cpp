@@ -291,6 +291,8 @@ void LocalMap::floodLevelZeroMap(const std::list<Vec2>& spawnPoints) {
     if (spawnPoints.empty() || base == nullptr) return;
     const uint32_t width = uint32_t(sizeX()), height = uint32_t(sizeZ());
     const uint32_t widthLog = uint32_t(std::countr_zero(width)), columnMask = width - 1;
+    // Within a generation level 0 is unpacked already; a level packed since is unpacked to be written.
+    base->unPack(kWholeMap, kWholeMap);
     // Bit x + z * width is set for a pixel that is visited or blocked, so that one test tells
     // whether a neighbour is to be queued. Level 0 has one-bit pixels of one grid step and rows of
     // 64 or more: a word of this raster covers the same 32 pixels of one row as a word of the level.
