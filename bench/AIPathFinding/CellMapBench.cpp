@@ -20,6 +20,7 @@
 
 #include "../BaselineRatioReporter.h"  // QuietChannels
 #include "../BenchSmoke.h"
+#include "../FastestRunReporter.h"
 #include "AIPathFinding/Main/CellMap.h"
 
 using vosk::qv::ai::CellMap;
@@ -144,32 +145,17 @@ bool answersAgree() {
     return true;
 }
 
-// The console's figures, and after the last one the ratio of the fastest repetitions of each pair.
-class FastestRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            double& fastest = mFastest[run.benchmark_name()];
-            if (fastest == 0 || seconds < fastest) fastest = seconds;
-        }
+// After the last run, the ratio of the fastest repetitions of each pair.
+void printRatios(const FastestRunReporter& reporter) {
+    for (const char* size : {"11", "12"}) {
+        const double baseline = reporter.fastest(std::string("BM_Baseline_PlainBitArray/") + size + "/" + size);
+        const double map = reporter.fastest(std::string("BM_CellMapGetPixel/") + size + "/" + size);
+        if (baseline > 0)
+            std::printf("getPixel on a level of a 2^%d grid: %.2f ns a pixel against %.2f ns in a plain bit array, "
+                        "ratio %.2f (goal at most 1.5)\n",
+                        benchSize(std::stoi(size), 7), map * 1e9 / 4096, baseline * 1e9 / 4096, map / baseline);
     }
-    void printRatios() {
-        for (const char* size : {"11", "12"}) {
-            const double baseline = mFastest[std::string("BM_Baseline_PlainBitArray/") + size + "/" + size];
-            const double map = mFastest[std::string("BM_CellMapGetPixel/") + size + "/" + size];
-            if (baseline > 0)
-                std::printf("getPixel on a level of a 2^%d grid: %.2f ns a pixel against %.2f ns in a plain bit array, "
-                            "ratio %.2f (goal at most 1.5)\n",
-                            benchSize(std::stoi(size), 7), map * 1e9 / 4096, baseline * 1e9 / 4096, map / baseline);
-        }
-    }
-
-private:
-    std::map<std::string, double> mFastest;
-};
+}
 
 // The heap a map of the given logs holds new (every cell uniform) and unpacked, per cell.
 void printMemory(const char* what, int pixelLog, int bitsLog, int sizeLog) {
@@ -200,9 +186,9 @@ int main(int argc, char** argv) {
     registerPairs();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv) || !answersAgree()) return 1;
-    FastestRatioReporter reporter;
+    FastestRunReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.printRatios();
+    printRatios(reporter);
     return 0;
 }

@@ -132,7 +132,7 @@ public:
     virtual void setAutoSpawnBots(bool) = 0;
     virtual bool getAutoSpawnBots() = 0;
     virtual void setMaterialToGiveDamage(uint8_t) = 0;
-    virtual uint8_t getMaterialToGiveDamage() = 0;
+    // getMaterialToGiveDamage: world::IWorldGameServer.
     virtual int getPort() = 0;
     virtual uint8_t getAssultTeam() = 0;
     virtual void setDrawDebug(bool) = 0;

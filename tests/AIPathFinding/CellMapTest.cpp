@@ -15,6 +15,8 @@
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
+#include "PathGrid.h"
+#include "PathMapFolder.h"
 #include "TestPaths.h"
 
 namespace {
@@ -57,20 +59,6 @@ std::vector<uint32_t> words(const std::string& bytes) {
 // grid is 128 x 128 while a case runs.
 class CellMapFiles : public ::testing::Test {
 protected:
-    CellMapFiles() {
-        korrin_test::registerFileModule();
-        mFiles->setBaseSystem(mUnix);
-        io::fileManager = mFiles;
-        MapPos::setSizeInBits(7, 32, 7);
-        MapPos::setScale(1, 1, 1);
-    }
-    ~CellMapFiles() override {
-        MapPos::setSizeInBits(mBits[0], mBits[1], mBits[2]);
-        io::fileManager = mPrevious;
-        mFiles->release();
-        mUnix->release();
-    }
-
     // What the channels received since the last call.
     std::string channels() {
         const std::string all = mCapture.output();
@@ -88,14 +76,11 @@ protected:
         EXPECT_EQ(status, 0) << json;
     }
 
-    const std::string kFolder = "Pathfinding/";
-    korrin_test::TempDir mDir;
+    korrin_test::PathMapFolder mFolder;
+    const std::string& kFolder = mFolder.kFolder;
+    korrin_test::ScopedPathGrid mGrid{7};
     korrin_test::AssertCapture mCapture;
     size_t mRead = 0;
-    io::IFileManager* mPrevious = io::fileManager;
-    io::FileManager* mFiles = new io::FileManager();
-    io::UnixFileSystem* mUnix = new io::UnixFileSystem();
-    int mBits[3] = {MapPos::mSizeXInBits, MapPos::mSizeYInBits, MapPos::mSizeZInBits};
 };
 
 TEST_F(CellMapFiles, NewMapSavesItsSpecialsAndOneIndexPerCell) {

@@ -21,6 +21,12 @@ public:
         else
             reportOutside(bit);
     }
+    void clearBit(unsigned bit) {
+        if (bit < m_size) [[likely]]
+            m_words[bit >> 5] &= ~(1u << (bit & 31u));
+        else
+            reportOutside(bit);
+    }
     bool getBit(unsigned bit) const {
         if (bit < m_size) [[likely]]
             return (m_words[bit >> 5] >> (bit & 31u)) & 1u;

@@ -52,6 +52,19 @@ public:
         if (held < value && checkWrite(pos.getX(), pos.getZ())) write(pos.getX(), pos.getZ(), value);
         return held;
     }
+    // ORs bits into the pixels from (x, z) on within their word: on a map of one-bit pixels one
+    // grid step wide, with x a multiple of 32, bit i is pixel (x + i, z).
+    void orWordBits(int x, int z, uint32_t bits) {
+        if (!checkWrite(x, z)) return;
+        const uint32_t bit = bitOffset(x, z);
+        m_cells[cellIndex(x, z)][bit >> 5] |= bits << (bit & 31u);
+    }
+    // The word of pixels from (x, z) on, shifted down to them (the same layout as orWordBits).
+    uint32_t getWordBits(int x, int z) const {
+        if (!checkRead(x, z)) return 0;
+        const uint32_t bit = bitOffset(x, z);
+        return m_cells[cellIndex(x, z)][bit >> 5] >> (bit & 31u);
+    }
     virtual unsigned getPixel(const MapPos& pos) const { return getPixel(pos.getX(), pos.getZ()); }
     unsigned getPixel(int x, int z) const {
         if (!checkRead(x, z)) return 0;

@@ -60,6 +60,8 @@ public:
     // team, weapon template id, hit position, extra value, kick-back allowed, may count as a team
     // kill); true when the hit was announced to the attacker.
     virtual bool giveDamage(IObject* target, float damage, int, int, int, Pos3 position, int, bool, bool) = 0;
+    // The ground material whose ground gives damage.
+    virtual uint8_t getMaterialToGiveDamage() = 0;
 
 protected:
     ~IWorldGameServer() = default;

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "AIPathFinding/Main/LocalMap.h"
+#include "AIPathFinding/PathGrid.h"
 #include "CommandOutput.h"
 #include "RoamSupport.h"
 #include "TestPaths.h"
@@ -69,6 +71,22 @@ TEST_F(OutpostLevelTest, TheLevelScriptBuildsAHillAboveTheWater) {
     EXPECT_GT(terrain->getSlope(400.0f, 512.0f), 0.1f);
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 2; ++column) EXPECT_EQ(terrain->getStaticPatch(column, row)->waterState, 3);
+
+    // Path finding's local map over the level's 1024 x 1024 grid, from the same terrain: with a
+    // slope limit of half the flank's the hill's side is blocked, and flooding from a base's
+    // corner keeps the ground the corner reaches.
+    using vosk::qv::ai::LocalMap;
+    using vosk::qv::ai::MapPos;
+    korrin_test::ScopedPathGrid grid(10);
+    vosk::qv::ai::Brush pixel(1, 1);
+    pixel.set(0, 0);
+    float clip[2] = {0.4f, 1.5f};
+    const float flank = terrain->getSlope(400.0f, 512.0f) / 0.017453292f;
+    LocalMap tank("Tank", terrain, false, 1.0f, flank * 0.5f, 2, 3, 10, 10);
+    tank.update(MapPos(), MapPos(), pixel, {Vec2(20, 20)}, clip, 2, 0, 0x03, false);
+    EXPECT_EQ(tank.getLevelMap(2)->getPixel(400, 512), 1u);
+    EXPECT_EQ(tank.getLevelMap(2)->getPixel(20, 20), 0u);
+    EXPECT_EQ(tank.getLevelMap(3)->getPixel(16, 16), 0u);
 }
 
 }  // namespace
