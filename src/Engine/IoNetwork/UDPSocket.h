@@ -91,7 +91,6 @@ public:
     // out in as few system calls as the system allows. A socket that batches is used and closed
     // on one thread; closing it sends what it holds.
     void setBatchedSends(bool on);
-    bool getBatchedSends() const { return mBatchedSends; }
     // Sends what the socket holds, in order. A datagram the system refuses is dropped, as a
     // single send's would be, and counted; the ones after it still go.
     void flushSends();
