@@ -12,6 +12,7 @@
 #include "AI/Module/AISettings.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/WaypointList.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

@@ -2,6 +2,13 @@
 // soldier's interpreter, beside a plain loop in the same run that computes the same steering from
 // the same positions and writes the same inputs into 64 records. Goal: at most 2 times the plain
 // loop per bot and step, and no heap allocation per step once warm.
+//
+// Rows of the same plans far from every player: 64 soldiers and 64 jeeps at medium detail (the
+// entry carries the body a step along the path, on the ground) and at light detail (along the
+// strategic path), each beside a plain loop that does the same work: it follows the same path
+// through the move statement, asks the same ground, builds the same frame and writes it to the
+// body. The bodies are put back where they started after each step (outside the timing), so that
+// every step walks. Same goals.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -12,6 +19,7 @@
 
 #include "AI/Module/AIPathfinding.h"
 #include "AIBot/Main/BotMain.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"
@@ -22,7 +30,13 @@
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/BAPInterpreter.h"
+#include "AI/IAITimer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIPlanInterpreter/Main/EntryInfanteryMoveTo.h"
+#include "AIPlanInterpreter/Main/EntryMoveToLight.h"
+#include "AIPlanInterpreter/Main/EntryMoveToLightSoldier.h"
+#include "AIPlanInterpreter/Main/EntryMoveToMedium.h"
+#include "AIPlanInterpreter/Main/EntryMoveToMediumSoldier.h"
 #include "AIPlanInterpreter/Main/EntrySoldierPose.h"
 #include "AIPlanInterpreter/Main/MouseControl.h"
 #include "../AllocationCount.h"
@@ -35,6 +49,7 @@ using namespace vosk::qv::ai;
 using vosk::zarn::Mat4;
 using vosk::zarn::Pos2;
 using vosk::zarn::Pos3;
+using vosk::zarn::Vec3;
 namespace io = vosk::zarn::io;
 
 constexpr int kBots = 64;
@@ -53,10 +68,25 @@ struct ViewingBot final : BotMain {
     Body& body;
 };
 
-// 64 soldiers on flat open ground, 10 apart, facing north, each with the sample's plan to a goal 41
-// away a little east of north along a 20-point path, so that each walks.
+// The AI clock of a server at 30 steps a second.
+struct StepClock final : IAITimer {
+    float getGameTime() const override { return 0.0f; }
+    float getTimeIncrease() const override { return 1.0f / 30.0f; }
+    double getUpdateTime() const override { return 0.0; }
+};
+
+// Flat ground at height 0 (the environment's own terrain answers).
+struct FlatGround final : IAIEnvironment {};
+
+// What the bots are: soldiers walking at full detail through their input, or soldiers or jeeps
+// carried at medium or light detail.
+enum class Kind { Soldier, Jeep };
+
+// 64 soldiers (or jeeps) on flat open ground, 10 apart, facing north, each with the sample's plan to
+// a goal 41 away a little east of north along a 20-point path (a strategic path of the same points
+// too), so that each walks.
 struct Squad {
-    Squad() {
+    explicit Squad(Kind kind = Kind::Soldier, BotLodLevel level = BLLFull) : kind(kind), level(level) {
         MapPos::setSizeInBits(10, 32, 10);
         MapPos::setScale(1.0f, 1.0f, 1.0f);
         informationManager = &table;
@@ -64,8 +94,10 @@ struct Squad {
         aiTemplate->types = 1 << ITSoldier;
         aiTemplate->addPlugIn(std::make_shared<AITemplatePhysical>());
         auto mobile = std::make_shared<AITemplateMobile>();
-        mobile->vehicleNumber = 0;
-        mobile->maxSpeed = 6.0f;
+        mobile->vehicleNumber = kind == Kind::Jeep ? 1 : 0;
+        mobile->maxSpeed = kind == Kind::Jeep ? 12.0f : 6.0f;
+        mobile->turnRadius = 6.0f;
+        mobile->lodHeight = 1.0f;
         aiTemplate->addPlugIn(mobile);
         auto controls = std::make_shared<AITemplateControlInfo>();
         controls->throttleSensitivity = 1.0f;
@@ -74,11 +106,19 @@ struct Squad {
         controls->lookVerticalControl = io::PIMouseLookY;
         controls->lookHorizontalControl = io::PIMouseLookX;
         aiTemplate->addPlugIn(controls);
+        if (kind == Kind::Jeep) {
+            aiTemplate->types = 0;
+            interpreter.addEntry(BLLLight, &jeepLight);
+            interpreter.addEntry(BLLMedium, &jeepMedium);
+        } else {
+            interpreter.addEntry(BLLLight, &soldierLight);
+            interpreter.addEntry(BLLMedium, &soldierMedium);
+        }
         interpreter.addEntry(&walk);
         interpreter.addEntry(&pose);
         interpreter.activateEntry(BAPSTSerial, BLLFull);
         interpreter.activateEntry(BAPSTInfoWrapper, BLLFull);
-        soldierTemplate.mImplementation = &soldierTemplate;
+        soldierTemplate.mImplementation = kind == Kind::Jeep ? nullptr : &soldierTemplate;
         for (int i = 0; i < kBots; ++i) {
             bodies.push_back(std::make_unique<Body>(nullptr, &soldierTemplate));
             Body& body = *bodies.back();
@@ -91,10 +131,12 @@ struct Squad {
             BotMain& bot = *bots.back();
             bot.setCurrentEquipment(object->getInformation(1));
             bot.setPlanInterpreter(&interpreter);
+            bot.setLodLevel(level);
+            starts.push_back(body.getAbsoluteTransformation());
             const Pos3& at = body.getAbsolutePosition();
             const Pos3 goal(at.x + 10.0f, 0.0f, at.z + 40.0f);
             auto* serial = new BAPCombinerSerial(1);
-            serial->addStatement(new BAPASoldierPose(SPStanding, new BAPConTrue, 1));
+            if (kind == Kind::Soldier) serial->addStatement(new BAPASoldierPose(SPStanding, new BAPConTrue, 1));
             auto* move = new BAPAMoveToFinding(&bot, goal, 6.0f, 6.0f, new BAPConFalse, 0, 1, true, 3.0f);
             serial->addStatement(move);
             moves.push_back(move);
@@ -102,8 +144,11 @@ struct Squad {
             // The route as a finished search leaves it: 20 points on the way to the goal.
             BotMain::Path& path = bot.getPath(0);
             path.mLocal.clear();
-            for (int k = 1; k <= kPoints; ++k)
+            path.mStrategic.clear();
+            for (int k = 1; k <= kPoints; ++k) {
                 path.mLocal.emplace_back(int(at.x) + k / 2, 0, int(at.z) + 2 * k);
+                path.mStrategic.emplace_back(int(at.x) + k / 2, 0, int(at.z) + 2 * k);
+            }
             path.mState = BotMain::Path::PSComplete;
             path.mAimingPos = 0;
             const MapPos& last = path.mLocal.back();
@@ -125,19 +170,32 @@ struct Squad {
             interpreter.execute(plans[i], bots[i].get(), success, finished);
         }
     }
+    // Every body back where it started.
+    void putBack() {
+        for (int i = 0; i < kBots; ++i) bodies[i]->setAbsoluteTransformation(starts[i]);
+    }
 
+    Kind kind;
+    BotLodLevel level;
+    StepClock clock;
+    FlatGround ground;
     AIPathfinding service;
     InformationManager table;
     std::shared_ptr<AITemplate> aiTemplate;
     BAPInterpreter interpreter{31};
     EntryInfanteryMoveTo walk;
     EntrySoldierPose pose;
+    EntryMoveToMediumSoldier soldierMedium;
+    EntryMoveToLightSoldier soldierLight;
+    EntryMoveToMedium jeepMedium;
+    EntryMoveToLight jeepLight;
     standin::Template soldierTemplate{"Soldier", vosk::zarn::world::CID_QVSoldierTemplate};
     std::vector<std::unique_ptr<Body>> bodies;
     std::vector<AIObject*> objects;
     std::vector<std::unique_ptr<ViewingBot>> bots;
     std::vector<BAPAMoveToFinding*> moves;
     std::vector<BotScript*> plans;
+    std::vector<Mat4> starts;
 };
 
 // The same steering written plainly: towards each bot's steering point from its place, turning on
@@ -162,13 +220,96 @@ void plainSteering(Squad& squad, std::array<io::PlayerInput, kBots>& records) {
     }
 }
 
+// The carried steps written plainly: the same path following through the move statement (or the
+// strategic path's point at light detail), the same pose policy (a soldier's), the same ground asked
+// through the environment, the same frame (upright for a soldier, tilted with the ground for a jeep, whose heading turns at the
+// rate of its turn radius) written to the body.
+void setRows(Mat4& m, const Vec3& right, const Vec3& up, const Vec3& forward, const Pos3& at) {
+    m[0] = right.x, m[1] = right.y, m[2] = right.z;
+    m[4] = up.x, m[5] = up.y, m[6] = up.z;
+    m[8] = forward.x, m[9] = forward.y, m[10] = forward.z;
+    m[12] = at.x, m[13] = at.y, m[14] = at.z;
+}
+Vec3 unit(const Vec3& v) {
+    const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    return l > 0.0f ? Vec3(v.x / l, v.y / l, v.z / l) : v;
+}
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+void plainCarrying(Squad& squad) {
+    const float dt = 1.0f / 30.0f;
+    const bool jeep = squad.kind == Kind::Jeep;
+    const float top = jeep ? 12.0f : 6.0f;
+    for (int i = 0; i < kBots; ++i) {
+        Body& body = *squad.bodies[i];
+        BotMain& bot = *squad.bots[i];
+        Mat4 m = body.getAbsoluteTransformation();
+        Pos3 at(m[12], m[13], m[14]);
+        float tx = 0.0f, tz = 0.0f;
+        if (squad.level == BLLLight) {
+            const MapPos& p = bot.getStrategicPathCoord(bot.getStrategicPathPosition());
+            tx = float(p.getX()), tz = float(p.getZ());
+        } else {
+            squad.moves[i]->update(&bot, 0);
+            bool valid = false;
+            const Pos2* target = squad.moves[i]->getSecondPoint(valid);
+            tx = target->x, tz = target->y;
+        }
+        if (!jeep) {
+            // The pose the statement's policy wants: asked for at medium detail, pressed on the keys at
+            // light detail (the soldier stands, as it wants).
+            const SoldierPose wanted = squad.moves[i]->computeCurrentPose(0.0f, 0.0f, 0.0f, at);
+            if (squad.level == BLLLight) {
+                io::PlayerInput& keys = *bot.getPlayerInput();
+                keys.mValues[io::PICrouch] = wanted == SPCrouching ? 1.0f : 0.0f;
+                keys.mValues[io::PILie] = wanted == SPLying ? 1.0f : 0.0f;
+            } else {
+                bot.requestSoldierPose(wanted);
+            }
+        }
+        const float dx = tx - at.x, dz = tz - at.z, r = std::sqrt(dx * dx + dz * dz);
+        const float ux = dx / r, uz = dz / r;
+        Vec3 normal;
+        Vec3 forward(ux, 0.0f, uz);
+        float step = dt * top * (squad.level == BLLLight ? (jeep ? 0.65f : 1.0f) : (jeep ? 0.6f : 1.0f));
+        if (jeep && squad.level == BLLMedium) {
+            const float c = ux * m[8] + uz * m[10];
+            const float a = std::acos(std::fmax(-1.0f, std::fmin(1.0f, ux * m[10] - uz * m[8]))) - 1.5707964f;
+            step *= std::fmax(c, 0.2f) * m[5];
+            const float limit = std::fmax(step / 6.0f, 0.003926991f);
+            if (std::fabs(a) > limit) {
+                const float turn = a > 0.0f ? limit : -limit, cs = std::cos(turn), sn = std::sin(turn);
+                forward = Vec3(m[8] * cs - m[10] * sn, 0.0f, m[8] * sn + m[10] * cs);
+            }
+        }
+        const float before = squad.level == BLLLight ? squad.ground.getHeightAndNormal(at.x, at.z, normal) : 0.0f;
+        at.x += step * ux;
+        at.z += step * uz;
+        const float after = squad.ground.getHeightAndNormal(at.x, at.z, normal);
+        at.y = squad.level == BLLLight ? at.y + after - before : after + 1.0f;
+        if (jeep) {
+            const Vec3 right = unit(cross(normal, forward));
+            setRows(m, right, normal, unit(cross(right, normal)), at);
+        } else {
+            setRows(m, Vec3(forward.z, 0.0f, -forward.x), Vec3(0.0f, 1.0f, 0.0f), forward, at);
+        }
+        body.setAbsoluteTransformation(m);
+        benchmark::DoNotOptimize(m);
+    }
+}
+
 using Clock = std::chrono::steady_clock;
 double seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-void BM_SoldierPlanStep(benchmark::State& state) {
-    Squad squad;
-    std::array<io::PlayerInput, kBots> records{};
-    for (int warm = 0; warm < 3; ++warm) squad.step();
+// Times the squad's interpreted step beside the plain loop, each iteration, with `after` run after
+// each (outside the timing), and sets the counters.
+template <class Plain, class After>
+void timeBesidePlain(benchmark::State& state, Squad& squad, Plain plainLoop, After after) {
+    for (int warm = 0; warm < 3; ++warm) {
+        squad.step();
+        after();
+    }
     double interpreted = 0.0, plain = 0.0;
     uint64_t allocations = 0, steps = 0;
     for (auto _ : state) {
@@ -177,9 +318,11 @@ void BM_SoldierPlanStep(benchmark::State& state) {
         squad.step();
         auto t1 = Clock::now();
         allocations += gAllocations.load() - before;
+        after();
         auto t2 = Clock::now();
-        plainSteering(squad, records);
+        plainLoop();
         auto t3 = Clock::now();
+        after();
         interpreted += seconds(t0, t1);
         plain += seconds(t2, t3);
         ++steps;
@@ -188,9 +331,32 @@ void BM_SoldierPlanStep(benchmark::State& state) {
     state.counters["ratio_to_plain_loop"] = plain > 0.0 ? interpreted / plain : 0.0;
     state.counters["goal_ratio"] = 2.0;
     state.counters["heap_calls_per_step"] = steps > 0 ? double(allocations) / double(steps) : 0.0;
+}
+
+void BM_SoldierPlanStep(benchmark::State& state) {
+    Squad squad;
+    std::array<io::PlayerInput, kBots> records{};
+    timeBesidePlain(state, squad, [&] { plainSteering(squad, records); }, [] {});
     state.counters["bot0_throttle"] = squad.bots[0]->getPlayerInput()->mValues[io::PIThrottle];
 }
 BENCHMARK(BM_SoldierPlanStep);
+
+// The carried rows: the interpreted step, then the plain one from the same places.
+void carriedRow(benchmark::State& state, Kind kind, BotLodLevel level) {
+    Squad squad(kind, level);
+    timeBesidePlain(state, squad, [&] { plainCarrying(squad); }, [&] { squad.putBack(); });
+    squad.step();
+    const Pos3 at = squad.bodies[0]->getAbsolutePosition();
+    state.counters["bot0_step"] = std::hypot(at.x - squad.starts[0][12], at.z - squad.starts[0][14]);
+}
+void BM_SoldierMediumPlanStep(benchmark::State& state) { carriedRow(state, Kind::Soldier, BLLMedium); }
+void BM_SoldierLightPlanStep(benchmark::State& state) { carriedRow(state, Kind::Soldier, BLLLight); }
+void BM_JeepMediumPlanStep(benchmark::State& state) { carriedRow(state, Kind::Jeep, BLLMedium); }
+void BM_JeepLightPlanStep(benchmark::State& state) { carriedRow(state, Kind::Jeep, BLLLight); }
+BENCHMARK(BM_SoldierMediumPlanStep);
+BENCHMARK(BM_SoldierLightPlanStep);
+BENCHMARK(BM_JeepMediumPlanStep);
+BENCHMARK(BM_JeepLightPlanStep);
 
 }  // namespace
 

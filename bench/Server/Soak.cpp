@@ -30,6 +30,16 @@
 #include "tools/playharness/PlayServer.h"
 #include "tools/testclient/TestClient.h"
 
+// Under callgrind the counts start again with the stay, so that a run with
+// --collect-atstart=no --toggle-collect='vosk::qv::GameServer::update(int, float)' counts the
+// server's instructions of the measured steps alone.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define KORRIN_SOAK_COUNT_FROM_HERE() CALLGRIND_ZERO_STATS
+#else
+#define KORRIN_SOAK_COUNT_FROM_HERE() ((void)0)
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -207,6 +217,7 @@ int main(int argc, char** argv) {
         const int32_t stepsStart = server->getFrameCount();
         serverCpu = clientCpu = 0;
         frames = 0;
+        KORRIN_SOAK_COUNT_FROM_HERE();
 
         // The stay.
         const auto end = clockNow() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -8,9 +8,16 @@
 // AI objects whose records outlive a reset of the table and go with their objects. Last, a
 // statement of every kind runs at every level through the interpreter of every vehicle type the
 // lines wired, for a bot with and without a plan debugger.
+//
+// Between the lines, "Object.create" of an AI template's name places an object that carries the
+// AI object of that template (a part goes under the object placed before it, whose AI object links
+// it), which becomes the active object; "Object.delete" takes the active one away with its AI
+// object, and "Object.aiSide" reads and sets the active object's side with any integer.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <sstream>
+#include <vector>
 #include <string>
 
 #include "AI/Module/AIModule.h"
@@ -31,6 +38,8 @@
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
+#include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
 #include "../ScriptLines.h"
 
 using namespace vosk;
@@ -63,6 +72,89 @@ public:
 private:
     int mType;
 };
+
+// A placed object of the lines' world; its AI object is its own to release.
+class Placed final : public standin::ObjectStandIn {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t iid) const override {
+        if (iid == zarn::world::IID_IObject || iid == zarn::world::IID_ICompositeObject) return const_cast<Placed*>(this);
+        return nullptr;
+    }
+};
+
+// The objects the lines placed, in placing order, with the world's active object among them.
+struct PlacedWorld {
+    static constexpr size_t kMaxObjects = 32;
+    PlacedWorld() : manager(new zarn::world::ObjectManager()) { zarn::world::objectManager = manager; }
+    ~PlacedWorld() {
+        clear();
+        zarn::world::objectManager = nullptr;
+        manager->release();
+    }
+    // "Object.create <AI template>": an object carrying its AI object, made active.
+    void create(const std::string& name) {
+        qv::ai::AITemplate* made =
+            qv::ai::aiTemplateManager != nullptr ? qv::ai::aiTemplateManager->getTemplate(name) : nullptr;
+        if (made == nullptr || objects.size() >= kMaxObjects) return;
+        auto object = std::make_unique<Placed>();
+        qv::ai::IAIObject* ai = made->createObject(0, object.get());
+        object->mAIObjectComp = ai;
+        if (made->secondary && !objects.empty()) objects.back()->addChild(object.get());
+        if (ai != nullptr) ai->init();
+        // The root links its parts again.
+        zarn::world::IObject* root = object.get();
+        while (root->getParent() != nullptr) root = root->getParent();
+        if (root != object.get() && root->getAIObject() != nullptr) root->getAIObject()->init();
+        manager->setActiveObject(object.get());
+        objects.push_back(std::move(object));
+    }
+    // "Object.delete": the active object and its AI object go; its parts stay.
+    void remove() {
+        zarn::world::IObject* active = manager->getActiveObject();
+        manager->setActiveObject(nullptr);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (objects[i].get() != active) continue;
+            drop(*objects[i]);
+            objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(i));
+            return;
+        }
+    }
+    static void drop(Placed& object) {
+        while (zarn::world::ICompositeObject* child = object.getChild()) object.removeChild(child);
+        if (auto* parent = object.getParent()) static_cast<zarn::world::ICompositeObject*>(parent)->removeChild(&object);
+        if (object.mAIObjectComp != nullptr) object.mAIObjectComp->release();
+        object.mAIObjectComp = nullptr;
+    }
+    void clear() {
+        manager->setActiveObject(nullptr);
+        for (auto it = objects.rbegin(); it != objects.rend(); ++it) drop(**it);
+        objects.clear();
+    }
+    zarn::world::ObjectManager* manager;
+    std::vector<std::unique_ptr<Placed>> objects;
+};
+
+// Runs the lines one at a time: the placing lines in the world, the others on the console.
+void runLines(const std::string& lines, PlacedWorld& world) {
+    zarn::io::OldConsole console;
+    console.setEchoErrors(false);
+    std::string result;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Object.create ", 0) == 0) {
+            std::istringstream words(line.substr(14));
+            std::string name;
+            words >> name;
+            world.create(name);
+        } else if (line.rfind("Object.delete", 0) == 0) {
+            world.remove();
+        } else {
+            console.executeLine(line + "\n", result, false, false, false, false, false);
+        }
+    }
+}
 
 void runEveryKind() {
     qv::ai::AISettings* settings = qv::ai::aiSettings;
@@ -114,14 +206,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 8192) return 0;
     const size_t length = korrin_fuzz::lengthOfLines(data, size, MaxInputLines);
     qv::ai::Module::reset();
+    PlacedWorld world;
     if (length != 0) {
         std::string lines(reinterpret_cast<const char*>(data), length);
         if (lines.back() != '\n') lines += '\n';
-        zarn::io::OldConsole console;
-        console.setEchoErrors(false);
-        std::string result;
-        console.executeLine(lines, result, false, false, false, false, false);
+        runLines(lines, world);
     }
+    world.clear();
     if (qv::ai::AITemplate* made =
             qv::ai::aiTemplateManager != nullptr ? qv::ai::aiTemplateManager->getActiveTemplate() : nullptr) {
         qv::ai::IAIObject* objects[2] = {made->createObject(1, nullptr), made->createObject(2, nullptr)};

@@ -2,10 +2,12 @@
 // AI time steps (0 among them) and control values (sensitivities, top speed, turn radius, fall-off,
 // water clearance, input numbers -1 to 52 and beyond) through the common driving decision, the car,
 // tank and boat controls and the car, tank and boat entries (a move in a direction of the input's
-// own among them, the boat's medium-detail moves on water of any level), on walled and open maps
-// and bumpy ground. Every value written must be a finite number, every value held to a range must
-// stay in it, every manoeuvre status must be one of those the decision knows, every terrain query
-// must ask at finite coordinates, and a boat moved at medium detail keeps a finite place.
+// own among them, the boat's medium-detail moves on water of any level), the moves that carry a
+// vehicle or a soldier (in any pose) at medium and light detail along path points and strategic
+// paths of any length and position, and the turn on the spot at medium detail, on walled and open
+// maps and bumpy ground. Every value written must be a finite number, every value held to a range
+// must stay in it, every manoeuvre status must be one of those the decision knows, every terrain
+// query must ask at finite coordinates, and a vehicle or soldier carried keeps a finite place.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -44,17 +46,26 @@
 #include "AIPlanInterpreter/Main/EntryTankMoveToDirection.h"
 #include "AIPlanInterpreter/Main/EntryTankMoveToObject.h"
 #include "AIPlanInterpreter/Main/EntryTankResetControls.h"
+#include "AIPlanInterpreter/Main/EntryMoveToLight.h"
+#include "AIPlanInterpreter/Main/EntryMoveToLightSoldier.h"
+#include "AIPlanInterpreter/Main/EntryMoveToMedium.h"
 #include "AIPlanInterpreter/Main/EntryMoveToMediumBoat.h"
+#include "AIPlanInterpreter/Main/EntryMoveToMediumSoldier.h"
+#include "AIPlanInterpreter/Main/EntryMoveToObjectMedium.h"
 #include "AIPlanInterpreter/Main/EntryMoveToObjectMediumBoat.h"
+#include "AIPlanInterpreter/Main/EntryMoveToObjectMediumSoldier.h"
+#include "AIPlanInterpreter/Main/EntryTurnToMedium.h"
 #include "AIPlanInterpreter/Main/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/Main/TankControl.h"
 #include "AIBotActionPlan/BAPAMoveToDirection.h"
 #include "AIBotActionPlan/BAPATurnTowardsDirection.h"
 #include "AIBotActionPlan/BAPConTrue.h"
+#include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
+#include "Engine/WorldObject/SoldierFace.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
 #include "AIPlanInterpreter/DirectionMoveStandIn.h"
@@ -122,6 +133,14 @@ struct Body final : standin::ObjectStandIn {
     vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
 };
 
+// A soldier of a soldier template, standing, crouching or lying as its lower body's state 0, 1 or 2
+// says.
+struct Soldier final : standin::Object, vosk::zarn::world::SoldierFace {
+    explicit Soldier(standin::Template* t) : standin::Object(nullptr, t, 0) {}
+    int getKitId() const override { return -1; }
+    void setFirstPerson(bool) override {}
+};
+
 struct Driver final : ai::BotMain {
     Driver()
         : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr,
@@ -135,6 +154,15 @@ struct Driver final : ai::BotMain {
     }
     float getMaxPathPosRemovalDistance() const override { return removal; }
     bool reachedEndOfPath() const override { return atEnd; }
+    // A strategic path of the input's length, the bot's position on it anywhere (beyond it too).
+    int getStrategicPathLength() const override { return strategicLength; }
+    int getStrategicPathPosition() const override { return strategicPosition; }
+    const ai::MapPos& getStrategicPathCoord(int index) const override {
+        require(index >= 0 && index < strategicLength);
+        return strategic[index];
+    }
+    ai::MapPos strategic[2];
+    int strategicLength = 0, strategicPosition = 0;
     ai::MapPos next;
     bool hasNext = true, atEnd = false;
     float removal = 3.0f;
@@ -162,6 +190,20 @@ struct World {
         target = other->getInformation(1);
         templates[0] = aiTemplate;
         templates[1] = targetTemplate;
+        soldierTemplate.mImplementation = &soldierTemplate;
+        vosk::anim::AnimationStateMachine* machine = vosk::anim::AnimationStateMachine::init();
+        machine->createState("Stand");
+        machine->createState("Crouch")->setFlag(0x20);
+        machine->createState("Lie")->setFlag(0x40);
+        soldier.mPhysicsNodeComp = &legs;
+        auto walkerTemplate = std::make_shared<ai::AITemplate>("Soldier");
+        walkerTemplate->types = 1 << ai::ITSoldier;
+        walkerTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        walkerTemplate->addPlugIn(mobile);
+        auto* walker = static_cast<ai::AIObject*>(walkerTemplate->createObject(1, &soldier));
+        soldier.mAIObjectComp = walker;
+        soldierRecord = walker->getInformation(1);
+        templates[2] = walkerTemplate;
         vosk::zarn::geom::terrainBase = &ground;
     }
     std::ostringstream sink;
@@ -171,11 +213,13 @@ struct World {
     Lake lake;
     ai::InformationManager table;
     Body jeep, crate;
-    vosk::zarn::world::PhysicsNode motion;
+    vosk::zarn::world::PhysicsNode motion, legs;
+    standin::Template soldierTemplate{"Soldier", vosk::zarn::world::CID_QVSoldierTemplate};
+    Soldier soldier{&soldierTemplate};
     std::shared_ptr<ai::AITemplateMobile> mobile = std::make_shared<ai::AITemplateMobile>();
     std::shared_ptr<ai::AITemplateControlInfo> control = std::make_shared<ai::AITemplateControlInfo>();
-    std::shared_ptr<ai::AITemplate> templates[2];
-    unsigned vehicle = 0, target = 0;
+    std::shared_ptr<ai::AITemplate> templates[3];
+    unsigned vehicle = 0, target = 0, soldierRecord = 0;
     Driver bot;
 };
 
@@ -215,6 +259,15 @@ void checkBoat(World& w) {
     for (int i = 0; i < 16; ++i) require(std::isfinite(m[i]));
 }
 
+// A vehicle or soldier carried at reduced detail has a finite place.
+void checkCarried(World& w) {
+    for (const vosk::zarn::world::IObject* body : {static_cast<const vosk::zarn::world::IObject*>(&w.jeep),
+                                                   static_cast<const vosk::zarn::world::IObject*>(&w.soldier)}) {
+        const Mat4& m = body->getAbsoluteTransformation();
+        for (int i = 0; i < 16; ++i) require(std::isfinite(m[i]));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -248,10 +301,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m[12] = in.ConsumeFloatingPointInRange<float>(-10.0f, 1100.0f), m[13] = anyValue(in);
     m[14] = in.ConsumeFloatingPointInRange<float>(-10.0f, 1100.0f);
     w.jeep.setAbsoluteTransformation(m);
+    w.soldier.setAbsoluteTransformation(m);
+    w.soldier.getLowerBody().setCurrentState(in.ConsumeIntegralInRange<int>(0, 3));
     w.motion.setPositionalSpeed(Vec3(anyValue(in), anyValue(in), anyValue(in)));
     w.motion.setRotationalSpeed(Vec3(anyValue(in), anyValue(in), anyValue(in)));
     w.crate.setAbsolutePosition(Pos3(m[12] + anyValue(in), 0.0f, m[14] + anyValue(in)));
-    w.bot.setCurrentEquipment(in.ConsumeBool() ? w.vehicle : ai::kNoInformation);
+    const unsigned equipment[] = {w.vehicle, w.soldierRecord, ai::kNoInformation};
+    w.bot.setCurrentEquipment(equipment[in.ConsumeIntegralInRange<int>(0, 2)]);
+    w.bot.strategicLength = in.ConsumeIntegralInRange<int>(0, 2);
+    w.bot.strategicPosition = in.ConsumeIntegralInRange<int>(-1, 2);
+    for (ai::MapPos& p : w.bot.strategic)
+        p = ai::MapPos(in.ConsumeIntegralInRange<int>(-5, 1030), 0, in.ConsumeIntegralInRange<int>(-5, 1030));
     if (in.ConsumeBool()) w.bot.addPotentialObstacle(w.target);
     w.bot.next = ai::MapPos(in.ConsumeIntegralInRange<int>(-5, 1030), 0, in.ConsumeIntegralInRange<int>(-5, 1030));
     w.bot.hasNext = in.ConsumeBool();
@@ -278,6 +338,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ai::EntryBoatResetControls boatReset;
     ai::EntryMoveToMediumBoat mediumBoat;
     ai::EntryMoveToObjectMediumBoat mediumBoatToObject;
+    ai::EntryMoveToMedium medium;
+    ai::EntryMoveToObjectMedium mediumToObject;
+    ai::EntryMoveToLight light;
+    ai::EntryMoveToMediumSoldier mediumSoldier;
+    ai::EntryMoveToObjectMediumSoldier mediumSoldierToObject;
+    ai::EntryMoveToLightSoldier lightSoldier;
+    ai::EntryTurnToMedium mediumTurn;
     vehicle_test::DirectionMoveStandIn direct;
     direct.turnInPlace = in.ConsumeBool();
     direct.hasSecond = in.ConsumeBool();
@@ -324,7 +391,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             checkBoat(w);
         }
         bool success = true, finished = false;
-        switch (in.ConsumeIntegralInRange<int>(0, 14)) {
+        switch (in.ConsumeIntegralInRange<int>(0, 21)) {
+        case 15: medium.execute(&move, &w.bot, success, finished); checkCarried(w); break;
+        case 16: mediumToObject.execute(&toObject, &w.bot, success, finished); checkCarried(w); break;
+        case 17: light.execute(&move, &w.bot, success, finished); checkCarried(w); break;
+        case 18: mediumSoldier.execute(&move, &w.bot, success, finished); checkCarried(w); break;
+        case 19: mediumSoldierToObject.execute(&toObject, &w.bot, success, finished); checkCarried(w); break;
+        case 20: lightSoldier.execute(&move, &w.bot, success, finished); checkCarried(w); break;
+        case 21: mediumTurn.execute(&turning, &w.bot, success, finished); checkCarried(w); break;
         case 9: boatMoveTo.execute(&move, &w.bot, success, finished); checkBoat(w); break;
         case 10: boatToObject.execute(&toObject, &w.bot, success, finished); checkBoat(w); break;
         case 11: boatDirection.execute(&direct, &w.bot, success, finished); checkBoat(w); break;

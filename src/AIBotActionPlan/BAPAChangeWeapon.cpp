@@ -57,13 +57,19 @@ bool BAPAChangeWeapon::execute(Bot* bot, bool& success, bool& finished) {
     }
     auto* arms = static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament));
     if (arms == nullptr) reportAIAssertion(kChangeWeaponPath, 59, "botArmament", "");
+    // Without the armament or the weapon there is nothing to select and no readiness to wait for.
+    if (arms == nullptr || mWeapon == nullptr) {
+        success = false;
+        finished = true;
+        return true;
+    }
     for (int input : {int(zarn::io::PIFire), int(zarn::io::PIAltFire), int(zarn::io::PIReload)})
         changeWeaponInput(bot, input, 0.0f);
     success = true;
-    if (arms != nullptr && arms->getActiveWeapon() == mWeaponId) {
+    if (arms->getActiveWeapon() == mWeaponId) {
         changeWeaponInput(bot, mActivation, 0.0f);
-        finished = mWeapon != nullptr && mWeapon->isReadyToFire();
-        if (!finished && mWeapon != nullptr && !mWeapon->getMags().empty() && mWeapon->getMags().front() == 0)
+        finished = mWeapon->isReadyToFire();
+        if (!finished && !mWeapon->getMags().empty() && mWeapon->getMags().front() == 0)
             changeWeaponInput(bot, zarn::io::PIReload, 1.0f);
         return true;
     }

@@ -2,7 +2,9 @@
 // Selects the weapon of an index in the bot's weapon list by holding the weapon's activation
 // input until it is the active one; then it releases it and ends on the first step on which the
 // weapon is ready to fire, pressing reload meanwhile when its magazine is empty. Fire, alternate
-// fire and reload are released while it works. Its controls are the activation input's bit.
+// fire and reload are released while it works. Its controls are the activation input's bit. It
+// fails at its first step when the bot's equipment has no record or no armament then, or when the
+// weapon was not there when it was made.
 #include "AIBotActionPlan/BAPAction.h"
 #include "AIUtils/MemoryPool.h"
 

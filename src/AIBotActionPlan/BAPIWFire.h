@@ -1,7 +1,7 @@
 #pragma once
 // Labels a firing plan with its target, the weapons chosen for it and how the target stood when
 // the plan was made. The fire state is -1 until the firing sets it.
-#include "AIBotActionPlan/PlanNodes.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
@@ -12,7 +12,10 @@ public:
               int secondaryWeaponId, BAPStatement* statement, int creatorId)
         : BAPInfoWrapper(statement, creatorId), mTarget(target), mPrimaryWeapon(primaryWeaponId),
           mSecondaryWeapon(secondaryWeaponId), mTargetUnoccupied(targetUnoccupiedAtCreation),
-          mMovingAway(isMovingAway) {}
+          mMovingAway(isMovingAway) {
+        takeStatement();
+    }
+    ~BAPIWFire() override { destroyStatement(); }
     int getInfoType() const override { return 0; }
     unsigned int getTarget() const { return mTarget; }
     int getPrimaryChoosenWeaponId() const { return mPrimaryWeapon; }

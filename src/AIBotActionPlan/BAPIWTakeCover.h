@@ -1,7 +1,8 @@
 #pragma once
 // Labels a plan of taking cover with the danger: a place, or an object and where it was when the
-// plan was made (the origin when it was not known then).
-#include "AIBotActionPlan/PlanNodes.h"
+// plan was made. Unset, the danger object reads 0xFFFFFFFF (none) and the danger position the
+// origin; readers ask hasInfoHandle() first.
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::qv::ai {
@@ -9,8 +10,11 @@ namespace vosk::qv::ai {
 class BAPIWTakeCover final : public BAPInfoWrapper, public AIPooled<BAPIWTakeCover, 5> {
 public:
     BAPIWTakeCover(const zarn::Pos3& dangerPosition, BAPStatement* statement, int creatorId)
-        : BAPInfoWrapper(statement, creatorId), mDangerPosition(dangerPosition) {}
+        : BAPInfoWrapper(statement, creatorId), mDangerPosition(dangerPosition) {
+        takeStatement();
+    }
     BAPIWTakeCover(unsigned int dangerObject, BAPStatement* statement, int creatorId);
+    ~BAPIWTakeCover() override { destroyStatement(); }
     int getInfoType() const override { return 6; }
     const zarn::Pos3& getDangerPosition() const { return mDangerPosition; }
     // No information while the danger is a place.

@@ -30,15 +30,6 @@ T* take(T* node, const void* owner) {
 }
 }  // namespace
 
-BAPInfoWrapper::BAPInfoWrapper(BAPStatement* statement, int id)
-    : BAPDefaultStatement(id), mStatement(take(statement, this)) {}
-BAPInfoWrapper::~BAPInfoWrapper() { destroyOwned(mStatement, this); }
-bool BAPInfoWrapper::execute(Bot* bot, bool& success, bool& finished) {
-    checkpointPassed("AIBotActionPlan/BAPInfoWrapper", 49);
-    PlanInterpreter* interpreter = childInterpreter(bot, "AIBotActionPlan/BAPInfoWrapper", 52);
-    return runChild(interpreter, mStatement, bot, success, finished);
-}
-
 BAPConList::BAPConList(std::list<BAPCondition*>& conditions) : mConditions(conditions.begin(), conditions.end()) { takeAll(mConditions, this); }
 BAPConList::BAPConList(PlanList<BAPCondition*>& conditions) : mConditions(conditions) { takeAll(mConditions, this); }
 BAPConList::~BAPConList() { destroyAll(mConditions, this); }

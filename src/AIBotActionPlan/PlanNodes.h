@@ -1,7 +1,7 @@
 #pragma once
-// The plan labels, vehicle update and logic conditions plans are built of so far. Each node takes the statements and conditions it is given as their owner and
-// destroys them with itself; statements keep the id of the generator that built them. Those whose
-// own run is not built yet fail and end when they are run, so a plan holding one ends at once.
+// The vehicle update and the logic conditions plans are built of. Each node takes the conditions
+// it is given as their owner and destroys them with itself; statements keep the id of the
+// generator that built them.
 #include <list>
 
 #include "AIBot/Bot.h"
@@ -29,65 +29,6 @@ public:
     // The bot looks up what it occupies now (which makes it decide again) and the statement ends.
     bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTUpdateVehicle; }
-};
-
-// A plan root that labels the plan it wraps (one statement, owned).
-class BAPInfoWrapper : public BAPDefaultStatement {
-public:
-    BAPInfoWrapper(BAPStatement* statement, int id);
-    ~BAPInfoWrapper() override;
-    // Runs the wrapped statement through the bot's interpreter; its flags are the wrapper's.
-    bool execute(Bot* bot, bool& success, bool& finished) override;
-    BAPStatementType getId() const override { return BAPSTInfoWrapper; }
-    virtual int getInfoType() const = 0;
-    BAPStatement* getStatement() const { return mStatement; }
-
-private:
-    BAPStatement* mStatement;
-};
-
-class BAPIWMoveTo final : public BAPInfoWrapper, public AIPooled<BAPIWMoveTo, 10> {
-public:
-    BAPIWMoveTo(const zarn::Pos3& target, BAPStatement* statement, int id)
-        : BAPInfoWrapper(statement, id), mTarget(target) {}
-    int getInfoType() const override { return 1; }
-    const zarn::Pos3& getTargetPos() const { return mTarget; }
-
-private:
-    zarn::Pos3 mTarget;
-};
-
-class BAPIWIdle final : public BAPInfoWrapper, public AIPooled<BAPIWIdle, 10> {
-public:
-    BAPIWIdle(const zarn::Pos3& position, BAPStatement* statement, int id)
-        : BAPInfoWrapper(statement, id), mPosition(position) {}
-    int getInfoType() const override { return 3; }
-    const zarn::Pos3& getPosition() const { return mPosition; }
-
-private:
-    zarn::Pos3 mPosition;
-};
-
-class BAPIWRoam final : public BAPInfoWrapper, public AIPooled<BAPIWRoam, 10> {
-public:
-    BAPIWRoam(unsigned int target, BAPStatement* statement, int id) : BAPInfoWrapper(statement, id), mTarget(target) {}
-    int getInfoType() const override { return 4; }
-    unsigned int getTarget() const { return mTarget; }
-
-private:
-    unsigned int mTarget;
-};
-
-// Labels a vehicle-change plan with its target.
-class BAPIWChange final : public BAPInfoWrapper, public AIPooled<BAPIWChange, 10> {
-public:
-    BAPIWChange(unsigned int target, BAPStatement* statement, int id)
-        : BAPInfoWrapper(statement, id), mTarget(target) {}
-    int getInfoType() const override { return 2; }
-    unsigned int getTarget() const { return mTarget; }
-
-private:
-    unsigned int mTarget;
 };
 
 // Conditions over other conditions, which they own.

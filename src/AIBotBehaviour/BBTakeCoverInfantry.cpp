@@ -17,6 +17,7 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/PlaneTools.h"
 #include "AIUtils/ResponseCurves.h"
@@ -225,18 +226,17 @@ bool BBTakeCoverInfantry::getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out) {
         return false;
     }
     mUnassignedReported[i] = false;
-    const auto dangerous = [side](const AIStrategicArea& a) {
-        return a.getStatus(side) == SSHostile || a.getStatus(side) == SSNeutral;
+    const auto dangerous = [side](const AIStrategicObject& a) {
+        return a.getStatus(side) == StatusMap::Hostile || a.getStatus(side) == StatusMap::Neutral;
     };
     switch (area->getStatus(side)) {
-    case SSHostile:
-    case SSNeutral: out = zarn::Pos2(area->getPosition().x, area->getPosition().z); return true;
-    case SSUnknown: return false;
-    case SSOwned:
-        for (const int id : area->getNeighbours()) {
-            AIStrategicArea* neighbour = strategicObject(id);
+    case StatusMap::Hostile:
+    case StatusMap::Neutral: out = zarn::Pos2(area->getPosition().x, area->getPosition().z); return true;
+    case StatusMap::Unknown: return false;
+    case StatusMap::Owned:
+        for (const AIStrategicObject* neighbour : area->getNeighbours()) {
             if (neighbour != nullptr && dangerous(*neighbour)) {
-                out = zarn::Pos2(neighbour->getPosition().x, neighbour->getPosition().z);
+                out = neighbour->getPosition(side);
                 return true;
             }
         }

@@ -18,6 +18,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/ResponseCurves.h"
 
@@ -137,15 +138,14 @@ bool watchesUnownedNeighbour(Bot* bot, int side, const AIObjectControlInfo* cont
     const SAI* commander = commanderOf(side);
     AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
     if (commander == nullptr || areas == nullptr || control == nullptr) return false;
-    const AIStrategicArea* ordered = areas->getStrategicObject(commander->getBotOrderedPos(int(bot->getBotId())));
+    const AIStrategicArea* ordered = areas->getStrategicArea(commander->getBotOrderedPos(int(bot->getBotId())));
     if (ordered == nullptr) return false;
     bool turns = false;
-    for (const int id : ordered->getNeighbours()) {
-        const AIStrategicArea* neighbour = areas->getStrategicArea(id);
-        if (neighbour == nullptr || neighbour->getStatus(side) == SSOwned) continue;
-        const zarn::Pos3& from = ordered->getPosition();
-        const zarn::Pos3& to = neighbour->getPosition();
-        if (control->validateCameraDirection(normalised(zarn::Vec3(to.x - from.x, 0.0f, to.z - from.z)))) turns = true;
+    for (const AIStrategicObject* neighbour : ordered->getNeighbours()) {
+        if (neighbour == nullptr || neighbour->getStatus(side) == StatusMap::Owned) continue;
+        const zarn::Pos2 from = ordered->getPosition(side);
+        const zarn::Pos2 to = neighbour->getPosition(side);
+        if (control->validateCameraDirection(normalised(zarn::Vec3(to.x - from.x, 0.0f, to.y - from.y)))) turns = true;
     }
     return turns;
 }

@@ -9,6 +9,8 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPIWChange.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
@@ -145,7 +147,7 @@ BotScript* BBPChange::createPlan(Bot* bot) {
         BotScript* running = bot->getPlan();
         if (running != nullptr && running->getCreatorId() == getId()) {
             auto* root = static_cast<BAPStatement*>(running);
-            if (root->getId() == BAPSTInfoWrapper && static_cast<BAPInfoWrapper*>(root)->getInfoType() == 2 &&
+            if (root->getId() == BAPSTInfoWrapper && static_cast<BAPInfoWrapper*>(root)->getInfoType() == 7 &&
                 static_cast<BAPIWChange*>(root)->getTarget() == target)
                 return running;
         }

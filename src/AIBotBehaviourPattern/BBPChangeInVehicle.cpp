@@ -1,6 +1,8 @@
 #include "AIBotBehaviourPattern/BBPChangeInVehicle.h"
 
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPIWChange.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPICChangeVehicle.h"
 #include "AIBotActionPlan/PlanNodes.h"
@@ -39,7 +41,7 @@ BotScript* BBPChangeInVehicle::createPlan(Bot* bot) {
     // A script with this generator's id is one of its statements.
     if (BotScript* held = bot->getPlan(); held != nullptr && held->getCreatorId() == getId()) {
         auto* root = static_cast<BAPStatement*>(held);
-        if (root->getId() == BAPSTInfoWrapper && static_cast<BAPInfoWrapper*>(root)->getInfoType() == 2 &&
+        if (root->getId() == BAPSTInfoWrapper && static_cast<BAPInfoWrapper*>(root)->getInfoType() == 7 &&
             static_cast<BAPIWChange*>(root)->getTarget() == target)
             return held;
     }

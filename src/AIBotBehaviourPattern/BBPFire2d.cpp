@@ -6,6 +6,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPALookAtObject.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPConFalse.h"

@@ -4,6 +4,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
 #include "AIKnowledge/Knowledge/AIObject.h"

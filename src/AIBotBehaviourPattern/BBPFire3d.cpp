@@ -4,6 +4,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotActionPlan/BAPStatement.h"

@@ -1,6 +1,8 @@
 // The waypoint generators' base and the parts of the land vehicles' and boats' plans.
 #include <new>
 
+#include "AIBotActionPlan/BAPIWMoveTo.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPALookAhead.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"

@@ -4,6 +4,7 @@
 
 #include "AIBot/Bot.h"
 #include "AIBot/Waypoints.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
 #include "AIBotActionPlan/BAPASoldierPose.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"

@@ -3,6 +3,8 @@
 #include <new>
 
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPIWIdle.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

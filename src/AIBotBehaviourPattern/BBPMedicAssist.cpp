@@ -15,6 +15,7 @@
 #include <string>
 
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPALookAtObject.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
 #include "AIBotActionPlan/BAPAResetControls.h"

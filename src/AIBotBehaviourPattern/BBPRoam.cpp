@@ -3,6 +3,8 @@
 #include <new>
 
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPIWRoam.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPConObjectVisible.h"

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPALookInDir.h"
 #include "AIBotActionPlan/BAPASense.h"
 #include "AIBotActionPlan/BAPATurnTowardsDirection.h"

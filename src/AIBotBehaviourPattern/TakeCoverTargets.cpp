@@ -3,6 +3,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPIWTakeCover.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"

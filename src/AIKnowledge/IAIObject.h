@@ -4,36 +4,43 @@
 
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/IBase.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/Math/Vector.h"
 #include "Engine/WorldObject/IObject.h"
 
 namespace vosk::qv::ai {
 
 inline constexpr uint32_t IID_IAIObject = 9990001;
 
-class IAIObject : public vosk::zarn::IBase {
+// The interface's own slots follow the component's (addRef, release, queryInterface, setObject,
+// getObject): the destructor, getPosition, getTransformation, setSide, getSide, init, update,
+// removeFromGrid, reInsertInGrid. The four queries after them are what the AI and the world
+// objects also ask through the interface.
+class IAIObject : public zarn::world::IObjectComponent {
 public:
+    virtual zarn::Pos3 getPosition() const = 0;
+    virtual zarn::Mat4 getTransformation() const = 0;
+    // The side a player took the object for; the AI object moves its live record to that side and
+    // passes the change on to the parts of the same vehicle.
+    virtual void setSide(int side) = 0;
+    // The side the object is on (0: none).
+    virtual int getSide() const = 0;
     // Completes the component once its object is initialised.
     virtual void init() = 0;
-    // What the game objects tell the AI of their object: the side a player took it for, a change of
-    // its items or weapons, and its leaving and rejoining the AI's grid while it rides in a
-    // vehicle. The AI's own components act on them; this base ignores them.
-    virtual void setSide(int /*team*/) {}
-    virtual void update() {}
-    virtual void removeFromGrid() {}
-    virtual void reInsertInGrid() {}
+    // A change of the object's items or weapons.
+    virtual void update() = 0;
+    // The object leaves and rejoins its side's grid while it rides in a vehicle.
+    virtual void removeFromGrid() = 0;
+    virtual void reInsertInGrid() = 0;
+
     // Its world object has moved.
     virtual void positionChanged() {}
-    // The side the object is on (0: none).
-    virtual int getSide() const { return 0; }
     // The handle of what the side knows of the object, made when missing; 0xFFFFFFFF for none.
     virtual uint32_t getInformation(int /*side*/) { return 0xFFFFFFFFu; }
     // Bit k set for every object plug-in of kind k.
     virtual uint32_t getFlags() const { return 0; }
     // 0 for anything but a soldier; a soldier's pose: 1 standing, 2 crouching, 3 lying.
     virtual int getSoldierPose() const { return 0; }
-
-    // The world object the component belongs to; null when it has none.
-    virtual zarn::world::IObject* getObject() const = 0;
 
     // Whether this component and the other belong to the same world object hierarchy (the same
     // root parent). Components without a world object are reported; two of them count as the same.
@@ -49,7 +56,7 @@ public:
     }
 
 protected:
-    ~IAIObject() = default;
+    virtual ~IAIObject() = default;
 
 private:
     // The root of a composite object's hierarchy; any other object stands for itself.

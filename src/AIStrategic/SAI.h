@@ -2,17 +2,25 @@
 // A side's strategic AI, its commander. So far it keeps the side, its map's extent and size in
 // cells, the bots under its command and the strategies it may use (the first one added is the
 // active one), and takes its share of the AI frames, in which it sends its dead bots that have no
-// spawn group to the one the bot spawner chooses; scoring strategies, areas and orders come with
-// the strategic AI itself.
+// spawn group to the one the bot spawner chooses. It smooths its own and the enemy's strength per
+// combat strength type from its side's unit grid, and fills the state vectors that the strategies
+// compare; scoring strategies, areas and orders come with the strategic AI itself.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <new>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "AI/IAIMain.h"
+#include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIStrategic/EnemyStatistics.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategicMap/BotSpawner.h"
 #include "Engine/Core/Debug.h"
@@ -40,6 +48,13 @@ public:
     virtual void setBotIsDead(int /*botId*/) {}
     virtual void setBotIsAlive(int /*botId*/) {}
     virtual void setBotHasChangedEquipment(int /*botId*/) {}
+
+    // Fills the situation entries (17 to 46) of the side's own and the enemy's state vector.
+    virtual void updateStates(float* own, float* enemy) = 0;
+    // Lets go of every bot of the side assigned to the object (how many), or of the one at the
+    // entry of the object's assigned set (true).
+    virtual int releaseUnitsFromObject(int objectId, int side) = 0;
+    virtual bool releaseUnitFromObject(int objectId, std::set<int>::iterator& assigned, int side) = 0;
 };
 
 class SAI : public ISAI {
@@ -84,6 +99,8 @@ public:
         mBots.clear();
         mBotPositions.clear();
         mTeleporters.clear();
+        for (int i = 0; i < kEnemyFigures; ++i)
+            mEnemyStrengths[i] = mEnemyTypes[i] = mFriendlyStrengths[i] = mFriendlyTypes[i] = 0.0f;
         mUpdates = 0;
         mLastBudget = 0.0f;
         zarn::streamDebug() << "SAI reseted.";
@@ -110,17 +127,66 @@ public:
     void registerTeleporter(int botId) { mTeleporters.push_back(botId); }
     const std::vector<int>& getTeleporters() const { return mTeleporters; }
 
-    // What the commander reckons of the enemy, one value per battle-strength type (the bot id is
-    // not read): its strengths, and its types, above 0 where it fields units of the type. All 0
-    // until the strategic AI's reckoning fills them.
-    static constexpr int kEnemyFigures = 10;
-    const float* getEnemyStrengths(int /*botId*/) const { return mEnemyStrengths; }
-    const float* getEnemyTypes(int /*botId*/) const { return mEnemyTypes; }
-    void setEnemyFigure(int type, float strength, float present) {
-        if (type < 0 || type >= kEnemyFigures) return;
-        mEnemyStrengths[type] = strength;
-        mEnemyTypes[type] = present;
+    // The strength step of the update: the units of the side's grid, each with the secondary
+    // objects of its AI object, add the certainty x their battle strengths to the own or the
+    // enemy's strengths (by the first record's side) and the certainty to the count of their
+    // combat strength type, while they are occupied; then every entry is halved, so each value is
+    // the mean of its last value and the new sum. Without an environment or an information table
+    // it finds no unit.
+    void updateStrengths() {
+        IAIEnvironment* environment = IAIEnvironment::instance;
+        IAIInformationGrid* grid =
+            environment != nullptr && informationManager != nullptr ? environment->getInformationGrid(mSide, true) : nullptr;
+        if (grid != nullptr) {
+            std::vector<unsigned int> handles;
+            UnitPredicate units;
+            // The grid's entries: those within the circle about the commander's world rectangle
+            // (a metre wider, so that rounding loses no corner).
+            const zarn::Vec2 centre((mMinimum.x + mMaximum.x) * 0.5f, (mMinimum.y + mMaximum.y) * 0.5f);
+            const float dx = mMaximum.x - centre.x, dz = mMaximum.y - centre.y;
+            grid->getInformationWithinCircle(centre, std::sqrt(dx * dx + dz * dz) + 1.0f, handles, &units);
+            for (unsigned int handle : handles) {
+                Information* first = informationOf(handle);
+                if (first == nullptr) continue;
+                const bool own = first->getSide() == mSide;
+                float* strengths = own ? mFriendlyStrengths : mEnemyStrengths;
+                float* types = own ? mFriendlyTypes : mEnemyTypes;
+                int iterator = first->getFirstSecondaryObjectIterator();
+                for (Information* record = first; record != nullptr;) {
+                    addOccupiedUnit(*record, strengths, types);
+                    const uint32_t next = first->getSecondaryObject(iterator, mSide);
+                    record = iterator < 0 ? nullptr : informationOf(next);
+                }
+            }
+        }
+        for (int i = 0; i < kStrengthTypes; ++i) {
+            mFriendlyStrengths[i] *= 0.5f, mFriendlyTypes[i] *= 0.5f;
+            mEnemyStrengths[i] *= 0.5f, mEnemyTypes[i] *= 0.5f;
+        }
     }
+    // The friendly recount of the bookkeeping pass: the own strengths and counts become the sums
+    // over the living bots whose current equipment is a unit (the enemy's stay).
+    void recountFriendlyStrengths() {
+        for (int i = 0; i < kEnemyFigures; ++i) mFriendlyStrengths[i] = mFriendlyTypes[i] = 0.0f;
+        for (Bot* bot : mBots) {
+            if (bot == nullptr || bot->isDead()) continue;
+            Information* equipment = informationOf(bot->getCurrentEquipment());
+            if (!UnitPredicate::isUnit(equipment)) continue;
+            addUnit(*equipment, 1.0f, mFriendlyStrengths, mFriendlyTypes);
+        }
+    }
+    inline void updateStates(float* own, float* enemy) override;
+    inline int releaseUnitsFromObject(int objectId, int side) override;
+    inline bool releaseUnitFromObject(int objectId, std::set<int>::iterator& assigned, int side) override;
+
+    // What the commander reckons of the enemy and of its own side, one value per combat strength
+    // type (the argument is not read): the strengths, and the units counted by type. Entries past
+    // the six types stay 0, for readers that go by the settings' count of battle strengths.
+    static constexpr int kEnemyFigures = 10;
+    const float* getEnemyStrengths(int /*side*/) const { return mEnemyStrengths; }
+    const float* getEnemyTypes(int /*side*/) const { return mEnemyTypes; }
+    const float* getFriendlyStrengths() const { return mFriendlyStrengths; }
+    const float* getFriendlyTypes() const { return mFriendlyTypes; }
 
     // The two scores of a strategy by its place; (0, 0) with a debug line past the last.
     zarn::Vec2 getStrategyHeat(unsigned int index) const {
@@ -153,6 +219,31 @@ public:
     float getLastBudget() const { return mLastBudget; }
 
 private:
+    // A released bot has no ordered object any more.
+    void forgetOrder(int botId) {
+        const auto found = mBotPositions.find(botId);
+        if (found != mBotPositions.end()) found->second.ordered = -1;
+    }
+    // A record whose AI object's unit is occupied adds itself with its certainty as weight.
+    static void addOccupiedUnit(Information& record, float* strengths, float* types) {
+        const AIObject* object = record.getAIObject();
+        const auto* unit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+        if (unit != nullptr && unit->isOccupied()) addUnit(record, record.getSecurity(), strengths, types);
+    }
+    // Weight x the unit's battle strengths, and the weight to the count of its combat strength
+    // type. A record without the unit plug-in adds no strength, one without the physical plug-in
+    // or of a type outside the six (content sets it; 6 is "all") counts in no type.
+    static void addUnit(Information& record, float weight, float* strengths, float* types) {
+        if (const auto* unit = static_cast<const IPIUnit*>(record.getPlugIn(IPTUnit))) {
+            const std::vector<float> battle = unit->getBattleStrengths();
+            for (int i = 0; i < kStrengthTypes && size_t(i) < battle.size(); ++i) strengths[i] += weight * battle[size_t(i)];
+        }
+        if (const auto* physical = static_cast<const IPIPhysical*>(record.getPlugIn(IPTPhysical))) {
+            const int type = physical->getStrengthType();
+            if (type >= 0 && type < kStrengthTypes) types[type] += weight;
+        }
+    }
+
     int mSide;
     int mMapX, mMapY;
     zarn::Vec2 mMinimum, mMaximum;
@@ -166,6 +257,8 @@ private:
     std::vector<int> mTeleporters;
     float mEnemyStrengths[kEnemyFigures] = {};
     float mEnemyTypes[kEnemyFigures] = {};
+    float mFriendlyStrengths[kEnemyFigures] = {};
+    float mFriendlyTypes[kEnemyFigures] = {};
     int mUpdates = 0;
     float mLastBudget = 0.0f;
 };
@@ -184,3 +277,7 @@ inline SAI* ISAI::create(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn:
 }
 
 }  // namespace vosk::qv::ai
+
+// The state vectors and the releases walk the strategic objects: their manager follows the
+// commander, and defines them.
+#include "AIStrategicEntity/AIStrategicObjectManager.h"

@@ -3,18 +3,21 @@
 // state vectors (a constant, the same entry of both sides, two entries) or the status of one
 // strategic area. The strategy manager owns them and destroys them through the base. So far they
 // hold what the scripts give them; their comparisons come with the strategic AI's strategy choice.
+// The scripts name the conditions' enumerations with the words of the stream operators below.
+#include <iosfwd>
 #include <string>
 #include <utility>
 
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIStrategicMap/StatusMap.h"
+#include "AIUtils/EnumText.h"
 
 namespace vosk::qv::ai {
 
 class StrategyCondition {
 public:
-    enum CompareType { Crisp = 0, Fuzzy = 1, FuzzySqr = 2 };
-    enum Compare {
+    enum CompareType : int { Crisp = 0, Fuzzy = 1, FuzzySqr = 2 };
+    enum Compare : int {
         Equal = 0,
         EqualGreater = 1,
         EqualSmaller = 2,
@@ -25,8 +28,8 @@ public:
         DifferenceGreater = 7,
         DifferenceSmaller = 8
     };
-    enum ConditionSide { Friendly = 0, Enemy = 1, Both = 2 };
-    enum ConditionStrength {
+    enum ConditionSide : int { Friendly = 0, Enemy = 1, Both = 2 };
+    enum ConditionStrength : int {
         Required = 0,
         RequiredPositive = 1,
         RequiredNegative = 2,
@@ -35,9 +38,9 @@ public:
         AdvisoryNegative = 5
     };
     // The kinds the strategy manager makes from the comparison commands.
-    enum ConditionType { Constant = 0, Homogeneous = 1, Heterogeneous = 2 };
+    enum ConditionType : int { Constant = 0, Homogeneous = 1, Heterogeneous = 2 };
     // The entries of a strategic state vector.
-    enum Conditional {
+    enum Conditional : int {
         Carrier, BattleShip, LCVP, Naval, Bomber, Fighter, AntiAir, Air, Infantery, Artillery, AntiTank,
         HeavyAttack, FastAttack, Security, AverageStrategicStrength, AttackStrategicStrength,
         DefenceStrategicStrength, Ticket, ControlPoint, Time, StartTime, Attacks, Defences, NumberOfFriendlyAreas,
@@ -81,6 +84,130 @@ private:
     ConditionStrength m_conditionStrength = Required;
     std::string m_name;
 };
+
+// The words of the conditions' enumerations. The readers take the full names only, but for the
+// comparisons' symbols and the quantities' two spellings; an unknown word is the value after the
+// last, with a warning. A writer given a value without a name writes nothing and warns.
+struct StrategyConditionTexts {
+    using C = StrategyCondition;
+    static constexpr EnumText conditionTypes[] = {
+        {"Constant", C::Constant}, {"Homogeneous", C::Homogeneous}, {"Heterogeneous", C::Heterogeneous}};
+    static constexpr EnumText conditionStrengths[] = {
+        {"Required", C::Required},   {"RequiredPositive", C::RequiredPositive},
+        {"RequiredNegative", C::RequiredNegative}, {"Advisory", C::Advisory},
+        {"AdvisoryPositive", C::AdvisoryPositive}, {"AdvisoryNegative", C::AdvisoryNegative}};
+    static constexpr EnumText compareTypes[] = {{"Crisp", C::Crisp}, {"Fuzzy", C::Fuzzy}, {"FuzzySqr", C::FuzzySqr}};
+    static constexpr EnumText conditionSides[] = {{"Friendly", C::Friendly}, {"Enemy", C::Enemy}, {"Both", C::Both}};
+    static constexpr EnumText compares[] = {
+        {"Equal", C::Equal},
+        {"=", C::Equal, EnumText::Read},
+        {"EqualGreater", C::EqualGreater},
+        {">=", C::EqualGreater, EnumText::Read},
+        {"EqualSmaller", C::EqualSmaller},
+        {"<=", C::EqualSmaller, EnumText::Read},
+        {"Quotient", C::Quotient},
+        {"/", C::Quotient, EnumText::Read},
+        {"QuotientGreater", C::QuotientGreater},
+        {">/", C::QuotientGreater, EnumText::Read},
+        {"QuotientSmaller", C::QuotientSmaller},
+        {"</", C::QuotientSmaller, EnumText::Read},
+        {"Difference", C::Difference},
+        {"-", C::Difference, EnumText::Read},
+        {"DifferenceGreater", C::DifferenceGreater},
+        {">-", C::DifferenceGreater, EnumText::Read},
+        {"DifferenceSmaller", C::DifferenceSmaller},
+        {"<-", C::DifferenceSmaller, EnumText::Read}};
+    // The quantity of value 1 is written "BattleShip" but read from "HeavyNaval" only.
+    static constexpr EnumText conditionals[] = {
+        {"Carrier", C::Carrier},
+        {"BattleShip", C::BattleShip, EnumText::Write},
+        {"HeavyNaval", C::BattleShip, EnumText::Read},
+        {"LCVP", C::LCVP},
+        {"Naval", C::Naval},
+        {"Bomber", C::Bomber},
+        {"Fighter", C::Fighter},
+        {"AntiAir", C::AntiAir},
+        {"Air", C::Air},
+        {"Infantery", C::Infantery},
+        {"Infantry", C::Infantery, EnumText::Read},
+        {"Artillery", C::Artillery},
+        {"AntiTank", C::AntiTank},
+        {"HeavyAttack", C::HeavyAttack},
+        {"FastAttack", C::FastAttack},
+        {"Security", C::Security},
+        {"AverageStrategicStrength", C::AverageStrategicStrength},
+        {"AttackStrategicStrength", C::AttackStrategicStrength},
+        {"DefenceStrategicStrength", C::DefenceStrategicStrength},
+        {"Ticket", C::Ticket},
+        {"ControlPoint", C::ControlPoint},
+        {"Time", C::Time},
+        {"StartTime", C::StartTime},
+        {"Attacks", C::Attacks},
+        {"Defences", C::Defences},
+        {"NumberOfFriendlyAreas", C::NumberOfFriendlyAreas},
+        {"NumberOfNeutralAreas", C::NumberOfNeutralAreas},
+        {"NumberOfHostileAreas", C::NumberOfHostileAreas},
+        {"Flank", C::Flank},
+        {"Base", C::Base},
+        {"Close", C::Close},
+        {"Centre", C::Centre},
+        {"Remote", C::Remote},
+        {"Route", C::Route},
+        {"Bridge", C::Bridge},
+        {"North", C::North},
+        {"West", C::West},
+        {"South", C::South},
+        {"East", C::East},
+        {"FrontFlank", C::FrontFlank},
+        {"FrontBase", C::FrontBase},
+        {"FrontClose", C::FrontClose},
+        {"FrontCentre", C::FrontCentre},
+        {"FrontRemote", C::FrontRemote},
+        {"FrontNeutral", C::FrontNeutral},
+        {"Front", C::Front},
+        {"Safe", C::Safe},
+        {"EnemyObject", C::EnemyObject},
+        {"UnReachable", C::UnReachable},
+        {"UnitConstant", C::UnitConstant}};
+};
+
+inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionType& type) {
+    return readEnum(in, type, StrategyConditionTexts::conditionTypes, 4, " is an unknown ConditionType.");
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionType type) {
+    return writeEnum(out, type, StrategyConditionTexts::conditionTypes, " is an unknown Condition Type");
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionStrength& strength) {
+    return readEnum(in, strength, StrategyConditionTexts::conditionStrengths, 6, " is an unknown ConditionStrength.");
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionStrength strength) {
+    return writeEnum(out, strength, StrategyConditionTexts::conditionStrengths, " is an unknown Condition Strength");
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::CompareType& type) {
+    return readEnum(in, type, StrategyConditionTexts::compareTypes, 3, " is an unknown CompareType.");
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::CompareType type) {
+    return writeEnum(out, type, StrategyConditionTexts::compareTypes, " is an unknown CompareType");
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::ConditionSide& side) {
+    return readEnum(in, side, StrategyConditionTexts::conditionSides, 3, " is an unknown ConditionSide.");
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::ConditionSide side) {
+    return writeEnum(out, side, StrategyConditionTexts::conditionSides, " is an unknown ConditionSide.");
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::Compare& compare) {
+    return readEnum(in, compare, StrategyConditionTexts::compares, 9, " is an unknown Compare.");
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::Compare compare) {
+    return writeEnum(out, compare, StrategyConditionTexts::compares, " is an unknown Compare");
+}
+inline std::istream& operator>>(std::istream& in, StrategyCondition::Conditional& conditional) {
+    return readEnum(in, conditional, StrategyConditionTexts::conditionals, StrategyCondition::kConditionals,
+                    " is an unknown Conditional.");
+}
+inline std::ostream& operator<<(std::ostream& out, StrategyCondition::Conditional conditional) {
+    return writeEnum(out, conditional, StrategyConditionTexts::conditionals, " is an unknown Conditional");
+}
 
 // An entry of one side's state vector against a constant.
 class SCConstant final : public StrategyCondition {

@@ -3,20 +3,40 @@
 // the registry of the level's zones. Landing craft approach from the side opposite the beach and
 // unload on it.
 #include <cmath>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "AI/IAIPathfinding.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/EnumText.h"
 #include "AIUtils/PlaneTools.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-enum LandingZoneDirection { LZXMin = 0, LZZMin = 1, LZXMax = 2, LZZMax = 3, LZUndefined = 4 };
+enum LandingZoneDirection : int { LZXMin = 0, LZZMin = 1, LZXMax = 2, LZZMax = 3, LZUndefined = 4 };
+
+// The sides by full name, short name or number ("-1" too for none); an unknown word is LZUndefined,
+// with a warning. A value outside the five writes nothing and warns.
+inline constexpr EnumText kLandingZoneDirectionTexts[] = {
+    {"LZXMin", LZXMin},           {"XMin", LZXMin, EnumText::Read},      {"0", LZXMin, EnumText::Read},
+    {"LZZMin", LZZMin},           {"ZMin", LZZMin, EnumText::Read},      {"1", LZZMin, EnumText::Read},
+    {"LZXMax", LZXMax},           {"XMax", LZXMax, EnumText::Read},      {"2", LZXMax, EnumText::Read},
+    {"LZZMax", LZZMax},           {"ZMax", LZZMax, EnumText::Read},      {"3", LZZMax, EnumText::Read},
+    {"LZUndefined", LZUndefined}, {"Undefined", LZUndefined, EnumText::Read}, {"-1", LZUndefined, EnumText::Read},
+    {"4", LZUndefined, EnumText::Read}};
+
+inline std::istream& operator>>(std::istream& in, LandingZoneDirection& direction) {
+    return readEnum(in, direction, kLandingZoneDirectionTexts, LZUndefined, " is an unknown LandingZoneDirection");
+}
+inline std::ostream& operator<<(std::ostream& out, LandingZoneDirection direction) {
+    return writeEnum(out, direction, kLandingZoneDirectionTexts, " is an unknown LandingZoneDirection");
+}
 
 class AILandingZone {
 public:
@@ -60,9 +80,10 @@ public:
     float getDistanceSqr(const zarn::Pos3& p) const { return getDistanceSqr(zarn::Pos2(p.x, p.z)); }
 
     // A random position on the line parallel to `side`, `inset` into the zone; (0, 0) for no side.
+    // Two draws of the shared generator on every call, the fixed coordinate's and no side's too.
     void getRandomPosOnSide(LandingZoneDirection side, int /*pathType*/, zarn::Pos2& out, float inset) const {
-        const float u1 = random().getUniform();
-        const float u2 = random().getUniform();
+        const float u1 = zarn::Rand.getUniform();
+        const float u2 = zarn::Rand.getUniform();
         float a = 0, b = 0, c = 0, d = 0;
         switch (side) {
         case LZXMin: a = b = mMin.x + inset, c = mMin.y, d = mMax.y; break;
@@ -77,8 +98,9 @@ public:
         getRandomPosOnSide(mBeach, pathType, out, 0.0f);
         return true;
     }
-    // On the side opposite the beach; at most 20 draws until the path finder takes one. Until the
-    // path-finding maps exist every position is valid, so the first draw is taken.
+    // On the side opposite the beach; at most 20 draws until the path finder takes one for the
+    // search map (false after 20, the last draw untested). Without a path finder there is nothing
+    // to test a draw against: the first is taken.
     bool getApproachPosition(int pathType, zarn::Pos2& out, float inset) const {
         const auto side = LandingZoneDirection((int(mBeach) + 2) % 4);
         getRandomPosOnSide(side, pathType, out, inset);
@@ -89,14 +111,11 @@ public:
         return false;
     }
 
-    // The generator the zones draw from.
-    static zarn::Random& random() {
-        static zarn::Random generator;
-        return generator;
-    }
-
 private:
-    static bool isValidPosition(int /*pathType*/, const zarn::Vec2& /*position*/) { return true; }
+    static bool isValidPosition(int pathType, const zarn::Vec2& position) {
+        const IAIPathfinding* finder = IAIPathfinding::getInstance();
+        return finder == nullptr || finder->isValidPosition(pathType, zarn::Pos2(position.x, position.y));
+    }
 
     std::string mName;
     int mId;

@@ -1,80 +1,88 @@
 #pragma once
-// A strategic area as the bots' orders see it: a named circle on the ground (x, z) around its
-// position with a radius and a status for each side. The strategic AI's areas grow from this.
-#include <array>
+// A strategic area: a named strategic object around its position, with a radius and a status for
+// each side, the areas it names as its neighbours (the graph routes run over), the areas that name
+// it, and the marks it carries (bit t for StrategicObjectType t). The bots' orders read it through
+// `isInside`, its position and its neighbours.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "Engine/Math/Random.h"
+#include "AIStrategicEntity/AIStrategicObject.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
-enum AIStrategicStatus { SSOwned = 0, SSHostile = 1, SSNeutral = 2, SSUnknown = 3 };
-
-class AIStrategicArea {
+class AIStrategicArea : public AIStrategicObject {
 public:
-    static constexpr int kSides = 3;
-
     AIStrategicArea(int id, const zarn::Pos3& position, float radius) : AIStrategicArea(std::string(), id, position, radius) {}
-    AIStrategicArea(std::string name, int id, const zarn::Pos3& position, float radius)
-        : mName(std::move(name)), mId(id), mPosition(position) {
-        mRadius.fill(radius);
-        mStatus.fill(SSUnknown);
+    AIStrategicArea(std::string name, int id, const zarn::Pos3& position, float radius, float basicTemperature = 0.0f)
+        : AIStrategicObject(basicTemperature), mName(std::move(name)), mPosition(position) {
+        setId(id);
+        m_radius.fill(radius);
+        m_position.fill(zarn::Pos2(position.x, position.z));
     }
-    virtual ~AIStrategicArea() = default;
+
+    int getType() const override { return 0; }
 
     // Empty for an area that the level's scripts cannot name.
     const std::string& getName() const { return mName; }
-    int getId() const { return mId; }
+    using AIStrategicObject::getPosition;
     const zarn::Pos3& getPosition() const { return mPosition; }
-    // Out-of-range sides read as side 0.
-    AIStrategicStatus getStatus(int side) const { return mStatus[index(side)]; }
-    void setStatus(int side, AIStrategicStatus status) { mStatus[index(side)] = status; }
-    float getRadius(int side) const { return mRadius[index(side)]; }
-    void setRadius(int side, float radius) { mRadius[index(side)] = radius; }
+    void setRadius(int side, float radius) { m_radius[slot(side)] = radius; }
 
     // Within the area's largest radius on the ground.
     bool isInside(const zarn::Pos3& p) const {
-        float r = 0.0f;
-        for (float v : mRadius) r = v > r ? v : r;
+        const float r = largestRadius();
         const float dx = p.x - mPosition.x, dz = p.z - mPosition.z;
         return dx * dx + dz * dz <= r * r;
     }
-    // The areas next to this one by id, in the order they were given.
-    const std::vector<int>& getNeighbours() const { return mNeighbours; }
-    void addNeighbour(int id) { mNeighbours.push_back(id); }
+    // The areas this one names as its neighbours, and those that name it, in the order given; an
+    // area named twice is listed twice.
+    const std::vector<AIStrategicObject*>& getNeighbours() const { return mNeighbours; }
+    const std::vector<AIStrategicObject*>& getNeighbouringObjects() const { return mNeighbouringObjects; }
+    void addNeighbour(AIStrategicObject* area) { mNeighbours.push_back(area); }
+    void addNeighbouringObject(AIStrategicObject* area) { mNeighbouringObjects.push_back(area); }
+    bool isNeighbour(const AIStrategicObject* object) const override { return listed(mNeighbours, object); }
+    bool isNeighbouringObject(const AIStrategicObject* object) const override {
+        return listed(mNeighbouringObjects, object);
+    }
+    bool hasNeighbourWithStatus(StatusMap::Status status, int side) const override {
+        return anyWithStatus(mNeighbours, status, side);
+    }
+    bool hasNeighbouringObjectWithStatus(StatusMap::Status status, int side) const override {
+        return anyWithStatus(mNeighbouringObjects, status, side);
+    }
+
+    // The marks: the word of bits, one bit per StrategicObjectType.
+    int getObjectTypeFlags() const override { return mObjectTypeFlags; }
+    bool hasObjectTypeFlag(StrategicObjectType type) const override { return (mObjectTypeFlags & typeBit(type)) != 0; }
+    bool hasObjectTypeFlags(int mask) const override { return (mObjectTypeFlags & mask) == mask; }
+    int addObjectTypeFlag(StrategicObjectType type) { return mObjectTypeFlags |= typeBit(type); }
+
     // The corner of the area's square with the least x and z: the centre less the largest radius.
     zarn::Pos2 getMinCorner() const {
-        float r = 0.0f;
-        for (float v : mRadius) r = v > r ? v : r;
+        const float r = largestRadius();
         return zarn::Pos2(mPosition.x - r, mPosition.z - r);
     }
 
-    // x and z of `p` moved to a random place within factor × the side's radius.
-    void randomizePos(zarn::Pos3& p, int side, float factor) const {
-        const float angle = random().getUniform() * 6.2831855f;
-        const float distance = std::sqrt(random().getUniform()) * factor * getRadius(side);
-        p.x = mPosition.x + distance * std::cos(angle);
-        p.z = mPosition.z + distance * std::sin(angle);
-    }
-
-    static zarn::Random& random() {
-        static zarn::Random generator;
-        return generator;
-    }
-
 private:
-    static size_t index(int side) { return side >= 0 && side < kSides ? size_t(side) : 0; }
+    float largestRadius() const { return std::max(m_radius[0], m_radius[1]); }
+    static int typeBit(StrategicObjectType type) { return int(1u << (uint32_t(type) & 31u)); }
+    static bool listed(const std::vector<AIStrategicObject*>& areas, const AIStrategicObject* object) {
+        return std::find(areas.begin(), areas.end(), object) != areas.end();
+    }
+    static bool anyWithStatus(const std::vector<AIStrategicObject*>& areas, StatusMap::Status status, int side) {
+        return std::any_of(areas.begin(), areas.end(),
+                           [&](const AIStrategicObject* a) { return a != nullptr && a->getStatus(side) == status; });
+    }
 
     std::string mName;
-    int mId;
     zarn::Pos3 mPosition;
-    std::array<float, kSides> mRadius{};
-    std::array<AIStrategicStatus, kSides> mStatus{};
-    std::vector<int> mNeighbours;
+    std::vector<AIStrategicObject*> mNeighbours;
+    std::vector<AIStrategicObject*> mNeighbouringObjects;
+    int mObjectTypeFlags = 0;
 };
 
 }  // namespace vosk::qv::ai

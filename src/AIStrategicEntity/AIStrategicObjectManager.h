@@ -6,9 +6,13 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicArea.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
@@ -23,6 +27,7 @@ public:
 
     // Every strategic object's status back to its start; true.
     virtual bool resetAreas() {
+        for (auto& [id, object] : mObjects) object->resetStatus();
         ++mAreaResets;
         return true;
     }
@@ -31,30 +36,46 @@ public:
     virtual bool reset() {
         mActiveArea = nullptr;
         mNames.clear();
-        mAreas.clear();
+        mObjects.clear();
         ++mResets;
         return true;
     }
     int getResetCount() const { return mResets; }
 
     // The area (made by the caller, owned by the manager from now on) under its id and, when it has
-    // one, its name. Null, and the area gone, when another area has its id or name.
+    // one, its name. Null, and the area gone, when another object has its id or name.
     AIStrategicArea* addStrategicArea(std::unique_ptr<AIStrategicArea> area) {
         AIStrategicArea* raw = area.get();
-        if (raw == nullptr || mAreas.count(raw->getId()) != 0) return nullptr;
+        if (raw == nullptr || mObjects.count(raw->getId()) != 0) return nullptr;
         if (!raw->getName().empty() && !mNames.emplace(raw->getName(), raw).second) return nullptr;
-        mAreas[raw->getId()] = std::move(area);
+        mObjects[raw->getId()] = std::move(area);
         return raw;
     }
-    // The area of the id; null for an unknown id.
+    // Any other strategic object, under its id; null, and the object gone, when the id is taken.
+    AIStrategicObject* addStrategicObject(std::unique_ptr<AIStrategicObject> object) {
+        AIStrategicObject* raw = object.get();
+        if (raw == nullptr || mObjects.count(raw->getId()) != 0) return nullptr;
+        mObjects[raw->getId()] = std::move(object);
+        return raw;
+    }
+    // The area of the id; null for an unknown id or an object that is no area.
     AIStrategicArea* getStrategicArea(int id) const {
-        auto it = mAreas.find(id);
-        return it == mAreas.end() ? nullptr : it->second.get();
+        AIStrategicObject* object = getStrategicObject(id);
+        return object != nullptr && object->getType() == 0 ? static_cast<AIStrategicArea*>(object) : nullptr;
+    }
+    // The strategic object of the index (its id); null for a negative or unknown index.
+    AIStrategicObject* getStrategicObject(int index) const {
+        auto it = index < 0 ? mObjects.end() : mObjects.find(index);
+        return it == mObjects.end() ? nullptr : it->second.get();
     }
 
-    // The strategic object a commander's order names by its index (the areas' ids so far); null
-    // for a negative or unknown index.
-    AIStrategicArea* getStrategicObject(int index) const { return index < 0 ? nullptr : getStrategicArea(index); }
+    // Every strategic object, in id order.
+    std::vector<AIStrategicObject*> getStrategicObjects() const {
+        std::vector<AIStrategicObject*> objects;
+        objects.reserve(mObjects.size());
+        for (const auto& [id, object] : mObjects) objects.push_back(object.get());
+        return objects;
+    }
 
     // Selects the area of exactly that name, or none when no area has it; true when found.
     bool setActive(const std::string& name) {
@@ -71,11 +92,130 @@ public:
     inline static AIStrategicObjectManager* m_instance = nullptr;
 
 private:
-    std::map<int, std::unique_ptr<AIStrategicArea>> mAreas;
+    std::map<int, std::unique_ptr<AIStrategicObject>> mObjects;
     std::map<std::string, AIStrategicArea*> mNames;
     AIStrategicArea* mActiveArea = nullptr;
     int mAreaResets = 0;
     int mResets = 0;
 };
+
+// What the objects and the commanders do through each other.
+
+inline int AIStrategicObject::releaseAssignedResources(int side) {
+    SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
+    return commander != nullptr ? static_cast<ISAI*>(commander)->releaseUnitsFromObject(m_id, side) : 0;
+}
+
+inline bool AIStrategicObject::releaseAssignedUnit(int botId, int side) {
+    BotSet& assigned = m_assignedUnits[slot(side)];
+    BotIterator it = assigned.find(botId);
+    if (it == assigned.end()) return false;
+    SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
+    return commander != nullptr && static_cast<ISAI*>(commander)->releaseUnitFromObject(m_id, it, side);
+}
+
+// The commander's side applies, whatever side is passed. A released bot leaves the object's
+// assigned set and its order is forgotten. An unknown object releases nothing.
+inline int SAI::releaseUnitsFromObject(int objectId, int /*side*/) {
+    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    AIStrategicObject* object = manager != nullptr ? manager->getStrategicObject(objectId) : nullptr;
+    if (object == nullptr) return 0;
+    AIStrategicObject::BotSet& assigned = object->getAssignedUnits(mSide);
+    int released = 0;
+    for (auto it = assigned.begin(); it != assigned.end(); ++released) {
+        forgetOrder(*it);
+        it = assigned.erase(it);
+    }
+    return released;
+}
+
+inline bool SAI::releaseUnitFromObject(int objectId, std::set<int>::iterator& assignedIt, int /*side*/) {
+    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    AIStrategicObject* object = manager != nullptr ? manager->getStrategicObject(objectId) : nullptr;
+    if (object == nullptr) return true;
+    AIStrategicObject::BotSet& assigned = object->getAssignedUnits(mSide);
+    if (assignedIt == assigned.end()) return true;
+    const int botId = *assignedIt;
+    forgetOrder(botId);
+    assignedIt = assigned.erase(assignedIt);
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    const AIStrategicArea* area = manager->getStrategicArea(objectId);
+    zarn::streamDebug() << objectId << ' ' << (area != nullptr ? area->getName() : std::string()) << " dropped  bot: "
+                        << botId << " @ " << now;
+    return true;
+}
+
+// Entries 17 to 46 of the own and the enemy's vector: tickets, control points and time, then per
+// strategic area (in id order) its status for this side, whether it is at the front, and its
+// marks; the enemy's attacks and defences count the objects where this side has assigned bots.
+inline void SAI::updateStates(float* own, float* enemy) {
+    const int other = mSide == 1 ? 2 : 1;
+    IAIEnvironment* environment = IAIEnvironment::instance;
+    own[17] = environment != nullptr ? environment->getTickets(mSide) : 0.0f;
+    enemy[17] = environment != nullptr ? environment->getTickets(other) : 0.0f;
+    own[18] = environment != nullptr ? float(environment->getNumberOfControlPoints(mSide)) : 0.0f;
+    enemy[18] = environment != nullptr ? float(environment->getNumberOfControlPoints(other)) : 0.0f;
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    own[19] = enemy[19] = now;
+    const StrategyContainer* active = mActiveStrategy < mStrategies.size() ? &mStrategies[mActiveStrategy] : nullptr;
+    own[20] = active != nullptr && active->strategy != nullptr ? now - active->activatedAt : 0.0f;
+    enemy[20] = 0.0f;
+    own[21] = own[22] = 0.0f;
+    for (int i : {23, 24, 25, 42, 43, 44, 45, 46}) own[i] = enemy[i] = 0.0f;
+
+    // The marks that count for a vector, with the front entry of those that have one.
+    struct Mark {
+        AIStrategicObject::StrategicObjectType type;
+        int entry, frontEntry;
+    };
+    static constexpr Mark kMarks[] = {
+        {AIStrategicObject::Flank, 26, 37},  {AIStrategicObject::Base, 27, 38},   {AIStrategicObject::Close, 28, 39},
+        {AIStrategicObject::Centre, 29, 40}, {AIStrategicObject::Remote, 30, 41}, {AIStrategicObject::Route, 31, -1},
+        {AIStrategicObject::Bridge, 32, -1}, {AIStrategicObject::North, 33, -1},  {AIStrategicObject::West, 34, -1},
+        {AIStrategicObject::South, 35, -1},  {AIStrategicObject::East, 36, -1}};
+
+    std::set<int> attacked, defended;
+    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    for (AIStrategicObject* object : manager != nullptr ? manager->getStrategicObjects() : std::vector<AIStrategicObject*>()) {
+        float* counted = nullptr;
+        bool front = false;
+        if (object->getType() == 0) {
+            // An owned area counts in the own vector as the enemy's hostile one in the enemy's:
+            // `held` is the vector of the side that holds it, at the front when a neighbour is
+            // the other's.
+            const auto heldArea = [&](float* held, float* other, StatusMap::Status otherStatus) {
+                held[23] += 1.0f, other[25] += 1.0f;
+                front = object->hasNeighbourWithStatus(otherStatus, mSide);
+                if (front) held[43] += 1.0f, other[45] += 1.0f;
+                else held[44] += 1.0f, other[46] += 1.0f;
+                counted = held;
+            };
+            switch (object->getStatus(mSide)) {
+            case StatusMap::Owned: heldArea(own, enemy, StatusMap::Hostile); break;
+            case StatusMap::Hostile: heldArea(enemy, own, StatusMap::Owned); break;
+            case StatusMap::Neutral:
+                own[24] += 1.0f, enemy[24] += 1.0f;
+                if (object->hasNeighbouringObjectWithStatus(StatusMap::Owned, mSide)) own[42] += 1.0f;
+                if (object->hasNeighbouringObjectWithStatus(StatusMap::Hostile, mSide)) enemy[42] += 1.0f;
+                break;
+            default: {
+                const auto* area = static_cast<const AIStrategicArea*>(object);
+                zarn::streamDebug() << "UNKNOWN " << object->getId() << ' ' << area->getName() << ' ' << mSide;
+                break;
+            }
+            }
+        }
+        if (object->getNumberOfAssignedUnits(mSide) > 0)
+            (object->isAttack(mSide) ? attacked : defended).insert(object->getId());
+        if (counted == nullptr) continue;
+        for (const Mark& mark : kMarks) {
+            if (!object->hasObjectTypeFlag(mark.type)) continue;
+            counted[mark.entry] += 1.0f;
+            if (front && mark.frontEntry >= 0) counted[mark.frontEntry] += 1.0f;
+        }
+    }
+    enemy[21] = float(attacked.size());
+    enemy[22] = float(defended.size());
+}
 
 }  // namespace vosk::qv::ai

@@ -133,6 +133,8 @@ bool Setup::mainLoop() {
         mRemoteConsoleInRun = false;
     }
     mEndedRemoteConsoleServer.reset();
+    // A report waits for the text its caller streams after it; the frame's last one is complete now.
+    zarn::Debug::flushPending();
     return !mExitRequested;
 }
 

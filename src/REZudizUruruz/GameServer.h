@@ -27,6 +27,7 @@
 #include "REZudizUruruz/InfoBuffer.h"
 #include "REZudizUruruz/RecordGame.h"
 #include "REZudizUruruz/RoundRules.h"
+#include "REZudizUruruz/ScopedObjects.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 #include "REZudizUruruz/TeamKillRules.h"
 #include "REZudizUruruz/Vote.h"
@@ -969,19 +970,14 @@ private:
     int mMaxAllowedConnectionType = CTLanT1;
     GhostManager::StateMaskList mStateMaskList;
     std::vector<zarn::io::NetworkableDescriptor*> mRelevantDescriptors;
-    // What the scoping needs of each relevant object, the same for every client: taken once in a
-    // sending pass (objects do not move within it) by the first connection whose scope is due.
-    struct ScopedObject {
-        zarn::io::NetworkableDescriptor* descriptor = nullptr;
-        float x = 0.0f, y = 0.0f, z = 0.0f;  // its root's position
-        float speed = 0.0f, bonus = 0.0f, basePriority = 0.0f;
-        bool controlled = false;  // by the player controllingPlayer
-        int controllingPlayer = 0;
-    };
+    // The relevant objects and the living players' vehicles, the same for every client.
     std::vector<ScopedObject> mScopedObjects;
+    std::vector<ScopedVehicle> mScopedVehicles;
     bool mInSendingPass = false, mScopedObjectsTaken = false;
     // The scoped object of the descriptor; false when it has no component or object.
     static bool takeScopedObject(zarn::io::NetworkableDescriptor* descriptor, ScopedObject& out);
+    // The living players' ghosted vehicles with their teams, in the player manager's order.
+    void takeScopedVehicles();
     // The priority for one client of a scoped object (calculateObjectPriority's).
     static float scopedPriority(const ScopedObject& object, float threshold, int playerId, const zarn::Mat4& view,
                                 float radius, float radiusSquared);

@@ -75,7 +75,9 @@ void reportAssert(int line, const char* expression, const char* message) {
 }
 
 bool allZero(const NetworkableStateMask& m) {
-    return std::all_of(std::begin(m.masks), std::end(m.masks), [](uint32_t v) { return v == 0; });
+    uint32_t any = 0;
+    for (uint32_t word : m.masks) any |= word;
+    return any == 0;
 }
 
 // The world object the descriptor replicates, or null.
@@ -332,15 +334,11 @@ void GhostManager::resetGhostStates() {
 }
 
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
-    // The descriptors lie apart in memory: each one's id is asked for a few changes ahead.
-    constexpr size_t kAhead = 8;
-    for (size_t i = 0; i < changes.size(); ++i) {
-        if (i + kAhead < changes.size()) __builtin_prefetch(changes[i + kAhead].first);
-        const auto& [d, mask] = changes[i];
-        if (d == nullptr) continue;
-        GhostObject* g = mGhosts.byNetworkId(d->mId);
+    for (const StateChange& change : changes) {
+        if (change.descriptor == nullptr) continue;
+        GhostObject* g = mGhosts.byNetworkId(change.id);
         if (g == nullptr) continue;
-        for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= mask.masks[k];
+        for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= change.mask.masks[k];
         mGhosts.mark(g);
     }
 }

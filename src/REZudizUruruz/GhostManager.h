@@ -208,8 +208,16 @@ public:
         int action = GARemove;
         uint16_t networkableId = 0;
     };
-    using StateMaskList =
-        std::vector<std::pair<const zarn::io::NetworkableDescriptor*, zarn::io::NetworkableStateMask>>;
+    // One object whose state changed in a frame: its descriptor, its id (read once, so that the
+    // ghost streams do not reach into the descriptor) and the groups' change bits.
+    struct StateChange {
+        StateChange(const zarn::io::NetworkableDescriptor* d, const zarn::io::NetworkableStateMask& m)
+            : descriptor(d), mask(m), id(d != nullptr ? d->mId : uint16_t(0)) {}
+        const zarn::io::NetworkableDescriptor* descriptor;
+        zarn::io::NetworkableStateMask mask;
+        uint16_t id;
+    };
+    using StateMaskList = std::vector<StateChange>;
 
     explicit GhostManager(Side side);
     ~GhostManager() override;

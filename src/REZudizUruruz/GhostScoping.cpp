@@ -116,6 +116,7 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         ScopedObject object;
         for (zarn::io::NetworkableDescriptor* descriptor : mRelevantDescriptors)
             if (takeScopedObject(descriptor, object)) mScopedObjects.push_back(object);
+        takeScopedVehicles();
         mScopedObjectsTaken = mInSendingPass;
     }
     for (const ScopedObject& object : mScopedObjects) {
@@ -123,19 +124,26 @@ bool GameServer::getRelevantObjects(ClientConnection* connection, zarn::Mat4& vi
         if (priority > 0.0f) ghosts->ghostObject(object.descriptor, priority, false);
     }
     VOSK_PROFILE_SECTION(GetRelevant_OTHERS);
-    if (zarn::world::playerManager == nullptr || zarn::io::networkManager == nullptr) return true;
+    const int team = player->getTeam();
+    for (const ScopedVehicle& vehicle : mScopedVehicles)
+        if (vehicle.player != player && (vehicle.team == team || vehicle.flagHolder))
+            ghosts->ghostObject(vehicle.descriptor, kForcedVehiclePriority, true);
+    return true;
+}
+
+void GameServer::takeScopedVehicles() {
+    mScopedVehicles.clear();
+    if (zarn::world::playerManager == nullptr || zarn::io::networkManager == nullptr) return;
     for (zarn::world::IPlayer* each : zarn::world::playerManager->getPlayers()) {
         QVPlayer* other = getQVPlayer(each);
-        if (other == nullptr || other == player || !other->getIsAlive()) continue;
-        if (other->getTeam() != player->getTeam() && !other->getFlagHolder()) continue;
+        if (other == nullptr || !other->getIsAlive()) continue;
         zarn::world::IObject* vehicle = other->getVehicle();
         zarn::io::INetworkable* networkable = vehicle != nullptr ? vehicle->getNetworkable() : nullptr;
         if (networkable == nullptr || !networkable->getGhosted() || !(networkable->getBasePriority() > 0.0f)) continue;
         if (zarn::io::NetworkableDescriptor* descriptor =
                 zarn::io::networkManager->getDescriptor(networkable->getNetworkId()))
-            ghosts->ghostObject(descriptor, kForcedVehiclePriority, true);
+            mScopedVehicles.push_back({other, other->getTeam(), other->getFlagHolder(), descriptor});
     }
-    return true;
 }
 
 void GameServer::updateGhostManager(ClientConnection* connection) {

@@ -97,9 +97,9 @@ TEST_F(AIMainFixture, ConstructionAndResetValues) {
     EXPECT_EQ(IAIPathfindingSetup::instance, m.getPathfinding());
     EXPECT_EQ(IAIDebugRenderer::instance, m.getDebugRenderer());
     EXPECT_EQ(IBotManager::instance, m.getBotManager());
-    EXPECT_EQ(MapPos::mBitsX, 12);
-    EXPECT_EQ(MapPos::mSizeY, 1u);  // 32 bits: size 1, mask 0
-    EXPECT_EQ(MapPos::mMaskY, 0u);
+    EXPECT_EQ(MapPos::mSizeXInBits, 12);
+    EXPECT_EQ(MapPos::mSizeY, 1);  // 32 bits: size 1, mask 0
+    EXPECT_EQ(MapPos::mMaskY, 0);
     EXPECT_EQ(MapPos::mScaleX, 1.0f);
 
     EXPECT_EQ(m.init(7), "AIMain initiated.");
@@ -169,9 +169,9 @@ TEST(AIMain, SettingsChecksAndMapBits) {
         settings.setWorldMapSize(c.size, 4096);
         AssertCapture capture;
         AIMain main;
-        EXPECT_EQ(MapPos::mBitsX, c.bits);
-        EXPECT_EQ(MapPos::mBitsZ, 12);
-        EXPECT_EQ(MapPos::mBitsY, 32);
+        EXPECT_EQ(MapPos::mSizeXInBits, c.bits);
+        EXPECT_EQ(MapPos::mSizeZInBits, 12);
+        EXPECT_EQ(MapPos::mSizeYInBits, 32);
     }
     AssertCapture capture;
     {
@@ -188,7 +188,7 @@ TEST(AIMain, SettingsChecksAndMapBits) {
         "worldMapSizeX > 0|World map size X has not been correctly set before AI init!;"
         "worldMapSizeZ > 0|World map size Z has not been correctly set before AI init!;";
     EXPECT_EQ(made, once + once);  // construction, then reset()
-    EXPECT_EQ(MapPos::mBitsX, 0);
+    EXPECT_EQ(MapPos::mSizeXInBits, 0);
 }
 
 // Without path-finding maps every point of a 512 x 512 world is passable: a straight trace reaches

@@ -2,8 +2,11 @@
 // object class it registers.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AI/Module/AIConsole.h"
@@ -181,6 +184,83 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
     EXPECT_EQ(settingsRows, std::size(rows));
 }
 
+// The console's entry table holds one object of its own class per row, in the table's order, each
+// serving its kind of statement; names are matched exactly and a name gives the same object each
+// time. The aircraft's rows are made by the work that builds their entries: until
+// then each may be missing, and where present it stands in its place.
+TEST_F(AIModule, TheEntryTableInItsOrder) {
+    using Kind = qv::ai::BAPStatementType;
+    const struct {
+        const char* name;
+        Kind kind;
+        bool pending;
+    } rows[] = {
+        {"TankMoveTo", Kind::BAPSTMoveTo, false},
+        {"TankMoveToObject", Kind::BAPSTMoveToObject, false},
+        {"TankMoveToDirection", Kind::BAPSTMoveToDirection, false},
+        {"TankResetControls", Kind::BAPSTResetControls, false},
+        {"TankTurnTo", Kind::BAPSTTurn, false},
+        {"CarMoveTo", Kind::BAPSTMoveTo, false},
+        {"CarMoveToDirection", Kind::BAPSTMoveToDirection, false},
+        {"CarMoveToObject", Kind::BAPSTMoveToObject, false},
+        {"CarResetControls", Kind::BAPSTResetControls, false},
+        {"PlaneMoveTo", Kind::BAPSTMoveTo, true},
+        {"PlaneMoveToDirection", Kind::BAPSTMoveToDirection, true},
+        {"PlaneMoveToObject", Kind::BAPSTMoveToObject, true},
+        {"PlaneAimAt", Kind::BAPSTAimAt, true},
+        {"PlaneResetControls", Kind::BAPSTResetControls, true},
+        {"PlaneRoll", Kind::BAPSTRoll3d, true},
+        {"BoatMoveTo", Kind::BAPSTMoveTo, false},
+        {"BoatMoveToObject", Kind::BAPSTMoveToObject, false},
+        {"BoatMoveToDirection", Kind::BAPSTMoveToDirection, false},
+        {"BoatResetControls", Kind::BAPSTResetControls, false},
+        {"InfanteryMoveTo", Kind::BAPSTMoveTo, false},
+        {"InfanteryMoveToObject", Kind::BAPSTMoveToObject, false},
+        {"InfanteryMoveToDirection", Kind::BAPSTMoveToDirection, false},
+        {"InfanteryResetControls", Kind::BAPSTResetControls, false},
+        {"Trigger", Kind::BAPSTTrigger, false},
+        {"TriggerContinously", Kind::BAPSTTriggerContinously, false},
+        {"KeyTurretAimAt", Kind::BAPSTAimAt, false},
+        {"MouseTurretAimAt", Kind::BAPSTAimAt, false},
+        {"MouseTurretLookAt", Kind::BAPSTLookAt, false},
+        {"Sense", Kind::BAPSTSense, false},
+        {"SoldierPose", Kind::BAPSTSoldierPose, false},
+        {"MoveToLight", Kind::BAPSTMoveTo, false},
+        {"MoveToLightSoldier", Kind::BAPSTMoveTo, false},
+        {"MoveToMedium", Kind::BAPSTMoveTo, false},
+        {"MoveToMediumBoat", Kind::BAPSTMoveTo, false},
+        {"MoveToMediumSoldier", Kind::BAPSTMoveTo, false},
+        {"MoveToObjectMedium", Kind::BAPSTMoveToObject, false},
+        {"MoveToObjectMediumBoat", Kind::BAPSTMoveToObject, false},
+        {"MoveToObjectMediumSoldier", Kind::BAPSTMoveToObject, false},
+        {"InfoWrapper", Kind::BAPSTInfoWrapper, false},
+    };
+    ASSERT_EQ(std::size(rows), 39u);
+    const qv::ai::AIConsole& console = *qv::ai::AIConsole::m_instance;
+    const auto& table = console.getBAPEntries();
+    std::set<const qv::ai::BAPEntry*> objects;
+    std::set<std::type_index> classes;
+    size_t at = 0;
+    for (const auto& row : rows) {
+        if (at < table.size() && table[at].first == row.name) {
+            const qv::ai::BAPEntry* entry = table[at].second.get();
+            ASSERT_NE(entry, nullptr) << row.name;
+            EXPECT_EQ(entry->getTargetId(), row.kind) << row.name;
+            EXPECT_EQ(console.getBAPEntryFromName(row.name), entry) << row.name;
+            EXPECT_TRUE(objects.insert(entry).second) << row.name;
+            EXPECT_TRUE(classes.insert(std::type_index(typeid(*entry))).second) << row.name;
+            ++at;
+        } else {
+            EXPECT_TRUE(row.pending) << row.name << " is missing or out of its place";
+            EXPECT_EQ(console.getBAPEntryFromName(row.name), nullptr) << row.name;
+        }
+    }
+    EXPECT_EQ(at, table.size()) << "a row that is none of the table's: " << (at < table.size() ? table[at].first : "");
+    EXPECT_EQ(console.getBAPEntryFromName("tankmoveto"), nullptr);
+    EXPECT_EQ(console.getBAPEntryFromName("MoveToLight "), nullptr);
+    EXPECT_EQ(console.getBAPEntryFromName("TankMoveTo"), console.getBAPEntryFromName("TankMoveTo"));
+}
+
 // The vehicle types' interpreters take the console's entries by name, at a level and the levels
 // below; names and levels are read from their texts.
 TEST_F(AIModule, InterpreterEntriesByName) {
@@ -206,6 +286,7 @@ TEST_F(AIModule, InterpreterEntriesByName) {
         {"TankMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"TankResetControls", qv::ai::BAPSTResetControls},
         {"TankTurnTo", qv::ai::BAPSTTurn},
         {"TriggerContinously", qv::ai::BAPSTTriggerContinously}, {"MouseTurretLookAt", qv::ai::BAPSTLookAt},
+        {"Sense", qv::ai::BAPSTSense},
         {"BoatMoveTo", qv::ai::BAPSTMoveTo},          {"BoatMoveToObject", qv::ai::BAPSTMoveToObject},
         {"BoatMoveToDirection", qv::ai::BAPSTMoveToDirection}, {"BoatResetControls", qv::ai::BAPSTResetControls},
         {"MoveToMediumBoat", qv::ai::BAPSTMoveTo},    {"MoveToObjectMediumBoat", qv::ai::BAPSTMoveToObject},

@@ -15,6 +15,7 @@
 #include "AI/Module/BotBehaviourManager.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/UrgencyMerger.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPCombinerParallel.h"
 #include "AIBotActionPlan/BAPCombinerSerial.h"

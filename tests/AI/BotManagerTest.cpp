@@ -128,13 +128,14 @@ TEST_F(BotManagerTest, AddBotRefusesAndSaysWhy) {
     EXPECT_EQ(list(manager->getDeadBots()), std::vector<int>{3});
 }
 
-// A bot of side 0 has no information of its soldier: its first waypoint stands at the soldier.
+// A bot of side 0 asks for its soldier's record of side 0, which is reported and made: its first
+// waypoint stands at the soldier.
 TEST_F(BotManagerTest, WithoutInformationTheFirstWaypointIsTheVehicle) {
     make(2);
     BotPlayer& aldo = player(4);
     AssertCapture capture;
     ASSERT_TRUE(manager->addBot(&aldo, 0, nullptr, nullptr, nullptr));
-    EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: No information!"), std::string::npos) << capture.output();
+    EXPECT_NE(capture.expressions().find("iSide != 0|"), std::string::npos) << capture.expressions();
     Pos3 goal;
     ASSERT_TRUE(manager->getLastCreatedBot()->getWaypoints()->getGoalPoint(goal));
     EXPECT_EQ(goal.x, 4.0f);

@@ -24,7 +24,9 @@
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
+#include "WorldObjTemplQV/PlayerControlStandIn.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
 
 namespace {
@@ -95,14 +97,26 @@ public:
 };
 
 // A stand-in world object; a part answers as a composite object, so its root is looked up.
-class Standing final : public standin::ObjectStandIn {
+// A part answers as a composite object; a vehicle (`control`) as a player-control object that an
+// object spawner may hold.
+class Standing final : public standin::ObjectStandIn, public korrin_test::PlayerControlStandIn {
 public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        return part && iid == vosk::zarn::world::IID_ICompositeObject ? const_cast<Standing*>(this) : nullptr;
+        auto* self = const_cast<Standing*>(this);
+        if (part && iid == vosk::zarn::world::IID_ICompositeObject) return static_cast<standin::ObjectStandIn*>(self);
+        if (control && iid == vosk::zarn::world::IID_IPlayerControlObject)
+            return static_cast<vosk::zarn::world::IPlayerControlObject*>(self);
+        if (control && iid == vosk::zarn::world::IID_IObject) return static_cast<standin::ObjectStandIn*>(self);
+        return nullptr;
     }
+    int getObjectSpawnerId() const override { return spawnerId; }
+    bool getObjectSpawnerHolding() const override { return holding; }
     bool part = false;
+    bool control = false;
+    int spawnerId = -1;
+    bool holding = false;
 };
 
 // A goal at a point with a radius, or none.
@@ -145,11 +159,21 @@ struct BotObstacles : ::testing::Test {
         bot.reset();
         for (ai::AIObject* object : objects) object->release();
         ai::informationManager = nullptr;
+        vosk::zarn::world::objectManager = nullptr;
+        manager->release();
+    }
+    // The spawner (a vehicle itself) holds the object it made, or lets it go.
+    void hold(Standing& object, Standing& spawner, bool holding = true) {
+        object.control = spawner.control = true;
+        if (object.spawnerId < 0) object.spawnerId = manager->addObjectSpawner(&spawner);
+        object.holding = holding;
     }
     // The object's side-1 handle: a physical AI object of the types, mobile (vehicle 0) with a
     // maximum speed when one is given, physical unless told otherwise.
-    unsigned give(Standing& object, uint32_t types = 0, float maxSpeed = -1.0f, bool physical = true) {
+    unsigned give(Standing& object, uint32_t types = 0, float maxSpeed = -1.0f, bool physical = true,
+                  bool secondary = false) {
         auto aiTemplate = std::make_shared<ai::AITemplate>("Template");
+        aiTemplate->secondary = secondary;
         aiTemplate->types = types;
         aiTemplate->basicTemp = 1.0f;
         if (physical) aiTemplate->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
@@ -186,6 +210,11 @@ struct BotObstacles : ::testing::Test {
         return listed(list);
     }
 
+    vosk::zarn::world::ObjectManager* manager = [] {
+        auto* made = new vosk::zarn::world::ObjectManager();
+        vosk::zarn::world::objectManager = made;
+        return made;
+    }();
     korrin_test::AssertCapture capture;
     ObstacleClock clock;
     ObstacleSetup setup;
@@ -217,7 +246,7 @@ TEST_F(BotObstacles, WhatTheBotIsOnOrMeansToEnterIsNoObstacle) {
     // An object held by the spawner that is the bot's current equipment.
     const unsigned spawnerHandle = give(spawner);
     const unsigned ownHandle = give(own);
-    aiOf(own)->setObjectSpawnerHolding(aiOf(spawner));
+    hold(own, spawner);
     struct Case {
         const char* what;
         unsigned handle;
@@ -251,8 +280,7 @@ TEST_F(BotObstacles, ThePartOfAVehicleTheBotMeansToEnterStandsForTheWholeVehicle
     place(truck, Pos3(104.0f, 0.0f, 100.0f));
     const unsigned truckHandle = give(truck);
     truck.addChild(&seat);
-    const unsigned seatHandle = give(seat);
-    templates.back()->secondary = true;
+    const unsigned seatHandle = give(seat, 0, -1.0f, true, true);
     aiOf(truck)->init();
     ASSERT_EQ(aiOf(seat)->getPrimaryObject(), aiOf(truck));
     bot->setChangeTarget(seatHandle);
@@ -350,7 +378,7 @@ TEST_F(BotObstacles, TheSpawnerHoldingTheBotStaysAndCirclesFollowTheHandles) {
     place(rock, Pos3(300.0f, 0.0f, 100.0f));
     const unsigned rockHandle = give(rock);
     const unsigned spawnerHandle = give(spawner);
-    aiOf(soldier)->setObjectSpawnerHolding(aiOf(spawner));
+    hold(soldier, spawner);
     ASSERT_TRUE(bot->addPotentialObstacle(spawnerHandle));
     ASSERT_TRUE(bot->addPotentialObstacle(rockHandle));
     // Far, old and the change target: the spawner stays, the rock goes.
@@ -361,7 +389,7 @@ TEST_F(BotObstacles, TheSpawnerHoldingTheBotStaysAndCirclesFollowTheHandles) {
     ASSERT_EQ(bot->getAvoidObstacles().size(), 1u);
     EXPECT_EQ(bot->getAvoidObstacles().front().first.x, 400.0f);
     // Once it lets go it is the change target like any other.
-    aiOf(soldier)->setObjectSpawnerHolding(nullptr);
+    hold(soldier, spawner, false);
     update();
     EXPECT_TRUE(obstacles().empty());
     // An empty set empties the circles.

@@ -22,6 +22,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPIWChange.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
 #include "AIBotActionPlan/BAPATrigger.h"
@@ -398,12 +399,12 @@ TEST_F(Change, AFixedGunIsWorthWhatItCanTurnTowards) {
     // Ordered to an area whose unowned neighbour lies ahead of the gun.
     auto* ordered = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(7, Pos3(0.0f, 0.0f, 0.0f), 10.0f));
     auto* ahead = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(8, Pos3(0.0f, 0.0f, 100.0f), 10.0f));
-    ordered->addNeighbour(8);
+    ordered->addNeighbour(ahead);
     commander.setBotPositions(0, 7, 7);
     EXPECT_FLOAT_EQ(fire(), 5.0f);
-    ahead->setStatus(kSide, ai::SSOwned);
+    ahead->setStatus(kSide, ai::StatusMap::Owned);
     EXPECT_FLOAT_EQ(fire(), 4.5f) << "its side owns it";
-    ahead->setStatus(kSide, ai::SSHostile);
+    ahead->setStatus(kSide, ai::StatusMap::Hostile);
     environment.inRange.push_back(handle(enemy));
     EXPECT_FLOAT_EQ(fire(), 4.5f) << "an enemy within range decides for the ordinary scoring";
 }

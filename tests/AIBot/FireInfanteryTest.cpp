@@ -42,6 +42,7 @@
 #include "AIBotActionPlan/BAPWrapperAiming.h"
 #include "AIBotActionPlan/BAPAAimAtObject.h"
 #include "AIBotActionPlan/BAPAAimAtObject3d.h"
+#include "AIBotActionPlan/BAPAAimAtPoint3d.h"
 #include "AIBotActionPlan/BAPCConPrecision3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint.h"
 #include "AIBotActionPlan/BAPAEvaluate.h"
@@ -94,6 +95,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Math/RigidTransform.h"
+#include "Engine/WorldPhysics/Physics.h"
 #include "TakeCoverStandIns.h"
 
 namespace fire_infantery_test {
@@ -134,6 +136,16 @@ public:
     std::vector<Vec3> lobbed;
     std::deque<bool> answers;
     std::string calls;
+    // Level ground at `ground` of material 7; the effects shown are kept.
+    float getHeight(float, float) const override { return ground; }
+    int getMaterial(float, float) const override { return 7; }
+    void playEffect(const Pos3& at, int effect, int material) override { effects.push_back({at, effect, material}); }
+    struct Effect {
+        Pos3 at;
+        int effect, material;
+    };
+    float ground = 0.0f;
+    std::vector<Effect> effects;
 };
 
 // Every cell passable but the blocked ones (cells of one unit); its straight trace walks in small
@@ -1387,6 +1399,49 @@ TEST_F(AimEntries, AnAircraftsAimAnswersWhereTheShotAlongTheWeaponPassesClosest)
     EXPECT_EQ(capture.expressions(), "");
 }
 
+// An aircraft's aim at a fixed point fires along the same line as its aim at an object standing
+// there: the same muzzle (the origin turned with the weapon), the same lead for the shooter's own
+// motion and drop, the same solution for the precision tests.
+TEST_F(AimEntries, AnAircraftsAimAtAPointFiresAsItsAimAtAnObjectStandingThere) {
+    Soldier& b = bot(soldier);
+    zarn::world::BasicPhysicsSystem physics;  // gravity -14.73
+    zarn::world::basicPhysicsSystem = &physics;
+    const zarn::Mat4 gun = weapon->getAbsoluteTransformation();
+    ai::AimBallistics ballistics;
+    ballistics.exitVelocity = 150.0f;
+    ballistics.gravityModifier = 1.0f;
+    const struct Case {
+        const char* what;
+        Pos3 place, offset;
+        Vec3 origin, shooterVelocity;
+    } cases[] = {
+        {"ahead, from the weapon's place", Pos3(0, 0, 200), Pos3(0, 0, 0), Vec3(0, 0, 0), Vec3(0, 0, 0)},
+        {"below and aside, flying across, from a muzzle ahead and above", Pos3(60, -80, 150), Pos3(0, 2, 0),
+         Vec3(0, 0.5f, 1.5f), Vec3(40, 0, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const unsigned int target = targetOf(Vec3(1, 1, 1), false, c.place);
+        ai::BAPAAimAtObject3d atObject(&b, target, Vec3(c.offset), new ai::BAPConFalse, 0x3, 6, 50.0f, 150.0f);
+        ai::BAPAAimAtPoint3d atPoint(c.place, c.offset, new ai::BAPConFalse, 0x3, 6, 50.0f, 150.0f);
+        EXPECT_EQ(atPoint.getAimAtType(), 0);
+        EXPECT_EQ(atPoint.getId(), ai::BAPSTAimAt);
+        Vec3 fromObject(0, 0, 0), fromPoint(0, 0, 0);
+        ASSERT_TRUE(ai::getAimVec(atObject, &b, gun, c.origin, c.shooterVelocity, fromObject, ballistics));
+        ASSERT_TRUE(ai::getAimVec(atPoint, nullptr, gun, c.origin, c.shooterVelocity, fromPoint, ballistics));
+        EXPECT_NEAR(fromPoint.dot(fromObject), 1.0f, 1e-6f);
+        EXPECT_GT(fromPoint.y, zarn::normalisedByEngineRule(Vec3(c.place) - zarn::rigidTranslation(gun)).y) << "it allows for the drop";
+        Vec3 objectThen(0, 0, 0), pointThen(0, 0, 0);
+        ASSERT_TRUE(atPoint.getPredictedPosition(pointThen));
+        ASSERT_TRUE(atObject.getPredictedPosition(objectThen));
+        EXPECT_NEAR((pointThen - objectThen).getMagnitude(), 0.0f, 1e-3f);
+        EXPECT_NEAR((atPoint.getImpactPosition() - atObject.getImpactPosition()).getMagnitude(), 0.0f, 1e-3f);
+        for (int i = 0; i < 16; ++i) EXPECT_EQ((*atPoint.getAimerTransform())[i], (*atObject.getAimerTransform())[i]);
+    }
+    zarn::world::basicPhysicsSystem = nullptr;
+    EXPECT_EQ(capture.expressions(), "");
+}
+
 // Runs every statement it is given by pressing the fire button, as a trigger would; keeps a count.
 class PressingInterpreter final : public ai::PlanInterpreter {
 public:
@@ -1433,21 +1488,28 @@ public:
     std::vector<Pos3> fired, struck;
 };
 
+// A soldier bot whose interpreter presses fire, and a target bot 30 m away whose manager and
+// collision handler keep what the fire wrapper entry tells them.
+struct SimulatedFire : AimEntries {
+    SimulatedFire() {
+        b.setPlanInterpreter(&interpreter);
+        manager.targetObject = info(target)->getAIObject();
+        manager.targetBot = &victim;
+    }
+    Soldier& b = bot(soldier);
+    PressingInterpreter interpreter;
+    const unsigned int target = targetOf(Vec3(1, 2, 1), false, Pos3(30, 0, 0));
+    Soldier& victim = bot(info(target));
+    Bots manager;
+    Shots shots;
+    ai::EntryInfoWrapper entry;
+};
+
 // A fire wrapper runs its statement; at a target bot below full detail the weapon fires without
 // projectiles and each pressed step on a ready weapon is a simulated shot: counted on the bot's
 // record of the target, a hit when the roll allows (this rifle always hits: damage 10 against an
 // unarmed strength of 0.5), damaging the target bot and telling it and the collision handler.
-TEST_F(AimEntries, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
-    Soldier& b = bot(soldier);
-    PressingInterpreter interpreter;
-    b.setPlanInterpreter(&interpreter);
-    const unsigned int target = targetOf(Vec3(1, 2, 1), false, Pos3(30, 0, 0));
-    Soldier& victim = bot(info(target));
-    Bots manager;
-    manager.targetObject = info(target)->getAIObject();
-    manager.targetBot = &victim;
-    Shots shots;
-    ai::EntryInfoWrapper entry;
+TEST_F(SimulatedFire, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
     auto wrapper = [&](unsigned int at) {
         return new ai::BAPIWFire(at, false, false, 0, -1,
                                  new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
@@ -1509,6 +1571,85 @@ TEST_F(AimEntries, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) {
     ai::BAPIWScout scout(Vec3(0, 0, 1), new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
     ASSERT_TRUE(entry.execute(&scout, &b, success, finished));
     EXPECT_EQ(interpreter.runs, runs + 1);
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// A simulated shot draws the shared sequence once for its roll when the bot has a record of the
+// target (a hit only when the roll leaves more than 0: a draw above 0.9 is a miss like any other)
+// and twice more for a miss, which lands up to 4 from the target on the side turned to the shooter.
+// A hit shows the shot's effect on the target's surface facing the shooter, a miss on the ground
+// when it lands within 3 of it; the collision handler hears of every shot. A step whose fire input
+// is released simulates nothing and draws nothing.
+TEST_F(SimulatedFire, ASimulatedShotDrawsItsRollAndMissAndShowsWhereItLanded) {
+    victim.setLodLevel(ai::BLLMedium);
+    // One point of damage against the unit's strength of 0.5 at skill 0.75: a roll below 0.175 hits.
+    for (int type = 0; type < weapon->getTemplate()->getNStrengths(); ++type) weapon->getTemplate()->setStrength(type, 1);
+    weapon->getTemplate()->projectileMaterial = 3;
+    auto* targetPhysical = static_cast<ai::IPIPhysical*>(info(target)->getPlugIn(ai::IPTPhysical));
+    ASSERT_NE(targetPhysical, nullptr);
+    // The first seed whose first draw passes the test.
+    auto seedWhere = [](auto wanted) {
+        unsigned seed = 1;
+        while (!wanted(zarn::Random(seed).getUniform())) ++seed;
+        return seed;
+    };
+    const struct Case {
+        const char* what;
+        bool record;
+        float press, ground;
+        unsigned seed;
+        bool hit;
+        int draws;
+        bool effect;
+    } cases[] = {
+        {"fire released", true, 0.0f, 0.0f, 1, false, 0, false},
+        {"a low roll hits", true, 1.0f, 0.0f, seedWhere([](float u) { return u < 0.1f; }), true, 1, true},
+        {"a roll above 0.9 misses", true, 1.0f, 0.0f, seedWhere([](float u) { return u > 0.9f; }), false, 3, true},
+        {"a miss 5 above the ground shows nothing", true, 1.0f, -5.0f, seedWhere([](float u) { return u > 0.5f; }),
+         false, 3, false},
+        {"without a record every shot misses", false, 1.0f, 0.0f, 7, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (ai::Bot::SpottedObject* seen : b.seen) delete seen;
+        b.seen.clear();
+        if (c.record) b.seen.push_back(new ai::Bot::SpottedObject(target));
+        manager.damages.clear();
+        shots.fired.clear();
+        sight.effects.clear();
+        sight.ground = c.ground;
+        interpreter.press = c.press;
+        zarn::Rand.setSeed(c.seed);
+        zarn::Random expected(c.seed);
+        ai::BAPIWFire fire(target, false, false, 0, -1,
+                           new ai::BAPATrigger(zarn::io::PIFire, new ai::BAPConTrue, new ai::BAPConFalse, 0x100u, 6), 6);
+        bool success = false, finished = true;
+        ASSERT_TRUE(entry.execute(&fire, &b, success, finished));
+        EXPECT_TRUE(weapon->getFakeFire());
+        if (c.draws % 2 == 1) (void)expected.getUniform();  // the roll
+        float angle = 0.0f, reach = 0.0f;
+        if (c.draws >= 2) {
+            angle = expected.getUniform() * 3.1415927f - 1.5707964f;
+            reach = 4.0f * expected.getUniform();
+        }
+        EXPECT_EQ(zarn::Rand.getState(), expected.getState()) << c.draws << " draws";
+        EXPECT_EQ(manager.damages.size(), c.hit ? 1u : 0u);
+        EXPECT_EQ(shots.fired.size(), c.press > 0.0f ? 1u : 0u);
+        ASSERT_EQ(sight.effects.size(), c.effect ? 1u : 0u);
+        if (!c.effect) continue;
+        const ai::IAIEnvironment* environment = &sight;
+        const Sight::Effect& shown = sight.effects[0];
+        EXPECT_EQ(shown.effect, 3) << "the shot's projectile material";
+        // The shooter stands at the origin, so the side turned to him faces -x.
+        const Pos3 at = c.hit ? Pos3(30.0f - targetPhysical->getRadius(), 0.0f, 0.0f)
+                              : Pos3(30.0f - reach * std::cos(angle), c.ground, -reach * std::sin(angle));
+        EXPECT_NEAR(shown.at.x, at.x, 1e-4f);
+        EXPECT_NEAR(shown.at.y, at.y, 1e-4f);
+        EXPECT_NEAR(shown.at.z, at.z, 1e-4f);
+        EXPECT_EQ(shown.material, c.hit ? targetPhysical->getMaterial() : environment->getMaterial(at.x, at.z));
+    }
+    for (ai::Bot::SpottedObject* seen : b.seen) delete seen;
+    b.seen.clear();
     EXPECT_EQ(capture.expressions(), "");
 }
 
@@ -1790,6 +1931,38 @@ TEST_F(AttackPlan, TheWeaponChangeWorksTheActivationInputUntilTheWeaponIsActiveA
     EXPECT_EQ(capture.expressions(), "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
 }
 
+// A change of weapon that cannot be carried out fails at its first step instead of waiting for
+// ever: no weapon in the slot when it was made, or no record of the equipment at the step.
+TEST_F(AttackPlan, AWeaponChangeWithNothingToSelectFailsAtItsFirstStep) {
+    Arm rifle{10, 10, 40, 30};
+    Soldier& b = soldier(rifle, false);
+    zarn::io::PlayerInput& input = *b.getPlayerInput();
+    const struct Case {
+        const char* what;
+        int slot;
+        bool equipmentGone;
+    } cases[] = {
+        {"an empty slot", 5, false},
+        {"the equipment's record gone", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ai::BAPAChangeWeapon change(&b, c.slot, 6);
+        const unsigned int equipment = b.getCurrentEquipment();
+        if (c.equipmentGone) b.setCurrentEquipment(0xFFFFFFFFu);
+        input.setInput(zarn::io::PIFire, 1.0f);
+        bool success = true, finished = false;
+        EXPECT_TRUE(change.execute(&b, success, finished));
+        EXPECT_FALSE(success);
+        EXPECT_TRUE(finished);
+        EXPECT_EQ(input.value(zarn::io::PIFire), 1.0f) << "nothing is pressed or released";
+        b.setCurrentEquipment(equipment);
+    }
+    // Neither weapon has an activation input: each construction says so.
+    EXPECT_EQ(capture.expressions(), "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;"
+                                     "m_weapon->getWeaponActivate() != zarn::io::PINone|Weapon has no activation button;");
+}
+
 // The aim-limit conditions read the aiming wrapper's variables, or aim along the straight line
 // from the weapon to the target themselves; the wrapper publishes that line.
 TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
@@ -1938,7 +2111,8 @@ TEST_F(PlanEntry, WithTheStartSeedAnIdleSoldierFiresAtOnceAndAThrowerThrowsInThe
         EXPECT_TRUE(seen(b).engagementBlocked);
         EXPECT_EQ(static_cast<ai::BAPIWFire*>(plan)->getCreatorId(), 6);
     }
-    EXPECT_EQ(capture.expressions(), "");
+    // The stand-in shooter is no soldier: each question for its eyes in a pose is reported.
+    for (const korrin_test::Report& report : capture.get()) EXPECT_EQ(report.message, "This function only works for soldiers");
 }
 
 TEST_F(PlanEntry, RecentThrowsHoldBackTheThrowingCandidatesAndTheHistoryKeepsEight) {

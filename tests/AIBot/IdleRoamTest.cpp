@@ -15,6 +15,8 @@
 #include "AI/IAITimer.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPIWIdle.h"
+#include "AIBotActionPlan/BAPIWRoam.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
@@ -261,7 +263,7 @@ TEST_F(Fallback, AnAircraftIdlesWithAMoveOnlyWhileItFlies) {
         auto* wrapper = dynamic_cast<ai::BAPIWIdle*>(plan);
         ASSERT_NE(wrapper, nullptr);
         EXPECT_EQ(wrapper->getInfoType(), 3);
-        EXPECT_EQ(wrapper->getPosition().y, 80.0f);
+        EXPECT_EQ(wrapper->getIdlePos().y, 80.0f);
         auto* body = dynamic_cast<ai::BAPCombinerSerial*>(wrapper->getStatement());
         ASSERT_NE(body, nullptr);
         ASSERT_EQ(body->getStatements().size(), c.statements);

@@ -20,6 +20,8 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/BotMemory.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPIWTakeCover.h"
 #include "AIBotActionPlan/PlanNodes.h"
@@ -512,14 +514,14 @@ TEST_F(Infantry, WithNoDangerAHostileAreaSendsTheBotToCoverAtAFifth) {
     Soldier& b = bot();
     main.enabled = true;
     auto area = std::make_unique<ai::AIStrategicArea>(7, Pos3(50, 0, 50), 100.0f);
-    area->setStatus(kSide, ai::SSHostile);
+    area->setStatus(kSide, ai::StatusMap::Hostile);
     areas.addStrategicArea(std::move(area));
     main.commander->setBotPositions(int(b.getBotId()), 7, 7);
     cover(Pos3(-5, 0, -5), 1.0f);
     EXPECT_FLOAT_EQ(rate(b, 0.3f), 0.2f);
     EXPECT_TRUE(generator->isInitiated(&b));
     EXPECT_FALSE(generator->targets().isDangerObject(int(b.getBotId())));
-    areas.getStrategicArea(7)->setStatus(kSide, ai::SSUnknown);
+    areas.getStrategicArea(7)->setStatus(kSide, ai::StatusMap::Unknown);
     EXPECT_EQ(rate(b, 0.3f), 0.0f);
     EXPECT_FALSE(generator->isInitiated(&b));
     // A bot its commander has not placed is told once.

@@ -15,6 +15,7 @@
 #include "AI/Module/AISettings.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/WaypointList.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
 #include "AIBotActionPlan/BAPALookAhead.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3dObject.h"

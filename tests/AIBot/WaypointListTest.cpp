@@ -127,10 +127,10 @@ TEST_F(Waypoints, MoveToSkipsAnUnreachablePointButKeepsTheErrorAtTheLast) {
 TEST_F(Waypoints, TheLastPointsAreaDecides) {
     ai::AIStrategicObjectManager areas;
     ai::AIStrategicArea* owned = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(7, Pos3(0, 0, 0), 20));
-    owned->setStatus(0, ai::SSOwned);
+    owned->setStatus(0, ai::StatusMap::Owned);
     ai::AIStrategicArea* hostile =
         areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(8, Pos3(500, 0, 0), 20));
-    hostile->setStatus(0, ai::SSHostile);
+    hostile->setStatus(0, ai::StatusMap::Hostile);
 
     // The point lies outside the reach but the bot is inside the owned area: done.
     ai::WPMoveTo home(5, 0, route({Pos3(0, 0, 0)}), 7);
@@ -144,14 +144,18 @@ TEST_F(Waypoints, TheLastPointsAreaDecides) {
     EXPECT_FLOAT_EQ(attack.getUrgency(Pos3(500, 0, 16), &bot), 2.0f * (256.0f / 100.0f > 1 ? 1.0f : 2.56f));
     ai::WPMoveTo near(5, 0, route({Pos3(500, 0, 0)}), 8);
     EXPECT_FLOAT_EQ(near.getUrgency(Pos3(500, 0, 8), &bot), 2.0f * 0.64f);
-    // While unreachable, the point moves within 0.9 of the area's radius.
+    // While unreachable, the point moves to a random place of the area's extent (40 x 40 about
+    // (500, 0)) with the spread 0.9: from half the extent below the centre to 0.4 of it above.
     ai::WPMoveTo moved(5, 0, route({Pos3(500, 0, 0)}), 8);
     moved.setWayPointError(true);
     moved.getUrgency(Pos3(0, 0, 0), &bot);
     EXPECT_FALSE(moved.getWayPointError());
     Pos3 goal;
     ASSERT_TRUE(moved.getGoalPoint(goal));
-    EXPECT_LE((goal.x - 500) * (goal.x - 500) + goal.z * goal.z, 18.0f * 18.0f + 1e-3f);
+    EXPECT_GT(goal.x, 480.0f);
+    EXPECT_LE(goal.x, 516.0f);
+    EXPECT_GT(goal.z, -20.0f);
+    EXPECT_LE(goal.z, 16.0f);
     // A point before the last is dropped once the bot stands in its area.
     ai::WPMoveTo through(5, 0, {{Pos3(0, 0, 0), 7}, {Pos3(900, 0, 0), -1}});
     through.getUrgency(Pos3(19, 0, 0), &bot);
@@ -193,7 +197,7 @@ struct Target {
         ai::informationManager = &table;
         object.setAbsolutePosition(at);
         auto aiTemplate = std::make_shared<ai::AITemplate>("Target");
-        aiObject = new ai::AIObject(aiTemplate, 0, &object);
+        aiObject = static_cast<ai::AIObject*>(aiTemplate->createObject(0, &object));
         information = std::make_unique<ai::Information>(aiObject, 0, 0, 1.0f, 0.0f);
         handle = table.registerInformation(information.get());
     }

@@ -3,10 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "AIBotActionPlan/BAPAIdle.h"
 #include "AIBotActionPlan/BAPAMoveToDirect.h"
+#include "AIBotActionPlan/BAPIWChange.h"
+#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/BAPIWIdle.h"
+#include "AIBotActionPlan/BAPIWMoveTo.h"
+#include "AIBotActionPlan/BAPIWRoam.h"
+#include "AIBotActionPlan/BAPIWScout.h"
+#include "AIBotActionPlan/BAPIWTakeCover.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
 #include "AIBotActionPlan/BAPAResetControls.h"
@@ -119,6 +129,83 @@ TEST(PlanStatement, ActionsRunWithoutAnEntry) {
         c.statement->debug(ai::BotScriptDebugger::DLDebug, text);
         EXPECT_EQ(text, c.debugText);
         delete c.statement;
+    }
+}
+
+// A condition that holds while the test's flag is set.
+class Flag final : public ai::BAPCondition {
+public:
+    explicit Flag(const bool& holds) : holds(holds) {}
+    bool evaluate(ai::Bot*) override { return holds; }
+    int getConditionType() const override { return 0; }
+    const bool& holds;
+};
+
+// Idling goes on while its condition is false and ends, done, once it holds; its controls are
+// those it was given and it describes itself the same at every level.
+TEST(PlanStatement, IdlingEndsOnTheStepItsConditionHolds) {
+    bool holds = false;
+    ai::BAPAIdle idle(new Flag(holds), 0x30, 4);
+    EXPECT_EQ(idle.getId(), ai::BAPSTIdle);
+    EXPECT_TRUE(idle.hasDefault());
+    EXPECT_EQ(idle.getControls(), 0x30u);
+    for (const bool now : {false, false, true}) {
+        holds = now;
+        bool success = false, finished = !now;
+        EXPECT_TRUE(idle.execute(nullptr, success, finished));
+        EXPECT_TRUE(success);
+        EXPECT_EQ(finished, now);
+    }
+    for (auto level : {ai::BotScriptDebugger::DLSilent, ai::BotScriptDebugger::DLDebug}) {
+        std::string text;
+        idle.debug(level, text);
+        EXPECT_EQ(text, "Idling...");
+    }
+}
+
+// Every wrapper labels its plan with its kind (the base with 8, which no plan carries), reports
+// the controls of the statement it wraps, and runs as a wrapper. The concrete wrappers own the
+// statement and destroy it exactly once with themselves; the base alone owns nothing. A take-cover
+// wrapper's unset goal reads as none: no object (0xFFFFFFFF) or the origin.
+TEST(PlanStatement, EachWrapperAnswersItsKindAndDestroysItsStatementOnce) {
+    using vosk::zarn::Pos3;
+    using vosk::zarn::Vec3;
+    const Pos3 place(3, 0, 7);
+    const struct {
+        int kind;
+        std::function<ai::BAPInfoWrapper*(ai::BAPStatement*)> make;
+    } cases[] = {
+        {8, [](ai::BAPStatement* s) { return new ai::BAPInfoWrapper(s, 2); }},
+        {0, [](ai::BAPStatement* s) { return new ai::BAPIWFire(9, false, true, 1, 2, s, 2); }},
+        {1, [&](ai::BAPStatement* s) { return new ai::BAPIWMoveTo(place, s, 2); }},
+        {3, [&](ai::BAPStatement* s) { return new ai::BAPIWIdle(place, s, 2); }},
+        {4, [](ai::BAPStatement* s) { return new ai::BAPIWRoam(9, s, 2); }},
+        {5, [](ai::BAPStatement* s) { return new ai::BAPIWScout(Vec3(0, 0, 1), s, 2); }},
+        {6, [&](ai::BAPStatement* s) { return new ai::BAPIWTakeCover(place, s, 2); }},
+        {6, [](ai::BAPStatement* s) { return new ai::BAPIWTakeCover(0x00050009u, s, 2); }},
+        {7, [](ai::BAPStatement* s) { return new ai::BAPIWChange(9, s, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto* wrapped = new ai::BAPATrigger(io::PIUse, new ai::BAPConTrue, new ai::BAPConFalse, 0x400, 1);
+        ai::BAPInfoWrapper* wrapper = c.make(wrapped);
+        EXPECT_EQ(wrapper->getInfoType(), c.kind);
+        EXPECT_EQ(wrapper->getId(), ai::BAPSTInfoWrapper);
+        EXPECT_TRUE(wrapper->hasDefault());
+        EXPECT_EQ(wrapper->getControls(), 0x400u);
+        EXPECT_EQ(wrapper->getCreatorId(), 2);
+        EXPECT_EQ(wrapper->getStatement(), wrapped);
+        const bool base = c.kind == 8;
+        EXPECT_EQ(wrapped->getOwner(), base ? nullptr : static_cast<const void*>(wrapper));
+        if (auto* cover = dynamic_cast<ai::BAPIWTakeCover*>(wrapper)) {
+            EXPECT_EQ(cover->getDangerObject(), cover->hasInfoHandle() ? 0x00050009u : 0xFFFFFFFFu);
+            const Pos3 danger = cover->getDangerPosition();
+            EXPECT_EQ(Vec3(danger), cover->hasInfoHandle() ? Vec3(0, 0, 0) : Vec3(place)) << "nothing resolves here";
+        }
+        const int destroyed = ai::BAPStatement::destroys;
+        wrapper->destroyByOwner(nullptr);
+        EXPECT_EQ(ai::BAPStatement::destroys, destroyed + (base ? 1 : 2));
+        if (base) wrapped->destroyByOwner(nullptr);
     }
 }
 

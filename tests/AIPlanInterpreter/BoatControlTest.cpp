@@ -20,7 +20,7 @@
 #include "AIPlanInterpreter/Main/EntryBoatResetControls.h"
 #include "AIPlanInterpreter/Main/EntryMoveToMediumBoat.h"
 #include "AIPlanInterpreter/Main/EntryMoveToObjectMediumBoat.h"
-#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/MediumMoves.h"
 #include "DirectionMoveStandIn.h"
 #include "VehicleFixture.h"
 
@@ -424,7 +424,7 @@ TEST_F(MediumBoat, ArrivalPathChecksAndBrokenValues) {
     run(entry, move);
     EXPECT_EQ(position(), Pos3(100, 0, 100));
     const std::string out = capture.output();
-    const std::string warning = "A boat moved at medium detail got no finite place";
+    const std::string warning = "A boat moved at reduced detail got no finite place";
     ASSERT_NE(out.find(warning), std::string::npos);
     EXPECT_EQ(out.find(warning), out.rfind(warning));
     // No next point: failed, without a word.

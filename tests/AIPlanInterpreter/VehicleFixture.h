@@ -88,7 +88,8 @@ public:
     vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
 };
 
-// A bot whose path is one point, the test's, with the arrival distance and end the test sets.
+// A bot whose path is one point, the test's, with the arrival distance and end the test sets, and
+// whose strategic path is the test's.
 class Driver final : public ai::BotMain {
 public:
     Driver()
@@ -103,6 +104,12 @@ public:
     }
     float getMaxPathPosRemovalDistance() const override { return removal; }
     bool reachedEndOfPath() const override { return atEnd; }
+    // The strategic path the test lays, and the bot's position on it.
+    int getStrategicPathLength() const override { return int(strategic.size()); }
+    int getStrategicPathPosition() const override { return strategicPosition; }
+    const MapPos& getStrategicPathCoord(int index) const override { return strategic.at(size_t(index)); }
+    std::vector<MapPos> strategic;
+    int strategicPosition = 0;
     MapPos next{100, 0, 150};
     bool hasNext = true, atEnd = false;
     float removal = 3.0f;

@@ -126,6 +126,36 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     EXPECT_FALSE(contains(out, "Couldn't open console script")) << out;
 }
 
+// The active object's AI side on standard input: a jeep made on the co-operative level starts on
+// side 0, takes side 1 without an answer and keeps it when side 3, which the AI has no room for,
+// is reported and refused; the hut, whose one record every side shares, only changes its side.
+// No bots play, so that no spawn makes another object the active one.
+TEST(AIProgram, TheActiveObjectsAiSideOnStandardInput) {
+    ServerProcess game;
+    playCooperatively(game.dir());
+    korrin_test::replaceInFile(game.dir() / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8\n",
+                               "aiSettings.setMaxNBots 0\n");
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    const std::string side = "echo <\nObject.aiSide\necho >\n";
+    server.send("Object.create Jeep\n" + side);
+    EXPECT_TRUE(server.waitForOutput("<0>")) << server.out();
+    server.send("echo [\nObject.aiSide 1\necho ]\n" + side);
+    EXPECT_TRUE(server.waitForOutput("[]<1>")) << server.out();
+    server.send("Object.aiSide 3\n" + side);
+    EXPECT_TRUE(server.waitForOutput("<1>", 2)) << server.out();
+    server.send("Object.create Hut\n" + side + "echo [\nObject.aiSide 2\necho ]\n" + side);
+    EXPECT_TRUE(server.waitForOutput("<0>[]<2>")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+    // The one report of the AI objects: side 3 is no side of the AI's.
+    EXPECT_EQ(occurrences(server.err(), "AIKnowledge/AIObject"), 2) << server.err();
+    EXPECT_TRUE(contains(server.err(), "AIKnowledge/AIObjectReal(361): Assert: AIKnowledge/AIObjectReal: (iNewSide >= 0 "
+                                       "&& iNewSide <= IAISettings::getInstance()->getNSides())"))
+        << server.err();
+}
+
 // On the co-operative level the soldiers' AI scripts have loaded: the registries answer for them on
 // standard input and refuse what the scripts made already, and the used-template save copies the
 // soldiers' AI script once.

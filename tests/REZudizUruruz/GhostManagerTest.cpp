@@ -284,6 +284,66 @@ TEST_F(GhostStream, GhostsAreFoundByEitherIdAndOnlyTheChangedOnesOfManyAreQueued
     EXPECT_EQ(server.getQueuedGhostCount(), 0u);
 }
 
+// A ghost whose object changes, leaves scope, comes back or is removed between two frames: each
+// frame sends what the client must get exactly once (U an update, R a removal, - nothing), and
+// nothing is sent again afterwards (a ghost made and left out again before any frame still
+// sends its removal). Steps: c the object changes, o the scoping leaves it out,
+// i the scoping offers it, r it is removed (destroyed), f a frame whose packet is delivered.
+TEST_F(GhostStream, AChangeIsSentOnceWhateverTheGhostGoesThroughBeforeTheFrame) {
+    struct Case {
+        const char* steps;
+        const char* records;  // one per frame
+    } cases[] = {
+        {"cff", "U-"},          {"ccff", "U-"},          {"oiff", "--"},      {"coiff", "U-"},
+        {"cofiff", "RU-"},      {"ofcfiff", "R-U-"},     {"crfcf", "R-"},     {"rcff", "R-"},
+        {"cfcoiff", "UU-"},     {"ofiofiff", "RRU-"},
+    };
+    uint16_t id = 540;
+    uint32_t tick = 0;
+    for (const Case& c : cases) {
+        GhostPair& a = add(++id);
+        server.ghostObject(a.serverDescriptor, 1.0f, false);
+        frame(++tick);
+        ASSERT_EQ(ghostCount, 1) << c.steps;
+        ASSERT_TRUE(deliver());
+        outcome(true);
+        const char* expected = c.records;
+        for (const char* step = c.steps; *step != '\0'; ++step) {
+            switch (*step) {
+                case 'c': server.updateStateMasks(changed(a, 1)); break;
+                case 'o': server.resetGhostStates(); break;
+                case 'i': server.ghostObject(a.serverDescriptor, 1.0f, false); break;
+                case 'r': server.removeGhostObject(a.serverDescriptor); break;
+                case 'f': {
+                    const uint32_t bits = frame(++tick);
+                    const char want = *expected++;
+                    const int at = static_cast<int>(expected - c.records);
+                    if (want == '-') {
+                        EXPECT_EQ(bits, 0u) << c.steps << ", frame " << at;
+                        EXPECT_EQ(ghostCount, 0) << c.steps << ", frame " << at;
+                    } else {
+                        ASSERT_EQ(ghostCount, 1) << c.steps << ", frame " << at;
+                        EXPECT_EQ(fields({32, 8, 1, 2, 16}),
+                                  (std::vector<uint32_t>{tick, 1, 0, want == 'U' ? uint32_t(GAUpdate) : uint32_t(GARemove), id}))
+                            << c.steps << ", frame " << at;
+                        EXPECT_TRUE(deliver()) << c.steps;
+                    }
+                    outcome(true);
+                    // A removal sent and confirmed leaves no ghost behind.
+                    if (want == 'R') {
+                        EXPECT_EQ(server.findGhost(id), nullptr) << c.steps << ", frame " << at;
+                    }
+                    break;
+                }
+            }
+        }
+        ASSERT_EQ(*expected, '\0') << c.steps;
+        server.removeGhostObject(a.serverDescriptor);  // out of the way of the next case
+        frame(++tick);
+        outcome(true);
+    }
+}
+
 TEST_F(GhostStream, AnUnsendableWorldObjectIsHeldBackAndLeavesScopeWithoutARecord) {
     GhostPair& held = add(530, 1, true);
     GhostPair& forced = add(531, 1, true);

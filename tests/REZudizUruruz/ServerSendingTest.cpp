@@ -563,11 +563,12 @@ TEST_F(Sending, StateMasksSkipDestroyedObjectsExceptKits) {
     server.updateStateMasks();
     for (size_t i = 0; i < cases.size(); ++i) {
         bool masked = false, relevant = false;
-        for (const auto& [d, mask] : server.getStateMaskList()) {
-            if (d != descriptors[i]) continue;
+        for (const GhostManager::StateChange& change : server.getStateMaskList()) {
+            if (change.descriptor != descriptors[i]) continue;
             masked = true;
-            EXPECT_EQ(mask.masks[0], 1u) << cases[i].name;
-            EXPECT_EQ(mask.count, std::min(cases[i].parts, 12)) << cases[i].name;
+            EXPECT_EQ(change.id, descriptors[i]->mId) << cases[i].name;
+            EXPECT_EQ(change.mask.masks[0], 1u) << cases[i].name;
+            EXPECT_EQ(change.mask.count, std::min(cases[i].parts, 12)) << cases[i].name;
         }
         for (const NetworkableDescriptor* d : server.getRelevantDescriptors()) relevant |= d == descriptors[i];
         EXPECT_EQ(masked, cases[i].masked) << cases[i].name;

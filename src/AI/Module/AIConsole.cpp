@@ -33,12 +33,19 @@
 #include "AIPlanInterpreter/Main/EntryBoatMoveToDirection.h"
 #include "AIPlanInterpreter/Main/EntryBoatMoveToObject.h"
 #include "AIPlanInterpreter/Main/EntryBoatResetControls.h"
+#include "AIPlanInterpreter/Main/EntryMoveToLight.h"
+#include "AIPlanInterpreter/Main/EntryMoveToLightSoldier.h"
+#include "AIPlanInterpreter/Main/EntryMoveToMedium.h"
 #include "AIPlanInterpreter/Main/EntryMoveToMediumBoat.h"
+#include "AIPlanInterpreter/Main/EntryMoveToMediumSoldier.h"
+#include "AIPlanInterpreter/Main/EntryMoveToObjectMedium.h"
 #include "AIPlanInterpreter/Main/EntryMoveToObjectMediumBoat.h"
+#include "AIPlanInterpreter/Main/EntryMoveToObjectMediumSoldier.h"
 #include "AIPlanInterpreter/Main/EntryTankTurnTo.h"
 #include "AIPlanInterpreter/Main/EntryTrigger.h"
 #include "AIPlanInterpreter/Main/EntryTriggerContinously.h"
 #include "AIPlanInterpreter/Main/EntryInfoWrapper.h"
+#include "AIPlanInterpreter/Main/EntrySense.h"
 #include "AIPlanInterpreter/Main/EntryKeyTurretAimAt.h"
 #include "AIPlanInterpreter/Main/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/Main/EntryMouseTurretLookAt.h"
@@ -59,40 +66,46 @@ AIConsole::AIConsole() {
         zarn::Debug::constdebug(zarn::DTAssert, kConsolePath, __LINE__, "m_instance == 0")
             << "Singleton can't be initialied more than one time";
     m_instance = this;
-    m_bapEntries.emplace("InfanteryMoveTo", std::make_unique<EntryInfanteryMoveTo>());
-    m_bapEntries.emplace("InfanteryMoveToObject", std::make_unique<EntryInfanteryMoveToObject>());
-    m_bapEntries.emplace("InfanteryMoveToDirection", std::make_unique<EntryInfanteryMoveToDirection>());
-    m_bapEntries.emplace("InfanteryResetControls", std::make_unique<EntryInfanteryResetControls>());
-    m_bapEntries.emplace("Trigger", std::make_unique<EntryTrigger>());
-    m_bapEntries.emplace("TriggerContinously", std::make_unique<EntryTriggerContinously>());
-    m_bapEntries.emplace("MouseTurretLookAt", std::make_unique<EntryMouseTurretLookAt>());
-    m_bapEntries.emplace("MouseTurretAimAt", std::make_unique<EntryMouseTurretAimAt>());
-    m_bapEntries.emplace("KeyTurretAimAt", std::make_unique<EntryKeyTurretAimAt>());
-    m_bapEntries.emplace("InfoWrapper", std::make_unique<EntryInfoWrapper>());
-    m_bapEntries.emplace("SoldierPose", std::make_unique<EntrySoldierPose>());
-    // Wheeled vehicles.
-    m_bapEntries.emplace("CarMoveTo", std::make_unique<EntryCarMoveTo>());
-    m_bapEntries.emplace("CarMoveToDirection", std::make_unique<EntryCarMoveToDirection>());
-    m_bapEntries.emplace("CarMoveToObject", std::make_unique<EntryCarMoveToObject>());
-    m_bapEntries.emplace("CarResetControls", std::make_unique<EntryCarResetControls>());
-    // Tracked vehicles.
-    m_bapEntries.emplace("TankMoveTo", std::make_unique<EntryTankMoveTo>());
-    m_bapEntries.emplace("TankMoveToObject", std::make_unique<EntryTankMoveToObject>());
-    m_bapEntries.emplace("TankMoveToDirection", std::make_unique<EntryTankMoveToDirection>());
-    m_bapEntries.emplace("TankResetControls", std::make_unique<EntryTankResetControls>());
-    m_bapEntries.emplace("TankTurnTo", std::make_unique<EntryTankTurnTo>());
-    // Boats, at full and at medium detail.
-    m_bapEntries.emplace("BoatMoveTo", std::make_unique<EntryBoatMoveTo>());
-    m_bapEntries.emplace("BoatMoveToObject", std::make_unique<EntryBoatMoveToObject>());
-    m_bapEntries.emplace("BoatMoveToDirection", std::make_unique<EntryBoatMoveToDirection>());
-    m_bapEntries.emplace("BoatResetControls", std::make_unique<EntryBoatResetControls>());
-    m_bapEntries.emplace("MoveToMediumBoat", std::make_unique<EntryMoveToMediumBoat>());
-    m_bapEntries.emplace("MoveToObjectMediumBoat", std::make_unique<EntryMoveToObjectMediumBoat>());
+    addBAPEntry<EntryTankMoveTo>("TankMoveTo");
+    addBAPEntry<EntryTankMoveToObject>("TankMoveToObject");
+    addBAPEntry<EntryTankMoveToDirection>("TankMoveToDirection");
+    addBAPEntry<EntryTankResetControls>("TankResetControls");
+    addBAPEntry<EntryTankTurnTo>("TankTurnTo");
+    addBAPEntry<EntryCarMoveTo>("CarMoveTo");
+    addBAPEntry<EntryCarMoveToDirection>("CarMoveToDirection");
+    addBAPEntry<EntryCarMoveToObject>("CarMoveToObject");
+    addBAPEntry<EntryCarResetControls>("CarResetControls");
+    // The aircraft's rows ("PlaneMoveTo" to "PlaneRoll") come here once their entries exist.
+    addBAPEntry<EntryBoatMoveTo>("BoatMoveTo");
+    addBAPEntry<EntryBoatMoveToObject>("BoatMoveToObject");
+    addBAPEntry<EntryBoatMoveToDirection>("BoatMoveToDirection");
+    addBAPEntry<EntryBoatResetControls>("BoatResetControls");
+    addBAPEntry<EntryInfanteryMoveTo>("InfanteryMoveTo");
+    addBAPEntry<EntryInfanteryMoveToObject>("InfanteryMoveToObject");
+    addBAPEntry<EntryInfanteryMoveToDirection>("InfanteryMoveToDirection");
+    addBAPEntry<EntryInfanteryResetControls>("InfanteryResetControls");
+    addBAPEntry<EntryTrigger>("Trigger");
+    addBAPEntry<EntryTriggerContinously>("TriggerContinously");
+    addBAPEntry<EntryKeyTurretAimAt>("KeyTurretAimAt");
+    addBAPEntry<EntryMouseTurretAimAt>("MouseTurretAimAt");
+    addBAPEntry<EntryMouseTurretLookAt>("MouseTurretLookAt");
+    addBAPEntry<EntrySense>("Sense");
+    addBAPEntry<EntrySoldierPose>("SoldierPose");
+    addBAPEntry<EntryMoveToLight>("MoveToLight");
+    addBAPEntry<EntryMoveToLightSoldier>("MoveToLightSoldier");
+    addBAPEntry<EntryMoveToMedium>("MoveToMedium");
+    addBAPEntry<EntryMoveToMediumBoat>("MoveToMediumBoat");
+    addBAPEntry<EntryMoveToMediumSoldier>("MoveToMediumSoldier");
+    addBAPEntry<EntryMoveToObjectMedium>("MoveToObjectMedium");
+    addBAPEntry<EntryMoveToObjectMediumBoat>("MoveToObjectMediumBoat");
+    addBAPEntry<EntryMoveToObjectMediumSoldier>("MoveToObjectMediumSoldier");
+    addBAPEntry<EntryInfoWrapper>("InfoWrapper");
 }
 
 BAPEntry* AIConsole::getBAPEntryFromName(const std::string& name) const {
-    auto found = m_bapEntries.find(name);
-    return found != m_bapEntries.end() ? found->second.get() : nullptr;
+    for (const BAPEntryRow& row : m_bapEntries)
+        if (row.first == name) return row.second.get();
+    return nullptr;
 }
 
 bool AIConsole::vehicleTarget(const std::string& vehicle, int& vehicleType) const {

@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AI/BotLodLevel.h"
 #include "AIBotActionPlan/BAPStatementType.h"
@@ -91,13 +93,11 @@ public:
     // the game adds; an unknown name warns and changes nothing.
     void setStandardPersonality(const std::string& name, int side);
     void setStandardMoralAdmin(const std::string& name, int side);
-    // The interpreter entries by their names (case-sensitive), made with the console: "Trigger",
-    // "InfanteryMoveTo", "InfanteryResetControls" and the car entries "CarMoveTo",
-    // "CarMoveToDirection", "CarMoveToObject" and "CarResetControls" and the tank entries "TankMoveTo",
-    // "TankMoveToObject", "TankMoveToDirection", "TankResetControls" and "TankTurnTo" and the boat entries
-    // "BoatMoveTo", "BoatMoveToObject", "BoatMoveToDirection", "BoatResetControls", "MoveToMediumBoat" and
-    // "MoveToObjectMediumBoat" so far. Null for any other name.
+    // The interpreter entries by their names (case-sensitive), one object of each entry class made
+    // with the console, in the table's order. Null for any other name.
     BAPEntry* getBAPEntryFromName(const std::string& name) const;
+    using BAPEntryRow = std::pair<std::string, std::unique_ptr<BAPEntry>>;
+    const std::vector<BAPEntryRow>& getBAPEntries() const { return m_bapEntries; }
     // Attach an entry of the table to a vehicle type's interpreter at a level (full without one)
     // and the levels below, detach it, or make a kind of statement acceptable without an entry.
     // An unknown entry or vehicle is warned of and changes nothing.
@@ -124,7 +124,13 @@ private:
     bool vehicleTarget(const std::string& vehicle, int& vehicleType) const;
 
     AIMain* m_aiMain = nullptr;
-    std::map<std::string, std::unique_ptr<BAPEntry>> m_bapEntries;
+    // Appends a row of the entry table: one object of the entry class under the name.
+    template <class Entry>
+    void addBAPEntry(const char* name) {
+        m_bapEntries.emplace_back(name, std::make_unique<Entry>());
+    }
+    // The entry table in its order; looked up by name only while scripts wire the interpreters.
+    std::vector<BAPEntryRow> m_bapEntries;
     std::map<std::string, float*> m_behaviourModifiers;
     std::map<std::string, BotMoralAdmin*> m_moralAdmins;
     std::map<std::string, float*>::iterator m_activeBehaviourModifiers = m_behaviourModifiers.end();

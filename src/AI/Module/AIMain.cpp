@@ -55,6 +55,11 @@ public:
                            false, true);
     }
 
+    // The game's running count of the team's tickets.
+    float getTickets(int side) const override {
+        return game != nullptr && side > 0 ? float(game->getNumberOfTickets(uint32_t(side))) : 0.0f;
+    }
+
     // The units are the objects the game's players control, each as its own side knows it.
     void getObjectsWithinRadius(std::vector<unsigned int>& results, const zarn::Pos3& position, float radius,
                                 int /*side*/, bool unit, const IAIInformationGridPredicate* predicate) const override {

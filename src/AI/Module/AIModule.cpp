@@ -18,6 +18,7 @@
 #include "AI/Module/StrategyManager.h"
 #include "AI/BotServices.h"
 #include "AIKnowledge/Knowledge/Information.h"
+#include "AIScripting/IAIScriptManager.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Core/Debug.h"
@@ -28,6 +29,7 @@
 #include "engine/console/ConsoleDouble.h"
 #include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleObjects.h"
+#include "engine/console/ConsoleStreamed.h"
 
 namespace vosk::qv::ai {
 
@@ -77,16 +79,8 @@ struct ConsoleType<qv::ai::BotLodLevel> {
 
 // A kind of plan statement by its full name or its short form; any other word is 31 with a warning.
 template <>
-struct ConsoleType<qv::ai::BAPStatementType> {
+struct ConsoleType<qv::ai::BAPStatementType> : detail::StreamedConsoleType<qv::ai::BAPStatementType> {
     static constexpr const char* name = "BAPStatementType";
-    static void parse(const std::string& text, qv::ai::BAPStatementType& value) {
-        std::istringstream(text) >> value;
-    }
-    static std::string format(qv::ai::BAPStatementType value) {
-        std::ostringstream out;
-        out << value;
-        return out.str();
-    }
 };
 // A ground position (x, z) on the landing zones' commands: read and written as a Vec2.
 template <>
@@ -100,33 +94,10 @@ struct ConsoleType<Pos2> {
     static std::string format(const Pos2& value) { return ConsoleType<Vec2>::format(Vec2(value.x, value.y)); }
 };
 
-// The side of a landing zone that faces the beach, by its full or short name or its number; any
-// other word is LZUndefined with a warning.
+// The side of a landing zone that faces the beach, by the words of its text form.
 template <>
-struct ConsoleType<qv::ai::LandingZoneDirection> {
+struct ConsoleType<qv::ai::LandingZoneDirection> : detail::StreamedConsoleType<qv::ai::LandingZoneDirection> {
     static constexpr const char* name = "LandingZoneDirection";
-    static constexpr const char* kWords[5][4] = {{"LZXMin", "XMin", "0", nullptr},
-                                                 {"LZZMin", "ZMin", "1", nullptr},
-                                                 {"LZXMax", "XMax", "2", nullptr},
-                                                 {"LZZMax", "ZMax", "3", nullptr},
-                                                 {"LZUndefined", "Undefined", "-1", "4"}};
-    static void parse(const std::string& text, qv::ai::LandingZoneDirection& value) {
-        std::string word;
-        std::istringstream(text) >> word;
-        for (int i = 0; i < 5; ++i)
-            for (const char* form : kWords[i])
-                if (form != nullptr && word == form) {
-                    value = static_cast<qv::ai::LandingZoneDirection>(i);
-                    return;
-                }
-        streamWarning() << "Error: " << word << " is an unknown LandingZoneDirection";
-        value = qv::ai::LZUndefined;
-    }
-    static std::string format(qv::ai::LandingZoneDirection value) {
-        if (int(value) >= 0 && int(value) < 5) return kWords[value][0];
-        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown LandingZoneDirection";
-        return std::string();
-    }
 };
 // A radio message by its name; any other word is 0, without a warning. Only read: no command
 // answers with a radio message.
@@ -714,8 +685,10 @@ void Module::create() {
 // Each registry that exists is reset before any goes: an AI template lets go of its plug-ins
 // before the plug-in registry forgets them. The console goes last: its destruction ends the AI
 // main object it started. The strategy registry and the bot placements (level data like the
-// rest) are only emptied: they stay for the program's run.
+// rest) are only emptied: they stay for the program's run, as does the script manager.
 std::string Module::kill() {
+    // The scripts first: their variables and commands point at the bots that go below.
+    if (IAIScriptManager::m_instance != nullptr) IAIScriptManager::m_instance->clear();
     if (AILandingZoneManager::getInstance() != nullptr) AILandingZoneManager::getInstance()->reset();
     if (AILODManager::m_instance != nullptr) AILODManager::getInstance()->reset();
     if (IAISettings::instance != nullptr) IAISettings::instance->reset();

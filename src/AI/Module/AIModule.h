@@ -56,4 +56,8 @@ public:
 // The AI's script commands.
 std::list<zarn::ConsoleObject*>& aiCommandList();
 
+class IAIObject;
+// The AI component of the active world object, or null ("Object.aiSide" acts on it).
+IAIObject* getActiveObjectAIObjectComponent();
+
 }  // namespace vosk::qv::ai

@@ -43,7 +43,7 @@ void AIPathfinding::releaseAStar(int& handle) {
 }
 
 bool AIPathfinding::isValidPosition(int, int x, int z, unsigned) const {
-    return x >= 0 && z >= 0 && uint32_t(x) < MapPos::mSizeX && uint32_t(z) < MapPos::mSizeZ;
+    return MapPos(x, 0, z).isValid();
 }
 
 bool AIPathfinding::straightRoute(int handle, int vehicleId, const MapPos& from, const MapPos& to, IPathBuffer& route,
@@ -84,8 +84,8 @@ void AIPathfinding::getStrategicPositionFromEncMapPos(int, const MapPos& encoded
 }
 
 bool AIPathfinding::getNearStrategicPosition(int, const MapPos& position, MapPos& nearest) const {
-    const int64_t x = std::clamp<int64_t>(position.getX(), 0, int64_t(MapPos::mSizeX) - 1);
-    const int64_t z = std::clamp<int64_t>(position.getZ(), 0, int64_t(MapPos::mSizeZ) - 1);
+    const int64_t x = std::clamp<int64_t>(position.getX(), 0, MapPos::mMaskX);
+    const int64_t z = std::clamp<int64_t>(position.getZ(), 0, MapPos::mMaskZ);
     nearest = MapPos(int32_t(x), 0, int32_t(z));
     return true;
 }

@@ -6,12 +6,14 @@
 #include "AI/IAISettings.h"
 #include "AI/Module/AIModule.h"
 #include "AI/Module/AITemplateManagers.h"
+#include "AI/Module/CombatStrengthTypeText.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleMathTypes.h"
+#include "engine/console/ConsoleStreamed.h"
 
 namespace vosk::zarn {
 
@@ -43,41 +45,10 @@ struct ConsoleType<qv::ai::InformationType> {
     }
 };
 
-// A class by name, short name or digit; "All" is 6 without a warning, any other word 6 with one.
+// A class by the words of its text form.
 template <>
-struct ConsoleType<qv::ai::CombatStrengthType> {
+struct ConsoleType<qv::ai::CombatStrengthType> : detail::StreamedConsoleType<qv::ai::CombatStrengthType> {
     static constexpr const char* name = "CombatStrengthType";
-    struct Words {
-        const char* full;
-        const char* others[4];
-    };
-    static constexpr Words kWords[] = {
-        {"CSTInfantry", {"0", "CSTInfantery", "Infantry", "Infantery"}},
-        {"CSTLightArmour", {"1", "LightArmour", nullptr, nullptr}},
-        {"CSTHeavyArmour", {"2", "HeavyArmour", nullptr, nullptr}},
-        {"CSTNavalArmour", {"3", "NavalArmour", nullptr, nullptr}},
-        {"CSTSubmarine", {"4", "Submarine", nullptr, nullptr}},
-        {"CSTAir", {"5", "Air", nullptr, nullptr}},
-        {"CSTNumberOfTypes", {"All", nullptr, nullptr, nullptr}}};
-    static void parse(const std::string& text, qv::ai::CombatStrengthType& value) {
-        std::string word;
-        std::istringstream(text) >> word;
-        for (int i = 0; i <= qv::ai::CSTNumberOfTypes; ++i) {
-            bool match = word == kWords[i].full;
-            for (const char* other : kWords[i].others) match = match || (other != nullptr && word == other);
-            if (match) {
-                value = static_cast<qv::ai::CombatStrengthType>(i);
-                return;
-            }
-        }
-        streamWarning() << "Error: " << word << " is an unknown Combat Strength Type.";
-        value = qv::ai::CSTNumberOfTypes;
-    }
-    static std::string format(qv::ai::CombatStrengthType value) {
-        if (value >= 0 && value <= qv::ai::CSTNumberOfTypes) return kWords[value].full;
-        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown Combat Strength Type";
-        return std::string();
-    }
 };
 
 // An input by its name without the constant's prefix ("PIThrottle", "PINone"); an unknown word is

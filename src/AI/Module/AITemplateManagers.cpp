@@ -265,8 +265,6 @@ void KitTemplateManager::reset() {
 }
 
 // The look-ups of the object side, out of line so that only the AI library calls the registries.
-AITemplate* AITemplateManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
-void AITemplateManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
 
 AITemplatePlugIn* AITemplatePlugInManager::getTemplate(const std::string& name) { return mRegistry.find(name); }
 void AITemplatePlugInManager::getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }

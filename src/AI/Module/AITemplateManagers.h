@@ -67,7 +67,7 @@ private:
     std::map<const T*, std::string> mFiles;
 };
 
-class AITemplateManager : public TemplateLookup<AIObjectMaker> {
+class AITemplateManager {
 public:
     AITemplateManager();
     virtual ~AITemplateManager();
@@ -80,17 +80,30 @@ public:
     void setActive(const std::string& name) { mRegistry.setActive(name); }
     std::string getActive() const { return mRegistry.getActive(); }
     AITemplate* getActiveTemplate() const { return mRegistry.getActiveTemplate(); }
-    AITemplate* getTemplate(const std::string& name) override;
+    AITemplate* getTemplate(const std::string& name) { return mRegistry.find(name); }
     void getAllUsedTemplates(std::list<AITemplate*>& templates) const { mRegistry.getAllUsedTemplates(templates); }
     std::string getWorkingFileAndPath(const AITemplate* made) const;
-    void getAllUsedTemplateFiles(std::list<std::string>& files) const override;
+    void getAllUsedTemplateFiles(std::list<std::string>& files) const { mRegistry.getAllUsedTemplateFiles(files); }
     virtual void reset() { mRegistry.reset(); }
 
     static AITemplateManager* getInstance() { return m_instance; }
     inline static AITemplateManager* m_instance = nullptr;
 
 private:
+    // The world objects' face of the registry: each template as its maker.
+    struct Makers final : TemplateLookup<AIObjectMaker> {
+        explicit Makers(const TemplateRegistry<AITemplate>* registry) : registry(registry) {}
+        AIObjectMaker* getTemplate(const std::string& name) override {
+            AITemplate* found = registry->find(name);
+            return found != nullptr ? found->getMaker() : nullptr;
+        }
+        void getAllUsedTemplateFiles(std::list<std::string>& files) const override {
+            registry->getAllUsedTemplateFiles(files);
+        }
+        const TemplateRegistry<AITemplate>* registry;
+    };
     TemplateRegistry<AITemplate> mRegistry{"Template"};
+    Makers mMakers{&mRegistry};
 };
 
 class AITemplatePlugInManager : public TemplateLookup<AITemplatePlugIn> {

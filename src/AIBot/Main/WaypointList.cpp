@@ -9,6 +9,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/PlaneTools.h"
 
@@ -42,6 +43,13 @@ float reachOf(float minDistance, Bot* bot) {
     return r * r;
 }
 int sideOf(Bot* bot) { return bot ? bot->getSide() : 0; }
+// A random point of the area's extent for the side (spread 0.9) in place of the point's x and z.
+void scatter(const AIStrategicArea& area, int side, zarn::Pos3& point) {
+    zarn::Vec2 xz;
+    area.randomizePos(side, 0.9f, xz);
+    point.x = xz.x;
+    point.z = xz.y;
+}
 
 // A route point that is not the last (or any point of a beach route): dropped when reached or,
 // while the goal is unreachable, when it has no area; moved within its area while unreachable.
@@ -60,7 +68,7 @@ void advanceRoutePoint(std::list<AreaPoint>& route, float e, float reach, const 
             goalChanged = true;
             error = false;
         } else if (error) {
-            area->randomizePos(point.first, sideOf(bot), 0.9f);
+            scatter(*area, sideOf(bot), point.first);
             error = false;
         }
     } else if (error) {
@@ -160,7 +168,7 @@ float WPMoveTo::getUrgency(const zarn::Pos3& position, Bot* bot) {
     float w;
     if (AIStrategicArea* area = areaOf(mRoute.front().second)) {
         const int side = sideOf(bot);
-        if (area->getStatus(side) != SSOwned) {
+        if (area->getStatus(side) != StatusMap::Owned) {
             w = 2.0f;
         } else if (area->isInside(position)) {
             w = 0.0f;
@@ -170,7 +178,7 @@ float WPMoveTo::getUrgency(const zarn::Pos3& position, Bot* bot) {
             e -= area->getRadius(side) * area->getRadius(side);
         }
         if (mError) {
-            area->randomizePos(mRoute.front().first, side, 0.9f);
+            scatter(*area, side, mRoute.front().first);
             mError = false;
         }
     } else {

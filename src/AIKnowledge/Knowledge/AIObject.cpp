@@ -30,7 +30,6 @@ InformationManager* informationManager = nullptr;
 
 namespace {
 
-float aiGameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
 
 // The player-control object of a world object: the object itself or its nearest ancestor that
 // is one; null when there is none.
@@ -65,13 +64,13 @@ const T* sourceAs(const std::shared_ptr<AITemplatePlugIn>& source) {
 // ---- Information plug-ins ----------------------------------------------------------------------
 
 float IPIPhysical::getRadius() const {
-    AIObject* object = mInformation->getAIObject();
+    AIObject* object = described()->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     return world != nullptr ? world->getBoundingRadius() : 0.0f;
 }
 
 zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
-    AIObject* object = mInformation->getAIObject();
+    AIObject* object = described()->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     if (world == nullptr) return zarn::LocalBoundingBox(zarn::Vec3(0.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 0.0f));
     if (zarn::geom::IGeometry* geometry = world->getGeometry()) return geometry->getBoundingBox();
@@ -80,7 +79,7 @@ zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
 }
 
 bool IPIPhysical::isTouchingLand(zarn::Vec3& normal) const {
-    AIObject* object = mInformation->getAIObject();
+    AIObject* object = described()->getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     IAIEnvironment* environment = IAIEnvironment::instance;
     if (world == nullptr || environment == nullptr) return false;
@@ -90,23 +89,31 @@ bool IPIPhysical::isTouchingLand(zarn::Vec3& normal) const {
     return ground >= environment->getWaterLevel(at.x, at.z) && at.y - world->getBoundingRadius() <= ground;
 }
 
-float IPIPhysical::getHealth() const {
-    AIObject* object = mInformation->getAIObject();
+namespace {
+// The armour of the world object the record stands for; null without one or once it is gone.
+const zarn::world::IArmor* recordArmour(const Information& information) {
+    AIObject* object = information.getAIObject();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    const auto* armour = world != nullptr ? static_cast<const zarn::world::IArmor*>(world->queryComponent(
-                                                zarn::world::IID_IArmor, zarn::world::IID_IArmor))
-                                          : nullptr;
+    return world != nullptr ? static_cast<const zarn::world::IArmor*>(
+                                  world->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor))
+                            : nullptr;
+}
+}  // namespace
+
+float IPIPhysical::getHealth() const {
+    const zarn::world::IArmor* armour = recordArmour(*described());
     if (armour == nullptr || !(armour->getMaxHitPoints() > 0.0f)) return 0.0f;
     return armour->getHitPoints() / armour->getMaxHitPoints();
 }
 
 float IPIPhysical::getMaxHealth() const {
-    AIObject* object = mInformation->getAIObject();
-    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    const auto* armour = world != nullptr ? static_cast<const zarn::world::IArmor*>(world->queryComponent(
-                                                zarn::world::IID_IArmor, zarn::world::IID_IArmor))
-                                          : nullptr;
+    const zarn::world::IArmor* armour = recordArmour(*described());
     return armour != nullptr ? armour->getMaxHitPoints() : 0.0f;
+}
+
+int IPIPhysical::getMaterial() const {
+    const zarn::world::IArmor* armour = recordArmour(*described());
+    return armour != nullptr ? armour->getMaterial() : 0;
 }
 
 int IPIPhysical::getStrengthType() const {
@@ -177,7 +184,7 @@ void IPIMobile::getPositionEstimate(float time, zarn::Pos3& out) const {
 }
 
 float IPIPhysical::getMass() const {
-    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
+    const zarn::world::IPhysicsNode* node = physicsOf(described());
     return node != nullptr ? node->getMass() : 0.0f;
 }
 
@@ -310,8 +317,8 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
 
 // ---- Information records -------------------------------------------------------------------------
 
-Information::Information(AIObject* object, int side, uint32_t types, float basicTemp, float time)
-    : mObject(object), mSide(side), mTypes(types), mTemperature(basicTemp), mTime(time),
+Information::Information(AIObject* object, int side, uint32_t types, float basicTemp, float time, Sort sort)
+    : mObject(object), mSide(side), mSort(sort), mTypes(types), mTemperature(basicTemp), mTime(time),
       mPosition(0.0f, 0.0f, 0.0f), mTransformation(zarn::Mat4::getIdentity()), mObjectSide(object != nullptr ? object->getSide() : side) {}
 
 int Information::getSide() const {
@@ -320,6 +327,15 @@ int Information::getSide() const {
 }
 
 Information::~Information() = default;
+
+InformationReal::InformationReal(AIObject* object, uint32_t types, float basicTemp, double time, float allowedTimeDiff)
+    : Information(object, object != nullptr ? object->getSide() : 0, types, basicTemp, static_cast<float>(time), Real),
+      mAllowedTimeDiff(allowedTimeDiff) {}
+
+InformationKnown::InformationKnown(AIObject* object, uint32_t types, double time, float degeneration, float basicTemp,
+                                   float allowedTimeDiff, int side)
+    : Information(object, side, types, basicTemp, static_cast<float>(time), Known), mDegeneration(degeneration),
+      mAllowedTimeDiff(allowedTimeDiff) {}
 
 const zarn::Pos3& Information::getPosition() {
     if (zarn::world::IObject* world = mObject != nullptr ? mObject->getObject() : nullptr)
@@ -370,10 +386,12 @@ InformationManager::InformationManager() : mEntries(new (std::nothrow) Entry[kSl
         mEntries[i].record = nullptr;
         mEntries[i].link = static_cast<uint16_t>(i + 1 < kSlots ? i + 2 : 0);
         mEntries[i].generation = 0;
+        mEntries[i].issued = false;
     }
     header().freeList = {1, kSlots};
     header().link = 0;
     header().generation = 0;
+    header().issued = false;
 }
 
 InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
@@ -381,7 +399,9 @@ InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
     // No handle is never a slot's, whatever slot 65,535's generation has come to.
     if (mEntries == nullptr || slot == 0 || handle == kNoInformation) return nullptr;
     Entry& entry = mEntries[slot - 1];
-    return entry.generation == (handle >> 16) ? &entry : nullptr;
+    // A free slot's handle of the generation it will be issued with is no live handle: released,
+    // it would join the free list a second time and cut it.
+    return entry.issued && entry.generation == (handle >> 16) ? &entry : nullptr;
 }
 
 Information* InformationManager::getInformation(uint32_t handle) const {
@@ -401,6 +421,7 @@ uint32_t InformationManager::registerInformation(Information* information) {
     else
         list.head = entry.link;
     entry.link = 0;
+    entry.issued = true;
     return slot | (static_cast<uint32_t>(entry.generation) << 16);
 }
 
@@ -420,6 +441,7 @@ void InformationManager::unregisterInformation(uint32_t handle) {
     ++entry->generation;
     entry->record = nullptr;
     entry->link = 0;
+    entry->issued = false;
     auto& list = header().freeList;
     if (list.tail != 0)
         mEntries[list.tail - 1].link = static_cast<uint16_t>(slot);
@@ -431,74 +453,6 @@ void InformationManager::unregisterInformation(uint32_t handle) {
 uint32_t InformationManager::getFirstFree() const { return mEntries != nullptr ? header().freeList.head : 0; }
 uint32_t InformationManager::getLastFree() const { return mEntries != nullptr ? header().freeList.tail : 0; }
 
-// ---- AI objects -----------------------------------------------------------------------------------
-
-AIObject::AIObject(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object)
-    : mTemplate(std::move(aiTemplate)), mObject(object), mSide(side) {}
-
-AIObject::~AIObject() {
-    // The tree's other ends forget this object.
-    if (mPrimary != nullptr) {
-        auto& list = mPrimary->mSecondaries;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-    for (AIObject* secondary : mSecondaries) secondary->mPrimary = nullptr;
-    // A handle is let go only while it still resolves to this object's record: a table made anew
-    // since may have issued it to another. The records go with the object in any case.
-    for (const SideInformation& known : mInformation)
-        if (known.record != nullptr && informationManager != nullptr &&
-            informationManager->getInformation(known.handle) == known.record.get())
-            informationManager->unregisterInformation(known.handle);
-    if (mLastFiredWeapon != nullptr) mLastFiredWeapon->release();
-}
-
-void AIObject::weaponFired(AIWeapon* weapon, float time) {
-    if (weapon != nullptr) {
-        weapon->addRef();
-        weapon->setTimeOfFiring(time);
-    }
-    if (mLastFiredWeapon != nullptr) mLastFiredWeapon->release();
-    mLastFiredWeapon = weapon;
-}
-
-int32_t AIObject::addRef() { return ++mRefs; }
-
-int32_t AIObject::release() {
-    const int32_t left = --mRefs;
-    if (left == 0) delete this;
-    return left;
-}
-
-zarn::IBase* AIObject::queryInterface(uint32_t iid) const {
-    if (iid == zarn::IID_IBase || iid == IID_IAIObject) return const_cast<AIObject*>(this);
-    return nullptr;
-}
-
-void AIObject::update() {
-    for (auto& plugIn : mPlugIns)
-        if (plugIn != nullptr) plugIn->update();
-}
-
-void AIObject::positionChanged() {
-    for (auto& plugIn : mPlugIns)
-        if (plugIn != nullptr) plugIn->positionChanged();
-}
-
-void AIObject::setPrimaryObject(AIObject* primary) {
-    if (isPrimary() || primary == mPrimary) return;
-    if (mPrimary != nullptr) {
-        auto& list = mPrimary->mSecondaries;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-    mPrimary = primary;
-}
-
-void AIObject::registrateSecondaryPosition(AIObject* secondary) {
-    if (!isPrimary() || secondary == nullptr || secondary == this) return;
-    if (std::find(mSecondaries.begin(), mSecondaries.end(), secondary) != mSecondaries.end()) return;
-    mSecondaries.push_back(secondary);
-}
-
 uint32_t Information::getSecondaryObject(int& iterator, int side) const {
     AIObject* secondary = mObject != nullptr ? mObject->getSecondaryObject(iterator) : nullptr;
     if (secondary == nullptr) {
@@ -506,123 +460,6 @@ uint32_t Information::getSecondaryObject(int& iterator, int side) const {
         return kNoInformation;
     }
     return secondary->getInformation(side);
-}
-
-AIObject* AIObject::getFirstSecondaryObject(int& iterator) const {
-    iterator = 0;
-    return getSecondaryObject(iterator);
-}
-
-AIObject* AIObject::getSecondaryObject(int& iterator) const {
-    if (!isPrimary() || iterator < 0 || static_cast<size_t>(iterator) >= mSecondaries.size()) {
-        iterator = -1;
-        return nullptr;
-    }
-    return mSecondaries[static_cast<size_t>(iterator++)];
-}
-
-void AIObject::init() {
-    // The armament gathers the weapons the object carries. (The control information takes its
-    // camera's rest pose when it is first asked for it.)
-    if (AIObjectPlugIn* armament = getPlugIn(AOKArmament)) armament->init();
-    if (!isPrimary() || mObject == nullptr) return;
-    linkSecondaries(mObject->getNextSibling());
-    linkSecondaries(mObject->getChild());
-}
-
-void AIObject::linkSecondaries(zarn::world::IObject* object) {
-    if (object == nullptr) return;
-    if (auto* part = dynamic_cast<AIObject*>(object->getAIObject())) {
-        if (part->isPrimary()) return;
-        part->setPrimaryObject(this);
-        registrateSecondaryPosition(part);
-    }
-    linkSecondaries(object->getNextSibling());
-    linkSecondaries(object->getChild());
-}
-
-AIObjectPlugIn* AIObject::getPlugIn(int kind) const {
-    return kind >= 0 && kind < AOKNumberOfKinds ? mPlugIns[static_cast<size_t>(kind)].get() : nullptr;
-}
-
-void AIObject::addPlugIn(AIObjectPlugIn* plugIn) {
-    if (plugIn == nullptr) return;
-    const int kind = plugIn->getId();
-    if (kind < 0 || kind >= AOKNumberOfKinds) {
-        delete plugIn;
-        return;
-    }
-    mPlugIns[static_cast<size_t>(kind)].reset(plugIn);
-}
-
-uint32_t AIObject::getInformation(int side) {
-    if (side == 0) reportAIAssertion("AIKnowledge/AIObject", __LINE__, "iSide != 0", "");
-    if (side <= 0 || informationManager == nullptr) return kNoInformation;
-    if (mInformation.size() <= static_cast<size_t>(side)) mInformation.resize(static_cast<size_t>(side) + 1);
-    SideInformation& known = mInformation[static_cast<size_t>(side)];
-    // The record this object made for the side is the one its handle resolves to, unless the table
-    // was made anew since; a record kept while the table was full is kept under no slot (0).
-    if (known.record != nullptr &&
-        (informationManager->getInformation(known.handle) == known.record.get() ||
-         (known.handle == 0 && known.table == informationManager->getSerial())))
-        return known.handle;
-    const float now = aiGameTime();
-    std::unique_ptr<Information> information(new (std::nothrow) Information(
-        this, side, static_cast<uint32_t>(mTemplate->types), mTemplate->basicTemp, now));
-    if (information == nullptr) {
-        zarn::streamError() << "AI::Allocation failed";
-        known = SideInformation();
-        return known.handle;
-    }
-    for (auto& plugIn : mPlugIns)
-        if (plugIn != nullptr) information->addPlugIn(plugIn->createInformationPlugIn(information.get(), side == mSide));
-    information->setTime(now);
-    known.handle = informationManager->registerInformation(information.get());
-    known.record = std::move(information);
-    known.table = informationManager->getSerial();
-    return known.handle;
-}
-
-int AIObject::getSoldierPose() const {
-    zarn::world::IObjectTemplate* objectTemplate = mObject != nullptr ? mObject->getTemplate() : nullptr;
-    if (objectTemplate == nullptr || objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) == nullptr)
-        return 0;
-    const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(mObject);
-    if (soldier == nullptr) return 0;
-    const int pose = soldier->getPose();
-    return pose >= 0 && pose <= 2 ? pose + 1 : 0;
-}
-
-zarn::Vec3 AIObject::getSoldierPoseCameraPosition(int pose) const {
-    zarn::world::IObjectTemplate* objectTemplate = mObject != nullptr ? mObject->getTemplate() : nullptr;
-    const auto* soldier = objectTemplate != nullptr ? static_cast<const zarn::world::QVSoldierTemplate*>(
-                                                          objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate))
-                                                    : nullptr;
-    if (soldier == nullptr || pose < 1 || pose > 3) return zarn::Vec3(0.0f, 0.0f, 0.0f);
-    return soldier->getPoseCameraPosition(pose - 1);
-}
-
-void AIObject::releaseObjectFromSpawner() {
-    zarn::world::IPlayerControlObject* control = playerControlObjectOf(mObject);
-    if (control == nullptr || zarn::world::objectManager == nullptr) return;
-    auto* spawner = dynamic_cast<zarn::world::ObjectSpawner*>(
-        zarn::world::objectManager->getObjectSpawner(control->getObjectSpawnerId()));
-    const zarn::world::IObjectTemplate* kind = spawner != nullptr ? spawner->getTemplate() : nullptr;
-    if (kind == nullptr || kind->getClassID() != zarn::world::CID_ObjectSpawnerTemplate) return;
-    if (spawner->getLastSpawned() == static_cast<int>(mObject->getId())) spawner->dropSpawnedObject();
-}
-
-bool AIObject::setTransformation(const zarn::Mat4& transformation, int side) {
-    if (side != mSide || mObject == nullptr) return false;
-    mObject->setAbsoluteTransformation(transformation);
-    return true;
-}
-
-std::string AIObject::getName() const { return mObject != nullptr ? mObject->getName() : std::string(); }
-
-std::string AIObject::getObjectTypeName() const {
-    zarn::world::IObjectTemplate* objectTemplate = mObject != nullptr ? mObject->getTemplate() : nullptr;
-    return objectTemplate != nullptr ? objectTemplate->getName() : std::string();
 }
 
 // ---- AI weapons -----------------------------------------------------------------------------------

@@ -3,13 +3,17 @@
 // the whole world object, with one object plug-in per template plug-in, and one information
 // record for each side that asks about it. It keeps its template alive, so that an AI reset,
 // which empties the template registry, leaves existing objects with their description.
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
+#include "AIKnowledge/Knowledge/InstanceObserverManager.h"
+#include "AIUtils/MemoryPool.h"
 
 namespace vosk::zarn::world {
 class FireArms;
@@ -17,6 +21,8 @@ class FireArmsBundle;
 }  // namespace vosk::zarn::world
 
 namespace vosk::qv::ai {
+
+class IAIInformationGrid;
 
 class AIObjectPlugIn {
 public:
@@ -185,97 +191,348 @@ private:
 };
 
 
-class AIObject final : public IAIObject {
+// The AI component of a world object. Four kinds, chosen by the AI template: primary objects stand
+// for a whole world object and file their records in their side's grids; secondary ones stand
+// for a part (a seat, a turret, a carried item) and take their cover and physical knowledge from
+// their primary. Real objects keep a record per side (the live one for their own side, a known one
+// for each other side that asks); shared objects keep one live record that every side reads.
+// The base holds what all kinds share: the reference count, the side, the grid flag, the
+// template (kept alive, so that an AI reset leaves existing objects their description), the world
+// object and the plug-ins. Sides beyond 2 have no room in the knowledge base and are refused.
+class AIObject : public IAIObject {
 public:
-    AIObject(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object);
+    static constexpr int kMaxSide = 2;
+
     AIObject(const AIObject&) = delete;
     AIObject& operator=(const AIObject&) = delete;
 
     int32_t addRef() override;
     int32_t release() override;
+    // Real kinds answer IID_IBase, IID_IObjectComponent and IID_IAIObject; shared kinds the first
+    // and the last only.
     zarn::IBase* queryInterface(uint32_t iid) const override;
-
-    // A primary links the secondary parts of its world object's tree: its next siblings and its
-    // children, depth first, stopping at any other primary.
-    void init() override;
-    void setSide(int side) override { mSide = side; }
-    int getSide() const override { return mSide; }
-    void update() override;
-    void positionChanged() override;
+    void setObject(zarn::world::IObject* object) override { mObject = object; }
     zarn::world::IObject* getObject() const override { return mObject; }
+    // The world object's absolute position and transformation (the origin and the identity without one).
+    zarn::Pos3 getPosition() const override;
+    zarn::Mat4 getTransformation() const override;
+    int getSide() const override { return mSide; }
+    // Every plug-in's init, kind 0 to 5; a real object with a side then makes its live record, a
+    // shared one its one record; a primary first links the secondary parts of its world object.
+    void init() override;
+    void update() override;
 
-    // Side 0 is reported ("iSide != 0") and answers no handle, as does a negative side.
-    uint32_t getInformation(int side) override;
-    uint32_t getFlags() const override { return mTemplate->getFlags(); }
-    int getSoldierPose() const override;
-    // Where a soldier's eye is in the pose (1 standing, 2 crouching, 3 lying), in his own frame;
-    // (0, 0, 0) for an object that is no soldier or another pose.
-    zarn::Vec3 getSoldierPoseCameraPosition(int pose) const;
-
-    // A primary object stands for a whole world object; a secondary one (its template says so)
-    // for a part of one: a seat, a turret, a carried item.
-    bool isPrimary() const { return !mTemplate->secondary; }
-    // A secondary's primary (null before it is linked); a primary is its own.
-    AIObject* getPrimaryObject() { return isPrimary() ? this : mPrimary; }
-    // A primary ignores it.
-    void setPrimaryObject(AIObject* primary);
-    // A primary keeps its secondaries in the order they were linked; a secondary ignores it.
-    void registrateSecondaryPosition(AIObject* secondary);
-    bool hasSecondaryPosition() const { return !mSecondaries.empty(); }
+    // The world object's own name and its object template's name ("" without them).
+    virtual std::string getName() const;
+    virtual const std::string& getAIName() const { return mTemplate->getName(); }
+    virtual float getAltitude() const { return 0.0f; }
+    virtual float getBoundingRadius() const;
+    virtual bool isOfType(int type) const {
+        return type >= 0 && type < 32 && (static_cast<uint32_t>(mTemplate->types) & (1u << type)) != 0;
+    }
+    // The handle of the side's record, made and registered when the current one does not resolve;
+    // no handle for a side outside 0 to 2.
+    virtual uint32_t createInformation(int side);
+    virtual uint32_t createInformation(double time, int side) = 0;
+    // The handle of the side's record, made first when it does not resolve.
+    uint32_t getInformation(int side) override = 0;
+    // Destroys the side's record (all of them) and forgets its handle.
+    virtual void deleteInformation(int side) = 0;
+    virtual void deleteAllInformation() = 0;
+    // The handle under which a side holds the record; no handle when none does (side 0 never).
+    virtual uint32_t getHandle(const Information* record) const = 0;
+    // The world object's player-control id when it is a player-control object; else 0.
+    virtual int getPlayerControlObjectId() const;
+    virtual bool isPrimary() const = 0;
+    // A primary's secondaries, in the order they were linked.
+    virtual bool hasSecondaryPosition() const { return false; }
+    virtual void registrateSecondaryPosition(AIObject* /*secondary*/) {}
     // The walk over a primary's secondaries: the first sets `iterator` to 1, each next one moves it
     // on; at the end (and for a secondary) null with the iterator -1.
-    AIObject* getFirstSecondaryObject(int& iterator) const;
-    AIObject* getSecondaryObject(int& iterator) const;
-    // The object plug-in of the kind, or null.
-    AIObjectPlugIn* getPlugIn(int kind) const;
-    void addPlugIn(AIObjectPlugIn* plugIn);
+    virtual AIObject* getSecondaryObject(int& iterator);
+    virtual AIObject* getSecondaryObject(int& iterator) const;
+    virtual AIObject* getFirstSecondaryObject(int& iterator);
+    virtual AIObject* getFirstSecondaryObject(int& iterator) const;
+    virtual int getFirstSecondaryObjectIterator() const { return -1; }
+    // A secondary's primary (null before it is linked); a primary is its own.
+    virtual AIObject* getPrimaryObject() { return this; }
+    // A primary ignores it.
+    virtual void setPrimaryObject(AIObject* /*primary*/) {}
+    virtual std::string getObjectTypeName() const;
+    // The object plug-in of the kind, or null; a new plug-in takes its kind's slot, destroying the
+    // one there (adding the one already there changes nothing).
+    virtual AIObjectPlugIn* getPlugIn(int kind) const;
+    virtual void addPlugIn(AIObjectPlugIn* plugIn);
+    int getSoldierPose() const override;
+    // Where a soldier's eye is in the pose (1 standing, 2 crouching, 3 lying), in his own frame;
+    // after the report for an object that is no soldier or another pose, (0, 0, 0).
+    virtual zarn::Vec3 getSoldierPoseCameraPosition(int pose) const;
+    // Moves the world object, for a caller of the object's own side only: false, nothing moved,
+    // for another side or without a world object.
+    virtual bool setPosition(const zarn::Pos3& position, int side);
+    virtual bool setTransformation(const zarn::Mat4& transformation, int side);
+    void positionChanged() override;
+    // Lets the spawner that made the object's player-control object (the object or its nearest
+    // ancestor that is one) stop holding it, when it still counts that object as its last one.
+    virtual void releaseObjectFromSpawner();
+    // Whether that spawner still holds the object, and the AI object of the player-control object
+    // above the spawner.
+    virtual bool getObjectSpawnerHolding() const;
+    virtual AIObject* getObjectSpawner() const;
+    uint32_t getFlags() const override { return mTemplate->getFlags(); }
+
+    bool isCover() const { return (getFlags() & (1u << AOKCover)) != 0; }
+    bool isPhysical() const { return (getFlags() & (1u << AOKPhysical)) != 0; }
+    bool isMobile() const { return (getFlags() & (1u << AOKMobile)) != 0; }
+    bool isUnit() const { return (getFlags() & (1u << AOKUnit)) != 0; }
+    bool isArmament() const { return (getFlags() & (1u << AOKArmament)) != 0; }
+    bool isSame(int flags) const { return (getFlags() & static_cast<uint32_t>(flags)) == static_cast<uint32_t>(flags); }
+    // The kinds a secondary takes from its primary: cover and physical.
+    static bool isLinked(AIObjectFlags kind) { return kind >= 0 && kind < AOKNumberOfKinds && m_plugInLinkVec[kind] != 0; }
+    static constexpr unsigned char m_plugInLinkVec[AOKNumberOfKinds] = {1, 1, 0, 0, 0, 0};
+
     // The weapon the object fired last (null for none), held with a reference; the weapon keeps
     // the time of that shot.
     AIWeapon* getLastFiredWeapon() const { return mLastFiredWeapon; }
     void weaponFired(AIWeapon* weapon, float time);
     AITemplate* getTemplate() const { return mTemplate.get(); }
-    const std::string& getAIName() const { return mTemplate->getName(); }
-    // The name of the world object's object template ("" without one).
-    std::string getObjectTypeName() const;
-    // The world object's own name ("" without one).
-    std::string getName() const;
-    // Whether an object spawner still holds the object, and that spawner's AI object. The
-    // spawner sets itself while it holds the object and null when it lets go of it (or goes).
-    bool getObjectSpawnerHolding() const { return mHoldingSpawner != nullptr; }
-    AIObject* getObjectSpawner() const { return mHoldingSpawner; }
-    void setObjectSpawnerHolding(AIObject* spawner) { mHoldingSpawner = spawner; }
-    // Lets the spawner that made the object's player-control object (the object or its nearest
-    // ancestor that is one) stop holding it, when it still counts that object as its last one.
-    void releaseObjectFromSpawner();
-    // Moves the world object, for a caller of the object's own side only: false, nothing moved,
-    // for another side or without a world object.
-    bool setTransformation(const zarn::Mat4& transformation, int side);
-    bool isOfType(int type) const {
-        return type >= 0 && type < 32 && (static_cast<uint32_t>(mTemplate->types) & (1u << type)) != 0;
-    }
+    bool isInGrid() const { return mInGrid; }
 
-private:
-    ~AIObject();
+protected:
+    AIObject(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object);
+    ~AIObject() override;
+    // The grid of a side's units (for a unit) or other objects; null without an environment.
+    IAIInformationGrid* grid(int side) const;
+    // The side is one the knowledge base has room for; otherwise reported (after `expression`'s
+    // report when one is given) and refused.
+    static bool sideInRange(int side, const char* path, int line);
+    // The live record of the side's handle in the current table, or null.
+    static Information* resolve(uint32_t handle);
+    // Puts a record under a handle, which owns it from then on in `slot`: a registered handle is
+    // re-pointed, no handle gets a new one. A record the full table cannot take is destroyed at
+    // once and the side keeps no handle; the first time in the process with a warning.
+    static bool store(uint32_t& handle, Information*& slot, Information* record);
+    // Releases the handle while it is still this table's and destroys the record in `slot`.
+    static void destroy(uint32_t handle, Information*& slot);
+    // The real record of the own side, or a known one of another side, with the template's values.
+    Information* makeRecord(double time, int side, bool real);
+    // Common to the kinds' side changes: the unit plug-in forgets when a player last held it.
+    void resetPossessionTime();
+    // Hands the change on through the vehicle: a primary to its secondaries, a secondary to its primary.
+    void propagateSide(int side);
+    // After the AI's table was made anew (or went), the handles held are another table's: the
+    // records go, without a word to the table of now, and true is answered.
+    bool tableChanged();
+    void forgetTable() { mTable = informationManager != nullptr ? informationManager->getSerial() : 0; }
+    virtual void forgetAllInformation() = 0;
 
+    int32_t mRefs = 1;
+    int mSide;
+    bool mInGrid = false;
+    std::array<std::unique_ptr<AIObjectPlugIn>, AOKNumberOfKinds> mPlugIns;
     std::shared_ptr<AITemplate> mTemplate;
     zarn::world::IObject* mObject;  // the world object owns this component
-    int mSide;
-    int32_t mRefs = 1;
     AIWeapon* mLastFiredWeapon = nullptr;
-    AIObject* mHoldingSpawner = nullptr;
-    std::array<std::unique_ptr<AIObjectPlugIn>, AOKNumberOfKinds> mPlugIns;
-    // This object's record for a side, which it owns, and the handle the table gave it.
-    struct SideInformation {
-        uint32_t handle = kNoInformation;
-        std::unique_ptr<Information> record;
-        uint32_t table = 0;  // the serial of the table that issued the handle
-    };
-    std::vector<SideInformation> mInformation;  // by side
-    // The object tree: a secondary's primary, a primary's secondaries. Each end lets the other go
-    // when it is destroyed, so neither keeps a pointer to an object that is gone.
-    AIObject* mPrimary = nullptr;
+    uint32_t mTable = 0;  // the serial of the table that issued the handles
+
+};
+
+// The kinds with a record per side.
+class AIObjectReal : public AIObject {
+public:
+    zarn::IBase* queryInterface(uint32_t iid) const override;
+    // In five steps: the live record moves to the new side (under the new side's handle, or a
+    // new one), the old side's handle stays and gets a known record; without a live record the
+    // new side's is made. The unit plug-in's possession time goes back to -1000.
+    void setSide(int side) override;
+    uint32_t createInformation(double time, int side) override;
+    using AIObject::createInformation;
+    // Side 0 is reported ("iSide != 0") and goes on.
+    uint32_t getInformation(int side) override;
+    void deleteInformation(int side) override;
+    void deleteAllInformation() override;
+    uint32_t getHandle(const Information* record) const override;
+    // The handle held for the side (no handle for a side outside 0 to 2).
+    uint32_t heldHandle(int side) const { return side >= 0 && side <= kMaxSide ? maiThisInfo[side] : kNoInformation; }
+
+    void init() override;
+
+protected:
+    AIObjectReal(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object);
+    ~AIObjectReal() override;
+    // The part of a side change that is the object's own (steps 1 to 5); false when nothing changed.
+    bool changeOwnSide(int side);
+    // The number of sides the loops over sides cover: 0 to getNSides(), at most 2.
+    static int lastSide();
+    void forgetAllInformation() override;
+    // The secondary's destruction: releases and destroys every record that resolves.
+    void releaseAllRecords();
+    // The first steps of making the side's record: true with the new record (the own side's live
+    // one, another side's known one) while the side's handle does not resolve; false, and no
+    // record, when it does, without a table, or when none could be made.
+    bool startRecord(double time, int side, Information*& record);
+
+    uint32_t maiThisInfo[kMaxSide + 1];
+    Information* mRecords[kMaxSide + 1];  // owned: the record under each side's handle
+};
+
+// The kinds with one record that every side shares.
+class AIObjectShared : public AIObject {
+public:
+    // The side changes; the record stays as it is.
+    void setSide(int side) override;
+    uint32_t createInformation(double time, int side) override;
+    using AIObject::createInformation;
+    uint32_t getInformation(int side) override;
+    void deleteInformation(int side) override;
+    void deleteAllInformation() override;
+    uint32_t getHandle(const Information* record) const override;
+    uint32_t heldHandle() const { return mThisInfo; }
+    void init() override;
+
+protected:
+    AIObjectShared(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object);
+    ~AIObjectShared() override;
+    bool changeOwnSide(int side);
+    void forgetAllInformation() override;
+
+    uint32_t mThisInfo = kNoInformation;
+    Information* mRecord = nullptr;  // owned
+};
+
+// A primary's list of its secondaries, and the walk over them. Each end of the link lets the
+// other go when it is destroyed, so neither keeps a pointer to an object that is gone.
+class SecondaryList {
+public:
+    // A part linked again (its primary initialised once more) keeps its place.
+    void add(AIObject* secondary) {
+        if (std::find(mSecondaries.begin(), mSecondaries.end(), secondary) == mSecondaries.end())
+            mSecondaries.push_back(secondary);
+    }
+    void remove(AIObject* secondary);
+    bool empty() const { return mSecondaries.empty(); }
+    size_t size() const { return mSecondaries.size(); }
+    AIObject* next(int& iterator) const;
+    const std::vector<AIObject*>& all() const { return mSecondaries; }
+    // Empties the list, answering what it held.
+    std::vector<AIObject*> take() { return std::exchange(mSecondaries, {}); }
+
+private:
     std::vector<AIObject*> mSecondaries;
-    void linkSecondaries(zarn::world::IObject* object);
+};
+
+// What the two primary kinds share: the list of their parts, the walk that links them, and side
+// changes handed on to every part.
+template <class Base>
+class AIObjectPrimary : public Base {
+public:
+    // Links the parts after the kind's own init.
+    void init() override;
+    void setSide(int side) override;
+    bool isPrimary() const override { return true; }
+    bool hasSecondaryPosition() const override { return !mSecondaries.empty(); }
+    void registrateSecondaryPosition(AIObject* secondary) override {
+        if (secondary != nullptr && secondary != this) mSecondaries.add(secondary);
+    }
+    AIObject* getSecondaryObject(int& iterator) override { return mSecondaries.next(iterator); }
+    AIObject* getSecondaryObject(int& iterator) const override { return mSecondaries.next(iterator); }
+    AIObject* getFirstSecondaryObject(int& iterator) override { return first(iterator); }
+    AIObject* getFirstSecondaryObject(int& iterator) const override { return first(iterator); }
+    int getFirstSecondaryObjectIterator() const override { return 0; }
+    // A secondary that goes leaves the list.
+    void forgetSecondary(AIObject* secondary) { mSecondaries.remove(secondary); }
+
+protected:
+    using Base::Base;
+    // The parts let go of the primary that goes.
+    ~AIObjectPrimary() override;
+
+private:
+    AIObject* first(int& iterator) const {
+        iterator = 0;
+        return mSecondaries.next(iterator);
+    }
+    SecondaryList mSecondaries;
+};
+
+// What the two secondary kinds share: their primary, to which they hand side changes on; they are
+// never in a grid.
+template <class Base>
+class AIObjectSecondary : public Base {
+public:
+    void setSide(int side) override;
+    void removeFromGrid() override {}
+    void reInsertInGrid() override {}
+    bool isPrimary() const override { return false; }
+    AIObject* getPrimaryObject() override { return mPrimary; }
+    void setPrimaryObject(AIObject* primary) override;
+
+protected:
+    AIObjectSecondary(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object, AIObject* primary)
+        : Base(std::move(aiTemplate), side, object), mPrimary(primary) {}
+    // Leaves its primary's list.
+    ~AIObjectSecondary() override;
+
+    AIObject* mPrimary;
+};
+
+class AIObjectPrimaryReal final : public AIObjectPrimary<AIObjectReal>, public AIPooled<AIObjectPrimaryReal, 20> {
+public:
+    using AIPooled<AIObjectPrimaryReal, 20>::operator new;
+    using AIPooled<AIObjectPrimaryReal, 20>::operator delete;
+    AIObjectPrimaryReal(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object)
+        : AIObjectPrimary<AIObjectReal>(std::move(aiTemplate), side, object) {}
+    void removeFromGrid() override;
+    void reInsertInGrid() override;
+    // The own side's grid entry follows the object; other sides keep their records' positions.
+    void positionChanged() override;
+
+private:
+    ~AIObjectPrimaryReal() override;
+};
+
+class AIObjectPrimaryShared final : public AIObjectPrimary<AIObjectShared>, public AIPooled<AIObjectPrimaryShared, 20> {
+public:
+    using AIPooled<AIObjectPrimaryShared, 20>::operator new;
+    using AIPooled<AIObjectPrimaryShared, 20>::operator delete;
+    AIObjectPrimaryShared(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object)
+        : AIObjectPrimary<AIObjectShared>(std::move(aiTemplate), side, object) {}
+    void removeFromGrid() override;
+    void reInsertInGrid() override;
+    void positionChanged() override;
+
+private:
+    ~AIObjectPrimaryShared() override;
+};
+
+class AIObjectSecondaryReal final : public AIObjectSecondary<AIObjectReal>, public AIPooled<AIObjectSecondaryReal, 20> {
+public:
+    using AIPooled<AIObjectSecondaryReal, 20>::operator new;
+    using AIPooled<AIObjectSecondaryReal, 20>::operator delete;
+    AIObjectSecondaryReal(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object,
+                          AIObject* primary = nullptr)
+        : AIObjectSecondary<AIObjectReal>(std::move(aiTemplate), side, object, primary) {}
+    // The record carries the primary's cover and physical knowledge.
+    uint32_t createInformation(double time, int side) override;
+    using AIObject::createInformation;
+
+private:
+    ~AIObjectSecondaryReal() override;
+};
+
+class AIObjectSecondaryShared final : public AIObjectSecondary<AIObjectShared>,
+                                      public AIPooled<AIObjectSecondaryShared, 20> {
+public:
+    using AIPooled<AIObjectSecondaryShared, 20>::operator new;
+    using AIPooled<AIObjectSecondaryShared, 20>::operator delete;
+    AIObjectSecondaryShared(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object,
+                            AIObject* primary = nullptr)
+        : AIObjectSecondary<AIObjectShared>(std::move(aiTemplate), side, object, primary) {}
+    uint32_t createInformation(double time, int side) override;
+    using AIObject::createInformation;
+
+private:
+    ~AIObjectSecondaryShared() override;
 };
 
 }  // namespace vosk::qv::ai

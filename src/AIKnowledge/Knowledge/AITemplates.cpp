@@ -110,11 +110,23 @@ std::shared_ptr<AITemplatePlugIn> AITemplate::sharedPlugIn(int kind) const {
     return kind >= 0 && kind < AOKNumberOfKinds ? mPlugIns[static_cast<size_t>(kind)] : nullptr;
 }
 
+AITemplate::AITemplate(int types, float degeneration, float allowedTimeDiff, float basicTemp, bool commonKnowledge,
+                       const std::string& name)
+    : types(types), degeneration(degeneration), allowedTimeDiff(allowedTimeDiff), basicTemp(basicTemp),
+      commonKnowledge(commonKnowledge), mName(name) {}
+
 IAIObject* AITemplate::createObject(int side, zarn::world::IObject* object) {
     // A template owned elsewhere than by a shared owner (one on the stack) is referred to only.
     std::shared_ptr<AITemplate> self = weak_from_this().lock();
     if (self == nullptr) self = std::shared_ptr<AITemplate>(std::shared_ptr<AITemplate>(), this);
-    auto* made = new (std::nothrow) AIObject(std::move(self), side, object);
+    // The kind: secondary or primary, shared or real.
+    AIObject* made = nullptr;
+    if (!secondary)
+        made = commonKnowledge ? static_cast<AIObject*>(new (std::nothrow) AIObjectPrimaryShared(std::move(self), side, object))
+                               : new (std::nothrow) AIObjectPrimaryReal(std::move(self), side, object);
+    else
+        made = commonKnowledge ? static_cast<AIObject*>(new (std::nothrow) AIObjectSecondaryShared(std::move(self), side, object))
+                               : new (std::nothrow) AIObjectSecondaryReal(std::move(self), side, object);
     if (made == nullptr) {
         zarn::streamError() << "AI::Allocation failed";
         return nullptr;
@@ -124,7 +136,7 @@ IAIObject* AITemplate::createObject(int side, zarn::world::IObject* object) {
         if (plugIn == nullptr) continue;
         AIObjectPlugIn* objectPlugIn = plugIn->createPlugIn(made, this);
         if (objectPlugIn == nullptr) {
-            reportAIAssertion("AIKnowledge/AITemplate", __LINE__, "plugIn != __null", "Failed to create plugIn.");
+            reportAIAssertion("AIKnowledge/AITemplate", 73, "plugIn != __null", "Failed to create plugIn.");
             continue;
         }
         made->addPlugIn(objectPlugIn);

@@ -41,6 +41,7 @@ enum CombatStrengthType : int {
 
 // The object plug-in kinds: the slots of templates and AI objects, and the bits of their flags.
 enum AIObjectKind : int { AOKCover = 0, AOKPhysical, AOKMobile, AOKUnit, AOKArmament, AOKControlInfo, AOKNumberOfKinds };
+using AIObjectFlags = AIObjectKind;
 
 class AIObject;
 class AIObjectPlugIn;
@@ -200,12 +201,18 @@ public:
     int drivePitchControl = 52;
 };
 
-class AITemplate : public std::enable_shared_from_this<AITemplate>, public AIObjectMaker {
+// An AI template has no virtual operation: the world objects, which need no symbol of the AI, ask it
+// for their AI objects through its maker, a face it carries.
+class AITemplate final : public std::enable_shared_from_this<AITemplate> {
 public:
     explicit AITemplate(const std::string& name);
-    virtual ~AITemplate() = default;
+    AITemplate(int types, float degeneration, float allowedTimeDiff, float basicTemp, bool commonKnowledge,
+               const std::string& name);
+    AITemplate(const AITemplate&) = delete;
+    AITemplate& operator=(const AITemplate&) = delete;
 
-    // Keeps the plug-in in the slot of its id, letting go of the one held there before.
+    // Keeps the plug-in in the slot of its id, letting go of the one held there before (adding
+    // the one already there changes nothing).
     void addPlugIn(std::shared_ptr<AITemplatePlugIn> plugIn);
     AITemplatePlugIn* getPlugIn(int kind) const;
     std::shared_ptr<AITemplatePlugIn> sharedPlugIn(int kind) const;
@@ -213,9 +220,12 @@ public:
     uint32_t getFlags() const { return mFlags; }
     const std::string& getName() const { return mName; }
 
-    // The AI component of the object, with one reference for the caller, or null: a primary AI
-    // object of the side, with one object plug-in for every template plug-in.
-    IAIObject* createObject(int side, zarn::world::IObject* object) override;
+    // The AI component of the object, with one reference for the caller, or null: of the kind the
+    // template's `secondary` and `commonKnowledge` choose, on the side, with one object plug-in for
+    // every template plug-in in kind order. It has no record yet.
+    IAIObject* createObject(int side, zarn::world::IObject* object);
+    // The face through which the world objects make their AI objects of this template.
+    AIObjectMaker* getMaker() { return &mMaker; }
 
     int types = 0;
     float degeneration = 0.0f;
@@ -225,9 +235,17 @@ public:
     bool secondary = false;
 
 private:
+    struct Maker final : AIObjectMaker {
+        explicit Maker(AITemplate* owner) : owner(owner) {}
+        IAIObject* createObject(int side, zarn::world::IObject* object) override {
+            return owner->createObject(side, object);
+        }
+        AITemplate* owner;
+    };
     std::array<std::shared_ptr<AITemplatePlugIn>, AOKNumberOfKinds> mPlugIns;
     uint32_t mFlags = 0;
     std::string mName;
+    Maker mMaker{this};
 };
 
 class WeaponTemplate : public std::enable_shared_from_this<WeaponTemplate>, public AIWeaponMaker {

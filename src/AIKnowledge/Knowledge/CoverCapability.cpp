@@ -26,7 +26,7 @@ const T* templateAs(const std::shared_ptr<AITemplatePlugIn>& source) {
 }  // namespace
 
 bool IPIPhysical::getLocalBoundingBox(zarn::Vec3& minimum, zarn::Vec3& maximum) const {
-    zarn::world::IObject* world = worldOf(mInformation);
+    zarn::world::IObject* world = worldOf(described());
     zarn::geom::IGeometry* geometry = world != nullptr ? zarn::world::getGeometry(world, nullptr) : nullptr;
     if (geometry == nullptr) return false;
     const zarn::LocalBoundingBox& box = geometry->getBoundingBox();
@@ -73,14 +73,14 @@ float IPICover::getTransparency() const {
 }
 
 unsigned IPICover::getPortalCount() const {
-    zarn::world::IObject* world = worldOf(mInformation);
+    zarn::world::IObject* world = worldOf(described());
     const zarn::geom::IPortalMesh* mesh = world != nullptr ? zarn::world::getPortalMesh(world, nullptr) : nullptr;
     return mesh != nullptr ? mesh->getPortalCount() : 0u;
 }
 
 IPICover::Portal IPICover::portal(unsigned index) const {
     Portal made;
-    zarn::world::IObject* world = worldOf(mInformation);
+    zarn::world::IObject* world = worldOf(described());
     const zarn::geom::IPortalMesh* mesh = world != nullptr ? zarn::world::getPortalMesh(world, nullptr) : nullptr;
     if (mesh == nullptr || index >= mesh->getPortalCount()) return made;
     std::vector<zarn::Vec3> corners;

@@ -1,6 +1,7 @@
 #pragma once
 // The service that answers the world queries of bots and strategic AIs. Its queries come with the
 // AI's knowledge of the world.
+#include <unordered_set>
 #include <vector>
 
 #include "AIBot/Bot.h"
@@ -47,11 +48,22 @@ public:
     // the ground lies at 0 and there is no water.
     virtual float getHeight(float /*x*/, float /*z*/) const { return 0.0f; }
     virtual float getWaterLevel(float /*x*/, float /*z*/) const { return -3.4028235e38f; }
+    // The ground's material at a point of the ground plane (0 without a terrain).
+    virtual int getMaterial(float /*x*/, float /*z*/) const { return 0; }
+    // Shows where a shot of the effect (its projectile's material; below 0 for none) struck a
+    // surface of the material. Without a game nothing is shown.
+    virtual void playEffect(const zarn::Pos3& /*at*/, int /*effect*/, int /*material*/) {}
     // The ground's height at a point of the ground plane, its normal written to `normal`.
     virtual float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
         getNormal(x, z, normal);
         return getHeight(x, z);
     }
+    // The surface a bot would stand on at a point of the ground plane: its height and normal, and
+    // in `offset` the smallest radius of the bot's object (0 without its record or physical part).
+    // True when the surface is an object's. Until the objects below a bot are probed, it is the
+    // ground's: the terrain's height and normal, and false.
+    virtual bool getPathfindingHeightAndNormal(Bot* bot, float x, float z, float& height, zarn::Vec3& normal,
+                                               float& offset);
     // How firmly the bot's side holds the bot's place (control) and how safe the place is
     // (security), from the side's information grids; with no grid kept nothing is known and both
     // are 0.
@@ -82,6 +94,9 @@ public:
     virtual const float* getEnemyStrengths(Bot* /*bot*/) const { return kNoEnemy; }
     virtual const float* getEnemyTypes(Bot* /*bot*/) const { return kNoEnemy; }
     static constexpr float kNoEnemy[10] = {};
+    // The side's tickets and the number of control points it holds; none without a game.
+    virtual float getTickets(int /*side*/) const { return 0.0f; }
+    virtual int getNumberOfControlPoints(int /*side*/) const { return 0; }
     // The support tasks' candidates, as handles the bot's side knows: objects reported by radio,
     // fixed weapons to man, damaged friendly objects and supply points near the position. No part
     // of the game reports them: the lists stay empty.
@@ -167,7 +182,16 @@ public:
     inline static IAIEnvironment* instance = nullptr;
 
 private:
+    // Until the grids keep cells, a grid is the set of the handles filed in it, and its circle
+    // query asks the radius query above.
     struct RadiusGrid final : IAIInformationGrid {
+        void addInfo(unsigned int handle) override;
+        void removeInfo(unsigned int handle) override;
+        bool safeRemoveInfo(unsigned int handle, IAIInformationGridPredicate* predicate) override;
+        void updatePosition(unsigned int handle) override;
+        void getAllInformation(std::vector<unsigned int>& out) const override {
+            out.insert(out.end(), filed.begin(), filed.end());
+        }
         void getInformationWithinCircle(const zarn::Vec2& centre, float radius, std::vector<unsigned int>& out,
                                         IAIInformationGridPredicate* predicate) override {
             environment->getObjectsWithinRadius(out, zarn::Pos3(centre.x, 0.0f, centre.y), radius, side, unit,
@@ -176,6 +200,7 @@ private:
         IAIEnvironment* environment = nullptr;
         int side = 0;
         bool unit = false;
+        std::unordered_set<unsigned int> filed;
     };
     static constexpr int kGridSides = 3;
     RadiusGrid mGrids[kGridSides][2];

@@ -1,10 +1,12 @@
-// The environment's test of a lobbed shot: the weapon's aimer finds the high solution, and the two
-// straight legs of its flight, up to its top and down to the target, must be clear.
+// The environment's test of a lobbed shot (the weapon's aimer finds the high solution, and the two
+// straight legs of its flight, up to its top and down to the target, must be clear) and the ground
+// a bot would stand on.
 #include <cmath>
 
 #include "AI/IAITimer.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/Aimer.h"
 #include "Engine/WorldObject/IPhysics.h"
 
@@ -12,6 +14,17 @@ namespace vosk::qv::ai {
 
 float IAIEnvironment::getGravity() const {
     return zarn::world::basicPhysicsSystem != nullptr ? zarn::world::basicPhysicsSystem->getGravity() : 0.0f;
+}
+
+bool IAIEnvironment::getPathfindingHeightAndNormal(Bot* bot, float x, float z, float& height, zarn::Vec3& normal,
+                                                   float& offset) {
+    Information* own = bot != nullptr && informationManager != nullptr
+                           ? informationManager->getInformation(bot->getCurrentEquipment())
+                           : nullptr;
+    const auto* physical = own != nullptr ? static_cast<const IPIPhysical*>(own->getPlugIn(IPTPhysical)) : nullptr;
+    offset = physical != nullptr ? physical->getSmallestRadius() : 0.0f;
+    height = getHeightAndNormal(x, z, normal);
+    return false;
 }
 
 bool IAIEnvironment::lobbedLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,

@@ -34,25 +34,39 @@ public:
     // Marks the plug-in current at `time`.
     virtual void setTime(float time) { mTime = time; }
     float getTime() const { return mTime; }
+    // The record that holds the plug-in.
     Information* getInformation() const { return mInformation; }
+    // The record whose object the plug-in describes: its own record's, or, on a part's record that
+    // carries its vehicle's cover and physical knowledge, the vehicle's record under the handle
+    // given (the own record while that handle does not resolve).
+    Information* described() const;
+    void describe(uint32_t handle) { mDescribed = handle; }
+    uint32_t getDescribedHandle() const { return mDescribed; }
 
 protected:
     Information* mInformation;
     float mTime = 0.0f;
+    uint32_t mDescribed = 0xFFFFFFFFu;
 };
 
 class Information {
 public:
-    Information(AIObject* object, int side, uint32_t types, float basicTemp, float time);
-    ~Information();
+    // What the record is: the own side's record of the live object, another side's knowledge of
+    // it, or a record of no object.
+    enum Sort : int { Real = 0, Known, Dummy };
+
+    Information(AIObject* object, int side, uint32_t types, float basicTemp, float time, Sort sort = Real);
+    virtual ~Information();
     Information(const Information&) = delete;
     Information& operator=(const Information&) = delete;
 
     AIObject* getAIObject() const { return mObject; }
     // The side the object is on, as the live object tells it; the last one read once it is gone.
     int getSide() const;
-    // The side whose knowledge the record is.
+    // The side whose knowledge the record is; the live record follows its object from side to side.
     int getKnowingSide() const { return mSide; }
+    void setKnowingSide(int side) { mSide = side; }
+    Sort getInformationSort() const { return mSort; }
     // Where the object is, as the live object tells it; the last place read once it is gone.
     const zarn::Pos3& getPosition();
     const zarn::Mat4& getTransformation();
@@ -99,6 +113,7 @@ protected:
 private:
     AIObject* mObject;
     int mSide;
+    Sort mSort;
     uint32_t mTypes;
     float mTemperature;
     float mTime;
@@ -135,6 +150,8 @@ public:
     }
     // The most hit points its armour holds (0 without armour or once the object is gone).
     float getMaxHealth() const;
+    // The material its armour is made of (0 without armour or once the object is gone).
+    int getMaterial() const;
     int getStrengthType() const;
     // The armour at a place of the object (1 everywhere) and the best armour of its template (1
     // until the templates read their objects' armour).
@@ -302,11 +319,35 @@ private:
     std::shared_ptr<AITemplatePlugIn> mSource;
 };
 
+// The own side's record of an object: it reads the live object.
+class InformationReal final : public Information {
+public:
+    InformationReal(AIObject* object, uint32_t types, float basicTemp, double time, float allowedTimeDiff);
+    float getAllowedTimeDiff() const { return mAllowedTimeDiff; }
+
+private:
+    float mAllowedTimeDiff;
+};
+
+// What another side knows of an object. Until the records keep their own estimates, it reads the
+// live object as the real one does and only remembers how its knowledge ages.
+class InformationKnown final : public Information {
+public:
+    InformationKnown(AIObject* object, uint32_t types, double time, float degeneration, float basicTemp,
+                     float allowedTimeDiff, int side);
+    float getDegeneration() const { return mDegeneration; }
+    float getAllowedTimeDiff() const { return mAllowedTimeDiff; }
+
+private:
+    float mDegeneration;
+    float mAllowedTimeDiff;
+};
+
 // A record of no object: a fixed place a bot is to look at or visit. It has no plug-ins, its
 // side and types are the ones it is made with, and it is turned with its x axis north.
 class InformationDummy final : public Information {
 public:
-    InformationDummy(const zarn::Pos3& position, int side, uint32_t types) : Information(nullptr, side, types, 0.0f, -1.0f) {
+    InformationDummy(const zarn::Pos3& position, int side, uint32_t types) : Information(nullptr, side, types, 0.0f, -1.0f, Dummy) {
         zarn::Mat4 m = zarn::Mat4::getIdentity();
         m[0] = 0.0f, m[1] = 0.0f, m[2] = 1.0f;
         m[4] = 0.0f, m[5] = 1.0f, m[6] = 0.0f;
@@ -346,6 +387,8 @@ public:
     void setInformation(uint32_t handle, Information* information);
     // Frees the slot of a live handle (its generation moves on); an invalid handle is ignored.
     void unregisterInformation(uint32_t handle);
+    // Whether the handle names a slot in use of its generation (its record may be null).
+    bool isRegistered(uint32_t handle) const { return liveSlot(handle) != nullptr; }
 
     // The free list's ends as slot numbers; 0 when no slot is free.
     uint32_t getFirstFree() const;
@@ -364,6 +407,7 @@ private:
         };
         uint16_t link;        // the next free slot number while free; 0 at the end and in use
         uint16_t generation;  // moves on each time the slot is freed
+        bool issued;          // the slot is in use (in the entry's padding: an entry stays 16 bytes)
     };
     // The slot of a handle that resolves, or null.
     Entry* liveSlot(uint32_t handle) const;
@@ -380,6 +424,12 @@ extern InformationManager* informationManager;
 // The record of a handle in the AI's table; null without a table or for a handle that no longer resolves.
 inline Information* informationOf(uint32_t handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
+}
+
+inline Information* InformationPlugIn::described() const {
+    if (mDescribed == kNoInformation) return mInformation;
+    Information* record = informationOf(mDescribed);
+    return record != nullptr ? record : mInformation;
 }
 
 }  // namespace vosk::qv::ai

@@ -19,6 +19,8 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/SoldierFace.h"
+#include "QVMaterialSystem/IMaterialManager.h"
+#include "RERiruVodOrez/IGame.h"
 
 namespace vosk::qv::ai {
 
@@ -224,6 +226,17 @@ void QVEnvironment::getObjectsWithinFrustum(std::vector<unsigned int>& result, c
 
 float QVEnvironment::getHeight(float x, float z) const {
     return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getHeight(x, z) : IAIEnvironment::getHeight(x, z);
+}
+
+int QVEnvironment::getMaterial(float x, float z) const {
+    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getMaterial(x, z) : IAIEnvironment::getMaterial(x, z);
+}
+
+void QVEnvironment::playEffect(const zarn::Pos3& at, int effect, int material) {
+    if (effect < 0 || material < 0 || zarn::world::materialManager == nullptr || qv::game == nullptr) return;
+    const zarn::world::IObjectTemplate* shown =
+        zarn::world::materialManager->getEffectTemplate(uint32_t(effect), uint32_t(material), 1.0f);
+    if (shown != nullptr) qv::game->playEffect(at, shown, zarn::Vec3(0.0f, 1.0f, 0.0f));
 }
 
 float QVEnvironment::getWaterLevel(float x, float z) const {

@@ -24,6 +24,10 @@ public:
     float getHeight(float x, float z) const override;
     float getWaterLevel(float x, float z) const override;
     float getHeightAndNormal(float x, float z, zarn::Vec3& normal) const override;
+    int getMaterial(float x, float z) const override;
+    // The material table's effect for the shot's material striking the surface's, played by the
+    // game as the projectiles' end effects are (a dedicated server makes no effect object).
+    void playEffect(const zarn::Pos3& at, int effect, int material) override;
     // The terrain first (reported when it has no line test, which then counts as clear), then the
     // world objects with the object manager's ray cast or its sphere chance test.
     bool collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to, const std::vector<IAIObject*>& ignore,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AI/IAIDebugRenderer.h"
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBot/FireCorrectionData.h"
@@ -10,6 +11,7 @@
 #include "AIBotActionPlan/BAPAAimAtObject.h"
 #include "AIBotActionPlan/BAPAAimAtObject3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint.h"
+#include "AIBotActionPlan/BAPAAimAtPoint3d.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
@@ -188,6 +190,12 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
         if (point->getPoint() != nullptr) place = point->getPoint()->value;
         velocity = zarn::Vec3(0.0f, 0.0f, 0.0f) - shooterVelocity;
     }
+    if (IAIDebugRenderer* debug = IAIDebugRenderer::instance) {
+        const zarn::Vec3 at = zarn::rigidTranslation(weapon);
+        debug->renderLine(at, at + shooterVelocity, 0x88FF88u, 0.05f);
+        debug->renderLine(at, place, 0xAAAA00u, 0.05f);
+        debug->renderSphereOutline(place, 0.2f, 0xFFFF00u, 0.05f);
+    }
     const zarn::Vec3 relative = place - muzzle + *statement.getOffset() + correction;
 
     zarn::Vec3 direction(0.0f, 0.0f, 0.0f), predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
@@ -204,26 +212,42 @@ bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const z
 
 bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
                const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics) {
-    constexpr const char* kPath = "AIBotActionPlan/BAPAAimAtObject3d";
     auto* object = dynamic_cast<BAPAAimAtObject3d*>(&statement);
-    if (object == nullptr) return false;
-    if (bot == nullptr) reportAIAssertion(kPath, 101, "botMain", "");
-    if (IAITimer::instance == nullptr) reportAIAssertion(kPath, 104, "timer", "");
-    Information* target = resolve(object->getTarget());
-    if (target == nullptr) return false;
+    auto* point = dynamic_cast<BAPAAimAtPoint3d*>(&statement);
+    if (object == nullptr && point == nullptr) return false;
+    zarn::Vec3 place(0.0f, 0.0f, 0.0f), velocity(0.0f, 0.0f, 0.0f);
+    if (object != nullptr) {
+        constexpr const char* kPath = "AIBotActionPlan/BAPAAimAtObject3d";
+        if (bot == nullptr) reportAIAssertion(kPath, 101, "botMain", "");
+        if (IAITimer::instance == nullptr) reportAIAssertion(kPath, 104, "timer", "");
+        Information* target = resolve(object->getTarget());
+        if (target == nullptr) return false;
+        const Bot::SpottedObject* seen = bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
+        place = seen != nullptr ? zarn::pointOutOfRigid(target->getTransformation(), seen->localOffset)
+                                : zarn::Vec3(target->getPosition());
+        place += statement.getOffset();
+        velocity = informationVelocity(target, bot != nullptr ? bot->getSide() : 0);
+    } else {
+        checkpointPassed("AIBotActionPlan/BAPAAimAtPoint3d", 83);
+        place = point->getTargetPoint();
+    }
+    velocity -= shooterVelocity;
     const zarn::Mat4 transform = muzzleTransform(weapon, origin);
     const zarn::Vec3 muzzle = zarn::rigidTranslation(transform);
     Aimer& aimer = statement.getAimer();
     setUpAimer(aimer, ballistics);
-    const Bot::SpottedObject* seen = bot != nullptr ? bot->getSpottedObjectFromHandle(object->getTarget()) : nullptr;
-    const zarn::Vec3 place = seen != nullptr ? zarn::pointOutOfRigid(target->getTransformation(), seen->localOffset)
-                                             : zarn::Vec3(target->getPosition());
-    const zarn::Vec3 velocity = informationVelocity(target, bot != nullptr ? bot->getSide() : 0) - shooterVelocity;
     zarn::Vec3 predicted(0.0f, 0.0f, 0.0f), flown(0.0f, 0.0f, 0.0f);
     float impactTime = 0.0f;
-    const bool valid = solve(aimer, transform, place - muzzle + statement.getOffset(), velocity, ballistics, aim,
-                             predicted, impactTime, flown);
+    const bool valid =
+        solve(aimer, transform, place - muzzle, velocity, ballistics, aim, predicted, impactTime, flown);
     statement.setSolution(valid, aim, predicted + muzzle, flown + muzzle, transform);
+    if (IAIDebugRenderer* debug = object != nullptr && valid ? IAIDebugRenderer::instance : nullptr) {
+        const zarn::Vec3 at = zarn::rigidTranslation(weapon);
+        zarn::Vec3 along = aim;
+        along *= 10.0f;
+        debug->renderLine(at, at + along, 0xFF0000u, 0.05f);
+        debug->renderLine(at, predicted + muzzle, 0xFF0000u, 0.05f);
+    }
     return valid;
 }
 

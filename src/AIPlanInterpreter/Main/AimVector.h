@@ -35,9 +35,10 @@ zarn::Vec3 correctAim(Bot* bot);
 bool getAimVec(BAPAAimAt& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
                const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics);
 
-// The same for an aircraft's aim statement at an object, without the learned correction: an unseen
-// target is aimed at where it is known to be. The statement's aim computer keeps the sample, so its
-// nearest-pass queries answer for this solution. `aim` gets what the aim computer wrote.
+// The same for an aircraft's aim statement, without the learned correction: at an object (an unseen
+// one is aimed at where it is known to be) or at a fixed point, which stands still. The statement's
+// aim computer keeps the sample, so its nearest-pass queries answer for this solution. `aim` gets
+// what the aim computer wrote.
 bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const zarn::Vec3& origin,
                const zarn::Vec3& shooterVelocity, zarn::Vec3& aim, const AimBallistics& ballistics);
 

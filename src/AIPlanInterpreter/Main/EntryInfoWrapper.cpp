@@ -10,12 +10,14 @@
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
+#include "AIBotActionPlan/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPIWFire.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/FireObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIUtils/AIAssert.h"
@@ -28,6 +30,7 @@ namespace vosk::qv::ai {
 namespace {
 
 constexpr const char* kInfoWrapperPath = "AIPlanInterpreter/EntryInfoWrapper";
+constexpr float kMissPi = 3.1415927f;
 
 Information* resolveInformation(unsigned int handle) {
     return informationManager != nullptr ? informationManager->getInformation(handle) : nullptr;
@@ -60,6 +63,7 @@ void simulateShot(Bot* bot, const BAPIWFire& fire, Information* vehicle, Informa
     }
     const zarn::Pos3 shooterAt = vehicle->getPosition();
     const zarn::Pos3 targetAt = target->getPosition();
+    const zarn::Vec3 towardsShooter = zarn::normalisedByEngineRule(zarn::Vec3(shooterAt) - zarn::Vec3(targetAt));
     // Only a positive roll hits: a hit always does some damage.
     if (known && x > 0.0f && targetPhysical != nullptr) {
         float dealt = 2.0f * x * targetPhysical->getMaxHealth();
@@ -78,11 +82,29 @@ void simulateShot(Bot* bot, const BAPIWFire& fire, Information* vehicle, Informa
             targetBot->event_projectile(told, bot->getCurrentEquipment());
         else
             zarn::streamError() << "AI::Allocation failed";
+        // The shot struck the target's side facing the shooter.
+        zarn::Vec3 struck = towardsShooter;
+        struck *= targetPhysical->getRadius();
+        struck += zarn::Vec3(targetAt);
+        if (IAIEnvironment::instance != nullptr)
+            IAIEnvironment::instance->playEffect(zarn::Pos3(struck.x, struck.y, struck.z), kind.projectileMaterial,
+                                                 targetPhysical->getMaterial());
     } else {
-        // A miss: two draws of the shared sequence place its impact within 4 of the target; the
-        // game has no effect the AI could show there, so only the draws are taken.
-        (void)zarn::Rand.getUniform();
-        (void)zarn::Rand.getUniform();
+        // A miss: two more draws place its impact up to 4 from the target, in the half turned to
+        // the shooter, level with the target; a point within 3 of the ground beneath it is put on
+        // the ground and shows the effect there, one higher up flew on unseen.
+        const float angle = std::clamp(zarn::Rand.getUniform() * kMissPi - kMissPi * 0.5f, -1000.0f, 1000.0f);
+        const float reach = 4.0f * zarn::Rand.getUniform();
+        const float c = std::cos(angle), s = std::sin(angle);
+        zarn::Pos3 missed(targetAt.x + reach * (towardsShooter.x * c - towardsShooter.z * s), targetAt.y,
+                          targetAt.z + reach * (towardsShooter.x * s + towardsShooter.z * c));
+        if (IAIEnvironment* environment = IAIEnvironment::instance) {
+            const float ground = environment->getHeight(missed.x, missed.z);
+            if (missed.y - ground < 3.0f) {
+                missed.y = ground;
+                environment->playEffect(missed, kind.projectileMaterial, environment->getMaterial(missed.x, missed.z));
+            }
+        }
     }
     if (IAICollisionHandler::instance != nullptr) {
         AIPlayer* player = bot->getPlayer();

@@ -10,7 +10,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/BoatControl.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
-#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/MediumMoves.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/Checkpoint.h"
@@ -26,17 +26,12 @@ constexpr float kLandingDistance = 0.5f;
 
 bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kMediumBoatPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
-    if (bot != nullptr && bot->getBotType() != 0)
-        reportAIAssertion(kMediumBoatPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
-                          "Bot has not BotMain implementation");
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveTo* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumBoatOf(bot, body, success, finished);
-    if (object == nullptr) return true;
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kMediumBoatPath, __LINE__, "object->isPhysical()", "Object is not physical.");
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kMediumBoatPath, true, move, body, success, finished, result);
+    if (object == nullptr) return result;
+    reportUnlessCapable(*object, AOKPhysical, kMediumBoatPath, __LINE__, "object->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumBoatPath, __LINE__);
     bool stopped = true;
     BoatControl::resetControls(bot, true, false, false, stopped);
@@ -51,9 +46,8 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
         return true;
     }
     object->releaseObjectFromSpawner();
-    if ((object->getFlags() & (1u << AOKMobile)) == 0)
-        reportAIAssertion(kMediumBoatPath, __LINE__, "object->isMobile()", "Object is not mobile.");
-    const MediumBoatStep step = mediumBoatStep(*object, *body, d, r, 0.9f);
+    reportUnlessCapable(*object, AOKMobile, kMediumBoatPath, __LINE__, "object->isMobile()", "Object is not mobile.");
+    const MediumStep step = mediumStep(*object, *body, d, r, 0.9f);
     const zarn::Mat4& frame = step.frame;
     const zarn::Vec2& dn = step.dn;
     const zarn::Vec3 g = turnedForward(step.f, zarn::Vec3(d.x, 0.0f, d.y), step.headingError, step.turnLimit);

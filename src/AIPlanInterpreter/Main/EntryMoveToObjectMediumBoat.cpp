@@ -8,7 +8,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
-#include "AIPlanInterpreter/Main/MediumBoatMoves.h"
+#include "AIPlanInterpreter/Main/MediumMoves.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/WorldObject/IObject.h"
@@ -20,16 +20,13 @@ constexpr const char* kMediumBoatObjectPath = "AIPlanInterpreter/EntryMoveToObje
 }  // namespace
 
 bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
-    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
-    if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
-        return start == MoveStart::Done;
+    BAPAMoveToObject* move = nullptr;
     zarn::world::IObject* body = nullptr;
-    AIObject* object = mediumBoatOf(bot, body, success, finished);
-    if (object == nullptr) return true;
-    if ((object->getFlags() & (1u << AOKMobile)) == 0)
-        reportAIAssertion(kMediumBoatObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
-    if ((object->getFlags() & (1u << AOKPhysical)) == 0)
-        reportAIAssertion(kMediumBoatObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
+    bool result = true;
+    AIObject* object = beginCarriedMove(statement, bot, kMediumBoatObjectPath, false, move, body, success, finished, result);
+    if (object == nullptr) return result;
+    reportUnlessCapable(*object, AOKMobile, kMediumBoatObjectPath, __LINE__, "botObject->isMobile()", "No mobile bot");
+    reportUnlessCapable(*object, AOKPhysical, kMediumBoatObjectPath, __LINE__, "botObject->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kMediumBoatObjectPath, __LINE__);
     if (resolvedInformation(move->getObject()) == nullptr) {
         success = true;
@@ -45,7 +42,7 @@ bool EntryMoveToObjectMediumBoat::execute(BotScript* statement, Bot* bot, bool& 
         finished = false;
         return true;
     }
-    const MediumBoatStep step = mediumBoatStep(*object, *body, d, r, 0.6f);
+    const MediumStep step = mediumStep(*object, *body, d, r, 0.6f);
     const zarn::Vec3 g = turnedForward(step.f, zarn::Vec3(step.dn.x, 0.0f, step.dn.y), step.headingError,
                                        step.turnLimit);
     zarn::Pos3 at = position;

@@ -81,8 +81,8 @@ bool infanteryResetControls(zarn::io::PlayerInput& input, bool drive, bool aim, 
     return true;
 }
 
-bool infanteryPose(zarn::io::PlayerInput& input, SoldierPose current, SoldierPose wanted) {
-    reportAIAssertion(kInfanteryControlPath, 244, "false", "Shouldn't call this function.... ");
+bool infanteryPose(zarn::io::PlayerInput& input, SoldierPose current, SoldierPose wanted, bool report) {
+    if (report) reportAIAssertion(kInfanteryControlPath, 244, "false", "Shouldn't call this function.... ");
     const bool known = [](SoldierPose p) { return p == SPStanding || p == SPCrouching || p == SPLying; }(current) &&
                        (wanted == SPStanding || wanted == SPCrouching || wanted == SPLying);
     if (!known) {

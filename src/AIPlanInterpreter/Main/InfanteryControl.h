@@ -30,7 +30,9 @@ bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::Pla
 bool infanteryResetControls(zarn::io::PlayerInput& input, bool drive, bool aim, bool buttons);
 
 // Presses the crouch and lie keys, which toggle, to go from the current pose to the wanted one.
-// False, with an error line, for a pose that is none of the three.
-bool infanteryPose(zarn::io::PlayerInput& input, SoldierPose current, SoldierPose wanted);
+// False, with an error line, for a pose that is none of the three. Every call is reported as one
+// that should not be made, unless `report` is false (a caller that makes it on every step reports
+// it once).
+bool infanteryPose(zarn::io::PlayerInput& input, SoldierPose current, SoldierPose wanted, bool report = true);
 
 }  // namespace vosk::qv::ai

@@ -1,5 +1,6 @@
 #include "Engine/IoNetwork/BitStream.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -30,11 +31,47 @@ void copyBits(unsigned char* dst, uint32_t dstBit, const unsigned char* src, uin
     }
 }
 
-void toLittleEndian(uint32_t v, unsigned char out[4]) {
-    out[0] = static_cast<unsigned char>(v);
-    out[1] = static_cast<unsigned char>(v >> 8);
-    out[2] = static_cast<unsigned char>(v >> 16);
-    out[3] = static_cast<unsigned char>(v >> 24);
+// Clears the bits [from, to), the others keep their values.
+void clearBits(unsigned char* data, uint32_t from, uint32_t to) {
+    const uint32_t first = from >> 3, last = to >> 3;
+    const auto below = [](uint32_t bits) { return static_cast<unsigned char>((1u << bits) - 1u); };
+    if (first == last) {
+        data[first] &= static_cast<unsigned char>(~(below(to - from) << (from & 7)));
+        return;
+    }
+    uint32_t whole = first;
+    if (from & 7) data[whole++] &= below(from & 7);
+    std::memset(data + whole, 0, last - whole);
+    if (to & 7) data[last] &= static_cast<unsigned char>(~below(to & 7));
+}
+
+// The n low bits of v (n <= 32) into the buffer at bit pos, the bits around them kept: one
+// eight-byte word where the buffer has room for it, else byte by byte (at most five).
+void putValue(unsigned char* data, uint32_t byteSize, uint32_t pos, uint32_t v, uint32_t n) {
+    const uint32_t at = pos >> 3, shift = pos & 7;
+    const uint64_t mask = ((uint64_t(1) << n) - 1) << shift;
+    const uint64_t bits = (uint64_t(v) << shift) & mask;
+    if (std::endian::native == std::endian::little && uint64_t(at) + 8 <= byteSize) {
+        uint64_t word;
+        std::memcpy(&word, data + at, 8);
+        word = (word & ~mask) | bits;
+        std::memcpy(data + at, &word, 8);
+        return;
+    }
+    for (uint32_t i = 0, bytes = (shift + n + 7) >> 3; i < bytes; ++i)
+        data[at + i] = static_cast<unsigned char>((data[at + i] & ~(mask >> (8 * i))) | (bits >> (8 * i)));
+}
+
+// The n bits (n <= 32) at bit pos, which lie inside the buffer.
+uint32_t takeValue(const unsigned char* data, uint32_t byteSize, uint32_t pos, uint32_t n) {
+    const uint32_t at = pos >> 3, shift = pos & 7;
+    uint64_t word = 0;
+    if (std::endian::native == std::endian::little && uint64_t(at) + 8 <= byteSize) {
+        std::memcpy(&word, data + at, 8);
+    } else {
+        for (uint32_t i = 0, bytes = (shift + n + 7) >> 3; i < bytes; ++i) word |= uint64_t(data[at + i]) << (8 * i);
+    }
+    return static_cast<uint32_t>((word >> shift) & ((uint64_t(1) << n) - 1));
 }
 
 uint32_t floatBits(float f) {
@@ -47,6 +84,13 @@ float bitsFloat(uint32_t u) {
     float f;
     std::memcpy(&f, &u, 4);
     return f;
+}
+
+// 2^(bits - 1) as a float, as std::ldexp gives it: built from its exponent for the widths a
+// table holds.
+float halfRange(uint32_t bits) {
+    if (bits >= 1 && bits <= 64) return static_cast<float>(uint64_t(1) << (bits - 1));
+    return std::ldexp(1.0f, static_cast<int>(bits) - 1);
 }
 
 double unitMax(uint32_t numBits) {
@@ -195,14 +239,7 @@ void BitStream::rewind(const BSPosition& place, uint32_t bitSize) {
     // Bits past the restored size were zero before they were written; clearing them again
     // leaves the buffer exactly as it was.
     if (mBitSize > bitSize && mData) {
-        static const unsigned char zeros[32] = {};
-        uint32_t from = bitSize, n = mBitSize - bitSize;
-        while (n > 0) {
-            uint32_t chunk = n > 256 ? 256 : n;
-            copyBits(mData, from, zeros, 0, chunk);
-            from += chunk;
-            n -= chunk;
-        }
+        clearBits(mData, bitSize, mBitSize);
         mBitSize = bitSize;
     }
     setPosition(place);
@@ -248,25 +285,35 @@ bool BitStream::writeBits(const void* in, uint32_t n) {
 
 // ---- Typed values ----------------------------------------------------------------------------
 
+// The same checks and messages as readBits, without its byte-wise copy.
 uint32_t BitStream::readValue(uint32_t numBits) {
     if (numBits > 32) numBits = 32;
-    unsigned char bytes[4] = {0, 0, 0, 0};
-    if (!readBits(bytes, numBits)) {
+    if (mMode == WriteMode) formatError("cant readBits when stream in writeMode");
+    if (numBits == 0 || uint64_t(mReadPos) + numBits > mBitSize) {
+        if (numBits != 0) setError(ErrReadUnderrun);
         formatError("Buffer underrun numBits %d", static_cast<int>(numBits));
         return 0;
     }
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+    const uint32_t v = takeValue(mData, mByteSize, mReadPos, numBits);
+    mReadPos += numBits;
+    return v;
 }
-
-void BitStream::writeBool(bool v) { writeUInt(v ? 1 : 0, 1); }
 
 bool BitStream::readBool() { return readValue(1) != 0; }
 
-void BitStream::writeUInt(uint32_t v, uint32_t numBits) {
+// The same checks as writeBits, without its byte-wise copy.
+void BitStream::writeUIntChecked(uint32_t v, uint32_t numBits) {
     if (numBits > 32) numBits = 32;
-    unsigned char bytes[4];
-    toLittleEndian(v, bytes);
-    writeBits(bytes, numBits);
+    if (mMode == ReadMode) formatError("cant writeBits when stream in readMode");
+    if (numBits == 0 || mError) return;
+    const uint64_t end = uint64_t(mWritePos) + numBits;
+    if (end > uint64_t(mByteSize) * 8 || (mBitLimit != 0 && end > mBitLimit)) {
+        setError(ErrWriteOverrun);
+        return;
+    }
+    putValue(mData, mByteSize, mWritePos, v, numBits);
+    mWritePos = static_cast<uint32_t>(end);
+    if (mBitSize < mWritePos) mBitSize = mWritePos;
 }
 
 uint32_t BitStream::readUInt(uint32_t numBits) { return readValue(numBits); }
@@ -291,15 +338,6 @@ uint32_t BitStream::readRanged(uint32_t lower, uint32_t upper) {
     return readValue(rangedBits(lower, upper)) + lower;
 }
 
-void BitStream::writeSInt(int32_t v, uint32_t numBits) {
-    if (numBits == 0) return;
-    if (numBits > 32) numBits = 32;
-    uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
-    uint32_t magBits = numBits - 1;
-    if (magBits < 32) magnitude &= (magBits == 0 ? 0u : (0xFFFFFFFFu >> (32 - magBits)));
-    writeUInt((magnitude << 1) | (v < 0 ? 1u : 0u), numBits);
-}
-
 int32_t BitStream::readSInt(uint32_t numBits) {
     uint32_t raw = readValue(numBits);
     uint32_t magnitude = raw >> 1;
@@ -310,7 +348,7 @@ void BitStream::writeFloat(float v) { writeUInt(floatBits(v), 32); }
 
 float BitStream::readFloat() { return bitsFloat(readValue(32)); }
 
-void BitStream::writeUnsignedFloat(float v, uint32_t numBits) {
+void BitStream::writeUnsignedFloatChecked(float v, uint32_t numBits) {
     if (numBits == 0) return;
     if (numBits > 32) numBits = 32;
     if (v > 1.0f) {
@@ -329,14 +367,9 @@ float BitStream::readUnsignedFloat(uint32_t numBits) {
     return static_cast<float>(static_cast<double>(readValue(numBits)) / unitMax(numBits));
 }
 
-void BitStream::writeSignedFloat(float v, uint32_t numBits) {
-    if (v < -1.0f || v > 1.0f) {
-        streamDebug() << "float value out of range (-1, 1): " << v;
-        setError(ErrOutOfRange);
-        return;
-    }
-    float shifted = v + 1.0f;
-    writeUnsignedFloat(shifted * 0.5f, numBits);
+void BitStream::refuseSignedFloat(float v) {
+    streamDebug() << "float value out of range (-1, 1): " << v;
+    setError(ErrOutOfRange);
 }
 
 float BitStream::readSignedFloat(uint32_t numBits) { return 2.0f * readUnsignedFloat(numBits) - 1.0f; }
@@ -371,11 +404,11 @@ int BitStream::writeVectorClass(const float p[3], const float base[3], float pre
     const float length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]) * scale;
     int k = 0;
     if (m_relativeCompressionEnabled) {
-        if (length < std::ldexp(1.0f, static_cast<int>(table[3]) - 1))
+        if (length < halfRange(table[3]))
             k = 3;
-        else if (length < std::ldexp(1.0f, static_cast<int>(table[2]) - 1))
+        else if (length < halfRange(table[2]))
             k = 2;
-        else if (length < std::ldexp(1.0f, static_cast<int>(table[1]) - 1))
+        else if (length < halfRange(table[1]))
             k = 1;
     }
     writeUInt(static_cast<uint32_t>(k), 2);

@@ -1,6 +1,7 @@
 #pragma once
 // The bit-level stream in which network messages are packed: bits least significant first,
 // separate read and write positions, an optional byte limit and an error state on overrun.
+#include <bit>
 #include <cstdint>
 
 namespace vosk::zarn::io {
@@ -73,21 +74,64 @@ public:
     bool writeBits(const void* in, uint32_t n);
 
     // ---- Typed values ----
-    void writeBool(bool v);
+    void writeBool(bool v) { writeUInt(v ? 1 : 0, 1); }
     bool readBool();
-    void writeUInt(uint32_t v, uint32_t numBits);  // the low numBits bits, numBits <= 32
+    // The low numBits bits, numBits <= 32. Inside the buffer, under the limit and with no error
+    // the value goes into one eight-byte word here; anything else takes the checked path.
+    void writeUInt(uint32_t v, uint32_t numBits) {
+        const uint32_t at = mWritePos >> 3;
+        if (std::endian::native == std::endian::little && numBits - 1u < 32u && mMode == WriteMode && !mError &&
+            uint64_t(at) + 8 <= mByteSize && (mBitLimit == 0 || uint64_t(mWritePos) + numBits <= mBitLimit)) {
+            const uint32_t shift = mWritePos & 7;
+            const uint64_t mask = ((uint64_t(1) << numBits) - 1) << shift;
+            uint64_t word;
+            __builtin_memcpy(&word, mData + at, 8);
+            word = (word & ~mask) | ((uint64_t(v) << shift) & mask);
+            __builtin_memcpy(mData + at, &word, 8);
+            mWritePos += numBits;
+            if (mBitSize < mWritePos) mBitSize = mWritePos;
+            return;
+        }
+        writeUIntChecked(v, numBits);
+    }
     uint32_t readUInt(uint32_t numBits);
     // The smallest w for which 2^w > upper - lower + 1.
     static uint32_t rangedBits(uint32_t lower, uint32_t upper);
     void writeRanged(uint32_t v, uint32_t lower, uint32_t upper);
     uint32_t readRanged(uint32_t lower, uint32_t upper);
-    void writeSInt(int32_t v, uint32_t numBits);  // sign bit then magnitude in numBits - 1 bits
+    // The sign in the lowest bit, the magnitude's low numBits - 1 bits above it.
+    void writeSInt(int32_t v, uint32_t numBits) {
+        if (numBits == 0) return;
+        if (numBits > 32) numBits = 32;
+        uint32_t magnitude = v < 0 ? 0u - static_cast<uint32_t>(v) : static_cast<uint32_t>(v);
+        const uint32_t magBits = numBits - 1;
+        magnitude &= magBits == 0 ? 0u : (0xFFFFFFFFu >> (32 - magBits));
+        writeUInt((magnitude << 1) | (v < 0 ? 1u : 0u), numBits);
+    }
     int32_t readSInt(uint32_t numBits);
     void writeFloat(float v);
     float readFloat();
-    void writeUnsignedFloat(float v, uint32_t numBits);
+    // v in [0, 1] as the integer part of v * (2^numBits - 1); negative and NaN give 0, above 1
+    // is refused (error 4).
+    void writeUnsignedFloat(float v, uint32_t numBits) {
+        if (numBits - 1u < 32u && v <= 1.0f) {
+            if (!(v >= 0.0f)) v = 0.0f;
+            const double top = numBits == 32 ? 4294967295.0 : static_cast<double>((uint64_t(1) << numBits) - 1);
+            // In [0, 2^32 - 1]: the conversion truncates as std::trunc would.
+            writeUInt(static_cast<uint32_t>(static_cast<int64_t>(static_cast<double>(v) * top)), numBits);
+            return;
+        }
+        writeUnsignedFloatChecked(v, numBits);
+    }
     float readUnsignedFloat(uint32_t numBits);
-    void writeSignedFloat(float v, uint32_t numBits);
+    // v in [-1, 1] as (v + 1) / 2 in numBits; outside is refused (error 4).
+    void writeSignedFloat(float v, uint32_t numBits) {
+        if (v < -1.0f || v > 1.0f) {
+            refuseSignedFloat(v);
+            return;
+        }
+        writeUnsignedFloat((v + 1.0f) * 0.5f, numBits);
+    }
     float readSignedFloat(uint32_t numBits);
     void writeScaledFloat(float v, float scale, uint32_t numBits);
     float readScaledFloat(float scale, uint32_t numBits);
@@ -137,6 +181,9 @@ public:
 private:
     void clearState();
     uint32_t readValue(uint32_t numBits);  // 0 and the underrun message on failure
+    void writeUIntChecked(uint32_t v, uint32_t numBits);
+    void writeUnsignedFloatChecked(float v, uint32_t numBits);
+    void refuseSignedFloat(float v);
     int writeVectorClass(const float p[3], const float base[3], float precision, const uint32_t* table);
     void readVectorClass(float out[3], const float base[3], float precision, const uint32_t* table);
 

@@ -10,24 +10,9 @@
 #include "Engine/Rend/States.h"
 #include "Engine/GeomBase/Distributions.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleStreamed.h"
 
 namespace vosk::zarn {
-
-namespace detail {
-// A console type read with operator>> and written with operator<< of its value.
-template <class T>
-struct StreamedConsoleType {
-    static void parse(const std::string& text, T& value) {
-        std::istringstream in(text);
-        in >> value;
-    }
-    static std::string format(const T& value) {
-        std::ostringstream out;
-        out << value;
-        return out.str();
-    }
-};
-}  // namespace detail
 
 // Every field but the generator is set from the text; what cannot be read is 0 or false.
 template <>

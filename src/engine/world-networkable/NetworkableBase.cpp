@@ -89,12 +89,7 @@ void reportReadInWriteMode(const io::BitStream& stream) {
     if (stream.getMode() != io::BitStream::ReadMode) formatError("cant readBits when stream in writeMode");
 }
 
-void writeStateMask(io::BitStream& stream, uint32_t mask, uint32_t bits) {
-    const uint32_t low = bits >= 32 ? mask : mask & ((1u << bits) - 1u);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(low), static_cast<unsigned char>(low >> 8),
-                                    static_cast<unsigned char>(low >> 16), static_cast<unsigned char>(low >> 24)};
-    stream.writeBits(bytes, bits);
-}
+void writeStateMask(io::BitStream& stream, uint32_t mask, uint32_t bits) { stream.writeUInt(mask, bits); }
 
 uint32_t readStateMask(io::BitStream& stream, uint32_t bits) {
     unsigned char bytes[4] = {0, 0, 0, 0};

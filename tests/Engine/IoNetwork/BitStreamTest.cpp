@@ -82,6 +82,64 @@ TEST(BitStream, PacksLeastSignificantFirstAndKeepsNeighbouringBits) {
     EXPECT_FALSE(u.hasError());
 }
 
+// Typed values take a word-wide path inside the buffer and a byte-wise one near its end: at every
+// bit position and width both must leave the same bytes as writeBits, and read back as readBits.
+TEST(BitStream, TypedValuesMatchPlainBitsAtEveryPositionUpToTheBufferEnd) {
+    constexpr uint32_t kBytes = 13;
+    unsigned char pattern[kBytes];
+    for (uint32_t i = 0; i < kBytes; ++i) pattern[i] = static_cast<unsigned char>(0x5A ^ (i * 37));
+    for (uint32_t n : {1u, 3u, 8u, 13u, 25u, 31u, 32u}) {
+        for (uint32_t pos = 0; pos + n <= kBytes * 8; ++pos) {
+            const uint32_t value = 0xDEADBEEFu ^ (pos * 2654435761u);
+            unsigned char typed[kBytes], plain[kBytes];
+            BitStream a(typed, kBytes), b(plain, kBytes);
+            std::memcpy(typed, pattern, kBytes);
+            std::memcpy(plain, pattern, kBytes);
+            a.skipBits(pos);
+            b.skipBits(pos);
+            a.writeUInt(value, n);
+            const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+                                            static_cast<unsigned char>(value >> 16),
+                                            static_cast<unsigned char>(value >> 24)};
+            ASSERT_TRUE(b.writeBits(bytes, n));
+            ASSERT_EQ(std::memcmp(typed, plain, kBytes), 0) << n << " bits at " << pos;
+            ASSERT_EQ(a.getWritePos(), pos + n);
+            ASSERT_EQ(a.getBitSize(), b.getBitSize());
+
+            toRead(a);
+            toRead(b);
+            a.skipBits(pos);
+            b.skipBits(pos);
+            unsigned char out[4] = {};
+            ASSERT_TRUE(b.readBits(out, n));
+            const uint32_t expected =
+                uint32_t(out[0]) | (uint32_t(out[1]) << 8) | (uint32_t(out[2]) << 16) | (uint32_t(out[3]) << 24);
+            ASSERT_EQ(a.readUInt(n), expected) << n << " bits at " << pos;
+            ASSERT_EQ(a.getReadPos(), pos + n);
+            ASSERT_FALSE(a.hasError());
+        }
+    }
+}
+
+// Going back to an earlier size clears exactly the bits between the two sizes, whatever the
+// bytes around them hold.
+TEST(BitStream, RewindClearsOnlyTheBitsPastTheRestoredSize) {
+    constexpr uint32_t kBytes = 6;
+    for (uint32_t to = 1; to <= kBytes * 8; ++to) {
+        for (uint32_t from = 0; from < to; ++from) {
+            unsigned char buffer[kBytes];
+            BitStream s(buffer, kBytes);
+            std::memset(buffer, 0xFF, kBytes);
+            s.skipBits(to);
+            s.rewind(BSPosition{from, BitStream::WriteMode}, from);
+            ASSERT_EQ(s.getBitSize(), from);
+            for (uint32_t bit = 0; bit < kBytes * 8; ++bit)
+                ASSERT_EQ((buffer[bit / 8] >> (bit % 8)) & 1, bit >= from && bit < to ? 0 : 1)
+                    << "bit " << bit << " after going back from " << to << " to " << from;
+        }
+    }
+}
+
 TEST(BitStream, OverrunsSetErrorsAndMoveNothing) {
     ChannelCapture capture;
     {

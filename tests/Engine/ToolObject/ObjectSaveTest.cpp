@@ -383,8 +383,9 @@ TEST_F(SaveWorld, AFullDiskFailsTheSaveWithAWarning) {
 
 // ---- The flat script of the templates in use -------------------------------------------------------
 
-struct AiFiles : vosk::qv::ai::AITemplateManager {
-    vosk::qv::ai::AITemplate* getTemplate(const std::string&) override { return nullptr; }
+// The AI templates' face as the save sees it.
+struct AiFiles final : vosk::qv::ai::TemplateLookup<vosk::qv::ai::AIObjectMaker> {
+    vosk::qv::ai::AIObjectMaker* getTemplate(const std::string&) override { return nullptr; }
     void getAllUsedTemplateFiles(std::list<std::string>& files) const override { files.push_back("ai/Soldier.con"); }
 };
 
@@ -405,10 +406,8 @@ TEST_F(SaveWorld, UsedTemplatesCopiesEachContentFileOnce) {
         const_cast<IObjectTemplate*>(objectTemplateManager->getTemplate(n))->updateFlags(OTFTemplateHasBeenUsed, 0);
     }
     AiFiles ai;
-    vosk::qv::ai::AITemplateManager::m_instance = &ai;
     out();
     const bool saved = objectTemplateAdm.saveAllUsedTemplates("flat.con");
-    vosk::qv::ai::AITemplateManager::m_instance = nullptr;
     ASSERT_TRUE(saved);
     EXPECT_EQ(readText("flat.con"),
               "console.workingPath Objects/Crates/\r\n"

@@ -389,18 +389,18 @@ TEST_F(SimpleObjects, SoundSwitchesWriteTheirDebugTexts) {
 struct AiMain : vosk::qv::ai::IAIMain {
     void updateAIObject(vosk::qv::ai::IAIObject*) override {}
 };
-struct NoAiObject : vosk::qv::ai::AITemplate {
-    NoAiObject() : AITemplate("soldier_ai") {}
+struct NoAiObject final : vosk::qv::ai::AIObjectMaker {
     vosk::qv::ai::IAIObject* createObject(int, IObject*) override { return nullptr; }
 };
 struct NoWeapon : vosk::qv::ai::WeaponTemplate {
     NoWeapon() : WeaponTemplate(6) {}
     vosk::qv::ai::IWeapon* createWeapon(bool, IObject*) override { return nullptr; }
 };
-struct AiNames : vosk::qv::ai::AITemplateManager {
-    vosk::qv::ai::AITemplate* getTemplate(const std::string& name) override {
+struct AiNames final : vosk::qv::ai::TemplateLookup<vosk::qv::ai::AIObjectMaker> {
+    vosk::qv::ai::AIObjectMaker* getTemplate(const std::string& name) override {
         return name == "soldier_ai" ? &made : nullptr;
     }
+    void getAllUsedTemplateFiles(std::list<std::string>&) const override {}
     NoAiObject made;
 };
 struct WeaponNames : vosk::qv::ai::WeaponTemplateManager {
@@ -423,7 +423,6 @@ TEST_F(SimpleObjects, AiTemplateNamesOnAnAiLevel) {
     WeaponNames weapons;
     KitNames kits;
     vosk::qv::ai::IAIMain::instance = &ai;
-    vosk::qv::ai::AITemplateManager::m_instance = &aiNames;
     vosk::qv::ai::WeaponTemplateManager::m_instance = &weapons;
     vosk::qv::ai::KitTemplateManager::m_instance = &kits;
     SimpleObjectTemplate* t = newTemplate("bot");
@@ -542,8 +541,15 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     // The rifle's name gives an AI weapon, a kit's name nothing; neither is reported.
     sample.run("run " + SampleAi::script("Kits.con"));
     {
+        // Side 0 is reported, by the question and by the making, and gets a record of its own.
         korrin_test::AssertCapture capture;
-        EXPECT_EQ(component->getInformation(0), 0xFFFFFFFFu);
+        const uint32_t neutral = component->getInformation(0);
+        EXPECT_NE(neutral, 0xFFFFFFFFu);
+        EXPECT_NE(neutral, handle);
+        EXPECT_EQ(capture.expressions().rfind("iSide != 0|;iSide != 0|;", 0), 0u) << capture.expressions();
+    }
+    {
+        korrin_test::AssertCapture capture;
         t->setAITemplate("Rifle");
         SimpleObject* rifle = world.createObject(t);
         auto* weapon = static_cast<ai::AIWeapon*>(rifle->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon));
@@ -554,7 +560,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
         SimpleObject* kit = world.createObject(t);
         EXPECT_EQ(kit->getAIObject(), nullptr);
         EXPECT_EQ(kit->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon), nullptr);
-        EXPECT_EQ(capture.expressions(), "iSide != 0|;");
+        EXPECT_EQ(capture.expressions(), "");
     }
     // After the AI is shut down the object keeps its description; the handles resolve to nothing.
     EXPECT_EQ(sample.run("AI.kill"), "AI shut down.");

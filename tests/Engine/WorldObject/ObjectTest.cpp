@@ -491,8 +491,16 @@ public:
     int32_t addRef() override { return 1; }
     int32_t release() override { return 1; }
     IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void init() override {}
+    void setObject(IObject* object) override { mObject = object; }
     IObject* getObject() const override { return mObject; }
+    vosk::zarn::Pos3 getPosition() const override { return vosk::zarn::Pos3(0, 0, 0); }
+    vosk::zarn::Mat4 getTransformation() const override { return vosk::zarn::Mat4::getIdentity(); }
+    void setSide(int) override {}
+    int getSide() const override { return 0; }
+    void init() override {}
+    void update() override {}
+    void removeFromGrid() override {}
+    void reInsertInGrid() override {}
 
 private:
     IObject* mObject;

@@ -1,0 +1,212 @@
+// The script commands of the bot-script vocabulary ("aiScript"): enableScripts makes the script
+// manager; every other command needs it, and the commands that edit the open statement act only
+// while one of their kind is open. Most answer the manager's report.
+#include <sstream>
+
+#include "AI/IAISettingsModifier.h"
+#include "AI/Module/AIModule.h"
+#include "AIScripting/Script/AIScriptManager.h"
+#include "AIScripting/Script/ModuleScriptTools.h"
+#include "AIScripting/Script/ScriptCommands.h"
+#include "AIScripting/Script/ScriptFlows.h"
+#include "AIScripting/Script/ScriptTypeText.h"
+#include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleMathTypes.h"
+
+namespace vosk::qv::ai {
+
+// The three-float argument of Vec3, under the type name the vocabulary gives it.
+struct ScriptVec3Arg {
+    zarn::Vec3 value{0, 0, 0};
+};
+
+}  // namespace vosk::qv::ai
+
+namespace vosk::zarn {
+
+// The bot-script enumerations, read and written by their own text forms.
+template <class T>
+struct ScriptTypeWords {
+    static void parse(const std::string& text, T& value) {
+        std::istringstream in(text);
+        in >> value;
+    }
+    static std::string format(T value) {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+};
+template <>
+struct ConsoleType<qv::ai::ScriptFlowType> : ScriptTypeWords<qv::ai::ScriptFlowType> {
+    static constexpr const char* name = "ScriptFlowType";
+};
+template <>
+struct ConsoleType<qv::ai::ScriptCommandType> : ScriptTypeWords<qv::ai::ScriptCommandType> {
+    static constexpr const char* name = "ScriptCommandType";
+};
+template <>
+struct ConsoleType<qv::ai::SCMoveType> : ScriptTypeWords<qv::ai::SCMoveType> {
+    static constexpr const char* name = "SCMoveType";
+};
+template <>
+struct ConsoleType<qv::ai::ScriptVariableType> : ScriptTypeWords<qv::ai::ScriptVariableType> {
+    static constexpr const char* name = "ScriptVariableType";
+};
+template <>
+struct ConsoleType<qv::ai::ScriptVariableUpdaterType> : ScriptTypeWords<qv::ai::ScriptVariableUpdaterType> {
+    static constexpr const char* name = "ScriptVariableUpdaterType";
+};
+template <>
+struct ConsoleType<qv::ai::ScriptVec3Arg> {
+    static constexpr const char* name = "zarn::Vec3";
+    static void parse(const std::string& text, qv::ai::ScriptVec3Arg& arg) { ConsoleType<Vec3>::parse(text, arg.value); }
+    static std::string format(const qv::ai::ScriptVec3Arg& arg) { return ConsoleType<Vec3>::format(arg.value); }
+};
+
+}  // namespace vosk::zarn
+
+namespace vosk::qv::ai {
+
+namespace {
+// A namespace of its own: the unity batch holds the other vocabularies' helpers too.
+namespace script_vocabulary {
+
+using zarn::ConsoleMethod;
+using zarn::ConsoleProperty;
+using Tools = ModuleScriptTools;
+
+AIScriptManager& scripts() { return *Tools::getManager(); }
+
+bool hasScriptManager() { return Tools::getManager() != nullptr; }
+bool hasActiveScript() { return Tools::getManagerIfScriptActive() != nullptr; }
+bool hasOpenStatement() { return Tools::getActiveStatement() != nullptr; }
+bool hasOpenCommand() { return activeScriptCommand() != nullptr; }
+bool hasOpenCall() { return Tools::getManagerIfFlowActive(SFTCall) != nullptr; }
+bool hasOpenIf() { return getScriptFlowPointer<SFIf>(SFTIf) != nullptr; }
+bool hasOpenWhen() { return getScriptFlowPointer<SFWhen>(SFTWhen) != nullptr; }
+bool hasOpenWhile() { return getScriptFlowPointer<SFWhile>(SFTWhile) != nullptr; }
+bool hasOpenMove() { return activeMoveCommand() != nullptr; }
+bool hasSettings() { return IAISettingsModifier::instance != nullptr; }
+
+template <class Flow, ScriptFlowType Type>
+Flow& openFlow() {
+    return *getScriptFlowPointer<Flow>(Type);
+}
+
+zarn::SetConsoleClassDefaults sScriptDefaults("aiScript", zarn::c_fullAccess);
+constexpr zarn::ConsoleBindingOptions kService{.active = &hasScriptManager};
+constexpr zarn::ConsoleBindingOptions kScript{.active = &hasActiveScript};
+constexpr zarn::ConsoleBindingOptions kStatement{.active = &hasOpenStatement};
+constexpr zarn::ConsoleBindingOptions kCommand{.active = &hasOpenCommand};
+constexpr zarn::ConsoleBindingOptions kCall{.active = &hasOpenCall};
+constexpr zarn::ConsoleBindingOptions kIf{.active = &hasOpenIf};
+constexpr zarn::ConsoleBindingOptions kWhen{.active = &hasOpenWhen};
+constexpr zarn::ConsoleBindingOptions kWhile{.active = &hasOpenWhile};
+constexpr zarn::ConsoleBindingOptions kMove{.active = &hasOpenMove};
+constexpr zarn::ConsoleBindingOptions kSettings{.active = &hasSettings};
+
+using Text = std::string;
+using Name = const std::string&;
+
+ConsoleMethod<bool()> sEnableScripts(aiCommandList(), "enableScripts", &Tools::enableScripts);
+ConsoleMethod<Text(Name)> sRunScript(aiCommandList(), "runScript", [](Name n) -> Text { return scripts().runScript(n); },
+                                     kService);
+ConsoleMethod<Text(Name)> sCreateScript(
+    aiCommandList(), "createScript", [](Name n) -> Text { return scripts().createScript(n); }, kService);
+ConsoleMethod<Text()> sEndScript(aiCommandList(), "endScript", []() -> Text { return scripts().endScript(); }, kService);
+ConsoleMethod<Text(ScriptFlowType)> sCreateScriptFlow(
+    aiCommandList(), "createScriptFlow", [](ScriptFlowType t) -> Text { return scripts().createScriptFlow(t); },
+    kService);
+ConsoleMethod<Text(ScriptCommandType)> sCreateScriptCommand(
+    aiCommandList(), "createScriptCommand",
+    [](ScriptCommandType t) -> Text { return scripts().createScriptCommand(t); }, kService);
+ConsoleMethod<Text(SCMoveType)> sCreateMoveCommand(
+    aiCommandList(), "createMoveCommand", [](SCMoveType t) -> Text { return scripts().createMoveCommand(t); },
+    kService);
+ConsoleMethod<Text(Name)> sCreateScriptAgain(
+    aiCommandList(), "createScript", [](Name n) -> Text { return scripts().createScript(n); }, kService);
+ConsoleMethod<Text()> sClose(aiCommandList(), "close", []() -> Text { return scripts().close(); }, kService);
+ConsoleMethod<Text(ScriptVariableType, Name)> sCreateScriptVariable(
+    aiCommandList(), "createScriptVariable",
+    [](ScriptVariableType t, Name n) -> Text { return scripts().createScriptVariable(t, n); }, kService);
+ConsoleMethod<Text(Name, Name, Name)> sCreateGlobalBotUpdater(
+    aiCommandList(), "createGlobalBotUpdater",
+    [](Name b, Name k, Name v) -> Text { return scripts().createGlobalBotUpdater(b, k, v); }, kService);
+ConsoleMethod<Text(Name, Name, Name)> sCreateBotUpdater(
+    aiCommandList(), "createBotUpdater",
+    [](Name b, Name k, Name v) -> Text { return scripts().createBotUpdater(b, k, v); }, kService);
+ConsoleProperty<bool> sHasBreakPoint(
+    aiCommandList(), "hasBreakPoint", [] { return Tools::getActiveStatement()->hasBreakPoint(); },
+    [](bool mark) { Tools::getActiveStatement()->setHasBreakPoint(mark); }, kStatement);
+ConsoleMethod<void(int)> sSetInformationGridDimension(
+    aiCommandList(), "setInformationGridDimension",
+    [](int d) { IAISettingsModifier::instance->setInformationGridDimension(d); }, kSettings);
+ConsoleMethod<Text(Name)> sSetSubroutine(
+    aiCommandList(), "setSubroutine", [](Name n) -> Text { return scripts().setSubroutine(n); }, kCall);
+ConsoleMethod<void()> sNegate(
+    aiCommandList(), "negate", [] { openFlow<SFIf, SFTIf>().negate(); }, kIf);
+ConsoleMethod<void(Name)> sSetIfConditional(
+    aiCommandList(), "setConditional", [](Name n) { openFlow<SFIf, SFTIf>().setConditional(n); }, kIf);
+ConsoleMethod<void(Name)> sSetWhenConditional(
+    aiCommandList(), "setConditional", [](Name n) { openFlow<SFWhen, SFTWhen>().setConditional(n); }, kWhen);
+ConsoleMethod<void(Name)> sSetWhileConditional(
+    aiCommandList(), "setConditional", [](Name n) { openFlow<SFWhile, SFTWhile>().setConditional(n); }, kWhile);
+ConsoleMethod<void(Name)> sAddWaypoint(
+    aiCommandList(), "addWaypoint", [](Name n) { activeMoveCommand()->addWaypoint(n); }, kMove);
+ConsoleMethod<void(float)> sSetMinDistance(
+    aiCommandList(), "setMinDistance", [](float d) { activeMoveCommand()->setMinDistance(d); }, kMove);
+ConsoleMethod<void(float)> sSetWeight(
+    aiCommandList(), "setWeight", [](float w) { activeScriptCommand()->setWeight(w); }, kCommand);
+ConsoleMethod<Text(Name)> sAddBot(
+    aiCommandList(), "addBot",
+    [](Name n) -> Text {
+        ScriptCommandBase* command = activeScriptCommand();
+        return zarn::ConsoleBindingBase::callArgCount() == 0 ? command->addBot() : command->addBot(n);
+    },
+    {.minArgs = 0, .active = &hasOpenCommand});
+ConsoleMethod<Text(ScriptVariableType, Name)> sCreateScriptVariableInScript(
+    aiCommandList(), "createScriptVariable",
+    [](ScriptVariableType t, Name n) -> Text { return scripts().createScriptVariable(t, n); }, kScript);
+ConsoleMethod<Text(ScriptVariableType, Name)> sVar(
+    aiCommandList(), "Var", [](ScriptVariableType t, Name n) -> Text { return scripts().Var(t, n); }, kScript);
+ConsoleMethod<Text(ScriptVariableUpdaterType, Name)> sCreateScriptVariableUpdater(
+    aiCommandList(), "createScriptVariableUpdater",
+    [](ScriptVariableUpdaterType t, Name n) -> Text { return scripts().createScriptVariableUpdater(t, n); }, kScript);
+ConsoleMethod<Text(ScriptVariableUpdaterType, Name)> sUpd(
+    aiCommandList(), "Upd", [](ScriptVariableUpdaterType t, Name n) -> Text { return scripts().Upd(t, n); }, kScript);
+ConsoleMethod<Text(ScriptVariableUpdaterType, Name)> sCreateGlobalScriptVariableUpdater(
+    aiCommandList(), "createGlobalScriptVariableUpdater",
+    [](ScriptVariableUpdaterType t, Name n) -> Text { return scripts().createGlobalScriptVariableUpdater(t, n); },
+    kScript);
+ConsoleMethod<Text(ScriptVariableUpdaterType, Name)> sGUpd(
+    aiCommandList(), "GUpd", [](ScriptVariableUpdaterType t, Name n) -> Text { return scripts().GUpd(t, n); },
+    kScript);
+ConsoleMethod<Text(Name)> sSetActiveBot(
+    aiCommandList(), "setActiveBot", [](Name n) -> Text { return scripts().setActiveBot(n); }, kService);
+ConsoleMethod<Text()> sAvoid(aiCommandList(), "Avoid", &Tools::Avoid, kService);
+ConsoleMethod<Text()> sChange(aiCommandList(), "Change", &Tools::Change, kService);
+ConsoleMethod<Text()> sFire(aiCommandList(), "Fire", &Tools::Fire, kService);
+ConsoleMethod<Text()> sIdle(aiCommandList(), "Idle", &Tools::Idle, kService);
+ConsoleMethod<Text()> sMedicSupport(aiCommandList(), "MedicSupport", &Tools::MedicSupport, kService);
+ConsoleMethod<Text(SCMoveType)> sMove(aiCommandList(), "Move", &Tools::Move, kService);
+ConsoleMethod<Text()> sScout(aiCommandList(), "Scout", &Tools::Scout, kService);
+ConsoleMethod<Text()> sTakeCover(aiCommandList(), "TakeCover", &Tools::TakeCover, kService);
+ConsoleMethod<Text()> sIf(aiCommandList(), "If", &Tools::If, kService);
+ConsoleMethod<Text()> sParallel(aiCommandList(), "Parallel", &Tools::Parallel, kService);
+ConsoleMethod<Text()> sSerial(aiCommandList(), "Serial", &Tools::Serial, kService);
+ConsoleMethod<Text()> sWhen(aiCommandList(), "When", &Tools::When, kService);
+ConsoleMethod<Text()> sWhile(aiCommandList(), "While", &Tools::While, kService);
+ConsoleMethod<Text(int)> sSetBotActiveById(aiCommandList(), "setBotActiveById", &Tools::setBotActiveById, kService);
+ConsoleMethod<Text(int)> sBotId(aiCommandList(), "botId", &Tools::botId, kService);
+ConsoleMethod<Text(Name)> sBot(aiCommandList(), "bot", &Tools::bot, kService);
+ConsoleMethod<void(bool)> sBool(aiCommandList(), "Bool", &Tools::Bool, kService);
+ConsoleMethod<void(float)> sFloat(aiCommandList(), "Float", &Tools::Float, kService);
+ConsoleMethod<void(int)> sInt(aiCommandList(), "Int", &Tools::Int, kService);
+ConsoleMethod<void(const ScriptVec3Arg&)> sVec3(
+    aiCommandList(), "Vec3", [](const ScriptVec3Arg& v) { Tools::Vec3(v.value); }, kService);
+
+}  // namespace script_vocabulary
+}  // namespace
+
+}  // namespace vosk::qv::ai

@@ -1,0 +1,242 @@
+// The words with which scripts name the strategic AI's enumerations: every value's name written
+// and read back, the other texts each reader accepts, and what unknown texts and values give.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AI/Module/CombatStrengthTypeText.h"
+#include "AIStrategic/StrategyCondition.h"
+#include "AIStrategicEntity/AILandingZone.h"
+#include "AIStrategicEntity/AIStrategicObject.h"
+#include "AIStrategicMap/Map/TemperatureTree.h"
+#include "AIStrategicMap/StatusMap.h"
+#include "Engine/Core/Debug.h"
+
+namespace {
+
+namespace ai = vosk::qv::ai;
+namespace zarn = vosk::zarn;
+using SC = ai::StrategyCondition;
+
+// One type's reader and writer, each giving its result and the channel output it caused.
+struct TextForm {
+    std::function<std::pair<int, std::string>(const std::string&)> read;
+    std::function<std::pair<std::string, std::string>(int)> write;
+};
+
+class Channels {
+public:
+    Channels() { zarn::setChannelStream(&mOut); }
+    ~Channels() { zarn::setChannelStream(nullptr); }
+    std::string text() const { return mOut.str(); }
+
+private:
+    std::ostringstream mOut;
+};
+
+template <class E>
+TextForm textForm() {
+    return {[](const std::string& text) {
+                Channels channels;
+                std::istringstream in(text);
+                E value{};
+                in >> value;
+                return std::make_pair(int(value), channels.text());
+            },
+            [](int value) {
+                Channels channels;
+                std::ostringstream out;
+                out << E(value);
+                return std::make_pair(out.str(), channels.text());
+            }};
+}
+
+enum Form {
+    Node, Strength, ConditionType, ConditionStrength, CompareType, ConditionSide, Compare, Conditional, ObjectType,
+    Status, Direction
+};
+const TextForm& form(Form f) {
+    static const TextForm forms[] = {
+        textForm<ai::TemperatureTreeNode>(),      textForm<ai::CombatStrengthType>(), textForm<SC::ConditionType>(),
+        textForm<SC::ConditionStrength>(),        textForm<SC::CompareType>(),        textForm<SC::ConditionSide>(),
+        textForm<SC::Compare>(),                  textForm<SC::Conditional>(),
+        textForm<ai::AIStrategicObject::StrategicObjectType>(), textForm<ai::StatusMap::Status>(),
+        textForm<ai::LandingZoneDirection>()};
+    return forms[f];
+}
+
+const std::string kWarning = "\nSTREAM_WARNING: ";
+
+TEST(StrategicEnumTexts, EveryNameIsWrittenAndReadBack) {
+    struct Names {
+        Form form;
+        int first;  // the value of the first name; the others follow, "" marking a value without one
+        std::vector<const char*> names;
+    };
+    const Names all[] = {
+        {Node, 0,
+         {"TTNTop", "TTNDynamic", "TTNStatic", "TTNFriendly", "TTNHostile", "TTNTactical", "TTNStrategic",
+          "TTNFriendGroundAndNaval", "TTNHostileGroundAndNaval", "TTNFriendArtillery", "TTNHostileArtillery",
+          "TTNFriendGround", "TTNFriendNaval", "TTNFriendAir", "TTNHostileGround", "TTNHostileAir", "TTNHostileNaval",
+          "TTNFriendGroundFixed", "TTNFriendGroundMobile", "TTNFriendNavalFixed", "TTNFriendNavalMobile",
+          "TTNFriendAirFixed", "TTNFriendAirMobile", "TTNHostileGroundFixed", "TTNHostileGroundMobile",
+          "TTNHostileNavalFixed", "TTNHostileNavalMobile", "TTNHostileAirFixed", "TTNHostileAirMobile",
+          "TTNDefensivePos", "TTNTopography", "TTNEditors", "TTNFixedWeapons", "TTNAirfield", "TTNProduction",
+          "TTNRadar", "TTNTransportation", "TTNControlPoint", "TTNSupplies", "TTNSuppliesRepair",
+          "TTNSuppliesAmmunition"}},
+        {Strength, 0,
+         {"CSTInfantry", "CSTLightArmour", "CSTHeavyArmour", "CSTNavalArmour", "CSTSubmarine", "CSTAir",
+          "CSTNumberOfTypes"}},
+        {ConditionType, 0, {"Constant", "Homogeneous", "Heterogeneous"}},
+        {ConditionStrength, 0,
+         {"Required", "RequiredPositive", "RequiredNegative", "Advisory", "AdvisoryPositive", "AdvisoryNegative"}},
+        {CompareType, 0, {"Crisp", "Fuzzy", "FuzzySqr"}},
+        {ConditionSide, 0, {"Friendly", "Enemy", "Both"}},
+        {Compare, 0,
+         {"Equal", "EqualGreater", "EqualSmaller", "Quotient", "QuotientGreater", "QuotientSmaller", "Difference",
+          "DifferenceGreater", "DifferenceSmaller"}},
+        {Conditional, 0,
+         {"Carrier", "BattleShip", "LCVP", "Naval", "Bomber", "Fighter", "AntiAir", "Air", "Infantery", "Artillery",
+          "AntiTank", "HeavyAttack", "FastAttack", "Security", "AverageStrategicStrength", "AttackStrategicStrength",
+          "DefenceStrategicStrength", "Ticket", "ControlPoint", "Time", "StartTime", "Attacks", "Defences",
+          "NumberOfFriendlyAreas", "NumberOfNeutralAreas", "NumberOfHostileAreas", "Flank", "Base", "Close", "Centre",
+          "Remote", "Route", "Bridge", "North", "West", "South", "East", "FrontFlank", "FrontBase", "FrontClose",
+          "FrontCentre", "FrontRemote", "FrontNeutral", "Front", "Safe", "EnemyObject", "UnReachable",
+          "UnitConstant"}},
+        {ObjectType, 1,
+         {"Flank", "Centre", "Base", "Close", "Remote", "AirSpawner", "LandSpawner", "NavalSpawner", "SoldierSpawner",
+          "StrongPoint", "ChokePoint", "Bridge", "AirField", "SupplyPoint", "Route", "ControlPoint", "North", "West",
+          "South", "East", "", "Front", "Safe", "Enemy", "", "Neutral"}},
+        {Status, 0, {"Owned", "Hostile", "Neutral", "Unknown"}},
+        {Direction, 0, {"LZXMin", "LZZMin", "LZXMax", "LZZMax", "LZUndefined"}},
+    };
+    for (const Names& type : all) {
+        int value = type.first;
+        for (const std::string name : type.names) {
+            const int v = value++;
+            if (name.empty()) continue;
+            EXPECT_EQ(form(type.form).write(v), std::make_pair(name, std::string())) << name;
+            // The one name that is written but not read: the quantity of value 1.
+            if (type.form == Conditional && name == "BattleShip") continue;
+            EXPECT_EQ(form(type.form).read(name), std::make_pair(v, std::string())) << name;
+        }
+    }
+}
+
+TEST(StrategicEnumTexts, ReadersTakeTheirOtherTextsAndFallBackOnUnknownOnes) {
+    struct Case {
+        Form form;
+        const char* text;
+        int value;
+        std::string warning;  // after the channel prefix
+    };
+    const Case cases[] = {
+        {Node, "TTNFriendGround", 11, ""},
+        {Node, " \t TTNTop", 0, ""},
+        {Node, "TTNFriendground", -1, "Error: TTNFriendground is not a known TemperatureTreeNode"},
+        {Node, "TTNTopX", -1, "Error: TTNTopX is not a known TemperatureTreeNode"},
+        {Strength, "Infantery", 0, ""},
+        {Strength, "Infantry", 0, ""},
+        {Strength, "CSTInfantery", 0, ""},
+        {Strength, "0", 0, ""},
+        {Strength, "LightArmour", 1, ""},
+        {Strength, "2", 2, ""},
+        {Strength, "NavalArmour", 3, ""},
+        {Strength, "Submarine", 4, ""},
+        {Strength, "Air", 5, ""},
+        {Strength, "All", 6, ""},
+        {Strength, "6", 6, "Error: 6 is an unknown Combat Strength Type."},
+        {Strength, "air", 6, "Error: air is an unknown Combat Strength Type."},
+        {ConditionType, "Area", 4, "Error: Area is an unknown ConditionType."},
+        {ConditionStrength, "Optional", 6, "Error: Optional is an unknown ConditionStrength."},
+        {CompareType, "crisp", 3, "Error: crisp is an unknown CompareType."},
+        {ConditionSide, "Enemy", 1, ""},
+        {ConditionSide, "Neither", 3, "Error: Neither is an unknown ConditionSide."},
+        {Compare, "=", 0, ""},
+        {Compare, ">=", 1, ""},
+        {Compare, "<=", 2, ""},
+        {Compare, "/", 3, ""},
+        {Compare, ">/", 4, ""},
+        {Compare, "</", 5, ""},
+        {Compare, "-", 6, ""},
+        {Compare, ">-", 7, ""},
+        {Compare, "<-", 8, ""},
+        {Compare, "=>", 9, "Error: => is an unknown Compare."},
+        {Conditional, "BattleShip", 48, "Error: BattleShip is an unknown Conditional."},
+        {Conditional, "HeavyNaval", 1, ""},
+        {Conditional, "Infantry", 8, ""},
+        {ObjectType, "Neutral", 26, ""},
+        {ObjectType, "Enemy", 24, ""},
+        {ObjectType, "Unknown", 27, "Error: Unknown is an unknown StrategicObjectType."},
+        {Status, "Neutral", 2, ""},
+        {Status, "Hostil", 3, ""},
+        {Status, "owned", 3, ""},
+        {Direction, "XMin", 0, ""},
+        {Direction, "0", 0, ""},
+        {Direction, "ZMin", 1, ""},
+        {Direction, "1", 1, ""},
+        {Direction, "XMax", 2, ""},
+        {Direction, "2", 2, ""},
+        {Direction, "ZMax", 3, ""},
+        {Direction, "3", 3, ""},
+        {Direction, "Undefined", 4, ""},
+        {Direction, "-1", 4, ""},
+        {Direction, "4", 4, ""},
+        {Direction, "xmin", 4, "Error: xmin is an unknown LandingZoneDirection"},
+    };
+    for (const Case& c : cases) {
+        const std::string warning = c.warning.empty() ? "" : kWarning + c.warning;
+        EXPECT_EQ(form(c.form).read(c.text), std::make_pair(c.value, warning)) << c.text;
+    }
+}
+
+TEST(StrategicEnumTexts, WritersOfValuesWithoutANameWriteNothingButAWarning) {
+    struct Case {
+        Form form;
+        int value;
+        const char* text;
+        std::string warning;
+    };
+    const Case cases[] = {
+        {Node, 41, "", "Error: Unknown TemperatureTreeNode"},
+        {Node, -1, "", "Error: Unknown TemperatureTreeNode"},
+        {Strength, 7, "", "Error: 7 is an unknown Combat Strength Type"},
+        {ConditionType, 3, "", "Error: 3 is an unknown Condition Type"},
+        {ConditionStrength, 6, "", "Error: 6 is an unknown Condition Strength"},
+        {CompareType, 3, "", "Error: 3 is an unknown CompareType"},
+        {ConditionSide, 3, "", "Error: 3 is an unknown ConditionSide."},
+        {Compare, -1, "", "Error: -1 is an unknown Compare"},
+        {Conditional, 48, "", "Error: 48 is an unknown Conditional"},
+        {ObjectType, 0, "", "Error: 0 is an unknown StrategicObjectType"},
+        {ObjectType, 21, "", "Error: 21 is an unknown StrategicObjectType"},
+        {ObjectType, 25, "", "Error: 25 is an unknown StrategicObjectType"},
+        {ObjectType, 27, "", "Error: 27 is an unknown StrategicObjectType"},
+        // The status is named after all.
+        {Status, 7, "Unknown", "Error: 7 is an unknown Status"},
+        {Direction, 5, "", "Error: 5 is an unknown LandingZoneDirection"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(form(c.form).write(c.value), std::make_pair(std::string(c.text), kWarning + c.warning)) << c.value;
+}
+
+TEST(StrategicEnumTexts, AnUnknownTextLeavesTheStreamReadable) {
+    Channels channels;
+    std::istringstream in("Bogus Owned Hostile");
+    ai::StatusMap::Status first{}, second{}, third{};
+    in >> first >> second >> third;
+    EXPECT_EQ(first, ai::StatusMap::Unknown);
+    EXPECT_EQ(second, ai::StatusMap::Owned);
+    EXPECT_EQ(third, ai::StatusMap::Hostile);
+    std::istringstream nodes("Top TTNStatic");
+    ai::TemperatureTreeNode a{}, b{};
+    nodes >> a >> b;
+    EXPECT_EQ(a, -1);
+    EXPECT_EQ(b, ai::TTNStatic);
+    EXPECT_EQ(channels.text(), kWarning + "Error: Top is not a known TemperatureTreeNode");
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+#pragma once
+// A small knowledge base for the strategic AI's tests: a plain strategic object, the AI settings, the information table, the
+// AI clock, the bot manager, the commanders of both sides, and an environment whose unit grids
+// hold the units the test makes (world objects a player may occupy, with their AI objects), with
+// the tickets and control points the test sets.
+#include <array>
+#include <list>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "AI/IAIMain.h"
+#include "AI/IAITimer.h"
+#include "AI/IBotManager.h"
+#include "AI/Module/AISettings.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
+#include "AIStrategic/SAI.h"
+#include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "FireStandIns.h"
+
+namespace korrin_test {
+
+namespace strategic {
+
+namespace ai = vosk::qv::ai;
+using vosk::zarn::Pos3;
+
+// What a unit is made of: its combat strength type, its six battle strengths, whether someone
+// occupies it, and which plug-ins its template leaves out.
+struct UnitKind {
+    int strengthType = ai::CSTInfantry;
+    std::array<int, 6> battle{};
+    bool occupied = true;
+    bool physical = true;
+    bool unit = true;
+    bool secondary = false;
+};
+
+// A strategic object of no particular kind (no area), whose strengths and extent the test sets.
+class PlainObject final : public ai::AIStrategicObject {
+public:
+    explicit PlainObject(float basicTemperature = 0.0f, int id = -1) : AIStrategicObject(basicTemperature) { setId(id); }
+    bool isNeighbour(const AIStrategicObject*) const override { return false; }
+    bool hasNeighbourWithStatus(ai::StatusMap::Status, int) const override { return false; }
+    bool isNeighbouringObject(const AIStrategicObject*) const override { return false; }
+    bool hasNeighbouringObjectWithStatus(ai::StatusMap::Status, int) const override { return false; }
+    void setStrengths(int wanted, int assigned, int side) {
+        m_wantedStrength[slot(side)] = wanted;
+        m_assignedStrength[slot(side)] = assigned;
+    }
+    void place(int side, const vosk::zarn::Pos2& centre, float radius) {
+        setPosition(side, centre);
+        m_radius[slot(side)] = radius;
+    }
+};
+
+// The unit grids are the handles each side's grid was given, in order.
+class GridEnvironment final : public ai::IAIEnvironment {
+public:
+    void getObjectsWithinRadius(std::vector<unsigned int>& results, const Pos3& position, float radius, int side,
+                                bool unit, const ai::IAIInformationGridPredicate* predicate) const override {
+        if (!unit) return;
+        const auto grid = grids.find(side);
+        if (grid == grids.end()) return;
+        for (unsigned int handle : grid->second) {
+            ai::Information* record = ai::informationOf(handle);
+            if (record == nullptr) {
+                results.push_back(handle);  // a stale entry: the reader skips it
+                continue;
+            }
+            const Pos3& at = record->getPosition();
+            const float dx = at.x - position.x, dz = at.z - position.z;
+            if (dx * dx + dz * dz > radius * radius) continue;
+            if (predicate == nullptr || predicate->includeInformation(record)) results.push_back(handle);
+        }
+    }
+    float getTickets(int side) const override { return side == 1 ? tickets[0] : side == 2 ? tickets[1] : 0.0f; }
+    int getNumberOfControlPoints(int side) const override {
+        return side == 1 ? controlPoints[0] : side == 2 ? controlPoints[1] : 0;
+    }
+
+    std::map<int, std::vector<unsigned int>> grids;
+    float tickets[2] = {};
+    int controlPoints[2] = {};
+};
+
+class Clock final : public ai::IAITimer {
+public:
+    float getGameTime() const override { return now; }
+    float getTimeIncrease() const override { return 0.1f; }
+    double getUpdateTime() const override { return 0.0; }
+    float now = 0.0f;
+};
+
+// A bot alive or dead as the test says.
+class StrategicBot final : public ai::BotMain {
+public:
+    StrategicBot(unsigned id, int side)
+        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, side, nullptr,
+                  nullptr) {}
+    bool isDead() override { return dead; }
+    bool dead = false;
+};
+
+class Bots final : public ai::IBotManager {
+public:
+    unsigned int getBotCount() const override { return unsigned(bots.size()); }
+    ai::Bot* getBotFromId(unsigned int id) const override {
+        for (const auto& bot : bots)
+            if (bot->getBotId() == id) return bot.get();
+        return nullptr;
+    }
+    std::vector<std::unique_ptr<StrategicBot>> bots;
+};
+
+// The AI main object as the objects and the environment reach it: the two commanders.
+class Commanders final : public ai::IAIMain {
+public:
+    void updateAIObject(ai::IAIObject*) override {}
+    ai::SAI* getSAI(int side) const override { return side == 1 || side == 2 ? sai[side - 1] : nullptr; }
+    ai::SAI* sai[2] = {};
+};
+
+struct StrategicKnowledge {
+    StrategicKnowledge() : before(ai::informationManager) { ai::informationManager = &table; }
+    ~StrategicKnowledge() {
+        for (ai::AIObject* object : objects) object->release();
+        for (ArmouredUnit* unit : units) unit->release();
+        ai::informationManager = before;
+    }
+    StrategicKnowledge(const StrategicKnowledge&) = delete;
+    StrategicKnowledge& operator=(const StrategicKnowledge&) = delete;
+
+    // A unit of the side at the position, made from a template of the kind.
+    ai::AIObject* unit(int side, const UnitKind& kind, const Pos3& at = Pos3(0, 0, 0)) {
+        auto t = std::make_shared<ai::AITemplate>("Unit");
+        t->types = 1 << ai::ITUnit;
+        t->secondary = kind.secondary;
+        if (kind.physical) {
+            auto physical = std::make_shared<ai::AITemplatePhysical>();
+            physical->strengthType = kind.strengthType;
+            t->addPlugIn(physical);
+        }
+        if (kind.unit) {
+            auto unit = std::make_shared<ai::AITemplateUnit>();
+            for (int i = 0; i < 6; ++i) unit->setBattleStrength(i, kind.battle[size_t(i)]);
+            t->addPlugIn(unit);
+        }
+        auto* world = new ArmouredUnit();
+        world->occupied = kind.occupied;
+        world->setPosition(at.x, at.y, at.z);
+        units.push_back(world);
+        auto* made = static_cast<ai::AIObject*>(t->createObject(side, world));
+        world->mAIObjectComp = made;
+        objects.push_back(made);
+        templates.push_back(t);
+        return made;
+    }
+    // The part (a secondary unit) rides on the primary: the primary's walk reaches it.
+    static void attach(ai::AIObject* primary, ai::AIObject* part) {
+        part->setPrimaryObject(primary);
+        primary->registrateSecondaryPosition(part);
+    }
+    // The object as the side knows it, listed in the side's unit grid.
+    unsigned int list(int gridSide, ai::AIObject* object) {
+        const unsigned int handle = object->getInformation(gridSide);
+        environment.grids[gridSide].push_back(handle);
+        return handle;
+    }
+    // A living bot of the side whose current equipment is the handle.
+    StrategicBot& bot(unsigned id, int side, unsigned int equipment) {
+        botManager.bots.push_back(std::make_unique<StrategicBot>(id, side));
+        botManager.bots.back()->setCurrentEquipment(equipment);
+        return *botManager.bots.back();
+    }
+
+    ai::InformationManager* before;
+    ai::InformationManager table;
+    ai::AISettings settings;
+    Clock clock;
+    GridEnvironment environment;
+    Bots botManager;
+    Commanders commanders;
+    std::list<ai::AIObject*> objects;
+    std::list<ArmouredUnit*> units;
+    std::list<std::shared_ptr<ai::AITemplate>> templates;
+};
+
+}  // namespace strategic
+
+}  // namespace korrin_test

@@ -1,0 +1,245 @@
+#!/usr/bin/python3
+"""Writes and reads the path-finding raster files, from the format alone.
+
+Raw cell-map file (NAME.raw), every value 32-bit little-endian:
+  cells-along-x log, cells-along-z log, cell log, pixel log, bits-per-pixel log (signed);
+  S, the number of special cells (unsigned), then S special values (unsigned);
+  one record per cell, cells along x * cells along z of them, x fastest, rows of cells in
+  increasing z: a signed index k >= 0 shares special cell k; a negative index is followed by the
+  cell's own W words, W = 2 ** max(1, bits log + 2 * (cell log - pixel log) - 5).
+  Inside a cell the pixel at column c, row r (in pixels) is number n = c + r * 2 ** (cell log -
+  pixel log); it lies in word (n * bits) // 32 at bit (n * bits) % 32, from the least significant.
+  A special cell of value v holds v in every word.
+
+8-bit image (NAME8Bit.raw): no header, one byte per pixel, rows in increasing z, each row in
+increasing x; the map's pixel value p of b bits is written as p * (255 // (2 ** b - 1)) % 256 and
+read back as byte >> (8 - b).
+
+usage:
+  pathmaps.py write-raw PATH JSON     JSON: {"logs": [cx, cz, cell, pixel, bits],
+                                        "specials": [values] (default [0, 4294967295]),
+                                        "count": S written (default the specials' number),
+                                        "cells": [entry for each cell] (default all 0), where an
+                                          entry is an index, or {"index": negative (default -1),
+                                          "base": value of every word first (default 0),
+                                          "pixels": [[column, row, value], ...] inside the cell,
+                                          "words": [words] (replaces base and pixels)},
+                                        "cut": bytes dropped from the end (default 0),
+                                        "append": [words] added at the end (default [])}
+  pathmaps.py read-raw PATH           prints "logs ...", "specials ...", "cells ..." (each an
+                                      index, or p for a private cell), "size W H" and one line
+                                      per pixel row of the map, each pixel as hex digits (one for
+                                      up to 4 bits, two for 8, four for 16); exits 1, with the
+                                      fault, for a file that is not sound
+  pathmaps.py write-8bit PATH W H JSON  JSON: {"fill": byte (default 0),
+                                        "pixels": [[x, z, byte], ...], "cut": n, "append": [bytes]}
+  pathmaps.py read-8bit PATH W H BITS prints "size W H" and one line per row of the map's pixel
+                                      values as read back (byte >> (8 - BITS)), as read-raw does;
+                                      exits 1 when the file is not W * H bytes
+  pathmaps.py seeds FOLDER            writes the seed files of the raw-file fuzz target
+"""
+import json
+import os
+import struct
+import sys
+
+
+class Fault(Exception):
+    pass
+
+
+def words_per_cell(cell_log, pixel_log, bits_log):
+    return 2 ** max(1, bits_log + 2 * (cell_log - pixel_log) - 5)
+
+
+def cell_words(logs, entry):
+    _, _, cell_log, pixel_log, bits_log = logs
+    count = words_per_cell(cell_log, pixel_log, bits_log)
+    if "words" in entry:
+        words = list(entry["words"])
+        if len(words) != count:
+            raise Fault("a private cell has %d words, not %d" % (len(words), count))
+        return words
+    words = [entry.get("base", 0) & 0xFFFFFFFF] * count
+    bits = 2 ** bits_log
+    per_row = 2 ** (cell_log - pixel_log)
+    for column, row, value in entry.get("pixels", []):
+        n = column + row * per_row
+        word, bit = divmod(n * bits, 32)
+        mask = (2 ** bits - 1) << bit
+        words[word] = (words[word] & ~mask & 0xFFFFFFFF) | ((value << bit) & mask)
+    return words
+
+
+def make_folder(path):
+    folder = os.path.dirname(path)
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+
+
+def write_raw(path, spec):
+    make_folder(path)
+    logs = spec["logs"]
+    cells_x, cells_z = 2 ** logs[0], 2 ** logs[1]
+    specials = spec.get("specials", [0, 0xFFFFFFFF])
+    cells = spec.get("cells", [0] * (cells_x * cells_z))
+    out = bytearray(struct.pack("<5i", *logs))
+    out += struct.pack("<I", spec.get("count", len(specials)))
+    for value in specials:
+        out += struct.pack("<I", value)
+    for entry in cells:
+        if isinstance(entry, int):
+            out += struct.pack("<i", entry)
+        else:
+            out += struct.pack("<i", entry.get("index", -1))
+            for word in cell_words(logs, entry):
+                out += struct.pack("<I", word)
+    for word in spec.get("append", []):
+        out += struct.pack("<I", word & 0xFFFFFFFF)
+    cut = spec.get("cut", 0)
+    if cut:
+        out = out[:-cut]
+    with open(path, "wb") as f:
+        f.write(bytes(out))
+
+
+def read_raw(data):
+    """(logs, specials, records, pixel rows) of a sound file; raises Fault otherwise."""
+    if len(data) < 24:
+        raise Fault("short header: %d bytes" % len(data))
+    logs = list(struct.unpack_from("<5i", data, 0))
+    cx, cz, cell_log, pixel_log, bits_log = logs
+    if not (0 <= cx <= 15 and 0 <= cz <= 15 and 0 <= pixel_log <= cell_log <= 12 and 0 <= bits_log <= 4):
+        raise Fault("logs out of range: %s" % logs)
+    (count,) = struct.unpack_from("<I", data, 20)
+    cells = 2 ** cx * 2 ** cz
+    if count > cells + 2 or 24 + 4 * count > len(data):
+        raise Fault("special count %d" % count)
+    specials = list(struct.unpack_from("<%dI" % count, data, 24))
+    at = 24 + 4 * count
+    wpc = words_per_cell(cell_log, pixel_log, bits_log)
+    records, blocks = [], []
+    for k in range(cells):
+        if at + 4 > len(data):
+            raise Fault("no record for cell %d" % k)
+        (index,) = struct.unpack_from("<i", data, at)
+        at += 4
+        if index >= 0:
+            if index >= count:
+                raise Fault("cell %d names special %d of %d" % (k, index, count))
+            records.append(index)
+            blocks.append([specials[index]] * wpc)
+        else:
+            if at + 4 * wpc > len(data):
+                raise Fault("cell %d is cut" % k)
+            records.append("p")
+            blocks.append(list(struct.unpack_from("<%dI" % wpc, data, at)))
+            at += 4 * wpc
+    if at != len(data):
+        raise Fault("%d bytes after the last cell" % (len(data) - at))
+    bits = 2 ** bits_log
+    cell_pixels = 2 ** (cell_log - pixel_log)
+    width, height = 2 ** cx * cell_pixels, 2 ** cz * cell_pixels
+    rows = []
+    for j in range(height):
+        row = []
+        for i in range(width):
+            block = blocks[(i // cell_pixels) + (j // cell_pixels) * 2 ** cx]
+            n = (i % cell_pixels) + (j % cell_pixels) * cell_pixels
+            word, bit = divmod(n * bits, 32)
+            row.append((block[word] >> bit) & (2 ** bits - 1))
+        rows.append(row)
+    return logs, specials, records, rows
+
+
+def digits(bits):
+    return 1 if bits <= 4 else (2 if bits == 8 else 4)
+
+
+def print_rows(rows, bits):
+    width = digits(bits)
+    print("size %d %d" % (len(rows[0]) if rows else 0, len(rows)))
+    for row in rows:
+        print("".join("%0*x" % (width, value) for value in row))
+
+
+def write_8bit(path, width, height, spec):
+    make_folder(path)
+    image = bytearray([spec.get("fill", 0) & 0xFF]) * (width * height)
+    for x, z, value in spec.get("pixels", []):
+        image[x + z * width] = value & 0xFF
+    image += bytes(v & 0xFF for v in spec.get("append", []))
+    cut = spec.get("cut", 0)
+    if cut:
+        image = image[:-cut]
+    with open(path, "wb") as f:
+        f.write(bytes(image))
+
+
+def read_8bit(data, width, height, bits):
+    if len(data) != width * height:
+        raise Fault("%d bytes, not %d x %d" % (len(data), width, height))
+    return [[data[i + j * width] >> (8 - bits) for i in range(width)] for j in range(height)]
+
+
+# The raw-file fuzz target reads every input as a level of a local map of a 512-step grid
+# (pixel log 0, one bit, cell log 6: logs 3 3 6 0 0) and as a two-bit area map (pixel log 1, cell
+# log 6: logs 3 3 6 1 1), and as the 8-bit image of the level (512 x 512 bytes).
+LEVEL = [3, 3, 6, 0, 0]
+AREA = [3, 3, 6, 1, 1]
+
+
+def seeds(folder):
+    os.makedirs(folder, exist_ok=True)
+    one_bit = {"pixels": [[5, 7, 1]]}
+    files = {
+        "level-new.raw": {"logs": LEVEL},
+        "level-mixed.raw": {"logs": LEVEL, "cells": [0, 1, one_bit] + [0] * 61},
+        "area-mixed.raw": {"logs": AREA, "cells": [1, {"pixels": [[0, 0, 3], [31, 31, 2]]}] + [0] * 62},
+        "area-three-specials.raw": {"logs": AREA, "specials": [0, 0xFFFFFFFF, 0x55555555], "cells": [2] * 64},
+        "fault-other-cell-log.raw": {"logs": [4, 4, 5, 0, 0], "cells": [0] * 256},
+        "fault-special-count.raw": {"logs": LEVEL, "specials": [0, 0xFFFFFFFF], "count": 67},
+        "fault-specials-beyond-end.raw": {"logs": LEVEL, "specials": [0, 0xFFFFFFFF], "count": 40, "cells": []},
+        "fault-index-beyond-specials.raw": {"logs": LEVEL, "cells": [0, 2] + [0] * 62},
+        "fault-private-cell-cut.raw": {"logs": LEVEL, "cells": [0] * 63 + [one_bit], "cut": 8},
+        "fault-bytes-after.raw": {"logs": LEVEL, "append": [0]},
+        "fault-missing-records.raw": {"logs": LEVEL, "cells": [0] * 10},
+    }
+    for name, spec in sorted(files.items()):
+        write_raw(os.path.join(folder, name), spec)
+    write_8bit(os.path.join(folder, "image-level.8bit"), 512, 512, {"pixels": [[0, 0, 255], [511, 511, 255]]})
+    write_8bit(os.path.join(folder, "fault-image-short.8bit"), 512, 512, {"cut": 1})
+
+
+def main(argv):
+    if len(argv) < 3:
+        raise SystemExit(__doc__)
+    command, path = argv[1], argv[2]
+    try:
+        if command == "write-raw" and len(argv) == 4:
+            write_raw(path, json.loads(argv[3]))
+        elif command == "read-raw" and len(argv) == 3:
+            with open(path, "rb") as f:
+                logs, specials, records, rows = read_raw(f.read())
+            print("logs", " ".join(str(v) for v in logs))
+            print("specials", " ".join(str(v) for v in specials))
+            print("cells", " ".join(str(r) for r in records))
+            print_rows(rows, 2 ** logs[4])
+        elif command == "write-8bit" and len(argv) == 6:
+            write_8bit(path, int(argv[3]), int(argv[4]), json.loads(argv[5]))
+        elif command == "read-8bit" and len(argv) == 6:
+            with open(path, "rb") as f:
+                rows = read_8bit(f.read(), int(argv[3]), int(argv[4]), int(argv[5]))
+            print_rows(rows, int(argv[5]))
+        elif command == "seeds" and len(argv) == 3:
+            seeds(path)
+        else:
+            raise SystemExit(__doc__)
+    except Fault as fault:
+        print("fault:", fault)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
