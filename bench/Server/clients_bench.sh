@@ -11,6 +11,8 @@
 #    - the real process costs at most 1.2 times the manual clock for the same clients;
 #    - 64 playing clients cost at most 1.5 times 64 idle ones and at most 10% of one core, shown
 #      beside the share of a core the server without clients takes on the same machine.
+#    Each real case also gives how often a second the server's waits slept (its voluntary context
+#    switches): the wakes its frames cost.
 # 2. Bytes per second one ready client receives at each of the six connection types (whole seconds
 #    after it became ready), beside the type's ceiling (update rate x packet size).
 # The figures are reported, not judged: the exit status is 0 once everything was measured.
@@ -43,10 +45,13 @@ free_port() {
 cpu_seconds() {  # user + system time of a live process, in seconds
   awk -v t="$ticks" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.3f", (f[12] + f[13]) / t }' "/proc/$1/stat"
 }
+# The times a live process went to sleep of its own accord (its waits that blocked).
+voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 # run <label> <clients> <type> [spawned]: a server on its own copy of the sample with that many
 # clients; writes the server's processor seconds over the measured time (once all are ready, or
-# with `spawned` once all walk and fire as soldiers) to <label>.cpu and the clients' report to
+# with `spawned` once all walk and fire as soldiers) to <label>.cpu, its voluntary context
+# switches (its waits that slept) over that time to <label>.sleeps and the clients' report to
 # <label>.clients.
 run() {
   local label=$1 clients=$2 type=$3 spawned=${4:-} dir="$work/$1"
@@ -93,10 +98,13 @@ run() {
     done
   fi
   sleep 1
-  local before after
+  local before after sleeps_before sleeps_after
   before=$(cpu_seconds "$server_pid")
+  sleeps_before=$(voluntary_switches "$server_pid")
   sleep "$seconds"
   after=$(cpu_seconds "$server_pid")
+  sleeps_after=$(voluntary_switches "$server_pid")
+  echo $((sleeps_after - sleeps_before)) >"$work/$label.sleeps"
   if [ -n "$spawned" ]; then
     grep -c 'STREAM_DEBUG: entervehicle [NS][a-z]*Uniform' "$dir/out" >"$work/$label.spawned" || true
     kill "${client_pids[@]}" 2>/dev/null || true
@@ -136,17 +144,19 @@ run "spawned$soldiers" "$soldiers" 5 spawned
 soak "spawned$soldiers" "$soldiers" --play
 
 # One line per case: the real process's microseconds per step (its processor seconds over the
-# measured steps), the manual clock's, each per client above the case without clients, and the ratio.
+# measured steps), the manual clock's, each per client above the case without clients, the ratio,
+# and how often a second the real process's waits slept (its voluntary context switches).
 line() {  # line <label> <clients> <title>
   awk -v c="$(cat "$work/$1.cpu")" -v b="$(cat "$work/none.cpu")" -v m="$(cat "$work/$1.soak")" \
-      -v mb="$(cat "$work/none.soak")" -v s="$steps" -v n="$2" -v title="$3" 'BEGIN {
+      -v mb="$(cat "$work/none.soak")" -v s="$steps" -v n="$2" -v title="$3" -v w="$(cat "$work/$1.sleeps")" \
+      -v secs="$seconds" 'BEGIN {
     real = c / s * 1e6; base = b / s * 1e6
     if (n > 0)
-      printf "%-26s real %8.1f us/step %6.1f us/client   manual clock %8.1f us/step %6.1f us/client   real/manual %5.2f\n",
-             title, real, (real - base) / n, m, (m - mb) / n, (m > 0 ? real / m : 0)
+      printf "%-26s real %8.1f us/step %6.1f us/client   manual clock %8.1f us/step %6.1f us/client   real/manual %5.2f   sleeps %6.0f/s\n",
+             title, real, (real - base) / n, m, (m - mb) / n, (m > 0 ? real / m : 0), w / secs
     else
-      printf "%-26s real %8.1f us/step %17s   manual clock %8.1f us/step %17s   real/manual %5.2f\n",
-             title, real, "", m, "", (m > 0 ? real / m : 0) }'
+      printf "%-26s real %8.1f us/step %17s   manual clock %8.1f us/step %17s   real/manual %5.2f   sleeps %6.0f/s\n",
+             title, real, "", m, "", (m > 0 ? real / m : 0), w / secs }'
 }
 line none 0 "no client"
 for n in "${sizes[@]}"; do line "clients$n" "$n" "$n idle clients"; done

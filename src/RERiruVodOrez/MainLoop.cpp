@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/UDPSocket.h"
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -87,14 +88,18 @@ bool Setup::mainLoop() {
     }
     mFrameTime = static_cast<float>(t - mFrameStartTime);
 
-    if (game) game->serverSingleThreadedTick(0.0f);
+    // The frame's pass over the game's sockets: a game server's update makes it when it takes in
+    // what has come.
+    const bool gameServer = game && game->queryInterface(IID_IGameServer) != nullptr;
+    if (game && !gameServer) game->serverSingleThreadedTick(0.0f);
     // Pumps the server-browser services.
     if (mMenu) mMenu->update();
 
     if (game) {
         updateInputs();
-        if (mSimulationSteps >= 1 || game->queryInterface(IID_IGameServer) != nullptr)
-            game->update(mSimulationSteps, mSimulationStep);
+        // What the frame sends leaves at its end, together.
+        vosk::network::SendBatch frameSends;
+        if (mSimulationSteps >= 1 || gameServer) game->update(mSimulationSteps, mSimulationStep);
     }
     mFrameStartTime = t;
 

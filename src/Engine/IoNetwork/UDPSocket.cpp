@@ -10,10 +10,14 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 
@@ -22,6 +26,17 @@ namespace vosk::network {
 namespace {
 
 bool gUseTosLowDelay = false;
+
+// Datagrams a socket holds before it sends them at once; a frame of the full server sends a few
+// dozen.
+constexpr size_t kMaxHeldSends = 128;
+
+// The send batches open on this thread, and the sockets holding datagrams for their end.
+thread_local int tSendBatchDepth = 0;
+thread_local std::vector<UDPSocket*> tHoldingSockets;
+
+// An arrival time further back than this is taken for a step of the wall clock.
+constexpr int64_t kMaxArrivalAge = 10 * int64_t(1000000000);
 
 void toSockaddr(const ISocket::Address& a, sockaddr_in* out) {
     std::memset(out, 0, sizeof(*out));
@@ -70,7 +85,92 @@ UDPSocket::UDPSocket() = default;
 
 UDPSocket::~UDPSocket() { close(); }
 
+struct UDPSocket::HeldSends {
+    struct Entry {
+        size_t offset;
+        size_t length;
+        sockaddr_in to;
+    };
+    std::vector<unsigned char> bytes;
+    std::vector<Entry> entries;
+    std::vector<mmsghdr> messages;
+    std::vector<iovec> vectors;
+    bool listed = false;  // in tHoldingSockets
+};
+
+SendBatch::SendBatch() { ++tSendBatchDepth; }
+
+SendBatch::~SendBatch() {
+    if (--tSendBatchDepth > 0) return;
+    // A flush never lists a socket again: nothing is held while no batch is open.
+    std::vector<UDPSocket*> holding;
+    holding.swap(tHoldingSockets);
+    for (UDPSocket* socket : holding) socket->flushSends();
+}
+
+void UDPSocket::setBatchedSends(bool on) {
+    if (!on) flushSends();
+    mBatchedSends = on;
+}
+
+int UDPSocket::heldSends() const { return mHeld ? static_cast<int>(mHeld->entries.size()) : 0; }
+
+void UDPSocket::hold(const Address& to, const unsigned char* data, int length) {
+    if (!mHeld) mHeld.reset(new HeldSends);
+    HeldSends& held = *mHeld;
+    HeldSends::Entry entry{held.bytes.size(), static_cast<size_t>(length), {}};
+    toSockaddr(to, &entry.to);
+    held.bytes.insert(held.bytes.end(), data, data + length);
+    held.entries.push_back(entry);
+    if (!held.listed) {
+        tHoldingSockets.push_back(this);
+        held.listed = true;
+    }
+    if (held.entries.size() >= kMaxHeldSends) flushSends();
+}
+
+void UDPSocket::flushSends() {
+    if (!mHeld) return;
+    HeldSends& held = *mHeld;
+    if (held.listed) {
+        auto it = std::find(tHoldingSockets.begin(), tHoldingSockets.end(), this);
+        if (it != tHoldingSockets.end()) tHoldingSockets.erase(it);
+        held.listed = false;
+    }
+    const size_t count = held.entries.size();
+    if (count == 0) return;
+    held.messages.assign(count, mmsghdr{});
+    held.vectors.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        HeldSends::Entry& e = held.entries[i];
+        held.vectors[i].iov_base = held.bytes.data() + e.offset;
+        held.vectors[i].iov_len = e.length;
+        msghdr& m = held.messages[i].msg_hdr;
+        m.msg_name = &e.to;
+        m.msg_namelen = sizeof(sockaddr_in);
+        m.msg_iov = &held.vectors[i];
+        m.msg_iovlen = 1;
+    }
+    size_t done = 0;
+    while (done < count && mDescriptor != -1) {
+        // MSG_NOSIGNAL: a vanished peer never raises SIGPIPE.
+        const int n = ::sendmmsg(mDescriptor, held.messages.data() + done, static_cast<unsigned>(count - done), MSG_NOSIGNAL);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // The first one left was refused: it is lost as a refused single send is.
+            ++mSendFailures;
+            ++done;
+        }
+    }
+    held.entries.clear();
+    held.bytes.clear();
+}
+
 void UDPSocket::close() {
+    flushSends();
     if (mDescriptor != -1) {
         ::close(mDescriptor);
         mDescriptor = -1;
@@ -85,12 +185,15 @@ bool UDPSocket::send(const unsigned char* data, int length) {
             return true;
         }
     }
-    if (mDescriptor != -1 && data != nullptr && length >= 0) {
+    if (mDescriptor != -1 && data != nullptr && length >= 0 && mBatchedSends && tSendBatchDepth > 0) {
+        hold(mBroadcast ? mBroadcastAddress : mPeerAddress, data, length);
+    } else if (mDescriptor != -1 && data != nullptr && length >= 0) {
         sockaddr_in to{};
         toSockaddr(mBroadcast ? mBroadcastAddress : mPeerAddress, &to);
         // MSG_NOSIGNAL: a vanished peer never raises SIGPIPE.
-        (void)::sendto(mDescriptor, data, static_cast<size_t>(length), MSG_NOSIGNAL,
-                       reinterpret_cast<const sockaddr*>(&to), sizeof(to));
+        if (::sendto(mDescriptor, data, static_cast<size_t>(length), MSG_NOSIGNAL,
+                     reinterpret_cast<const sockaddr*>(&to), sizeof(to)) < 0)
+            ++mSendFailures;
     }
     ++mNumSent;
     return true;
@@ -107,10 +210,17 @@ int UDPSocket::receiveFrom(unsigned char* buffer, int size) {
     return static_cast<int>(n);
 }
 
+// Room for one datagram's arrival time (SO_TIMESTAMPNS), as the system lays it out.
+union ArrivalControl {
+    char bytes[CMSG_SPACE(sizeof(timespec))];
+    cmsghdr align;
+};
+
 struct DatagramBatch::Headers {
     std::unique_ptr<mmsghdr[]> messages;
     std::unique_ptr<iovec[]> vectors;
     std::unique_ptr<sockaddr_in[]> names;
+    std::unique_ptr<ArrivalControl[]> controls;
 };
 
 DatagramBatch::DatagramBatch(int capacity, int size)
@@ -119,10 +229,12 @@ DatagramBatch::DatagramBatch(int capacity, int size)
       mBytes(new unsigned char[static_cast<size_t>(mCapacity) * static_cast<size_t>(mSize)]),
       mLengths(new int[static_cast<size_t>(mCapacity)]()),
       mSenders(new ISocket::Address[static_cast<size_t>(mCapacity)]),
+      mAges(new int64_t[static_cast<size_t>(mCapacity)]()),
       mHeaders(new Headers) {
     mHeaders->messages.reset(new mmsghdr[static_cast<size_t>(mCapacity)]());
     mHeaders->vectors.reset(new iovec[static_cast<size_t>(mCapacity)]());
     mHeaders->names.reset(new sockaddr_in[static_cast<size_t>(mCapacity)]());
+    mHeaders->controls.reset(new ArrivalControl[static_cast<size_t>(mCapacity)]());
     for (int i = 0; i < mCapacity; ++i) {
         mHeaders->vectors[i].iov_base = mBytes.get() + static_cast<size_t>(i) * mSize;
         mHeaders->vectors[i].iov_len = static_cast<size_t>(mSize);
@@ -131,10 +243,17 @@ DatagramBatch::DatagramBatch(int capacity, int size)
         m.msg_namelen = sizeof(sockaddr_in);
         m.msg_iov = &mHeaders->vectors[i];
         m.msg_iovlen = 1;
+        m.msg_control = mHeaders->controls[i].bytes;
+        m.msg_controllen = sizeof(ArrivalControl);
     }
 }
 
 DatagramBatch::~DatagramBatch() = default;
+
+bool UDPSocket::setArrivalTimes(bool on) {
+    const int value = on ? 1 : 0;
+    return mDescriptor != -1 && ::setsockopt(mDescriptor, SOL_SOCKET, SO_TIMESTAMPNS, &value, sizeof(value)) == 0;
+}
 
 int UDPSocket::receiveBatch(DatagramBatch& batch) {
     batch.mCount = 0;
@@ -143,10 +262,28 @@ int UDPSocket::receiveBatch(DatagramBatch& batch) {
     const sockaddr_in* names = batch.mHeaders->names.get();
     const int n = ::recvmmsg(mDescriptor, messages, static_cast<unsigned>(batch.mCapacity), MSG_DONTWAIT, nullptr);
     if (n <= 0) return 0;
+    timespec now{};
+    bool stamped = false;
     for (int i = 0; i < n; ++i) {
         msghdr& m = messages[i].msg_hdr;
         if (m.msg_namelen >= sizeof(sockaddr_in) && names[i].sin_family == AF_INET) fromSockaddr(names[i], &mPeerAddress);
-        m.msg_namelen = sizeof(sockaddr_in);  // the only field the next read needs set again
+        batch.mAges[i] = 0;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMPNS || c->cmsg_len < CMSG_LEN(sizeof(timespec)))
+                continue;
+            if (!stamped) {
+                clock_gettime(CLOCK_REALTIME, &now);  // the arrival times' clock
+                stamped = true;
+            }
+            timespec at;
+            std::memcpy(&at, CMSG_DATA(c), sizeof(at));
+            const int64_t age = (static_cast<int64_t>(now.tv_sec) - at.tv_sec) * 1000000000 + (now.tv_nsec - at.tv_nsec);
+            // A step of the wall clock between the arrival and now says nothing of the age.
+            batch.mAges[i] = age > 0 && age < kMaxArrivalAge ? age : 0;
+        }
+        // The only fields the next read needs set again.
+        m.msg_namelen = sizeof(sockaddr_in);
+        m.msg_controllen = sizeof(ArrivalControl);
         batch.mLengths[i] = static_cast<int>(messages[i].msg_len);
         batch.mSenders[i] = mPeerAddress;
     }

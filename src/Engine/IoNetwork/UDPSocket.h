@@ -1,5 +1,6 @@
 #pragma once
 // The BSD-socket implementation of ISocket, the socket manager, and the bad-network simulator.
+#include <cstdint>
 #include <memory>
 
 #include "Engine/IoNetwork/ISocket.h"
@@ -21,6 +22,9 @@ public:
     const unsigned char* data(int i) const { return mBytes.get() + static_cast<size_t>(i) * mSize; }
     int length(int i) const { return mLengths[i]; }
     const ISocket::Address& sender(int i) const { return mSenders[i]; }
+    // How long (nanoseconds) the datagram had waited when it was read, on a socket that takes the
+    // arrival times (UDPSocket::setArrivalTimes); 0 otherwise.
+    int64_t age(int i) const { return mAges[i]; }
     void clear() { mCount = 0; }
 
 private:
@@ -30,7 +34,21 @@ private:
     std::unique_ptr<unsigned char[]> mBytes;
     std::unique_ptr<int[]> mLengths;
     std::unique_ptr<ISocket::Address[]> mSenders;
+    std::unique_ptr<int64_t[]> mAges;
     std::unique_ptr<Headers> mHeaders;
+};
+
+// Opened around a stretch of work (the server's frame, one pass over its socket): what the
+// sockets that batch their sends (UDPSocket::setBatchedSends) send meanwhile on this thread is
+// held, and each such socket's datagrams leave together when the outermost batch on the thread
+// closes, in the order they were sent (sooner when a socket holds as many as one system call
+// takes). Nothing is held while no batch is open.
+class SendBatch {
+public:
+    SendBatch();
+    ~SendBatch();
+    SendBatch(const SendBatch&) = delete;
+    SendBatch& operator=(const SendBatch&) = delete;
 };
 
 class UDPSocket : public ISocket {
@@ -47,6 +65,8 @@ public:
     // An empty datagram is there with length 0. The peer address becomes the last sender's, as
     // after receiveFrom.
     int receiveBatch(DatagramBatch& batch);
+    // Whether the system notes each datagram's arrival time, which receiveBatch gives as its age.
+    bool setArrivalTimes(bool on);
     bool setBroadcast(unsigned short port) override;
     void setPeerAddress(const Address& address) override;
     const Address& getPeerAddress() const override;
@@ -67,6 +87,16 @@ public:
     // create(false) and then the peer address; always non-blocking.
     bool connect(const Address& peer, bool blocking);
     unsigned int getNumSent() const { return mNumSent; }
+    // Whether what this socket sends while a SendBatch is open waits for the batch's end, to go
+    // out in as few system calls as the system allows. A socket that batches is used and closed
+    // on one thread; closing it sends what it holds.
+    void setBatchedSends(bool on);
+    // Sends what the socket holds, in order. A datagram the system refuses is dropped, as a
+    // single send's would be, and counted; the ones after it still go.
+    void flushSends();
+    unsigned int getSendFailures() const { return mSendFailures; }
+    // Datagrams held now.
+    int heldSends() const;
     float getPacketDropRatio() const;
     void setPacketDropRatio(float ratio);
     bool getNonLocalInterfaceList(std::vector<Address>& out);
@@ -82,6 +112,9 @@ public:
     static bool getUseTosLowDelay();
 
 private:
+    struct HeldSends;  // the datagrams held for one system call
+    void hold(const Address& to, const unsigned char* data, int length);
+
     int mDescriptor = -1;
     Address mBroadcastAddress;
     bool mBroadcast = false;
@@ -89,6 +122,9 @@ private:
     bool mBlocking = false;
     float mPassPercentage = 100.0f;
     unsigned int mNumSent = 0;
+    bool mBatchedSends = false;
+    unsigned int mSendFailures = 0;
+    std::unique_ptr<HeldSends> mHeld;
 };
 
 class SocketManager : public ISocketManager {

@@ -22,6 +22,9 @@ namespace {
 bool gOutputDebugInfo = false;
 // Datagrams read by one system call.
 constexpr int kServerBatchSize = 16;
+// How long what arrives after a read gathers on a clock that passes by itself before the socket
+// is read again: one wake for what a few milliseconds bring instead of one for every datagram.
+constexpr double kGatherSeconds = 0.004;
 // Whether the transport time `now` has reached `due` (both wrap with the 32-bit time).
 bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 }
@@ -79,6 +82,10 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     mBatchSocket = dynamic_cast<UDPSocket*>(mUdpSocket);
     if (mBatchSocket != nullptr) mBatch.reset(new (std::nothrow) vosk::network::DatagramBatch(kServerBatchSize, kMaxPacketSize));
     if (!mBatch) mBatchSocket = nullptr;
+    // What a pass or the game's frame sends goes out at its end, in one system call.
+    if (mBatchSocket != nullptr) mBatchSocket->setBatchedSends(true);
+    // A datagram read a moment after it came keeps the time it came (see tick).
+    if (mBatchSocket != nullptr) mBatchSocket->setArrivalTimes(true);
     mWaitSockets.assign(1, mUdpSocket);
     mCheckConnectionsNow = true;
     mReceiveCursor = 0;
@@ -167,6 +174,7 @@ PResult NetServer::receive(int& id, unsigned char* buffer, uint32_t& length) {
 
 PResult NetServer::update(int& id) {
     if (!mInitialised) return PRNoPacket;
+    vosk::network::SendBatch answers;
     updateConnections(id);
     receiveLoop(id);
     return PRNoPacket;
@@ -543,7 +551,8 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
     }
     if (length <= 6 || length > kMaxPacketSize) return;
     mActiveSocket->setPeerAddress(from);
-    uint32_t receiveTime = getTime();
+    // When it came: a peer is heard and a round trip ends then, however soon it was read.
+    const uint32_t receiveTime = getTime() - mArrivalAge;
     uint8_t kind = packetKind(p);
     if (kind == KindServerInfoRequest) {
         if (!allowInfoReply(from)) return;
@@ -570,13 +579,13 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         if (length == kConnectAcceptAckSize && c->mConnectionState == ConnPending) {
             c->mConnectionState = ConnConnected;
             c->setConnectionId(connectionId);
-            c->mLastHeard = getTime();
+            c->mLastHeard = receiveTime;
             c->storeEvent(PRNewConnection);
         }
         return;
     }
     if (c->mConnectionState == ConnPending) {
-        c->mLastHeard = getTime();
+        c->mLastHeard = receiveTime;
         sendAccept(*c, connectionId);
         return;
     }
@@ -596,7 +605,7 @@ void NetServer::processDatagram(const unsigned char* p, uint32_t length, const I
         }
         case KindPingResponse: {
             if (length != kPingResponseSize) return;
-            if (!c->takePingResponse(p, getTime())) c->storeEvent(PRDisconnect);
+            if (!c->takePingResponse(p, receiveTime)) c->storeEvent(PRDisconnect);
             return;
         }
         case KindData: {
@@ -620,11 +629,15 @@ int NetServer::readBatch() {
 }
 
 void NetServer::processBatch(int& id) {
+    // Only where the clock passes by itself has the time since the arrival passed on it too.
+    const bool aged = mClock.clock().passesByItself();
     for (int i = 0; i < mBatch->count(); ++i) {
         const int length = mBatch->length(i);
+        mArrivalAge = aged ? static_cast<uint32_t>(mBatch->age(i) / 1000000) : 0;
         // An empty datagram is no datagram, as a read of none.
         if (length > 0) processDatagram(mBatch->data(i), static_cast<uint32_t>(length), mBatch->sender(i), id);
     }
+    mArrivalAge = 0;
 }
 
 PResult NetServer::receiveLoop(int& id) {
@@ -710,21 +723,46 @@ PResult NetServer::updateConnections(int& id) {
     return PROk;
 }
 
+bool NetServer::gathers() const { return mBatchSocket != nullptr && mClock.clock().passesByItself(); }
+
+void NetServer::readAndGather(int& id) {
+    const uint32_t before = mDatagramsReceived;
+    receiveLoop(id);
+    mGatherEnd = gathers() && mDatagramsReceived != before ? mClock.clock().seconds() + kGatherSeconds : 0.0;
+}
+
 void NetServer::tick(float seconds) {
     const bool wait = seconds > 0.00000001f && mUdpSocket != nullptr && vosk::zarn::io::socketManager != nullptr;
     int id = -1;
     if (!wait || mBatchSocket == nullptr) {
         if (wait) vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds);
+        // The pass's answers (pings, accepts) leave together at its end.
+        vosk::network::SendBatch answers;
         updateConnections(id);
-        receiveLoop(id);
+        if (mBatchSocket != nullptr) readAndGather(id);
+        else receiveLoop(id);
+        return;
+    }
+    const vosk::zarn::Clock& clock = mClock.clock();
+    const double start = clock.seconds();
+    if (gathers() && start < mGatherEnd) {
+        // What comes in the moments after a read is read together at their end (or when the
+        // caller's wait ends first); a signal ends the wait as a datagram would. Pings and
+        // time-outs that fell due meanwhile are seen to then, as at any wake.
+        const double left = std::min<double>(seconds, mGatherEnd - start);
+        if (left > 0.0) vosk::zarn::io::socketManager->sleep(mNoSockets, static_cast<float>(left));
+        vosk::network::SendBatch answers;
+        updateConnections(id);
+        if (clock.seconds() >= mGatherEnd) readAndGather(id);
         return;
     }
     // A datagram already waiting ends the wait at once, so the socket is not read before it: the
     // wakes of a frame come just after the previous read, and such a read would find nothing. A
     // wait that ends without a datagram (or a signal) leaves nothing to read.
     const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
+    vosk::network::SendBatch answers;
     updateConnections(id);
-    if (readable) receiveLoop(id);
+    if (readable) readAndGather(id);
 }
 
 void _serverSingleThreadedTick(NetServer* server, float seconds) {

@@ -132,6 +132,11 @@ private:
     // datagrams that was; processBatch hands them to processDatagram.
     int readBatch();
     void processBatch(int& id);
+    // Whether reads gather what comes after them (a batch socket on a clock that passes by itself).
+    bool gathers() const;
+    // The receive loop; when it read something and reads gather, what comes next gathers until
+    // kGatherSeconds from now.
+    void readAndGather(int& id);
     // The per-connection pass of updateConnections: pings and time-outs that are due; returns
     // the earliest time one of them is due again.
     uint32_t checkConnections(uint32_t now, int& id);
@@ -158,9 +163,14 @@ private:
     std::unique_ptr<vosk::network::DatagramBatch> mBatch;
     vosk::network::UDPSocket* mBatchSocket = nullptr;
     std::vector<vosk::network::ISocket*> mWaitSockets;
+    std::vector<vosk::network::ISocket*> mNoSockets;  // a wait that only sleeps
     // The connections' next ping or time-out; the pass also runs at once after a change that can
     // bring one nearer (a new or re-opened connection, a new time-out).
     uint32_t mNextConnectionCheck = 0;
+    // The clock's time (seconds) until which datagrams gather before the socket is read again.
+    double mGatherEnd = 0.0;
+    // Milliseconds the datagram being handled waited on the socket before it was read.
+    uint32_t mArrivalAge = 0;
     bool mCheckConnectionsNow = true;
     uint32_t mPort = 14567;
     vosk::network::ISocket* mActiveSocket = nullptr;

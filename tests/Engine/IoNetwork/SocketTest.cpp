@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <sys/time.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -223,6 +224,140 @@ TEST(UDPSocket, BatchReadsTakeTheWaitingDatagramsInOrder) {
     EXPECT_EQ(server->receiveBatch(batch), 0);
     EXPECT_EQ(batch.count(), 0);
     EXPECT_EQ(server->getPeerAddress().port(), otherPort);
+}
+
+namespace {
+
+// What a socket has waiting, read without waiting: each datagram's first byte.
+std::vector<int> waitingNumbers(ISocket* socket) {
+    std::vector<int> numbers;
+    unsigned char buffer[64];
+    for (int n; (n = socket->receive(buffer, sizeof(buffer))) > 0;) numbers.push_back(buffer[0]);
+    return numbers;
+}
+
+}  // namespace
+
+// A socket that batches its sends holds what it sends while a batch is open and sends it when the
+// outermost batch closes (or when it holds as much as one system call takes), in the order sent,
+// each datagram to its own peer; one that does not batch, or no open batch, sends at once. A
+// datagram the system refuses in the middle is counted and the rest still go; closing a socket
+// sends what it holds.
+TEST(UDPSocket, BatchedSendsLeaveWhenTheBatchClosesInTheOrderSent) {
+    SocketManager manager;
+    std::unique_ptr<ISocket> a(manager.listen("127.0.0.1:0", false)), b(manager.listen("127.0.0.1:0", false));
+    ASSERT_TRUE(a && b);
+    const Address toA = Address::ipv4Address(kLoopback, dynamic_cast<UDPSocket*>(a.get())->getLocalPort());
+    const Address toB = Address::ipv4Address(kLoopback, dynamic_cast<UDPSocket*>(b.get())->getLocalPort());
+    const Address nowhere = Address::ipv4Address(kLoopback, 0);  // the system refuses port 0
+    auto sender = std::make_unique<UDPSocket>();
+    ASSERT_TRUE(sender->create(false));
+    auto send = [&](UDPSocket& socket, const Address& to, int number) {
+        const unsigned char bytes[3] = {static_cast<unsigned char>(number), 1, 2};
+        socket.setPeerAddress(to);
+        ASSERT_TRUE(socket.send(bytes, 3));
+    };
+
+    // Not batching: at once, batch or not.
+    {
+        vosk::network::SendBatch batch;
+        send(*sender, toA, 1);
+        EXPECT_EQ(waitingNumbers(a.get()), std::vector<int>{1});
+    }
+    sender->setBatchedSends(true);
+    send(*sender, toA, 2);  // no batch open
+    EXPECT_EQ(waitingNumbers(a.get()), std::vector<int>{2});
+
+    struct Case {
+        const char* name;
+        int count;      // datagrams, numbered from 0, to A and B in turn
+        int refused;    // the one sent to port 0 instead (-1: none)
+        bool nested;    // sent within a second batch inside the first
+        bool held;      // nothing arrives until the batch closes
+    };
+    const Case cases[] = {
+        {"a few to two peers", 6, -1, false, true},
+        {"nested batches", 5, -1, true, true},
+        {"one refused in the middle", 7, 3, false, true},
+        {"more than one system call takes", 300, -1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const unsigned before = sender->getSendFailures();
+        std::vector<int> expectA, expectB;
+        {
+            vosk::network::SendBatch batch;
+            std::unique_ptr<vosk::network::SendBatch> inner(c.nested ? new vosk::network::SendBatch : nullptr);
+            for (int i = 0; i < c.count; ++i) {
+                const bool first = i % 2 == 0;
+                send(*sender, i == c.refused ? nowhere : first ? toA : toB, i % 256);
+                if (i != c.refused) (first ? expectA : expectB).push_back(i % 256);
+            }
+            inner.reset();
+            if (c.held) {
+                EXPECT_EQ(sender->heldSends(), c.count);
+                EXPECT_TRUE(waitingNumbers(a.get()).empty());
+                EXPECT_TRUE(waitingNumbers(b.get()).empty());
+            }
+        }
+        EXPECT_EQ(sender->heldSends(), 0);
+        EXPECT_EQ(waitingNumbers(a.get()), expectA);
+        EXPECT_EQ(waitingNumbers(b.get()), expectB);
+        EXPECT_EQ(sender->getSendFailures() - before, c.refused >= 0 ? 1u : 0u);
+    }
+
+    // Closed while it holds datagrams: they go first.
+    {
+        vosk::network::SendBatch batch;
+        send(*sender, toB, 7);
+        send(*sender, toA, 8);
+        sender.reset();
+        EXPECT_EQ(waitingNumbers(b.get()), std::vector<int>{7});
+        EXPECT_EQ(waitingNumbers(a.get()), std::vector<int>{8});
+    }
+}
+
+// A socket that takes arrival times gives each datagram of a batch read the time it waited: no
+// less than the time between its send and the read, no more than the time since just before the
+// send; without them, no age. (The system starts noting arrival times for the machine a moment
+// after the first socket asks; until then a datagram is stamped when it is read.)
+TEST(UDPSocket, BatchReadsGiveHowLongEachDatagramWaited) {
+    auto realNow = [] {
+        timespec t{};
+        clock_gettime(CLOCK_REALTIME, &t);
+        return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    for (const bool stamped : {false, true}) {
+        SCOPED_TRACE(stamped);
+        LoopbackPair pair;
+        ASSERT_TRUE(pair.server && pair.client);
+        auto* server = dynamic_cast<UDPSocket*>(pair.server.get());
+        ASSERT_TRUE(server->setArrivalTimes(stamped));
+        vosk::network::DatagramBatch batch(4, 16);
+        const unsigned char bytes[4] = {1, 2, 3, 4};
+        int64_t beforeSend = 0, afterSend = 0, beforeRead = 0, afterRead = 0;
+        for (int attempt = 0; attempt < 10000; ++attempt) {
+            beforeSend = realNow();
+            ASSERT_TRUE(pair.client->send(bytes, 4));
+            afterSend = realNow();
+            ASSERT_TRUE(pair.client->send(bytes, 4));
+            std::vector<ISocket*> sockets{server};
+            ASSERT_EQ(pair.manager.sleep(sockets, 5.0f), 1);
+            beforeRead = realNow();
+            ASSERT_EQ(server->receiveBatch(batch), 2);
+            afterRead = realNow();
+            if (!stamped || batch.age(0) >= beforeRead - afterSend) break;
+        }
+        if (!stamped) {
+            EXPECT_EQ(batch.age(0), 0);
+            EXPECT_EQ(batch.age(1), 0);
+            continue;
+        }
+        EXPECT_GE(batch.age(0), beforeRead - afterSend);
+        EXPECT_LE(batch.age(0), afterRead - beforeSend);
+        EXPECT_LE(batch.age(1), batch.age(0));
+        EXPECT_GT(batch.age(1), 0);
+    }
 }
 
 // A game port is held by one program only: a second bind of the same port fails and says where

@@ -857,3 +857,72 @@ TEST(NetClient, OnePassTakesEveryWaitingBlock) {
     EXPECT_EQ(pass(), std::vector<int>{});
     client->release();
 }
+
+namespace {
+
+// The production clock, which the test can move ahead (so that a ping falls due at once).
+class SkippingClock final : public vosk::zarn::Clock {
+public:
+    int64_t nanoseconds() const override { return vosk::zarn::monotonicClock().nanoseconds() + mSkip; }
+    void pass(double seconds) const override { vosk::zarn::monotonicClock().pass(seconds); }
+    bool passesByItself() const override { return true; }
+    void skip(double seconds) { mSkip += static_cast<int64_t>(seconds * 1e9); }
+
+private:
+    int64_t mSkip = 0;
+};
+
+}  // namespace
+
+// On a clock that passes by itself, what comes in the moments after a read gathers and is read
+// together at their end, within the wait that comes then; each datagram keeps the time it came,
+// so a round trip that ends while datagrams gather is not lengthened by the gathering.
+TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
+    Fixture fixture;
+    SkippingClock clock;
+    ServerRef server;
+    server->setClock(clock);
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    RawPeer peer(server->getLocalPort());
+    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
+    buildConnectRequest(request, 0, "", "");
+    buildConnectAcceptAck(ack, 0);
+    peer.send(request, kConnectRequestSize);
+    ASSERT_EQ(peer.expect(server.server, KindConnectAccept).size(), kConnectAcceptSize);
+    peer.send(ack, kConnectAcceptAckSize);
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
+        _serverSingleThreadedTick(server.server, 0.005f);
+    ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+
+    // The peer's ping ends the wait; the server's own ping, due now, goes out in the same pass.
+    clock.skip(NetServer::kPingInterval / 1000.0 + 0.5);
+    const std::vector<unsigned char> ping = peerPing(0);
+    peer.send(ping.data(), kPingRequestSize);
+    const auto beforePass = SteadyClock::now();
+    _serverSingleThreadedTick(server.server, 1.0f);
+    std::vector<unsigned char> theirs;
+    unsigned char buffer[2048];
+    for (int n; (n = peer.socket.receive(buffer, sizeof(buffer))) > 0;)
+        if (n == static_cast<int>(kPingRequestSize) && packetKind(buffer) == KindPingRequest) theirs.assign(buffer, buffer + n);
+    ASSERT_EQ(theirs.size(), kPingRequestSize);
+
+    // The answer comes at once; it is read at the end of the gathering, in the next wait.
+    std::vector<unsigned char> answer(kPingResponseSize, 0);
+    PacketHeader h;
+    h.sourceId = 0;
+    h.kind = KindPingResponse;
+    h.write(answer.data());
+    putU32(answer.data() + 8, getU32(theirs.data() + 8));
+    const uint32_t received = server->getDatagramsReceived();
+    peer.send(answer.data(), kPingResponseSize);
+    const auto answered = SteadyClock::now();
+    _serverSingleThreadedTick(server.server, 1.0f);
+    EXPECT_EQ(server->getDatagramsReceived(), received + 1);
+    int ms = -1;
+    ASSERT_TRUE(server->getPing(0, ms));
+    // The round trip lies within the time from before the server's pass to the answer's send.
+    const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(answered - beforePass).count() + 1;
+    EXPECT_LE(ms, bound);
+    EXPECT_GE(ms, 0);
+}
