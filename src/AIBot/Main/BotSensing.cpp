@@ -20,6 +20,7 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Frustum.h"
@@ -58,7 +59,7 @@ float distanceSqr(const zarn::Pos3& a, const zarn::Pos3& b) {
 }
 
 const AIObjectUnit* unitOf(const AIObject* object) {
-    return object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+    return object != nullptr ? cachedCast<const AIObjectUnit>(object->getPlugIn(AOKUnit)) : nullptr;
 }
 
 // The candidates of a sweep: objects of other sides (and neutral units) nearer than the view

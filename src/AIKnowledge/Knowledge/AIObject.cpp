@@ -6,6 +6,7 @@
 
 #include "AI/IAISettings.h"
 #include "AI/IAITimer.h"
+#include "AIUtils/CachedCast.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
@@ -44,19 +45,19 @@ zarn::world::IPlayerControlObject* playerControlObjectOf(zarn::world::IObject* o
 }
 
 AIObject* aiObjectOf(zarn::world::IObject* object) {
-    return object != nullptr ? dynamic_cast<AIObject*>(object->getAIObject()) : nullptr;
+    return object != nullptr ? cachedCast<AIObject>(object->getAIObject()) : nullptr;
 }
 
 const AIObjectUnit* unitOf(const Information* information) {
     AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
-    return object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+    return object != nullptr ? cachedCast<const AIObjectUnit>(object->getPlugIn(AOKUnit)) : nullptr;
 }
 
 uint32_t handleFor(AIObject* object, int side) { return object != nullptr ? object->getInformation(side) : kNoInformation; }
 
 template <class T>
 const T* sourceAs(const std::shared_ptr<AITemplatePlugIn>& source) {
-    return dynamic_cast<const T*>(source.get());
+    return cachedCast<const T>(source.get());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -179,7 +180,7 @@ int AIObject::getSoldierPose() const {
     zarn::world::IObjectTemplate* objectTemplate = mObject != nullptr ? mObject->getTemplate() : nullptr;
     if (objectTemplate == nullptr || objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) == nullptr)
         return 0;
-    const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(mObject);
+    const auto* soldier = cachedCast<const zarn::world::SoldierFace>(mObject);
     if (soldier == nullptr) return 0;
     const int pose = soldier->getPose();
     return pose >= 0 && pose <= 2 ? pose + 1 : 0;

@@ -5,6 +5,7 @@
 
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -23,7 +24,7 @@ void BAPDebugger::addDebugStatement(DebugLevel level, BAPStatement* statement, D
 void BAPDebugger::debug(DebugLevel level, BotScript* script, DebugPlace place, int botId) {
     Registrations* map = registrations(place);
     if (map == nullptr) return;
-    auto* statement = dynamic_cast<BAPStatement*>(script);
+    auto* statement = cachedCast<BAPStatement>(script);
     auto found = statement != nullptr ? map->find(statement) : map->end();
     if (found == map->end()) return;
     if (found->second.second != -1 && found->second.second != botId) return;

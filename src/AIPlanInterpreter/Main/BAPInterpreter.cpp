@@ -8,6 +8,7 @@
 #include "AIPlanInterpreter/Main/BAPDebugger.h"
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -77,7 +78,7 @@ bool BAPInterpreter::activateEntry(BAPStatementType type, BotLodLevel level) {
 
 bool BAPInterpreter::execute(BotScript* script, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kInterpreterPath, 115);
-    auto* statement = dynamic_cast<BAPStatement*>(script);
+    auto* statement = cachedCast<BAPStatement>(script);
     if (statement == nullptr || bot == nullptr) {
         success = false;
         finished = true;

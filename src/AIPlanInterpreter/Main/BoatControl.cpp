@@ -13,6 +13,7 @@
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 
@@ -32,7 +33,7 @@ float rowDot(const zarn::Mat4& m, int row, const zarn::Vec3& v) {
 
 const AIObjectMobile* mobileObjectOf(Information& info) {
     AIObject* object = info.getAIObject();
-    return object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile)) : nullptr;
+    return object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile)) : nullptr;
 }
 
 // The level class of the water at the position: its path-finding level above the vehicle's lowest

@@ -13,6 +13,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -271,7 +272,7 @@ bool CommonControls::actionStatusDecision(Bot* bot, Information* info, Vec2& w, 
     const float speed = mobile->getSpeedMagnitude() * motionSign;
     const Vec2 motion = motionSign != 0.0f ? times(f, motionSign) : f;
     const AIObject* object = info->getAIObject();
-    const auto* mobileObject = object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile))
+    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
                                                  : nullptr;
     k.turnRadius = mobileObject != nullptr ? mobileObject->getTurnRadius() : 0.0f;
     k.radius = physical->getRadius();

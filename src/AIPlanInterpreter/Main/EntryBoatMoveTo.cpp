@@ -5,6 +5,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/BoatControl.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 
@@ -43,7 +44,7 @@ void boatFollowsPoint(BAPAMoveTo& move, Bot* bot, Information& info, bool endsOn
 
 bool EntryBoatMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kBoatMoveToPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
+    auto* move = cachedCast<BAPAMoveTo>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     if (boatRecordOf(bot, success, finished) == nullptr) return true;

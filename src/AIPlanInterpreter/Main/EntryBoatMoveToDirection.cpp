@@ -12,6 +12,7 @@
 #include "AIPlanInterpreter/Main/BoatControl.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 
@@ -55,7 +56,7 @@ float boatTangentHeading(const Vec2& p, const Vec2& f, const Vec2& a, const Vec2
 
 bool EntryBoatMoveToDirection::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kBoatDirectionPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveToDirection*>(statement);
+    auto* move = cachedCast<BAPAMoveToDirection>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     Information* info = vehicleInformationOf(bot);
@@ -73,7 +74,7 @@ bool EntryBoatMoveToDirection::execute(BotScript* statement, Bot* bot, bool& suc
     const zarn::Vec3 forward(frame[8], frame[9], frame[10]);
     const float v = mobile->getSpeedMagnitude() * signOf(forward.dot(mobile->getSpeed()));
     AIObject* object = info->getAIObject();
-    const auto* mobileObject = object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile))
+    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
                                                  : nullptr;
     const float radius = mobileObject != nullptr ? mobileObject->getTurnRadius() : 0.0f;
     const float topSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;

@@ -4,6 +4,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/EntryBoatMoveTo.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -14,7 +15,7 @@ constexpr const char* kBoatObjectPath = "AIPlanInterpreter/EntryBoatMoveToObject
 
 bool EntryBoatMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kBoatObjectPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
+    auto* move = cachedCast<BAPAMoveToObject>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     if (boatRecordOf(bot, success, finished) == nullptr) return true;

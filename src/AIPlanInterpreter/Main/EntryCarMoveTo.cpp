@@ -8,6 +8,7 @@
 #include "AIPlanInterpreter/Main/CommonControls.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 
 namespace vosk::qv::ai {
 
@@ -19,7 +20,7 @@ bool driveCarTowards(Bot* bot, Information& info, BAPAMoveTo& move, zarn::Vec2 d
     float throttle = 0.0f, angle = 0.0f, motion = 0.0f;
     if (!CommonControls::actionStatusDecision(bot, &info, direction, &move, throttle, angle, motion)) return false;
     AIObject* object = info.getAIObject();
-    const auto* mobileObject = object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile))
+    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
                                                  : nullptr;
     const float topSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;
     return CarControl::controlTowardsDirection(&info, control, mobile, physical, bot->getPlayerInput(), direction,
@@ -27,7 +28,7 @@ bool driveCarTowards(Bot* bot, Information& info, BAPAMoveTo& move, zarn::Vec2 d
 }
 
 bool EntryCarMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
+    auto* move = cachedCast<BAPAMoveTo>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     Information* info = vehicleInformationOf(bot);

@@ -7,6 +7,7 @@
 #include "AIPlanInterpreter/Main/EntryCarMoveTo.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 
 namespace vosk::qv::ai {
 
@@ -15,7 +16,7 @@ constexpr const char* kCarObjectPath = "AIPlanInterpreter/EntryCarMoveToObject";
 }  // namespace
 
 bool EntryCarMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
-    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
+    auto* move = cachedCast<BAPAMoveToObject>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     Information* info = vehicleInformationOf(bot);

@@ -4,6 +4,7 @@
 #include "AIBotActionPlan/BAPAMoveTo.h"
 #include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 
@@ -15,7 +16,7 @@ constexpr const char* kMoveToPath = "AIPlanInterpreter/EntryInfanteryMoveTo";
 
 bool EntryInfanteryMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kMoveToPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
+    auto* move = cachedCast<BAPAMoveTo>(statement);
     if (move == nullptr || bot == nullptr) {
         success = false;
         finished = true;

@@ -13,6 +13,7 @@
 #include "AIPlanInterpreter/ControlMath.h"
 #include "AIPlanInterpreter/Main/InfanteryControl.h"
 #include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 
@@ -32,7 +33,7 @@ float planeLength(const zarn::Vec2& a) { return std::sqrt(cm::dot(a, a)); }
 
 bool EntryInfanteryMoveToDirection::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kMoveToDirectionPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveToDirection*>(statement);
+    auto* move = cachedCast<BAPAMoveToDirection>(statement);
     if (move == nullptr || bot == nullptr) {
         success = false;
         finished = true;

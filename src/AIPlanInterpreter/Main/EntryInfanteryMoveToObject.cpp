@@ -4,6 +4,7 @@
 #include "AIBotActionPlan/BAPAMoveToObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -14,7 +15,7 @@ constexpr const char* kMoveToObjectPath = "AIPlanInterpreter/EntryInfanteryMoveT
 
 bool EntryInfanteryMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kMoveToObjectPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
+    auto* move = cachedCast<BAPAMoveToObject>(statement);
     if (move == nullptr || bot == nullptr) {
         success = false;
         finished = true;

@@ -4,6 +4,7 @@
 #include "AIBotActionPlan/BAPAResetControls.h"
 #include "AIBotActionPlan/BotInput.h"
 #include "AIPlanInterpreter/Main/InfanteryControl.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 
@@ -11,7 +12,7 @@ namespace vosk::qv::ai {
 
 bool EntryInfanteryResetControls::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed("AIPlanInterpreter/EntryInfanteryResetControls", __LINE__);
-    auto* reset = dynamic_cast<BAPAResetControls*>(statement);
+    auto* reset = cachedCast<BAPAResetControls>(statement);
     zarn::io::PlayerInput* input = bot != nullptr ? bot->getPlayerInput() : nullptr;
     if (reset != nullptr && input != nullptr) {
         if (reset->hasSingleInput()) {

@@ -21,6 +21,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Random.h"
@@ -118,7 +119,7 @@ void simulateShot(Bot* bot, const BAPIWFire& fire, Information* vehicle, Informa
 }  // namespace
 
 bool EntryInfoWrapper::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
-    auto* wrapper = dynamic_cast<BAPInfoWrapper*>(statement);
+    auto* wrapper = cachedCast<BAPInfoWrapper>(statement);
     PlanInterpreter* interpreter = bot != nullptr ? bot->getPlanInterpreter() : nullptr;
     if (wrapper == nullptr || interpreter == nullptr) {
         success = false;

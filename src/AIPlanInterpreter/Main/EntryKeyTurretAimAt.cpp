@@ -14,6 +14,7 @@
 #include "AIPlanInterpreter/Main/GroundDriving.h"
 #include "AIPlanInterpreter/Main/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
@@ -35,7 +36,7 @@ float offSquare(const zarn::Vec3& axis, const zarn::Vec3& direction) {
 bool EntryKeyTurretAimAt::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     constexpr float kPi = 3.1415927f;
     checkpointPassed(kKeyAimPath, __LINE__);
-    auto* aim = dynamic_cast<BAPAAimAt*>(statement);
+    auto* aim = cachedCast<BAPAAimAt>(statement);
     if (aim == nullptr || bot == nullptr) {
         success = false;
         finished = true;

@@ -9,6 +9,7 @@
 #include "AIPlanInterpreter/Main/MouseControl.h"
 #include "AIPlanInterpreter/Main/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -20,7 +21,7 @@ constexpr const char* kMouseAimPath = "AIPlanInterpreter/EntryMouseTurretAimAt";
 bool EntryMouseTurretAimAt::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     constexpr float kPi = 3.1415927f;
     checkpointPassed(kMouseAimPath, __LINE__);
-    auto* aim = dynamic_cast<BAPAAimAt*>(statement);
+    auto* aim = cachedCast<BAPAAimAt>(statement);
     if (aim == nullptr || bot == nullptr) {
         success = false;
         finished = true;

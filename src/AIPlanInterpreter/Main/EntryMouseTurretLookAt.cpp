@@ -7,6 +7,7 @@
 #include "AIPlanInterpreter/Main/MouseControl.h"
 #include "AIPlanInterpreter/Main/TurretEntryOpening.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 
@@ -15,7 +16,7 @@ namespace vosk::qv::ai {
 bool EntryMouseTurretLookAt::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     constexpr float kPi = 3.1415927f;
     checkpointPassed("AIPlanInterpreter/EntryMouseTurretLookAt", __LINE__);
-    auto* look = dynamic_cast<BAPALook*>(statement);
+    auto* look = cachedCast<BAPALook>(statement);
     if (look == nullptr || bot == nullptr) {
         success = false;
         finished = true;

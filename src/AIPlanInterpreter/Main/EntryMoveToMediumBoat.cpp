@@ -13,6 +13,7 @@
 #include "AIPlanInterpreter/Main/MediumMoves.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/WorldObject/IObject.h"
 
@@ -65,7 +66,7 @@ bool EntryMoveToMediumBoat::execute(BotScript* statement, Bot* bot, bool& succes
     }
     if (move->usesPathfinding())
         if (const IAIPathfinding* pathfinding = IAIPathfinding::instance) {
-            const auto* mobile = dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile));
+            const auto* mobile = cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile));
             const int vehicle = mobile != nullptr ? mobile->getVehicleNumber() : 0;
             if (!pathfinding->isValidPosition(vehicle, zarn::Pos2(p.x, p.y)) &&
                 !pathfinding->isValidPosition(vehicle, zarn::Pos2(at.x, at.z)))

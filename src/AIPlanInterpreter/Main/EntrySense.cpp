@@ -4,13 +4,14 @@
 #include "AIBotActionPlan/BAPASense.h"
 #include "AIPlanInterpreter/Main/TriggerWeaponSkill.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
 
 bool EntrySense::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed("AIPlanInterpreter/EntrySense", __LINE__);
-    auto* sense = dynamic_cast<BAPASense*>(statement);
+    auto* sense = cachedCast<BAPASense>(statement);
     if (sense == nullptr || bot == nullptr) {
         success = false;
         finished = true;

@@ -7,6 +7,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/InfanteryMoveSteps.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -17,7 +18,7 @@ constexpr const char* kSoldierPosePath = "AIPlanInterpreter/EntrySoldierPose";
 
 bool EntrySoldierPose::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kSoldierPosePath, __LINE__);
-    auto* pose = dynamic_cast<BAPASoldierPose*>(statement);
+    auto* pose = cachedCast<BAPASoldierPose>(statement);
     if (pose == nullptr || bot == nullptr) {
         reportAIAssertion(kSoldierPosePath, __LINE__, "static_cast<BAPStatement*>(script)->getId() == BAPSTSoldierPose",
                           "Wrong type of BAPStatement");

@@ -8,6 +8,7 @@
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIPlanInterpreter/Main/TankControl.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -26,7 +27,7 @@ bool driveTankTowards(Bot* bot, Information& info, BAPAMoveTo& move, zarn::Vec2 
               CommonControls::actionStatusDecision(bot, &info, direction, &move, throttle, angle, motion);
     if (!success) return false;
     AIObject* object = info.getAIObject();
-    const auto* mobileObject = object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile))
+    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
                                                  : nullptr;
     const float topSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;
     success = TankControl::controlTowardsDirection(&info, control, mobile, physical, bot->getPlayerInput(), direction,
@@ -43,7 +44,7 @@ void rememberTankMotion(Information& info, BAPAMoveTo& move) {
 
 bool EntryTankMoveTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kTankMoveToPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveTo*>(statement);
+    auto* move = cachedCast<BAPAMoveTo>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     Information* info = prepareTrackedVehicle(bot, kTankMoveToPath, __LINE__, success, finished);

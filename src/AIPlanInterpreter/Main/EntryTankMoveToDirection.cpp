@@ -11,6 +11,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
@@ -57,7 +58,7 @@ float plannedTankSpeed(float topSpeed, float headingError, float firstDistance, 
 
 bool EntryTankMoveToDirection::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kTankDirectionPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveToDirection*>(statement);
+    auto* move = cachedCast<BAPAMoveToDirection>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     Information* info = prepareTrackedVehicle(bot, kTankDirectionPath, __LINE__, success, finished);
@@ -75,7 +76,7 @@ bool EntryTankMoveToDirection::execute(BotScript* statement, Bot* bot, bool& suc
     const Vec2 n = normalised2d(Vec2(f.y, -f.x));
     const float v = mobile->getSpeedMagnitude() * signOf(facing.dot(mobile->getSpeed()));
     AIObject* object = info->getAIObject();
-    const auto* mobileObject = object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile))
+    const auto* mobileObject = object != nullptr ? cachedCast<const AIObjectMobile>(object->getPlugIn(AOKMobile))
                                                  : nullptr;
     const float topSpeed = mobileObject != nullptr ? mobileObject->getMaxSpeed() : 0.0f;
 

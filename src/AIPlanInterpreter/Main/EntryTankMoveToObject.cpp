@@ -5,6 +5,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/EntryTankMoveTo.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -15,7 +16,7 @@ constexpr const char* kTankObjectPath = "AIPlanInterpreter/EntryTankMoveToObject
 
 bool EntryTankMoveToObject::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kTankObjectPath, __LINE__);
-    auto* move = dynamic_cast<BAPAMoveToObject*>(statement);
+    auto* move = cachedCast<BAPAMoveToObject>(statement);
     if (const MoveStart start = startVehicleMove(move, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     // Without the parts driving needs the move fails before anything is switched on.

@@ -9,6 +9,7 @@
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIPlanInterpreter/Main/TankControl.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -22,7 +23,7 @@ constexpr const char* kTankTurnPath = "AIPlanInterpreter/EntryTankTurnTo";
 
 bool EntryTankTurnTo::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kTankTurnPath, __LINE__);
-    auto* turn = dynamic_cast<BAPATurn*>(statement);
+    auto* turn = cachedCast<BAPATurn>(statement);
     if (const MoveStart start = startVehicleMove(turn, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     Information* info = prepareTrackedVehicle(bot, kTankTurnPath, __LINE__, success, finished);

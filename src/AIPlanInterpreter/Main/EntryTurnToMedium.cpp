@@ -11,6 +11,7 @@
 #include "AIPlanInterpreter/Main/MediumMoves.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "AIUtils/PlaneTools.h"
 #include "Engine/WorldObject/IObject.h"
@@ -24,7 +25,7 @@ constexpr float kTurnStep = 0.003926991f;  // pi / 800
 
 bool EntryTurnToMedium::execute(BotScript* statement, Bot* bot, bool& success, bool& finished) {
     checkpointPassed(kTurnMediumPath, __LINE__);
-    auto* turn = dynamic_cast<BAPATurn*>(statement);
+    auto* turn = cachedCast<BAPATurn>(statement);
     if (const MoveStart start = startVehicleMove(turn, bot, success, finished); start != MoveStart::Go)
         return start == MoveStart::Done;
     Information* info = vehicleInformationOf(bot);

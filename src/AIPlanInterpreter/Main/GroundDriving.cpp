@@ -8,6 +8,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/PlayerInput.h"
@@ -35,7 +36,7 @@ zarn::Vec3 onGround(const zarn::Pos3& origin, const zarn::Vec2& v) { return zarn
 AIObjectControlInfo* controlValuesOf(IPIControlInfo* controlInfo) {
     Information* info = controlInfo != nullptr ? controlInfo->getInformation() : nullptr;
     AIObject* object = info != nullptr ? info->getAIObject() : nullptr;
-    return object != nullptr ? dynamic_cast<AIObjectControlInfo*>(object->getPlugIn(AOKControlInfo)) : nullptr;
+    return object != nullptr ? cachedCast<AIObjectControlInfo>(object->getPlugIn(AOKControlInfo)) : nullptr;
 }
 
 float groundBumpiness(const zarn::Vec2& from, const zarn::Vec2& direction) {

@@ -4,6 +4,7 @@
 // set on the ground (or, a boat, on the water) with a frame the entry builds: upright, or tilted
 // with the ground. A frame that is no finite number is never written.
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
+#include "AIUtils/CachedCast.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
@@ -38,7 +39,7 @@ void reportUnlessCapable(const AIObject& object, int kind, const char* path, int
 template <class Statement>
 AIObject* beginCarriedMove(BotScript* statement, Bot* bot, const char* path, bool mainBotOnly, Statement*& move,
                            zarn::world::IObject*& body, bool& success, bool& finished, bool& result) {
-    move = dynamic_cast<Statement*>(statement);
+    move = cachedCast<Statement>(statement);
     if (mainBotOnly) reportUnlessMainBot(bot, path, __LINE__);
     const MoveStart start = startVehicleMove(move, bot, success, finished);
     result = start != MoveStart::Refused;

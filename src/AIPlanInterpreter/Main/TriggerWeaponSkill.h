@@ -3,6 +3,7 @@
 // button, telling the bot's active weapon how well the bot aims.
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPCondition.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Io/PlayerInput.h"
 
@@ -29,7 +30,7 @@ template <class Trigger>
 Trigger* startTrigger(const char* path, int line, BotScript* statement, Bot* bot, zarn::io::PlayerInput*& input,
                       bool& success, bool& finished, bool& result) {
     checkpointPassed(path, line);
-    auto* trigger = dynamic_cast<Trigger*>(statement);
+    auto* trigger = cachedCast<Trigger>(statement);
     input = bot != nullptr ? bot->getPlayerInput() : nullptr;
     result = trigger != nullptr && input != nullptr;
     if (!result) {

@@ -11,6 +11,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -22,7 +23,7 @@ bool arrivedAt(BAPAMoveTo& move, float distance) {
 }
 
 bool resetVehicleControls(BotScript* statement, Bot* bot, bool& success, bool& finished) {
-    auto* reset = dynamic_cast<BAPAResetControls*>(statement);
+    auto* reset = cachedCast<BAPAResetControls>(statement);
     zarn::io::PlayerInput* input = bot != nullptr ? bot->getPlayerInput() : nullptr;
     finished = true;
     if (reset == nullptr || input == nullptr) {
