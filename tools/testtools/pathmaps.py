@@ -77,14 +77,14 @@ def make_folder(path):
         os.makedirs(folder, exist_ok=True)
 
 
-def write_raw(path, spec):
+def write_raw(path, desc):
     make_folder(path)
-    logs = spec["logs"]
+    logs = desc["logs"]
     cells_x, cells_z = 2 ** logs[0], 2 ** logs[1]
-    specials = spec.get("specials", [0, 0xFFFFFFFF])
-    cells = spec.get("cells", [0] * (cells_x * cells_z))
+    specials = desc.get("specials", [0, 0xFFFFFFFF])
+    cells = desc.get("cells", [0] * (cells_x * cells_z))
     out = bytearray(struct.pack("<5i", *logs))
-    out += struct.pack("<I", spec.get("count", len(specials)))
+    out += struct.pack("<I", desc.get("count", len(specials)))
     for value in specials:
         out += struct.pack("<I", value)
     for entry in cells:
@@ -94,9 +94,9 @@ def write_raw(path, spec):
             out += struct.pack("<i", entry.get("index", -1))
             for word in cell_words(logs, entry):
                 out += struct.pack("<I", word)
-    for word in spec.get("append", []):
+    for word in desc.get("append", []):
         out += struct.pack("<I", word & 0xFFFFFFFF)
-    cut = spec.get("cut", 0)
+    cut = desc.get("cut", 0)
     if cut:
         out = out[:-cut]
     with open(path, "wb") as f:
@@ -163,13 +163,13 @@ def print_rows(rows, bits):
         print("".join("%0*x" % (width, value) for value in row))
 
 
-def write_8bit(path, width, height, spec):
+def write_8bit(path, width, height, desc):
     make_folder(path)
-    image = bytearray([spec.get("fill", 0) & 0xFF]) * (width * height)
-    for x, z, value in spec.get("pixels", []):
+    image = bytearray([desc.get("fill", 0) & 0xFF]) * (width * height)
+    for x, z, value in desc.get("pixels", []):
         image[x + z * width] = value & 0xFF
-    image += bytes(v & 0xFF for v in spec.get("append", []))
-    cut = spec.get("cut", 0)
+    image += bytes(v & 0xFF for v in desc.get("append", []))
+    cut = desc.get("cut", 0)
     if cut:
         image = image[:-cut]
     with open(path, "wb") as f:
@@ -205,8 +205,8 @@ def seeds(folder):
         "fault-bytes-after.raw": {"logs": LEVEL, "append": [0]},
         "fault-missing-records.raw": {"logs": LEVEL, "cells": [0] * 10},
     }
-    for name, spec in sorted(files.items()):
-        write_raw(os.path.join(folder, name), spec)
+    for name, desc in sorted(files.items()):
+        write_raw(os.path.join(folder, name), desc)
     write_8bit(os.path.join(folder, "image-level.8bit"), 512, 512, {"pixels": [[0, 0, 255], [511, 511, 255]]})
     write_8bit(os.path.join(folder, "fault-image-short.8bit"), 512, 512, {"cut": 1})
 
