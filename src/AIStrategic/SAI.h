@@ -155,12 +155,11 @@ public:
                 const bool own = first->getSide() == mSide;
                 float* strengths = own ? mFriendlyStrengths : mEnemyStrengths;
                 float* types = own ? mFriendlyTypes : mEnemyTypes;
-                int iterator = first->getFirstSecondaryObjectIterator();
-                for (Information* record = first; record != nullptr;) {
-                    addOccupiedUnit(*record, strengths, types);
-                    const uint32_t next = first->getSecondaryObject(iterator, mSide);
-                    record = iterator < 0 ? nullptr : informationOf(next);
-                }
+                addOccupiedUnit(*first, strengths, types);
+                forEachSecondaryRecord(*first, mSide, [&](Information& part) {
+                    addOccupiedUnit(part, strengths, types);
+                    return true;
+                });
             }
         }
         for (int i = 0; i < kStrengthTypes; ++i) {

@@ -61,14 +61,9 @@ public:
     bool includeInformation(Information* information) const override {
         if (!UnitPredicate::isUnit(information) || !information->isMobile()) return false;
         if (information->isOfType(ITNaval) || information->isOfType(ITSoldier)) return false;
-        if (isFree(*information)) return true;
-        int iterator = information->getFirstSecondaryObjectIterator();
-        for (;;) {
-            const uint32_t handle = information->getSecondaryObject(iterator, m_side);
-            Information* part = iterator < 0 ? nullptr : informationOf(handle);
-            if (part == nullptr) return false;
-            if (isFree(*part)) return true;
-        }
+        bool free = isFree(*information);
+        if (!free) forEachSecondaryRecord(*information, m_side, [&](const Information& part) { return !(free = isFree(part)); });
+        return free;
     }
 
     int m_side;

@@ -298,13 +298,10 @@ inline void AIStrategicArea::update(int side, SAIMap* /*map*/, ISAI* sai, bool& 
         Information* primary = informationOf(handle);
         if (primary == nullptr) continue;
         visit(*primary, true, side, sai, sums);
-        int iterator = primary->getFirstSecondaryObjectIterator();
-        for (;;) {
-            const uint32_t next = primary->getSecondaryObject(iterator, side);
-            Information* part = iterator < 0 ? nullptr : informationOf(next);
-            if (part == nullptr) break;
-            visit(*part, false, side, sai, sums);
-        }
+        forEachSecondaryRecord(*primary, side, [&](Information& part) {
+            visit(part, false, side, sai, sums);
+            return true;
+        });
     }
 
     const float total = sums.friendly + sums.hostile;
