@@ -274,7 +274,8 @@ public:
     virtual float calculateDefenseNeed(int side) const {
         const size_t s = slot(side);
         if (m_status[s] != StatusMap::Owned) return 0.0f;
-        double need = double(2.0f - SCurve::calculate(m_security[s])) * double(m_temperature[s] + m_hostileForce[s]);
+        // The factor by the neighbours applies in double precision, and the result is rounded once.
+        double need = (2.0f - SCurve::calculate(m_security[s])) * (m_temperature[s] + m_hostileForce[s]);
         if (hasNeighbourWithStatus(StatusMap::Hostile, side)) need *= 1.5;
         else if (hasNeighbourWithStatus(StatusMap::Neutral, side)) need *= 1.25;
         return float(need);
@@ -283,7 +284,7 @@ public:
         const size_t s = slot(side);
         double value = 0.0;
         if (m_status[s] != StatusMap::Owned && hasNeighbourWithStatus(StatusMap::Owned, side)) {
-            value = double(m_temperature[s]) * double(1.0f + m_security[s]);
+            value = m_temperature[s] * (1.0f + m_security[s]);
             if (!hasNeighbourWithStatus(StatusMap::Hostile, side))
                 value *= hasNeighbourWithStatus(StatusMap::Neutral, side) ? 1.5 : 1.25;
         }
