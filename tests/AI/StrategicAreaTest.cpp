@@ -369,6 +369,15 @@ TEST(StrategicAreaTemperature, StrategyWeightsByMarksStatusAndIdWithTheTrace) {
         strategy.setStrategicObjectsModifier(ai::AIStrategicObject::Neutral, 13.0f, status);
     }
     strategy.setSpecificStrategicObjectModifier(3, 2.0f);
+    {
+        // An unknown type or status is reported and changes no weight.
+        AssertCapture capture;
+        strategy.setStrategicObjectsModifier(27, 0.0f, 0);
+        strategy.setStrategicObjectsModifier(ai::AIStrategicObject::Flank, 0.0f, 3);
+        EXPECT_EQ(capture.expressions(), "type < AIStrategicObject::Unknown|Type 27 is unknown.;"
+                                         "status < StatusMap::Unknown|Status 3 is unknown for strategy Push;");
+        EXPECT_EQ(strategy.getStrategicObjectsModifiers(3), nullptr);
+    }
     struct Case {
         AreaStatus own, neighbour;
         float factor;
