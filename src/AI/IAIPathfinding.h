@@ -75,6 +75,8 @@ public:
     virtual unsigned getSmoothingLevel(int /*vehicleId*/) const { return 0; }
     virtual unsigned int getDebugLevel() const { return 0; }
 
+    // The number of search maps, one per path-finding vehicle; none until the maps are loaded.
+    virtual int getNSearchMaps() const { return 0; }
     // Whether a vehicle may stand on the cell at the map level. Until the path-finding maps are
     // loaded every cell is passable.
     virtual bool isValidPosition(int /*vehicleId*/, int /*x*/, int /*z*/, unsigned /*level*/) const { return true; }

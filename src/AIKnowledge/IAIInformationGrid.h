@@ -26,6 +26,11 @@ public:
     // that the predicate accepts (all for none).
     virtual void getInformationWithinCircle(const zarn::Vec2& centre, float radius, std::vector<unsigned int>& out,
                                             IAIInformationGridPredicate* predicate) = 0;
+    // Appends the handles of the records whose (x, z) lies in the rectangle from `min` to `max`,
+    // bounds included, that the predicate accepts (all for none).
+    virtual void getInformationWithinRectangle(const zarn::Vec2& min, const zarn::Vec2& max,
+                                               std::vector<unsigned int>& out,
+                                               IAIInformationGridPredicate* predicate) = 0;
 
     // Appends every filed handle.
     virtual void getAllInformation(std::vector<unsigned int>& out) const = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // A side's view of strength: the battle statistics that every strategic object keeps per side (a
 // weighted average of strengths and unit counts per combat strength type), the sums that the areas
-// sample into, and the grid predicate that picks the units.
+// sample into, the grid predicate that picks the units, and the walk over a unit's parts.
 #include <cstdint>
 
 #include "AIKnowledge/IAIInformationGridPredicate.h"
@@ -75,5 +75,18 @@ public:
         return information != nullptr && (information->getPlugInFlags() & (1u << IPTUnit)) != 0;
     }
 };
+
+// Hands `visit` the records, as the side knows them, of the secondary objects (seats, gun parts)
+// of the record's object, one by one, until one is missing, its record is gone, or `visit`
+// answers false.
+template <class Visit>
+void forEachSecondaryRecord(const Information& record, int side, Visit&& visit) {
+    int iterator = record.getFirstSecondaryObjectIterator();
+    for (;;) {
+        const uint32_t handle = record.getSecondaryObject(iterator, side);
+        Information* part = iterator < 0 ? nullptr : informationOf(handle);
+        if (part == nullptr || !visit(*part)) return;
+    }
+}
 
 }  // namespace vosk::qv::ai

@@ -55,12 +55,16 @@ public:
     // entry of the object's assigned set (true).
     virtual int releaseUnitsFromObject(int objectId, int side) = 0;
     virtual bool releaseUnitFromObject(int objectId, std::set<int>::iterator& assigned, int side) = 0;
+    // Whether units of the side are the commander's enemies, or on its side; side 0 is neither.
+    virtual bool isEnemy(int side) const = 0;
+    virtual bool isFriend(int side) const = 0;
 };
 
 class SAI : public ISAI {
 public:
     SAI(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum)
-        : mSide(side), mMapX(mapX), mMapY(mapY), mMinimum(minimum), mMaximum(maximum) {}
+        : mSide(side), mFriendMask(1 << (side & 31)), mEnemyMask(side == 1 ? 4 : 2), mMapX(mapX), mMapY(mapY),
+          mMinimum(minimum), mMaximum(maximum) {}
 
     // One strategy of the side with its scores: the one when it was last chosen and the current.
     struct StrategyContainer {
@@ -151,12 +155,11 @@ public:
                 const bool own = first->getSide() == mSide;
                 float* strengths = own ? mFriendlyStrengths : mEnemyStrengths;
                 float* types = own ? mFriendlyTypes : mEnemyTypes;
-                int iterator = first->getFirstSecondaryObjectIterator();
-                for (Information* record = first; record != nullptr;) {
-                    addOccupiedUnit(*record, strengths, types);
-                    const uint32_t next = first->getSecondaryObject(iterator, mSide);
-                    record = iterator < 0 ? nullptr : informationOf(next);
-                }
+                addOccupiedUnit(*first, strengths, types);
+                forEachSecondaryRecord(*first, mSide, [&](Information& part) {
+                    addOccupiedUnit(part, strengths, types);
+                    return true;
+                });
             }
         }
         for (int i = 0; i < kStrengthTypes; ++i) {
@@ -176,6 +179,8 @@ public:
         }
     }
     inline void updateStates(float* own, float* enemy) override;
+    bool isEnemy(int side) const override { return side >= 0 && side < 32 && (mEnemyMask & (1 << side)) != 0; }
+    bool isFriend(int side) const override { return side >= 0 && side < 32 && (mFriendMask & (1 << side)) != 0; }
     inline int releaseUnitsFromObject(int objectId, int side) override;
     inline bool releaseUnitFromObject(int objectId, std::set<int>::iterator& assigned, int side) override;
 
@@ -245,6 +250,8 @@ private:
     }
 
     int mSide;
+    int mFriendMask;  // the bit of the own side
+    int mEnemyMask;   // the bit of the other side
     int mMapX, mMapY;
     zarn::Vec2 mMinimum, mMaximum;
     std::vector<Bot*> mBots;

@@ -10,6 +10,9 @@
 #include <utility>
 #include <vector>
 
+#include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
+
 namespace vosk::qv::ai {
 
 class StrategyPrerequisite;
@@ -74,6 +77,32 @@ public:
         m_specificModifiers[size_t(objectId)] = int(modifier);
     }
     const std::vector<int>& getSpecificStrategicObjectModifiers() const { return m_specificModifiers; }
+    // The weight of one strategic object: 1.0 for an id below 0 or past the table; the table's
+    // size goes to the debug channel.
+    float getSpecificStrategicObjectModifier(int objectId) const {
+        if (objectId < 0 || size_t(objectId) >= m_specificModifiers.size()) return 1.0f;
+        zarn::streamDebug() << m_specificModifiers.size();
+        return float(m_specificModifiers[size_t(objectId)]);
+    }
+    // The weights of the object types (one per StrategicObjectType) in a status (owned, hostile,
+    // neutral); null for any other status.
+    const float* getStrategicObjectsModifiers(int status) const {
+        return status >= 0 && status < kModifierStatuses ? m_strategicObjectsModifiers[status] : nullptr;
+    }
+    // One weight of one status; an unknown type or status is reported and changes nothing.
+    void setStrategicObjectsModifier(int type, float value, int status) {
+        if (type < 0 || type >= kObjectTypes) {
+            reportAIAssertion("AIStrategic/Strategy", __LINE__, "type < AIStrategicObject::Unknown",
+                              ("Type " + std::to_string(type) + " is unknown.").c_str());
+            return;
+        }
+        if (status < 0 || status >= kModifierStatuses) {
+            reportAIAssertion("AIStrategic/Strategy", __LINE__, "status < StatusMap::Unknown",
+                              ("Status " + std::to_string(status) + " is unknown for strategy " + m_name).c_str());
+            return;
+        }
+        m_strategicObjectsModifiers[status][type] = value;
+    }
 
 private:
     float m_aggression = 0.5f;

@@ -27,6 +27,7 @@ public:
 
     // Every strategic object's status back to its start; true.
     virtual bool resetAreas() {
+        m_debugEnabled = false;
         for (auto& [id, object] : mObjects) object->resetStatus();
         ++mAreaResets;
         return true;
@@ -34,6 +35,7 @@ public:
     int getAreaResetCount() const { return mAreaResets; }
     // Forgets every strategic object and area; no area is active; true.
     virtual bool reset() {
+        m_debugEnabled = false;
         mActiveArea = nullptr;
         mNames.clear();
         mObjects.clear();
@@ -87,6 +89,10 @@ public:
     AIStrategicArea* getActiveArea() const { return mActiveArea; }
     std::string getActive() const { return mActiveArea != nullptr ? mActiveArea->getName() : std::string(); }
 
+    // The debug switch: when set, the areas trace their temperature updates.
+    bool enableDebug(bool enabled) { return m_debugEnabled = enabled; }
+    bool isDebugEnabled() const { return m_debugEnabled; }
+
     // The one manager; null before it is made.
     static AIStrategicObjectManager* getInstance() { return m_instance; }
     inline static AIStrategicObjectManager* m_instance = nullptr;
@@ -95,6 +101,7 @@ private:
     std::map<int, std::unique_ptr<AIStrategicObject>> mObjects;
     std::map<std::string, AIStrategicArea*> mNames;
     AIStrategicArea* mActiveArea = nullptr;
+    bool m_debugEnabled = false;
     int mAreaResets = 0;
     int mResets = 0;
 };
@@ -216,6 +223,151 @@ inline void SAI::updateStates(float* own, float* enemy) {
     }
     enemy[21] = float(attacked.size());
     enemy[22] = float(defended.size());
+}
+
+// An area's update asks the commander who is friend and who enemy.
+inline void AIStrategicArea::visit(Information& information, bool primary, int side, const ISAI* sai, Sums& sums) {
+    const float s = information.getSecurity();
+    const float heat = s * information.getTemperature();
+    sums.heat += heat;
+    if (!UnitPredicate::isUnit(&information)) {
+        sums.staticHeat += heat;
+        return;
+    }
+    const auto* unit = static_cast<const IPIUnit*>(information.getPlugIn(IPTUnit));
+    if (!unit->isOccupied() || sai == nullptr) return;
+    const std::vector<float> battle = unit->getBattleStrengths();
+    float b = 0.0f;
+    for (size_t i = 0; i < 6 && i < battle.size(); ++i) b += battle[i];
+    // An aircraft on its own adds force but holds no ground.
+    const bool counts = !primary || !information.isOfType(ITAir);
+    const int infoSide = information.getSide();
+    const size_t own = slot(side);
+    if (sai->isFriend(infoSide)) {
+        sums.friendly += s * b;
+        if (counts) ++sums.friendlyCount;
+    } else if (sai->isEnemy(infoSide)) {
+        sums.hostile += s * b;
+        if (counts) ++sums.enemyCount;
+        for (size_t i = 0; i < 6 && i < battle.size(); ++i) sums.battle[i] += battle[i];
+        // A strength type outside the six counts in no type.
+        if (const auto* physical = static_cast<const IPIPhysical*>(information.getPlugIn(IPTPhysical))) {
+            const int type = physical->getStrengthType();
+            if (type >= 0 && type < 6) ++sums.battleCount[type];
+        }
+        const std::vector<float> strategic = unit->getStrategicStrengths();
+        const float attack = strategic.size() > 0 ? strategic[0] : 0.0f;
+        const float defence = strategic.size() > 1 ? strategic[1] : 0.0f;
+        sums.strategic[0] += attack;
+        sums.strategic[1] += defence;
+        const bool owned = m_status[own] == StatusMap::Owned;
+        ++sums.strategicCount[owned ? 0 : 1];
+        m_wantedStrength[own] = int(float(m_wantedStrength[own]) + (owned ? defence : attack));
+    }
+}
+
+inline void AIStrategicArea::update(int side, SAIMap* /*map*/, ISAI* sai, bool& statusChanged) {
+    const size_t own = slot(side);
+    m_assignedStrength[own] = 0;
+    if (hasObjectTypeFlag(ControlPoint) && m_controlPointId == -1) findControlPoint();
+
+    for (int botId : m_assignedUnits[own]) {
+        Bot* bot = IBotManager::instance != nullptr ? IBotManager::instance->getBotFromId(unsigned(botId)) : nullptr;
+        if (bot == nullptr) continue;
+        Information* equipment = informationOf(bot->getCurrentEquipment());
+        if (!UnitPredicate::isUnit(equipment)) continue;
+        const std::vector<float> strategic = static_cast<const IPIUnit*>(equipment->getPlugIn(IPTUnit))->getStrategicStrengths();
+        const size_t entry = m_attack[own] ? 0 : 1;
+        m_assignedStrength[own] =
+            int(float(m_assignedStrength[own]) + (entry < strategic.size() ? strategic[entry] : 0.0f));
+    }
+
+    std::vector<unsigned int> handles;
+    if (IAIEnvironment* environment = IAIEnvironment::instance) {
+        const zarn::Pos2& c = m_position[own];
+        const zarn::Vec2 low(m_topLeftCorner.x, m_topLeftCorner.y);
+        const zarn::Vec2 high(2.0f * c.x - m_topLeftCorner.x, 2.0f * c.y - m_topLeftCorner.y);
+        for (const auto& [gridSide, units] : {std::pair{0, true}, {0, false}, {side, true}, {side, false}})
+            if (IAIInformationGrid* grid = environment->getInformationGrid(gridSide, units))
+                grid->getInformationWithinRectangle(low, high, handles, nullptr);
+    }
+
+    Sums sums;
+    m_wantedStrength[own] = 0;
+    for (unsigned int handle : handles) {
+        Information* primary = informationOf(handle);
+        if (primary == nullptr) continue;
+        visit(*primary, true, side, sai, sums);
+        forEachSecondaryRecord(*primary, side, [&](Information& part) {
+            visit(part, false, side, sai, sums);
+            return true;
+        });
+    }
+
+    const float total = sums.friendly + sums.hostile;
+    m_control[own] = total > 0.0f ? sums.friendly / total : 0.0f;
+    m_temperature[own] = sums.heat + m_basicTemperature;
+    m_staticTemperature[own] = sums.staticHeat + m_basicTemperature;
+    m_friendlyForce[own] = sums.friendly;
+    m_hostileForce[own] = sums.hostile;
+
+    const StatusMap::Status old = m_status[own];
+    StatusMap::Status status = old;
+    if (m_controlPointId == -1) {
+        if (sums.friendlyCount + sums.enemyCount > 0) {
+            if (m_takeable[own] && sums.friendlyCount > 0 && sums.enemyCount == 0) status = StatusMap::Owned;
+            else if (m_takeable[slot(3 - side)] && sums.enemyCount > 0 && sums.friendlyCount == 0)
+                status = StatusMap::Hostile;
+        }
+    } else {
+        const IAIEnvironment* environment = IAIEnvironment::instance;
+        const int owner = environment != nullptr ? environment->getOwnerOfControlPoint(m_controlPointId) : 0;
+        if (owner == side) status = StatusMap::Owned;
+        else if (owner != 0 || status != StatusMap::Neutral) status = StatusMap::Hostile;
+    }
+    m_status[own] = status;
+    statusChanged = old != StatusMap::Owned ? status == StatusMap::Owned : status != StatusMap::Owned;
+
+    m_battleStatistics[own]->sample(sums.battle, sums.battleCount);
+    m_strategicStatistics[own]->sample(sums.strategic, sums.strategicCount);
+
+    const float w = float(std::max(1, m_wantedStrength[own]));
+    const float wanted = status == StatusMap::Owned ? w * (2.0f - SCurve::calculate(m_security[own]))
+                                                    : w * 1.25f * (2.0f - SCurve::calculate(m_control[own]));
+    m_wantedStrength[own] = int(wanted);
+}
+
+// The strategy weighs the area by its marks (types 0 to 20), by its status for the side (an owned
+// area at the front or safe behind it, an enemy's or a neutral one) and by its id. Without weights
+// for the status (an unknown status) only the id's weight applies.
+inline float AIStrategicArea::updateTemperature(const Strategy* strategy, int side) {
+    const size_t s = slot(side);
+    const float started = m_temperature[s];
+    const float* m = strategy != nullptr ? strategy->getStrategicObjectsModifiers(int(m_status[s])) : nullptr;
+    const auto scale = [&](float factor) {
+        m_temperature[s] *= factor;
+        m_staticTemperature[s] *= factor;
+    };
+    if (m != nullptr) {
+        for (int t = 0; t <= 20; ++t)
+            if ((m_objectTypeFlags & (1 << t)) != 0) scale(m[t]);
+        switch (m_status[s]) {
+        case StatusMap::Owned: scale(m[hasNeighbourWithStatus(StatusMap::Hostile, side) ? Front : Safe]); break;
+        case StatusMap::Hostile: scale(m[Enemy]); break;
+        case StatusMap::Neutral: scale(m[Neutral]); break;
+        default: break;
+        }
+    }
+    if (strategy != nullptr) {
+        m_temperature[s] *= strategy->getSpecificStrategicObjectModifier(m_id);
+        m_staticTemperature[s] *= strategy->getSpecificStrategicObjectModifier(m_id);
+    }
+    const AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    if (manager != nullptr && manager->isDebugEnabled())
+        zarn::streamDebug() << "Strategic area " << m_name << " started on " << started << " got temperature "
+                            << m_temperature[s] << " and static temperature " << m_staticTemperature[s] << " for side "
+                            << side << ".";
+    return m_temperature[s];
 }
 
 }  // namespace vosk::qv::ai

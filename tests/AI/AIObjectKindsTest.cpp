@@ -62,6 +62,8 @@ struct RecordingGrid final : ai::IAIInformationGrid {
     void getAllInformation(std::vector<unsigned int>& out) const override { out.assign(filed.begin(), filed.end()); }
     void getInformationWithinCircle(const vosk::zarn::Vec2&, float, std::vector<unsigned int>&,
                                     ai::IAIInformationGridPredicate*) override {}
+    void getInformationWithinRectangle(const vosk::zarn::Vec2&, const vosk::zarn::Vec2&, std::vector<unsigned int>&,
+                                       ai::IAIInformationGridPredicate*) override {}
     void note(const char* what, unsigned int handle) {
         *log << what << " " << side << (unit ? "u" : "") << ":" << handle << ";";
     }

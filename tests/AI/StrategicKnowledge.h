@@ -30,7 +30,8 @@ namespace ai = vosk::qv::ai;
 using vosk::zarn::Pos3;
 
 // What a unit is made of: its combat strength type, its six battle strengths, whether someone
-// occupies it, and which plug-ins its template leaves out.
+// occupies it, and which plug-ins its template leaves out; its strategic strengths (attack,
+// defence), the information types besides ITUnit, and whether it moves.
 struct UnitKind {
     int strengthType = ai::CSTInfantry;
     std::array<int, 6> battle{};
@@ -38,6 +39,9 @@ struct UnitKind {
     bool physical = true;
     bool unit = true;
     bool secondary = false;
+    std::array<int, 2> strategic{};
+    uint32_t types = 0;
+    bool mobile = false;
 };
 
 // A strategic object of no particular kind (no area), whose strengths and extent the test sets.
@@ -82,6 +86,23 @@ public:
     int getNumberOfControlPoints(int side) const override {
         return side == 1 ? controlPoints[0] : side == 2 ? controlPoints[1] : 0;
     }
+    // The control points placed by the test, each with its owner.
+    int getOwnerOfControlPoint(int index) const override {
+        return index >= 0 && size_t(index) < points.size() ? points[size_t(index)].owner : 0;
+    }
+    int findControlPoint(const vosk::zarn::Vec2& min, const vosk::zarn::Vec2& centre) const override {
+        for (size_t i = 0; i < points.size(); ++i) {
+            const vosk::zarn::Vec2& at = points[i].at;
+            if (min.x <= at.x && at.x <= 2 * centre.x - min.x && min.y <= at.y && at.y <= 2 * centre.y - min.y)
+                return int(i);
+        }
+        return -1;
+    }
+    struct ControlPoint {
+        vosk::zarn::Vec2 at;
+        int owner = 0;
+    };
+    std::vector<ControlPoint> points;
 
     std::map<int, std::vector<unsigned int>> grids;
     float tickets[2] = {};
@@ -138,7 +159,7 @@ struct StrategicKnowledge {
     // A unit of the side at the position, made from a template of the kind.
     ai::AIObject* unit(int side, const UnitKind& kind, const Pos3& at = Pos3(0, 0, 0)) {
         auto t = std::make_shared<ai::AITemplate>("Unit");
-        t->types = 1 << ai::ITUnit;
+        t->types = int((1u << ai::ITUnit) | kind.types);
         t->secondary = kind.secondary;
         if (kind.physical) {
             auto physical = std::make_shared<ai::AITemplatePhysical>();
@@ -148,8 +169,10 @@ struct StrategicKnowledge {
         if (kind.unit) {
             auto unit = std::make_shared<ai::AITemplateUnit>();
             for (int i = 0; i < 6; ++i) unit->setBattleStrength(i, kind.battle[size_t(i)]);
+            for (int i = 0; i < 2; ++i) unit->setStrategicStrength(i, kind.strategic[size_t(i)]);
             t->addPlugIn(unit);
         }
+        if (kind.mobile) t->addPlugIn(std::make_shared<ai::AITemplateMobile>());
         auto* world = new ArmouredUnit();
         world->occupied = kind.occupied;
         world->setPosition(at.x, at.y, at.z);
@@ -169,6 +192,13 @@ struct StrategicKnowledge {
     unsigned int list(int gridSide, ai::AIObject* object) {
         const unsigned int handle = object->getInformation(gridSide);
         environment.grids[gridSide].push_back(handle);
+        return handle;
+    }
+    // The object as the side knows it, filed in the side's information grid of units or of other
+    // objects, as the grids' own queries read them.
+    unsigned int file(int gridSide, ai::AIObject* object, bool unitGrid = true) {
+        const unsigned int handle = object->getInformation(gridSide);
+        environment.getInformationGrid(gridSide, unitGrid)->addInfo(handle);
         return handle;
     }
     // A living bot of the side whose current equipment is the handle.

@@ -222,6 +222,13 @@ TEST_F(StrategyRegistry, CompletionFindsTheLevelsAreasByName) {
     // The manager's own look-up: an unknown name selects none.
     EXPECT_FALSE(areas.setActive("north"));
     EXPECT_EQ(areas.getActiveArea(), nullptr);
+    // An area's weight as a float (the table's size on the debug channel); 1 for an id past the
+    // table or below 0.
+    korrin_test::AssertCapture capture;
+    EXPECT_EQ(s->getSpecificStrategicObjectModifier(2), -3.0f);
+    EXPECT_EQ(s->getSpecificStrategicObjectModifier(5), 1.0f);
+    EXPECT_EQ(s->getSpecificStrategicObjectModifier(-1), 1.0f);
+    EXPECT_NE(capture.output().find("5"), std::string::npos);
 }
 
 // Forcing takes sides 1 and 2 only; an unknown name releases the side; "AI.kill" empties the

@@ -211,6 +211,13 @@ std::vector<float> IPIUnit::getBattleStrengths() const {
     return strengths;
 }
 
+std::vector<float> IPIUnit::getStrategicStrengths() const {
+    std::vector<float> strengths;
+    if (const auto* unit = sourceAs<AITemplateUnit>(mSource))
+        for (int value : unit->getStrategicStrengths()) strengths.push_back(static_cast<float>(value));
+    return strengths;
+}
+
 float IPIUnit::getBattleStrength(int type) const {
     const int types = IAISettings::instance != nullptr ? IAISettings::instance->getNBattleStrengths() : 0;
     const auto* unit = sourceAs<AITemplateUnit>(mSource);

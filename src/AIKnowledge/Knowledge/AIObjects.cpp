@@ -72,6 +72,18 @@ bool IAIEnvironment::RadiusGrid::safeRemoveInfo(unsigned int handle, IAIInformat
     return true;
 }
 
+void IAIEnvironment::RadiusGrid::getInformationWithinRectangle(const zarn::Vec2& min, const zarn::Vec2& max,
+                                                              std::vector<unsigned int>& out,
+                                                              IAIInformationGridPredicate* predicate) {
+    for (unsigned int handle : filed) {
+        Information* record = informationOf(handle);
+        if (record == nullptr) continue;
+        const zarn::Pos3& at = record->getPosition();
+        if (at.x < min.x || at.x > max.x || at.z < min.y || at.z > max.y) continue;
+        if (predicate == nullptr || predicate->includeInformation(record)) out.push_back(handle);
+    }
+}
+
 // Until the grids keep cells a filed handle has no position of its own to follow.
 void IAIEnvironment::RadiusGrid::updatePosition(unsigned int) {}
 

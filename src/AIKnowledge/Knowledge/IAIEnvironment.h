@@ -97,6 +97,11 @@ public:
     // The side's tickets and the number of control points it holds; none without a game.
     virtual float getTickets(int /*side*/) const { return 0.0f; }
     virtual int getNumberOfControlPoints(int /*side*/) const { return 0; }
+    // The side that owns the control point of the index (0 for nobody), and the index of the first
+    // control point whose (x, z) lies in the box from `min` to 2 x centre - min, bounds included
+    // (-1 for none). Without a game there are no control points.
+    virtual int getOwnerOfControlPoint(int /*index*/) const { return 0; }
+    virtual int findControlPoint(const zarn::Vec2& /*min*/, const zarn::Vec2& /*centre*/) const { return -1; }
     // The support tasks' candidates, as handles the bot's side knows: objects reported by radio,
     // fixed weapons to man, damaged friendly objects and supply points near the position. No part
     // of the game reports them: the lists stay empty.
@@ -197,6 +202,8 @@ private:
             environment->getObjectsWithinRadius(out, zarn::Pos3(centre.x, 0.0f, centre.y), radius, side, unit,
                                                 predicate);
         }
+        void getInformationWithinRectangle(const zarn::Vec2& min, const zarn::Vec2& max, std::vector<unsigned int>& out,
+                                           IAIInformationGridPredicate* predicate) override;
         IAIEnvironment* environment = nullptr;
         int side = 0;
         bool unit = false;

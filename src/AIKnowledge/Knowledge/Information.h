@@ -226,6 +226,9 @@ public:
     int getType() const override { return IPTUnit; }
     // One value per battle strength of the unit's template.
     std::vector<float> getBattleStrengths() const;
+    // One value per strategic strength of the unit's template: the attack strength first, then the
+    // defence strength.
+    std::vector<float> getStrategicStrengths() const;
     // The unit's battle strength against one strength type. A type outside the AI settings'
     // strength types (it comes from content) reads 0, reported the first time for the record.
     float getBattleStrength(int type) const;
