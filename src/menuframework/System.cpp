@@ -43,8 +43,11 @@ bool System::setObjectName(Object* object, const char* path) {
     char directory[1024];
     std::memcpy(directory, path, static_cast<size_t>(directoryLength));
     directory[directoryLength] = 0;
-    if (!object->setName(last)) return false;
-    return nameTree()->addObject(*this, object, directory);
+    char* previous = stringDuplicate(object->name());
+    bool named = object->setName(last) && nameTree()->addObject(*this, object, directory);
+    if (!named) object->setName(previous);  // never a name the tree does not know
+    stringDelete(previous);
+    return named;
 }
 
 void System::printf(const char* format, ...) {
