@@ -17,6 +17,12 @@ bool Iterator::sendEvent(System& system, Node* node, Rectangle& rectangle, Mode&
     return node != nullptr && node->onEvent(system, rectangle, mode, event);
 }
 
+bool Iterator::walkFocused(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
+    if (node == nullptr || !mode.focusFlag()) return false;
+    node->iterateIterator(system, mode, rectangle, *this);
+    return true;
+}
+
 namespace {
 EventData walkerEvent(int kind, int inputIndex, float value0, float value1) {
     EventData event;
@@ -43,8 +49,7 @@ void DeselectIterator::iterateNext(System& system, Node*& node, Rectangle& recta
 }
 
 void ButtonPressIterator::iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
-    if (node == nullptr || !mode.focusFlag()) return;
-    node->iterateIterator(system, mode, rectangle, *this);
+    if (!walkFocused(system, node, rectangle, mode)) return;
     if (m_used) return;
     EventData event = walkerEvent(EventData::ButtonPress, m_inputIndex, static_cast<float>(m_button),
                                   static_cast<float>(m_repeat));
@@ -52,24 +57,21 @@ void ButtonPressIterator::iterateNext(System& system, Node*& node, Rectangle& re
 }
 
 void ButtonReleaseIterator::iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
-    if (node == nullptr || !mode.focusFlag()) return;
-    node->iterateIterator(system, mode, rectangle, *this);
+    if (!walkFocused(system, node, rectangle, mode)) return;
     EventData event = walkerEvent(mode.pointerFlag() ? EventData::ButtonRelease : EventData::ButtonReleaseOutside,
                                   m_inputIndex, static_cast<float>(m_button), 0);
     sendEvent(system, node, rectangle, mode, event);
 }
 
 void UnicodePressIterator::iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
-    if (node == nullptr || !mode.focusFlag()) return;
-    node->iterateIterator(system, mode, rectangle, *this);
+    if (!walkFocused(system, node, rectangle, mode)) return;
     EventData event = walkerEvent(EventData::UnicodePress, m_inputIndex, static_cast<float>(m_character),
                                   static_cast<float>(m_repeat));
     sendEvent(system, node, rectangle, mode, event);
 }
 
 void UnicodeReleaseIterator::iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
-    if (node == nullptr || !mode.focusFlag()) return;
-    node->iterateIterator(system, mode, rectangle, *this);
+    if (!walkFocused(system, node, rectangle, mode)) return;
     EventData event = walkerEvent(mode.pointerFlag() ? EventData::UnicodeRelease : EventData::UnicodeReleaseOutside,
                                   m_inputIndex, static_cast<float>(m_character), 0);
     sendEvent(system, node, rectangle, mode, event);

@@ -27,6 +27,9 @@ public:
 
 protected:
     ~Iterator() = default;
+    // The common start of the input walkers: nothing where the mode has no focus (false), else
+    // the walk goes into the node first (true).
+    bool walkFocused(System& system, Node*& node, Rectangle& rectangle, Mode& mode);
 
 private:
     SearchMode m_searchMode;

@@ -53,6 +53,21 @@ private:
     static RuntimeClass* s_firstClass;
 };
 
+// The one record of class Record, constructed in place on the first call and never destroyed; at
+// exit it falls back to the plain operations (Record::s_live).
+template <class Record>
+Record* constructRecordOnce(const char* fullName) {
+    alignas(Record) static unsigned char storage[sizeof(Record)];
+    static bool constructed = false;
+    if (!constructed) {
+        ::new (static_cast<void*>(storage)) Record(fullName);
+        constructed = true;
+        Record::s_live = true;
+        std::atexit([] { Record::s_live = false; });
+    }
+    return std::launder(reinterpret_cast<Record*>(storage));
+}
+
 // The record of class T with direct base Base. After the program's exit handlers have run it
 // answers as a plain record: no parent, no factory, a count of 0.
 template <class T, class Base>
@@ -78,23 +93,14 @@ public:
     int classInstanceCount() override { return s_live ? s_classInstanceCount : 0; }
     int classInstanceSize() override { return s_live ? static_cast<int>(sizeof(T)) : 0; }
 
-    // T's record, constructed in place on the first call (which also links it into the registry)
-    // and never destroyed.
-    static RuntimeClass* record(const char* fullName) {
-        alignas(ClassTemplate) static unsigned char storage[sizeof(ClassTemplate)];
-        static bool constructed = false;
-        if (!constructed) {
-            ::new (static_cast<void*>(storage)) ClassTemplate(fullName);
-            constructed = true;
-            s_live = true;
-            std::atexit([] { s_live = false; });
-        }
-        return std::launder(reinterpret_cast<ClassTemplate*>(storage));
-    }
+    // T's record, built on the first call (which also links it into the registry).
+    static RuntimeClass* record(const char* fullName) { return constructRecordOnce<ClassTemplate>(fullName); }
+
+    // False once the program's exit handlers have run.
+    static inline bool s_live = false;
 
 private:
     static inline int s_classInstanceCount = 0;
-    static inline bool s_live = false;
 };
 
 // The root record "RuntimeObject": it creates plain RuntimeObjects and has no parent and no count.
@@ -104,19 +110,8 @@ public:
     explicit BaseClassTemplate(const char* fullName) : RuntimeClass(fullName) {}
     RuntimeObject* create() override { return s_live ? new T : nullptr; }
 
-    static RuntimeClass* record(const char* fullName) {
-        alignas(BaseClassTemplate) static unsigned char storage[sizeof(BaseClassTemplate)];
-        static bool constructed = false;
-        if (!constructed) {
-            ::new (static_cast<void*>(storage)) BaseClassTemplate(fullName);
-            constructed = true;
-            s_live = true;
-            std::atexit([] { s_live = false; });
-        }
-        return std::launder(reinterpret_cast<BaseClassTemplate*>(storage));
-    }
+    static RuntimeClass* record(const char* fullName) { return constructRecordOnce<BaseClassTemplate>(fullName); }
 
-private:
     static inline bool s_live = false;
 };
 
