@@ -32,7 +32,11 @@ bool Object::create(System& system, Object*& out, Object* object) {
     clear(system, out);
     if (object == nullptr) return false;
     object->actualClass()->increaseClassInstance();
-    if (!object->onCreate(system)) return false;
+    if (!object->onCreate(system)) {
+        // Not taken: it stays the caller's, and uncounted like any object made with new.
+        object->actualClass()->decreaseClassInstance();
+        return false;
+    }
     out = object;
     return true;
 }

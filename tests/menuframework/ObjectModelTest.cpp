@@ -28,7 +28,10 @@ class StubbornObject : public vosk::mosk::Object {
 
 public:
     bool onDestroy() override { return !keep; }
+    bool onCreate(vosk::mosk::System&) override { return accept; }
+    using Object::onCreate;
     bool keep = true;
+    bool accept = true;
 };
 
 MOSK_RUNTIME_CLASS_DEFINE(firstns::Twin, vosk::mosk::Object, "firstns::Twin");
@@ -142,6 +145,20 @@ TEST(MenuObjectModel, RefusedDestroyKeepsTheObjectAndItsCount) {
     reference = stubborn;
     EXPECT_TRUE(RuntimeObject::destroy(reference));
     EXPECT_EQ(cls->classInstanceCount(), 0);
+
+    // An object the system's onCreate refuses is neither taken nor counted.
+    menutest::PictureSystem system;
+    StubbornObject refusing;
+    refusing.accept = false;
+    Object* out = nullptr;
+    EXPECT_FALSE(Object::create(system, out, &refusing));
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(cls->classInstanceCount(), 0);
+    refusing.accept = true;
+    EXPECT_TRUE(Object::create(system, out, &refusing));
+    EXPECT_EQ(out, &refusing);
+    EXPECT_EQ(cls->classInstanceCount(), 1);
+    cls->decreaseClassInstance();  // it lives on the stack: taken back by hand
 }
 
 TEST(MenuMemory, StringHelpers) {
