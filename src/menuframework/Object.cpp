@@ -78,8 +78,27 @@ bool Object::save(System& system, Object*& object, OStream& stream) {
     return stream.setPosition(end);
 }
 
+namespace {
+// Records nest through object fields (a node's next node, for one); a menu file nesting deeper
+// than this is refused rather than followed down the stack.
+constexpr int kObjectRecordDepthLimit = 1024;
+int g_objectRecordDepth = 0;
+
+struct ObjectRecordDepth {
+    ObjectRecordDepth() { ++g_objectRecordDepth; }
+    ~ObjectRecordDepth() { --g_objectRecordDepth; }
+    ObjectRecordDepth(const ObjectRecordDepth&) = delete;
+    ObjectRecordDepth& operator=(const ObjectRecordDepth&) = delete;
+};
+}  // namespace
+
 bool Object::load(System& system, Object*& out, IStream& stream) {
     clear(system, out);
+    const ObjectRecordDepth depth;
+    if (g_objectRecordDepth > kObjectRecordDepthLimit) {
+        system.printf("Mosk: Error: Loading: records nested deeper than %d\r\n", kObjectRecordDepthLimit);
+        return false;
+    }
     const int start = stream.position();
     unsigned int size = 0;
     char objectName[128];

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "menuframework/NameTree.h"
+#include "menuframework/Node.h"
 #include "menuframework/Stream.h"
 #include "tests/menuframework/MenuTestObjects.h"
 #include "tests/menuframework/MenuTestStreams.h"
@@ -275,6 +276,44 @@ TEST(MenuStreams, ObjectRecordsWriteThroughAProxyAndReadBack) {
         EXPECT_EQ(Holder::absoluteClass()->classInstanceCount(), before);
     }
     delete child;
+}
+
+TEST(MenuStreams, RecordsNestedTooDeeplyAreRefused) {
+    // Each node's next node is a record inside its own: a chain nested 2000 deep.
+    menutest::PictureSystem system;
+    const std::string cls = "vosk::mosk::Node";
+    const int depth = 2000;
+    const size_t recordHead = 4 + 1 + 1 + cls.size();
+    const size_t nullRecord = 6;
+    Bytes bytes;
+    for (int i = 0; i < depth; ++i) {
+        const auto size = static_cast<unsigned>(recordHead * static_cast<size_t>(depth - i) + nullRecord);
+        for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<unsigned char>(size >> (8 * b)));
+        bytes.push_back(0);
+        bytes.push_back(static_cast<unsigned char>(cls.size()));
+        bytes.insert(bytes.end(), cls.begin(), cls.end());
+    }
+    bytes.insert(bytes.end(), {6, 0, 0, 0, 0, 0});
+    const int before = Node::absoluteClass()->classInstanceCount();
+    ByteIStream source(bytes);
+    Object* loaded = nullptr;
+    EXPECT_FALSE(source.streamObject(system, loaded, "Object", nullptr));
+    Object::clear(system, loaded);
+    EXPECT_EQ(Node::absoluteClass()->classInstanceCount(), before);
+
+    // A chain within the limit loads whole.
+    Bytes shallow(bytes.begin() + static_cast<long>(recordHead * (depth - 3)), bytes.end());
+    for (int i = 0; i < 3; ++i) {
+        const auto size = static_cast<unsigned>(recordHead * static_cast<size_t>(3 - i) + nullRecord);
+        for (int b = 0; b < 4; ++b) shallow[recordHead * static_cast<size_t>(i) + static_cast<size_t>(b)] = static_cast<unsigned char>(size >> (8 * b));
+    }
+    ByteIStream shallowSource(shallow);
+    ASSERT_TRUE(shallowSource.streamObject(system, loaded, "Object", nullptr));
+    int chain = 0;
+    for (Node* n = classCast<Node>(loaded); n != nullptr; n = n->nextNode()) ++chain;
+    EXPECT_EQ(chain, 3);
+    Object::clear(system, loaded);
+    EXPECT_EQ(Node::absoluteClass()->classInstanceCount(), before);
 }
 
 TEST(MenuStreams, ClearKeepsNamedReferencesAndDestroysOwnedObjects) {
