@@ -32,6 +32,10 @@ EventData walkerEvent(int kind, int inputIndex, float value0, float value1) {
     event.value1 = value1;
     return event;
 }
+// A release where the pointer is, or its kind "outside" (the next kind) where it is not.
+EventData releaseEvent(const Mode& mode, int insideKind, int inputIndex, int value) {
+    return walkerEvent(mode.pointerFlag() ? insideKind : insideKind + 1, inputIndex, static_cast<float>(value), 0);
+}
 }  // namespace
 
 void SelectIterator::iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
@@ -58,8 +62,7 @@ void ButtonPressIterator::iterateNext(System& system, Node*& node, Rectangle& re
 
 void ButtonReleaseIterator::iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
     if (!walkFocused(system, node, rectangle, mode)) return;
-    EventData event = walkerEvent(mode.pointerFlag() ? EventData::ButtonRelease : EventData::ButtonReleaseOutside,
-                                  m_inputIndex, static_cast<float>(m_button), 0);
+    EventData event = releaseEvent(mode, EventData::ButtonRelease, m_inputIndex, m_button);
     sendEvent(system, node, rectangle, mode, event);
 }
 
@@ -72,8 +75,7 @@ void UnicodePressIterator::iterateNext(System& system, Node*& node, Rectangle& r
 
 void UnicodeReleaseIterator::iterateNext(System& system, Node*& node, Rectangle& rectangle, Mode& mode) {
     if (!walkFocused(system, node, rectangle, mode)) return;
-    EventData event = walkerEvent(mode.pointerFlag() ? EventData::UnicodeRelease : EventData::UnicodeReleaseOutside,
-                                  m_inputIndex, static_cast<float>(m_character), 0);
+    EventData event = releaseEvent(mode, EventData::UnicodeRelease, m_inputIndex, m_character);
     sendEvent(system, node, rectangle, mode, event);
 }
 

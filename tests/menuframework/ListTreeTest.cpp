@@ -316,6 +316,11 @@ TEST(MenuIterators, WalkersDeliverToTheFocusedChain) {
     EXPECT_EQ(log, (std::vector<std::string>{"3:3", "2:3", "1:3"}));
 
     log.clear();
+    UnicodeReleaseIterator characterRelease('a', 1);
+    characterRelease.iterate(system, start, area, focused);  // the pointer is there
+    EXPECT_EQ(log, (std::vector<std::string>{"3:5", "2:5", "1:5"}));
+
+    log.clear();
     Mode unfocused(2, 2, true);
     ButtonPressIterator ignored(5, 1, 1);
     ignored.iterate(system, start, area, unfocused);
