@@ -1,0 +1,38 @@
+#include "menuframework/Action.h"
+#include "menuframework/Data.h"
+#include "menuframework/Effect.h"
+#include "menuframework/Event.h"
+#include "menuframework/Function.h"
+#include "menuframework/Iterator.h"
+#include "menuframework/Node.h"
+#include "menuframework/Stream.h"
+#include "menuframework/Style.h"
+
+namespace vosk::mosk {
+
+MOSK_RUNTIME_CLASS_DEFINE(Event, Object, "vosk::mosk::Event");
+MOSK_RUNTIME_CLASS_DEFINE(Action, Object, "vosk::mosk::Action");
+MOSK_RUNTIME_CLASS_DEFINE(Data, Object, "vosk::mosk::Data");
+MOSK_RUNTIME_CLASS_DEFINE(Effect, Object, "vosk::mosk::Effect");
+MOSK_RUNTIME_CLASS_DEFINE(Function, Object, "vosk::mosk::Function");
+MOSK_RUNTIME_CLASS_DEFINE(Style, Object, "vosk::mosk::Style");
+MOSK_RUNTIME_CLASS_DEFINE(Node, Object, "vosk::mosk::Node");
+
+int Data::stringCopy(char* buffer, int size) {
+    if (buffer != nullptr && size > 0) buffer[0] = 0;
+    return 0;
+}
+
+bool Node::onStream(System& system, Stream& stream) {
+    return Object::onStream(system, stream) && stream.streamNextNode(system, m_next, "Next node", nullptr);
+}
+
+void Node::iterateIterator(System& system, Mode& mode, Rectangle& rectangle, Iterator& iterator) {
+    iterator.iterateNext(system, m_next, rectangle, mode);
+}
+
+bool Node::onEvent(System& /*system*/, Rectangle& /*rectangle*/, Mode& /*mode*/, EventData& /*event*/) {
+    return false;
+}
+
+}  // namespace vosk::mosk

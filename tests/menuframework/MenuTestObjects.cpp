@@ -1,0 +1,3 @@
+#include "tests/menuframework/MenuTestObjects.h"
+
+MOSK_RUNTIME_CLASS_DEFINE(menutest::Holder, vosk::mosk::Object, "menutest::Holder");
