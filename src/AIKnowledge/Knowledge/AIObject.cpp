@@ -315,66 +315,6 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
     return made;
 }
 
-// ---- Information records -------------------------------------------------------------------------
-
-Information::Information(AIObject* object, int side, uint32_t types, float basicTemp, float time, Sort sort)
-    : mObject(object), mSide(side), mSort(sort), mTypes(types), mTemperature(basicTemp), mTime(time),
-      mPosition(0.0f, 0.0f, 0.0f), mTransformation(zarn::Mat4::getIdentity()), mObjectSide(object != nullptr ? object->getSide() : side) {}
-
-int Information::getSide() const {
-    if (mObject != nullptr) mObjectSide = mObject->getSide();
-    return mObjectSide;
-}
-
-Information::~Information() = default;
-
-InformationReal::InformationReal(AIObject* object, uint32_t types, float basicTemp, double time, float allowedTimeDiff)
-    : Information(object, object != nullptr ? object->getSide() : 0, types, basicTemp, static_cast<float>(time), Real),
-      mAllowedTimeDiff(allowedTimeDiff) {}
-
-InformationKnown::InformationKnown(AIObject* object, uint32_t types, double time, float degeneration, float basicTemp,
-                                   float allowedTimeDiff, int side)
-    : Information(object, side, types, basicTemp, static_cast<float>(time), Known), mDegeneration(degeneration),
-      mAllowedTimeDiff(allowedTimeDiff) {}
-
-const zarn::Pos3& Information::getPosition() {
-    if (zarn::world::IObject* world = mObject != nullptr ? mObject->getObject() : nullptr)
-        mPosition = world->getAbsolutePosition();
-    return mPosition;
-}
-
-const zarn::Mat4& Information::getTransformation() {
-    if (zarn::world::IObject* world = mObject != nullptr ? mObject->getObject() : nullptr)
-        mTransformation = world->getAbsoluteTransformation();
-    return mTransformation;
-}
-
-zarn::Vec3 Information::getFaceing() {
-    const zarn::Mat4& m = getTransformation();
-    return zarn::Vec3(m[8], m[9], m[10]);
-}
-
-void Information::setTime(float now) {
-    mTime = now;
-    for (auto& plugIn : mPlugIns)
-        if (plugIn != nullptr) plugIn->setTime(now);
-}
-
-InformationPlugIn* Information::getPlugIn(int type) const {
-    return type >= 0 && type < IPTNumberOfTypes ? mPlugIns[static_cast<size_t>(type)].get() : nullptr;
-}
-
-void Information::addPlugIn(InformationPlugIn* plugIn) {
-    if (plugIn == nullptr) return;
-    const int type = plugIn->getType();
-    if (type < 0 || type >= IPTNumberOfTypes) {
-        delete plugIn;
-        return;
-    }
-    mPlugIns[static_cast<size_t>(type)].reset(plugIn);
-    mPlugInFlags |= 1u << type;
-}
-
 // ---- The handle table -----------------------------------------------------------------------------
 
 InformationManager::InformationManager() : mEntries(new (std::nothrow) Entry[kSlots + 1]), mSerial(++sTablesMade) {
@@ -452,15 +392,6 @@ void InformationManager::unregisterInformation(uint32_t handle) {
 
 uint32_t InformationManager::getFirstFree() const { return mEntries != nullptr ? header().freeList.head : 0; }
 uint32_t InformationManager::getLastFree() const { return mEntries != nullptr ? header().freeList.tail : 0; }
-
-uint32_t Information::getSecondaryObject(int& iterator, int side) const {
-    AIObject* secondary = mObject != nullptr ? mObject->getSecondaryObject(iterator) : nullptr;
-    if (secondary == nullptr) {
-        iterator = -1;
-        return kNoInformation;
-    }
-    return secondary->getInformation(side);
-}
 
 // ---- AI weapons -----------------------------------------------------------------------------------
 
