@@ -1,6 +1,7 @@
 #include "AIKnowledge/Knowledge/AIInformationGrid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 
@@ -28,6 +29,19 @@ int cellOf(float offset, float extent, int count) {
 float physicalRadius(Information* record) {
     const auto* physical = static_cast<const IPIPhysical*>(record->getPlugIn(IPTPhysical));
     return physical != nullptr ? physical->getRadius() : 0.0f;
+}
+
+// The point where three planes meet (n.p + d = 0 on each); false when two of them are parallel.
+bool meet(const zarn::Plane& a, const zarn::Plane& b, const zarn::Plane& c, float& x, float& z) {
+    const auto cross = [](const zarn::Vec3& u, const zarn::Vec3& v) {
+        return zarn::Vec3(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+    };
+    const zarn::Vec3 bc = cross(b.normal, c.normal), ca = cross(c.normal, a.normal), ab = cross(a.normal, b.normal);
+    const float det = a.normal.x * bc.x + a.normal.y * bc.y + a.normal.z * bc.z;
+    if (!(std::fabs(det) > 1e-12f)) return false;
+    x = -(a.d * bc.x + b.d * ca.x + c.d * ab.x) / det;
+    z = -(a.d * bc.z + b.d * ca.z + c.d * ab.z) / det;
+    return std::isfinite(x) && std::isfinite(z);
 }
 
 void warnStale() { zarn::streamWarning() << "Invalid information found in AIInformationGrid!"; }
@@ -236,14 +250,22 @@ void AIInformationGrid::getInformationWithinRectangle(const zarn::Vec2& low, con
 
 void AIInformationGrid::getInformationWithinFrustum(const zarn::Frustum& frustum, std::vector<unsigned int>& out,
                                                     IAIInformationGridPredicate* predicate) const {
-    zarn::Vec2 low(frustum.mWorldPoints[0].x, frustum.mWorldPoints[0].z);
-    zarn::Vec2 high = low;
-    for (const zarn::Vec3& p : frustum.mWorldPoints) {
-        low.x = std::min(low.x, p.x), low.y = std::min(low.y, p.z);
-        high.x = std::max(high.x, p.x), high.y = std::max(high.y, p.z);
+    // The ground box of the eight corners, each where a side plane (0 or 1), a top or bottom plane
+    // (2 or 3) and the near or far plane (4 or 5) meet. The corners are taken from the planes, which
+    // the test below uses, rather than from the frustum's points: those lie inside its side planes
+    // wherever its opening is not narrow. Without eight corners the whole grid is scanned.
+    Range range{0, mColumns - 1, 0, mRows - 1};
+    zarn::Vec2 low(0.0f, 0.0f), high(0.0f, 0.0f);
+    bool corners = true;
+    for (int i = 0; i < 8 && corners; ++i) {
+        float x = 0.0f, z = 0.0f;
+        corners = meet(frustum.mWorldPlanes[i & 1], frustum.mWorldPlanes[2 + ((i >> 1) & 1)],
+                       frustum.mWorldPlanes[4 + ((i >> 2) & 1)], x, z);
+        if (i == 0) low = high = zarn::Vec2(x, z);
+        low.x = std::min(low.x, x), low.y = std::min(low.y, z);
+        high.x = std::max(high.x, x), high.y = std::max(high.y, z);
     }
-    Range range{};
-    getMinMax(range.minColumn, range.maxColumn, range.minRow, range.maxRow, low, high);
+    if (corners) getMinMax(range.minColumn, range.maxColumn, range.minRow, range.maxRow, low, high);
     scan(range, out, predicate, [&](const InfoInfo& info, Information& record) {
         const zarn::Pos3& p = record.getPosition();
         for (const zarn::Plane& plane : frustum.mWorldPlanes)

@@ -334,21 +334,6 @@ InformationManager::InformationManager() : mEntries(new (std::nothrow) Entry[kSl
     header().issued = false;
 }
 
-InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
-    const uint32_t slot = handle & 0xFFFFu;
-    // No handle is never a slot's, whatever slot 65,535's generation has come to.
-    if (mEntries == nullptr || slot == 0 || handle == kNoInformation) return nullptr;
-    Entry& entry = mEntries[slot - 1];
-    // A free slot's handle of the generation it will be issued with is no live handle: released,
-    // it would join the free list a second time and cut it.
-    return entry.issued && entry.generation == (handle >> 16) ? &entry : nullptr;
-}
-
-Information* InformationManager::getInformation(uint32_t handle) const {
-    const Entry* entry = liveSlot(handle);
-    return entry != nullptr ? entry->record : nullptr;
-}
-
 uint32_t InformationManager::registerInformation(Information* information) {
     if (mEntries == nullptr) return 0;
     auto& list = header().freeList;

@@ -522,6 +522,22 @@ private:
     inline static uint32_t sTablesMade = 0;
 };
 
+// Resolving is on the main road of every AI step: it stays inline.
+inline InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
+    const uint32_t slot = handle & 0xFFFFu;
+    // No handle is never a slot's, whatever slot 65,535's generation has come to.
+    if (mEntries == nullptr || slot == 0 || handle == kNoInformation) return nullptr;
+    Entry& entry = mEntries[slot - 1];
+    // A free slot's handle of the generation it will be issued with is no live handle: released,
+    // it would join the free list a second time and cut it.
+    return entry.issued && entry.generation == (handle >> 16) ? &entry : nullptr;
+}
+
+inline Information* InformationManager::getInformation(uint32_t handle) const {
+    const Entry* entry = liveSlot(handle);
+    return entry != nullptr ? entry->record : nullptr;
+}
+
 // The AI's table while the AI module has one.
 extern InformationManager* informationManager;
 
