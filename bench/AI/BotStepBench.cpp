@@ -90,7 +90,7 @@ void BM_BotManagerStep(benchmark::State& state) {
         BotManager manager;
         for (int i = 0; i < kBots; ++i) {
             const int side = 1 + i % 2;
-            records.push_back(std::make_unique<Information>(nullptr, side, 1u << ITSoldier, 0.0f, 0.0f));
+            records.push_back(std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f, 0.0f, 0.0f, side));
             records.back()->addPlugIn(new IPIMobile(records.back().get(), mobile));
             records.back()->addPlugIn(new IPIPhysical(records.back().get(), physical));
             const unsigned int handle = table.registerInformation(records.back().get());

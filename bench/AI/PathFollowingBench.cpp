@@ -39,7 +39,7 @@ struct Walk {
         MapPos::setScale(1.0f, 1.0f, 1.0f);
         informationManager = &table;
         service.setSmoothing(0, smoothing);
-        record = std::make_unique<Information>(nullptr, 1, 1u << ITSoldier, 0.0f, 0.0f);
+        record = std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f, 0.0f, 0.0f, 1);
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->vehicleNumber = 0;
         record->addPlugIn(new IPIMobile(record.get(), mobile));

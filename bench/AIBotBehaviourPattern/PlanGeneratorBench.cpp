@@ -116,7 +116,7 @@ struct Stage {
         return static_cast<AIObject*>(t->createObject(1, nullptr));
     }
     std::unique_ptr<Information> record(uint32_t types) {
-        auto r = std::make_unique<Information>(nullptr, 1, types, 1.0f, 0.0f);
+        auto r = std::make_unique<InformationKnown>(nullptr, types, 0.0, /*degeneration: never ages*/ 1.0e30f, 1.0f, 0.0f, 1);
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->maxSpeed = 10.0f;
         mobile->vehicleNumber = 0;

@@ -1,9 +1,13 @@
 #pragma once
 // A side's grid of information records, of its units or of its other objects, answering which
-// records lie within a circle of the ground plane.
+// records lie near a point of the ground plane, inside a box of it or inside a view frustum.
 #include <vector>
 
 #include "Engine/Math/Vector.h"
+
+namespace vosk::zarn {
+class Frustum;
+}
 
 namespace vosk::qv::ai {
 
@@ -21,19 +25,24 @@ public:
     virtual bool safeRemoveInfo(unsigned int handle, IAIInformationGridPredicate* predicate) = 0;
     // A filed handle follows its record; one that is not filed is reported.
     virtual void updatePosition(unsigned int handle) = 0;
-    void addAndUpdatePosition(unsigned int handle) { addInfo(handle); }
-    // Appends (never clears) the handles of the records within the circle around the (x, z) centre
-    // that the predicate accepts (all for none).
+    // Files the handle or, when it is filed, makes it follow its record.
+    virtual void addAndUpdatePosition(unsigned int handle) = 0;
+    // Each query appends (never clears) the handles of the records it finds that the predicate
+    // accepts (all for none): whose disc overlaps the circle around the (x, z) centre, whose
+    // sphere is inside the frustum, whose disc's square overlaps the (x, z) box.
     virtual void getInformationWithinCircle(const zarn::Vec2& centre, float radius, std::vector<unsigned int>& out,
-                                            IAIInformationGridPredicate* predicate) = 0;
-    // Appends the handles of the records whose (x, z) lies in the rectangle from `min` to `max`,
-    // bounds included, that the predicate accepts (all for none).
-    virtual void getInformationWithinRectangle(const zarn::Vec2& min, const zarn::Vec2& max,
+                                            IAIInformationGridPredicate* predicate) const = 0;
+    virtual void getInformationWithinFrustum(const zarn::Frustum& frustum, std::vector<unsigned int>& out,
+                                             IAIInformationGridPredicate* predicate) const = 0;
+    virtual void getInformationWithinRectangle(const zarn::Vec2& low, const zarn::Vec2& high,
                                                std::vector<unsigned int>& out,
-                                               IAIInformationGridPredicate* predicate) = 0;
-
-    // Appends every filed handle.
-    virtual void getAllInformation(std::vector<unsigned int>& out) const = 0;
+                                               IAIInformationGridPredicate* predicate) const = 0;
+    // Appends the filed handles. With both predicates null, every one, stale ones included;
+    // otherwise stale handles and the records `remove` accepts leave the grid, and of the others
+    // those `include` accepts (all for none) are appended.
+    virtual void getAllInformation(std::vector<unsigned int>& out, IAIInformationGridPredicate* include,
+                                   IAIInformationGridPredicate* remove) = 0;
+    void getAllInformation(std::vector<unsigned int>& out) { getAllInformation(out, nullptr, nullptr); }
 
 protected:
     ~IAIInformationGrid() = default;

@@ -687,7 +687,7 @@ TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
     ai::SmartFunctionContainer* queries = ai::smartFunctionContainer;
     ASSERT_NE(queries, nullptr);
     EXPECT_EQ(ai::SmartFunctionContainer::m_instance, queries);
-    ai::Information record(nullptr, 1, 0, 0.0f, 0.0f);
+    ai::InformationDummy record(vosk::zarn::Pos3(0.0f, 0.0f, 0.0f), 1, 0);
     EXPECT_EQ(ai::informationManager->registerInformation(&record), 1u);
 
     killSteps.clear();

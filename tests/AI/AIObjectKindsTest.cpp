@@ -59,11 +59,20 @@ struct RecordingGrid final : ai::IAIInformationGrid {
         return true;
     }
     void updatePosition(unsigned int handle) override { note("update", handle); }
-    void getAllInformation(std::vector<unsigned int>& out) const override { out.assign(filed.begin(), filed.end()); }
+    void addAndUpdatePosition(unsigned int handle) override {
+        note("follow", handle);
+        if (ai::informationOf(handle) != nullptr) filed.insert(handle);
+    }
+    void getAllInformation(std::vector<unsigned int>& out, ai::IAIInformationGridPredicate*,
+                           ai::IAIInformationGridPredicate*) override {
+        out.assign(filed.begin(), filed.end());
+    }
     void getInformationWithinCircle(const vosk::zarn::Vec2&, float, std::vector<unsigned int>&,
-                                    ai::IAIInformationGridPredicate*) override {}
+                                    ai::IAIInformationGridPredicate*) const override {}
+    void getInformationWithinFrustum(const vosk::zarn::Frustum&, std::vector<unsigned int>&,
+                                     ai::IAIInformationGridPredicate*) const override {}
     void getInformationWithinRectangle(const vosk::zarn::Vec2&, const vosk::zarn::Vec2&, std::vector<unsigned int>&,
-                                       ai::IAIInformationGridPredicate*) override {}
+                                       ai::IAIInformationGridPredicate*) const override {}
     void note(const char* what, unsigned int handle) {
         *log << what << " " << side << (unit ? "u" : "") << ":" << handle << ";";
     }
@@ -215,7 +224,7 @@ TEST_F(AIObjectKinds, PlugInsTakeTheSlotOfTheirKindAndTheirRecordsTheInformation
     EXPECT_EQ(o->getPlugIn(ai::AOKPhysical)->getId(), ai::AOKPhysical);
     ai::Information* r = record(o->getInformation(1));
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->getPlugInFlags(), 1u);  // the physical information plug-in is number 0
+    EXPECT_EQ(r->getPlugInFlags(), 64u | 1u);  // bit 6 always; the physical information plug-in is number 0
     EXPECT_NE(r->getPlugIn(ai::IPTPhysical), nullptr);
 
     // The variant within the kind is 1 for the three-dimensional control information only.
@@ -275,7 +284,9 @@ TEST_F(AIObjectKinds, ASideChangeMovesTheLiveRecordAndKeepsEveryHandle) {
     EXPECT_EQ(known->getInformationSort(), ai::Information::Known);
     EXPECT_EQ(known->getKnowingSide(), 2);
     EXPECT_TRUE(world.filed(2, two, true));
-    EXPECT_EQ(world.take(), "add 1u:" + std::to_string(one) + ";add 2u:" + std::to_string(two) + ";");
+    // A known record, refreshed as it is made, follows its object in its grid.
+    EXPECT_EQ(world.take(), "add 1u:" + std::to_string(one) + ";add 2u:" + std::to_string(two) + ";follow 2u:" +
+                                std::to_string(two) + ";");
 
     // To side 2: both handles stay; side 2's resolves to the live record, side 1's to a new known one.
     o->setSide(2);
@@ -289,7 +300,8 @@ TEST_F(AIObjectKinds, ASideChangeMovesTheLiveRecordAndKeepsEveryHandle) {
     EXPECT_EQ(left->getKnowingSide(), 1);
     EXPECT_EQ(o->getHandle(live), two);
     EXPECT_EQ(o->getHandle(left), one);
-    EXPECT_EQ(world.take(), "add 2u:" + std::to_string(two) + ";add 1u:" + std::to_string(one) + ";");
+    EXPECT_EQ(world.take(), "add 2u:" + std::to_string(two) + ";add 1u:" + std::to_string(one) + ";follow 1u:" +
+                                std::to_string(one) + ";");
     EXPECT_EQ(asserts.expressions(), "");
 
     // Only the own side's entry follows the object.
@@ -399,7 +411,7 @@ TEST_F(AIObjectKinds, AVehicleLinksItsPartsUpToTheNextPrimaryAndTheyShareItsSide
     // (The seat asks for the vehicle's side-1 record before the vehicle changes: a known one,
     // which the vehicle's change then replaces under the same handle.)
     const std::string carOne = std::to_string(held(car, 1));
-    EXPECT_EQ(world.take(), "add 1:" + carOne + ";add 1:" + carOne + ";");
+    EXPECT_EQ(world.take(), "add 1:" + carOne + ";follow 1:" + carOne + ";add 1:" + carOne + ";");
 
     // A part's record for side 2 carries the vehicle's cover and physical knowledge of side 2 and
     // its own unit plug-in.
@@ -408,13 +420,13 @@ TEST_F(AIObjectKinds, AVehicleLinksItsPartsUpToTheNextPrimaryAndTheyShareItsSide
     ASSERT_NE(record(carTwo), nullptr);
     ai::Information* r = record(seatTwo);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->getPlugInFlags(), (1u << ai::IPTCover) | (1u << ai::IPTPhysical) | (1u << ai::IPTUnit));
+    EXPECT_EQ(r->getPlugInFlags(), 64u | (1u << ai::IPTCover) | (1u << ai::IPTPhysical) | (1u << ai::IPTUnit));
     for (int linked : {ai::IPTCover, ai::IPTPhysical}) {
         EXPECT_EQ(r->getPlugIn(linked)->getDescribedHandle(), carTwo) << linked;
         EXPECT_EQ(r->getPlugIn(linked)->described()->getAIObject(), car) << linked;
     }
     EXPECT_EQ(r->getPlugIn(ai::IPTUnit)->described(), r);
-    EXPECT_EQ(world.take(), "add 2:" + std::to_string(carTwo) + ";");
+    EXPECT_EQ(world.take(), "add 2:" + std::to_string(carTwo) + ";follow 2:" + std::to_string(carTwo) + ";");
     EXPECT_EQ(asserts.expressions(), "");
 
     // A vehicle that goes lets its parts go; they keep their own records.

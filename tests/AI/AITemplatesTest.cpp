@@ -575,15 +575,15 @@ TEST_F(AITemplates, SharedPlugInsGoOnce) {
 
 // A record made without an object stands at the origin, whatever its memory held before.
 TEST_F(AITemplates, ARecordWithoutAnObjectStandsAtTheOrigin) {
-    alignas(qv::ai::Information) unsigned char memory[sizeof(qv::ai::Information)];
+    alignas(qv::ai::InformationReal) unsigned char memory[sizeof(qv::ai::InformationReal)];
     std::memset(memory, 0xFF, sizeof memory);
-    auto* record = new (memory) qv::ai::Information(nullptr, 1, 0, 0.0f, 0.0f);
+    auto* record = ::new (memory) qv::ai::InformationReal(nullptr, 0, 0.0f, 0.0, 0.0f);
     const vosk::zarn::Pos3& at = record->getPosition();
     EXPECT_EQ(at.x, 0.0f);
     EXPECT_EQ(at.y, 0.0f);
     EXPECT_EQ(at.z, 0.0f);
     EXPECT_EQ(record->getTransformation()[15], 1.0f);
-    record->~Information();
+    record->~InformationReal();
 }
 
 // The handle table: slots issued in order, freed ones after all others, each a generation on;
@@ -593,7 +593,7 @@ TEST_F(AITemplates, InformationHandles) {
     auto table = std::make_unique<qv::ai::InformationManager>();
     std::vector<std::unique_ptr<qv::ai::Information>> records;
     auto record = [&] {
-        records.push_back(std::make_unique<qv::ai::Information>(nullptr, 1, 0, 0.0f, 0.0f));
+        records.push_back(std::make_unique<qv::ai::InformationDummy>(vosk::zarn::Pos3(0.0f, 0.0f, 0.0f), 1, 0));
         return records.back().get();
     };
     EXPECT_EQ(table->getFirstFree(), 1u);

@@ -430,6 +430,7 @@ TEST_F(Unarmed, OneEnemyRatedAtThreeTenthsGivesTheSlopeOfSixTenths) {
     // The enemy leaves the range: the share and firing target clear, the object stays.
     units.back()->setPosition(400, 0, 0);
     b.spotted.back()->worldPosition = vosk::zarn::Vec3(400, 0, 0);
+    ai::informationOf(h)->setTime(clock.now + 1.0f);  // the side's knowledge catches up with it
     unarmed.calculateUrgency(&b, true, 0.5f);
     EXPECT_EQ(unarmed.getInclinationShare(&b), 0.0f);
     EXPECT_EQ(unarmed.getObject(0), h);

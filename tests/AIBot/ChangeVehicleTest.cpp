@@ -393,6 +393,7 @@ TEST_F(Change, AFixedGunIsWorthWhatItCanTurnTowards) {
     auto fire = [&] { return rate(gun, true, 0.85f, 0.0f); };
     EXPECT_FLOAT_EQ(fire(), 0.0f) << "cannot turn to any spotted enemy";
     enemy.setAbsolutePosition(Pos3(5.0f, 0.0f, 20.0f));
+    ai::informationOf(handle(enemy))->setTime(clock.now + 1.0f);  // seen where it went
     EXPECT_FLOAT_EQ(fire(), 4.5f) << "can turn to it";
     bot->spotted.clear();
     EXPECT_FLOAT_EQ(fire(), 4.5f) << "nothing spotted, nothing in range, no order";

@@ -2259,6 +2259,7 @@ TEST_F(PlanEntry, ATargetTooCloseSendsTheSoldierAwayAndAStandingThrowerThrowsWhe
     Soldier& b = armed({rifle});
     thingOf(enemy)->setPosition(6, 0, 0);
     seen(b).worldPosition = Vec3(6, 0, 0);
+    ai::informationOf(enemy)->setTime(clock.now + 1.0f);  // the side sees it come near
     ASSERT_NE(call(b), nullptr);
     EXPECT_EQ(data(b).decision, 1);
     EXPECT_EQ(data(b).step, 2);

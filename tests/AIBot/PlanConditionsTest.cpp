@@ -132,6 +132,12 @@ struct Conditions : ::testing::Test {
         return made;
     }
     static unsigned handle(SeatThing& t, int side = 1) { return t.mAIObjectComp->getInformation(side); }
+    // The thing moves and side 1 sees it there: its knowledge of it is refreshed.
+    void move(SeatThing& t, const Pos3& at) {
+        t.setAbsolutePosition(at);
+        clock.now += 1.0f;
+        if (ai::Information* known = ai::informationOf(handle(t))) known->setTime(clock.now);
+    }
     // The bot drives the thing as its vehicle, on side 1.
     void drive(SeatThing& vehicle) {
         bot->setCurrentEquipment(handle(vehicle));
@@ -168,20 +174,20 @@ TEST_F(Conditions, DistanceAndBehindMeasureFromTheBotsVehicle) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + "/" + std::to_string(c.at.y) + "/" + std::to_string(c.at.z));
-        target.setAbsolutePosition(c.at);
+        move(target, c.at);
         ai::BAPConObjectDistance both(h, c.minimum, c.maximum, true, c.flat);
         EXPECT_EQ(both.evaluate(bot.get()), c.holds);
         EXPECT_EQ(both.getConditionType(), 14);
     }
     ai::BAPConObjectDistance upTo(h, 10.0f, false, false);
-    target.setAbsolutePosition(Pos3(0.0f, 0.0f, 0.0f));
+    move(target, Pos3(0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(upTo.evaluate(bot.get())) << "the one-limit form has no lower limit";
 
     // The target faces +z (identity); the bot at the origin is behind it at z 10, ahead at z -10.
     ai::BAPConObjectBehind behind(h, 0.0f, false);
-    target.setAbsolutePosition(Pos3(0.0f, 0.0f, 10.0f));
+    move(target, Pos3(0.0f, 0.0f, 10.0f));
     EXPECT_TRUE(behind.evaluate(bot.get()));
-    target.setAbsolutePosition(Pos3(0.0f, 0.0f, -10.0f));
+    move(target, Pos3(0.0f, 0.0f, -10.0f));
     EXPECT_FALSE(behind.evaluate(bot.get()));
     EXPECT_EQ(behind.getConditionType(), 13);
 
@@ -208,7 +214,7 @@ TEST_F(Conditions, InFrontAndDistanceToAPointPlaceTheObject) {
         bool inPlane, beyond5;
     } cases[] = {{0.0f, false, false}, {0.1f, true, false}, {5.0f, true, false}, {5.1f, true, true}, {-3.0f, false, false}};
     for (const auto& c : cases) {
-        target.setAbsolutePosition(Pos3(7.0f, 0.0f, c.z));
+        move(target, Pos3(7.0f, 0.0f, c.z));
         EXPECT_EQ(inPlane.evaluate(bot.get()), c.inPlane) << c.z;
         EXPECT_EQ(beyond5.evaluate(bot.get()), c.beyond5) << c.z;
     }
@@ -218,13 +224,13 @@ TEST_F(Conditions, InFrontAndDistanceToAPointPlaceTheObject) {
     bot->setCurrentEquipment(ai::kNoInformation);
     ai::BAPConObjectDistanceToPoint near(Vec3(10.0f, 0.0f, 0.0f), h, 5.0f, false, true);
     ai::BAPConObjectDistanceToPoint ring(Vec3(10.0f, 0.0f, 0.0f), h, 2.0f, 5.0f, false, false);
-    target.setAbsolutePosition(Pos3(10.0f, 30.0f, 5.0f));
+    move(target, Pos3(10.0f, 30.0f, 5.0f));
     EXPECT_TRUE(near.evaluate(bot.get()));
     EXPECT_FALSE(ring.evaluate(bot.get()));
-    target.setAbsolutePosition(Pos3(10.0f, 0.0f, 1.0f));
+    move(target, Pos3(10.0f, 0.0f, 1.0f));
     EXPECT_TRUE(near.evaluate(bot.get()));
     EXPECT_FALSE(ring.evaluate(bot.get())) << "nearer than its lower limit";
-    target.setAbsolutePosition(Pos3(13.0f, 0.0f, 0.0f));
+    move(target, Pos3(13.0f, 0.0f, 0.0f));
     EXPECT_TRUE(ring.evaluate(bot.get()));
     EXPECT_EQ(ring.getConditionType(), 15);
 }
@@ -296,7 +302,7 @@ TEST_F(Conditions, MovedHoldsOnceForEachMoveBeyondTheDistance) {
         bool holds;
     } steps[] = {{2.0f, false}, {2.1f, true}, {2.1f, false}, {4.0f, false}, {4.3f, true}, {0.0f, true}};
     for (const auto& s : steps) {
-        walker.setAbsolutePosition(Pos3(s.x, 0.0f, 0.0f));
+        move(walker, Pos3(s.x, 0.0f, 0.0f));
         EXPECT_EQ(moved.evaluate(bot.get()), s.holds) << s.x;
     }
     EXPECT_EQ(moved.getConditionType(), 23);

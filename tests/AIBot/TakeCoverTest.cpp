@@ -659,7 +659,7 @@ TEST_F(Scouting, MarkersAreRegisteredPerBotAndOnlyTheirOwnSlotsAreFreed) {
     // A table made anew hands the marker's handle to another record: that one stays.
     ai::InformationManager fresh;
     ai::informationManager = &fresh;
-    ai::Information other(nullptr, 0, 0, 0.0f, 0.0f);
+    ai::InformationDummy other(Pos3(0.0f, 0.0f, 0.0f), 0, 0);
     const unsigned int reissued = fresh.registerInformation(&other);
     ASSERT_EQ(reissued, first);
     behaviour.reset();
@@ -865,6 +865,7 @@ TEST_F(CoverPlans, ThePlanIsKeptOnlyForTheSameDanger) {
             generator->init(soldier, Pos3(100 + c.placeMove, 7, 140), Pos3(100, 0, 88), hut);
         } else {
             thingOf(enemyHandle)->setPosition(100 + c.objectMove, 7, 140);
+            ai::informationOf(enemyHandle)->setTime(clock.now + 1.0f);  // the side sees where it went
         }
         // A kept plan stays the bot's; a rebuilt one is dropped from the bot first.
         ai::BotScript* second = generator->createPlan(soldier);
@@ -1252,7 +1253,10 @@ TEST_F(CoverAndScoutPlans, TheVehiclesCoverPlanIsKeptForTheSameDangerOnly) {
         if (c.placeMove >= 0)
             vehicleCover.init(&b, Pos3(130 + c.placeMove, 2, 40), Pos3(100, 0, 70), hut);
         else
+        {
             thingOf(danger)->setPosition(130 + c.objectMove, 2, 40);
+            ai::informationOf(danger)->setTime(clock.now + 1.0f);  // the side sees where it went
+        }
         // A kept plan stays the bot's; a rebuilt one is dropped from the bot first (its successor may
         // take the same pool slot, so the pointers alone tell nothing).
         ai::BotScript* second = vehicleCover.createPlan(&b);

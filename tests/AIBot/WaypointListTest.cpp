@@ -198,7 +198,7 @@ struct Target {
         object.setAbsolutePosition(at);
         auto aiTemplate = std::make_shared<ai::AITemplate>("Target");
         aiObject = static_cast<ai::AIObject*>(aiTemplate->createObject(0, &object));
-        information = std::make_unique<ai::Information>(aiObject, 0, 0, 1.0f, 0.0f);
+        information = std::make_unique<ai::InformationReal>(aiObject, 0, 1.0f, 0.0, 0.0f);
         handle = table.registerInformation(information.get());
     }
     ~Target() {

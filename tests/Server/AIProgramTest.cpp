@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#include "AIKnowledge/IAIInformationGrid.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "TextCount.h"
@@ -517,6 +521,41 @@ TEST(AIProgram, TwoJeepsDrivenAtEachOtherAvoidTheCollision) {
         if (!resumed) server.run(kPoll);
     }
     EXPECT_TRUE(resumed) << server.out();
+    scouted.quit();
+}
+
+// A jeep placed on the co-operative level and given side 1 is filed in side 1's unit grid, where a
+// circle query around it finds its live record; side 2 knows nothing of it until it asks for its
+// record, which is then filed in side 2's grid as a known one.
+TEST(AIProgram, APlacedJeepIsFoundInTheGridsOfTheSidesThatKnowIt) {
+    GameWithoutBots scouted;
+    PlayServer& server = scouted.server;
+    ASSERT_TRUE(scouted.started()) << server.out();
+    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name GridJeep\nObject.aiSide 1\n"
+                "echo <placed>\n");
+    ASSERT_TRUE(server.waitForOutput("<placed>")) << server.out();
+    vosk::qv::ai::IAIEnvironment* environment = vosk::qv::ai::IAIEnvironment::instance;
+    ASSERT_NE(environment, nullptr);
+    const auto jeepsIn = [&](int side) {
+        std::vector<unsigned> found, jeeps;
+        if (vosk::qv::ai::IAIInformationGrid* grid = environment->getInformationGrid(0, true))
+            grid->getInformationWithinCircle(vosk::zarn::Vec2(300, 300), 10.0f, found, nullptr);
+        if (vosk::qv::ai::IAIInformationGrid* grid = environment->getInformationGrid(side, true))
+            grid->getInformationWithinCircle(vosk::zarn::Vec2(300, 300), 10.0f, found, nullptr);
+        for (unsigned handle : found)
+            if (vosk::qv::ai::Information* record = vosk::qv::ai::informationOf(handle);
+                record != nullptr && record->getName() == "GridJeep")
+                jeeps.push_back(handle);
+        return jeeps;
+    };
+    const std::vector<unsigned> own = jeepsIn(1);
+    ASSERT_EQ(own.size(), 1u) << server.out();
+    vosk::qv::ai::Information* live = vosk::qv::ai::informationOf(own[0]);
+    EXPECT_EQ(live->getInformationSort(), vosk::qv::ai::Information::Real);
+    EXPECT_TRUE(jeepsIn(2).empty());
+    const unsigned asked = live->getAIObject()->getInformation(2);
+    EXPECT_EQ(jeepsIn(2), std::vector<unsigned>{asked});
+    EXPECT_EQ(vosk::qv::ai::informationOf(asked)->getInformationSort(), vosk::qv::ai::Information::Known);
     scouted.quit();
 }
 

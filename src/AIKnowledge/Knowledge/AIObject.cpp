@@ -323,93 +323,6 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
     return made;
 }
 
-// ---- Information records -------------------------------------------------------------------------
-
-Information::Information(AIObject* object, int side, uint32_t types, float basicTemp, float time, Sort sort)
-    : mObject(object), mSide(side), mSort(sort), mTypes(types), mTemperature(basicTemp), mTime(time),
-      mPosition(0.0f, 0.0f, 0.0f), mTransformation(zarn::Mat4::getIdentity()), mObjectSide(object != nullptr ? object->getSide() : side) {}
-
-int Information::getSide() const {
-    if (mObject != nullptr) mObjectSide = mObject->getSide();
-    return mObjectSide;
-}
-
-Information::~Information() = default;
-
-InformationReal::InformationReal(AIObject* object, uint32_t types, float basicTemp, double time, float allowedTimeDiff)
-    : Information(object, object != nullptr ? object->getSide() : 0, types, basicTemp, static_cast<float>(time), Real),
-      mAllowedTimeDiff(allowedTimeDiff) {}
-
-InformationKnown::InformationKnown(AIObject* object, uint32_t types, double time, float degeneration, float basicTemp,
-                                   float allowedTimeDiff, int side)
-    : Information(object, side, types, basicTemp, static_cast<float>(time), Known), mDegeneration(degeneration),
-      mAllowedTimeDiff(allowedTimeDiff) {}
-
-const zarn::Pos3& Information::getPosition() {
-    if (zarn::world::IObject* world = mObject != nullptr ? mObject->getObject() : nullptr)
-        mPosition = world->getAbsolutePosition();
-    return mPosition;
-}
-
-const zarn::Mat4& Information::getTransformation() {
-    if (zarn::world::IObject* world = mObject != nullptr ? mObject->getObject() : nullptr)
-        mTransformation = world->getAbsoluteTransformation();
-    return mTransformation;
-}
-
-zarn::Vec3 Information::getFaceing() {
-    const zarn::Mat4& m = getTransformation();
-    return zarn::Vec3(m[8], m[9], m[10]);
-}
-
-namespace {
-float clearanceAt(const zarn::Pos3& p) {
-    const IAIEnvironment* environment = IAIEnvironment::instance;
-    if (environment == nullptr) return p.y;
-    return std::min(environment->getAltitude(p), p.y - environment->getWaterLevel(p.x, p.z));
-}
-}  // namespace
-
-float Information::getAltitude() { return clearanceAt(getPosition()); }
-
-float Information::getAltitude(const zarn::Vec3& offset) {
-    zarn::Pos3 p = getPosition();
-    float result = clearanceAt(p);
-    const float length = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
-    const float n = static_cast<float>(mAltitudeSteps);
-    const zarn::Vec3 step(offset.x / n, offset.y / n, offset.z / n);
-    p = zarn::Pos3(p.x + step.x, p.y + step.y, p.z + step.z);
-    float travelled = length / n;
-    if (!(travelled < length)) return result;
-    do {
-        p = zarn::Pos3(p.x + step.x, p.y + step.y, p.z + step.z);
-        result = std::min(result, clearanceAt(p));
-        travelled += length / n;
-    } while (travelled < length);
-    return result;
-}
-
-void Information::setTime(float now) {
-    mTime = now;
-    for (auto& plugIn : mPlugIns)
-        if (plugIn != nullptr) plugIn->setTime(now);
-}
-
-InformationPlugIn* Information::getPlugIn(int type) const {
-    return type >= 0 && type < IPTNumberOfTypes ? mPlugIns[static_cast<size_t>(type)].get() : nullptr;
-}
-
-void Information::addPlugIn(InformationPlugIn* plugIn) {
-    if (plugIn == nullptr) return;
-    const int type = plugIn->getType();
-    if (type < 0 || type >= IPTNumberOfTypes) {
-        delete plugIn;
-        return;
-    }
-    mPlugIns[static_cast<size_t>(type)].reset(plugIn);
-    mPlugInFlags |= 1u << type;
-}
-
 // ---- The handle table -----------------------------------------------------------------------------
 
 InformationManager::InformationManager() : mEntries(new (std::nothrow) Entry[kSlots + 1]), mSerial(++sTablesMade) {
@@ -427,21 +340,6 @@ InformationManager::InformationManager() : mEntries(new (std::nothrow) Entry[kSl
     header().link = 0;
     header().generation = 0;
     header().issued = false;
-}
-
-InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
-    const uint32_t slot = handle & 0xFFFFu;
-    // No handle is never a slot's, whatever slot 65,535's generation has come to.
-    if (mEntries == nullptr || slot == 0 || handle == kNoInformation) return nullptr;
-    Entry& entry = mEntries[slot - 1];
-    // A free slot's handle of the generation it will be issued with is no live handle: released,
-    // it would join the free list a second time and cut it.
-    return entry.issued && entry.generation == (handle >> 16) ? &entry : nullptr;
-}
-
-Information* InformationManager::getInformation(uint32_t handle) const {
-    const Entry* entry = liveSlot(handle);
-    return entry != nullptr ? entry->record : nullptr;
 }
 
 uint32_t InformationManager::registerInformation(Information* information) {
@@ -487,15 +385,6 @@ void InformationManager::unregisterInformation(uint32_t handle) {
 
 uint32_t InformationManager::getFirstFree() const { return mEntries != nullptr ? header().freeList.head : 0; }
 uint32_t InformationManager::getLastFree() const { return mEntries != nullptr ? header().freeList.tail : 0; }
-
-uint32_t Information::getSecondaryObject(int& iterator, int side) const {
-    AIObject* secondary = mObject != nullptr ? mObject->getSecondaryObject(iterator) : nullptr;
-    if (secondary == nullptr) {
-        iterator = -1;
-        return kNoInformation;
-    }
-    return secondary->getInformation(side);
-}
 
 // ---- AI weapons -----------------------------------------------------------------------------------
 

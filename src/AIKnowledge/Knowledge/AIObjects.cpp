@@ -55,7 +55,7 @@ bool sWarnedTableFull = false;
 
 }  // namespace
 
-// ---- The least grids --------------------------------------------------------------------------
+// ---- The stand-in grids of environments without grids of their own ----------------------------
 
 void IAIEnvironment::RadiusGrid::addInfo(unsigned int handle) {
     if (informationOf(handle) != nullptr) filed.insert(handle);
@@ -74,7 +74,7 @@ bool IAIEnvironment::RadiusGrid::safeRemoveInfo(unsigned int handle, IAIInformat
 
 void IAIEnvironment::RadiusGrid::getInformationWithinRectangle(const zarn::Vec2& min, const zarn::Vec2& max,
                                                               std::vector<unsigned int>& out,
-                                                              IAIInformationGridPredicate* predicate) {
+                                                              IAIInformationGridPredicate* predicate) const {
     for (unsigned int handle : filed) {
         Information* record = informationOf(handle);
         if (record == nullptr) continue;
@@ -84,8 +84,22 @@ void IAIEnvironment::RadiusGrid::getInformationWithinRectangle(const zarn::Vec2&
     }
 }
 
-// Until the grids keep cells a filed handle has no position of its own to follow.
+// A stand-in keeps no position for a filed handle to follow.
 void IAIEnvironment::RadiusGrid::updatePosition(unsigned int) {}
+
+void IAIEnvironment::RadiusGrid::getAllInformation(std::vector<unsigned int>& out, IAIInformationGridPredicate* include,
+                                                   IAIInformationGridPredicate* remove) {
+    for (auto it = filed.begin(); it != filed.end();) {
+        Information* record = include != nullptr || remove != nullptr ? informationOf(*it) : nullptr;
+        if ((include != nullptr || remove != nullptr) &&
+            (record == nullptr || (remove != nullptr && remove->includeInformation(record)))) {
+            it = filed.erase(it);
+            continue;
+        }
+        if (include == nullptr || include->includeInformation(record)) out.push_back(*it);
+        ++it;
+    }
+}
 
 // ---- What every kind shares -------------------------------------------------------------------
 
@@ -381,9 +395,9 @@ uint32_t AIObjectReal::createInformation(double time, int side) {
     for (auto& plugIn : mPlugIns) {
         if (plugIn == nullptr) continue;
         InformationPlugIn* made = plugIn->createInformationPlugIn(record, real);
-        if (made != nullptr)
-            record->addPlugIn(made);
-        else if (real)
+        if (made != nullptr) {
+            if (!record->addPlugIn(made)) delete made;
+        } else if (real)
             reportAIAssertion(kRealPath, 292, "!(pIpi == __null && bReal)", "Failed to create informationPlugIn.");
     }
     if (isPrimary())

@@ -126,8 +126,9 @@ public:
     // search radius of the bot's vehicle. Without a world there are none.
     virtual void getCover(Bot* /*bot*/, std::vector<unsigned int>& /*handles*/) const {}
     // The information grid of a side's units (`unit`) or of its other objects; null, reported as
-    // "Invalid side ID <side>", for a side outside 0 to 2. Until the grids are kept, each grid asks
-    // the radius query above.
+    // "Invalid side ID <side>", for a side outside 0 to 2. The game's environment keeps grids of
+    // cells; an environment without them (a test's world) hands out stand-ins, whose circle and
+    // frustum queries ask its radius and frustum queries above.
     virtual IAIInformationGrid* getInformationGrid(int side, bool unit) {
         if (side < 0 || side >= kGridSides) {
             zarn::streamWarning() << "Invalid side ID " << side;
@@ -139,7 +140,6 @@ public:
         grid.unit = unit;
         return &grid;
     }
-
 
     // What the world looks like to a bot's eyes. Without a world nothing is in view, every line is
     // clear and an object is looked at where it stands; the game's environment asks the world.
@@ -187,23 +187,28 @@ public:
     inline static IAIEnvironment* instance = nullptr;
 
 private:
-    // Until the grids keep cells, a grid is the set of the handles filed in it, and its circle
-    // query asks the radius query above.
+    // A stand-in grid is the set of the handles filed in it; its queries ask the environment's.
     struct RadiusGrid final : IAIInformationGrid {
         void addInfo(unsigned int handle) override;
         void removeInfo(unsigned int handle) override;
         bool safeRemoveInfo(unsigned int handle, IAIInformationGridPredicate* predicate) override;
         void updatePosition(unsigned int handle) override;
-        void getAllInformation(std::vector<unsigned int>& out) const override {
-            out.insert(out.end(), filed.begin(), filed.end());
-        }
+        void addAndUpdatePosition(unsigned int handle) override { addInfo(handle); }
+        using IAIInformationGrid::getAllInformation;
+        void getAllInformation(std::vector<unsigned int>& out, IAIInformationGridPredicate* include,
+                               IAIInformationGridPredicate* remove) override;
         void getInformationWithinCircle(const zarn::Vec2& centre, float radius, std::vector<unsigned int>& out,
-                                        IAIInformationGridPredicate* predicate) override {
+                                        IAIInformationGridPredicate* predicate) const override {
             environment->getObjectsWithinRadius(out, zarn::Pos3(centre.x, 0.0f, centre.y), radius, side, unit,
                                                 predicate);
         }
+        void getInformationWithinFrustum(const zarn::Frustum& frustum, std::vector<unsigned int>& out,
+                                         IAIInformationGridPredicate* predicate) const override {
+            environment->getObjectsWithinFrustum(out, frustum, side, unit, predicate);
+        }
+        // The filed records whose (x, z) lies in the box, bounds included.
         void getInformationWithinRectangle(const zarn::Vec2& min, const zarn::Vec2& max, std::vector<unsigned int>& out,
-                                           IAIInformationGridPredicate* predicate) override;
+                                           IAIInformationGridPredicate* predicate) const override;
         IAIEnvironment* environment = nullptr;
         int side = 0;
         bool unit = false;

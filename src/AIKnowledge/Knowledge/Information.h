@@ -6,9 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIUtils/MemoryPool.h"
 #include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
@@ -49,88 +51,124 @@ protected:
     uint32_t mDescribed = 0xFFFFFFFFu;
 };
 
+class InformationDummy;
+
+// What one side knows of one object. Three kinds share it: the own side's record of the live
+// object (`InformationReal`), another side's knowledge of it (`InformationKnown`, a snapshot that
+// ages) and a record of no object (`InformationDummy`). A record owns its plug-ins.
 class Information {
 public:
-    // What the record is: the own side's record of the live object, another side's knowledge of
-    // it, or a record of no object.
-    enum Sort : int { Real = 0, Known, Dummy };
+    enum Sort : int { Real = 0, Known, Dummy, Base };
 
-    Information(AIObject* object, int side, uint32_t types, float basicTemp, float time, Sort sort = Real);
+    Information(AIObject* object, int side, uint32_t types, float basicTemp, float time, float allowedTimeDiff);
     virtual ~Information();
     Information(const Information&) = delete;
     Information& operator=(const Information&) = delete;
 
+    virtual Sort getInformationSort() const { return Base; }
+    // Refreshes the record at `t`; the second form is a sighting of the given quality (0 to 1).
+    virtual void setTime(float t) = 0;
+    virtual void setTime(float t, float security) = 0;
+    // How certain the side is of what the record says, 0 to 1: at the time given, and at the AI's
+    // game time.
+    virtual float getSecurity(float t) const = 0;
+    virtual float getSecurity() const = 0;
+    virtual const zarn::Pos3& getPosition() = 0;
+    // How far the position lies above the ground or the water beneath it, whichever is nearer;
+    // and the least such clearance sampled along `v` from the position.
+    virtual float getAltitude() = 0;
+    virtual float getAltitude(const zarn::Vec3& v) = 0;
+    virtual const zarn::Mat4& getTransformation() = 0;
+    // The forward axis: the transformation's third row.
+    virtual zarn::Vec3 getFaceing() = 0;
+    // The side the object is on as the record knows it.
+    virtual int getSide() const = 0;
+
+    // The object described (null for a dummy, and once it is gone).
+    AIObject* getObject() const { return mObject; }
     AIObject* getAIObject() const { return mObject; }
-    // The side the object is on, as the live object tells it; the last one read once it is gone.
-    int getSide() const;
+    bool isSameObject(const Information* other) const { return other != nullptr && other->mObject == mObject; }
     // The side whose knowledge the record is; the live record follows its object from side to side.
     int getKnowingSide() const { return mSide; }
     void setKnowingSide(int side) { mSide = side; }
-    Sort getInformationSort() const { return mSort; }
-    // Where the object is, as the live object tells it; the last place read once it is gone.
-    const zarn::Pos3& getPosition();
-    const zarn::Mat4& getTransformation();
-    // The forward axis: the transformation's third row.
-    zarn::Vec3 getFaceing();
-    // The clearance at the position: its height above the ground or the water beneath, whichever
-    // is nearer (the environment's; without one the ground lies at 0). Along an offset: the least
-    // clearance of the position and of points along the offset, the first at 2/n of the way and
-    // the last at its end (n = 10, 6 for a record of no object); along a zero offset, at the
-    // position.
-    float getAltitude();
-    float getAltitude(const zarn::Vec3& offset);
+
     uint32_t getTypes() const { return mTypes; }
+    uint32_t getTypeFlags() const { return mTypes; }
     bool isOfType(int type) const { return type >= 0 && type < 32 && (mTypes & (1u << type)) != 0; }
+    bool isOfTypes(int mask) const { return (mTypes & static_cast<uint32_t>(mask)) == static_cast<uint32_t>(mask); }
 
     float getTemperature() const { return mTemperature; }
-    void addTemperature(float amount) { mTemperature += amount; }
+    float getBasicTemperature() const { return mBasicTemperature; }
+    void setTemperature(float temperature) { mTemperature = temperature; }
+    void increaseTemperature(float amount) { mTemperature += amount; }
+    void addTemperature(float amount) { increaseTemperature(amount); }
     void multiplyTemperature(float factor) { mTemperature *= factor; }
+    void clearTemperature() { mTemperature = 0.0f; }
+    void resetTemperature() { mTemperature = mBasicTemperature; }
 
-    // Marks the record and its plug-ins current at `now`; the second form's value is not used.
-    void setTime(float now);
-    void setTime(float now, float /*security*/) { setTime(now); }
+    // The planner's value; sorting with `<` puts the highest value first.
+    void setValue(int value) { mValue = value; }
+    int getValue() const { return mValue; }
+    bool operator<(const Information& other) const { return mValue > other.mValue; }
+
     float getTime() const { return mTime; }
-    // How certain the side is of what the record says, 0 to 1; the records that read the live
-    // object are always certain.
-    float getSecurity() const { return 1.0f; }
+    float getAllowedTimeDiff() const { return mAllowedTimeDiff; }
 
-    // Bit t set for every plug-in of type t; the record takes ownership of the plug-in and lets
-    // go of one of the same type.
+    // Bit t set while a plug-in of type t is held (bit 6 always, which no type uses).
     uint32_t getPlugInFlags() const { return mPlugInFlags; }
-    // Whether the record has a mobile plug-in.
-    bool isMobile() const { return (mPlugInFlags & (1u << IPTMobile)) != 0; }
+    bool hasPlugIn(int type) const { return type >= 0 && type < 32 && (mPlugInFlags & (1u << type)) != 0; }
+    bool isPhysical() const { return hasPlugIn(IPTPhysical); }
+    bool isCover() const { return hasPlugIn(IPTCover); }
+    bool isMobile() const { return hasPlugIn(IPTMobile); }
+    bool isUnit() const { return hasPlugIn(IPTUnit); }
+    bool isArmament() const { return hasPlugIn(IPTArmament); }
     InformationPlugIn* getPlugIn(int type) const;
-    void addPlugIn(InformationPlugIn* plugIn);
+    // Takes the plug-in (true) unless its type is outside 0 to 5 or its slot is taken: then it
+    // stays the caller's. A dummy takes none.
+    bool addPlugIn(InformationPlugIn* plugIn);
+    // Destroys the plug-in of the type and clears its bit; false when there is none.
+    bool removePlugIn(int type);
     // The object goes: the record keeps its last place and no longer reads it.
     void detach() { mObject = nullptr; }
 
+    // Answered by the object; a dummy answers them itself (its name, no handle, primary).
+    std::string getName() const;
+    std::string getAIName() const;
+    std::string getObjectTypeName() const;
+    bool isPrimary() const;
+    // The object's handle of this record (none for a dummy).
+    uint32_t getHandle() const;
+    bool getObjectSpawnerHolding() const;
+    // The handles, as the side knows them, of the object's primary and of its spawner object; none
+    // when there is none.
+    uint32_t getPrimaryObject(int side) const;
+    uint32_t getObjectSpawner(int side) const;
     // The walk over the secondary objects (seats, gun parts) of the record's object: start with the
     // first iterator, then each call answers the next one's handle as the side knows it, and -1
     // (the iterator -1 too) once there is none.
-    int getFirstSecondaryObjectIterator() const { return 0; }
+    int getFirstSecondaryObjectIterator() const { return mObject != nullptr ? 0 : -1; }
     uint32_t getSecondaryObject(int& iterator, int side) const;
+    uint32_t getFirstSecondaryObject(int& iterator, int side) const;
 
 protected:
-    // For a record without an object: where it stands and how it is turned.
-    void placeWithoutObject(const zarn::Pos3& position, const zarn::Mat4& transformation) {
-        mPosition = position;
-        mTransformation = transformation;
-    }
-    // The samples of the clearance along an offset.
-    int mAltitudeSteps = 10;
+    // The refresh both object kinds share: the unit's strength modifier from the physical health
+    // (with both plug-ins), then every plug-in at `t`.
+    void refreshPlugIns(float t);
+    // The least clearance at `steps` points along `v` from `from` (the first at 2 / steps of it).
+    static float clearanceAlong(const zarn::Pos3& from, const zarn::Vec3& v, int steps);
+    static float clearanceAt(const zarn::Pos3& p);
+    const InformationDummy* asDummy() const;
 
-private:
-    AIObject* mObject;
-    int mSide;
-    Sort mSort;
     uint32_t mTypes;
+    float mAllowedTimeDiff;
+    int mValue = 0;
+    uint32_t mPlugInFlags = 64;
     float mTemperature;
+    float mBasicTemperature;
     float mTime;
-    uint32_t mPlugInFlags = 0;
-    std::array<std::unique_ptr<InformationPlugIn>, IPTNumberOfTypes> mPlugIns;
-    zarn::Pos3 mPosition;
-    zarn::Mat4 mTransformation;
-    mutable int mObjectSide;
+    AIObject* mObject;
+    std::array<InformationPlugIn*, IPTNumberOfTypes> mPlugIns{};
+    int mSide;
 };
 
 // The information plug-ins of the capabilities: each reads the live object through its record
@@ -239,6 +277,11 @@ public:
     // record or with a weapon of unlimited rounds; until the templates keep the full load of their
     // first object, 1 as well.
     float getAmmo(float /*time*/) const { return 1.0f; }
+    // How much of its battle strength the unit has left: 0.25 S(health) + 0.5 S(ammunition) +
+    // 0.25, S the AI's S-curve; set by its record's refresh (1 until then).
+    float calculateStrMod(float health) const;
+    float getStrMod() const { return mStrMod; }
+    void setStrMod(float modifier) { mStrMod = modifier; }
     // Live from the object's unit capability: whether it is occupied, whether its occupier sits
     // exposed, and the handles, for the side, of the occupier and of what a soldier occupies
     // (none for either when there is nothing).
@@ -250,6 +293,7 @@ public:
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;
     mutable bool mReportedStrengthType = false;
+    float mStrMod = 1.0f;
 };
 
 class AIWeapon;
@@ -331,50 +375,100 @@ private:
     std::shared_ptr<AITemplatePlugIn> mSource;
 };
 
-// The own side's record of an object: it reads the live object.
-class InformationReal final : public Information {
+// The own side's record of an object: it reads the live object (its last place once the object is
+// gone). Its time stays where it was made, twice the refresh interval back, so every refresh once
+// due refreshes.
+class InformationReal final : public Information, public AIPooled<InformationReal, 30> {
 public:
     InformationReal(AIObject* object, uint32_t types, float basicTemp, double time, float allowedTimeDiff);
-    float getAllowedTimeDiff() const { return mAllowedTimeDiff; }
+    Sort getInformationSort() const override { return Real; }
+    void setTime(float t) override;
+    void setTime(float t, float /*security*/) override { setTime(t); }
+    float getSecurity(float /*t*/) const override { return 1.0f; }
+    float getSecurity() const override { return 1.0f; }
+    const zarn::Pos3& getPosition() override;
+    float getAltitude() override { return clearanceAt(getPosition()); }
+    float getAltitude(const zarn::Vec3& v) override { return clearanceAlong(getPosition(), v, 10); }
+    const zarn::Mat4& getTransformation() override;
+    zarn::Vec3 getFaceing() override;
+    int getSide() const override;
 
 private:
-    float mAllowedTimeDiff;
+    zarn::Pos3 mPosition{0.0f, 0.0f, 0.0f};
+    zarn::Mat4 mTransformation = zarn::Mat4::getIdentity();
+    mutable int mObjectSide;
 };
 
-// What another side knows of an object. Until the records keep their own estimates, it reads the
-// live object as the real one does and only remembers how its knowledge ages.
-class InformationKnown final : public Information {
+// What another side knows of an object: position, transformation and side as they were at the
+// last refresh, which comes at most once per refresh interval, and a sighting time from which its
+// security decays over the degeneration's time scale. A record made of no object is of its owner's
+// side.
+class InformationKnown final : public Information, public AIPooled<InformationKnown, 30> {
 public:
     InformationKnown(AIObject* object, uint32_t types, double time, float degeneration, float basicTemp,
-                     float allowedTimeDiff, int side);
+                     float allowedTimeDiff, int ownerSide);
+    Sort getInformationSort() const override { return Known; }
+    // A refresh, when due, reads the object and moves the record in its side's grid; the sighting
+    // time is `t` in any case.
+    void setTime(float t) override;
+    // A sighting better than what the side holds now refreshes the record, its sighting time put
+    // back the less the better the sighting.
+    void setTime(float t, float security) override;
+    void setTime();
+    float getSecurity(float t) const override;
+    float getSecurity() const override;
+    const zarn::Pos3& getPosition() override { return mPosition; }
+    float getAltitude() override { return clearanceAt(mPosition); }
+    float getAltitude(const zarn::Vec3& v) override { return clearanceAlong(mPosition, v, 10); }
+    const zarn::Mat4& getTransformation() override { return mTransformation; }
+    zarn::Vec3 getFaceing() override { return zarn::Vec3(mTransformation[8], mTransformation[9], mTransformation[10]); }
+    int getSide() const override { return mObjectSide; }
+
+    float getSightingTime() const { return mSightingTime; }
     float getDegeneration() const { return mDegeneration; }
-    float getAllowedTimeDiff() const { return mAllowedTimeDiff; }
+    int getOwnerSide() const { return getKnowingSide(); }
+    void setOwnerSide(int side) { setKnowingSide(side); }
 
 private:
+    float mSightingTime;
     float mDegeneration;
-    float mAllowedTimeDiff;
+    zarn::Pos3 mPosition{0.0f, 0.0f, 0.0f};
+    zarn::Mat4 mTransformation = zarn::Mat4::getIdentity();
+    int mObjectSide;
 };
 
-// A record of no object: a fixed place a bot is to look at or visit. It has no plug-ins, its
-// side and types are the ones it is made with, and it is turned with its x axis north.
+// A record of no object: a fixed place a bot is to look at or visit. It has no plug-ins, never
+// reaches for an object, and its side and types are the ones it is made with. Made from a place
+// only, it is nameless and faces (1, 0, 0); made with a transformation, it is "DummyInformation".
 class InformationDummy final : public Information {
 public:
-    InformationDummy(const zarn::Pos3& position, int side, uint32_t types) : Information(nullptr, side, types, 0.0f, -1.0f, Dummy) {
-        zarn::Mat4 m = zarn::Mat4::getIdentity();
-        m[0] = 0.0f, m[1] = 0.0f, m[2] = 1.0f;
-        m[4] = 0.0f, m[5] = 1.0f, m[6] = 0.0f;
-        m[8] = 1.0f, m[9] = 0.0f, m[10] = 0.0f;
-        m[12] = position.x, m[13] = position.y, m[14] = position.z;
-        mPlace = m;
-        mAltitudeSteps = 6;
-        placeWithoutObject(position, m);
-    }
-    // Moves the place; the turn stays.
-    void setPosition(const zarn::Pos3& position) { placeWithoutObject(position, mPlace); }
+    InformationDummy(const zarn::Pos3& position, int side, uint32_t types);
+    InformationDummy(const zarn::Pos3& position, const zarn::Mat4& transformation, int side, uint32_t types);
+    Sort getInformationSort() const override { return Dummy; }
+    void setTime(float /*t*/) override {}
+    void setTime(float /*t*/, float /*security*/) override {}
+    float getSecurity(float /*t*/) const override { return 1.0f; }
+    float getSecurity() const override { return 1.0f; }
+    const zarn::Pos3& getPosition() override { return mPosition; }
+    float getAltitude() override { return clearanceAt(mPosition); }
+    float getAltitude(const zarn::Vec3& v) override { return clearanceAlong(mPosition, v, 6); }
+    const zarn::Mat4& getTransformation() override { return mTransformation; }
+    zarn::Vec3 getFaceing() override { return zarn::Vec3(mTransformation[8], mTransformation[9], mTransformation[10]); }
+    int getSide() const override { return mDummySide; }
+    // Moves the place; the transformation stays.
+    void setPosition(const zarn::Pos3& position) { mPosition = position; }
+    const std::string& getDummyName() const { return mName; }
 
 private:
-    zarn::Mat4 mPlace;
+    zarn::Pos3 mPosition;
+    zarn::Mat4 mTransformation;
+    int mDummySide;
+    std::string mName;
 };
+
+inline const InformationDummy* Information::asDummy() const {
+    return getInformationSort() == Dummy ? static_cast<const InformationDummy*>(this) : nullptr;
+}
 
 // The table that resolves information handles to records. It never makes or destroys a record:
 // whoever registers one owns it and unregisters it before destroying it. The slots and the free
@@ -430,6 +524,22 @@ private:
     uint32_t mSerial;
     inline static uint32_t sTablesMade = 0;
 };
+
+// Resolving is on the main road of every AI step: it stays inline.
+inline InformationManager::Entry* InformationManager::liveSlot(uint32_t handle) const {
+    const uint32_t slot = handle & 0xFFFFu;
+    // No handle is never a slot's, whatever slot 65,535's generation has come to.
+    if (mEntries == nullptr || slot == 0 || handle == kNoInformation) return nullptr;
+    Entry& entry = mEntries[slot - 1];
+    // A free slot's handle of the generation it will be issued with is no live handle: released,
+    // it would join the free list a second time and cut it.
+    return entry.issued && entry.generation == (handle >> 16) ? &entry : nullptr;
+}
+
+inline Information* InformationManager::getInformation(uint32_t handle) const {
+    const Entry* entry = liveSlot(handle);
+    return entry != nullptr ? entry->record : nullptr;
+}
 
 // The AI's table while the AI module has one.
 extern InformationManager* informationManager;

@@ -1,8 +1,13 @@
 #include "AIKnowledge/Knowledge/QVEnvironment.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
+#include <string>
+#include <utility>
 
 #include "AI/IAIMain.h"
+#include "AI/IAISettings.h"
 #include "AIBot/Bot.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
@@ -19,6 +24,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/ObjectUtils.h"
 #include "Engine/WorldObject/SoldierFace.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "QVMaterialSystem/IMaterialManager.h"
 #include "RERiruVodOrez/IGame.h"
 
@@ -123,7 +129,57 @@ const zarn::Vec3* soldierPoints(IAIObject* soldier, zarn::world::IObject*& world
 
 }  // namespace
 
-QVEnvironment::QVEnvironment() : mIdentity(zarn::Mat4::getIdentity()) { mObjects.reserve(256); }
+namespace {
+
+// The grids' cell count along each axis: below 1 is 1, and above 1024 (a million cells a grid) is
+// 1024, each with a warning.
+int gridDimension() {
+    const int asked = IAISettings::instance != nullptr ? IAISettings::instance->getInformationGridDimension() : 32;
+    const int d = std::clamp(asked, 1, 1024);
+    if (d != asked)
+        zarn::streamWarning() << "The information grid dimension " << asked << " is taken as " << d;
+    return d;
+}
+
+// A world map size that is not a positive number is taken as 1, with a warning.
+float gridExtent(float size, const char* axis) {
+    if (size > 0.0f && std::isfinite(size)) return size;
+    zarn::streamWarning() << "The world map size along " << axis << " (" << size
+                          << ") is no positive number: the information grids take 1";
+    return 1.0f;
+}
+
+}  // namespace
+
+QVEnvironment::QVEnvironment() : mIdentity(zarn::Mat4::getIdentity()) {
+    mObjects.reserve(256);
+    const int d = gridDimension();
+    const zarn::Vec2 extent(gridExtent(zarn::WorldPref::mWorldMapSizeX, "x"),
+                            gridExtent(zarn::WorldPref::mWorldMapSizeZ, "z"));
+    for (int i = 0; i <= (IAISettings::instance != nullptr ? IAISettings::instance->getNSides() : 2); ++i) {
+        for (auto* grids : {&mNoneUnitGrids, &mUnitGrids}) {
+            auto* grid = new (std::nothrow) AIInformationGrid(i, d, d, zarn::Vec2(0.0f, 0.0f), extent);
+            if (grid == nullptr) zarn::streamError() << "AI::Allocation failed";
+            grids->emplace_back(grid);
+        }
+    }
+}
+
+const AIInformationGrid* QVEnvironment::getInformationGrid(int side, bool unit) const {
+    const auto& grids = unit ? mUnitGrids : mNoneUnitGrids;
+    if (side < 0 || static_cast<size_t>(side) >= grids.size()) {
+        reportAIAssertion(kEnvironmentPath, __LINE__,
+                          unit ? "0 <= side && side < m_unitInformationGridVec.size()"
+                               : "0 <= side && side < m_noneUnitInformationGridVec.size()",
+                          ("Invalid side ID " + std::to_string(side)).c_str());
+        return nullptr;
+    }
+    return grids[static_cast<size_t>(side)].get();
+}
+
+IAIInformationGrid* QVEnvironment::getInformationGrid(int side, bool unit) {
+    return const_cast<AIInformationGrid*>(std::as_const(*this).getInformationGrid(side, unit));
+}
 
 void QVEnvironment::getWorldFrustumObjects(std::vector<IAIObject*>& out, const zarn::Frustum& frustum,
                                            AIObjectPredicate* predicate) const {

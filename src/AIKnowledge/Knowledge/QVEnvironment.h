@@ -3,8 +3,10 @@
 // come with the AI's knowledge of it; what a bot's eyes ask of the world (objects in a view
 // frustum, lines of sight, the points of an object to look at) is answered here from the object
 // manager and the terrain.
+#include <memory>
 #include <vector>
 
+#include "AIKnowledge/Knowledge/AIInformationGrid.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "Engine/Math/Matrix.h"
 
@@ -61,12 +63,22 @@ public:
     // structure or of the bot's side or none and neither aircraft nor ship.
     void getCover(Bot* bot, std::vector<unsigned int>& handles) const override;
 
+    // The grids of sides 0 (neutral) to the AI settings' number of sides, of units and of other
+    // objects: each d x d cells over the world map from (0, 0), d the settings' grid dimension.
+    // They are made once, with the environment. A side outside them is reported ("Invalid side
+    // ID") and has no grid.
+    IAIInformationGrid* getInformationGrid(int side, bool unit) override;
+    const AIInformationGrid* getInformationGrid(int side, bool unit) const;
+    size_t getGridCount(bool unit) const { return (unit ? mUnitGrids : mNoneUnitGrids).size(); }
+
     static constexpr unsigned int kSoldierSensePoints = 4;
     static constexpr float kHardwareRadius = 50.0f;
 
 private:
     zarn::Mat4 mIdentity;  // the terrain's transformation
     mutable std::vector<zarn::world::IObject*> mObjects;
+    std::vector<std::unique_ptr<AIInformationGrid>> mNoneUnitGrids;
+    std::vector<std::unique_ptr<AIInformationGrid>> mUnitGrids;
 };
 
 }  // namespace vosk::qv::ai

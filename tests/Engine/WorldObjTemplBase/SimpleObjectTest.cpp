@@ -534,7 +534,8 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     EXPECT_EQ(known->getPosition(), Pos3(3, 4, 5));
     soldier->setAbsolutePosition(Pos3(6, 4, 5));
     EXPECT_EQ(known->getPosition(), Pos3(6, 4, 5));
-    EXPECT_EQ(known->getPlugInFlags(), 0b111101u);  // physical, mobile, unit, armament, control info
+    // Bit 6 always; physical, mobile, unit, armament, control info.
+    EXPECT_EQ(known->getPlugInFlags(), 0b1111101u);
     EXPECT_EQ(static_cast<ai::IPIMobile*>(known->getPlugIn(ai::IPTMobile))->getVehicleNumber(), 0);
     EXPECT_EQ(static_cast<ai::IPIUnit*>(known->getPlugIn(ai::IPTUnit))->getEquipmentType(), 0);
     EXPECT_EQ(static_cast<ai::IPIPhysical*>(known->getPlugIn(ai::IPTPhysical))->getStrengthType(), ai::CSTInfantry);
@@ -650,11 +651,13 @@ TEST_F(SimpleObjects, ASpawnedSoldierCarriesTheAiObjectOfItsTeam) {
             soldier->setAbsoluteTransformation(turned);
             EXPECT_EQ(known->getTransformation(), turned);
             EXPECT_EQ(known->getFaceing(), Vec3(1, 0, 0));
-            // The template's kinds and basic temperature; the record and its plug-ins take one time.
+            // The template's kinds and basic temperature; a refresh reaches the plug-ins, while the
+            // own side's record keeps the time it was made with.
             EXPECT_EQ(known->getTypes(), (1u << ai::ITSoldier) | (1u << ai::ITMobile) | (1u << ai::ITUnit));
             EXPECT_EQ(known->getTemperature(), 1.5f);
+            const float made = known->getTime();
             known->setTime(7.0f);
-            EXPECT_EQ(known->getTime(), 7.0f);
+            EXPECT_EQ(known->getTime(), made);
             EXPECT_EQ(known->getPlugIn(ai::IPTMobile)->getTime(), 7.0f);
             auto* aiObject = static_cast<ai::AIObject*>(component->queryInterface(ai::IID_IAIObject));
             EXPECT_EQ(aiObject->getObjectTypeName(), c.uniform);
