@@ -347,7 +347,7 @@ TEST_F(Conditions, AUnitsPlaceAnswersForTheLandingZoneTheMapAndTheGround) {
     ai::AILandingZone zone("Beach", 0, vosk::zarn::Pos2(0.0f, 0.0f), vosk::zarn::Pos2(50.0f, 40.0f), ai::LZXMin);
     bot->setLandingZone(&zone);
     EXPECT_FALSE(landing.evaluate(bot.get()));
-    boat.setAbsolutePosition(Pos3(50.0f, 9.0f, 40.0f));
+    move(boat, Pos3(50.0f, 9.0f, 40.0f));
     EXPECT_TRUE(landing.evaluate(bot.get()));
     bot->setLandingZone(nullptr);
 
@@ -359,7 +359,7 @@ TEST_F(Conditions, AUnitsPlaceAnswersForTheLandingZoneTheMapAndTheGround) {
     EXPECT_EQ(valid.getConditionType(), 28);
     EXPECT_TRUE(valid.evaluate(bot.get()));
     EXPECT_FALSE(asTruck.evaluate(bot.get()));
-    boat.setAbsolutePosition(Pos3(100.0f / ai::MapPos::mInvScaleX + 1.0f, 0.0f, 40.0f));
+    move(boat, Pos3(100.0f / ai::MapPos::mInvScaleX + 1.0f, 0.0f, 40.0f));
     EXPECT_FALSE(valid.evaluate(bot.get()));
     map.asked.clear();
     EXPECT_TRUE(noMobile.evaluate(bot.get())) << "an improper handle holds";
@@ -426,13 +426,13 @@ TEST_F(Conditions, AnObjectIsInTheViewWhenItsSphereReachesIntoTheFrustum) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.at.x) + "/" + std::to_string(c.at.z));
-        seen.setAbsolutePosition(c.at);
         seen.mRadius = c.radius;
+        move(seen, c.at);
         EXPECT_EQ(inView.evaluate(&watcher), c.inside);
     }
     // Set up once: a later view distance is not taken; the camera's place is, every time.
     view.mViewDistance = 10.0f;
-    seen.setAbsolutePosition(Pos3(0.0f, 5.0f, 50.0f));
+    move(seen, Pos3(0.0f, 5.0f, 50.0f));
     seen.mRadius = 0.0f;
     EXPECT_TRUE(inView.evaluate(&watcher));
     eye.look(Pos3(0.0f, 5.0f, 0.0f), 1.0f, 0.0f);
@@ -569,7 +569,7 @@ TEST_F(Conditions, PointingComparesTheFacingWithTheOffsetObjectsPlace) {
     EXPECT_TRUE(wide.evaluate(bot.get())) << "45 degrees off, at the bound";
     EXPECT_FALSE(sideways.evaluate(bot.get())) << "(10, 0, 0) is a right angle off";
     EXPECT_FLOAT_EQ(anyway.getCosine(), std::cos(1000.0f)) << "the angle is clamped to 1000";
-    mark.setAbsolutePosition(Pos3(0.1f, 0.0f, 10.0f));
+    move(mark, Pos3(0.1f, 0.0f, 10.0f));
     EXPECT_FALSE(exact.evaluate(bot.get()));
     EXPECT_TRUE(ai::BAPConPointAt(0x00090001u, none, 0.0f).evaluate(bot.get())) << "an object that is gone";
     EXPECT_EQ(exact.getConditionType(), 31);

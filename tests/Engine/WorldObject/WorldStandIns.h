@@ -358,7 +358,8 @@ public:
     Vec3& getShadowStaticObjectsCullBox() override { return mCullBox; }
     float getIntensity(Vec3& position) override { return position.x + 100; }
     float getHeight(float, float) const override { return 0; }
-    float getAltitude(const Pos3&) const override { return 0; }
+    // Height above the ground beneath.
+    float getAltitude(const Pos3& p) const override { return p.y - getHeight(p.x, p.z); }
     int getMaterial(float, float) const override { return 0; }
     void getNormal(float, float, Vec3&) const override {}
     float getHeightAndNormal(float, float, Vec3&) const override { return 0; }
