@@ -742,6 +742,76 @@ TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
     qv::game = nullptr;
 }
 
+// The interfaces it answers, its class and singleton lists, and the phases of its second init.
+TEST_F(AIModule, ModuleAnswers) {
+    for (auto [iid, answers] : {std::pair{1u, true}, {40000u, true}, {40003u, true}, {0u, false}, {2u, false},
+                                {40001u, false}, {9990003u, false}})
+        EXPECT_EQ(module->queryInterface(iid) != nullptr, answers) << iid;
+    std::vector<zarn::ClassRegInfo> classes{{7u, "other.Class", nullptr}};
+    module->getClassList(classes);
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].className, "other.Class");
+    EXPECT_EQ(classes[1].classId, 9990003u);
+    std::vector<zarn::SingletonRegInfo> singletons;
+    module->getSingletonList(singletons);
+    EXPECT_TRUE(singletons.empty());
+    for (auto [phase, answer] : {std::pair{0, false}, {1, true}, {2, false}, {-1, false}})
+        EXPECT_EQ(module->init(phase), answer) << phase;
+}
+
+std::vector<std::string> madeObjects;
+
+// Start-up makes the information table, the console, the registries, the behaviour manager, the
+// settings and the query container in that order; a reset makes the table first and the console
+// last and keeps the query container.
+TEST_F(AIModule, StartUpAndResetMakeTheirObjectsInOrder) {
+    namespace ai = qv::ai;
+    ai::SmartFunctionContainer* queries = ai::smartFunctionContainer;
+    ai::Module::kill();
+    delete ai::smartFunctionContainer;
+    ai::smartFunctionContainer = nullptr;
+    ai::Module::madeObserver = [](const char* name) { madeObjects.emplace_back(name); };
+    madeObjects.clear();
+    ai::Module::create();
+    EXPECT_EQ(madeObjects, (std::vector<std::string>{"informationManager", "aiConsole", "aiTemplateManager",
+                                                     "aiTemplatePlugInManager", "weaponTemplateManager",
+                                                     "kitTemplateManager", "botBehaviourManager", "aiSettings",
+                                                     "smartFunctionContainer"}));
+    EXPECT_NE(ai::smartFunctionContainer, queries);
+    queries = ai::smartFunctionContainer;
+    ASSERT_NE(ai::informationManager, nullptr);
+    EXPECT_EQ(ai::informationManager->getFirstFree(), 1u);
+    EXPECT_EQ(ai::informationManager->getLastFree(), 65535u);
+    madeObjects.clear();
+    EXPECT_EQ(ai::Module::reset(), "AI reseted.");
+    EXPECT_EQ(madeObjects, (std::vector<std::string>{"informationManager", "aiTemplateManager",
+                                                     "aiTemplatePlugInManager", "weaponTemplateManager",
+                                                     "kitTemplateManager", "botBehaviourManager", "aiSettings",
+                                                     "aiConsole"}));
+    EXPECT_EQ(ai::smartFunctionContainer, queries);
+    ai::Module::madeObserver = nullptr;
+}
+
+// A handle taken from one table resolves to nothing once "AI.reset" made the next, and the
+// console's commands are refused between "AI.kill" and the reset.
+TEST_F(AIModule, HandlesAndCommandsAcrossKillAndReset) {
+    namespace ai = qv::ai;
+    ai::Information record(nullptr, 1, 0, 0.0f, 0.0f);
+    ai::Information other(nullptr, 2, 0, 0.0f, 0.0f);
+    const uint32_t held = ai::informationManager->registerInformation(&record);
+    ASSERT_EQ(ai::informationOf(held), &record);
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_EQ(ai::informationOf(held), nullptr);
+    EXPECT_EQ(run("aiSettings.getNSides"), "Unknown object or method!");
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    EXPECT_EQ(ai::informationOf(held), nullptr);
+    const uint32_t next = ai::informationManager->registerInformation(&other);
+    EXPECT_EQ(ai::informationOf(next), &other);
+    EXPECT_EQ(run("aiSettings.getNSides"), "0");
+    ai::informationManager->unregisterInformation(next);
+}
+
 TEST_F(AIModule, DummyObjectClass) {
     std::vector<zarn::ClassRegInfo> classes;
     module->getClassList(classes);

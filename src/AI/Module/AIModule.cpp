@@ -643,10 +643,14 @@ ConsoleMethod<void(menu::RadioMessage, float, float)> sSubscribeToMessageWithGai
 namespace {
 
 template <class T, class... Args>
-void makeOnce(T*& made, Args... args) {
+void makeOnce(const char* name, T*& made, Args... args) {
     if (made != nullptr) return;
     made = new (std::nothrow) T(args...);
-    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+    if (made == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return;
+    }
+    if (Module::madeObserver != nullptr) Module::madeObserver(name);
 }
 
 template <class T>
@@ -660,13 +664,12 @@ constexpr int kWeaponStrengths = 6;
 
 // The managers made anew by a reset, in their order.
 void makeManagers() {
-    makeOnce(informationManager);
-    makeOnce(aiTemplateManager);
-    makeOnce(aiTemplatePlugInManager);
-    makeOnce(weaponTemplateManager, kWeaponStrengths);
-    makeOnce(kitTemplateManager);
-    makeOnce(aiBehaviourManager);
-    makeOnce(aiSettings);
+    makeOnce("aiTemplateManager", aiTemplateManager);
+    makeOnce("aiTemplatePlugInManager", aiTemplatePlugInManager);
+    makeOnce("weaponTemplateManager", weaponTemplateManager, kWeaponStrengths);
+    makeOnce("kitTemplateManager", kitTemplateManager);
+    makeOnce("botBehaviourManager", aiBehaviourManager);
+    makeOnce("aiSettings", aiSettings);
 }
 
 }  // namespace
@@ -676,10 +679,10 @@ Module::Module() { create(); }
 // Start-up order: the information table, the console, the template registries, the behaviour
 // manager, the settings and the query container.
 void Module::create() {
-    makeOnce(informationManager);
-    makeOnce(aiConsole);
+    makeOnce("informationManager", informationManager);
+    makeOnce("aiConsole", aiConsole);
     makeManagers();
-    makeOnce(smartFunctionContainer);
+    makeOnce("smartFunctionContainer", smartFunctionContainer);
 }
 
 // Each registry that exists is reset before any goes: an AI template lets go of its plug-ins
@@ -717,8 +720,9 @@ std::string Module::kill() {
 // Scripts must mark the level as an AI level again before the AI acts on it.
 std::string Module::reset() {
     kill();
+    makeOnce("informationManager", informationManager);
     makeManagers();
-    makeOnce(aiConsole);
+    makeOnce("aiConsole", aiConsole);
     if (game != nullptr) game->setIsAiLevel(false);
     return "AI reseted.";
 }
