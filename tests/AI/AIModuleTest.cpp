@@ -153,6 +153,7 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         {"activeBehaviourModifiers", 1, "_STL::string", "_STL::string", 0},
         {"setBehaviourModifier", 2, "_STL::string float", "void"},
         {"setBasicBotWeights", 1, "_STL::string", "void"},
+        {"showAISettings", 0, "", "_STL::string"},
         {"createUCConstant", 2, "_STL::string float", "void"},
         {"createUCLinear", 3, "_STL::string float float", "void"},
         {"createUCXInverse", 5, "_STL::string float float float float", "void"},
@@ -518,6 +519,8 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"showAll", 1, 1, "bool", "void"},
         {"showStrategic", 1, 1, "bool", "void"},
         {"showBot", 1, 1, "bool", "void"},
+        {"getRendCameraPosition", 0, 0, "", "zarn::Vec3"},
+        {"getRendCameraRotation", 0, 0, "", "zarn::Vec3"},
         {"attachCamera", 0, 1, "bool", "bool"},
         {"attachCameraCycle", 0, 0, "", "void"},
         {"getAllBots", 0, 0, "", "_STL::string"},
@@ -578,6 +581,7 @@ TEST_F(AIModule, StrategyCommandsAreRegisteredAsDeclared) {
         {"targetValue", 0, 1, "float", "float"},
         {"forceStrategy", 2, 2, "_STL::string", "_STL::string"},
         {"enableDebug", 0, 1, "bool", "bool"},
+        {"thresholdSpeed", 0, 1, "float", "float"},
     };
     expectRegistered(rows, [](const std::string& object) { return object == "aiStrategy"; }, "aiStrategy");
 }
@@ -924,3 +928,131 @@ TEST_F(AIModule, BehaviourCommands) {
     EXPECT_EQ(qv::ai::BotBehaviourManager::getInstance()->getTypeNames().size(), 20u);
     EXPECT_EQ(run("aiSettings.getBehaviour 0"), "\nSTREAM_WARNING: Error: Number of behaviours must be set first");
 }
+
+namespace {
+
+#define SIZE_WARNING \
+    "\nSTREAM_WARNING: The AI Map size and the Engine map size does not match (one of them could be unitialized)!"
+const std::string kSizeWarning = SIZE_WARNING;
+
+// The settings report, the level-of-detail manager made once, the fast threshold on both sides
+// and the camera queries without a player, as scripts reach them.
+TEST_F(AIModule, SettingsReportLodManagerAndFastThreshold) {
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        // The sizes' getter warns while the AI's and the engine's sizes differ.
+        {"aiSettings.showAISettings",
+         "Number of vehicle types: -1\nMaximum number of bots: -1\nNumber of behaviours: -1\nWorld size (x,z): (0, 0)\n"
+         SIZE_WARNING SIZE_WARNING},
+        {"AI.getRendCameraPosition", "0/0/0"},
+        {"AI.getRendCameraRotation", "0/0/0"},
+        {"aiStrategy.thresholdSpeed", "-1\nSTREAM_WARNING: Error: No active AI Main"},
+        {"aiStrategy.thresholdSpeed 5", "\nSTREAM_WARNING: Error: No active AI Main"},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"aiSettings.setNSides 2", ""},
+        {"AI.init 7", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.init 0", "\nSTREAM_WARNING: Error: AI already initialized"},
+        {"aiStrategy.thresholdSpeed", "-1\nSTREAM_WARNING: Error: No SAI available for side 1"},
+        {"aiStrategy.thresholdSpeed 5", "\nSTREAM_WARNING: Error: No SAI available for side 1"},
+        {"AI.createSAI", ""},
+        {"aiStrategy.thresholdSpeed", "0"},
+        {"aiStrategy.thresholdSpeed 5", ""},
+        {"aiStrategy.thresholdSpeed", "5"},
+        {"aiSettings.lodEnable", "Unknown object or method!"},
+        {"aiSettings.createLODManager 100 0.5", "LODManager created."},
+        {"aiSettings.setBasicLODDistance 40", ""},
+        {"aiSettings.createLODManager 7 0.25", "LODManager already created."},
+        {"aiSettings.lodEnable", "1"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
+    ASSERT_NE(qv::ai::AILODManager::m_instance, nullptr);
+    delete static_cast<qv::ai::AILODManager*>(qv::ai::AILODManager::m_instance);
+}
+
+// With two vehicle types and three named behaviours the report has 4 + 2 x (2 + 3) lines; each
+// block is opened and never closed.
+TEST_F(AIModule, SettingsReportListsEachVehicleTypesBehaviours) {
+    for (const char* line :
+         {"aiSettings.setNVehiclesTypes 2", "aiSettings.setMaxNBots 12", "aiSettings.setNBehaviours 3",
+          "aiSettings.setWorldMapSize 2048 1024", "aiSettings.setVehicle 0 Soldier", "aiSettings.setVehicle 1 Tank",
+          "aiSettings.setBehaviour 0 Idle", "aiSettings.setBehaviour 1 Attack", "aiSettings.setBehaviour 2 Flee"})
+        EXPECT_EQ(run(line), "") << line;
+    EXPECT_EQ(run("aiSettings.showAISettings"),
+              "Number of vehicle types: 2\nMaximum number of bots: 12\nNumber of behaviours: 3\n"
+              "World size (x,z): (2048, 1024)\n"
+              "Vehicle 'Soldier'\n{\n  Idle, HasGenerator=FALSE\n  Attack, HasGenerator=FALSE\n"
+              "  Flee, HasGenerator=FALSE\n"
+              "Vehicle 'Tank'\n{\n  Idle, HasGenerator=FALSE\n  Attack, HasGenerator=FALSE\n"
+              "  Flee, HasGenerator=FALSE\n" +
+                  kSizeWarning + kSizeWarning);
+}
+
+// A camera's rows (right, up, forward) as yaw, pitch and roll in degrees.
+TEST(AIConsoleCamera, AnglesOfATransformation) {
+    struct Case {
+        const char* what;
+        float right[3], up[3], forward[3];
+        float yaw, pitch, roll;
+    };
+    const Case cases[] = {
+        {"identity", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0, 0, 0},
+        {"turned to +x", {0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 90, 0, 0},
+        {"turned to -x", {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, -90, 0, 0},
+        // Straight down or up the side vector is null, so the roll is 90; the yaw comes from the
+        // second row, plus 180 looking up.
+        {"looking down", {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 0, 90, 90},
+        {"looking up", {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0, -90, 90},
+        {"looking down, up row to +x", {0, 0, -1}, {1, 0, 0}, {0, -1, 0}, 90, 90, 90},
+        {"rolled right", {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0, 0, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zarn::Mat4 m = zarn::Mat4::getIdentity();
+        for (int i = 0; i < 3; ++i) {
+            m(0, i) = c.right[i];
+            m(1, i) = c.up[i];
+            m(2, i) = c.forward[i];
+        }
+        const zarn::Vec3 angles = qv::ai::AIConsole::cameraAngles(m);
+        EXPECT_NEAR(angles.x, c.yaw, 1e-3);
+        EXPECT_NEAR(angles.y, c.pitch, 1e-3);
+        EXPECT_NEAR(angles.z, c.roll, 1e-3);
+    }
+}
+
+// The single-player console needs an AI level outside co-operative play; a bot lookup without a
+// bot manager warns on every call.
+TEST_F(AIModule, SinglePlayerInstanceAndBotLookup) {
+    namespace ai = qv::ai;
+    LevelGame game;
+    qv::game = &game;
+    struct Case {
+        bool aiLevel;
+        qv::GamePlayMode mode;
+        bool answers;
+    };
+    for (const Case& c : {Case{false, qv::GPM_CTF, false}, Case{true, qv::GPM_COOP, false},
+                          Case{true, qv::GPM_CQ, true}}) {
+        game.setIsAiLevel(c.aiLevel);
+        game.setGamePlayMode(c.mode);
+        EXPECT_EQ(ai::AIConsole::getSinglePlayerInstance(), c.answers ? ai::AIConsole::m_instance : nullptr)
+            << c.aiLevel << " " << c.mode;
+    }
+    takeChannels();
+    EXPECT_EQ(ai::AIConsole::m_instance->getBotFromId(0), nullptr);
+    EXPECT_EQ(ai::AIConsole::m_instance->getBotFromId(0), nullptr);
+    EXPECT_EQ(takeChannels(), "\nSTREAM_WARNING: No active botmanager\nSTREAM_WARNING: No active botmanager");
+    // Killing the console ends the AI level.
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_FALSE(game.getIsAiLevel());
+    EXPECT_EQ(ai::AIConsole::getSinglePlayerInstance(), nullptr);
+    qv::game = nullptr;
+}
+
+}  // namespace

@@ -49,7 +49,21 @@ std::list<zarn::ConsoleObject*>& aiCommandList() {
 
 }  // namespace vosk::qv::ai
 
+namespace vosk::qv::ai {
+// A vector result shown under the type name "zarn::Vec3" (the camera queries), written like a Vec3.
+struct CameraVec3 : zarn::Vec3 {
+    CameraVec3() : Vec3(0.0f, 0.0f, 0.0f) {}
+    CameraVec3(const zarn::Vec3& v) : Vec3(v) {}
+};
+}  // namespace vosk::qv::ai
+
 namespace vosk::zarn {
+
+template <>
+struct ConsoleType<qv::ai::CameraVec3> {
+    static constexpr const char* name = "zarn::Vec3";
+    static std::string format(const qv::ai::CameraVec3& value) { return ConsoleType<Vec3>::format(value); }
+};
 
 // A level of detail by its full name, short name or digit ("BLLNone" and "None" have no digit); any
 // other word is BLLNone with a warning.
@@ -263,6 +277,10 @@ ConsoleMethod<void(bool)> sShowAll(aiCommandList(), "showAll", [](bool on) { aiM
 ConsoleMethod<void(bool)> sShowStrategic(
     aiCommandList(), "showStrategic", [](bool on) { aiMain().showStrategic(on); }, kMain);
 ConsoleMethod<void(bool)> sShowBot(aiCommandList(), "showBot", [](bool on) { aiMain().showBot(on); }, kMain);
+ConsoleMethod<CameraVec3()> sGetRendCameraPosition(
+    aiCommandList(), "getRendCameraPosition", []() -> CameraVec3 { return AIConsole::m_instance->getRendCameraPosition(); }, kConsole);
+ConsoleMethod<CameraVec3()> sGetRendCameraRotation(
+    aiCommandList(), "getRendCameraRotation", []() -> CameraVec3 { return AIConsole::m_instance->getRendCameraRotation(); }, kConsole);
 ConsoleProperty<bool> sAttachCamera(
     aiCommandList(), "attachCamera", [] { return aiMain().getAttachCamera(); },
     [](bool on) { aiMain().setAttachCamera(on); }, kMain);
@@ -497,6 +515,9 @@ ConsoleMethod<void(const std::string&)> sSetBasicBotWeights(
     aiCommandList(), "setBasicBotWeights", [](const std::string& name) { console().setBasicBotWeights(name); },
     kHandler);
 
+ConsoleMethod<std::string()> sShowAISettings(
+    aiCommandList(), "showAISettings", [] { return console().showAISettings(); }, kHandler);
+
 // The urgency curves; the manager's answer is not shown.
 bool hasBehaviourManager() { return BotBehaviourManager::getInstance() != nullptr; }
 BotBehaviourManager& curves() { return *BotBehaviourManager::getInstance(); }
@@ -537,15 +558,7 @@ ConsoleMethod<void(const std::string&, BAPStatementType, BotLodLevel)> sActivate
 // The level-of-detail manager: made once by script; its switches act while it exists.
 ConsoleMethod<std::string(float, float)> sCreateLODManager(
     aiCommandList(), "createLODManager",
-    [](float basic, float speedFactor) -> std::string {
-        if (AILODManager::m_instance != nullptr) return "LODManager already created.";
-        if (new (std::nothrow) AILODManager(basic, speedFactor) == nullptr) {
-            zarn::streamError() << "AI::Allocation failed";
-            return std::string();
-        }
-        return "LODManager created.";
-    },
-    kHandler);
+    [](float basic, float speedFactor) { return console().createLODManager(basic, speedFactor); }, kHandler);
 bool hasLOD() { return AILODManager::m_instance != nullptr; }
 constexpr zarn::ConsoleBindingOptions kLOD{.active = &hasLOD, .objectName = "aiSettings"};
 ConsoleMethod<bool(bool)> sLodEnable(

@@ -2,6 +2,7 @@
 // commands act while it exists; the others edit its active strategy or condition and act only
 // while there is one. The commands that take one of the strategic AI's enumerations follow with
 // those enumerations' words.
+#include "AI/Module/AIConsole.h"
 #include "AI/Module/AIModule.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/Strategy.h"
@@ -113,6 +114,11 @@ ConsoleMethod<std::string(const std::string&, int)> sForceStrategy(
 ConsoleProperty<bool> sEnableDebug(
     aiCommandList(), "enableDebug", [] { return strategies().getEnableDebug(); },
     [](bool on) { strategies().setEnableDebug(on); }, kManager);
+// Both sides' strategic maps, through the console: it warns when the AI or a side is missing.
+bool strategyConsoleExists() { return AIConsole::m_instance != nullptr; }
+ConsoleProperty<float> sThresholdSpeed(
+    aiCommandList(), "thresholdSpeed", [] { return AIConsole::m_instance->getFastThreshold(); },
+    [](float value) { AIConsole::m_instance->setFastThreshold(value); }, {.active = &strategyConsoleExists});
 
 }  // namespace
 
