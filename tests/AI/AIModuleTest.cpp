@@ -166,7 +166,7 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
     };
     size_t settingsRows = 0;
     auto row = std::begin(rows);
-    for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+    for (zarn::ConsoleObject* c : qv::ai::aiConsoleObjects()) {
         if (std::string(c->getObjectName()) != "aiSettings") continue;
         ++settingsRows;
         ASSERT_NE(row, std::end(rows));
@@ -466,7 +466,7 @@ struct CommandRow {
 template <size_t N, class Accept>
 void expectRegistered(const CommandRow (&rows)[N], Accept objects, const std::string& expected) {
     auto row = std::begin(rows);
-    for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+    for (zarn::ConsoleObject* c : qv::ai::aiConsoleObjects()) {
         const std::string object = c->getObjectName();
         if (!objects(object)) continue;
         ASSERT_NE(row, std::end(rows));

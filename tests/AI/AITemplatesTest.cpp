@@ -268,7 +268,7 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
             while (row != std::end(rows) && std::string(row->object) != object) ++row;
         };
         next();
-        for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+        for (zarn::ConsoleObject* c : qv::ai::aiConsoleObjects()) {
             if (std::string(c->getObjectName()) != object) continue;
             ASSERT_NE(row, std::end(rows)) << object << "." << c->getFunctionName();
             SCOPED_TRACE(std::string(object) + "." + row->name);

@@ -58,8 +58,23 @@ public:
     inline static void (*madeObserver)(const char* name) = nullptr;
 };
 
-// The AI's script commands.
-std::list<zarn::ConsoleObject*>& aiCommandList();
+// The AI's script commands: one list per console object, each opened by its defaults, joined in
+// the objects' order by aiConsoleObjects(), the list the module registers.
+using AICommandList = std::list<zarn::ConsoleObject*>;
+AICommandList& aiSettingsCommands();
+AICommandList& aiStrategyCommands();
+AICommandList& aiMainCommands();
+AICommandList& aiBotManagerCommands();
+AICommandList& aiLandingZoneCommands();
+AICommandList& aiTemplateCommands();
+AICommandList& aiTemplatePlugInCommands();
+AICommandList& aiRadioCommands();
+AICommandList& weaponTemplateCommands();
+AICommandList& kitTemplateCommands();
+// The "aiScript" vocabulary's list (its records name it so).
+AICommandList& aiCommandList();
+AICommandList& aiObjectCommands();
+const AICommandList& aiConsoleObjects();
 
 class IAIObject;
 // The AI component of the active world object, or null ("Object.aiSide" acts on it).
