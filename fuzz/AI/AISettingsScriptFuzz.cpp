@@ -153,6 +153,11 @@ void runLines(const std::string& lines, PlacedWorld& world) {
         } else {
             console.executeLine(line + "\n", result, false, false, false, false, false);
         }
+        // The AI torn down, made anew or started between the lines, as an admin may at any time.
+        static const char* const kLifecycle[] = {"AI.kill\n", "AI.reset\n", "AI.init 1\n"};
+        const size_t pick = line.size() % 11;
+        if (pick < std::size(kLifecycle))
+            console.executeLine(kLifecycle[pick], result, false, false, false, false, false);
     }
 }
 
