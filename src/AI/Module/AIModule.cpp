@@ -230,6 +230,28 @@ AIMain& aiMain() { return *AIConsole::getActiveAIMain(); }
 constexpr zarn::ConsoleBindingOptions kConsole{.active = &hasConsole, .objectName = "aI"};
 constexpr zarn::ConsoleBindingOptions kMain{.active = &hasMain};
 
+// The bot counts, while the bot manager exists; a player's bot out of play.
+bool hasBotManager() { return IBotManager::instance != nullptr; }
+IBotManager& botManager() { return *IBotManager::instance; }
+AIUint botCount(int n) { return AIUint{n > 0 ? unsigned(n) : 0u}; }
+constexpr zarn::ConsoleBindingOptions kBots{.active = &hasBotManager, .objectName = "aI"};
+using Name = const std::string&;
+
+// The debug switches that are plain properties of the main object.
+#define AI_MAIN_SWITCH(variable, command, getter, setter)                                                         \
+    ConsoleProperty<bool> variable(                                                                              \
+        aiMainCommands(), command, [] { return aiMain().getter(); }, [](bool on) { aiMain().setter(on); }, kMain)
+
+// The queries on bots and strategies, while the query container exists.
+bool hasQueries() { return smartFunctionContainer != nullptr; }
+SmartFunctionContainer& queries() { return *smartFunctionContainer; }
+constexpr zarn::ConsoleBindingOptions kQueries{.active = &hasQueries, .objectName = "aI"};
+
+// The level's bot placements, while the placement manager exists.
+bool hasPlacements() { return BotPlacementManager::m_instance != nullptr; }
+BotPlacementManager& placements() { return *BotPlacementManager::m_instance; }
+constexpr zarn::ConsoleBindingOptions kPlacements{.active = &hasPlacements, .objectName = "aI"};
+
 zarn::SetConsoleClassDefaults sAIDefaults("AI", zarn::c_fullAccess);
 ConsoleMethod<void(int)> sInit(aiMainCommands(), "init", [](int n) { AIConsole::m_instance->init(n); }, kConsole);
 ConsoleMethod<std::string()> sReset(aiMainCommands(), "reset", &Module::reset);
@@ -249,12 +271,6 @@ ConsoleMethod<double()> sGetSAIQuotient(
 ConsoleProperty<double> sBotStatisticUpdateSpeed(
     aiMainCommands(), "botStatisticUpdateSpeed", [] { return aiMain().getBotStatisticUpdateSpeed(); },
     [](double speed) { aiMain().setBotStatisticUpdateSpeed(speed); }, kMain);
-
-// The bot counts, while the bot manager exists; a player's bot out of play.
-bool hasBotManager() { return IBotManager::instance != nullptr; }
-IBotManager& botManager() { return *IBotManager::instance; }
-AIUint botCount(int n) { return AIUint{n > 0 ? unsigned(n) : 0u}; }
-constexpr zarn::ConsoleBindingOptions kBots{.active = &hasBotManager, .objectName = "aI"};
 ConsoleMethod<AIUint()> sGetBotCount(
     aiMainCommands(), "getBotCount", [] { return AIUint{botManager().getBotCount()}; }, kBots);
 ConsoleMethod<AIUint()> sGetNumberOfActiveBots(
@@ -262,7 +278,6 @@ ConsoleMethod<AIUint()> sGetNumberOfActiveBots(
 ConsoleMethod<AIUint()> sGetNumberOfDeactivedBots(
     aiMainCommands(), "getNumberOfDeactivedBots", [] { return botCount(botManager().getNumberOfDeactivedBots()); },
     kBots);
-using Name = const std::string&;
 ConsoleMethod<int(Name, int, Name, Name, Name)> sAddBot(
     aiMainCommands(), "addBot",
     [](Name player, int side, Name moral, Name personality, Name equipment) {
@@ -271,7 +286,36 @@ ConsoleMethod<int(Name, int, Name, Name, Name)> sAddBot(
     kConsole);
 ConsoleMethod<bool(int)> sDeactivateBot(
     aiMainCommands(), "deactivateBot", [](int playerId) { return aiMain().deactivateBot(playerId); }, kMain);
-
+ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
+    aiMainCommands(), "botGiveOrder",
+    [](int id, const std::string& behaviour, const std::string& modifiers) {
+        AIConsole::m_instance->botGiveOrder(id, behaviour, modifiers);
+    },
+    kConsole);
+ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol(
+    aiMainCommands(), "botSetWaypoints_Patrol",
+    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
+        AIConsole::m_instance->botSetWaypoints_Patrol(id, radius, count, a, b, c);
+    },
+    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
+ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol3d(
+    aiMainCommands(), "botSetWaypoints_Patrol3d",
+    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
+        AIConsole::m_instance->botSetWaypoints_Patrol3d(id, radius, count, a, b, c);
+    },
+    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
+// Orders to single bots, while the console exists. The patrols take an optional third point,
+// (0, 0, 0) when it is not given.
+ConsoleMethod<void(float, zarn::Pos3, int)> sBotMoveTo(
+    aiMainCommands(), "botMoveTo",
+    [](float radius, zarn::Pos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },
+    kConsole);
+ConsoleMethod<void(int, float, float, float, zarn::Pos3)> sBotFlyTo(
+    aiMainCommands(), "botFlyTo",
+    [](int id, float radius, float minHeightDiff, float minAltitude, zarn::Pos3 position) {
+        AIConsole::m_instance->botFlyTo(id, radius, minHeightDiff, minAltitude, position);
+    },
+    kConsole);
 ConsoleMethod<void()> sCreateSAI(aiMainCommands(), "createSAI", [] { aiMain().createSAI(); }, kMain);
 ConsoleProperty<bool> sSaiEnable(
     aiMainCommands(), "saiEnable", [] { return aiMain().getSAIEnable(); }, [](bool on) { aiMain().setSAIEnable(on); },
@@ -290,11 +334,6 @@ ConsoleProperty<int> sRenderSide(
     kMain);
 ConsoleProperty<int> sSnoopBot(
     aiMainCommands(), "snoopBot", [] { return aiMain().getSnoopBot(); }, [](int id) { aiMain().setSnoopBot(id); }, kMain);
-
-// The debug switches that are plain properties of the main object.
-#define AI_MAIN_SWITCH(variable, command, getter, setter)                                                         \
-    ConsoleProperty<bool> variable(                                                                              \
-        aiMainCommands(), command, [] { return aiMain().getter(); }, [](bool on) { aiMain().setter(on); }, kMain)
 AI_MAIN_SWITCH(sValidateDataStructuresEnabled, "validateDataStructuresEnabled", getValidateDataStructuresEnabled,
                setValidateDataStructuresEnabled);
 AI_MAIN_SWITCH(sShowBotUrgencies, "showBotUrgencies", getShowBotUrgencies, setShowBotUrgencies);
@@ -303,7 +342,6 @@ AI_MAIN_SWITCH(sShowStrategies, "showStrategies", getShowStrategies, setShowStra
 AI_MAIN_SWITCH(sShowSAIStats, "showSAIStats", getShowSAIStats, setShowSAIStats);
 AI_MAIN_SWITCH(sShowBotStats, "showBotStats", getShowBotStats, setShowBotStats);
 AI_MAIN_SWITCH(sShowStrategicAreas, "showStrategicAreas", getShowStrategicAreas, setShowStrategicAreas);
-#undef AI_MAIN_SWITCH
 ConsoleMethod<void(bool)> sShowAll(aiMainCommands(), "showAll", [](bool on) { aiMain().showAll(on); }, kMain);
 ConsoleMethod<void(bool)> sShowStrategic(
     aiMainCommands(), "showStrategic", [](bool on) { aiMain().showStrategic(on); }, kMain);
@@ -317,11 +355,6 @@ ConsoleProperty<bool> sAttachCamera(
     [](bool on) { aiMain().setAttachCamera(on); }, kMain);
 ConsoleMethod<void()> sAttachCameraCycle(
     aiMainCommands(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
-
-// The queries on bots and strategies, while the query container exists.
-bool hasQueries() { return smartFunctionContainer != nullptr; }
-SmartFunctionContainer& queries() { return *smartFunctionContainer; }
-constexpr zarn::ConsoleBindingOptions kQueries{.active = &hasQueries, .objectName = "aI"};
 ConsoleMethod<std::string()> sGetAllBots(aiMainCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotPosition(
     aiMainCommands(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
@@ -351,42 +384,6 @@ ConsoleMethod<std::string(int)> sListSAIStrategies(
     aiMainCommands(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
 ConsoleMethod<std::string(int)> sGetActiveStrategy(
     aiMainCommands(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
-
-// Orders to single bots, while the console exists. The patrols take an optional third point,
-// (0, 0, 0) when it is not given.
-ConsoleMethod<void(float, zarn::Pos3, int)> sBotMoveTo(
-    aiMainCommands(), "botMoveTo",
-    [](float radius, zarn::Pos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },
-    kConsole);
-ConsoleMethod<void(int, float, float, float, zarn::Pos3)> sBotFlyTo(
-    aiMainCommands(), "botFlyTo",
-    [](int id, float radius, float minHeightDiff, float minAltitude, zarn::Pos3 position) {
-        AIConsole::m_instance->botFlyTo(id, radius, minHeightDiff, minAltitude, position);
-    },
-    kConsole);
-ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol(
-    aiMainCommands(), "botSetWaypoints_Patrol",
-    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
-        AIConsole::m_instance->botSetWaypoints_Patrol(id, radius, count, a, b, c);
-    },
-    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
-ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol3d(
-    aiMainCommands(), "botSetWaypoints_Patrol3d",
-    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
-        AIConsole::m_instance->botSetWaypoints_Patrol3d(id, radius, count, a, b, c);
-    },
-    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
-ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
-    aiMainCommands(), "botGiveOrder",
-    [](int id, const std::string& behaviour, const std::string& modifiers) {
-        AIConsole::m_instance->botGiveOrder(id, behaviour, modifiers);
-    },
-    kConsole);
-
-// The level's bot placements, while the placement manager exists.
-bool hasPlacements() { return BotPlacementManager::m_instance != nullptr; }
-BotPlacementManager& placements() { return *BotPlacementManager::m_instance; }
-constexpr zarn::ConsoleBindingOptions kPlacements{.active = &hasPlacements, .objectName = "aI"};
 ConsoleMethod<bool(const std::string&, zarn::Pos3, zarn::Vec3, const std::string&, int, const std::string&)>
     sAddPlacement(
         aiMainCommands(), "addPlacement",
@@ -395,6 +392,7 @@ ConsoleMethod<bool(const std::string&, zarn::Pos3, zarn::Vec3, const std::string
         kPlacements);
 ConsoleMethod<bool(int)> sSpawnBot(
     aiMainCommands(), "spawnBot", [](int side) { return placements().spawnBot(side); }, kPlacements);
+#undef AI_MAIN_SWITCH
 
 // ---- "AILandingZone" --------------------------------------------------------------------------
 // The registry's commands always; the corner and beach properties while a zone is active.
@@ -443,6 +441,21 @@ constexpr zarn::ConsoleBindingOptions kSet{.active = &hasSettingsModifier};
 constexpr zarn::ConsoleBindingOptions kGet{.active = &hasSettings};
 
 zarn::SetConsoleClassDefaults sSettingsDefaults("aiSettings", zarn::c_fullAccess);
+// Each side's standard personality and moral administrator, by name through the console.
+constexpr zarn::ConsoleBindingOptions kStandard{.active = &hasConsole, .objectName = "aiSettings"};
+
+// Behaviour names, vehicle behaviours and behaviour-modifier sets: the console's handlers check
+// what they need themselves.
+AIConsole& console() { return *AIConsole::m_instance; }
+constexpr zarn::ConsoleBindingOptions kHandler{.active = &hasConsole, .objectName = "aiSettings"};
+
+// The urgency curves; the manager's answer is not shown.
+bool hasBehaviourManager() { return BotBehaviourManager::getInstance() != nullptr; }
+BotBehaviourManager& curves() { return *BotBehaviourManager::getInstance(); }
+constexpr zarn::ConsoleBindingOptions kCurves{.active = &hasBehaviourManager, .objectName = "aiSettings"};
+
+bool hasLOD() { return AILODManager::m_instance != nullptr; }
+constexpr zarn::ConsoleBindingOptions kLOD{.active = &hasLOD, .objectName = "aiSettings"};
 ConsoleMethod<void(int)> sSetNVehiclesTypes(
     aiSettingsCommands(), "setNVehiclesTypes", [](int n) { modifier().setNVehiclesTypes(n); }, kSet);
 ConsoleMethod<void(int)> sSetMaxNBots(
@@ -464,59 +477,6 @@ ConsoleMethod<float()> sGetViewDistance(
     aiSettingsCommands(), "getViewDistance", [] { return settings().getViewDistance(); }, kGet);
 ConsoleMethod<float()> sGetStatsViewDistance(
     aiSettingsCommands(), "getStatsViewDistance", [] { return settings().getStatsViewDistance(); }, kGet);
-ConsoleMethod<void(int, const std::string&)> sSetVehicle(
-    aiSettingsCommands(), "setVehicle", [](int v, const std::string& name) { modifier().setVehicle(v, name); }, kSet);
-ConsoleMethod<std::string(int)> sGetVehicle(
-    aiSettingsCommands(), "getVehicle", [](int v) { return settings().getVehicle(v); }, kGet);
-ConsoleMethod<void(int)> sSetNSides(aiSettingsCommands(), "setNSides", [](int n) { modifier().setNSides(n); }, kSet);
-ConsoleMethod<int()> sGetNSides(aiSettingsCommands(), "getNSides", [] { return settings().getNSides(); }, kGet);
-ConsoleMethod<void(float)> sSetBotSkill(
-    aiSettingsCommands(), "setBotSkill", [](float s) { modifier().setBotSkill(s); }, kSet);
-ConsoleMethod<float()> sGetBotSkill(aiSettingsCommands(), "getBotSkill", [] { return settings().getBotSkill(); }, kGet);
-ConsoleMethod<int()> sGetNumberOfVehicleGroups(
-    aiSettingsCommands(), "getNumberOfVehicleGroups", [] { return settings().getNumberOfVehicleGroups(); }, kGet);
-ConsoleMethod<int(int)> sGetVehicleGroup(
-    aiSettingsCommands(), "getVehicleGroup", [](int v) { return settings().getVehicleGroup(v); }, kGet);
-ConsoleMethod<std::string(int)> sGetVehicleGroupName(
-    aiSettingsCommands(), "getVehicleGroupName", [](int g) { return settings().getVehicleGroupName(g); }, kGet);
-ConsoleMethod<void(const std::string&)> sCreateVehicleGroup(
-    aiSettingsCommands(), "createVehicleGroup", [](const std::string& name) { modifier().createVehicleGroup(name); }, kSet);
-ConsoleMethod<void(int, const std::string&)> sAddVehicleToVehicleGroup(
-    aiSettingsCommands(), "addVehicleToVehicleGroup",
-    [](int v, const std::string& group) { modifier().addVehicleToVehicleGroup(v, group); }, kSet);
-ConsoleMethod<float()> sGetSAIUpdateFrequency(
-    aiSettingsCommands(), "getSAIUpdateFrequency", [] { return settings().getSAIUpdateFrequency(); }, kGet);
-ConsoleMethod<void(float)> sSetSAIUpdateFrequency(
-    aiSettingsCommands(), "setSAIUpdateFrequency", [](float f) { modifier().setSAIUpdateFrequency(f); }, kSet);
-// Each side's standard personality and moral administrator, by name through the console.
-constexpr zarn::ConsoleBindingOptions kStandard{.active = &hasConsole, .objectName = "aiSettings"};
-ConsoleMethod<void(const std::string&, int)> sSetStandardPersonality(
-    aiSettingsCommands(), "setStandardPersonality",
-    [](const std::string& name, int side) { AIConsole::m_instance->setStandardPersonality(name, side); }, kStandard);
-ConsoleMethod<void(const std::string&, int)> sSetStandardMoralAdmin(
-    aiSettingsCommands(), "setStandardMoralAdmin",
-    [](const std::string& name, int side) { AIConsole::m_instance->setStandardMoralAdmin(name, side); }, kStandard);
-ConsoleMethod<void(bool)> sSetRespawnAllowed(
-    aiSettingsCommands(), "setRespawnAllowed", [](bool on) { modifier().setRespawnAllowed(on); }, kSet);
-ConsoleMethod<bool()> sIsRespawnAllowed(
-    aiSettingsCommands(), "isRespawnAllowed", [] { return settings().isRespawnAllowed(); }, kGet);
-
-// Behaviour names, vehicle behaviours and behaviour-modifier sets: the console's handlers check
-// what they need themselves.
-AIConsole& console() { return *AIConsole::m_instance; }
-constexpr zarn::ConsoleBindingOptions kHandler{.active = &hasConsole, .objectName = "aiSettings"};
-
-ConsoleMethod<void(int, const std::string&)> sSetBehaviour(
-    aiSettingsCommands(), "setBehaviour", [](int id, const std::string& name) { console().setBehaviour(id, name); },
-    kHandler);
-ConsoleMethod<std::string(int)> sGetBehaviour(
-    aiSettingsCommands(), "getBehaviour", [](int id) { return console().getBehaviour(id); }, kHandler);
-ConsoleMethod<void(const std::string&, const std::string&)> sSetVehicleDefaultBehaviour(
-    aiSettingsCommands(), "setVehicleDefaultBehaviour",
-    [](const std::string& vehicle, const std::string& behaviour) {
-        console().setVehicleDefaultBehaviour(vehicle, behaviour);
-    },
-    kHandler);
 ConsoleMethod<void(const std::string&, const std::string&, const std::string&, const std::string&, int, int,
                    const std::string&, const std::string&)>
     sSetVehicleBehaviour(
@@ -527,42 +487,12 @@ ConsoleMethod<void(const std::string&, const std::string&, const std::string&, c
             console().setVehicleBehaviour(vehicle, behaviour, type, pattern, priority, mask, curve, inhibitors);
         },
         kHandler);
-ConsoleMethod<void(const std::string&)> sCreateBehaviourModifiers(
-    aiSettingsCommands(), "createBehaviourModifiers",
-    [](const std::string& name) { console().createBehaviourModifiers(name); }, kHandler);
-// With a name it makes that set active; without one it gives the active set's name.
-ConsoleMethod<std::string(const std::string&)> sActiveBehaviourModifiers(
-    aiSettingsCommands(), "activeBehaviourModifiers",
-    [](const std::string& name) {
-        if (zarn::ConsoleBindingBase::callArgCount() == 0) return console().getActiveBehaviourModifiers();
-        console().setActiveBehaviourModifiers(name);
-        return std::string();
+ConsoleMethod<void(const std::string&, const std::string&)> sSetVehicleDefaultBehaviour(
+    aiSettingsCommands(), "setVehicleDefaultBehaviour",
+    [](const std::string& vehicle, const std::string& behaviour) {
+        console().setVehicleDefaultBehaviour(vehicle, behaviour);
     },
-    {.minArgs = 0, .active = &hasConsole, .objectName = "aiSettings"});
-ConsoleMethod<void(const std::string&, float)> sSetBehaviourModifier(
-    aiSettingsCommands(), "setBehaviourModifier",
-    [](const std::string& behaviour, float value) { console().setBehaviourModifier(behaviour, value); }, kHandler);
-ConsoleMethod<void(const std::string&)> sSetBasicBotWeights(
-    aiSettingsCommands(), "setBasicBotWeights", [](const std::string& name) { console().setBasicBotWeights(name); },
     kHandler);
-
-ConsoleMethod<std::string()> sShowAISettings(
-    aiSettingsCommands(), "showAISettings", [] { return console().showAISettings(); }, kHandler);
-
-// The urgency curves; the manager's answer is not shown.
-bool hasBehaviourManager() { return BotBehaviourManager::getInstance() != nullptr; }
-BotBehaviourManager& curves() { return *BotBehaviourManager::getInstance(); }
-constexpr zarn::ConsoleBindingOptions kCurves{.active = &hasBehaviourManager, .objectName = "aiSettings"};
-ConsoleMethod<void(const std::string&, float)> sCreateUCConstant(
-    aiSettingsCommands(), "createUCConstant",
-    [](const std::string& name, float value) { curves().createUCConstant(name, value); }, kCurves);
-ConsoleMethod<void(const std::string&, float, float)> sCreateUCLinear(
-    aiSettingsCommands(), "createUCLinear",
-    [](const std::string& name, float a, float b) { curves().createUCLinear(name, a, b); }, kCurves);
-ConsoleMethod<void(const std::string&, float, float, float, float)> sCreateUCXInverse(
-    aiSettingsCommands(), "createUCXInverse",
-    [](const std::string& name, float a, float b, float c, float d) { curves().createUCXInverse(name, a, b, c, d); },
-    kCurves);
 // The vehicle types' plan interpreters: entries of the console's table by name.
 ConsoleMethod<void(const std::string&, const std::string&, BotLodLevel)> sAddInterpreterEntry(
     aiSettingsCommands(), "addInterpreterEntry",
@@ -585,13 +515,49 @@ ConsoleMethod<void(const std::string&, BAPStatementType, BotLodLevel)> sActivate
         console().activateDefaultInterpreter(vehicle, type, lod);
     },
     kHandler);
-
+ConsoleMethod<void(const std::string&)> sSetBasicBotWeights(
+    aiSettingsCommands(), "setBasicBotWeights", [](const std::string& name) { console().setBasicBotWeights(name); },
+    kHandler);
+ConsoleMethod<void(int, const std::string&)> sSetVehicle(
+    aiSettingsCommands(), "setVehicle", [](int v, const std::string& name) { modifier().setVehicle(v, name); }, kSet);
+ConsoleMethod<void(int, const std::string&)> sSetBehaviour(
+    aiSettingsCommands(), "setBehaviour", [](int id, const std::string& name) { console().setBehaviour(id, name); },
+    kHandler);
+ConsoleMethod<std::string(int)> sGetVehicle(
+    aiSettingsCommands(), "getVehicle", [](int v) { return settings().getVehicle(v); }, kGet);
+ConsoleMethod<std::string(int)> sGetBehaviour(
+    aiSettingsCommands(), "getBehaviour", [](int id) { return console().getBehaviour(id); }, kHandler);
+ConsoleMethod<void(const std::string&)> sCreateBehaviourModifiers(
+    aiSettingsCommands(), "createBehaviourModifiers",
+    [](const std::string& name) { console().createBehaviourModifiers(name); }, kHandler);
+// With a name it makes that set active; without one it gives the active set's name.
+ConsoleMethod<std::string(const std::string&)> sActiveBehaviourModifiers(
+    aiSettingsCommands(), "activeBehaviourModifiers",
+    [](const std::string& name) {
+        if (zarn::ConsoleBindingBase::callArgCount() == 0) return console().getActiveBehaviourModifiers();
+        console().setActiveBehaviourModifiers(name);
+        return std::string();
+    },
+    {.minArgs = 0, .active = &hasConsole, .objectName = "aiSettings"});
+ConsoleMethod<void(const std::string&, float)> sSetBehaviourModifier(
+    aiSettingsCommands(), "setBehaviourModifier",
+    [](const std::string& behaviour, float value) { console().setBehaviourModifier(behaviour, value); }, kHandler);
+ConsoleMethod<std::string()> sShowAISettings(
+    aiSettingsCommands(), "showAISettings", [] { return console().showAISettings(); }, kHandler);
+ConsoleMethod<void(const std::string&, float)> sCreateUCConstant(
+    aiSettingsCommands(), "createUCConstant",
+    [](const std::string& name, float value) { curves().createUCConstant(name, value); }, kCurves);
+ConsoleMethod<void(const std::string&, float, float)> sCreateUCLinear(
+    aiSettingsCommands(), "createUCLinear",
+    [](const std::string& name, float a, float b) { curves().createUCLinear(name, a, b); }, kCurves);
+ConsoleMethod<void(const std::string&, float, float, float, float)> sCreateUCXInverse(
+    aiSettingsCommands(), "createUCXInverse",
+    [](const std::string& name, float a, float b, float c, float d) { curves().createUCXInverse(name, a, b, c, d); },
+    kCurves);
 // The level-of-detail manager: made once by script; its switches act while it exists.
 ConsoleMethod<std::string(float, float)> sCreateLODManager(
     aiSettingsCommands(), "createLODManager",
     [](float basic, float speedFactor) { return console().createLODManager(basic, speedFactor); }, kHandler);
-bool hasLOD() { return AILODManager::m_instance != nullptr; }
-constexpr zarn::ConsoleBindingOptions kLOD{.active = &hasLOD, .objectName = "aiSettings"};
 ConsoleMethod<bool(bool)> sLodEnable(
     aiSettingsCommands(), "lodEnable",
     [](bool on) {
@@ -601,6 +567,36 @@ ConsoleMethod<bool(bool)> sLodEnable(
     {.minArgs = 0, .active = &hasLOD, .objectName = "aiSettings"});
 ConsoleMethod<void(float)> sSetBasicLODDistance(
     aiSettingsCommands(), "setBasicLODDistance", [](float d) { AILODManager::getInstance()->setBasicLODDistance(d); }, kLOD);
+ConsoleMethod<void(int)> sSetNSides(aiSettingsCommands(), "setNSides", [](int n) { modifier().setNSides(n); }, kSet);
+ConsoleMethod<int()> sGetNSides(aiSettingsCommands(), "getNSides", [] { return settings().getNSides(); }, kGet);
+ConsoleMethod<void(float)> sSetBotSkill(
+    aiSettingsCommands(), "setBotSkill", [](float s) { modifier().setBotSkill(s); }, kSet);
+ConsoleMethod<float()> sGetBotSkill(aiSettingsCommands(), "getBotSkill", [] { return settings().getBotSkill(); }, kGet);
+ConsoleMethod<int()> sGetNumberOfVehicleGroups(
+    aiSettingsCommands(), "getNumberOfVehicleGroups", [] { return settings().getNumberOfVehicleGroups(); }, kGet);
+ConsoleMethod<int(int)> sGetVehicleGroup(
+    aiSettingsCommands(), "getVehicleGroup", [](int v) { return settings().getVehicleGroup(v); }, kGet);
+ConsoleMethod<std::string(int)> sGetVehicleGroupName(
+    aiSettingsCommands(), "getVehicleGroupName", [](int g) { return settings().getVehicleGroupName(g); }, kGet);
+ConsoleMethod<void(const std::string&)> sCreateVehicleGroup(
+    aiSettingsCommands(), "createVehicleGroup", [](const std::string& name) { modifier().createVehicleGroup(name); }, kSet);
+ConsoleMethod<void(int, const std::string&)> sAddVehicleToVehicleGroup(
+    aiSettingsCommands(), "addVehicleToVehicleGroup",
+    [](int v, const std::string& group) { modifier().addVehicleToVehicleGroup(v, group); }, kSet);
+ConsoleMethod<float()> sGetSAIUpdateFrequency(
+    aiSettingsCommands(), "getSAIUpdateFrequency", [] { return settings().getSAIUpdateFrequency(); }, kGet);
+ConsoleMethod<void(float)> sSetSAIUpdateFrequency(
+    aiSettingsCommands(), "setSAIUpdateFrequency", [](float f) { modifier().setSAIUpdateFrequency(f); }, kSet);
+ConsoleMethod<void(const std::string&, int)> sSetStandardPersonality(
+    aiSettingsCommands(), "setStandardPersonality",
+    [](const std::string& name, int side) { AIConsole::m_instance->setStandardPersonality(name, side); }, kStandard);
+ConsoleMethod<void(const std::string&, int)> sSetStandardMoralAdmin(
+    aiSettingsCommands(), "setStandardMoralAdmin",
+    [](const std::string& name, int side) { AIConsole::m_instance->setStandardMoralAdmin(name, side); }, kStandard);
+ConsoleMethod<void(bool)> sSetRespawnAllowed(
+    aiSettingsCommands(), "setRespawnAllowed", [](bool on) { modifier().setRespawnAllowed(on); }, kSet);
+ConsoleMethod<bool()> sIsRespawnAllowed(
+    aiSettingsCommands(), "isRespawnAllowed", [] { return settings().isRespawnAllowed(); }, kGet);
 
 // ---- "AIBotManager" ---------------------------------------------------------------------------
 // The bot manager's tuning, while the bot manager exists.

@@ -76,7 +76,6 @@ struct ConsoleType<io::PlayerInputMap> {
 
 }  // namespace vosk::zarn
 
-
 namespace vosk::qv::ai {
 
 namespace {
@@ -167,6 +166,16 @@ constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKContro
 constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
 
 zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAccess);
+// The control information's tuning and inputs, one property each.
+#define KORRIN_CONTROL_FLOAT(field)                                                                    \
+    ConsoleProperty<float> sControl_##field(                                                           \
+        aiTemplatePlugInCommands(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
+        [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+#define KORRIN_CONTROL_INPUT(field)                                                                    \
+    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
+        aiTemplatePlugInCommands(), #field,                                                                       \
+        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
+        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
 // The kind, then the name.
 ConsoleMethod<std::string(Text, Text)> sPlugInCreate(
     aiTemplatePlugInCommands(), "create", [](Text kind, Text name) { return plugIns().create(kind, name); }, kPlugIns);
@@ -185,9 +194,18 @@ ConsoleProperty<int> sVehicleNumber(
 ConsoleProperty<float> sMaxSpeed(
     aiTemplatePlugInCommands(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
     [](float value) { plugIn<AITemplateMobile>().maxSpeed = value; }, kMobile);
+ConsoleProperty<float> sLodHeight(
+    aiTemplatePlugInCommands(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
+    [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
+ConsoleProperty<float> sTurnRadius(
+    aiTemplatePlugInCommands(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
+    [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);
 ConsoleProperty<float> sCoverSearchRadius(
     aiTemplatePlugInCommands(), "coverSearchRadius", [] { return plugIn<AITemplateMobile>().coverSearchRadius; },
     [](float value) { plugIn<AITemplateMobile>().coverSearchRadius = value; }, kMobile);
+ConsoleProperty<float> sAvoidCollisionLookAhead(
+    aiTemplatePlugInCommands(), "avoidCollisionLookAhead", [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
+    [](float value) { plugIn<AITemplateMobile>().avoidCollisionLookAhead = value; }, kMobile);
 ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
     aiTemplatePlugInCommands(), "setSoundSphereRadius",
     [](float low, float high) {
@@ -228,52 +246,31 @@ ConsoleMethod<void(bool)> sSetHasExposedSoldier(
 // Bots that attack the unit aim at the soldier who occupies it.
 ConsoleMethod<void(bool)> sSetAlwaysTargetSoldier(
     aiTemplatePlugInCommands(), "setAlwaysTargetSoldier", [](bool on) { plugIn<AITemplateUnit>().alwaysTargetSoldier = on; }, kUnit);
-ConsoleProperty<float> sTurnRadius(
-    aiTemplatePlugInCommands(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
-    [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);
-ConsoleProperty<float> sLodHeight(
-    aiTemplatePlugInCommands(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
-    [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
-ConsoleProperty<float> sAvoidCollisionLookAhead(
-    aiTemplatePlugInCommands(), "avoidCollisionLookAhead", [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
-    [](float value) { plugIn<AITemplateMobile>().avoidCollisionLookAhead = value; }, kMobile);
-// The control information's tuning and inputs, one property each.
-#define KORRIN_CONTROL_FLOAT(field)                                                                    \
-    ConsoleProperty<float> sControl_##field(                                                           \
-        aiTemplatePlugInCommands(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
-        [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
-#define KORRIN_CONTROL_INPUT(field)                                                                    \
-    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
-        aiTemplatePlugInCommands(), #field,                                                                       \
-        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
-        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
 KORRIN_CONTROL_FLOAT(throttleSensitivity)
 KORRIN_CONTROL_FLOAT(pitchSensitivity)
 KORRIN_CONTROL_FLOAT(rollSensitivity)
 KORRIN_CONTROL_FLOAT(yawSensitivity)
+KORRIN_CONTROL_FLOAT(throttleLookAhead)
 KORRIN_CONTROL_FLOAT(pitchLookAhead)
 KORRIN_CONTROL_FLOAT(rollLookAhead)
 KORRIN_CONTROL_FLOAT(yawLookAhead)
+KORRIN_CONTROL_FLOAT(throttleScale)
 KORRIN_CONTROL_FLOAT(pitchScale)
 KORRIN_CONTROL_FLOAT(rollScale)
 KORRIN_CONTROL_FLOAT(yawScale)
-KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
-KORRIN_CONTROL_FLOAT(throttleLookAhead)
-KORRIN_CONTROL_FLOAT(throttleScale)
 KORRIN_CONTROL_FLOAT(lookVerticalSensitivity)
 KORRIN_CONTROL_FLOAT(lookHorizontalSensitivity)
 KORRIN_CONTROL_FLOAT(lookVerticalLookAhead)
 KORRIN_CONTROL_FLOAT(lookHorizontalLookAhead)
 KORRIN_CONTROL_FLOAT(lookVerticalScale)
 KORRIN_CONTROL_FLOAT(lookHorizontalScale)
+KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
 KORRIN_CONTROL_INPUT(driveThrottleControl)
 KORRIN_CONTROL_INPUT(driveTurnControl)
 KORRIN_CONTROL_INPUT(aimVerticalControl)
 KORRIN_CONTROL_INPUT(aimHorizontalControl)
 KORRIN_CONTROL_INPUT(lookVerticalControl)
 KORRIN_CONTROL_INPUT(lookHorizontalControl)
-#undef KORRIN_CONTROL_FLOAT
-#undef KORRIN_CONTROL_INPUT
 // The camera's limits relative to its mount, in degrees.
 ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMinRotationDeg(
     aiTemplatePlugInCommands(), "setCameraRelativeMinRotationDeg",
@@ -293,6 +290,8 @@ ConsoleProperty<zarn::io::PlayerInputMap> sDrivePitchControl(
     aiTemplatePlugInCommands(), "drivePitchControl",
     [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().drivePitchControl); },
     [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().drivePitchControl = value; }, kControl3d);
+#undef KORRIN_CONTROL_FLOAT
+#undef KORRIN_CONTROL_INPUT
 
 // ---- "weaponTemplate" ---------------------------------------------------------------------------
 
