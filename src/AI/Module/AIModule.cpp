@@ -440,7 +440,6 @@ IAISettings& settings() { return *IAISettings::instance; }
 constexpr zarn::ConsoleBindingOptions kSet{.active = &hasSettingsModifier};
 constexpr zarn::ConsoleBindingOptions kGet{.active = &hasSettings};
 
-zarn::SetConsoleClassDefaults sSettingsDefaults("aiSettings", zarn::c_fullAccess);
 // Each side's standard personality and moral administrator, by name through the console.
 constexpr zarn::ConsoleBindingOptions kStandard{.active = &hasConsole, .objectName = "aiSettings"};
 
@@ -456,6 +455,8 @@ constexpr zarn::ConsoleBindingOptions kCurves{.active = &hasBehaviourManager, .o
 
 bool hasLOD() { return AILODManager::m_instance != nullptr; }
 constexpr zarn::ConsoleBindingOptions kLOD{.active = &hasLOD, .objectName = "aiSettings"};
+
+zarn::SetConsoleClassDefaults sSettingsDefaults("aiSettings", zarn::c_fullAccess);
 ConsoleMethod<void(int)> sSetNVehiclesTypes(
     aiSettingsCommands(), "setNVehiclesTypes", [](int n) { modifier().setNVehiclesTypes(n); }, kSet);
 ConsoleMethod<void(int)> sSetMaxNBots(
