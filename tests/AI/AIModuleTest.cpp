@@ -153,6 +153,7 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         {"createBehaviourModifiers", 1, "_STL::string", "void"},
         {"activeBehaviourModifiers", 1, "_STL::string", "_STL::string", 0},
         {"setBehaviourModifier", 2, "_STL::string float", "void"},
+        {"listBehaviourModifiers", 0, "", "_STL::string"},
         {"showAISettings", 0, "", "_STL::string"},
         {"createUCConstant", 2, "_STL::string float", "void"},
         {"createUCLinear", 3, "_STL::string float float", "void"},
@@ -1065,6 +1066,32 @@ TEST_F(AIModule, SinglePlayerInstanceAndBotLookup) {
     EXPECT_FALSE(game.getIsAiLevel());
     EXPECT_EQ(ai::AIConsole::getSinglePlayerInstance(), nullptr);
     qv::game = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The active set's values by behaviour name, after the count and active-set checks.
+TEST_F(AIModule, ListBehaviourModifiers) {
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"aiSettings.listBehaviourModifiers", "\nSTREAM_WARNING: Error: Number of behaviours must be set first"},
+        {"aiSettings.setNBehaviours 2", ""},
+        {"aiSettings.setBehaviour 0 Idle", ""},
+        {"aiSettings.setBehaviour 1 Fire", ""},
+        {"aiSettings.listBehaviourModifiers", "\nSTREAM_WARNING: Error: No active behaviour modifiers set"},
+        {"aiSettings.createBehaviourModifiers Calm", ""},
+        {"aiSettings.setBehaviourModifier Fire 1.5", ""},
+        {"aiSettings.listBehaviourModifiers", "Idle = 0.000000\nFire = 1.500000\n"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
 #include <sstream>
@@ -505,6 +506,24 @@ int AIConsole::activeModifierId(const std::string& behaviourName) {
 float AIConsole::getBehaviourModifier(const std::string& behaviourName) {
     const int id = activeModifierId(behaviourName);
     return id == -1 ? 0.0f : m_activeBehaviourModifiers->second[id];
+}
+
+std::string AIConsole::listBehaviourModifiers() {
+    int count = 0;
+    if (!behaviourCountSet(count)) return std::string();
+    if (m_activeBehaviourModifiers == m_behaviourModifiers.end()) {
+        zarn::streamWarning() << "Error: No active behaviour modifiers set";
+        return std::string();
+    }
+    std::string list;
+    // The count is read anew each line; each value is found through the line's name.
+    for (int id = 0; IAISettings::instance != nullptr && id < IAISettings::instance->getNBehaviours(); ++id) {
+        const std::string name = behaviourManager() != nullptr ? behaviourManager()->getBehaviourName(id) : std::string();
+        char value[64];
+        std::snprintf(value, sizeof value, "%f\n", double(getBehaviourModifier(name)));
+        list += name + " = " + value;
+    }
+    return list;
 }
 
 void AIConsole::setBehaviourModifier(const std::string& behaviourName, float value) {

@@ -81,6 +81,9 @@ public:
     std::string getActiveBehaviourModifiers();
     float getBehaviourModifier(const std::string& behaviourName);
     void setBehaviourModifier(const std::string& behaviourName, float value);
+    // The active set's values, a line "name = value" (six decimals) per behaviour id; "" after
+    // the warning while the count is unset or no set is active.
+    std::string listBehaviourModifiers();
     // Hands the set to the settings as every bot's basic weights.
     void setBasicBotWeights(const std::string& name);
     // The array of a set, or null.

@@ -543,6 +543,8 @@ ConsoleMethod<std::string(const std::string&)> sActiveBehaviourModifiers(
 ConsoleMethod<void(const std::string&, float)> sSetBehaviourModifier(
     aiSettingsCommands(), "setBehaviourModifier",
     [](const std::string& behaviour, float value) { console().setBehaviourModifier(behaviour, value); }, kHandler);
+ConsoleMethod<std::string()> sListBehaviourModifiers(
+    aiSettingsCommands(), "listBehaviourModifiers", [] { return console().listBehaviourModifiers(); }, kHandler);
 ConsoleMethod<std::string()> sShowAISettings(
     aiSettingsCommands(), "showAISettings", [] { return console().showAISettings(); }, kHandler);
 ConsoleMethod<void(const std::string&, float)> sCreateUCConstant(
