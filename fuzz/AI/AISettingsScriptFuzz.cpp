@@ -153,6 +153,11 @@ void runLines(const std::string& lines, PlacedWorld& world) {
         } else {
             console.executeLine(line + "\n", result, false, false, false, false, false);
         }
+        // The AI torn down, made anew or started between the lines, as an admin may at any time.
+        static const char* const kLifecycle[] = {"AI.kill\n", "AI.reset\n", "AI.init 1\n"};
+        const size_t pick = line.size() % 11;
+        if (pick < std::size(kLifecycle))
+            console.executeLine(kLifecycle[pick], result, false, false, false, false, false);
     }
 }
 
@@ -199,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool setUp = [] {
         static std::ostringstream sink;
         zarn::setChannelStream(&sink);
-        zarn::mainConsoleObjects.registerConsoleObjects(qv::ai::aiCommandList());
+        zarn::mainConsoleObjects.registerConsoleObjects(qv::ai::aiConsoleObjects());
         return true;
     }();
     (void)setUp;

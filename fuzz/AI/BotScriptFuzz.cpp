@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static bool setUp = [] {
         static std::ostringstream sink;
         zarn::setChannelStream(&sink);
-        zarn::mainConsoleObjects.registerConsoleObjects(qv::ai::aiCommandList());
+        zarn::mainConsoleObjects.registerConsoleObjects(qv::ai::aiConsoleObjects());
         return true;
     }();
     (void)setUp;

@@ -222,6 +222,10 @@ public:
     // How many steps it has had, and the budget of the last one.
     int getUpdateCount() const { return mUpdates; }
     float getLastBudget() const { return mLastBudget; }
+    // The speed above which the side's strategic map counts a unit as fast; 0 at first. The side
+    // keeps it until its strategic map does.
+    float getFastThreshold() const { return mFastThreshold; }
+    void setFastThreshold(float value) { mFastThreshold = value; }
 
 private:
     // A released bot has no ordered object any more.
@@ -253,6 +257,7 @@ private:
     int mFriendMask;  // the bit of the own side
     int mEnemyMask;   // the bit of the other side
     int mMapX, mMapY;
+    float mFastThreshold = 0.0f;
     zarn::Vec2 mMinimum, mMaximum;
     std::vector<Bot*> mBots;
     struct BotPositions {

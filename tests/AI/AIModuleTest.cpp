@@ -130,42 +130,56 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         const char* result;
         int minArgs = -1;  // -1: all
     } rows[] = {
-        {"setNVehiclesTypes", 1, "int", "void"},       {"setMaxNBots", 1, "int", "void"},
-        {"setNBehaviours", 1, "int", "void"},          {"setWorldMapSize", 2, "int int", "void"},
-        {"setViewDistance", 1, "float", "void"},       {"setStatsViewDistance", 1, "float", "void"},
-        {"setInformationGridDimension", 1, "int", "void"}, {"getInformationGridDimension", 0, "", "int"},
-        {"getViewDistance", 0, "", "float"},           {"getStatsViewDistance", 0, "", "float"},
-        {"setVehicle", 2, "int _STL::string", "void"}, {"getVehicle", 1, "int", "_STL::string"},
-        {"setNSides", 1, "int", "void"},               {"getNSides", 0, "", "int"},
-        {"setBotSkill", 1, "float", "void"},           {"getBotSkill", 0, "", "float"},
-        {"getNumberOfVehicleGroups", 0, "", "int"},    {"getVehicleGroup", 1, "int", "int"},
-        {"getVehicleGroupName", 1, "int", "_STL::string"}, {"createVehicleGroup", 1, "_STL::string", "void"},
-        {"addVehicleToVehicleGroup", 2, "int _STL::string", "void"}, {"getSAIUpdateFrequency", 0, "", "float"},
-        {"setSAIUpdateFrequency", 1, "float", "void"},
-        {"setStandardPersonality", 2, "_STL::string int", "void"}, {"setStandardMoralAdmin", 2, "_STL::string int", "void"},
-        {"setRespawnAllowed", 1, "bool", "void"},
-        {"isRespawnAllowed", 0, "", "bool"},
-        {"setBehaviour", 2, "int _STL::string", "void"}, {"getBehaviour", 1, "int", "_STL::string"},
+        {"setNVehiclesTypes", 1, "int", "void"},
+        {"setMaxNBots", 1, "int", "void"},
+        {"setNBehaviours", 1, "int", "void"},
+        {"setWorldMapSize", 2, "int int", "void"},
+        {"setViewDistance", 1, "float", "void"},
+        {"setStatsViewDistance", 1, "float", "void"},
+        {"setInformationGridDimension", 1, "int", "void"},
+        {"getInformationGridDimension", 0, "", "int"},
+        {"getViewDistance", 0, "", "float"},
+        {"getStatsViewDistance", 0, "", "float"},
+        {"setVehicleBehaviour", 8, "_STL::string _STL::string _STL::string _STL::string int int _STL::string _STL::string", "void"},
         {"setVehicleDefaultBehaviour", 2, "_STL::string _STL::string", "void"},
-        {"setVehicleBehaviour", 8,
-         "_STL::string _STL::string _STL::string _STL::string int int _STL::string _STL::string", "void"},
-        {"createBehaviourModifiers", 1, "_STL::string", "void"},
-        {"activeBehaviourModifiers", 1, "_STL::string", "_STL::string", 0},
-        {"setBehaviourModifier", 2, "_STL::string float", "void"},
-        {"setBasicBotWeights", 1, "_STL::string", "void"},
-        {"createUCConstant", 2, "_STL::string float", "void"},
-        {"createUCLinear", 3, "_STL::string float float", "void"},
-        {"createUCXInverse", 5, "_STL::string float float float float", "void"},
         {"addInterpreterEntry", 3, "_STL::string _STL::string BotLodLevel", "void", 2},
         {"removeInterpreterEntry", 3, "_STL::string _STL::string BotLodLevel", "void"},
         {"activateDefaultInterpreter", 3, "_STL::string BAPStatementType BotLodLevel", "void"},
+        {"setBasicBotWeights", 1, "_STL::string", "void"},
+        {"setVehicle", 2, "int _STL::string", "void"},
+        {"setBehaviour", 2, "int _STL::string", "void"},
+        {"getVehicle", 1, "int", "_STL::string"},
+        {"getBehaviour", 1, "int", "_STL::string"},
+        {"createBehaviourModifiers", 1, "_STL::string", "void"},
+        {"activeBehaviourModifiers", 1, "_STL::string", "_STL::string", 0},
+        {"setBehaviourModifier", 2, "_STL::string float", "void"},
+        {"listBehaviourModifiers", 0, "", "_STL::string"},
+        {"showAISettings", 0, "", "_STL::string"},
+        {"createUCConstant", 2, "_STL::string float", "void"},
+        {"createUCLinear", 3, "_STL::string float float", "void"},
+        {"createUCXInverse", 5, "_STL::string float float float float", "void"},
         {"createLODManager", 2, "float float", "_STL::string"},
         {"lodEnable", 1, "bool", "bool", 0},
         {"setBasicLODDistance", 1, "float", "void"},
+        {"setNSides", 1, "int", "void"},
+        {"getNSides", 0, "", "int"},
+        {"setBotSkill", 1, "float", "void"},
+        {"getBotSkill", 0, "", "float"},
+        {"getNumberOfVehicleGroups", 0, "", "int"},
+        {"getVehicleGroup", 1, "int", "int"},
+        {"getVehicleGroupName", 1, "int", "_STL::string"},
+        {"createVehicleGroup", 1, "_STL::string", "void"},
+        {"addVehicleToVehicleGroup", 2, "int _STL::string", "void"},
+        {"getSAIUpdateFrequency", 0, "", "float"},
+        {"setSAIUpdateFrequency", 1, "float", "void"},
+        {"setStandardPersonality", 2, "_STL::string int", "void"},
+        {"setStandardMoralAdmin", 2, "_STL::string int", "void"},
+        {"setRespawnAllowed", 1, "bool", "void"},
+        {"isRespawnAllowed", 0, "", "bool"},
     };
     size_t settingsRows = 0;
     auto row = std::begin(rows);
-    for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+    for (zarn::ConsoleObject* c : qv::ai::aiConsoleObjects()) {
         if (std::string(c->getObjectName()) != "aiSettings") continue;
         ++settingsRows;
         ASSERT_NE(row, std::end(rows));
@@ -461,7 +475,7 @@ struct CommandRow {
 template <size_t N, class Accept>
 void expectRegistered(const CommandRow (&rows)[N], Accept objects, const std::string& expected) {
     auto row = std::begin(rows);
-    for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+    for (zarn::ConsoleObject* c : qv::ai::aiConsoleObjects()) {
         const std::string object = c->getObjectName();
         if (!objects(object)) continue;
         ASSERT_NE(row, std::end(rows));
@@ -497,6 +511,11 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getNumberOfDeactivedBots", 0, 0, "", "zarn::uint"},
         {"addBot", 5, 5, "_STL::string", "int"},
         {"deactivateBot", 1, 1, "int", "bool"},
+        {"botGiveOrder", 3, 3, "int", "void"},
+        {"botSetWaypoints_Patrol", 5, 6, "int", "void"},
+        {"botSetWaypoints_Patrol3d", 5, 6, "int", "void"},
+        {"botMoveTo", 3, 3, "float", "void"},
+        {"botFlyTo", 5, 5, "int", "void"},
         {"createSAI", 0, 0, "", "void"},
         {"saiEnable", 0, 1, "bool", "bool"},
         {"saiMapXDimension", 0, 1, "int", "int"},
@@ -514,6 +533,8 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"showAll", 1, 1, "bool", "void"},
         {"showStrategic", 1, 1, "bool", "void"},
         {"showBot", 1, 1, "bool", "void"},
+        {"getRendCameraPosition", 0, 0, "", "zarn::Vec3"},
+        {"getRendCameraRotation", 0, 0, "", "zarn::Vec3"},
         {"attachCamera", 0, 1, "bool", "bool"},
         {"attachCameraCycle", 0, 0, "", "void"},
         {"getAllBots", 0, 0, "", "_STL::string"},
@@ -529,11 +550,6 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getStrategyHeat", 2, 2, "zarn::uint", "Vec2"},
         {"listSAIStrategies", 1, 1, "int", "_STL::string"},
         {"getActiveStrategy", 1, 1, "int", "_STL::string"},
-        {"botMoveTo", 3, 3, "float", "void"},
-        {"botFlyTo", 5, 5, "int", "void"},
-        {"botSetWaypoints_Patrol", 5, 6, "int", "void"},
-        {"botSetWaypoints_Patrol3d", 5, 6, "int", "void"},
-        {"botGiveOrder", 3, 3, "int", "void"},
         {"addPlacement", 6, 6, "_STL::string", "bool"},
         {"spawnBot", 1, 1, "int", "bool"},
     };
@@ -574,6 +590,7 @@ TEST_F(AIModule, StrategyCommandsAreRegisteredAsDeclared) {
         {"targetValue", 0, 1, "float", "float"},
         {"forceStrategy", 2, 2, "_STL::string", "_STL::string"},
         {"enableDebug", 0, 1, "bool", "bool"},
+        {"thresholdSpeed", 0, 1, "float", "float"},
     };
     expectRegistered(rows, [](const std::string& object) { return object == "aiStrategy"; }, "aiStrategy");
 }
@@ -738,6 +755,76 @@ TEST_F(AIModule, KillResetsEveryRegistryThenDeletesTheStartUpObjects) {
     qv::game = nullptr;
 }
 
+// The interfaces it answers, its class and singleton lists, and the phases of its second init.
+TEST_F(AIModule, ModuleAnswers) {
+    for (auto [iid, answers] : {std::pair{1u, true}, {40000u, true}, {40003u, true}, {0u, false}, {2u, false},
+                                {40001u, false}, {9990003u, false}})
+        EXPECT_EQ(module->queryInterface(iid) != nullptr, answers) << iid;
+    std::vector<zarn::ClassRegInfo> classes{{7u, "other.Class", nullptr}};
+    module->getClassList(classes);
+    ASSERT_EQ(classes.size(), 2u);
+    EXPECT_EQ(classes[0].className, "other.Class");
+    EXPECT_EQ(classes[1].classId, 9990003u);
+    std::vector<zarn::SingletonRegInfo> singletons;
+    module->getSingletonList(singletons);
+    EXPECT_TRUE(singletons.empty());
+    for (auto [phase, answer] : {std::pair{0, false}, {1, true}, {2, false}, {-1, false}})
+        EXPECT_EQ(module->init(phase), answer) << phase;
+}
+
+std::vector<std::string> madeObjects;
+
+// Start-up makes the information table, the console, the registries, the behaviour manager, the
+// settings and the query container in that order; a reset makes the table first and the console
+// last and keeps the query container.
+TEST_F(AIModule, StartUpAndResetMakeTheirObjectsInOrder) {
+    namespace ai = qv::ai;
+    ai::SmartFunctionContainer* queries = ai::smartFunctionContainer;
+    ai::Module::kill();
+    delete ai::smartFunctionContainer;
+    ai::smartFunctionContainer = nullptr;
+    ai::Module::madeObserver = [](const char* name) { madeObjects.emplace_back(name); };
+    madeObjects.clear();
+    ai::Module::create();
+    EXPECT_EQ(madeObjects, (std::vector<std::string>{"informationManager", "aiConsole", "aiTemplateManager",
+                                                     "aiTemplatePlugInManager", "weaponTemplateManager",
+                                                     "kitTemplateManager", "botBehaviourManager", "aiSettings",
+                                                     "smartFunctionContainer"}));
+    EXPECT_NE(ai::smartFunctionContainer, queries);
+    queries = ai::smartFunctionContainer;
+    ASSERT_NE(ai::informationManager, nullptr);
+    EXPECT_EQ(ai::informationManager->getFirstFree(), 1u);
+    EXPECT_EQ(ai::informationManager->getLastFree(), 65535u);
+    madeObjects.clear();
+    EXPECT_EQ(ai::Module::reset(), "AI reseted.");
+    EXPECT_EQ(madeObjects, (std::vector<std::string>{"informationManager", "aiTemplateManager",
+                                                     "aiTemplatePlugInManager", "weaponTemplateManager",
+                                                     "kitTemplateManager", "botBehaviourManager", "aiSettings",
+                                                     "aiConsole"}));
+    EXPECT_EQ(ai::smartFunctionContainer, queries);
+    ai::Module::madeObserver = nullptr;
+}
+
+// A handle taken from one table resolves to nothing once "AI.reset" made the next, and the
+// console's commands are refused between "AI.kill" and the reset.
+TEST_F(AIModule, HandlesAndCommandsAcrossKillAndReset) {
+    namespace ai = qv::ai;
+    ai::Information record(nullptr, 1, 0, 0.0f, 0.0f);
+    ai::Information other(nullptr, 2, 0, 0.0f, 0.0f);
+    const uint32_t held = ai::informationManager->registerInformation(&record);
+    ASSERT_EQ(ai::informationOf(held), &record);
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_EQ(ai::informationOf(held), nullptr);
+    EXPECT_EQ(run("aiSettings.getNSides"), "Unknown object or method!");
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_EQ(run("AI.reset"), "AI reseted.");
+    EXPECT_EQ(ai::informationOf(held), nullptr);
+    const uint32_t next = ai::informationManager->registerInformation(&other);
+    EXPECT_EQ(ai::informationOf(next), &other);
+    EXPECT_EQ(run("aiSettings.getNSides"), "0");
+    ai::informationManager->unregisterInformation(next);
+}
+
 TEST_F(AIModule, DummyObjectClass) {
     std::vector<zarn::ClassRegInfo> classes;
     module->getClassList(classes);
@@ -850,3 +937,157 @@ TEST_F(AIModule, BehaviourCommands) {
     EXPECT_EQ(qv::ai::BotBehaviourManager::getInstance()->getTypeNames().size(), 20u);
     EXPECT_EQ(run("aiSettings.getBehaviour 0"), "\nSTREAM_WARNING: Error: Number of behaviours must be set first");
 }
+
+namespace {
+
+#define SIZE_WARNING \
+    "\nSTREAM_WARNING: The AI Map size and the Engine map size does not match (one of them could be unitialized)!"
+const std::string kSizeWarning = SIZE_WARNING;
+
+// The settings report, the level-of-detail manager made once, the fast threshold on both sides
+// and the camera queries without a player, as scripts reach them.
+TEST_F(AIModule, SettingsReportLodManagerAndFastThreshold) {
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        // The sizes' getter warns while the AI's and the engine's sizes differ.
+        {"aiSettings.showAISettings",
+         "Number of vehicle types: -1\nMaximum number of bots: -1\nNumber of behaviours: -1\nWorld size (x,z): (0, 0)\n"
+         SIZE_WARNING SIZE_WARNING},
+        {"AI.getRendCameraPosition", "0/0/0"},
+        {"AI.getRendCameraRotation", "0/0/0"},
+        {"aiStrategy.thresholdSpeed", "-1\nSTREAM_WARNING: Error: No active AI Main"},
+        {"aiStrategy.thresholdSpeed 5", "\nSTREAM_WARNING: Error: No active AI Main"},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"aiSettings.setNSides 2", ""},
+        {"AI.init 7", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.init 0", "\nSTREAM_WARNING: Error: AI already initialized"},
+        {"aiStrategy.thresholdSpeed", "-1\nSTREAM_WARNING: Error: No SAI available for side 1"},
+        {"aiStrategy.thresholdSpeed 5", "\nSTREAM_WARNING: Error: No SAI available for side 1"},
+        {"AI.createSAI", ""},
+        {"aiStrategy.thresholdSpeed", "0"},
+        {"aiStrategy.thresholdSpeed 5", ""},
+        {"aiStrategy.thresholdSpeed", "5"},
+        {"aiSettings.lodEnable", "Unknown object or method!"},
+        {"aiSettings.createLODManager 100 0.5", "LODManager created."},
+        {"aiSettings.setBasicLODDistance 40", ""},
+        {"aiSettings.createLODManager 7 0.25", "LODManager already created."},
+        {"aiSettings.lodEnable", "1"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
+    ASSERT_NE(qv::ai::AILODManager::m_instance, nullptr);
+    delete static_cast<qv::ai::AILODManager*>(qv::ai::AILODManager::m_instance);
+}
+
+// With two vehicle types and three named behaviours the report has 4 + 2 x (2 + 3) lines; each
+// block is opened and never closed.
+TEST_F(AIModule, SettingsReportListsEachVehicleTypesBehaviours) {
+    for (const char* line :
+         {"aiSettings.setNVehiclesTypes 2", "aiSettings.setMaxNBots 12", "aiSettings.setNBehaviours 3",
+          "aiSettings.setWorldMapSize 2048 1024", "aiSettings.setVehicle 0 Soldier", "aiSettings.setVehicle 1 Tank",
+          "aiSettings.setBehaviour 0 Idle", "aiSettings.setBehaviour 1 Attack", "aiSettings.setBehaviour 2 Flee"})
+        EXPECT_EQ(run(line), "") << line;
+    EXPECT_EQ(run("aiSettings.showAISettings"),
+              "Number of vehicle types: 2\nMaximum number of bots: 12\nNumber of behaviours: 3\n"
+              "World size (x,z): (2048, 1024)\n"
+              "Vehicle 'Soldier'\n{\n  Idle, HasGenerator=FALSE\n  Attack, HasGenerator=FALSE\n"
+              "  Flee, HasGenerator=FALSE\n"
+              "Vehicle 'Tank'\n{\n  Idle, HasGenerator=FALSE\n  Attack, HasGenerator=FALSE\n"
+              "  Flee, HasGenerator=FALSE\n" +
+                  kSizeWarning + kSizeWarning);
+}
+
+// A camera's rows (right, up, forward) as yaw, pitch and roll in degrees.
+TEST(AIConsoleCamera, AnglesOfATransformation) {
+    struct Case {
+        const char* what;
+        float right[3], up[3], forward[3];
+        float yaw, pitch, roll;
+    };
+    const Case cases[] = {
+        {"identity", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0, 0, 0},
+        {"turned to +x", {0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 90, 0, 0},
+        {"turned to -x", {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, -90, 0, 0},
+        // Straight down or up the side vector is null, so the roll is 90; the yaw comes from the
+        // second row, plus 180 looking up.
+        {"looking down", {1, 0, 0}, {0, 0, 1}, {0, -1, 0}, 0, 90, 90},
+        {"looking up", {1, 0, 0}, {0, 0, -1}, {0, 1, 0}, 0, -90, 90},
+        {"looking down, up row to +x", {0, 0, -1}, {1, 0, 0}, {0, -1, 0}, 90, 90, 90},
+        {"rolled right", {0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0, 0, -90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zarn::Mat4 m = zarn::Mat4::getIdentity();
+        for (int i = 0; i < 3; ++i) {
+            m(0, i) = c.right[i];
+            m(1, i) = c.up[i];
+            m(2, i) = c.forward[i];
+        }
+        const zarn::Vec3 angles = qv::ai::AIConsole::cameraAngles(m);
+        EXPECT_NEAR(angles.x, c.yaw, 1e-3);
+        EXPECT_NEAR(angles.y, c.pitch, 1e-3);
+        EXPECT_NEAR(angles.z, c.roll, 1e-3);
+    }
+}
+
+// The single-player console needs an AI level outside co-operative play; a bot lookup without a
+// bot manager warns on every call.
+TEST_F(AIModule, SinglePlayerInstanceAndBotLookup) {
+    namespace ai = qv::ai;
+    LevelGame game;
+    qv::game = &game;
+    struct Case {
+        bool aiLevel;
+        qv::GamePlayMode mode;
+        bool answers;
+    };
+    for (const Case& c : {Case{false, qv::GPM_CTF, false}, Case{true, qv::GPM_COOP, false},
+                          Case{true, qv::GPM_CQ, true}}) {
+        game.setIsAiLevel(c.aiLevel);
+        game.setGamePlayMode(c.mode);
+        EXPECT_EQ(ai::AIConsole::getSinglePlayerInstance(), c.answers ? ai::AIConsole::m_instance : nullptr)
+            << c.aiLevel << " " << c.mode;
+    }
+    takeChannels();
+    EXPECT_EQ(ai::AIConsole::m_instance->getBotFromId(0), nullptr);
+    EXPECT_EQ(ai::AIConsole::m_instance->getBotFromId(0), nullptr);
+    EXPECT_EQ(takeChannels(), "\nSTREAM_WARNING: No active botmanager\nSTREAM_WARNING: No active botmanager");
+    // Killing the console ends the AI level.
+    EXPECT_EQ(run("AI.kill"), "AI shut down.");
+    EXPECT_FALSE(game.getIsAiLevel());
+    EXPECT_EQ(ai::AIConsole::getSinglePlayerInstance(), nullptr);
+    qv::game = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The active set's values by behaviour name, after the count and active-set checks.
+TEST_F(AIModule, ListBehaviourModifiers) {
+    struct Step {
+        const char* line;
+        const char* printed;
+    };
+    const Step steps[] = {
+        {"aiSettings.listBehaviourModifiers", "\nSTREAM_WARNING: Error: Number of behaviours must be set first"},
+        {"aiSettings.setNBehaviours 2", ""},
+        {"aiSettings.setBehaviour 0 Idle", ""},
+        {"aiSettings.setBehaviour 1 Fire", ""},
+        {"aiSettings.listBehaviourModifiers", "\nSTREAM_WARNING: Error: No active behaviour modifiers set"},
+        {"aiSettings.createBehaviourModifiers Calm", ""},
+        {"aiSettings.setBehaviourModifier Fire 1.5", ""},
+        {"aiSettings.listBehaviourModifiers", "Idle = 0.000000\nFire = 1.500000\n"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.line);
+        EXPECT_EQ(run(s.line), s.printed);
+    }
+}
+
+}  // namespace

@@ -194,7 +194,10 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "coverValue", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "vehicleNumber", P, 0, 1, "int", "int"},
         {"aITemplatePlugIn", "maxSpeed", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "lodHeight", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "turnRadius", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "coverSearchRadius", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "avoidCollisionLookAhead", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "setSoundSphereRadius", M, 2, 2, "float float", "void"},
         {"aITemplatePlugIn", "setHearingProbability", M, 2, 2, "float float", "void"},
         {"aITemplatePlugIn", "getStrType", M, 0, 0, "", "int"},
@@ -205,28 +208,25 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "setUseNoPathfindingToGetToObject", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "setHasExposedSoldier", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "setAlwaysTargetSoldier", M, 1, 1, "bool", "void"},
-        {"aITemplatePlugIn", "turnRadius", P, 0, 1, "float", "float"},
-        {"aITemplatePlugIn", "lodHeight", P, 0, 1, "float", "float"},
-        {"aITemplatePlugIn", "avoidCollisionLookAhead", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "throttleSensitivity", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "pitchSensitivity", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "rollSensitivity", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "yawSensitivity", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "throttleLookAhead", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "pitchLookAhead", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "rollLookAhead", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "yawLookAhead", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "throttleScale", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "pitchScale", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "rollScale", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "yawScale", P, 0, 1, "float", "float"},
-        {"aITemplatePlugIn", "maxSpeedBumpinessFallOff", P, 0, 1, "float", "float"},
-        {"aITemplatePlugIn", "throttleLookAhead", P, 0, 1, "float", "float"},
-        {"aITemplatePlugIn", "throttleScale", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lookVerticalSensitivity", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lookHorizontalSensitivity", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lookVerticalLookAhead", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lookHorizontalLookAhead", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lookVerticalScale", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lookHorizontalScale", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "maxSpeedBumpinessFallOff", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "driveThrottleControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "driveTurnControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "aimVerticalControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
@@ -269,7 +269,7 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
             while (row != std::end(rows) && std::string(row->object) != object) ++row;
         };
         next();
-        for (zarn::ConsoleObject* c : qv::ai::aiCommandList()) {
+        for (zarn::ConsoleObject* c : qv::ai::aiConsoleObjects()) {
             if (std::string(c->getObjectName()) != object) continue;
             ASSERT_NE(row, std::end(rows)) << object << "." << c->getFunctionName();
             SCOPED_TRACE(std::string(object) + "." + row->name);

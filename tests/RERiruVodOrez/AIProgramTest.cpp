@@ -355,3 +355,76 @@ namespace {
 
 
 }  // namespace
+
+namespace {
+
+using korrin::test::Typist;
+
+// "AI.kill" twice, the settings' commands refused until "AI.reset", then the assertion command;
+// the server answers the line after it.
+TEST(AIProgram, KillTwiceResetAndDebugOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const struct {
+        const char* line;
+        const char* answer;
+    } cases[] = {
+        {"AI.kill", "AI shut down."},
+        {"AI.kill", "AI shut down."},
+        {"aiSettings.getNSides", "Unknown object or method!"},
+        {"AI.reset", "AI reseted."},
+        {"aiSettings.getNSides", "0"},
+        {"AI.debug", ""},
+        {"aiSettings.getNSides", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;
+    EXPECT_TRUE(contains(server.out() + server.err(), "Assert induced by the 'ai.debug' console command."))
+        << server.out() << server.err();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+// A fresh sample: the camera queries without a player, the fast threshold before and after the
+// AI and its commanders exist, and the settings report before any AI setting.
+TEST(AIProgram, CameraThresholdAndSettingsReportOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    // The console's answer drops the report's last line feed.
+    EXPECT_EQ(typed("aiSettings.showAISettings"),
+              "Number of vehicle types: -1\nMaximum number of bots: -1\nNumber of behaviours: -1\n"
+              "World size (x,z): (0, 0)");
+    const struct {
+        const char* line;
+        const char* answer;
+        const char* warning;
+    } cases[] = {
+        {"AI.getRendCameraPosition", "0/0/0", nullptr},
+        {"AI.getRendCameraRotation", "0/0/0", nullptr},
+        {"aiStrategy.thresholdSpeed", "-1", "Error: No active AI Main"},
+        {"aiSettings.setWorldMapSize 512 512", "", nullptr},
+        {"aiSettings.setNSides 2", "", nullptr},
+        {"AI.init 7", "", "Successfully initialized AI"},
+        {"AI.init 0", "", "Error: AI already initialized"},
+        {"aiStrategy.thresholdSpeed", "-1", "Error: No SAI available for side 1"},
+        {"AI.createSAI", "", nullptr},
+        {"aiStrategy.thresholdSpeed", "0", nullptr},
+        {"aiStrategy.thresholdSpeed 5", "", nullptr},
+        {"aiStrategy.thresholdSpeed", "5", nullptr},
+        {"aiSettings.createLODManager 100 0.5", "LODManager created.", nullptr},
+        {"aiSettings.createLODManager 100 0.5", "LODManager already created.", nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(typed(c.line), c.answer) << c.line;
+        if (c.warning != nullptr) EXPECT_TRUE(contains(server.out(), c.warning)) << c.line << server.out();
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+}  // namespace

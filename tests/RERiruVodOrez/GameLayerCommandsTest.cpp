@@ -26,6 +26,7 @@
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
+#include "CommandDescriptor.h"
 #include "ConsoleLine.h"
 #include "GoldenCommands.h"
 #include "ServerProcess.h"
@@ -43,28 +44,8 @@ namespace {
 using korrin_test::GoldenCommand;
 using korrin_test::goldenCommands;
 
-std::string joined(const std::vector<std::string>& parts) {
-    if (parts.empty()) return "-";
-    std::string text;
-    for (const std::string& p : parts) text += (text.empty() ? "" : ",") + p;
-    return text;
-}
-
 // A binding's descriptor in the golden list's form.
-std::string descriptorOf(vosk::zarn::ConsoleObject* b) {
-    std::vector<std::string> types;
-    std::vector<std::string> kinds;
-    auto* impl = dynamic_cast<vosk::zarn::ConsoleObjectBaseImpl*>(b);
-    for (int i = 0; i < b->getMaxNoArgs(); ++i) {
-        types.push_back(b->getArgType(i) ? b->getArgType(i) : "<null>");
-        kinds.push_back(impl ? std::to_string(impl->getArgNeedsParsing(i)) : "<none>");
-    }
-    std::ostringstream out;
-    out << b->getObjectName() << ' ' << b->getFunctionName() << ' ' << b->getType() << ' ' << b->getAccess() << ' '
-        << b->getMinNoArgs() << ' ' << b->getMaxNoArgs() << ' ' << b->getReturnType() << ' ' << joined(types) << ' '
-        << joined(kinds) << ' ' << (b->isDynamic() ? 1 : 0);
-    return out.str();
-}
+std::string descriptorOf(vosk::zarn::ConsoleObject* b) { return korrin_test::commandDescriptor(b); }
 
 // The commands of the object (either spelling) that the dedicated server keeps active, in
 // registration order: those on Setup, its menu and the menu's map node, the game server and its

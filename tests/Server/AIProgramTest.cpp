@@ -659,3 +659,28 @@ TEST(AIProgram, ASoldierBotWalksToThePointItIsSentTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// The AI of a co-operative game with its bots in play killed twice, made anew and started again:
+// 300 frames later the server has reported nothing and answers its console.
+TEST(AIProgram, KillResetAndInitWhileBotsPlay) {
+    PlayServer server(playCooperatively);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    server.run(2.0);
+    server.send("echo {\nAI.getBotCount\necho }\n");
+    ASSERT_TRUE(server.waitForOutput("}")) << server.out();
+    EXPECT_EQ(between(server.out(), "{", "}"), "8") << server.out();
+    server.send("echo <\nAI.kill\nAI.kill\nAI.reset\nAI.init 1\necho >\n");
+    ASSERT_TRUE(server.waitForOutput(">")) << server.out();
+    const size_t from = server.out().size();
+    for (int frame = 0; frame < 300; ++frame) ASSERT_TRUE(server.step());
+    server.send("echo [\naiSettings.getNSides\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("[0]")) << server.out().substr(from);
+    EXPECT_FALSE(contains(server.out().substr(from), "STREAM_ERROR")) << server.out().substr(from);
+    EXPECT_FALSE(contains(server.out().substr(from), "STREAM_WARNING")) << server.out().substr(from);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
+
+}  // namespace

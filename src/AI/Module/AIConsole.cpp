@@ -1,9 +1,13 @@
 #include "AI/Module/AIConsole.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <new>
+#include <sstream>
 
+#include "AI/Module/AILODManager.h"
 #include "AI/Module/AIMain.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AI/IAISettings.h"
@@ -59,7 +63,11 @@
 #include "AIStrategic/SAI.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/ICameraObject.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "RERiruVodOrez/IGame.h"
 
 namespace vosk::qv::ai {
 
@@ -170,10 +178,156 @@ AIConsole::~AIConsole() {
     m_aiMain = nullptr;
     reset();
     if (m_instance == this) m_instance = nullptr;
+    if (game != nullptr) game->setIsAiLevel(false);
 }
 
 AIMain* AIConsole::getActiveAIMain() {
     return dynamic_cast<AIMain*>(IAIMain::instance);
+}
+
+AIConsole* AIConsole::getSinglePlayerInstance() {
+    if (game == nullptr || !game->getIsAiLevel() || game->getGamePlayMode() == GPM_COOP) return nullptr;
+    return m_instance;
+}
+
+Bot* AIConsole::getBotFromId(int id) {
+    if (IBotManager::instance == nullptr) {
+        zarn::streamWarning() << "No active botmanager";
+        return nullptr;
+    }
+    return id >= 0 ? IBotManager::instance->getBotFromId(unsigned(id)) : nullptr;
+}
+
+std::string AIConsole::showAISettings() {
+    std::ostringstream report;
+    const IAISettings* settings = IAISettings::instance;
+    if (settings == nullptr) return std::string();
+    const int vehicles = settings->getNVehiclesTypes();
+    const int behaviours = settings->getNBehaviours();
+    report << "Number of vehicle types: " << vehicles << "\n";
+    report << "Maximum number of bots: " << settings->getMaxNBots() << "\n";
+    report << "Number of behaviours: " << behaviours << "\n";
+    report << "World size (x,z): (" << settings->getWorldMapSizeX() << ", " << settings->getWorldMapSizeZ() << ")\n";
+    const BotBehaviourManager* names = BotBehaviourManager::getInstance();
+    for (int type = 0; type < vehicles; ++type) {
+        report << "Vehicle '" << settings->getVehicle(type) << "'\n";
+        // The block is opened only: the next type or the end follows.
+        report << "{\n";
+        for (int behaviour = 0; behaviour < behaviours; ++behaviour)
+            report << "  " << (names != nullptr ? names->getBehaviourName(behaviour) : std::string()) << ", "
+                   << (settings->getPlanGenerator(type, behaviour) != nullptr ? "HasGenerator=TRUE"
+                                                                              : "HasGenerator=FALSE")
+                   << "\n";
+    }
+    return report.str();
+}
+
+std::string AIConsole::createLODManager(float basicDistance, float speedFactor) {
+    if (AILODManager::m_instance != nullptr) return "LODManager already created.";
+    // The manager records itself; the console keeps no pointer to it.
+    if (new (std::nothrow) AILODManager(basicDistance, speedFactor) == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return std::string();
+    }
+    return "LODManager created.";
+}
+
+namespace {
+// The strategic AI of both sides, or false after the warning of the first that is missing.
+bool bothSides(SAI*& first, SAI*& second) {
+    AIMain* main = AIConsole::getActiveAIMain();
+    if (main == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Main";
+        return false;
+    }
+    first = main->getSAI(1);
+    second = main->getSAI(2);
+    if (first == nullptr || second == nullptr) {
+        zarn::streamWarning() << "Error: No SAI available for side " << (first == nullptr ? 1 : 2);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void AIConsole::setFastThreshold(float value) {
+    SAI* first = nullptr;
+    SAI* second = nullptr;
+    if (!bothSides(first, second)) return;
+    first->setFastThreshold(value);
+    second->setFastThreshold(value);
+}
+
+float AIConsole::getFastThreshold() {
+    AIMain* main = getActiveAIMain();
+    if (main == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Main";
+        return -1.0f;
+    }
+    SAI* first = main->getSAI(1);
+    if (first == nullptr) {
+        zarn::streamWarning() << "Error: No SAI available for side 1";
+        return -1.0f;
+    }
+    return first->getFastThreshold();
+}
+
+namespace {
+// The world object of the first player's camera, or null.
+zarn::world::IObject* firstCameraObject() {
+    if (zarn::world::playerManager == nullptr) return nullptr;
+    std::list<zarn::world::IPlayer*>& players = zarn::world::playerManager->getPlayers();
+    if (players.empty() || players.front() == nullptr) return nullptr;
+    zarn::world::ICameraObject* camera = players.front()->getCamera();
+    if (camera == nullptr) return nullptr;
+    return static_cast<zarn::world::IObject*>(camera->queryInterface(zarn::world::IID_IObject));
+}
+
+constexpr float kUnitEpsilon = 1.1920929e-7f;
+constexpr float kDegreesPerRadian = 57.2957763671875f;
+
+zarn::Vec3 normalisedOrZero(zarn::Vec3 v) {
+    const float q = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (std::fabs(q - 1.0f) < kUnitEpsilon) return v;
+    if (std::fabs(q) < kUnitEpsilon) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    const float length = std::sqrt(q);
+    return zarn::Vec3(v.x / length, v.y / length, v.z / length);
+}
+float clampUnit(float value) { return std::clamp(value, -1.0f, 1.0f); }
+}  // namespace
+
+zarn::Vec3 AIConsole::getRendCameraPosition() {
+    zarn::world::IObject* object = firstCameraObject();
+    if (object == nullptr) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    const zarn::Pos3& at = object->getAbsolutePosition();
+    return zarn::Vec3(at.x, at.y, at.z);
+}
+
+zarn::Vec3 AIConsole::getRendCameraRotation() {
+    zarn::world::IObject* object = firstCameraObject();
+    if (object == nullptr) return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    // A camera mounted on a parent is turned relative to it.
+    return cameraAngles(object->getParent() != nullptr ? object->getRelativeTransformation()
+                                                       : object->getAbsoluteTransformation());
+}
+
+zarn::Vec3 AIConsole::cameraAngles(const zarn::Mat4& m) {
+    const zarn::Vec3 right(m(0, 0), m(0, 1), m(0, 2));
+    const zarn::Vec3 up(m(1, 0), m(1, 1), m(1, 2));
+    const zarn::Vec3 forward(m(2, 0), m(2, 1), m(2, 2));
+    const zarn::Vec3 side = normalisedOrZero(zarn::Vec3(-forward.z, 0.0f, forward.x));
+    float roll = 180.0f - kDegreesPerRadian * std::acos(clampUnit(right.x * side.x + right.y * side.y + right.z * side.z));
+    if (right.y < 0.0f) roll = -roll;
+    const float pitch = -(kDegreesPerRadian * std::asin(clampUnit(forward.y)));
+    const bool steep = !(std::fabs(forward.y) < 0.95f);
+    const zarn::Vec3 heading =
+        normalisedOrZero(steep ? zarn::Vec3(up.x, 0.0f, up.z) : zarn::Vec3(forward.x, 0.0f, forward.z));
+    float yaw = kDegreesPerRadian * std::acos(clampUnit(heading.z));
+    if (steep && pitch < 0.0f) yaw += 180.0f;
+    if (heading.x < 0.0f) yaw = 360.0f - yaw;
+    if (yaw > 180.0f) yaw -= 360.0f;
+    if (yaw < -180.0f) yaw += 360.0f;
+    return zarn::Vec3(yaw, pitch, roll);
 }
 
 void AIConsole::init(int n) {
@@ -363,6 +517,24 @@ int AIConsole::activeModifierId(const std::string& behaviourName) {
 float AIConsole::getBehaviourModifier(const std::string& behaviourName) {
     const int id = activeModifierId(behaviourName);
     return id == -1 ? 0.0f : m_activeBehaviourModifiers->second[id];
+}
+
+std::string AIConsole::listBehaviourModifiers() {
+    int count = 0;
+    if (!behaviourCountSet(count)) return std::string();
+    if (m_activeBehaviourModifiers == m_behaviourModifiers.end()) {
+        zarn::streamWarning() << "Error: No active behaviour modifiers set";
+        return std::string();
+    }
+    std::string list;
+    // The count is read anew each line; each value is found through the line's name.
+    for (int id = 0; IAISettings::instance != nullptr && id < IAISettings::instance->getNBehaviours(); ++id) {
+        const std::string name = behaviourManager() != nullptr ? behaviourManager()->getBehaviourName(id) : std::string();
+        char value[64];
+        std::snprintf(value, sizeof value, "%f\n", double(getBehaviourModifier(name)));
+        list += name + " = " + value;
+    }
+    return list;
 }
 
 void AIConsole::setBehaviourModifier(const std::string& behaviourName, float value) {

@@ -14,6 +14,7 @@
 
 #include "AI/BotLodLevel.h"
 #include "AIBotActionPlan/BAPStatementType.h"
+#include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
@@ -34,6 +35,28 @@ public:
     static AIConsole* getInstance() { return m_instance; }
     // The AI main object behind the IAIMain singleton, or null.
     static AIMain* getActiveAIMain();
+    // The console while the level is an AI level not in co-operative play; null otherwise.
+    static AIConsole* getSinglePlayerInstance();
+    // The bot manager's bot of the id (null for none); without a bot manager a warning "No active
+    // botmanager" on every call and null.
+    Bot* getBotFromId(int id);
+
+    // The AI settings as text, a line each: the three counts, the world size, then per vehicle type
+    // its name, "{" and its behaviours with whether a plan generator serves them.
+    std::string showAISettings();
+    // Makes the level-of-detail manager once ("LODManager created."); a second call keeps the one
+    // there ("LODManager already created.").
+    std::string createLODManager(float basicDistance, float speedFactor);
+    // The strategic maps' fast threshold: set on both sides (side 1 checked, then side 2, nothing
+    // set on a warning); read from side 1 (-1 on a warning).
+    void setFastThreshold(float value);
+    float getFastThreshold();
+    // Where the first player's camera is and how it is turned (yaw, pitch, roll in degrees);
+    // (0, 0, 0) without player, camera or camera object.
+    zarn::Vec3 getRendCameraPosition();
+    zarn::Vec3 getRendCameraRotation();
+    // The angles of a camera transformation (rows right, up, forward), in degrees.
+    static zarn::Vec3 cameraAngles(const zarn::Mat4& transformation);
 
     // Starts the AI once: makes the AI main object and initialises it ("Successfully initialized
     // AI"); a second call only warns "Error: AI already initialized". The number is not used.
@@ -58,6 +81,9 @@ public:
     std::string getActiveBehaviourModifiers();
     float getBehaviourModifier(const std::string& behaviourName);
     void setBehaviourModifier(const std::string& behaviourName, float value);
+    // The active set's values, a line "name = value" (six decimals) per behaviour id; "" after
+    // the warning while the count is unset or no set is active.
+    std::string listBehaviourModifiers();
     // Hands the set to the settings as every bot's basic weights.
     void setBasicBotWeights(const std::string& name);
     // The array of a set, or null.

@@ -42,14 +42,59 @@ WeaponTemplateManager* weaponTemplateManager = nullptr;
 KitTemplateManager* kitTemplateManager = nullptr;
 SmartFunctionContainer* smartFunctionContainer = nullptr;
 
-std::list<zarn::ConsoleObject*>& aiCommandList() {
-    static std::list<zarn::ConsoleObject*> list;
-    return list;
+#define AI_COMMAND_LIST(name) \
+    AICommandList& name() {      \
+        static AICommandList list; \
+        return list;               \
+    }
+AI_COMMAND_LIST(aiSettingsCommands)
+AI_COMMAND_LIST(aiStrategyCommands)
+AI_COMMAND_LIST(aiMainCommands)
+AI_COMMAND_LIST(aiBotManagerCommands)
+AI_COMMAND_LIST(aiLandingZoneCommands)
+AI_COMMAND_LIST(aiTemplateCommands)
+AI_COMMAND_LIST(aiTemplatePlugInCommands)
+AI_COMMAND_LIST(aiRadioCommands)
+AI_COMMAND_LIST(weaponTemplateCommands)
+AI_COMMAND_LIST(kitTemplateCommands)
+AI_COMMAND_LIST(aiCommandList)
+AI_COMMAND_LIST(aiObjectCommands)
+#undef AI_COMMAND_LIST
+
+const AICommandList& aiConsoleObjects() {
+    static const AICommandList all = [] {
+        // The console objects in their order; "AIStrategicArea" and "aiCheats" have no commands
+        // yet, "ObjectTemplate" none of the AI's.
+        AICommandList* const table[] = {
+            &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiBotManagerCommands(),
+            &aiLandingZoneCommands(), &aiTemplateCommands(),       &aiTemplatePlugInCommands(),
+            &aiRadioCommands(),       &weaponTemplateCommands(),   &kitTemplateCommands(),
+            &aiCommandList(),         &aiObjectCommands(),
+        };
+        AICommandList list;
+        for (const AICommandList* object : table) list.insert(list.end(), object->begin(), object->end());
+        return list;
+    }();
+    return all;
 }
 
 }  // namespace vosk::qv::ai
 
+namespace vosk::qv::ai {
+// A vector result shown under the type name "zarn::Vec3" (the camera queries), written like a Vec3.
+struct CameraVec3 : zarn::Vec3 {
+    CameraVec3() : Vec3(0.0f, 0.0f, 0.0f) {}
+    CameraVec3(const zarn::Vec3& v) : Vec3(v) {}
+};
+}  // namespace vosk::qv::ai
+
 namespace vosk::zarn {
+
+template <>
+struct ConsoleType<qv::ai::CameraVec3> {
+    static constexpr const char* name = "zarn::Vec3";
+    static std::string format(const qv::ai::CameraVec3& value) { return ConsoleType<Vec3>::format(value); }
+};
 
 // A level of detail by its full name, short name or digit ("BLLNone" and "None" have no digit); any
 // other word is BLLNone with a warning.
@@ -185,71 +230,110 @@ AIMain& aiMain() { return *AIConsole::getActiveAIMain(); }
 constexpr zarn::ConsoleBindingOptions kConsole{.active = &hasConsole, .objectName = "aI"};
 constexpr zarn::ConsoleBindingOptions kMain{.active = &hasMain};
 
-zarn::SetConsoleClassDefaults sAIDefaults("AI", zarn::c_fullAccess);
-ConsoleMethod<void(int)> sInit(aiCommandList(), "init", [](int n) { AIConsole::m_instance->init(n); }, kConsole);
-ConsoleMethod<std::string()> sReset(aiCommandList(), "reset", &Module::reset);
-ConsoleMethod<std::string()> sKill(aiCommandList(), "kill", &Module::kill);
-zarn::SetConsoleClassDefaults sAIMainDefaults("aI", zarn::c_fullAccess);
-ConsoleMethod<void()> sDebug(aiCommandList(), "debug", [] { AIConsole::m_instance->debug(); }, kConsole);
-ConsoleProperty<double> sAISystemQuotient(
-    aiCommandList(), "aiSystemQuotient", [] { return aiMain().getAISystemQuotient(); },
-    [](double q) { aiMain().setAISystemQuotient(q); }, kMain);
-ConsoleMethod<void(AIUint, AIUint)> sSetAISystemComponentsQuotient(
-    aiCommandList(), "setAISystemComponentsQuotient",
-    [](AIUint a, AIUint b) { aiMain().setAISystemComponentsQuotient(a.value, b.value); }, kMain);
-ConsoleMethod<double()> sGetBotManagerQuotient(
-    aiCommandList(), "getBotManagerQuotient", [] { return aiMain().getBotManagerQuotient(); }, kMain);
-ConsoleMethod<double()> sGetSAIQuotient(
-    aiCommandList(), "getSAIQuotient", [] { return aiMain().getSAIQuotient(); }, kMain);
-ConsoleProperty<double> sBotStatisticUpdateSpeed(
-    aiCommandList(), "botStatisticUpdateSpeed", [] { return aiMain().getBotStatisticUpdateSpeed(); },
-    [](double speed) { aiMain().setBotStatisticUpdateSpeed(speed); }, kMain);
-
 // The bot counts, while the bot manager exists; a player's bot out of play.
 bool hasBotManager() { return IBotManager::instance != nullptr; }
 IBotManager& botManager() { return *IBotManager::instance; }
 AIUint botCount(int n) { return AIUint{n > 0 ? unsigned(n) : 0u}; }
 constexpr zarn::ConsoleBindingOptions kBots{.active = &hasBotManager, .objectName = "aI"};
-ConsoleMethod<AIUint()> sGetBotCount(
-    aiCommandList(), "getBotCount", [] { return AIUint{botManager().getBotCount()}; }, kBots);
-ConsoleMethod<AIUint()> sGetNumberOfActiveBots(
-    aiCommandList(), "getNumberOfActiveBots", [] { return botCount(botManager().getNumberOfActiveBots()); }, kBots);
-ConsoleMethod<AIUint()> sGetNumberOfDeactivedBots(
-    aiCommandList(), "getNumberOfDeactivedBots", [] { return botCount(botManager().getNumberOfDeactivedBots()); },
-    kBots);
 using Name = const std::string&;
+
+// The debug switches that are plain properties of the main object.
+#define AI_MAIN_SWITCH(variable, command, getter, setter)                                                         \
+    ConsoleProperty<bool> variable(                                                                              \
+        aiMainCommands(), command, [] { return aiMain().getter(); }, [](bool on) { aiMain().setter(on); }, kMain)
+
+// The queries on bots and strategies, while the query container exists.
+bool hasQueries() { return smartFunctionContainer != nullptr; }
+SmartFunctionContainer& queries() { return *smartFunctionContainer; }
+constexpr zarn::ConsoleBindingOptions kQueries{.active = &hasQueries, .objectName = "aI"};
+
+// The level's bot placements, while the placement manager exists.
+bool hasPlacements() { return BotPlacementManager::m_instance != nullptr; }
+BotPlacementManager& placements() { return *BotPlacementManager::m_instance; }
+constexpr zarn::ConsoleBindingOptions kPlacements{.active = &hasPlacements, .objectName = "aI"};
+
+zarn::SetConsoleClassDefaults sAIDefaults("AI", zarn::c_fullAccess);
+ConsoleMethod<void(int)> sInit(aiMainCommands(), "init", [](int n) { AIConsole::m_instance->init(n); }, kConsole);
+ConsoleMethod<std::string()> sReset(aiMainCommands(), "reset", &Module::reset);
+ConsoleMethod<std::string()> sKill(aiMainCommands(), "kill", &Module::kill);
+zarn::SetConsoleClassDefaults sAIMainDefaults("aI", zarn::c_fullAccess);
+ConsoleMethod<void()> sDebug(aiMainCommands(), "debug", [] { AIConsole::m_instance->debug(); }, kConsole);
+ConsoleProperty<double> sAISystemQuotient(
+    aiMainCommands(), "aiSystemQuotient", [] { return aiMain().getAISystemQuotient(); },
+    [](double q) { aiMain().setAISystemQuotient(q); }, kMain);
+ConsoleMethod<void(AIUint, AIUint)> sSetAISystemComponentsQuotient(
+    aiMainCommands(), "setAISystemComponentsQuotient",
+    [](AIUint a, AIUint b) { aiMain().setAISystemComponentsQuotient(a.value, b.value); }, kMain);
+ConsoleMethod<double()> sGetBotManagerQuotient(
+    aiMainCommands(), "getBotManagerQuotient", [] { return aiMain().getBotManagerQuotient(); }, kMain);
+ConsoleMethod<double()> sGetSAIQuotient(
+    aiMainCommands(), "getSAIQuotient", [] { return aiMain().getSAIQuotient(); }, kMain);
+ConsoleProperty<double> sBotStatisticUpdateSpeed(
+    aiMainCommands(), "botStatisticUpdateSpeed", [] { return aiMain().getBotStatisticUpdateSpeed(); },
+    [](double speed) { aiMain().setBotStatisticUpdateSpeed(speed); }, kMain);
+ConsoleMethod<AIUint()> sGetBotCount(
+    aiMainCommands(), "getBotCount", [] { return AIUint{botManager().getBotCount()}; }, kBots);
+ConsoleMethod<AIUint()> sGetNumberOfActiveBots(
+    aiMainCommands(), "getNumberOfActiveBots", [] { return botCount(botManager().getNumberOfActiveBots()); }, kBots);
+ConsoleMethod<AIUint()> sGetNumberOfDeactivedBots(
+    aiMainCommands(), "getNumberOfDeactivedBots", [] { return botCount(botManager().getNumberOfDeactivedBots()); },
+    kBots);
 ConsoleMethod<int(Name, int, Name, Name, Name)> sAddBot(
-    aiCommandList(), "addBot",
+    aiMainCommands(), "addBot",
     [](Name player, int side, Name moral, Name personality, Name equipment) {
         return AIConsole::m_instance->addBot(player, side, moral, personality, equipment);
     },
     kConsole);
 ConsoleMethod<bool(int)> sDeactivateBot(
-    aiCommandList(), "deactivateBot", [](int playerId) { return aiMain().deactivateBot(playerId); }, kMain);
-
-ConsoleMethod<void()> sCreateSAI(aiCommandList(), "createSAI", [] { aiMain().createSAI(); }, kMain);
+    aiMainCommands(), "deactivateBot", [](int playerId) { return aiMain().deactivateBot(playerId); }, kMain);
+ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
+    aiMainCommands(), "botGiveOrder",
+    [](int id, const std::string& behaviour, const std::string& modifiers) {
+        AIConsole::m_instance->botGiveOrder(id, behaviour, modifiers);
+    },
+    kConsole);
+ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol(
+    aiMainCommands(), "botSetWaypoints_Patrol",
+    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
+        AIConsole::m_instance->botSetWaypoints_Patrol(id, radius, count, a, b, c);
+    },
+    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
+ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol3d(
+    aiMainCommands(), "botSetWaypoints_Patrol3d",
+    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
+        AIConsole::m_instance->botSetWaypoints_Patrol3d(id, radius, count, a, b, c);
+    },
+    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
+// Orders to single bots, while the console exists. The patrols take an optional third point,
+// (0, 0, 0) when it is not given.
+ConsoleMethod<void(float, zarn::Pos3, int)> sBotMoveTo(
+    aiMainCommands(), "botMoveTo",
+    [](float radius, zarn::Pos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },
+    kConsole);
+ConsoleMethod<void(int, float, float, float, zarn::Pos3)> sBotFlyTo(
+    aiMainCommands(), "botFlyTo",
+    [](int id, float radius, float minHeightDiff, float minAltitude, zarn::Pos3 position) {
+        AIConsole::m_instance->botFlyTo(id, radius, minHeightDiff, minAltitude, position);
+    },
+    kConsole);
+ConsoleMethod<void()> sCreateSAI(aiMainCommands(), "createSAI", [] { aiMain().createSAI(); }, kMain);
 ConsoleProperty<bool> sSaiEnable(
-    aiCommandList(), "saiEnable", [] { return aiMain().getSAIEnable(); }, [](bool on) { aiMain().setSAIEnable(on); },
+    aiMainCommands(), "saiEnable", [] { return aiMain().getSAIEnable(); }, [](bool on) { aiMain().setSAIEnable(on); },
     kMain);
 ConsoleProperty<int> sSaiMapXDimension(
-    aiCommandList(), "saiMapXDimension", [] { return aiMain().getSAIMapXDimension(); },
+    aiMainCommands(), "saiMapXDimension", [] { return aiMain().getSAIMapXDimension(); },
     [](int cells) { aiMain().setSAIMapXDimension(cells); }, kMain);
 ConsoleProperty<int> sSaiMapYDimension(
-    aiCommandList(), "saiMapYDimension", [] { return aiMain().getSAIMapYDimension(); },
+    aiMainCommands(), "saiMapYDimension", [] { return aiMain().getSAIMapYDimension(); },
     [](int cells) { aiMain().setSAIMapYDimension(cells); }, kMain);
 ConsoleMethod<void(int, const std::string&)> sAddSAIStrategy(
-    aiCommandList(), "addSAIStrategy",
+    aiMainCommands(), "addSAIStrategy",
     [](int side, const std::string& name) { AIConsole::m_instance->addSAIStrategy(side, name); }, kConsole);
 ConsoleProperty<int> sRenderSide(
-    aiCommandList(), "renderSide", [] { return aiMain().getRenderSide(); }, [](int side) { aiMain().setRenderSide(side); },
+    aiMainCommands(), "renderSide", [] { return aiMain().getRenderSide(); }, [](int side) { aiMain().setRenderSide(side); },
     kMain);
 ConsoleProperty<int> sSnoopBot(
-    aiCommandList(), "snoopBot", [] { return aiMain().getSnoopBot(); }, [](int id) { aiMain().setSnoopBot(id); }, kMain);
-
-// The debug switches that are plain properties of the main object.
-#define AI_MAIN_SWITCH(variable, command, getter, setter)                                                         \
-    ConsoleProperty<bool> variable(                                                                              \
-        aiCommandList(), command, [] { return aiMain().getter(); }, [](bool on) { aiMain().setter(on); }, kMain)
+    aiMainCommands(), "snoopBot", [] { return aiMain().getSnoopBot(); }, [](int id) { aiMain().setSnoopBot(id); }, kMain);
 AI_MAIN_SWITCH(sValidateDataStructuresEnabled, "validateDataStructuresEnabled", getValidateDataStructuresEnabled,
                setValidateDataStructuresEnabled);
 AI_MAIN_SWITCH(sShowBotUrgencies, "showBotUrgencies", getShowBotUrgencies, setShowBotUrgencies);
@@ -258,94 +342,57 @@ AI_MAIN_SWITCH(sShowStrategies, "showStrategies", getShowStrategies, setShowStra
 AI_MAIN_SWITCH(sShowSAIStats, "showSAIStats", getShowSAIStats, setShowSAIStats);
 AI_MAIN_SWITCH(sShowBotStats, "showBotStats", getShowBotStats, setShowBotStats);
 AI_MAIN_SWITCH(sShowStrategicAreas, "showStrategicAreas", getShowStrategicAreas, setShowStrategicAreas);
-#undef AI_MAIN_SWITCH
-ConsoleMethod<void(bool)> sShowAll(aiCommandList(), "showAll", [](bool on) { aiMain().showAll(on); }, kMain);
+ConsoleMethod<void(bool)> sShowAll(aiMainCommands(), "showAll", [](bool on) { aiMain().showAll(on); }, kMain);
 ConsoleMethod<void(bool)> sShowStrategic(
-    aiCommandList(), "showStrategic", [](bool on) { aiMain().showStrategic(on); }, kMain);
-ConsoleMethod<void(bool)> sShowBot(aiCommandList(), "showBot", [](bool on) { aiMain().showBot(on); }, kMain);
+    aiMainCommands(), "showStrategic", [](bool on) { aiMain().showStrategic(on); }, kMain);
+ConsoleMethod<void(bool)> sShowBot(aiMainCommands(), "showBot", [](bool on) { aiMain().showBot(on); }, kMain);
+ConsoleMethod<CameraVec3()> sGetRendCameraPosition(
+    aiMainCommands(), "getRendCameraPosition", []() -> CameraVec3 { return AIConsole::m_instance->getRendCameraPosition(); }, kConsole);
+ConsoleMethod<CameraVec3()> sGetRendCameraRotation(
+    aiMainCommands(), "getRendCameraRotation", []() -> CameraVec3 { return AIConsole::m_instance->getRendCameraRotation(); }, kConsole);
 ConsoleProperty<bool> sAttachCamera(
-    aiCommandList(), "attachCamera", [] { return aiMain().getAttachCamera(); },
+    aiMainCommands(), "attachCamera", [] { return aiMain().getAttachCamera(); },
     [](bool on) { aiMain().setAttachCamera(on); }, kMain);
 ConsoleMethod<void()> sAttachCameraCycle(
-    aiCommandList(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
-
-// The queries on bots and strategies, while the query container exists.
-bool hasQueries() { return smartFunctionContainer != nullptr; }
-SmartFunctionContainer& queries() { return *smartFunctionContainer; }
-constexpr zarn::ConsoleBindingOptions kQueries{.active = &hasQueries, .objectName = "aI"};
-ConsoleMethod<std::string()> sGetAllBots(aiCommandList(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
+    aiMainCommands(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
+ConsoleMethod<std::string()> sGetAllBots(aiMainCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotPosition(
-    aiCommandList(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
+    aiMainCommands(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotGoalPosition(
-    aiCommandList(), "getBotGoalPosition", [](AIUint id) { return queries().getBotGoalPosition(id.value); }, kQueries);
+    aiMainCommands(), "getBotGoalPosition", [](AIUint id) { return queries().getBotGoalPosition(id.value); }, kQueries);
 ConsoleMethod<int(AIUint)> sGetBotSide(
-    aiCommandList(), "getBotSide", [](AIUint id) { return queries().getBotSide(id.value); }, kQueries);
+    aiMainCommands(), "getBotSide", [](AIUint id) { return queries().getBotSide(id.value); }, kQueries);
 ConsoleMethod<bool(AIUint)> sGetBotVitals(
-    aiCommandList(), "getBotVitals", [](AIUint id) { return queries().getBotVitals(id.value); }, kQueries);
+    aiMainCommands(), "getBotVitals", [](AIUint id) { return queries().getBotVitals(id.value); }, kQueries);
 ConsoleMethod<std::string(AIUint)> sGetBotVehicle(
-    aiCommandList(), "getBotVehicle", [](AIUint id) { return queries().getBotVehicle(id.value); }, kQueries);
+    aiMainCommands(), "getBotVehicle", [](AIUint id) { return queries().getBotVehicle(id.value); }, kQueries);
 ConsoleMethod<KitType(AIUint)> sGetBotKit(
-    aiCommandList(), "getBotKit", [](AIUint id) { return queries().getBotKit(id.value); }, kQueries);
+    aiMainCommands(), "getBotKit", [](AIUint id) { return queries().getBotKit(id.value); }, kQueries);
 // A negative number names no bot.
 ConsoleMethod<std::string(int)> sGetBotBehaviourList(
-    aiCommandList(), "getBotBehaviourList",
+    aiMainCommands(), "getBotBehaviourList",
     [](int id) { return id < 0 ? std::string("NoBot") : queries().getBotBehaviourList(unsigned(id)); }, kQueries);
 ConsoleMethod<std::string(AIUint, AIUint)> sGetBehaviourInfo(
-    aiCommandList(), "getBehaviourInfo",
+    aiMainCommands(), "getBehaviourInfo",
     [](AIUint behaviour, AIUint id) { return queries().getBehaviourInfo(behaviour.value, id.value); }, kQueries);
 ConsoleMethod<int(AIUint)> sGetActiveBehaviour(
-    aiCommandList(), "getActiveBehaviour", [](AIUint id) { return queries().getActiveBehaviour(id.value); }, kQueries);
+    aiMainCommands(), "getActiveBehaviour", [](AIUint id) { return queries().getActiveBehaviour(id.value); }, kQueries);
 ConsoleMethod<zarn::Vec2(AIUint, int)> sGetStrategyHeat(
-    aiCommandList(), "getStrategyHeat",
+    aiMainCommands(), "getStrategyHeat",
     [](AIUint strategy, int side) { return queries().getStrategyHeat(strategy.value, side); }, kQueries);
 ConsoleMethod<std::string(int)> sListSAIStrategies(
-    aiCommandList(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
+    aiMainCommands(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
 ConsoleMethod<std::string(int)> sGetActiveStrategy(
-    aiCommandList(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
-
-// Orders to single bots, while the console exists. The patrols take an optional third point,
-// (0, 0, 0) when it is not given.
-ConsoleMethod<void(float, zarn::Pos3, int)> sBotMoveTo(
-    aiCommandList(), "botMoveTo",
-    [](float radius, zarn::Pos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },
-    kConsole);
-ConsoleMethod<void(int, float, float, float, zarn::Pos3)> sBotFlyTo(
-    aiCommandList(), "botFlyTo",
-    [](int id, float radius, float minHeightDiff, float minAltitude, zarn::Pos3 position) {
-        AIConsole::m_instance->botFlyTo(id, radius, minHeightDiff, minAltitude, position);
-    },
-    kConsole);
-ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol(
-    aiCommandList(), "botSetWaypoints_Patrol",
-    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
-        AIConsole::m_instance->botSetWaypoints_Patrol(id, radius, count, a, b, c);
-    },
-    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
-ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol3d(
-    aiCommandList(), "botSetWaypoints_Patrol3d",
-    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
-        AIConsole::m_instance->botSetWaypoints_Patrol3d(id, radius, count, a, b, c);
-    },
-    {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
-ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
-    aiCommandList(), "botGiveOrder",
-    [](int id, const std::string& behaviour, const std::string& modifiers) {
-        AIConsole::m_instance->botGiveOrder(id, behaviour, modifiers);
-    },
-    kConsole);
-
-// The level's bot placements, while the placement manager exists.
-bool hasPlacements() { return BotPlacementManager::m_instance != nullptr; }
-BotPlacementManager& placements() { return *BotPlacementManager::m_instance; }
-constexpr zarn::ConsoleBindingOptions kPlacements{.active = &hasPlacements, .objectName = "aI"};
+    aiMainCommands(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
 ConsoleMethod<bool(const std::string&, zarn::Pos3, zarn::Vec3, const std::string&, int, const std::string&)>
     sAddPlacement(
-        aiCommandList(), "addPlacement",
+        aiMainCommands(), "addPlacement",
         [](const std::string& name, zarn::Pos3 position, zarn::Vec3 vector, const std::string& text1, int side,
            const std::string& text2) { return placements().addPlacement(name, position, vector, text1, side, text2); },
         kPlacements);
 ConsoleMethod<bool(int)> sSpawnBot(
-    aiCommandList(), "spawnBot", [](int side) { return placements().spawnBot(side); }, kPlacements);
+    aiMainCommands(), "spawnBot", [](int side) { return placements().spawnBot(side); }, kPlacements);
+#undef AI_MAIN_SWITCH
 
 // ---- "AILandingZone" --------------------------------------------------------------------------
 // The registry's commands always; the corner and beach properties while a zone is active.
@@ -358,27 +405,27 @@ zarn::SetConsoleClassDefaults sLandingZoneDefaults("AILandingZone", zarn::c_full
 constexpr zarn::ConsoleBindingOptions kZones{.active = &hasZones};
 constexpr zarn::ConsoleBindingOptions kZone{.active = &hasActiveZone};
 ConsoleMethod<std::string(const std::string&)> sActiveZone(
-    aiCommandList(), "activeZone",
+    aiLandingZoneCommands(), "activeZone",
     [](const std::string& name) {
         if (zarn::ConsoleBindingBase::callArgCount() == 0) return zones().activeZone();
         return zones().activeZone(name);
     },
     {.minArgs = 0, .active = &hasZones});
 ConsoleMethod<void(const std::string&, zarn::Pos2, zarn::Pos2, LandingZoneDirection)> sCreateLandingZone(
-    aiCommandList(), "createLandingZone",
+    aiLandingZoneCommands(), "createLandingZone",
     [](const std::string& name, zarn::Pos2 a, zarn::Pos2 b, LandingZoneDirection beach) {
         zones().createLandingZone(name, a, b, beach);
     },
     kZones);
-ConsoleMethod<std::string()> sListZones(aiCommandList(), "listZones", [] { return zones().listZones(); }, kZones);
+ConsoleMethod<std::string()> sListZones(aiLandingZoneCommands(), "listZones", [] { return zones().listZones(); }, kZones);
 ConsoleProperty<zarn::Pos2> sMinCorner(
-    aiCommandList(), "minCorner", [] { return activeLandingZone().getMinCorner(); },
+    aiLandingZoneCommands(), "minCorner", [] { return activeLandingZone().getMinCorner(); },
     [](zarn::Pos2 corner) { activeLandingZone().setMinCorner(corner); }, kZone);
 ConsoleProperty<zarn::Pos2> sMaxCorner(
-    aiCommandList(), "maxCorner", [] { return activeLandingZone().getMaxCorner(); },
+    aiLandingZoneCommands(), "maxCorner", [] { return activeLandingZone().getMaxCorner(); },
     [](zarn::Pos2 corner) { activeLandingZone().setMaxCorner(corner); }, kZone);
 ConsoleProperty<LandingZoneDirection> sBeachDirection(
-    aiCommandList(), "beachDirection", [] { return activeLandingZone().getBeachDirection(); },
+    aiLandingZoneCommands(), "beachDirection", [] { return activeLandingZone().getBeachDirection(); },
     [](LandingZoneDirection beach) { activeLandingZone().setBeachDirection(beach); }, kZone);
 
 // ---- "aiSettings" -----------------------------------------------------------------------------
@@ -393,127 +440,63 @@ IAISettings& settings() { return *IAISettings::instance; }
 constexpr zarn::ConsoleBindingOptions kSet{.active = &hasSettingsModifier};
 constexpr zarn::ConsoleBindingOptions kGet{.active = &hasSettings};
 
-zarn::SetConsoleClassDefaults sSettingsDefaults("aiSettings", zarn::c_fullAccess);
-ConsoleMethod<void(int)> sSetNVehiclesTypes(
-    aiCommandList(), "setNVehiclesTypes", [](int n) { modifier().setNVehiclesTypes(n); }, kSet);
-ConsoleMethod<void(int)> sSetMaxNBots(
-    aiCommandList(), "setMaxNBots", [](int n) { modifier().setMaxNBots(n); }, kSet);
-ConsoleMethod<void(int)> sSetNBehaviours(
-    aiCommandList(), "setNBehaviours", [](int n) { modifier().setNBehaviours(n); }, kSet);
-// The sizes are read as integers.
-ConsoleMethod<void(int, int)> sSetWorldMapSize(
-    aiCommandList(), "setWorldMapSize", [](int x, int z) { modifier().setWorldMapSize(float(x), float(z)); }, kSet);
-ConsoleMethod<void(float)> sSetViewDistance(
-    aiCommandList(), "setViewDistance", [](float d) { modifier().setViewDistance(d); }, kSet);
-ConsoleMethod<void(float)> sSetStatsViewDistance(
-    aiCommandList(), "setStatsViewDistance", [](float d) { modifier().setStatsViewDistance(d); }, kSet);
-ConsoleMethod<void(int)> sSetInformationGridDimension(
-    aiCommandList(), "setInformationGridDimension", [](int n) { modifier().setInformationGridDimension(n); }, kSet);
-ConsoleMethod<int()> sGetInformationGridDimension(
-    aiCommandList(), "getInformationGridDimension", [] { return settings().getInformationGridDimension(); }, kGet);
-ConsoleMethod<float()> sGetViewDistance(
-    aiCommandList(), "getViewDistance", [] { return settings().getViewDistance(); }, kGet);
-ConsoleMethod<float()> sGetStatsViewDistance(
-    aiCommandList(), "getStatsViewDistance", [] { return settings().getStatsViewDistance(); }, kGet);
-ConsoleMethod<void(int, const std::string&)> sSetVehicle(
-    aiCommandList(), "setVehicle", [](int v, const std::string& name) { modifier().setVehicle(v, name); }, kSet);
-ConsoleMethod<std::string(int)> sGetVehicle(
-    aiCommandList(), "getVehicle", [](int v) { return settings().getVehicle(v); }, kGet);
-ConsoleMethod<void(int)> sSetNSides(aiCommandList(), "setNSides", [](int n) { modifier().setNSides(n); }, kSet);
-ConsoleMethod<int()> sGetNSides(aiCommandList(), "getNSides", [] { return settings().getNSides(); }, kGet);
-ConsoleMethod<void(float)> sSetBotSkill(
-    aiCommandList(), "setBotSkill", [](float s) { modifier().setBotSkill(s); }, kSet);
-ConsoleMethod<float()> sGetBotSkill(aiCommandList(), "getBotSkill", [] { return settings().getBotSkill(); }, kGet);
-ConsoleMethod<int()> sGetNumberOfVehicleGroups(
-    aiCommandList(), "getNumberOfVehicleGroups", [] { return settings().getNumberOfVehicleGroups(); }, kGet);
-ConsoleMethod<int(int)> sGetVehicleGroup(
-    aiCommandList(), "getVehicleGroup", [](int v) { return settings().getVehicleGroup(v); }, kGet);
-ConsoleMethod<std::string(int)> sGetVehicleGroupName(
-    aiCommandList(), "getVehicleGroupName", [](int g) { return settings().getVehicleGroupName(g); }, kGet);
-ConsoleMethod<void(const std::string&)> sCreateVehicleGroup(
-    aiCommandList(), "createVehicleGroup", [](const std::string& name) { modifier().createVehicleGroup(name); }, kSet);
-ConsoleMethod<void(int, const std::string&)> sAddVehicleToVehicleGroup(
-    aiCommandList(), "addVehicleToVehicleGroup",
-    [](int v, const std::string& group) { modifier().addVehicleToVehicleGroup(v, group); }, kSet);
-ConsoleMethod<float()> sGetSAIUpdateFrequency(
-    aiCommandList(), "getSAIUpdateFrequency", [] { return settings().getSAIUpdateFrequency(); }, kGet);
-ConsoleMethod<void(float)> sSetSAIUpdateFrequency(
-    aiCommandList(), "setSAIUpdateFrequency", [](float f) { modifier().setSAIUpdateFrequency(f); }, kSet);
 // Each side's standard personality and moral administrator, by name through the console.
 constexpr zarn::ConsoleBindingOptions kStandard{.active = &hasConsole, .objectName = "aiSettings"};
-ConsoleMethod<void(const std::string&, int)> sSetStandardPersonality(
-    aiCommandList(), "setStandardPersonality",
-    [](const std::string& name, int side) { AIConsole::m_instance->setStandardPersonality(name, side); }, kStandard);
-ConsoleMethod<void(const std::string&, int)> sSetStandardMoralAdmin(
-    aiCommandList(), "setStandardMoralAdmin",
-    [](const std::string& name, int side) { AIConsole::m_instance->setStandardMoralAdmin(name, side); }, kStandard);
-ConsoleMethod<void(bool)> sSetRespawnAllowed(
-    aiCommandList(), "setRespawnAllowed", [](bool on) { modifier().setRespawnAllowed(on); }, kSet);
-ConsoleMethod<bool()> sIsRespawnAllowed(
-    aiCommandList(), "isRespawnAllowed", [] { return settings().isRespawnAllowed(); }, kGet);
 
 // Behaviour names, vehicle behaviours and behaviour-modifier sets: the console's handlers check
 // what they need themselves.
 AIConsole& console() { return *AIConsole::m_instance; }
 constexpr zarn::ConsoleBindingOptions kHandler{.active = &hasConsole, .objectName = "aiSettings"};
 
-ConsoleMethod<void(int, const std::string&)> sSetBehaviour(
-    aiCommandList(), "setBehaviour", [](int id, const std::string& name) { console().setBehaviour(id, name); },
-    kHandler);
-ConsoleMethod<std::string(int)> sGetBehaviour(
-    aiCommandList(), "getBehaviour", [](int id) { return console().getBehaviour(id); }, kHandler);
-ConsoleMethod<void(const std::string&, const std::string&)> sSetVehicleDefaultBehaviour(
-    aiCommandList(), "setVehicleDefaultBehaviour",
-    [](const std::string& vehicle, const std::string& behaviour) {
-        console().setVehicleDefaultBehaviour(vehicle, behaviour);
-    },
-    kHandler);
+// The urgency curves; the manager's answer is not shown.
+bool hasBehaviourManager() { return BotBehaviourManager::getInstance() != nullptr; }
+BotBehaviourManager& curves() { return *BotBehaviourManager::getInstance(); }
+constexpr zarn::ConsoleBindingOptions kCurves{.active = &hasBehaviourManager, .objectName = "aiSettings"};
+
+bool hasLOD() { return AILODManager::m_instance != nullptr; }
+constexpr zarn::ConsoleBindingOptions kLOD{.active = &hasLOD, .objectName = "aiSettings"};
+
+zarn::SetConsoleClassDefaults sSettingsDefaults("aiSettings", zarn::c_fullAccess);
+ConsoleMethod<void(int)> sSetNVehiclesTypes(
+    aiSettingsCommands(), "setNVehiclesTypes", [](int n) { modifier().setNVehiclesTypes(n); }, kSet);
+ConsoleMethod<void(int)> sSetMaxNBots(
+    aiSettingsCommands(), "setMaxNBots", [](int n) { modifier().setMaxNBots(n); }, kSet);
+ConsoleMethod<void(int)> sSetNBehaviours(
+    aiSettingsCommands(), "setNBehaviours", [](int n) { modifier().setNBehaviours(n); }, kSet);
+// The sizes are read as integers.
+ConsoleMethod<void(int, int)> sSetWorldMapSize(
+    aiSettingsCommands(), "setWorldMapSize", [](int x, int z) { modifier().setWorldMapSize(float(x), float(z)); }, kSet);
+ConsoleMethod<void(float)> sSetViewDistance(
+    aiSettingsCommands(), "setViewDistance", [](float d) { modifier().setViewDistance(d); }, kSet);
+ConsoleMethod<void(float)> sSetStatsViewDistance(
+    aiSettingsCommands(), "setStatsViewDistance", [](float d) { modifier().setStatsViewDistance(d); }, kSet);
+ConsoleMethod<void(int)> sSetInformationGridDimension(
+    aiSettingsCommands(), "setInformationGridDimension", [](int n) { modifier().setInformationGridDimension(n); }, kSet);
+ConsoleMethod<int()> sGetInformationGridDimension(
+    aiSettingsCommands(), "getInformationGridDimension", [] { return settings().getInformationGridDimension(); }, kGet);
+ConsoleMethod<float()> sGetViewDistance(
+    aiSettingsCommands(), "getViewDistance", [] { return settings().getViewDistance(); }, kGet);
+ConsoleMethod<float()> sGetStatsViewDistance(
+    aiSettingsCommands(), "getStatsViewDistance", [] { return settings().getStatsViewDistance(); }, kGet);
 ConsoleMethod<void(const std::string&, const std::string&, const std::string&, const std::string&, int, int,
                    const std::string&, const std::string&)>
     sSetVehicleBehaviour(
-        aiCommandList(), "setVehicleBehaviour",
+        aiSettingsCommands(), "setVehicleBehaviour",
         [](const std::string& vehicle, const std::string& behaviour, const std::string& type,
            const std::string& pattern, int priority, int mask, const std::string& curve,
            const std::string& inhibitors) {
             console().setVehicleBehaviour(vehicle, behaviour, type, pattern, priority, mask, curve, inhibitors);
         },
         kHandler);
-ConsoleMethod<void(const std::string&)> sCreateBehaviourModifiers(
-    aiCommandList(), "createBehaviourModifiers",
-    [](const std::string& name) { console().createBehaviourModifiers(name); }, kHandler);
-// With a name it makes that set active; without one it gives the active set's name.
-ConsoleMethod<std::string(const std::string&)> sActiveBehaviourModifiers(
-    aiCommandList(), "activeBehaviourModifiers",
-    [](const std::string& name) {
-        if (zarn::ConsoleBindingBase::callArgCount() == 0) return console().getActiveBehaviourModifiers();
-        console().setActiveBehaviourModifiers(name);
-        return std::string();
+ConsoleMethod<void(const std::string&, const std::string&)> sSetVehicleDefaultBehaviour(
+    aiSettingsCommands(), "setVehicleDefaultBehaviour",
+    [](const std::string& vehicle, const std::string& behaviour) {
+        console().setVehicleDefaultBehaviour(vehicle, behaviour);
     },
-    {.minArgs = 0, .active = &hasConsole, .objectName = "aiSettings"});
-ConsoleMethod<void(const std::string&, float)> sSetBehaviourModifier(
-    aiCommandList(), "setBehaviourModifier",
-    [](const std::string& behaviour, float value) { console().setBehaviourModifier(behaviour, value); }, kHandler);
-ConsoleMethod<void(const std::string&)> sSetBasicBotWeights(
-    aiCommandList(), "setBasicBotWeights", [](const std::string& name) { console().setBasicBotWeights(name); },
     kHandler);
-
-// The urgency curves; the manager's answer is not shown.
-bool hasBehaviourManager() { return BotBehaviourManager::getInstance() != nullptr; }
-BotBehaviourManager& curves() { return *BotBehaviourManager::getInstance(); }
-constexpr zarn::ConsoleBindingOptions kCurves{.active = &hasBehaviourManager, .objectName = "aiSettings"};
-ConsoleMethod<void(const std::string&, float)> sCreateUCConstant(
-    aiCommandList(), "createUCConstant",
-    [](const std::string& name, float value) { curves().createUCConstant(name, value); }, kCurves);
-ConsoleMethod<void(const std::string&, float, float)> sCreateUCLinear(
-    aiCommandList(), "createUCLinear",
-    [](const std::string& name, float a, float b) { curves().createUCLinear(name, a, b); }, kCurves);
-ConsoleMethod<void(const std::string&, float, float, float, float)> sCreateUCXInverse(
-    aiCommandList(), "createUCXInverse",
-    [](const std::string& name, float a, float b, float c, float d) { curves().createUCXInverse(name, a, b, c, d); },
-    kCurves);
 // The vehicle types' plan interpreters: entries of the console's table by name.
 ConsoleMethod<void(const std::string&, const std::string&, BotLodLevel)> sAddInterpreterEntry(
-    aiCommandList(), "addInterpreterEntry",
+    aiSettingsCommands(), "addInterpreterEntry",
     [](const std::string& vehicle, const std::string& entry, BotLodLevel lod) {
         if (zarn::ConsoleBindingBase::callArgCount() < 3)
             console().addInterpreterEntry(vehicle, entry);
@@ -522,41 +505,101 @@ ConsoleMethod<void(const std::string&, const std::string&, BotLodLevel)> sAddInt
     },
     {.minArgs = 2, .active = &hasConsole, .objectName = "aiSettings"});
 ConsoleMethod<void(const std::string&, const std::string&, BotLodLevel)> sRemoveInterpreterEntry(
-    aiCommandList(), "removeInterpreterEntry",
+    aiSettingsCommands(), "removeInterpreterEntry",
     [](const std::string& vehicle, const std::string& entry, BotLodLevel lod) {
         console().removeInterpreterEntry(vehicle, entry, lod);
     },
     kHandler);
 ConsoleMethod<void(const std::string&, BAPStatementType, BotLodLevel)> sActivateDefaultInterpreter(
-    aiCommandList(), "activateDefaultInterpreter",
+    aiSettingsCommands(), "activateDefaultInterpreter",
     [](const std::string& vehicle, BAPStatementType type, BotLodLevel lod) {
         console().activateDefaultInterpreter(vehicle, type, lod);
     },
     kHandler);
-
+ConsoleMethod<void(const std::string&)> sSetBasicBotWeights(
+    aiSettingsCommands(), "setBasicBotWeights", [](const std::string& name) { console().setBasicBotWeights(name); },
+    kHandler);
+ConsoleMethod<void(int, const std::string&)> sSetVehicle(
+    aiSettingsCommands(), "setVehicle", [](int v, const std::string& name) { modifier().setVehicle(v, name); }, kSet);
+ConsoleMethod<void(int, const std::string&)> sSetBehaviour(
+    aiSettingsCommands(), "setBehaviour", [](int id, const std::string& name) { console().setBehaviour(id, name); },
+    kHandler);
+ConsoleMethod<std::string(int)> sGetVehicle(
+    aiSettingsCommands(), "getVehicle", [](int v) { return settings().getVehicle(v); }, kGet);
+ConsoleMethod<std::string(int)> sGetBehaviour(
+    aiSettingsCommands(), "getBehaviour", [](int id) { return console().getBehaviour(id); }, kHandler);
+ConsoleMethod<void(const std::string&)> sCreateBehaviourModifiers(
+    aiSettingsCommands(), "createBehaviourModifiers",
+    [](const std::string& name) { console().createBehaviourModifiers(name); }, kHandler);
+// With a name it makes that set active; without one it gives the active set's name.
+ConsoleMethod<std::string(const std::string&)> sActiveBehaviourModifiers(
+    aiSettingsCommands(), "activeBehaviourModifiers",
+    [](const std::string& name) {
+        if (zarn::ConsoleBindingBase::callArgCount() == 0) return console().getActiveBehaviourModifiers();
+        console().setActiveBehaviourModifiers(name);
+        return std::string();
+    },
+    {.minArgs = 0, .active = &hasConsole, .objectName = "aiSettings"});
+ConsoleMethod<void(const std::string&, float)> sSetBehaviourModifier(
+    aiSettingsCommands(), "setBehaviourModifier",
+    [](const std::string& behaviour, float value) { console().setBehaviourModifier(behaviour, value); }, kHandler);
+ConsoleMethod<std::string()> sListBehaviourModifiers(
+    aiSettingsCommands(), "listBehaviourModifiers", [] { return console().listBehaviourModifiers(); }, kHandler);
+ConsoleMethod<std::string()> sShowAISettings(
+    aiSettingsCommands(), "showAISettings", [] { return console().showAISettings(); }, kHandler);
+ConsoleMethod<void(const std::string&, float)> sCreateUCConstant(
+    aiSettingsCommands(), "createUCConstant",
+    [](const std::string& name, float value) { curves().createUCConstant(name, value); }, kCurves);
+ConsoleMethod<void(const std::string&, float, float)> sCreateUCLinear(
+    aiSettingsCommands(), "createUCLinear",
+    [](const std::string& name, float a, float b) { curves().createUCLinear(name, a, b); }, kCurves);
+ConsoleMethod<void(const std::string&, float, float, float, float)> sCreateUCXInverse(
+    aiSettingsCommands(), "createUCXInverse",
+    [](const std::string& name, float a, float b, float c, float d) { curves().createUCXInverse(name, a, b, c, d); },
+    kCurves);
 // The level-of-detail manager: made once by script; its switches act while it exists.
 ConsoleMethod<std::string(float, float)> sCreateLODManager(
-    aiCommandList(), "createLODManager",
-    [](float basic, float speedFactor) -> std::string {
-        if (AILODManager::m_instance != nullptr) return "LODManager already created.";
-        if (new (std::nothrow) AILODManager(basic, speedFactor) == nullptr) {
-            zarn::streamError() << "AI::Allocation failed";
-            return std::string();
-        }
-        return "LODManager created.";
-    },
-    kHandler);
-bool hasLOD() { return AILODManager::m_instance != nullptr; }
-constexpr zarn::ConsoleBindingOptions kLOD{.active = &hasLOD, .objectName = "aiSettings"};
+    aiSettingsCommands(), "createLODManager",
+    [](float basic, float speedFactor) { return console().createLODManager(basic, speedFactor); }, kHandler);
 ConsoleMethod<bool(bool)> sLodEnable(
-    aiCommandList(), "lodEnable",
+    aiSettingsCommands(), "lodEnable",
     [](bool on) {
         if (zarn::ConsoleBindingBase::callArgCount() == 0) return AILODManager::getInstance()->lodEnable();
         return AILODManager::getInstance()->lodEnable(on);
     },
     {.minArgs = 0, .active = &hasLOD, .objectName = "aiSettings"});
 ConsoleMethod<void(float)> sSetBasicLODDistance(
-    aiCommandList(), "setBasicLODDistance", [](float d) { AILODManager::getInstance()->setBasicLODDistance(d); }, kLOD);
+    aiSettingsCommands(), "setBasicLODDistance", [](float d) { AILODManager::getInstance()->setBasicLODDistance(d); }, kLOD);
+ConsoleMethod<void(int)> sSetNSides(aiSettingsCommands(), "setNSides", [](int n) { modifier().setNSides(n); }, kSet);
+ConsoleMethod<int()> sGetNSides(aiSettingsCommands(), "getNSides", [] { return settings().getNSides(); }, kGet);
+ConsoleMethod<void(float)> sSetBotSkill(
+    aiSettingsCommands(), "setBotSkill", [](float s) { modifier().setBotSkill(s); }, kSet);
+ConsoleMethod<float()> sGetBotSkill(aiSettingsCommands(), "getBotSkill", [] { return settings().getBotSkill(); }, kGet);
+ConsoleMethod<int()> sGetNumberOfVehicleGroups(
+    aiSettingsCommands(), "getNumberOfVehicleGroups", [] { return settings().getNumberOfVehicleGroups(); }, kGet);
+ConsoleMethod<int(int)> sGetVehicleGroup(
+    aiSettingsCommands(), "getVehicleGroup", [](int v) { return settings().getVehicleGroup(v); }, kGet);
+ConsoleMethod<std::string(int)> sGetVehicleGroupName(
+    aiSettingsCommands(), "getVehicleGroupName", [](int g) { return settings().getVehicleGroupName(g); }, kGet);
+ConsoleMethod<void(const std::string&)> sCreateVehicleGroup(
+    aiSettingsCommands(), "createVehicleGroup", [](const std::string& name) { modifier().createVehicleGroup(name); }, kSet);
+ConsoleMethod<void(int, const std::string&)> sAddVehicleToVehicleGroup(
+    aiSettingsCommands(), "addVehicleToVehicleGroup",
+    [](int v, const std::string& group) { modifier().addVehicleToVehicleGroup(v, group); }, kSet);
+ConsoleMethod<float()> sGetSAIUpdateFrequency(
+    aiSettingsCommands(), "getSAIUpdateFrequency", [] { return settings().getSAIUpdateFrequency(); }, kGet);
+ConsoleMethod<void(float)> sSetSAIUpdateFrequency(
+    aiSettingsCommands(), "setSAIUpdateFrequency", [](float f) { modifier().setSAIUpdateFrequency(f); }, kSet);
+ConsoleMethod<void(const std::string&, int)> sSetStandardPersonality(
+    aiSettingsCommands(), "setStandardPersonality",
+    [](const std::string& name, int side) { AIConsole::m_instance->setStandardPersonality(name, side); }, kStandard);
+ConsoleMethod<void(const std::string&, int)> sSetStandardMoralAdmin(
+    aiSettingsCommands(), "setStandardMoralAdmin",
+    [](const std::string& name, int side) { AIConsole::m_instance->setStandardMoralAdmin(name, side); }, kStandard);
+ConsoleMethod<void(bool)> sSetRespawnAllowed(
+    aiSettingsCommands(), "setRespawnAllowed", [](bool on) { modifier().setRespawnAllowed(on); }, kSet);
+ConsoleMethod<bool()> sIsRespawnAllowed(
+    aiSettingsCommands(), "isRespawnAllowed", [] { return settings().isRespawnAllowed(); }, kGet);
 
 // ---- "AIBotManager" ---------------------------------------------------------------------------
 // The bot manager's tuning, while the bot manager exists.
@@ -567,31 +610,31 @@ constexpr zarn::ConsoleBindingOptions kTuning{.active = &hasTuning, .objectName 
 
 zarn::SetConsoleClassDefaults sBotManagerDefaults("AIBotManager", zarn::c_fullAccess);
 ConsoleMethod<void(AIUint, AIUint, AIUint)> sSetLodLevelTicks(
-    aiCommandList(), "setLodLevelTicks",
+    aiBotManagerCommands(), "setLodLevelTicks",
     [](AIUint f, AIUint m, AIUint l) { tuning().setLodLevelTicks(f.value, m.value, l.value); }, kTuning);
 ConsoleMethod<void(AIUint, AIUint, AIUint)> sSetLodLevelPriority(
-    aiCommandList(), "setLodLevelPriority",
+    aiBotManagerCommands(), "setLodLevelPriority",
     [](AIUint f, AIUint m, AIUint l) { tuning().setLodLevelPriority(f.value, m.value, l.value); }, kTuning);
 ConsoleMethod<void(double, double, double)> sSetPlannedThreshold(
-    aiCommandList(), "setPlannedDecisionMakingThreshold",
+    aiBotManagerCommands(), "setPlannedDecisionMakingThreshold",
     [](double f, double m, double l) { tuning().setPlannedDecisionMakingThreshold(f, m, l); }, kTuning);
 ConsoleMethod<void(double, double, double)> sSetUnplannedThreshold(
-    aiCommandList(), "setUnplannedDecisionMakingThreshold",
+    aiBotManagerCommands(), "setUnplannedDecisionMakingThreshold",
     [](double f, double m, double l) { tuning().setUnplannedDecisionMakingThreshold(f, m, l); }, kTuning);
 ConsoleMethod<void(AIUint, AIUint)> sSetDecisionMakingInterleave(
-    aiCommandList(), "setDecisionMakingInterleave",
+    aiBotManagerCommands(), "setDecisionMakingInterleave",
     [](AIUint p, AIUint u) { tuning().setDecisionMakingInterleave(p.value, u.value); }, kTuning);
 ConsoleMethod<void(AIUint, AIUint)> sSetSensingQuotient(
-    aiCommandList(), "setSensingQuotient", [](AIUint s, AIUint m) { tuning().setSensingQuotient(s.value, m.value); },
+    aiBotManagerCommands(), "setSensingQuotient", [](AIUint s, AIUint m) { tuning().setSensingQuotient(s.value, m.value); },
     kTuning);
 ConsoleMethod<void(AIUint, AIUint, AIUint)> sSetSystemQuotient(
-    aiCommandList(), "setSystemQuotient",
+    aiBotManagerCommands(), "setSystemQuotient",
     [](AIUint d, AIUint p, AIUint s) { tuning().setSystemQuotient(d.value, p.value, s.value); }, kTuning);
 #define BOT_MANAGER_UINT(var, name)                                                                  \
     ConsoleMethod<AIUint()> var(                                                                     \
-        aiCommandList(), #name, [] { return AIUint{tuning().name()}; }, kTuning)
+        aiBotManagerCommands(), #name, [] { return AIUint{tuning().name()}; }, kTuning)
 #define BOT_MANAGER_DOUBLE(var, name) \
-    ConsoleMethod<double()> var(aiCommandList(), #name, [] { return tuning().name(); }, kTuning)
+    ConsoleMethod<double()> var(aiBotManagerCommands(), #name, [] { return tuning().name(); }, kTuning)
 BOT_MANAGER_UINT(sGetLodLevelFullTicks, getLodLevelFullTicks);
 BOT_MANAGER_UINT(sGetLodLevelMediumTicks, getLodLevelMediumTicks);
 BOT_MANAGER_UINT(sGetLodLevelLightTicks, getLodLevelLightTicks);
@@ -614,7 +657,7 @@ BOT_MANAGER_DOUBLE(sGetSystemSensingQuotient, getSystemSensingQuotient);
 #undef BOT_MANAGER_UINT
 #undef BOT_MANAGER_DOUBLE
 ConsoleMethod<void(bool)> sEnableBotScriptDebugger(
-    aiCommandList(), "enableBotScriptDebugger", [](bool on) { tuning().enableBotScriptDebugger(on); }, kTuning);
+    aiBotManagerCommands(), "enableBotScriptDebugger", [](bool on) { tuning().enableBotScriptDebugger(on); }, kTuning);
 
 // ---- "AIRadio" --------------------------------------------------------------------------------
 // While the radio exists. The three forms share one name and the first answers every call: the
@@ -625,14 +668,14 @@ constexpr zarn::ConsoleBindingOptions kRadio{.active = &hasRadio, .objectName = 
 
 zarn::SetConsoleClassDefaults sRadioDefaults("AIRadio", zarn::c_fullAccess);
 ConsoleMethod<void(menu::RadioMessage)> sSubscribeToMessage(
-    aiCommandList(), "subscribeToMessage",
+    aiRadioCommands(), "subscribeToMessage",
     [](menu::RadioMessage message) { AIRadio::m_instance->subscribeToMessage(message); }, kRadio);
 ConsoleMethod<void(menu::RadioMessage, float)> sSubscribeToMessageFading(
-    aiCommandList(), "subscribeToMessage",
+    aiRadioCommands(), "subscribeToMessage",
     [](menu::RadioMessage message, float fadeTime) { AIRadio::m_instance->subscribeToMessage(message, fadeTime); },
     kRadio);
 ConsoleMethod<void(menu::RadioMessage, float, float)> sSubscribeToMessageWithGain(
-    aiCommandList(), "subscribeToMessage",
+    aiRadioCommands(), "subscribeToMessage",
     [](menu::RadioMessage message, float fadeTime, float gain) {
         AIRadio::m_instance->subscribeToMessage(message, fadeTime, gain);
     },
@@ -643,10 +686,14 @@ ConsoleMethod<void(menu::RadioMessage, float, float)> sSubscribeToMessageWithGai
 namespace {
 
 template <class T, class... Args>
-void makeOnce(T*& made, Args... args) {
+void makeOnce(const char* name, T*& made, Args... args) {
     if (made != nullptr) return;
     made = new (std::nothrow) T(args...);
-    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+    if (made == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return;
+    }
+    if (Module::madeObserver != nullptr) Module::madeObserver(name);
 }
 
 template <class T>
@@ -660,13 +707,12 @@ constexpr int kWeaponStrengths = 6;
 
 // The managers made anew by a reset, in their order.
 void makeManagers() {
-    makeOnce(informationManager);
-    makeOnce(aiTemplateManager);
-    makeOnce(aiTemplatePlugInManager);
-    makeOnce(weaponTemplateManager, kWeaponStrengths);
-    makeOnce(kitTemplateManager);
-    makeOnce(aiBehaviourManager);
-    makeOnce(aiSettings);
+    makeOnce("aiTemplateManager", aiTemplateManager);
+    makeOnce("aiTemplatePlugInManager", aiTemplatePlugInManager);
+    makeOnce("weaponTemplateManager", weaponTemplateManager, kWeaponStrengths);
+    makeOnce("kitTemplateManager", kitTemplateManager);
+    makeOnce("botBehaviourManager", aiBehaviourManager);
+    makeOnce("aiSettings", aiSettings);
 }
 
 }  // namespace
@@ -676,10 +722,10 @@ Module::Module() { create(); }
 // Start-up order: the information table, the console, the template registries, the behaviour
 // manager, the settings and the query container.
 void Module::create() {
-    makeOnce(informationManager);
-    makeOnce(aiConsole);
+    makeOnce("informationManager", informationManager);
+    makeOnce("aiConsole", aiConsole);
     makeManagers();
-    makeOnce(smartFunctionContainer);
+    makeOnce("smartFunctionContainer", smartFunctionContainer);
 }
 
 // Each registry that exists is reset before any goes: an AI template lets go of its plug-ins
@@ -717,8 +763,9 @@ std::string Module::kill() {
 // Scripts must mark the level as an AI level again before the AI acts on it.
 std::string Module::reset() {
     kill();
+    makeOnce("informationManager", informationManager);
     makeManagers();
-    makeOnce(aiConsole);
+    makeOnce("aiConsole", aiConsole);
     if (game != nullptr) game->setIsAiLevel(false);
     return "AI reseted.";
 }
@@ -728,7 +775,7 @@ void Module::getClassList(std::vector<zarn::ClassRegInfo>& classes) {
 }
 
 bool Module::init() {
-    zarn::mainConsoleObjects.registerConsoleObjects(aiCommandList());
+    zarn::mainConsoleObjects.registerConsoleObjects(aiConsoleObjects());
     if (zarn::world::objectTemplateManager != nullptr)
         zarn::world::objectTemplateManager->registerTemplateClass(CID_DummyObjectTemplate, "DummyObject");
     return true;
@@ -736,7 +783,7 @@ bool Module::init() {
 
 // The bindings leave the registry again, so that a restart's init registers them once.
 bool Module::close() {
-    zarn::mainConsoleObjects.unregisterConsoleObjects(aiCommandList());
+    zarn::mainConsoleObjects.unregisterConsoleObjects(aiConsoleObjects());
     return true;
 }
 

@@ -42,6 +42,8 @@ public:
     void getClassList(std::vector<zarn::ClassRegInfo>& classes) override;
     bool init() override;
     bool close() override;
+    // True exactly for phase 1; does nothing else.
+    bool init(int phase) const { return phase == 1; }
 
     // Makes the start-up objects that do not exist yet.
     static void create();
@@ -51,10 +53,28 @@ public:
     // Kills, then makes them anew (the information table first, the console last) and marks the
     // game as not on an AI level; "AI reseted.".
     static std::string reset();
+    // Told the name of each start-up object right after it is made ("informationManager",
+    // "aiConsole", ...), while set; null for none.
+    inline static void (*madeObserver)(const char* name) = nullptr;
 };
 
-// The AI's script commands.
-std::list<zarn::ConsoleObject*>& aiCommandList();
+// The AI's script commands: one list per console object, each opened by its defaults, joined in
+// the objects' order by aiConsoleObjects(), the list the module registers.
+using AICommandList = std::list<zarn::ConsoleObject*>;
+AICommandList& aiSettingsCommands();
+AICommandList& aiStrategyCommands();
+AICommandList& aiMainCommands();
+AICommandList& aiBotManagerCommands();
+AICommandList& aiLandingZoneCommands();
+AICommandList& aiTemplateCommands();
+AICommandList& aiTemplatePlugInCommands();
+AICommandList& aiRadioCommands();
+AICommandList& weaponTemplateCommands();
+AICommandList& kitTemplateCommands();
+// The "aiScript" vocabulary's list (its records name it so).
+AICommandList& aiCommandList();
+AICommandList& aiObjectCommands();
+const AICommandList& aiConsoleObjects();
 
 class IAIObject;
 // The AI component of the active world object, or null ("Object.aiSide" acts on it).

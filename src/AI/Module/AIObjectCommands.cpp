@@ -20,10 +20,13 @@ bool hasActiveAIObject() { return getActiveObjectAIObjectComponent() != nullptr;
 
 constexpr zarn::ConsoleBindingOptions kWithAIObject{.active = &hasActiveAIObject};
 
+// The object templates' defaults come first and no command follows them: the AI's vocabulary
+// has none of its own there.
+zarn::SetConsoleClassDefaults sAIObjectTemplateDefaults("ObjectTemplate", zarn::c_fullAccess);
 zarn::SetConsoleClassDefaults sAIObjectDefaults("Object", zarn::c_fullAccess);
 // A side the AI has no room for is reported and refused by the component itself.
 zarn::ConsoleProperty<int> sObjectAiSide(
-    aiCommandList(), "aiSide", [] { return getActiveObjectAIObjectComponent()->getSide(); },
+    aiObjectCommands(), "aiSide", [] { return getActiveObjectAIObjectComponent()->getSide(); },
     [](int side) { getActiveObjectAIObjectComponent()->setSide(side); }, kWithAIObject);
 
 }  // namespace

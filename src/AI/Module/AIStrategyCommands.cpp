@@ -2,6 +2,7 @@
 // commands act while it exists; the others edit its active strategy or condition and act only
 // while there is one. The commands that take one of the strategic AI's enumerations follow with
 // those enumerations' words.
+#include "AI/Module/AIConsole.h"
 #include "AI/Module/AIModule.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/Strategy.h"
@@ -28,62 +29,62 @@ constexpr zarn::ConsoleBindingOptions kStrategy{.active = &hasActiveStrategy};
 constexpr zarn::ConsoleBindingOptions kCondition{.active = &hasActiveCondition};
 
 ConsoleMethod<void(const std::string&)> sCreateStrategy(
-    aiCommandList(), "createStrategy", [](const std::string& name) { strategies().createStrategy(name); }, kManager);
+    aiStrategyCommands(), "createStrategy", [](const std::string& name) { strategies().createStrategy(name); }, kManager);
 ConsoleMethod<void(const std::string&)> sSetActiveStrategy(
-    aiCommandList(), "setActiveStrategy", [](const std::string& name) { strategies().setActiveStrategy(name); },
+    aiStrategyCommands(), "setActiveStrategy", [](const std::string& name) { strategies().setActiveStrategy(name); },
     kManager);
 ConsoleMethod<std::string()> sGetActiveStrategyName(
-    aiCommandList(), "getActiveStrategyName", [] { return strategies().getActiveStrategyName(); }, kManager);
+    aiStrategyCommands(), "getActiveStrategyName", [] { return strategies().getActiveStrategyName(); }, kManager);
 ConsoleProperty<float> sAggression(
-    aiCommandList(), "aggression", [] { return activeStrategy().getAggression(); },
+    aiStrategyCommands(), "aggression", [] { return activeStrategy().getAggression(); },
     [](float value) { activeStrategy().setAggression(value); }, kStrategy);
 ConsoleProperty<float> sTimeLimit(
-    aiCommandList(), "timeLimit", [] { return activeStrategy().getTimeLimit(); },
+    aiStrategyCommands(), "timeLimit", [] { return activeStrategy().getTimeLimit(); },
     [](float seconds) { activeStrategy().setTimeLimit(seconds); }, kStrategy);
 ConsoleMethod<float()> sGetPrerequisiteWeight(
-    aiCommandList(), "getPrerequisiteWeight", [] { return activeStrategy().getPrerequisiteWeight(); }, kStrategy);
+    aiStrategyCommands(), "getPrerequisiteWeight", [] { return activeStrategy().getPrerequisiteWeight(); }, kStrategy);
 ConsoleMethod<void(float)> sSetPrerequisiteWeight(
-    aiCommandList(), "setPrerequisiteWeight", [](float weight) { activeStrategy().setPrerequisiteWeight(weight); },
+    aiStrategyCommands(), "setPrerequisiteWeight", [](float weight) { activeStrategy().setPrerequisiteWeight(weight); },
     kStrategy);
 ConsoleMethod<std::string()> sListStrategies(
-    aiCommandList(), "listStrategies", [] { return strategies().listStrategies(); }, kManager);
+    aiStrategyCommands(), "listStrategies", [] { return strategies().listStrategies(); }, kManager);
 ConsoleProperty<int> sNumberOfAttacks(
-    aiCommandList(), "numberOfAttacks", [] { return int(activeStrategy().getNumberOfAttacks()); },
+    aiStrategyCommands(), "numberOfAttacks", [] { return int(activeStrategy().getNumberOfAttacks()); },
     [](int n) { activeStrategy().setNumberOfAttacks(unsigned(n)); }, kStrategy);
 ConsoleProperty<int> sNumberOfDefences(
-    aiCommandList(), "numberOfDefences", [] { return int(activeStrategy().getNumberOfDefences()); },
+    aiStrategyCommands(), "numberOfDefences", [] { return int(activeStrategy().getNumberOfDefences()); },
     [](int n) { activeStrategy().setNumberOfDefences(unsigned(n)); }, kStrategy);
 ConsoleMethod<void(const std::string&)> sSetPrerequisite(
-    aiCommandList(), "setPrerequisite", [](const std::string& name) { strategies().setPrerequisite(name); }, kManager);
+    aiStrategyCommands(), "setPrerequisite", [](const std::string& name) { strategies().setPrerequisite(name); }, kManager);
 ConsoleMethod<bool(const std::string&)> sAddRequiredPrecedingStrategy(
-    aiCommandList(), "addRequiredPrecedingStrategy",
+    aiStrategyCommands(), "addRequiredPrecedingStrategy",
     [](const std::string& name) { return strategies().addRequiredPrecedingStrategy(name); }, kManager);
 ConsoleMethod<bool(const std::string&)> sAddProhibitedPrecedingStrategy(
-    aiCommandList(), "addProhibitedPrecedingStrategy",
+    aiStrategyCommands(), "addProhibitedPrecedingStrategy",
     [](const std::string& name) { return strategies().addProhibitedPrecedingStrategy(name); }, kManager);
 ConsoleMethod<void()> sClearAllStrategicObjectsModifiers(
-    aiCommandList(), "clearAllStrategicObjectsModifiers", [] { activeStrategy().clearAllStrategicObjectsModifiers(); },
+    aiStrategyCommands(), "clearAllStrategicObjectsModifiers", [] { activeStrategy().clearAllStrategicObjectsModifiers(); },
     kStrategy);
 ConsoleMethod<bool(const std::string&, float)> sAddSpecificObjectModifier(
-    aiCommandList(), "addSpecificObjectModifier",
+    aiStrategyCommands(), "addSpecificObjectModifier",
     [](const std::string& object, float modifier) { return strategies().addSpecificObjectModifier(object, modifier); },
     kManager);
 ConsoleMethod<void()> sCompleteStrategies(
-    aiCommandList(), "completeStrategies", [] { strategies().completeStrategies(); }, kManager);
+    aiStrategyCommands(), "completeStrategies", [] { strategies().completeStrategies(); }, kManager);
 
 ConsoleMethod<void(const std::string&)> sCreatePrerequisite(
-    aiCommandList(), "createPrerequisite", [](const std::string& name) { strategies().createPrerequisite(name); },
+    aiStrategyCommands(), "createPrerequisite", [](const std::string& name) { strategies().createPrerequisite(name); },
     kManager);
 ConsoleMethod<void(const std::string&)> sSetActivePrerequisite(
-    aiCommandList(), "setActivePrerequisite",
+    aiStrategyCommands(), "setActivePrerequisite",
     [](const std::string& name) { strategies().setActivePrerequisite(name); }, kManager);
 ConsoleMethod<std::string()> sGetActivePrerequisiteName(
-    aiCommandList(), "getActivePrerequisiteName", [] { return strategies().getActivePrerequisiteName(); }, kManager);
+    aiStrategyCommands(), "getActivePrerequisiteName", [] { return strategies().getActivePrerequisiteName(); }, kManager);
 ConsoleMethod<std::string()> sListPrerequisites(
-    aiCommandList(), "listPrerequisites", [] { return strategies().listPrerequisites(); }, kManager);
+    aiStrategyCommands(), "listPrerequisites", [] { return strategies().listPrerequisites(); }, kManager);
 // Without the weight the condition weighs 1.0.
 ConsoleMethod<void(const std::string&, float)> sAddCondition(
-    aiCommandList(), "addCondition",
+    aiStrategyCommands(), "addCondition",
     [](const std::string& name, float weight) {
         if (zarn::ConsoleBindingBase::callArgCount() < 2)
             strategies().addCondition(name);
@@ -92,27 +93,32 @@ ConsoleMethod<void(const std::string&, float)> sAddCondition(
     },
     {.minArgs = 1, .active = &hasStrategyManager});
 ConsoleMethod<void(const std::string&)> sSetActiveCondition(
-    aiCommandList(), "setActiveCondition", [](const std::string& name) { strategies().setActiveCondition(name); },
+    aiStrategyCommands(), "setActiveCondition", [](const std::string& name) { strategies().setActiveCondition(name); },
     kManager);
 ConsoleMethod<std::string()> sGetActiveConditionName(
-    aiCommandList(), "getActiveConditionName", [] { return strategies().getActiveConditionName(); }, kManager);
+    aiStrategyCommands(), "getActiveConditionName", [] { return strategies().getActiveConditionName(); }, kManager);
 ConsoleMethod<std::string()> sListConditions(
-    aiCommandList(), "listConditions", [] { return strategies().listConditions(); }, kManager);
+    aiStrategyCommands(), "listConditions", [] { return strategies().listConditions(); }, kManager);
 ConsoleMethod<void(bool)> sSetIsAbortCondition(
-    aiCommandList(), "setIsAbortCondition", [](bool on) { activeCondition().setIsAbortCondition(on); }, kCondition);
+    aiStrategyCommands(), "setIsAbortCondition", [](bool on) { activeCondition().setIsAbortCondition(on); }, kCondition);
 ConsoleMethod<bool()> sIsAbortCondition(
-    aiCommandList(), "isAbortCondition", [] { return activeCondition().isAbortCondition(); }, kCondition);
+    aiStrategyCommands(), "isAbortCondition", [] { return activeCondition().isAbortCondition(); }, kCondition);
 ConsoleMethod<void()> sCompleteConditions(
-    aiCommandList(), "completeConditions", [] { strategies().completeConditions(); }, kManager);
+    aiStrategyCommands(), "completeConditions", [] { strategies().completeConditions(); }, kManager);
 ConsoleProperty<float> sTargetValue(
-    aiCommandList(), "targetValue", [] { return activeCondition().getTargetValue(); },
+    aiStrategyCommands(), "targetValue", [] { return activeCondition().getTargetValue(); },
     [](float value) { activeCondition().setTargetValue(value); }, kCondition);
 ConsoleMethod<std::string(const std::string&, int)> sForceStrategy(
-    aiCommandList(), "forceStrategy",
+    aiStrategyCommands(), "forceStrategy",
     [](const std::string& name, int side) { return strategies().forceStrategy(name, side); }, kManager);
 ConsoleProperty<bool> sEnableDebug(
-    aiCommandList(), "enableDebug", [] { return strategies().getEnableDebug(); },
+    aiStrategyCommands(), "enableDebug", [] { return strategies().getEnableDebug(); },
     [](bool on) { strategies().setEnableDebug(on); }, kManager);
+// Both sides' strategic maps, through the console: it warns when the AI or a side is missing.
+bool strategyConsoleExists() { return AIConsole::m_instance != nullptr; }
+ConsoleProperty<float> sThresholdSpeed(
+    aiStrategyCommands(), "thresholdSpeed", [] { return AIConsole::m_instance->getFastThreshold(); },
+    [](float value) { AIConsole::m_instance->setFastThreshold(value); }, {.active = &strategyConsoleExists});
 
 }  // namespace
 

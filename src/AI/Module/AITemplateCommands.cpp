@@ -76,7 +76,6 @@ struct ConsoleType<io::PlayerInputMap> {
 
 }  // namespace vosk::zarn
 
-
 namespace vosk::qv::ai {
 
 namespace {
@@ -97,37 +96,37 @@ constexpr zarn::ConsoleBindingOptions kTemplate{.active = &hasTemplate};
 
 zarn::SetConsoleClassDefaults sTemplateDefaults("AITemplate", zarn::c_fullAccess);
 ConsoleMethod<std::string(Text)> sTemplateCreate(
-    aiCommandList(), "create", [](Text name) { return templates().create(name); }, kTemplates);
+    aiTemplateCommands(), "create", [](Text name) { return templates().create(name); }, kTemplates);
 ConsoleProperty<std::string> sTemplateActive(
-    aiCommandList(), "active", [] { return templates().getActive(); },
+    aiTemplateCommands(), "active", [] { return templates().getActive(); },
     [](std::string name) { templates().setActive(name); }, kTemplates);
 ConsoleProperty<int> sTemplateTypes(
-    aiCommandList(), "types", [] { return activeTemplate().types; }, [](int types) { activeTemplate().types = types; },
+    aiTemplateCommands(), "types", [] { return activeTemplate().types; }, [](int types) { activeTemplate().types = types; },
     kTemplate);
 ConsoleProperty<float> sTemplateDegeneration(
-    aiCommandList(), "degeneration", [] { return activeTemplate().degeneration; },
+    aiTemplateCommands(), "degeneration", [] { return activeTemplate().degeneration; },
     [](float value) { activeTemplate().degeneration = value; }, kTemplate);
 ConsoleProperty<float> sTemplateAllowedTimeDiff(
-    aiCommandList(), "allowedTimeDiff", [] { return activeTemplate().allowedTimeDiff; },
+    aiTemplateCommands(), "allowedTimeDiff", [] { return activeTemplate().allowedTimeDiff; },
     [](float value) { activeTemplate().allowedTimeDiff = value; }, kTemplate);
 ConsoleProperty<float> sTemplateBasicTemp(
-    aiCommandList(), "basicTemp", [] { return activeTemplate().basicTemp; },
+    aiTemplateCommands(), "basicTemp", [] { return activeTemplate().basicTemp; },
     [](float value) { activeTemplate().basicTemp = value; }, kTemplate);
 ConsoleProperty<bool> sTemplateCommonKnowledge(
-    aiCommandList(), "commonKnowledge", [] { return activeTemplate().commonKnowledge; },
+    aiTemplateCommands(), "commonKnowledge", [] { return activeTemplate().commonKnowledge; },
     [](bool on) { activeTemplate().commonKnowledge = on; }, kTemplate);
 ConsoleProperty<bool> sTemplateSecondary(
-    aiCommandList(), "secondary", [] { return activeTemplate().secondary; },
+    aiTemplateCommands(), "secondary", [] { return activeTemplate().secondary; },
     [](bool on) { activeTemplate().secondary = on; }, kTemplate);
 // A kind of 0 or more sets its bit (the shift taken modulo 32); an unknown kind (-1) nothing.
 ConsoleMethod<void(InformationType)> sTemplateAddType(
-    aiCommandList(), "addType",
+    aiTemplateCommands(), "addType",
     [](InformationType type) {
         if (type >= 0) activeTemplate().types |= static_cast<int>(1u << (static_cast<unsigned>(type) % 32u));
     },
     kTemplate);
 ConsoleMethod<std::string(Text)> sTemplateAddPlugIn(
-    aiCommandList(), "addPlugIn", [](Text name) { return templates().addPlugIn(name); }, kTemplates);
+    aiTemplateCommands(), "addPlugIn", [](Text name) { return templates().addPlugIn(name); }, kTemplates);
 
 // ---- "AITemplatePlugIn" -------------------------------------------------------------------------
 
@@ -167,36 +166,55 @@ constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKContro
 constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
 
 zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAccess);
+// The control information's tuning and inputs, one property each.
+#define KORRIN_CONTROL_FLOAT(field)                                                                    \
+    ConsoleProperty<float> sControl_##field(                                                           \
+        aiTemplatePlugInCommands(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
+        [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+#define KORRIN_CONTROL_INPUT(field)                                                                    \
+    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
+        aiTemplatePlugInCommands(), #field,                                                                       \
+        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
+        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
 // The kind, then the name.
 ConsoleMethod<std::string(Text, Text)> sPlugInCreate(
-    aiCommandList(), "create", [](Text kind, Text name) { return plugIns().create(kind, name); }, kPlugIns);
+    aiTemplatePlugInCommands(), "create", [](Text kind, Text name) { return plugIns().create(kind, name); }, kPlugIns);
 ConsoleProperty<std::string> sPlugInActive(
-    aiCommandList(), "active", [] { return plugIns().getActive(); }, [](std::string name) { plugIns().setActive(name); },
+    aiTemplatePlugInCommands(), "active", [] { return plugIns().getActive(); }, [](std::string name) { plugIns().setActive(name); },
     kPlugIns);
 ConsoleProperty<float> sCoverValue(
-    aiCommandList(), "coverValue", [] { return plugIn<AITemplateCover>().coverValue; },
+    aiTemplatePlugInCommands(), "coverValue", [] { return plugIn<AITemplateCover>().coverValue; },
     [](float value) { plugIn<AITemplateCover>().coverValue = value; }, kCover);
 ConsoleProperty<int> sVehicleNumber(
-    aiCommandList(), "vehicleNumber", [] { return plugIn<AITemplateMobile>().vehicleNumber; },
+    aiTemplatePlugInCommands(), "vehicleNumber", [] { return plugIn<AITemplateMobile>().vehicleNumber; },
     [](int value) {
         if (isVehicleTypeIndex("vehicleNumber", value)) plugIn<AITemplateMobile>().vehicleNumber = value;
     },
     kMobile);
 ConsoleProperty<float> sMaxSpeed(
-    aiCommandList(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
+    aiTemplatePlugInCommands(), "maxSpeed", [] { return plugIn<AITemplateMobile>().maxSpeed; },
     [](float value) { plugIn<AITemplateMobile>().maxSpeed = value; }, kMobile);
+ConsoleProperty<float> sLodHeight(
+    aiTemplatePlugInCommands(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
+    [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
+ConsoleProperty<float> sTurnRadius(
+    aiTemplatePlugInCommands(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
+    [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);
 ConsoleProperty<float> sCoverSearchRadius(
-    aiCommandList(), "coverSearchRadius", [] { return plugIn<AITemplateMobile>().coverSearchRadius; },
+    aiTemplatePlugInCommands(), "coverSearchRadius", [] { return plugIn<AITemplateMobile>().coverSearchRadius; },
     [](float value) { plugIn<AITemplateMobile>().coverSearchRadius = value; }, kMobile);
+ConsoleProperty<float> sAvoidCollisionLookAhead(
+    aiTemplatePlugInCommands(), "avoidCollisionLookAhead", [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
+    [](float value) { plugIn<AITemplateMobile>().avoidCollisionLookAhead = value; }, kMobile);
 ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
-    aiCommandList(), "setSoundSphereRadius",
+    aiTemplatePlugInCommands(), "setSoundSphereRadius",
     [](float low, float high) {
         plugIn<AITemplateMobile>().soundSphereRadiusMin = low;
         plugIn<AITemplateMobile>().soundSphereRadiusMax = high;
     },
     kMobile);
 ConsoleMethod<void(float, float)> sSetHearingProbability(
-    aiCommandList(), "setHearingProbability",
+    aiTemplatePlugInCommands(), "setHearingProbability",
     [](float low, float high) {
         plugIn<AITemplateMobile>().hearingProbabilityMin = low;
         plugIn<AITemplateMobile>().hearingProbabilityMax = high;
@@ -204,98 +222,79 @@ ConsoleMethod<void(float, float)> sSetHearingProbability(
     kMobile);
 // The class as a plain number.
 ConsoleMethod<int()> sGetStrType(
-    aiCommandList(), "getStrType", [] { return plugIn<AITemplatePhysical>().strengthType; }, kPhysical);
+    aiTemplatePlugInCommands(), "getStrType", [] { return plugIn<AITemplatePhysical>().strengthType; }, kPhysical);
 ConsoleMethod<void(CombatStrengthType)> sSetStrType(
-    aiCommandList(), "setStrType", [](CombatStrengthType type) { plugIn<AITemplatePhysical>().strengthType = type; },
+    aiTemplatePlugInCommands(), "setStrType", [](CombatStrengthType type) { plugIn<AITemplatePhysical>().strengthType = type; },
     kPhysical);
 ConsoleProperty<int> sEquipmentType(
-    aiCommandList(), "equipmentType", [] { return plugIn<AITemplateUnit>().equipmentType; },
+    aiTemplatePlugInCommands(), "equipmentType", [] { return plugIn<AITemplateUnit>().equipmentType; },
     [](int value) {
         if (isVehicleTypeIndex("equipmentType", value)) plugIn<AITemplateUnit>().equipmentType = value;
     },
     kUnit);
 ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
-    aiCommandList(), "setBattleStrength",
+    aiTemplatePlugInCommands(), "setBattleStrength",
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
 ConsoleProperty<zarn::io::PlayerInputMap> sSelectKey(
-    aiCommandList(), "selectKey", [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateUnit>().selectKey); },
+    aiTemplatePlugInCommands(), "selectKey", [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateUnit>().selectKey); },
     [](zarn::io::PlayerInputMap key) { plugIn<AITemplateUnit>().selectKey = key; }, kUnit);
 ConsoleMethod<void(bool)> sSetUseNoPathfindingToGetToObject(
-    aiCommandList(), "setUseNoPathfindingToGetToObject",
+    aiTemplatePlugInCommands(), "setUseNoPathfindingToGetToObject",
     [](bool on) { plugIn<AITemplateUnit>().useNoPathfindingToGetToObject = on; }, kUnit);
 ConsoleMethod<void(bool)> sSetHasExposedSoldier(
-    aiCommandList(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
+    aiTemplatePlugInCommands(), "setHasExposedSoldier", [](bool on) { plugIn<AITemplateUnit>().hasExposedSoldier = on; }, kUnit);
 // Bots that attack the unit aim at the soldier who occupies it.
 ConsoleMethod<void(bool)> sSetAlwaysTargetSoldier(
-    aiCommandList(), "setAlwaysTargetSoldier", [](bool on) { plugIn<AITemplateUnit>().alwaysTargetSoldier = on; }, kUnit);
-ConsoleProperty<float> sTurnRadius(
-    aiCommandList(), "turnRadius", [] { return plugIn<AITemplateMobile>().turnRadius; },
-    [](float value) { plugIn<AITemplateMobile>().turnRadius = value; }, kMobile);
-ConsoleProperty<float> sLodHeight(
-    aiCommandList(), "lodHeight", [] { return plugIn<AITemplateMobile>().lodHeight; },
-    [](float value) { plugIn<AITemplateMobile>().lodHeight = value; }, kMobile);
-ConsoleProperty<float> sAvoidCollisionLookAhead(
-    aiCommandList(), "avoidCollisionLookAhead", [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
-    [](float value) { plugIn<AITemplateMobile>().avoidCollisionLookAhead = value; }, kMobile);
-// The control information's tuning and inputs, one property each.
-#define KORRIN_CONTROL_FLOAT(field)                                                                    \
-    ConsoleProperty<float> sControl_##field(                                                           \
-        aiCommandList(), #field, [] { return plugIn<AITemplateControlInfo>().field; },                 \
-        [](float value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
-#define KORRIN_CONTROL_INPUT(field)                                                                    \
-    ConsoleProperty<zarn::io::PlayerInputMap> sControl_##field(                                        \
-        aiCommandList(), #field,                                                                       \
-        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
-        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+    aiTemplatePlugInCommands(), "setAlwaysTargetSoldier", [](bool on) { plugIn<AITemplateUnit>().alwaysTargetSoldier = on; }, kUnit);
 KORRIN_CONTROL_FLOAT(throttleSensitivity)
 KORRIN_CONTROL_FLOAT(pitchSensitivity)
 KORRIN_CONTROL_FLOAT(rollSensitivity)
 KORRIN_CONTROL_FLOAT(yawSensitivity)
+KORRIN_CONTROL_FLOAT(throttleLookAhead)
 KORRIN_CONTROL_FLOAT(pitchLookAhead)
 KORRIN_CONTROL_FLOAT(rollLookAhead)
 KORRIN_CONTROL_FLOAT(yawLookAhead)
+KORRIN_CONTROL_FLOAT(throttleScale)
 KORRIN_CONTROL_FLOAT(pitchScale)
 KORRIN_CONTROL_FLOAT(rollScale)
 KORRIN_CONTROL_FLOAT(yawScale)
-KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
-KORRIN_CONTROL_FLOAT(throttleLookAhead)
-KORRIN_CONTROL_FLOAT(throttleScale)
 KORRIN_CONTROL_FLOAT(lookVerticalSensitivity)
 KORRIN_CONTROL_FLOAT(lookHorizontalSensitivity)
 KORRIN_CONTROL_FLOAT(lookVerticalLookAhead)
 KORRIN_CONTROL_FLOAT(lookHorizontalLookAhead)
 KORRIN_CONTROL_FLOAT(lookVerticalScale)
 KORRIN_CONTROL_FLOAT(lookHorizontalScale)
+KORRIN_CONTROL_FLOAT(maxSpeedBumpinessFallOff)
 KORRIN_CONTROL_INPUT(driveThrottleControl)
 KORRIN_CONTROL_INPUT(driveTurnControl)
 KORRIN_CONTROL_INPUT(aimVerticalControl)
 KORRIN_CONTROL_INPUT(aimHorizontalControl)
 KORRIN_CONTROL_INPUT(lookVerticalControl)
 KORRIN_CONTROL_INPUT(lookHorizontalControl)
-#undef KORRIN_CONTROL_FLOAT
-#undef KORRIN_CONTROL_INPUT
 // The camera's limits relative to its mount, in degrees.
 ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMinRotationDeg(
-    aiCommandList(), "setCameraRelativeMinRotationDeg",
+    aiTemplatePlugInCommands(), "setCameraRelativeMinRotationDeg",
     [](zarn::Vec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMinRotationDeg(degrees); }, kControl);
 ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMaxRotationDeg(
-    aiCommandList(), "setCameraRelativeMaxRotationDeg",
+    aiTemplatePlugInCommands(), "setCameraRelativeMaxRotationDeg",
     [](zarn::Vec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMaxRotationDeg(degrees); }, kControl);
 ConsoleProperty<float> sMaxClimbAngle(
-    aiCommandList(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
+    aiTemplatePlugInCommands(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
 ConsoleProperty<float> sMaxRollAngle(
     aiCommandList(), "maxRollAngle", [] { return plugIn<AITemplateControlInfo3d>().maxRollAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxRollAngle = value; }, kControl3d);
 // The aircraft's roll and pitch inputs.
 ConsoleProperty<zarn::io::PlayerInputMap> sDriveRollControl(
-    aiCommandList(), "driveRollControl",
+    aiTemplatePlugInCommands(), "driveRollControl",
     [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().driveRollControl); },
     [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().driveRollControl = value; }, kControl3d);
 ConsoleProperty<zarn::io::PlayerInputMap> sDrivePitchControl(
-    aiCommandList(), "drivePitchControl",
+    aiTemplatePlugInCommands(), "drivePitchControl",
     [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().drivePitchControl); },
     [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().drivePitchControl = value; }, kControl3d);
+#undef KORRIN_CONTROL_FLOAT
+#undef KORRIN_CONTROL_INPUT
 
 // ---- "weaponTemplate" ---------------------------------------------------------------------------
 
@@ -309,24 +308,24 @@ constexpr zarn::ConsoleBindingOptions kWeapon{.active = &hasWeapon};
 
 zarn::SetConsoleClassDefaults sWeaponDefaults("weaponTemplate", zarn::c_fullAccess);
 ConsoleMethod<std::string(Text)> sWeaponCreate(
-    aiCommandList(), "create", [](Text name) { return weapons().create(name); }, kWeapons);
+    weaponTemplateCommands(), "create", [](Text name) { return weapons().create(name); }, kWeapons);
 ConsoleProperty<std::string> sWeaponActive(
-    aiCommandList(), "active", [] { return weapons().getActive(); }, [](std::string name) { weapons().setActive(name); },
+    weaponTemplateCommands(), "active", [] { return weapons().getActive(); }, [](std::string name) { weapons().setActive(name); },
     kWeapons);
 // The active template's settings, in the order the commands are registered.
 #define KORRIN_WEAPON_PROPERTY(type, field)                                                            \
     ConsoleProperty<type> sWeapon_##field(                                                             \
-        aiCommandList(), #field, [] { return activeWeapon().field; },                                  \
+        weaponTemplateCommands(), #field, [] { return activeWeapon().field; },                                  \
         [](type value) { activeWeapon().field = value; }, kWeapon);
 #define KORRIN_WEAPON_INPUT(field)                                                                     \
     ConsoleProperty<zarn::io::PlayerInputMap> sWeapon_##field(                                         \
-        aiCommandList(), #field, [] { return static_cast<zarn::io::PlayerInputMap>(activeWeapon().field); }, \
+        weaponTemplateCommands(), #field, [] { return static_cast<zarn::io::PlayerInputMap>(activeWeapon().field); }, \
         [](zarn::io::PlayerInputMap value) { activeWeapon().field = value; }, kWeapon);
 KORRIN_WEAPON_PROPERTY(bool, burst)
 KORRIN_WEAPON_PROPERTY(float, deviation)
 // Setting the time also sets its reciprocal (0 for a time of 0).
 ConsoleProperty<float> sWeaponDeviationCorrectionTime(
-    aiCommandList(), "deviationCorrectionTime", [] { return activeWeapon().deviationCorrectionTime; },
+    weaponTemplateCommands(), "deviationCorrectionTime", [] { return activeWeapon().deviationCorrectionTime; },
     [](float value) {
         activeWeapon().deviationCorrectionTime = value;
         activeWeapon().deviationCorrectionTimeInverse = value != 0.0f ? 1.0f / value : 0.0f;
@@ -346,9 +345,9 @@ KORRIN_WEAPON_PROPERTY(float, exitVelocity)
 #undef KORRIN_WEAPON_PROPERTY
 #undef KORRIN_WEAPON_INPUT
 ConsoleMethod<int(CombatStrengthType)> sWeaponGetStrength(
-    aiCommandList(), "getStrength", [](CombatStrengthType type) { return activeWeapon().getStrength(type); }, kWeapon);
+    weaponTemplateCommands(), "getStrength", [](CombatStrengthType type) { return activeWeapon().getStrength(type); }, kWeapon);
 ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
-    aiCommandList(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
+    weaponTemplateCommands(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
     kWeapon);
 
 // ---- "kitTemplate" ------------------------------------------------------------------------------
@@ -362,14 +361,14 @@ constexpr zarn::ConsoleBindingOptions kKit{.active = &hasKit};
 
 zarn::SetConsoleClassDefaults sKitDefaults("kitTemplate", zarn::c_fullAccess);
 ConsoleMethod<std::string(Text, KitType)> sKitCreate(
-    aiCommandList(), "create", [](Text name, KitType type) { return kits().create(name, type); }, kKits);
+    kitTemplateCommands(), "create", [](Text name, KitType type) { return kits().create(name, type); }, kKits);
 ConsoleProperty<std::string> sKitActive(
-    aiCommandList(), "active", [] { return kits().getActive(); }, [](std::string name) { kits().setActive(name); },
+    kitTemplateCommands(), "active", [] { return kits().getActive(); }, [](std::string name) { kits().setActive(name); },
     kKits);
 ConsoleMethod<void(CombatStrengthType, int)> sKitSetBattleStrength(
-    aiCommandList(), "setBattleStrength",
+    kitTemplateCommands(), "setBattleStrength",
     [](CombatStrengthType type, int value) { kits().getActiveTemplate()->setBattleStrength(type, value); }, kKit);
-ConsoleMethod<KitType()> sKitGetType(aiCommandList(), "getType", [] { return kits().getActiveTemplate()->getType(); }, kKit);
+ConsoleMethod<KitType()> sKitGetType(kitTemplateCommands(), "getType", [] { return kits().getActiveTemplate()->getType(); }, kKit);
 
 }  // namespace
 
