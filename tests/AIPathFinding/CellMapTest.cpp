@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -231,6 +232,45 @@ TEST_F(CellMapFiles, PixelsOfEveryWidthLeaveTheirNeighboursAlone) {
         map.setPixel(MapPos(3, 0, 5), 0);
         EXPECT_EQ(map.getPixel(3, 5), 0u);
         EXPECT_EQ(map.getPixel(2, 5), top);
+    }
+}
+
+// Maps of other shapes (more cells along x than steps along a cell, wider than high, pixels wider
+// than their bits, cells of one pixel or of fewer bits than their two words) place every pixel
+// where the independent reader finds it, and read back what was written at any step of a pixel.
+TEST_F(CellMapFiles, EveryShapeKeepsTheFileLayout) {
+    struct Shape {
+        int pixelLog, bitsLog, cellLog, xLog, zLog;
+    };
+    for (const Shape s : {Shape{0, 0, 2, 7, 5}, Shape{3, 1, 5, 7, 6}, Shape{1, 4, 3, 6, 7}, Shape{2, 3, 2, 7, 7},
+                          Shape{0, 2, 1, 4, 6}, Shape{1, 0, 7, 7, 7}}) {
+        SCOPED_TRACE(testing::Message() << s.pixelLog << " " << s.bitsLog << " " << s.cellLog << " " << s.xLog
+                                        << " " << s.zLog);
+        CellMap map("Shape", s.pixelLog, s.bitsLog, s.cellLog, s.xLog, s.zLog);
+        const int width = map.getImageWidth(), height = map.getImageHeight();
+        const unsigned mask = (1u << map.getBitsPerPixel()) - 1u, last = (1u << s.pixelLog) - 1u;
+        const auto value = [&](int i, int j) { return unsigned(i * 7 + j * 13 + i * j) & mask; };
+        map.unPack(kWhole, kWhole);
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i) map.setPixel(MapPos(i << s.pixelLog, 0, (j << s.pixelLog) + int(last)), value(i, j));
+        std::string expected = "size " + std::to_string(width) + " " + std::to_string(height) + "\n";
+        const int digits = map.getBitsPerPixel() <= 4 ? 1 : (map.getBitsPerPixel() == 8 ? 2 : 4);
+        int misread = 0;
+        for (int j = 0; j < height; ++j) {
+            for (int i = 0; i < width; ++i) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "%0*x", digits, value(i, j));
+                expected += hex;
+                misread += map.getPixel((i << s.pixelLog) + int(last), j << s.pixelLog) != value(i, j) ? 1 : 0;
+            }
+            expected += "\n";
+        }
+        EXPECT_EQ(misread, 0);
+        ASSERT_TRUE(map.saveRawFile(kFolder));
+        const std::string read = pathmaps("read-raw " + kFolder + "Shape.raw");
+        const size_t rows = read.find("size ");
+        ASSERT_NE(rows, std::string::npos) << read;
+        EXPECT_EQ(read.substr(rows), expected);
     }
 }
 

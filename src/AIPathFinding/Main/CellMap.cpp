@@ -101,9 +101,13 @@ CellMap::CellMap(const std::string& name, int pixelLog, int bitsLog, int cellLog
     m_cellsZLog = clampLog(zLog - m_cellLog, 0, kMaxCellsLog);
     m_cellsZ = 1 << m_cellsZLog;
     m_rowBitsLog = m_bitsPerPixelLog + m_cellLog - m_pixelLog;
-    m_cellMask = uint32_t(m_cellSize) - 1u;
     m_pixelMask = (uint32_t(1) << m_bitsPerPixel) - 1u;
-    m_rowPixelsLog = uint32_t(m_cellLog - m_pixelLog);
+    const uint32_t cellMask = uint32_t(m_cellSize) - 1u;
+    m_cellRowsMask = ~cellMask;
+    m_pixelBitsMask = cellMask & ~((uint32_t(1) << m_pixelLog) - 1u);
+    m_cellRowRotation = m_cellLog - m_cellsXLog;
+    m_columnRotation = m_pixelLog - m_bitsPerPixelLog;
+    m_rowRotation = m_pixelLog - m_rowBitsLog;
 
     m_cells = std::make_unique<uint32_t*[]>(size_t(getCellCount()));
     addSpecialCell(0u);

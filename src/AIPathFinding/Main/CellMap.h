@@ -15,6 +15,7 @@
 // one byte per pixel, rows in increasing z. Saving builds the whole file in memory and replaces
 // the old one at once; loading reads the whole file aside and takes it only when all of it is
 // sound, so a damaged file is refused with a warning and the map keeps every pixel it had.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -128,14 +129,18 @@ private:
     bool isOnMap(int x, int z) const {
         return (uint32_t(x) >> m_cellLog) < uint32_t(m_cellsX) && (uint32_t(z) >> m_cellLog) < uint32_t(m_cellsZ);
     }
+    // Each term below is a right shift and a left shift of a coordinate whose bits that the right
+    // shift would drop are masked off first: the two shifts are then one rotation (right by the
+    // difference of the counts, taken modulo 32), since no set bit passes either end of the word on
+    // the map (every result stays below 2 to the 30). On the x86-64 baseline that is one shift by a
+    // variable count instead of two, each with its move to the count register.
     size_t cellIndex(int x, int z) const {
-        return size_t(uint32_t(x) >> m_cellLog) + (size_t(uint32_t(z) >> m_cellLog) << m_cellsXLog);
+        return size_t(uint32_t(x) >> m_cellLog) + size_t(std::rotr(uint32_t(z) & m_cellRowsMask, m_cellRowRotation));
     }
-    // The pixel's number (column + row x pixels per row) shifted by the bits log; the row bits log
-    // is the bits log plus the log of the pixels per row.
+    // The pixel's number (column + row x pixels per row) shifted by the bits log.
     uint32_t bitOffset(int x, int z) const {
-        const uint32_t column = (uint32_t(x) & m_cellMask) >> m_pixelLog, row = (uint32_t(z) & m_cellMask) >> m_pixelLog;
-        return (column + (row << m_rowPixelsLog)) << m_bitsPerPixelLog;
+        return std::rotr(uint32_t(x) & m_pixelBitsMask, m_columnRotation) +
+               std::rotr(uint32_t(z) & m_pixelBitsMask, m_rowRotation);
     }
     // A pixel never straddles two words, and a block's words lie in pairs at multiples of 8 bytes:
     // the pair holding the pixel is read as one little-endian 64-bit value, which measured faster
@@ -143,7 +148,8 @@ private:
     unsigned read(int x, int z) const {
         const uint32_t bit = bitOffset(x, z);
         uint64_t pair;
-        std::memcpy(&pair, m_cells[cellIndex(x, z)] + ((bit >> 6) << 1), sizeof pair);
+        std::memcpy(&pair, reinterpret_cast<const unsigned char*>(m_cells[cellIndex(x, z)]) + size_t(bit >> 6) * sizeof pair,
+                    sizeof pair);
         return unsigned(pair >> (bit & 63u)) & m_pixelMask;
     }
     void write(int x, int z, unsigned value) {
@@ -195,9 +201,16 @@ private:
     int32_t m_bitsPerPixel;
     int32_t m_pixelLog;
     int32_t m_rowBitsLog;
-    uint32_t m_cellMask;
     uint32_t m_pixelMask;
-    uint32_t m_rowPixelsLog;  // cell log - pixel log
+    // The coordinate bits above the cell (z's give the cell's row) and those of the pixel within
+    // its cell, and the rotations that take them to their places: (z >> cell log) << cells-x log
+    // in the cell index, (x >> pixel log) << bits log and (z >> pixel log) << row bits log in the
+    // bit offset.
+    uint32_t m_cellRowsMask;
+    uint32_t m_pixelBitsMask;
+    int32_t m_cellRowRotation;
+    int32_t m_columnRotation;
+    int32_t m_rowRotation;
     std::unique_ptr<uint32_t*[]> m_cells;
     std::vector<uint32_t*> m_specials;
     std::string m_name;
