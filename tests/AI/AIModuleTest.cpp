@@ -809,8 +809,8 @@ TEST_F(AIModule, StartUpAndResetMakeTheirObjectsInOrder) {
 // console's commands are refused between "AI.kill" and the reset.
 TEST_F(AIModule, HandlesAndCommandsAcrossKillAndReset) {
     namespace ai = qv::ai;
-    ai::Information record(nullptr, 1, 0, 0.0f, 0.0f);
-    ai::Information other(nullptr, 2, 0, 0.0f, 0.0f);
+    ai::InformationDummy record(vosk::zarn::Pos3(0.0f, 0.0f, 0.0f), 1, 0);
+    ai::InformationDummy other(vosk::zarn::Pos3(0.0f, 0.0f, 0.0f), 2, 0);
     const uint32_t held = ai::informationManager->registerInformation(&record);
     ASSERT_EQ(ai::informationOf(held), &record);
     EXPECT_EQ(run("AI.kill"), "AI shut down.");

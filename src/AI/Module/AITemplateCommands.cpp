@@ -282,7 +282,7 @@ ConsoleProperty<float> sMaxClimbAngle(
     aiTemplatePlugInCommands(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
 ConsoleProperty<float> sMaxRollAngle(
-    aiCommandList(), "maxRollAngle", [] { return plugIn<AITemplateControlInfo3d>().maxRollAngle; },
+    aiTemplatePlugInCommands(), "maxRollAngle", [] { return plugIn<AITemplateControlInfo3d>().maxRollAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxRollAngle = value; }, kControl3d);
 // The aircraft's roll and pitch inputs.
 ConsoleProperty<zarn::io::PlayerInputMap> sDriveRollControl(
