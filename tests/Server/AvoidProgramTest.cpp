@@ -48,7 +48,10 @@ TEST(AvoidProgram, ASoldierBotRunsOffTheLineOfAJeepDrivenAtIt) {
     korrin_test::PlayServer server(cooperativeAtTheJeepsDoor);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     // The bots carry rifles: weighed 0, the other side's do not shoot the bot dead while it waits.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n");
+    // Roaming weighed 0, the bot does not leave its move to seek out the other side's soldiers it
+    // knows of but has not spotted.
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n"
+                "aiSettings.setBehaviourModifier Roam 0\n");
     // The driver gets in, waits while the bot walks to its place, then drives for nine seconds.
     korrin_test::PlayClients& driver = server.join(
         std::string("--team 1 --spawn-group 1 --kit 1 --name Driver --levelcheck ") + korrin_test::kTinyLevelCheck +
