@@ -44,7 +44,7 @@ bool debugOutput() {
 AStar::AStar() {
     mOpenPriQueue.reserve(size_t(mMaxNodes) + 1);
     mNodes.reserve(size_t(mMaxNodes));
-    mOpenPriQueue.push_back(nullptr);
+    mOpenPriQueue.push_back({0, nullptr});
     mallocLists();
 }
 
@@ -75,15 +75,16 @@ SearchNode* AStar::getNewNode() {
 // ---- Open queue ------------------------------------------------------------------------------
 
 void AStar::rise(SearchNode* node, uint32_t slot) {
-    SearchNode** heap = mOpenPriQueue.data();
+    QueueEntry* heap = mOpenPriQueue.data();
+    const int32_t key = node->mTotalCost;
     while (slot != 1) {
         const uint32_t parent = slot >> 1;
-        if (!before(node->mTotalCost, heap[parent]->mTotalCost)) break;
+        if (!before(key, heap[parent].key)) break;
         heap[slot] = heap[parent];
-        heap[slot]->mQueueIndex = slot;
+        heap[slot].node->mQueueIndex = slot;
         slot = parent;
     }
-    heap[slot] = node;
+    heap[slot] = {key, node};
     node->mQueueIndex = slot;
 }
 
@@ -92,7 +93,7 @@ void AStar::pushOnOpenList(SearchNode* node) {
         reportAIAssertion(kQueuePath, __LINE__, "t", "");
         return;
     }
-    mOpenPriQueue.push_back(node);
+    mOpenPriQueue.push_back({node->mTotalCost, node});
     rise(node, uint32_t(mOpenPriQueue.size() - 1));
 }
 
@@ -102,7 +103,7 @@ SearchNode* AStar::topFromOpenList() {
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
         return nullptr;
     }
-    return mOpenPriQueue[1];
+    return mOpenPriQueue[1].node;
 }
 
 void AStar::popFromOpenList() {
@@ -110,34 +111,34 @@ void AStar::popFromOpenList() {
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
         return;
     }
-    SearchNode* root = mOpenPriQueue[1];
+    SearchNode* root = mOpenPriQueue[1].node;
     engineAssert(root != nullptr, __LINE__, "node");
     root->mQueueIndex = 0;
-    SearchNode* moving = mOpenPriQueue.back();
+    QueueEntry moving = mOpenPriQueue.back();
     mOpenPriQueue.pop_back();
-    moving->mQueueIndex = 0;
+    moving.node->mQueueIndex = 0;
     const uint32_t count = uint32_t(mOpenPriQueue.size() - 1);
     if (count > 0) {
         // The descent runs to the bottom: where the moving node loses to the child compared, it
         // settles and that child moves on down in its place.
-        SearchNode** heap = mOpenPriQueue.data();
+        QueueEntry* heap = mOpenPriQueue.data();
         uint32_t slot = 1;
         while (2 * slot <= count) {
             uint32_t child = 2 * slot;
-            if (child + 1 <= count && before(heap[child + 1]->mTotalCost, heap[child]->mTotalCost)) ++child;
-            SearchNode* candidate = heap[child];
-            if (before(candidate->mTotalCost, moving->mTotalCost)) {
+            if (child + 1 <= count && before(heap[child + 1].key, heap[child].key)) ++child;
+            const QueueEntry candidate = heap[child];
+            if (before(candidate.key, moving.key)) {
                 heap[slot] = candidate;
-                candidate->mQueueIndex = slot;
+                candidate.node->mQueueIndex = slot;
             } else {
                 heap[slot] = moving;
-                moving->mQueueIndex = slot;
+                moving.node->mQueueIndex = slot;
                 moving = candidate;
             }
             slot = child;
         }
         heap[slot] = moving;
-        moving->mQueueIndex = slot;
+        moving.node->mQueueIndex = slot;
     }
     // The root leaves the open set: it is open only while it has a queue slot.
 }
@@ -288,6 +289,7 @@ bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const do
             SearchNode* node = known != nullptr ? known : candidate;
             engineAssert(node->mPos.isValid(), __LINE__, "newNode->mPos.isValid()");
             if (known != nullptr && known->mCostFromStart < newCost) continue;
+            const int32_t previousCost = known != nullptr ? known->mCostFromStart : 0;
             node->mParent = current;
             node->mCostFromStart = newCost;
             node->mCostToGoal = candidate->mCostToGoal;
@@ -298,10 +300,13 @@ bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const do
                 mNewNodes[d] = nullptr;
                 pushOnOpenList(candidate);
             } else if (known->mQueueIndex == 0) {
+                // A closed state reached at its own cost takes the later parent and stays closed:
+                // expanding it again would give every successor the cost it has already.
+                if (newCost == previousCost) continue;
                 popFromClosedList(known);
                 pushOnOpenList(known);
             } else {
-                if (mOpenPriQueue[known->mQueueIndex] != known)
+                if (mOpenPriQueue[known->mQueueIndex].node != known)
                     reportAIAssertion(kQueuePath, __LINE__, "isInQueue(t)", "");
                 else rise(known, known->mQueueIndex);
             }

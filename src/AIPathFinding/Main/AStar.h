@@ -118,7 +118,12 @@ private:
     bool finish(bool reached, bool allocationFailed, bool& timedOut, bool deadlinePassed);
     SearchNode* pathNode(int& length) const;
 
-    std::vector<SearchNode*> mOpenPriQueue;
+    // The open queue's heap keeps each node's key beside it, so that sifting reads no node.
+    struct QueueEntry {
+        int32_t key;
+        SearchNode* node;
+    };
+    std::vector<QueueEntry> mOpenPriQueue;
     std::vector<SearchNode*> mNodes;
     SearchNode* mClosedList = nullptr;
     uint32_t* mTable = nullptr;
