@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "../../tests/Engine/Geom/TerrainStandIn.h"
+#include "../../tests/AIPathFinding/LocalSearchFixture.h"  // FlatGround
 #include "../BaselineRatioReporter.h"  // QuietChannels
 #include "../BenchSmoke.h"
 #include "../FastestRunReporter.h"
@@ -40,15 +40,7 @@ using vosk::qv::ai::Vehicle;
 
 namespace {
 
-class Flat final : public korrin_test::TerrainStandIn {
-public:
-    float getHeight(float, float) const override { return 10.0f; }
-    int getMaterial(float, float) const override { return 1; }
-    float getSlope(float, float) const override { return 0.0f; }
-    float getWaterLevel(float, float) const override { return 0.0f; }
-    float getSizeX() const override { return 4096.0f; }
-    float getSizeZ() const override { return 4096.0f; }
-};
+using Flat = korrin_test::FlatGround;
 
 inline double clockSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();

@@ -162,8 +162,9 @@ TEST_F(AStarEngine, EndsOfASearchTable) {
             // A failed search leaves the engine idle at once.
             EXPECT_EQ(mEngine.getNodeCount(), 0);
             EXPECT_EQ(mEngine.getLastNode(), nullptr);
-            if (std::string(c.name) == "wall between")
+            if (std::string(c.name) == "wall between") {
                 EXPECT_EQ(out.find("Iterations ran out"), std::string::npos) << "the queue ran empty";
+            }
             continue;
         }
         Collect path;
