@@ -1,0 +1,421 @@
+#include "AIPathFinding/Main/AStar.h"
+
+#include <cstring>
+#include <new>
+
+#include "AI/IAIPathfinding.h"
+#include "AI/IAITimer.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/WrappedArray.h"
+#include "Engine/Math/Random.h"
+
+namespace vosk::qv::ai {
+
+// The pool comes before the two engines, so it is there when they are made and outlives them.
+AI_POOL_DEFINE(SearchNode, AStar::kNodesPerBlock, AStar::kMaxBlocks);
+AStar AStar::Local;
+AStar AStar::Strategic;
+
+namespace {
+
+constexpr const char* kAStarPath = "AIPathFinding/AStar";
+constexpr const char* kQueuePath = "AIPathFinding/PriQueue";
+
+void engineAssert(bool holds, int line, const char* expression, const char* text = "") {
+    if (!holds) reportAIAssertion(kAStarPath, line, expression, text);
+}
+
+// One uniform draw of the shared generator per tie.
+inline bool coin() { return zarn::Rand.getUniform() < 0.5f; }
+inline bool before(int32_t a, int32_t b) { return a < b || (a == b && coin()); }
+
+inline uint32_t stateHash(int x, int z, int u) {
+    uint32_t h = uint32_t(x) * 0x9E3779B1u ^ uint32_t(z) * 0x85EBCA77u ^ uint32_t(u) * 0xC2B2AE3Du;
+    return h ^ (h >> 15);
+}
+
+bool debugOutput() {
+    const IAIPathfinding* service = IAIPathfinding::getInstance();
+    return service != nullptr && service->getDebugLevel() != 0;
+}
+
+}  // namespace
+
+AStar::AStar() {
+    mOpenPriQueue.reserve(size_t(mMaxNodes) + 1);
+    mNodes.reserve(size_t(mMaxNodes));
+    mOpenPriQueue.push_back({0, nullptr});
+    mallocLists();
+}
+
+AStar::~AStar() {
+    restoreLists();
+    delete[] mTable;
+    delete mType;
+}
+
+void AStar::mallocLists() {
+    mTable = new (std::nothrow) uint32_t[kTableSize];
+    if (mTable == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return;
+    }
+    std::memset(mTable, 0, sizeof(uint32_t) * kTableSize);
+}
+
+SearchNode* AStar::getNewNode() {
+    if (int32_t(mNodes.size()) >= mMaxNodes) return nullptr;
+    auto* node = new SearchNode;
+    if (node == nullptr) return nullptr;
+    ++mNodeCount;
+    mNodes.push_back(node);
+    return node;
+}
+
+// ---- Open queue ------------------------------------------------------------------------------
+
+void AStar::rise(SearchNode* node, uint32_t slot) {
+    QueueEntry* heap = mOpenPriQueue.data();
+    const int32_t key = node->mTotalCost;
+    while (slot != 1) {
+        const uint32_t parent = slot >> 1;
+        if (!before(key, heap[parent].key)) break;
+        heap[slot] = heap[parent];
+        heap[slot].node->mQueueIndex = slot;
+        slot = parent;
+    }
+    heap[slot] = {key, node};
+    node->mQueueIndex = slot;
+}
+
+void AStar::pushOnOpenList(SearchNode* node) {
+    if (node == nullptr) {
+        reportAIAssertion(kQueuePath, __LINE__, "t", "");
+        return;
+    }
+    mOpenPriQueue.push_back({node->mTotalCost, node});
+    rise(node, uint32_t(mOpenPriQueue.size() - 1));
+}
+
+SearchNode* AStar::topFromOpenList() {
+    if (mOpenPriQueue.size() <= 1) {
+        engineAssert(false, __LINE__, "!mOpenPriQueue.empty()");
+        reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
+        return nullptr;
+    }
+    return mOpenPriQueue[1].node;
+}
+
+void AStar::popFromOpenList() {
+    if (mOpenPriQueue.size() <= 1) {
+        reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
+        return;
+    }
+    SearchNode* root = mOpenPriQueue[1].node;
+    engineAssert(root != nullptr, __LINE__, "node");
+    root->mQueueIndex = 0;
+    QueueEntry moving = mOpenPriQueue.back();
+    mOpenPriQueue.pop_back();
+    moving.node->mQueueIndex = 0;
+    const uint32_t count = uint32_t(mOpenPriQueue.size() - 1);
+    if (count > 0) {
+        // The descent runs to the bottom: where the moving node loses to the child compared, it
+        // settles and that child moves on down in its place.
+        QueueEntry* heap = mOpenPriQueue.data();
+        uint32_t slot = 1;
+        while (2 * slot <= count) {
+            uint32_t child = 2 * slot;
+            if (child + 1 <= count && before(heap[child + 1].key, heap[child].key)) ++child;
+            const QueueEntry candidate = heap[child];
+            if (before(candidate.key, moving.key)) {
+                heap[slot] = candidate;
+                candidate.node->mQueueIndex = slot;
+            } else {
+                heap[slot] = moving;
+                moving.node->mQueueIndex = slot;
+                moving = candidate;
+            }
+            slot = child;
+        }
+        heap[slot] = moving;
+        moving.node->mQueueIndex = slot;
+    }
+    // The root leaves the open set: it is open only while it has a queue slot.
+}
+
+// ---- Closed set ------------------------------------------------------------------------------
+
+void AStar::pushOnClosedList(SearchNode* node) {
+    node->mPrev = nullptr;
+    node->mNext = mClosedList;
+    if (mClosedList != nullptr) mClosedList->mPrev = node;
+    mClosedList = node;
+}
+
+void AStar::popFromClosedList(SearchNode* node) {
+    if (node == nullptr) {
+        engineAssert(false, __LINE__, "node");
+        return;
+    }
+    if (node->mPrev != nullptr) node->mPrev->mNext = node->mNext;
+    else mClosedList = node->mNext;
+    if (node->mNext != nullptr) node->mNext->mPrev = node->mPrev;
+    node->mPrev = node->mNext = nullptr;
+}
+
+// ---- States ----------------------------------------------------------------------------------
+
+SearchNode* AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
+    uint32_t at = stateHash(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue) & (kTableSize - 1);
+    for (;;) {
+        const uint32_t entry = mTable[at];
+        if ((entry >> kIndexBits) != mGeneration) break;
+        SearchNode* node = mNodes[(entry & kIndexMask) - 1u];
+        if (node->isSameState(candidate)) {
+            slot = at;
+            // A node taken off the queue and not yet closed is neither open nor closed.
+            return node->mQueueIndex != 0 || isClosed(node) ? node : nullptr;
+        }
+        at = (at + 1) & (kTableSize - 1);
+    }
+    slot = at;
+    return nullptr;
+}
+
+void AStar::restoreLists() {
+    if (mNodeCount == 0 && mNodes.empty()) {
+        mLastNode = nullptr;
+        return;
+    }
+    if (++mGeneration >= (1u << (32 - kIndexBits))) {
+        mGeneration = 1;
+        if (mTable != nullptr) std::memset(mTable, 0, sizeof(uint32_t) * kTableSize);
+    }
+    mClosedList = nullptr;
+    for (SearchNode* node : mNodes) delete node;
+    mNodes.clear();
+    mNodeCount = 0;
+    mOpenPriQueue.resize(1);
+    for (int i = 0; i < kMaxDirections; ++i) mNewNodes[i] = nullptr;
+    mLastNode = mStartNode = mGoalNode = nullptr;
+}
+
+void AStar::restore() { restoreLists(); }
+
+// ---- Search ----------------------------------------------------------------------------------
+
+bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const double& budget) {
+    timedOut = false;
+    const IAITimer* timer = IAITimer::getInstance();
+    if (timer == nullptr) {
+        engineAssert(false, __LINE__, "timer", "No timer available");
+        return false;
+    }
+    mDeadline = timer->getUpdateTime() + budget;
+    if (mTable == nullptr) return false;
+    if (resume && mType == nullptr) {
+        engineAssert(false, __LINE__, "mType", "No search to resume");
+        return false;
+    }
+    if (!resume) {
+        if (type == nullptr) return false;
+        delete mType;
+        mType = type->clone();
+        restoreLists();
+        if (mType == nullptr) return false;
+        mGoalNode = getNewNode();
+        mStartNode = getNewNode();
+        if (mGoalNode == nullptr || mStartNode == nullptr) return finish(false, true, timedOut, false);
+        mType->getGoalNode(*mGoalNode);
+        engineAssert(mGoalNode->mPos.isValid(), __LINE__, "mGoalNode->mPos.isValid()");
+        mType->getStartNode(*mStartNode);
+        engineAssert(mStartNode->mPos.isValid(), __LINE__, "mStartNode->mPos.isValid()");
+        mStartNode->mCostFromStart = 0;
+        mStartNode->mCostToGoal = mType->distanceEstimateToGoal(mStartNode->mPos);
+        mStartNode->mTotalCost = mStartNode->mCostToGoal;
+        mStartNode->mParent = nullptr;
+        mIterationsLeft = mType->mMaxIterations < mMaxNodes ? mType->mMaxIterations : mMaxNodes;
+        mNoDirections = mType->mNoDirections;
+        if (mNoDirections > kMaxDirections) {
+            // The candidate arrays hold no more: such a kind fails at once.
+            engineAssert(false, __LINE__, "mNoDirections <= 256");
+            delete mType;
+            mType = nullptr;
+            restoreLists();
+            return false;
+        }
+        for (int i = 0; i < mNoDirections; ++i) mNewNodes[i] = nullptr;
+        uint32_t slot = 0;
+        getNode(*mStartNode, slot);
+        enterState(slot, uint32_t(mNodes.size() - 1));
+        pushOnOpenList(mStartNode);
+        mLastNode = mStartNode;
+    }
+
+    SearchNode* current = mLastNode != nullptr ? mLastNode : mStartNode;
+    bool reached = false;
+    bool allocationFailed = false;
+    bool deadlinePassed = false;
+    for (;;) {
+        deadlinePassed = !(timer->getUpdateTime() < mDeadline);
+        if (deadlinePassed) break;
+        if (mOpenPriQueue.size() <= 1) break;
+        if (--mIterationsLeft <= 0) break;
+        current = topFromOpenList();
+        popFromOpenList();
+        engineAssert(current->mPos.isValid(), __LINE__, "node->mPos.isValid()");
+        if (mType->isGoal(*current)) {
+            reached = true;
+            break;
+        }
+        for (int i = 0; i < mNoDirections; ++i) {
+            if (mNewNodes[i] != nullptr) continue;
+            mNewNodes[i] = getNewNode();
+            if (mNewNodes[i] == nullptr) {
+                allocationFailed = true;
+                break;
+            }
+            mNewNodeNumbers[i] = uint32_t(mNodes.size() - 1);
+        }
+        if (allocationFailed) break;
+        mNoDirections = mType->newPositionsAndCosts(*current, mNewNodes, mCosts);
+        const int32_t g = current->mCostFromStart;
+        for (int d = 0; d < mNoDirections; ++d) {
+            SearchNode* candidate = mNewNodes[d];
+            const int32_t newCost = g + int32_t(mCosts[d]);
+            engineAssert(candidate->mPos.isValid(), __LINE__, "mNewNodes[dir]->mPos.isValid()");
+            uint32_t slot = 0;
+            SearchNode* known = getNode(*candidate, slot);
+            SearchNode* node = known != nullptr ? known : candidate;
+            engineAssert(node->mPos.isValid(), __LINE__, "newNode->mPos.isValid()");
+            if (known != nullptr && known->mCostFromStart < newCost) continue;
+            const int32_t previousCost = known != nullptr ? known->mCostFromStart : 0;
+            node->mParent = current;
+            node->mCostFromStart = newCost;
+            node->mCostToGoal = candidate->mCostToGoal;
+            node->mTotalCost = newCost + candidate->mCostToGoal;
+            node->mUniqueValue = candidate->mUniqueValue;
+            if (known == nullptr) {
+                enterState(slot, mNewNodeNumbers[d]);
+                mNewNodes[d] = nullptr;
+                pushOnOpenList(candidate);
+            } else if (known->mQueueIndex == 0) {
+                // A closed state reached at its own cost takes the later parent and stays closed:
+                // expanding it again would give every successor the cost it has already.
+                if (newCost == previousCost) continue;
+                popFromClosedList(known);
+                pushOnOpenList(known);
+            } else {
+                if (mOpenPriQueue[known->mQueueIndex].node != known)
+                    reportAIAssertion(kQueuePath, __LINE__, "isInQueue(t)", "");
+                else rise(known, known->mQueueIndex);
+            }
+        }
+        pushOnClosedList(current);
+    }
+    mLastNode = current;
+    return finish(reached, allocationFailed, timedOut, deadlinePassed);
+}
+
+bool AStar::finish(bool reached, bool allocationFailed, bool& timedOut, bool deadlinePassed) {
+    if (deadlinePassed) {
+        timedOut = true;
+        return true;
+    }
+    delete mType;
+    mType = nullptr;
+    const bool debug = debugOutput();
+    if (debug) zarn::streamDebug() << "Pathfinding: Used " << mNodeCount << " searchNodes";
+    if (reached) return true;
+    if (debug) {
+        if (mNodeCount == mMaxNodes) zarn::streamDebug() << "Nodespool exhausted, Iterations left: " << mIterationsLeft;
+        if (mIterationsLeft <= 0)
+            zarn::streamDebug() << "Iterations ran out, Nodespool: " << (mMaxNodes - mNodeCount);
+        if (allocationFailed) zarn::streamDebug() << "Allocation failure: " << mNodeCount;
+    }
+    restoreLists();
+    return false;
+}
+
+bool AStar::search(AStarType* type) {
+    bool timedOut = false;
+    const double budget = 10000000.0;
+    return performSearch(type, false, timedOut, budget);
+}
+
+// ---- Paths -----------------------------------------------------------------------------------
+
+SearchNode* AStar::pathNode(int& length) const {
+    length = 0;
+    for (const SearchNode* node = mLastNode; node != nullptr; node = node->mParent) ++length;
+    return mLastNode;
+}
+
+int AStar::makePath(IPathBuffer& out) {
+    int length = 0;
+    SearchNode* node = pathNode(length);
+    // The nodes go back to the pool right after, so the chain is turned round in place to be
+    // handed out start first.
+    SearchNode* reversed = nullptr;
+    while (node != nullptr) {
+        SearchNode* parent = node->mParent;
+        node->mParent = reversed;
+        reversed = node;
+        node = parent;
+    }
+    for (; reversed != nullptr; reversed = reversed->mParent)
+        out.push_back(MapPos(reversed->mPos.getX(), reversed->mUniqueValue, reversed->mPos.getZ()));
+    restoreLists();
+    return length;
+}
+
+int AStar::makePath(MapPos* out, int maxLength, int* uniqueValues) {
+    engineAssert(mLastNode != nullptr, __LINE__, "node != __null");
+    int length = 0;
+    pathNode(length);
+    int index = length - 1;
+    int written = 0;
+    for (const SearchNode* node = mLastNode; node != nullptr; node = node->mParent, --index) {
+        if (index >= maxLength) continue;
+        out[index] = node->mPos;
+        if (uniqueValues != nullptr) uniqueValues[index] = node->mUniqueValue;
+        ++written;
+    }
+    engineAssert(written > 0, __LINE__, "length > 0");
+    return written;
+}
+
+int AStar::makePath(zarn::WrappedArray<MapPos>& ring, int /*length*/, int* uniqueValues) {
+    engineAssert(mLastNode != nullptr, __LINE__, "node != __null");
+    int length = 0;
+    pathNode(length);
+    engineAssert(length > 0, __LINE__, "length > 0");
+    if (length == 0 || ring.capacity() == 0) return length;
+    // The ring keeps the goal end: when the path needs more than the free room, the oldest values
+    // give way, the path's first positions before them.
+    const int newEnd = ring.end() + length;
+    int index = newEnd - 1;
+    int kept = 0;
+    for (const SearchNode* node = mLastNode; node != nullptr && kept < ring.capacity() - 1;
+         node = node->mParent, --index, ++kept) {
+        ring.slot(index) = node->mPos;
+        if (uniqueValues != nullptr) uniqueValues[length - 1 - kept] = node->mUniqueValue;
+    }
+    const int room = ring.freeRoom();
+    ring.setEnd(newEnd);
+    if (length > room) ring.setFirst(newEnd + 1);
+    return length;
+}
+
+int AStar::makeFillPath(MapPos* out, int maxLength, int* uniqueValues) {
+    engineAssert(false, __LINE__, "false", "makeFillPath is not implemented correctly");
+    int written = 0;
+    for (const SearchNode* node = mClosedList; node != nullptr && written < maxLength; node = node->mNext) {
+        out[written] = node->mPos;
+        if (uniqueValues != nullptr) uniqueValues[written] = node->mUniqueValue;
+        ++written;
+    }
+    return written;
+}
+
+}  // namespace vosk::qv::ai

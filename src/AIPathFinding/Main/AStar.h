@@ -1,0 +1,145 @@
+#pragma once
+// The A* engine of path finding. A search kind (AStarType) says where a search starts, which
+// successors a node has and what each step costs, the estimate of what remains and when the goal
+// is reached; the engine runs the search within a wall-clock budget and, when the budget runs
+// out, keeps its whole state so that the next call goes on from there.
+//
+// Inside, the engine looks states up in one open-addressing table of node numbers stamped with
+// a generation (a reset is a new generation), keeps the open queue in a vector reserved for a
+// whole search, and takes its nodes from the process-wide node pool. What it answers is that of
+// the two chained hashes it stands for: the same successors, ties, coin draws, paths and counts.
+#include <cstdint>
+#include <vector>
+
+#include "AIPathFinding/IPathBuffer.h"
+#include "AIPathFinding/MapPos.h"
+#include "AIUtils/MemoryPool.h"
+
+namespace vosk::zarn {
+template <class T>
+class WrappedArray;
+}
+
+namespace vosk::qv::ai {
+
+// One search state: x, z and mUniqueValue are its identity (the level component of mPos is not).
+class SearchNode {
+    AI_POOLED_CLASS;
+
+public:
+    MapPos mPos;
+    int32_t mUniqueValue = 0;
+    int32_t mCostToGoal = 0;
+    uint32_t mQueueIndex = 0;
+    int32_t mCostFromStart = 0;
+    int32_t mTotalCost = 0;
+    SearchNode* mPrev = nullptr;
+    SearchNode* mNext = nullptr;
+    SearchNode* mHashNext = nullptr;
+    SearchNode* mParent = nullptr;
+
+    bool isSameState(const SearchNode& other) const {
+        return mPos.getX() == other.mPos.getX() && mPos.getZ() == other.mPos.getZ() &&
+               mUniqueValue == other.mUniqueValue;
+    }
+};
+
+class AStarType {
+public:
+    AStarType() = default;
+    virtual ~AStarType() = default;
+    virtual AStarType* clone() const = 0;
+    virtual int distanceEstimateToGoal(const MapPos& pos) const = 0;
+    virtual int newPositionsAndCosts(const SearchNode& node, SearchNode** newNodes, float* costs) const = 0;
+    virtual bool isGoal(SearchNode& node) const = 0;
+    virtual int getType() { return 0; }
+    virtual void getStartNode(SearchNode& node) = 0;
+    virtual void getGoalNode(SearchNode& node) = 0;
+
+    int32_t mGoalRadius = 0;
+    int32_t mNoStepCost = 1048576;
+    int32_t mNoDirections = 8;
+    int32_t mMaxIterations = 1024;
+
+protected:
+    AStarType(const AStarType&) = default;
+    AStarType& operator=(const AStarType&) = default;
+};
+
+class AStar {
+public:
+    static constexpr int kMaxDirections = 256;
+    static constexpr int kNodesPerBlock = 4096;
+    static constexpr int kMaxBlocks = 28;
+
+    AStar();
+    ~AStar();
+    AStar(const AStar&) = delete;
+    AStar& operator=(const AStar&) = delete;
+
+    bool performSearch(AStarType* type, bool resume, bool& timedOut, const double& budget);
+    bool search(AStarType* type);
+    int makePath(IPathBuffer& out);
+    int makePath(MapPos* out, int maxLength, int* uniqueValues);
+    int makePath(zarn::WrappedArray<MapPos>& ring, int length, int* uniqueValues);
+    int makeFillPath(MapPos* out, int maxLength, int* uniqueValues);
+    void restore();
+
+    // What the tests and the service look at.
+    int getNodeCount() const { return mNodeCount; }
+    bool isSearchRunning() const { return mType != nullptr; }
+    const SearchNode* getLastNode() const { return mLastNode; }
+
+    static AStar Local;
+    static AStar Strategic;
+
+private:
+    // The table of states: each entry is a node's number in mNodes plus one (low bits) under the
+    // generation it was written in (high bits); an entry of another generation is empty.
+    static constexpr uint32_t kTableBits = 15;
+    static constexpr uint32_t kTableSize = 1u << kTableBits;
+    static constexpr uint32_t kIndexBits = 15;
+    static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1u;
+
+    SearchNode* getNewNode();
+    void pushOnOpenList(SearchNode* node);
+    SearchNode* topFromOpenList();
+    void popFromOpenList();
+    void rise(SearchNode* node, uint32_t slot);
+    void pushOnClosedList(SearchNode* node);
+    void popFromClosedList(SearchNode* node);
+    bool isClosed(const SearchNode* node) const { return node->mPrev != nullptr || mClosedList == node; }
+    // The open or closed node of the candidate's state, or null; `slot` is where the state's entry
+    // is or goes.
+    SearchNode* getNode(const SearchNode& candidate, uint32_t& slot) const;
+    void enterState(uint32_t slot, uint32_t number) { mTable[slot] = (mGeneration << kIndexBits) | (number + 1u); }
+    void restoreLists();
+    void mallocLists();
+    bool finish(bool reached, bool allocationFailed, bool& timedOut, bool deadlinePassed);
+    SearchNode* pathNode(int& length) const;
+
+    // The open queue's heap keeps each node's key beside it, so that sifting reads no node.
+    struct QueueEntry {
+        int32_t key;
+        SearchNode* node;
+    };
+    std::vector<QueueEntry> mOpenPriQueue;
+    std::vector<SearchNode*> mNodes;
+    SearchNode* mClosedList = nullptr;
+    uint32_t* mTable = nullptr;
+    uint32_t mGeneration = 1;
+    int32_t mNodeCount = 0;
+    int32_t mMaxNodes = 16384;
+    SearchNode* mLastNode = nullptr;
+    SearchNode* mStartNode = nullptr;
+    SearchNode* mGoalNode = nullptr;
+    int32_t mIterationsLeft = 0;
+    int32_t mNoDirections = 0;
+    SearchNode* mNewNodes[kMaxDirections] = {};
+    uint32_t mNewNodeNumbers[kMaxDirections] = {};
+    float mCosts[kMaxDirections] = {};
+    AStarType* mType = nullptr;
+    double mDeadline = 0.0;
+};
+
+}  // namespace vosk::qv::ai

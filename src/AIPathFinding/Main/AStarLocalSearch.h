@@ -1,0 +1,105 @@
+#pragma once
+// The search kind over a vehicle's multi-level local map. A state is a cell of any level between
+// the vehicle's lowest and highest search level: x and z its centre (the cell itself at level 0),
+// mUniqueValue its level, the level component of mPos the terrain height there as float bits.
+// Searches step into the coarsest free neighbour cell, and only next to obstacles into finer ones.
+// The same kind answers searches that keep out of circular zones, searches bounded by a box and
+// the largest free box around a position. Costs and estimates are sixteenths of a grid step.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "AIPathFinding/Main/AStar.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+class CellMap;
+class Vehicle;
+
+class AStarLocalSearch final : public AStarType {
+public:
+    // A zone kept out of: inside when |dx| < radius, |dz| < radius and |dx| + |dz| < diagonalRadius.
+    struct Restriction {
+        int32_t x = 0, z = 0, radius = 0, diagonalRadius = 0;
+    };
+    using Zones = std::vector<std::pair<zarn::Pos2, float>>;
+
+    AStarLocalSearch() = default;
+    ~AStarLocalSearch() override = default;
+
+    AStarType* clone() const override;
+    int distanceEstimateToGoal(const MapPos& pos) const override;
+    int newPositionsAndCosts(const SearchNode& node, SearchNode** newNodes, float* costs) const override;
+    bool isGoal(SearchNode& node) const override;
+    int getType() override { return 1; }
+    void getStartNode(SearchNode& node) override;
+    void getGoalNode(SearchNode& node) override;
+
+    void initNormal(Vehicle* vehicle, const MapPos& start, const MapPos& goal, float radius, float spare);
+    // False, and nothing to search, when the goal lies in a zone shrunk by the radius; a start in a
+    // zone is moved out and written back.
+    bool initRestrictedNormal(Vehicle* vehicle, MapPos& start, const MapPos& goal, const Zones& restrictions,
+                              float radius, float spare);
+    void initStrategic(Vehicle* vehicle, const MapPos& start, const MapPos& goal, const MapPos& boxMin,
+                       const MapPos& boxMax);
+    void initSearchBox(Vehicle* vehicle, const MapPos& start, const MapPos& goal);
+    void initSearchBox(Vehicle* vehicle, const MapPos& origin);
+    void getSearchBox(MapPos& min, MapPos& max) const {
+        min = mSearchBoxMin;
+        max = mSearchBoxMax;
+    }
+    const MapPos& getStartPos() const { return mStartPos; }
+    const MapPos& getGoalPos() const { return mGoalPos; }
+    int getMode() const { return mMode; }
+    int getDiagonalRadius() const { return mDiagonalRadius; }
+
+    static int getLevel(Vehicle* vehicle, MapPos& pos);
+    static int getLandLevel(Vehicle* vehicle, MapPos& pos);
+    static int getObjectLevel(Vehicle*, MapPos&) { return -1; }
+    static void setHeightOfExtPos(Vehicle* vehicle, MapPos& pos, bool);
+    static bool getSearchBox(Vehicle* vehicle, const MapPos& checkPos, MapPos& min, MapPos& max);
+
+private:
+    AStarLocalSearch(const AStarLocalSearch&) = default;
+
+    void reset(Vehicle* vehicle, const MapPos& start, const MapPos& goal, int mode);
+    void setPathRadius(float radius);
+    void reportPathEnds() const;
+    void takeBox(const MapPos& around);
+    void checkDirection(int dx, int dz) const;
+    bool checkHigherLevel(int dx, int dz) const;
+    bool checkThisLevel(int x, int z, int level, int dx, int dz) const;
+    void checkLowerLevel(int x, int z, int level, int dx, int dz) const;
+    bool acceptable(int cx, int cz, int level) const;
+    void writeSuccessor(int cx, int cz, int level) const;
+    bool inAnyZone(int x, int z) const;
+    bool resolveStartPositionAgainstConstraints(const Zones& restrictions, MapPos& start) const;
+    const CellMap* levelMap(int level) const { return mLevelMaps[level & 15]; }
+
+    Vehicle* mVehicle = nullptr;
+    MapPos mStartPos, mGoalPos, mExactGoalPos, mGoalCell;
+    int32_t mStartLevel = -1, mGoalLevel = -1;
+    int32_t mCellInfoNo = -1;
+    int32_t mDiagonalRadius = 0;
+    MapPos mLimitMin, mLimitMax;
+    MapPos mSearchBoxMin, mSearchBoxMax;
+    MapPos mOriginPos{-1, -1, -1};
+    int32_t mMode = 0;
+    bool mUseSearchBox = false;
+    mutable SearchNode** mNewNodes = nullptr;
+    mutable float* mCosts = nullptr;
+    mutable int32_t mDir = 0;
+    mutable const SearchNode* mInitNode = nullptr;
+    std::vector<Restriction> mRestrictions;
+
+    // What an expansion reads over and over, taken once when the kind is set up: the level maps
+    // of the search levels, the lowest and highest level, the level costs and the height of the
+    // node being expanded.
+    const CellMap* mLevelMaps[16] = {};
+    int32_t mMinLevel = 0, mMaxLevel = 0;
+    uint32_t mLevelCost[16] = {};
+    mutable float mInitHeight = 0.0f;
+};
+
+}  // namespace vosk::qv::ai
