@@ -40,7 +40,7 @@
 #include "engine/console/OldConsole.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
-#include "../ScriptLines.h"
+#include "AIScriptInput.h"
 
 using namespace vosk;
 
@@ -201,16 +201,9 @@ void runEveryKind() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool setUp = [] {
-        static std::ostringstream sink;
-        zarn::setChannelStream(&sink);
-        zarn::mainConsoleObjects.registerConsoleObjects(qv::ai::aiConsoleObjects());
-        return true;
-    }();
-    (void)setUp;
+    korrin_fuzz::registerAIVocabularyOnce();
     if (size > 8192) return 0;
-    const size_t length = korrin_fuzz::lengthOfLines(data, size, MaxInputLines);
-    qv::ai::Module::reset();
+    const size_t length = korrin_fuzz::takeAIScriptLines(data, size, MaxInputLines);
     PlacedWorld world;
     if (length != 0) {
         std::string lines(reinterpret_cast<const char*>(data), length);

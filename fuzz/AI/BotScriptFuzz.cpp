@@ -27,7 +27,7 @@
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
-#include "../ScriptLines.h"
+#include "AIScriptInput.h"
 
 using namespace vosk;
 
@@ -94,16 +94,9 @@ bool runTargetLine(const std::string& line, PassClock* clock) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool setUp = [] {
-        static std::ostringstream sink;
-        zarn::setChannelStream(&sink);
-        zarn::mainConsoleObjects.registerConsoleObjects(qv::ai::aiConsoleObjects());
-        return true;
-    }();
-    (void)setUp;
+    korrin_fuzz::registerAIVocabularyOnce();
     if (size > 8192) return 0;
-    const size_t length = korrin_fuzz::lengthOfLines(data, size, MaxScriptLines);
-    qv::ai::Module::reset();
+    const size_t length = korrin_fuzz::takeAIScriptLines(data, size, MaxScriptLines);
     {
         OneBotManager bots;
         // Another AI clock, when one exists, stays the one the flows read.
