@@ -420,7 +420,9 @@ TEST(AIProgram, CameraThresholdAndSettingsReportOnStandardInput) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(typed(c.line), c.answer) << c.line;
-        if (c.warning != nullptr) EXPECT_TRUE(contains(server.out(), c.warning)) << c.line << server.out();
+        if (c.warning != nullptr) {
+            EXPECT_TRUE(contains(server.out(), c.warning)) << c.line << server.out();
+        }
     }
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
