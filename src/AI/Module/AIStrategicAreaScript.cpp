@@ -98,8 +98,10 @@ void writeArea(const AIStrategicArea& area, const AIStrategicObjectManager& mana
                 settings += "AIStrategicArea.setOrderPosition " + paths->getVehicleName(j) + " " +
                             pointText(area.getOrderPos(j, 1)) + "\n";
     settings += "aiStrategicArea.setSide " + std::to_string(area.getSide()) + "\n";
-    if (std::fabs(area.getVehicleSearchRadius() - writtenRadius(area)) > 0.25f)
-        settings += "aiStrategicArea.vehicleSearchRadius " + numberText(area.getVehicleSearchRadius()) + "\n";
+    // The radius when it reads back more than 0.25 from the one the create line gives.
+    const float radius = area.getVehicleSearchRadius(), given = writtenRadius(area);
+    if (std::fabs(readBack(radius) - given) > 0.25f && numberText(radius) != numberText(given))
+        settings += "aiStrategicArea.vehicleSearchRadius " + numberText(radius) + "\n";
     if (!area.isTakeable(1)) settings += "aiStrategicArea.setTakeable 1 0\n";
     if (!area.isTakeable(2)) settings += "aiStrategicArea.setTakeable 2 0\n";
     settings += "\n";
@@ -124,8 +126,11 @@ std::string AIConsole::strategicAreasScript() {
                 typeLines += "aiSettings.addVehicleToVehicleGroup " + std::to_string(t) + " " + ai->getVehicleGroupName(g) + "\n";
         }
         typeLines += "\n\n";
+    }
+    // The categories whenever there are any: the area lines name them.
+    const int categories = manager != nullptr ? manager->getNumberOfCategories() : 0;
+    if (categories > 0) {
         categoryLines = "rem *** Create categories ***\n\n";
-        const int categories = manager != nullptr ? manager->getNumberOfCategories() : 0;
         for (int c = 0; c < categories; ++c)
             categoryLines += "aiStrategicArea.createNewCategory " + manager->getCategoryName(c) + "\n";
         categoryLines += "\n";
