@@ -19,6 +19,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/FileReplace.h"
+#include "Engine/Io/PathCheck.h"
 #include "TestGame.h"
 #include "engine/console/ConsoleObject.h"
 
@@ -466,6 +467,31 @@ TEST_F(StrategicAreaCommands, UnknownVehicleTypesAreReported) {
     EXPECT_EQ(dune->getAllowedVehicleGroups(), -1);
     EXPECT_EQ(dune->getExpelledVehicleTypes(), 0);
     EXPECT_FALSE(dune->isLandingZoneUser(0));
+}
+
+// From the remote console the script stays inside the game folder: a level path that leads out is
+// refused with a warning, and nothing is written.
+TEST_F(StrategicAreaCommands, RemoteSaveKeepsInsideTheGameFolder) {
+    struct Outside final : korrin_test::TestGame {
+        int addRef() override { return 1; }
+        int release() override { return 1; }
+        IBase* queryInterface(uint32_t) const override { return nullptr; }
+        std::string getGameLevelPath() const override { return "../elsewhere/"; }
+    } outside;
+    qv::game = &outside;
+    run("AIStrategicArea.create Dune 0/0 3/4 1");
+    files().clear();
+    zarn::io::setFileReplacer(&keep);
+    {
+        zarn::io::RemoteRequestScope remote;
+        const std::string answer = run("AIStrategicArea.saveAll");
+        EXPECT_EQ(answer.substr(0, 2), "0\n");
+        EXPECT_NE(answer.find("STREAM_WARNING"), std::string::npos);
+    }
+    EXPECT_TRUE(files().empty());
+    EXPECT_EQ(run("AIStrategicArea.saveAll"), "1");  // the server's own console may
+    EXPECT_EQ(files().count("../elsewhere/AI/StrategicAreas.con"), 1u);
+    qv::game = &game;
 }
 
 // "AI.kill" forgets every area.
