@@ -1,5 +1,6 @@
 #pragma once
 // The AI's path-finding service as the bots reach it. Its operations come with the service.
+#include <string>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -77,6 +78,11 @@ public:
 
     // The number of search maps, one per path-finding vehicle; none until the maps are loaded.
     virtual int getNSearchMaps() const { return 0; }
+    // The search map of a path-finding vehicle by name (-1 for none), a map's vehicle name ("" out
+    // of range) and whether bots use that vehicle.
+    virtual int getVehicleIndex(const std::string& /*name*/) const { return -1; }
+    virtual std::string getVehicleName(int /*vehicleId*/) const { return std::string(); }
+    virtual bool isVehicleUsed(int vehicleId) const { return vehicleId >= 0 && vehicleId < getNSearchMaps(); }
     // Whether a vehicle may stand on the cell at the map level. Until the path-finding maps are
     // loaded every cell is passable.
     virtual bool isValidPosition(int /*vehicleId*/, int /*x*/, int /*z*/, unsigned /*level*/) const { return true; }

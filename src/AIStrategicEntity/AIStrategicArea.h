@@ -189,6 +189,11 @@ public:
     const std::vector<AIStrategicObject*>& getNeighbouringObjects() const { return m_neighbouringObjects; }
     void addNeighbour(AIStrategicObject* area) { m_neighbours.push_back(area); }
     void addNeighbouringObject(AIStrategicObject* area) { m_neighbouringObjects.push_back(area); }
+    // The neighbours and the landing zones go; the areas that name this one as theirs stay listed.
+    void clearNeighboursAndLandingZones() {
+        m_neighbours.clear();
+        m_landingZones.clear();
+    }
     bool isNeighbour(const AIStrategicObject* object) const override { return listed(m_neighbours, object); }
     bool isNeighbouringObject(const AIStrategicObject* object) const override {
         return listed(m_neighbouringObjects, object);

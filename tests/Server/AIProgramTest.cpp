@@ -116,6 +116,19 @@ struct GameWithScout {
     korrin_test::PlayClients& clients;
 };
 
+// The co-operative level's AI script builds its strategic areas: every line is known, and the
+// areas answer with their names and neighbours.
+TEST(AIProgram, TheCooperativeLevelBuildsItsStrategicAreas) {
+    PlayServer server(playCooperatively);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    server.send("echo <\nAIStrategicArea.list\necho |\nAIStrategicArea.setActive Hill\necho |\n"
+                "AIStrategicArea.getNeighbours\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<Hill\nNorthBase\nSouthBase\n|1|NorthBase\nSouthBase\n>")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
+}
+
 // A client that joins the co-operative game is told of the eight bots that filled the free slots:
 // ids 255 down to 248, named from the level's name lists of their teams, on both teams.
 TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {

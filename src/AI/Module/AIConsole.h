@@ -99,6 +99,19 @@ public:
     void botSetWaypoints_Patrol3d(int botId, float radius, int count, const zarn::Pos3& first,
                                   const zarn::Pos3& second, const zarn::Pos3& third);
     void botGiveOrder(int botId, const std::string& behaviour, const std::string& modifiers);
+
+    // The level's strategic description (vehicle groups, categories, areas, their landing zones
+    // and settings) as the script "AI/StrategicAreas.con" of the level's folder, which rebuilds it
+    // through the same commands. False when the file could not be replaced or a remote request's
+    // path leaves the game folder.
+    bool saveAll();
+    // The script text itself.
+    static std::string strategicAreasScript();
+    // The active area's unit lists, by vehicle type name: its group allowed, the type expelled, the
+    // type a landing-zone user. An unknown name is reported and changes nothing.
+    void addAllowedUnit(const std::string& name);
+    void addExpelledUnit(const std::string& name);
+    void addLandingZoneUnit(const std::string& name);
     // Adds the named strategy to the side's strategic AI; warns and changes nothing without an AI
     // main object, a strategic AI of the side or a strategy of the name.
     void addSAIStrategy(int side, const std::string& name);

@@ -1,4 +1,5 @@
 #include "AI/Module/AIModule.h"
+#include "AI/Module/AIPos2ConsoleType.h"
 
 #include <new>
 #include <sstream>
@@ -127,18 +128,6 @@ template <>
 struct ConsoleType<qv::ai::BAPStatementType> : detail::StreamedConsoleType<qv::ai::BAPStatementType> {
     static constexpr const char* name = "BAPStatementType";
 };
-// A ground position (x, z) on the landing zones' commands: read and written as a Vec2.
-template <>
-struct ConsoleType<Pos2> {
-    static constexpr const char* name = "zarn::Pos2";
-    static void parse(const std::string& text, Pos2& value) {
-        Vec2 v;
-        ConsoleType<Vec2>::parse(text, v);
-        value = Pos2(v.x, v.y);
-    }
-    static std::string format(const Pos2& value) { return ConsoleType<Vec2>::format(Vec2(value.x, value.y)); }
-};
-
 // The side of a landing zone that faces the beach, by the words of its text form.
 template <>
 struct ConsoleType<qv::ai::LandingZoneDirection> : detail::StreamedConsoleType<qv::ai::LandingZoneDirection> {
