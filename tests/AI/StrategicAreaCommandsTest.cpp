@@ -283,8 +283,8 @@ TEST_F(StrategicAreaCommands, RegisteredInOrderWithTheirTypes) {
         {"showNeighbours", 0, 1, "bool", "bool"},
     };
     const Row* row = std::begin(rows);
-    for (zarn::ConsoleObject* c : ai::aiCommandList()) {
-        if (c->getObjectName() != std::string("aIStrategicArea")) continue;
+    for (zarn::ConsoleObject* c : ai::aiStrategicAreaCommands()) {
+        ASSERT_EQ(c->getObjectName(), std::string("aIStrategicArea"));
         ASSERT_NE(row, std::end(rows));
         SCOPED_TRACE(row->name);
         EXPECT_EQ(std::string(c->getFunctionName()), row->name);

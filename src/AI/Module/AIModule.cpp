@@ -52,6 +52,7 @@ AI_COMMAND_LIST(aiSettingsCommands)
 AI_COMMAND_LIST(aiStrategyCommands)
 AI_COMMAND_LIST(aiMainCommands)
 AI_COMMAND_LIST(aiBotManagerCommands)
+AI_COMMAND_LIST(aiStrategicAreaCommands)
 AI_COMMAND_LIST(aiLandingZoneCommands)
 AI_COMMAND_LIST(aiTemplateCommands)
 AI_COMMAND_LIST(aiTemplatePlugInCommands)
@@ -64,11 +65,11 @@ AI_COMMAND_LIST(aiObjectCommands)
 
 const AICommandList& aiConsoleObjects() {
     static const AICommandList all = [] {
-        // The console objects in their order; "AIStrategicArea" and "aiCheats" have no commands
-        // yet, "ObjectTemplate" none of the AI's.
+        // The console objects in their order; "aiCheats" has no commands yet, "ObjectTemplate" none
+        // of the AI's.
         AICommandList* const table[] = {
             &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiBotManagerCommands(),
-            &aiLandingZoneCommands(), &aiTemplateCommands(),       &aiTemplatePlugInCommands(),
+            &aiStrategicAreaCommands(), &aiLandingZoneCommands(), &aiTemplateCommands(),       &aiTemplatePlugInCommands(),
             &aiRadioCommands(),       &weaponTemplateCommands(),   &kitTemplateCommands(),
             &aiCommandList(),         &aiObjectCommands(),
         };

@@ -65,6 +65,7 @@ AICommandList& aiSettingsCommands();
 AICommandList& aiStrategyCommands();
 AICommandList& aiMainCommands();
 AICommandList& aiBotManagerCommands();
+AICommandList& aiStrategicAreaCommands();
 AICommandList& aiLandingZoneCommands();
 AICommandList& aiTemplateCommands();
 AICommandList& aiTemplatePlugInCommands();

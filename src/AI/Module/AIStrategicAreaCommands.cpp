@@ -59,41 +59,41 @@ constexpr zarn::ConsoleBindingOptions kArea{.active = &hasActiveArea};
 constexpr zarn::ConsoleBindingOptions kConsoleArea{.active = &hasAreaConsole};
 
 ConsoleMethod<bool(const std::string&, Pos2, Pos2, float, const std::string&)> sAreaCreate(
-    aiCommandList(), "create",
+    aiStrategicAreaCommands(), "create",
     [](const std::string& name, Pos2 corner, Pos2 position, float temperature, const std::string& category) {
         return areas().create(name, corner, position, temperature, category);
     },
     {.minArgs = 4, .active = &hasAreas, .scriptSafeText = true});
 ConsoleMethod<bool(const std::string&)> sAreaSetActive(
-    aiCommandList(), "setActive", [](const std::string& name) { return areas().setActive(name); }, kService);
-ConsoleMethod<std::string()> sAreaGetActive(aiCommandList(), "getActive", [] { return areas().getActive(); }, kArea);
+    aiStrategicAreaCommands(), "setActive", [](const std::string& name) { return areas().setActive(name); }, kService);
+ConsoleMethod<std::string()> sAreaGetActive(aiStrategicAreaCommands(), "getActive", [] { return areas().getActive(); }, kArea);
 ConsoleMethod<bool(const std::string&)> sAreaAddNeighbour(
-    aiCommandList(), "addNeighbour", [](const std::string& name) { return areas().addNeighbour(name); }, kArea);
+    aiStrategicAreaCommands(), "addNeighbour", [](const std::string& name) { return areas().addNeighbour(name); }, kArea);
 ConsoleMethod<std::string()> sAreaGetNeighbours(
-    aiCommandList(), "getNeighbours", [] { return areas().getNeighbours(); }, kService);
+    aiStrategicAreaCommands(), "getNeighbours", [] { return areas().getNeighbours(); }, kService);
 ConsoleProperty<bool> sAreaDrawVeahicleSearchRadi(
-    aiCommandList(), "drawVeahicleSearchRadi", [] { return areas().getDrawVeahicleSearchRadi(); },
+    aiStrategicAreaCommands(), "drawVeahicleSearchRadi", [] { return areas().getDrawVeahicleSearchRadi(); },
     [](bool draw) { areas().setDrawVeahicleSearchRadi(draw); }, kService);
 ConsoleMethod<void()> sAreaRemoveAllNeighbours(
-    aiCommandList(), "removeAllNeighbours", [] { areas().removeAllNeighbours(); }, kService);
+    aiStrategicAreaCommands(), "removeAllNeighbours", [] { areas().removeAllNeighbours(); }, kService);
 ConsoleMethod<bool(Pos2)> sAreaSetPosition(
-    aiCommandList(), "setPosition", [](Pos2 position) { return area().setPosition(position); }, kArea);
-ConsoleMethod<Pos2()> sAreaGetPosition(aiCommandList(), "getPosition", [] { return areas().getPosition(); }, kArea);
+    aiStrategicAreaCommands(), "setPosition", [](Pos2 position) { return area().setPosition(position); }, kArea);
+ConsoleMethod<Pos2()> sAreaGetPosition(aiStrategicAreaCommands(), "getPosition", [] { return areas().getPosition(); }, kArea);
 ConsoleMethod<bool(Pos2)> sAreaSetTopLeftCorner(
-    aiCommandList(), "setTopLeftCorner", [](Pos2 corner) { return area().setTopLeftCorner(corner); }, kArea);
+    aiStrategicAreaCommands(), "setTopLeftCorner", [](Pos2 corner) { return area().setTopLeftCorner(corner); }, kArea);
 ConsoleMethod<Pos2()> sAreaGetTopLeftCorner(
-    aiCommandList(), "getTopLeftCorner", [] { return area().getTopLeftCorner(); }, kArea);
-ConsoleMethod<std::string()> sAreaList(aiCommandList(), "list", [] { return areas().list(); }, kService);
+    aiStrategicAreaCommands(), "getTopLeftCorner", [] { return area().getTopLeftCorner(); }, kArea);
+ConsoleMethod<std::string()> sAreaList(aiStrategicAreaCommands(), "list", [] { return areas().list(); }, kService);
 ConsoleMethod<int(Type)> sAreaAddObjectTypeFlag(
-    aiCommandList(), "addObjectTypeFlag", [](Type type) { return areas().addObjectTypeFlag(type); }, kService);
+    aiStrategicAreaCommands(), "addObjectTypeFlag", [](Type type) { return areas().addObjectTypeFlag(type); }, kService);
 ConsoleMethod<int(int)> sAreaSetObjectTypeFlags(
-    aiCommandList(), "setObjectTypeFlags", [](int flags) { return areas().setObjectTypeFlags(flags); }, kService);
+    aiStrategicAreaCommands(), "setObjectTypeFlags", [](int flags) { return areas().setObjectTypeFlags(flags); }, kService);
 ConsoleMethod<int()> sAreaGetObjectTypeFlags(
-    aiCommandList(), "getObjectTypeFlags", [] { return areas().getObjectTypeFlags(); }, kService);
+    aiStrategicAreaCommands(), "getObjectTypeFlags", [] { return areas().getObjectTypeFlags(); }, kService);
 ConsoleMethod<int(Type)> sAreaRemoveObjectTypeFlag(
-    aiCommandList(), "removeObjectTypeFlag", [](Type type) { return areas().removeObjectTypeFlag(type); }, kService);
+    aiStrategicAreaCommands(), "removeObjectTypeFlag", [](Type type) { return areas().removeObjectTypeFlag(type); }, kService);
 ConsoleMethod<Status(int, Status)> sAreaSetStatus(
-    aiCommandList(), "setStatus",
+    aiStrategicAreaCommands(), "setStatus",
     [](int side, Status status) {
         if (!isAreaSide(side)) return StatusMap::Unknown;
         area().setStatus(side, status);
@@ -101,58 +101,58 @@ ConsoleMethod<Status(int, Status)> sAreaSetStatus(
     },
     kArea);
 ConsoleProperty<int> sAreaCategory(
-    aiCommandList(), "category", [] { return area().getCategory(); }, [](int c) { area().setCategory(c); }, kArea);
+    aiStrategicAreaCommands(), "category", [] { return area().getCategory(); }, [](int c) { area().setCategory(c); }, kArea);
 ConsoleProperty<float> sAreaVehicleSearchRadius(
-    aiCommandList(), "vehicleSearchRadius", [] { return area().getVehicleSearchRadius(); },
+    aiStrategicAreaCommands(), "vehicleSearchRadius", [] { return area().getVehicleSearchRadius(); },
     [](float radius) { area().setVehicleSearchRadius(radius); }, kArea);
 ConsoleMethod<void(int, bool)> sAreaSetTakeable(
-    aiCommandList(), "setTakeable",
+    aiStrategicAreaCommands(), "setTakeable",
     [](int side, bool takeable) {
         if (isAreaSide(side)) area().setTakeable(side, takeable);
     },
     kArea);
 ConsoleMethod<bool(int)> sAreaIsTakeable(
-    aiCommandList(), "isTakeable", [](int side) { return isAreaSide(side) && area().isTakeable(side); }, kArea);
+    aiStrategicAreaCommands(), "isTakeable", [](int side) { return isAreaSide(side) && area().isTakeable(side); }, kArea);
 ConsoleMethod<void()> sAreaRemoveAllObjectTypeFlags(
-    aiCommandList(), "removeAllObjectTypeFlags", [] { areas().removeAllObjectTypeFlags(); }, kService);
+    aiStrategicAreaCommands(), "removeAllObjectTypeFlags", [] { areas().removeAllObjectTypeFlags(); }, kService);
 ConsoleMethod<std::string()> sAreaGetObjectTypeFlagMapping(
-    aiCommandList(), "getObjectTypeFlagMapping", [] { return AIStrategicObjectManager::getObjectTypeFlagMapping(); },
+    aiStrategicAreaCommands(), "getObjectTypeFlagMapping", [] { return AIStrategicObjectManager::getObjectTypeFlagMapping(); },
     kService);
 ConsoleMethod<float()> sAreaGetBasicTemperature(
-    aiCommandList(), "getBasicTemperature", [] { return area().getBasicTemperature(); }, kArea);
+    aiStrategicAreaCommands(), "getBasicTemperature", [] { return area().getBasicTemperature(); }, kArea);
 ConsoleMethod<void(float)> sAreaSetBasicTemperature(
-    aiCommandList(), "setBasicTemperature", [](float t) { area().setBasicTemperature(t); }, kArea);
-ConsoleMethod<bool()> sAreaSaveAll(aiCommandList(), "saveAll", [] { return AIConsole::m_instance->saveAll(); }, kConsoleArea);
+    aiStrategicAreaCommands(), "setBasicTemperature", [](float t) { area().setBasicTemperature(t); }, kArea);
+ConsoleMethod<bool()> sAreaSaveAll(aiStrategicAreaCommands(), "saveAll", [] { return AIConsole::m_instance->saveAll(); }, kConsoleArea);
 ConsoleMethod<bool(const std::string&, Pos2)> sAreaSetOrderPosition(
-    aiCommandList(), "setOrderPosition",
+    aiStrategicAreaCommands(), "setOrderPosition",
     [](const std::string& vehicle, Pos2 position) { return areas().setOrderPosition(vehicle, position); }, kService);
 ConsoleMethod<std::string()> sAreaListOrderPositions(
-    aiCommandList(), "listOrderPositions", [] { return areas().listOrderPositions(); }, kService);
-ConsoleMethod<void(int)> sAreaSetSide(aiCommandList(), "setSide", [](int side) { area().setSide(side); }, kArea);
-ConsoleMethod<int()> sAreaGetSide(aiCommandList(), "getSide", [] { return area().getSide(); }, kArea);
+    aiStrategicAreaCommands(), "listOrderPositions", [] { return areas().listOrderPositions(); }, kService);
+ConsoleMethod<void(int)> sAreaSetSide(aiStrategicAreaCommands(), "setSide", [](int side) { area().setSide(side); }, kArea);
+ConsoleMethod<int()> sAreaGetSide(aiStrategicAreaCommands(), "getSide", [] { return area().getSide(); }, kArea);
 ConsoleMethod<bool(bool)> sAreaEnableDebug(
-    aiCommandList(), "enableDebug", [](bool on) { return areas().enableDebug(on); }, kService);
+    aiStrategicAreaCommands(), "enableDebug", [](bool on) { return areas().enableDebug(on); }, kService);
 ConsoleMethod<void(const std::string&)> sAreaAddAllowedUnit(
-    aiCommandList(), "addAllowedUnit", [](const std::string& name) { AIConsole::m_instance->addAllowedUnit(name); },
+    aiStrategicAreaCommands(), "addAllowedUnit", [](const std::string& name) { AIConsole::m_instance->addAllowedUnit(name); },
     kConsoleArea);
 ConsoleMethod<void(const std::string&)> sAreaAddExpelledUnit(
-    aiCommandList(), "addExpelledUnit", [](const std::string& name) { AIConsole::m_instance->addExpelledUnit(name); },
+    aiStrategicAreaCommands(), "addExpelledUnit", [](const std::string& name) { AIConsole::m_instance->addExpelledUnit(name); },
     kConsoleArea);
 ConsoleMethod<void(const std::string&)> sAreaAddAllowedVehicleGroup(
-    aiCommandList(), "addAllowedVehicleGroup", [](const std::string& group) { area().addAllowedVehicleGroup(group); },
+    aiStrategicAreaCommands(), "addAllowedVehicleGroup", [](const std::string& group) { area().addAllowedVehicleGroup(group); },
     kArea);
 ConsoleMethod<void(const std::string&)> sAreaAddLandingZoneUnit(
-    aiCommandList(), "addLandingZoneUnit",
+    aiStrategicAreaCommands(), "addLandingZoneUnit",
     [](const std::string& name) { AIConsole::m_instance->addLandingZoneUnit(name); }, kConsoleArea);
 ConsoleMethod<void(const std::string&)> sAreaAttachLandingZone(
-    aiCommandList(), "attachLandingZone", [](const std::string& name) { area().attachLandingZone(name); }, kArea);
+    aiStrategicAreaCommands(), "attachLandingZone", [](const std::string& name) { area().attachLandingZone(name); }, kArea);
 ConsoleMethod<std::string()> sAreaListLandingZones(
-    aiCommandList(), "listLandingZones", [] { return area().listLandingZones(); }, kArea);
+    aiStrategicAreaCommands(), "listLandingZones", [] { return area().listLandingZones(); }, kArea);
 ConsoleMethod<float(int)> sAreaGetTemperature(
-    aiCommandList(), "getTemperature", [](int side) { return isAreaSide(side) ? area().getTemperature(side) : 0.0f; },
+    aiStrategicAreaCommands(), "getTemperature", [](int side) { return isAreaSide(side) ? area().getTemperature(side) : 0.0f; },
     kArea);
 ConsoleMethod<Status(int)> sAreaGetStatus(
-    aiCommandList(), "getStatus",
+    aiStrategicAreaCommands(), "getStatus",
     [](int side) { return isAreaSide(side) ? area().getStatus(side) : StatusMap::Unknown; }, kArea);
 // The four unit counts of a side.
 template <int (AIStrategicObject::*Count)(int) const>
@@ -160,24 +160,24 @@ int countOf(int side) {
     return isAreaSide(side) ? (area().*Count)(side) : 0;
 }
 ConsoleMethod<int(int)> sAreaGetNumberOfPresentUnits(
-    aiCommandList(), "getNumberOfPresentUnits", &countOf<&AIStrategicObject::getNumberOfPresentUnits>, kArea);
+    aiStrategicAreaCommands(), "getNumberOfPresentUnits", &countOf<&AIStrategicObject::getNumberOfPresentUnits>, kArea);
 ConsoleMethod<int(int)> sAreaGetNumberOfAvailableAttackers(
-    aiCommandList(), "getNumberOfAvailableAttackers", &countOf<&AIStrategicObject::getNumberOfAvailableAttackers>,
+    aiStrategicAreaCommands(), "getNumberOfAvailableAttackers", &countOf<&AIStrategicObject::getNumberOfAvailableAttackers>,
     kArea);
 ConsoleMethod<int(int)> sAreaGetNumberOfAvailableDefenders(
-    aiCommandList(), "getNumberOfAvailableDefenders", &countOf<&AIStrategicObject::getNumberOfAvailableDefenders>,
+    aiStrategicAreaCommands(), "getNumberOfAvailableDefenders", &countOf<&AIStrategicObject::getNumberOfAvailableDefenders>,
     kArea);
 ConsoleMethod<int(int)> sAreaGetNumberOfAssignedUnits(
-    aiCommandList(), "getNumberOfAssignedUnits", &countOf<&AIStrategicObject::getNumberOfAssignedUnits>, kArea);
+    aiStrategicAreaCommands(), "getNumberOfAssignedUnits", &countOf<&AIStrategicObject::getNumberOfAssignedUnits>, kArea);
 ConsoleMethod<std::string(int)> sAreaGetCategoryName(
-    aiCommandList(), "getCategoryName", [](int c) { return areas().getCategoryName(c); }, kService);
+    aiStrategicAreaCommands(), "getCategoryName", [](int c) { return areas().getCategoryName(c); }, kService);
 ConsoleMethod<int(const std::string&)> sAreaGetCategoryFromName(
-    aiCommandList(), "getCategoryFromName", [](const std::string& name) { return areas().getCategoryFromName(name); },
+    aiStrategicAreaCommands(), "getCategoryFromName", [](const std::string& name) { return areas().getCategoryFromName(name); },
     kService);
 ConsoleMethod<void(const std::string&)> sAreaCreateNewCategory(
-    aiCommandList(), "createNewCategory", [](const std::string& name) { areas().createNewCategory(name); }, kNamed);
+    aiStrategicAreaCommands(), "createNewCategory", [](const std::string& name) { areas().createNewCategory(name); }, kNamed);
 ConsoleProperty<bool> sAreaShowNeighbours(
-    aiCommandList(), "showNeighbours", [] { return area().getShowNeighbours(); },
+    aiStrategicAreaCommands(), "showNeighbours", [] { return area().getShowNeighbours(); },
     [](bool show) { area().setShowNeighbours(show); }, kArea);
 
 }  // namespace
