@@ -430,3 +430,48 @@ TEST(AIProgram, CameraThresholdAndSettingsReportOnStandardInput) {
 }
 
 }  // namespace
+
+// The shipped sample: a strategic area made, edited and asked on standard input, saved as the
+// level's area script, gone after "AI.kill", and after "AI.reset" the script run back and saved
+// again gives the same bytes.
+TEST(AIProgram, AStrategicAreaIsMadeSavedAndReadBackOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const struct {
+        const char* line;
+        const char* answer;
+    } cases[] = {
+        {"AIStrategicArea.create Ridge 100/100 110/120 7", "1"},
+        {"AIStrategicArea.create Ridge 100/100 110/120 7", "0"},
+        {"AIStrategicArea.getObjectTypeFlags", "-1"},
+        {"AIStrategicArea.setActive Ridge", "1"},
+        {"AIStrategicArea.getTopLeftCorner", "100/100"},
+        {"AIStrategicArea.vehicleSearchRadius", "22.3607"},
+        {"AIStrategicArea.addObjectTypeFlag Bridge", "4096"},
+        {"AIStrategicArea.removeObjectTypeFlag Flank", "4098"},
+        {"AIStrategicArea.setStatus 2 Hostile", "Hostile"},
+        {"AIStrategicArea.getSide", "0"},
+        {"AIStrategicArea.getStatus 3", "Unknown"},
+        {"AIStrategicArea.saveAll", "1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;
+    EXPECT_TRUE(contains(server.out() + server.err(), "Side must be 1 or 2, current side: 3")) << server.out();
+    const fs::path saved = game.dir() / "korrin" / "levels" / "Tiny" / "AI" / "StrategicAreas.con";
+    const std::string script = readFile(saved);
+    EXPECT_EQ(script,
+              "rem *** Create strategic areas ***\naiStrategicArea.create Ridge 100/100 110/120 7\n\n"
+              "aiStrategicArea.setActive Ridge\naiStrategicArea.addObjectTypeFlag Flank\n"
+              "aiStrategicArea.addObjectTypeFlag Bridge\naiStrategicArea.setSide 0\n\n")
+        << saved;
+    EXPECT_EQ(typed("AI.kill"), "AI shut down.");
+    EXPECT_EQ(typed("AIStrategicArea.list"), "");
+    EXPECT_EQ(typed("AI.reset"), "AI reseted.");
+    typed("run korrin/levels/Tiny/AI/StrategicAreas.con");
+    EXPECT_EQ(typed("AIStrategicArea.saveAll"), "1");
+    EXPECT_EQ(readFile(saved), script);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
