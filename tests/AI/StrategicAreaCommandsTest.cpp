@@ -186,7 +186,12 @@ struct StrategicAreaCommands : ::testing::Test {
         qv::ai::Module::kill();
         zarn::setChannelStream(nullptr);
     }
-    std::string run(const std::string& line) { return runLine(line) + korrin_test::takeChannelText(channels); }
+    // The answer, then what the channels wrote for the line (in that order: the operands of a `+`
+    // are evaluated in no fixed order).
+    std::string run(const std::string& line) {
+        const std::string answer = runLine(line);
+        return answer + korrin_test::takeChannelText(channels);
+    }
 
     class Level final : public korrin_test::TestGame {
     public:
