@@ -375,7 +375,7 @@ public:
 protected:
     AIObjectReal(std::shared_ptr<AITemplate> aiTemplate, int side, zarn::world::IObject* object);
     ~AIObjectReal() override;
-    // The part of a side change that is the object's own (steps 1 to 5); false when nothing changed.
+    // The part of a side change that is the object's own; false when nothing changed.
     bool changeOwnSide(int side);
     // The number of sides the loops over sides cover: 0 to getNSides(), at most 2.
     static int lastSide();
