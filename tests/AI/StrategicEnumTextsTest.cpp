@@ -11,6 +11,7 @@
 #include "AI/BotLodLevel.h"
 #include "AI/Module/CombatStrengthTypeText.h"
 #include "AIBotActionPlan/BAPStatementType.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIStrategic/StrategyCondition.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObject.h"
@@ -59,7 +60,7 @@ TextForm textForm() {
 
 enum Form {
     Node, Strength, ConditionType, ConditionStrength, CompareType, ConditionSide, Compare, Conditional, ObjectType,
-    Status, Direction, Lod, Statement
+    Status, Direction, Lod, Statement, Information
 };
 const TextForm& form(Form f) {
     static const TextForm forms[] = {
@@ -67,7 +68,8 @@ const TextForm& form(Form f) {
         textForm<SC::ConditionStrength>(),        textForm<SC::CompareType>(),        textForm<SC::ConditionSide>(),
         textForm<SC::Compare>(),                  textForm<SC::Conditional>(),
         textForm<ai::AIStrategicObject::StrategicObjectType>(), textForm<ai::StatusMap::Status>(),
-        textForm<ai::LandingZoneDirection>(), textForm<ai::BotLodLevel>(), textForm<ai::BAPStatementType>()};
+        textForm<ai::LandingZoneDirection>(), textForm<ai::BotLodLevel>(), textForm<ai::BAPStatementType>(),
+        textForm<ai::InformationType>()};
     return forms[f];
 }
 
@@ -123,6 +125,11 @@ TEST(StrategicEnumTexts, EveryNameIsWrittenAndReadBack) {
           "BAPSTWeaponWrapper", "BAPSTSense", "BAPSTLookAt", "BAPSTTurn", "BAPSTRoll3d", "BAPSTSoldierPose",
           "BAPSTUpdateVehicle", "BAPSTChangeWeapon", "BAPSTICChangeVehicle", "BAPSTICScout", "BAPSTICTurnLock",
           "BAPSTEvaluate", "BAPSTNotifyBot", "BAPSTPhysicsEnable"}},
+        {Information, 0,
+         {"ITProduction", "ITAmmunition", "ITRepair", "ITUnit", "ITAir", "ITGround", "ITNaval", "ITControlpoint",
+          "ITRadar", "ITAirfield", "ITTransportation", "ITArtillery", "ITFixed", "ITCover", "ITMobile", "ITEditors",
+          "ITTopography", "ITUnmanned", "ITLowPriority", "ITStructure", "ITBiological", "ITVegetation", "ITSoldier",
+          "ITObstructedView", "ITNoTemperature", "ITNoRender", "ITNoChildRender", "ITScaleRender", "ITSampling"}},
     };
     for (const Names& type : all) {
         int value = type.first;
@@ -214,6 +221,9 @@ TEST(StrategicEnumTexts, ReadersTakeTheirOtherTextsAndFallBackOnUnknownOnes) {
         {Statement, "TurnLock", 27, ""},
         {Statement, "PhysicsEnable", 30, ""},
         {Statement, "6", 31, "Error: 6 is an unknown BAPStatementType."},
+        {Information, "ITControlPoint", -1, "Error: ITControlPoint is not a known InformationType"},
+        {Information, "Production", -1, "Error: Production is not a known InformationType"},
+        {Information, "0", -1, "Error: 0 is not a known InformationType"},
     };
     for (const Case& c : cases) {
         const std::string warning = c.warning.empty() ? "" : kWarning + c.warning;
@@ -248,6 +258,8 @@ TEST(StrategicEnumTexts, WritersOfValuesWithoutANameWriteNothingButAWarning) {
         {Lod, 4, "", "Error: 4 is an unknown BotLodLevel."},
         {Lod, -1, "", "Error: -1 is an unknown BotLodLevel."},
         {Statement, 31, "", "Error: 31 is an unknown BAPStatementType."},
+        {Information, 29, "", "Error: Unknown InformationType"},
+        {Information, -1, "", "Error: Unknown InformationType"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(form(c.form).write(c.value), std::make_pair(std::string(c.text), kWarning + c.warning)) << c.value;
