@@ -190,8 +190,9 @@ TEST(StrategicEnumTexts, ReadersTakeTheirOtherTextsAndFallBackOnUnknownOnes) {
         {ObjectType, "Enemy", 24, ""},
         {ObjectType, "Unknown", 27, "Error: Unknown is an unknown StrategicObjectType."},
         {Status, "Neutral", 2, ""},
-        {Status, "Hostil", 3, ""},
-        {Status, "owned", 3, ""},
+        {Status, "Unknown", 3, ""},
+        {Status, "Hostil", 3, "Error: Hostil is an unknown Status"},
+        {Status, "owned", 3, "Error: owned is an unknown Status"},
         {Direction, "XMin", 0, ""},
         {Direction, "0", 0, ""},
         {Direction, "ZMin", 1, ""},
@@ -278,7 +279,8 @@ TEST(StrategicEnumTexts, AnUnknownTextLeavesTheStreamReadable) {
     nodes >> a >> b;
     EXPECT_EQ(a, -1);
     EXPECT_EQ(b, ai::TTNStatic);
-    EXPECT_EQ(channels.text(), kWarning + "Error: Top is not a known TemperatureTreeNode");
+    EXPECT_EQ(channels.text(), kWarning + "Error: Bogus is an unknown Status" + kWarning +
+                                   "Error: Top is not a known TemperatureTreeNode");
 }
 
 }  // namespace
