@@ -57,28 +57,28 @@ void namesReadBack(int low, int high) {
     }
 }
 
-void listsAndBrush(const std::string& text) {
+// The list the text reads as: never empty, and no longer than one element a character and one more.
+template <class List>
+List readList(const std::string& text) {
     std::istringstream in(text);
-    std::vector<unsigned> values;
-    vosk::qv::ai::operator>>(in, values);
-    if (values.empty() || values.size() > text.size() + 1) abort();
-    std::ostringstream valuesOut;
-    vosk::qv::ai::operator<<(valuesOut, values);
-    std::istringstream valuesBack(valuesOut.str());
-    std::vector<unsigned> again;
-    vosk::qv::ai::operator>>(valuesBack, again);
-    if (again != values) abort();
+    List list;
+    vosk::qv::ai::operator>>(in, list);
+    if (list.empty() || list.size() > text.size() + 1) abort();
+    return list;
+}
 
-    std::istringstream pointsIn(text);
-    std::list<Vec2> points;
-    vosk::qv::ai::operator>>(pointsIn, points);
-    if (points.empty() || points.size() > text.size() + 1) abort();
-    std::ostringstream pointsOut;
-    vosk::qv::ai::operator<<(pointsOut, points);
-    std::istringstream pointsBack(pointsOut.str());
-    std::list<Vec2> pointsAgain;
-    vosk::qv::ai::operator>>(pointsBack, pointsAgain);
-    if (pointsAgain.size() != points.size()) abort();
+template <class List>
+std::string writtenList(const List& list) {
+    std::ostringstream out;
+    vosk::qv::ai::operator<<(out, list);
+    return out.str();
+}
+
+void listsAndBrush(const std::string& text) {
+    const auto values = readList<std::vector<unsigned>>(text);
+    if (readList<std::vector<unsigned>>(writtenList(values)) != values) abort();
+    const auto points = readList<std::list<Vec2>>(text);
+    if (readList<std::list<Vec2>>(writtenList(points)).size() != points.size()) abort();
 
     std::istringstream brushIn(text);
     Brush brush;
