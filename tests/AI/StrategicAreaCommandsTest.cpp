@@ -291,7 +291,9 @@ TEST_F(StrategicAreaCommands, RegisteredInOrderWithTheirTypes) {
         EXPECT_EQ(c->getAccess(), 2u);
         EXPECT_EQ(c->getMinNoArgs(), row->minArgs);
         EXPECT_EQ(c->getMaxNoArgs(), row->maxArgs);
-        if (row->maxArgs > 0) EXPECT_EQ(std::string(c->getArgType(0)), row->argType);
+        if (row->maxArgs > 0) {
+            EXPECT_EQ(std::string(c->getArgType(0)), row->argType);
+        }
         EXPECT_EQ(std::string(c->getReturnType()), row->result);
         ++row;
     }
