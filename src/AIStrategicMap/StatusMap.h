@@ -27,8 +27,8 @@ public:
             if (mCells[cell] == Owned) squares.push_back(cell);
     }
 
-    // The statuses by name. The reader knows "Owned", "Hostile" and "Neutral"; every other word is
-    // Unknown, silently. The writer names all four; any other value warns and is written "Unknown"
+    // The statuses by name. The reader knows the four names; every other word is Unknown, with a
+    // warning, so that a misspelt status is not taken silently. The writer names all four; any other value warns and is written "Unknown"
     // after all.
     static constexpr EnumText kTexts[] = {
         {"Owned", Owned}, {"Hostile", Hostile}, {"Neutral", Neutral}, {"Unknown", Unknown}};
@@ -38,7 +38,7 @@ private:
 };
 
 inline std::istream& operator>>(std::istream& in, StatusMap::Status& status) {
-    return readEnum(in, status, StatusMap::kTexts, StatusMap::Unknown, nullptr);
+    return readEnum(in, status, StatusMap::kTexts, StatusMap::Unknown, " is an unknown Status");
 }
 
 inline std::ostream& operator<<(std::ostream& out, StatusMap::Status status) {

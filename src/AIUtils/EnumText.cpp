@@ -18,12 +18,9 @@ int readEnumText(std::istream& in, std::span<const EnumText> texts, int fallback
 }
 
 bool writeEnumName(std::ostream& out, std::span<const EnumText> texts, int value) {
-    for (const EnumText& entry : texts)
-        if ((entry.use & EnumText::Write) != 0 && entry.value == value) {
-            out << entry.text;
-            return true;
-        }
-    return false;
+    const char* name = enumName(texts, value);
+    if (name != nullptr) out << name;
+    return name != nullptr;
 }
 
 void warnUnnamedEnumValue(int value, const char* closing) { zarn::streamWarning() << "Error: " << value << closing; }

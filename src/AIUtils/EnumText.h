@@ -24,6 +24,13 @@ int readEnumText(std::istream& in, std::span<const EnumText> texts, int fallback
 // Prints the value's name and nothing else; false, with nothing printed, for a value without one.
 bool writeEnumName(std::ostream& out, std::span<const EnumText> texts, int value);
 
+// The name the writer prints for the value; null for a value without one.
+constexpr const char* enumName(std::span<const EnumText> texts, int value) {
+    for (const EnumText& entry : texts)
+        if ((entry.use & EnumText::Write) != 0 && entry.value == value) return entry.text;
+    return nullptr;
+}
+
 // The warning of a writer given a value without a name: "Error: <value><closing>".
 void warnUnnamedEnumValue(int value, const char* closing);
 

@@ -322,6 +322,8 @@ TEST_F(AIModule, InterpreterEntriesByName) {
          "\nSTREAM_DEBUG: Successfully activated interpreter"},
         {"aiSettings.addInterpreterEntry Soldier InfanteryResetControls Fast",
          "\nSTREAM_WARNING: Error: Fast is an unknown BotLodLevel.\nSTREAM_DEBUG: Successfully added interpreter"},
+        {"aiSettings.addInterpreterEntry Soldier InfanteryResetControls 3",
+         "\nSTREAM_WARNING: Error: 3 is an unknown BotLodLevel.\nSTREAM_DEBUG: Successfully added interpreter"},
         {"aiSettings.activateDefaultInterpreter Soldier Jump Full",
          "\nSTREAM_WARNING: Error: Jump is an unknown BAPStatementType.\nSTREAM_DEBUG: Successfully activated "
          "interpreter"},
@@ -637,7 +639,8 @@ TEST_F(AIModule, RadioSubscriptionsByName) {
         {"AIRadio.subscribeToMessage RMLocalFollowMe 5", "Too many arguments, the max no of arguments is 1!", -1},
         {"AIRadio.subscribeToMessage RMArtillerySupport 5 0.3", "Too many arguments, the max no of arguments is 1!", -1},
         {"AIRadio.subscribeToMessage RMNumberOfRadioMessages", "", -1},  // 60: beyond the radio's table
-        {"AIRadio.subscribeToMessage RMShipSpoted", "", 0},              // misspelt: 0, silently
+        {"AIRadio.subscribeToMessage RMShipSpoted", "\nSTREAM_WARNING: Error: RMShipSpoted is an unknown RadioMessage",
+         0},  // misspelt: 0, with a warning
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.line);

@@ -1,5 +1,5 @@
-// The words with which scripts name the strategic AI's enumerations: every value's name written
-// and read back, the other texts each reader accepts, and what unknown texts and values give.
+// The words with which scripts name the strategic AI's enumerations, the bots' levels of detail and
+// the plan statement kinds: every value's name written and read back, the other texts each reader accepts, and what unknown texts and values give.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "AI/BotLodLevel.h"
 #include "AI/Module/CombatStrengthTypeText.h"
+#include "AIBotActionPlan/BAPStatementType.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIStrategic/StrategyCondition.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObject.h"
@@ -57,7 +60,7 @@ TextForm textForm() {
 
 enum Form {
     Node, Strength, ConditionType, ConditionStrength, CompareType, ConditionSide, Compare, Conditional, ObjectType,
-    Status, Direction
+    Status, Direction, Lod, Statement, Information
 };
 const TextForm& form(Form f) {
     static const TextForm forms[] = {
@@ -65,7 +68,8 @@ const TextForm& form(Form f) {
         textForm<SC::ConditionStrength>(),        textForm<SC::CompareType>(),        textForm<SC::ConditionSide>(),
         textForm<SC::Compare>(),                  textForm<SC::Conditional>(),
         textForm<ai::AIStrategicObject::StrategicObjectType>(), textForm<ai::StatusMap::Status>(),
-        textForm<ai::LandingZoneDirection>()};
+        textForm<ai::LandingZoneDirection>(), textForm<ai::BotLodLevel>(), textForm<ai::BAPStatementType>(),
+        textForm<ai::InformationType>()};
     return forms[f];
 }
 
@@ -113,6 +117,19 @@ TEST(StrategicEnumTexts, EveryNameIsWrittenAndReadBack) {
           "South", "East", "", "Front", "Safe", "Enemy", "", "Neutral"}},
         {Status, 0, {"Owned", "Hostile", "Neutral", "Unknown"}},
         {Direction, 0, {"LZXMin", "LZZMin", "LZXMax", "LZZMax", "LZUndefined"}},
+        {Lod, 0, {"BLLFull", "BLLMedium", "BLLLight", "BLLNone"}},
+        {Statement, 0,
+         {"BAPSTParallel", "BAPSTSerial", "BAPSTPlanEnd", "BAPSTIf", "BAPSTWait", "BAPSTWhile", "BAPSTAimAt",
+          "BAPSTMoveTo", "BAPSTMoveToDirection", "BAPSTMoveToObject", "BAPSTTrigger", "BAPSTTriggerContinously",
+          "BAPSTIdle", "BAPSTResetControls", "BAPSTInfoWrapper", "BAPSTAimingWrapper", "BAPSTFinishedWrapper",
+          "BAPSTWeaponWrapper", "BAPSTSense", "BAPSTLookAt", "BAPSTTurn", "BAPSTRoll3d", "BAPSTSoldierPose",
+          "BAPSTUpdateVehicle", "BAPSTChangeWeapon", "BAPSTICChangeVehicle", "BAPSTICScout", "BAPSTICTurnLock",
+          "BAPSTEvaluate", "BAPSTNotifyBot", "BAPSTPhysicsEnable"}},
+        {Information, 0,
+         {"ITProduction", "ITAmmunition", "ITRepair", "ITUnit", "ITAir", "ITGround", "ITNaval", "ITControlpoint",
+          "ITRadar", "ITAirfield", "ITTransportation", "ITArtillery", "ITFixed", "ITCover", "ITMobile", "ITEditors",
+          "ITTopography", "ITUnmanned", "ITLowPriority", "ITStructure", "ITBiological", "ITVegetation", "ITSoldier",
+          "ITObstructedView", "ITNoTemperature", "ITNoRender", "ITNoChildRender", "ITScaleRender", "ITSampling"}},
     };
     for (const Names& type : all) {
         int value = type.first;
@@ -173,8 +190,9 @@ TEST(StrategicEnumTexts, ReadersTakeTheirOtherTextsAndFallBackOnUnknownOnes) {
         {ObjectType, "Enemy", 24, ""},
         {ObjectType, "Unknown", 27, "Error: Unknown is an unknown StrategicObjectType."},
         {Status, "Neutral", 2, ""},
-        {Status, "Hostil", 3, ""},
-        {Status, "owned", 3, ""},
+        {Status, "Unknown", 3, ""},
+        {Status, "Hostil", 3, "Error: Hostil is an unknown Status"},
+        {Status, "owned", 3, "Error: owned is an unknown Status"},
         {Direction, "XMin", 0, ""},
         {Direction, "0", 0, ""},
         {Direction, "ZMin", 1, ""},
@@ -187,6 +205,26 @@ TEST(StrategicEnumTexts, ReadersTakeTheirOtherTextsAndFallBackOnUnknownOnes) {
         {Direction, "-1", 4, ""},
         {Direction, "4", 4, ""},
         {Direction, "xmin", 4, "Error: xmin is an unknown LandingZoneDirection"},
+        {Lod, "Full", 0, ""},
+        {Lod, "0", 0, ""},
+        {Lod, "Medium", 1, ""},
+        {Lod, "1", 1, ""},
+        {Lod, "Light", 2, ""},
+        {Lod, "2", 2, ""},
+        {Lod, "None", 3, ""},
+        {Lod, "3", 3, "Error: 3 is an unknown BotLodLevel."},  // no digit for none: read as the fallback
+        {Lod, "full", 3, "Error: full is an unknown BotLodLevel."},
+        {Statement, "Parallel", 0, ""},
+        {Statement, "AImAt", 6, ""},
+        {Statement, "AimAt", 31, "Error: AimAt is an unknown BAPStatementType."},
+        {Statement, "ChangeVehicle", 25, ""},
+        {Statement, "ICScout", 31, "Error: ICScout is an unknown BAPStatementType."},
+        {Statement, "TurnLock", 27, ""},
+        {Statement, "PhysicsEnable", 30, ""},
+        {Statement, "6", 31, "Error: 6 is an unknown BAPStatementType."},
+        {Information, "ITControlPoint", -1, "Error: ITControlPoint is not a known InformationType"},
+        {Information, "Production", -1, "Error: Production is not a known InformationType"},
+        {Information, "0", -1, "Error: 0 is not a known InformationType"},
     };
     for (const Case& c : cases) {
         const std::string warning = c.warning.empty() ? "" : kWarning + c.warning;
@@ -218,6 +256,11 @@ TEST(StrategicEnumTexts, WritersOfValuesWithoutANameWriteNothingButAWarning) {
         // The status is named after all.
         {Status, 7, "Unknown", "Error: 7 is an unknown Status"},
         {Direction, 5, "", "Error: 5 is an unknown LandingZoneDirection"},
+        {Lod, 4, "", "Error: 4 is an unknown BotLodLevel."},
+        {Lod, -1, "", "Error: -1 is an unknown BotLodLevel."},
+        {Statement, 31, "", "Error: 31 is an unknown BAPStatementType."},
+        {Information, 29, "", "Error: Unknown InformationType"},
+        {Information, -1, "", "Error: Unknown InformationType"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(form(c.form).write(c.value), std::make_pair(std::string(c.text), kWarning + c.warning)) << c.value;
@@ -236,7 +279,8 @@ TEST(StrategicEnumTexts, AnUnknownTextLeavesTheStreamReadable) {
     nodes >> a >> b;
     EXPECT_EQ(a, -1);
     EXPECT_EQ(b, ai::TTNStatic);
-    EXPECT_EQ(channels.text(), kWarning + "Error: Top is not a known TemperatureTreeNode");
+    EXPECT_EQ(channels.text(), kWarning + "Error: Bogus is an unknown Status" + kWarning +
+                                   "Error: Top is not a known TemperatureTreeNode");
 }
 
 }  // namespace

@@ -240,6 +240,14 @@ TEST(AIProgram, LandingZonesOnStandardInput) {
     server.send("AILandingZone.beachDirection LZXMin\nAILandingZone.maxCorner 1/2\n"
                 "echo {\nAILandingZone.listZones\necho }\n");
     EXPECT_TRUE(server.waitForOutput("{north 0/20 10/50 2\nsouth 0/0 1/2 0\nnorth 100/100 110/110 3\n}")) << server.out();
+    // Corners given in any order, the side by its short name, by "-1" and by a word naming none.
+    server.send("AILandingZone.createLandingZone Dock 100/50 20/80 XMax\necho <\nAILandingZone.minCorner\necho |\n"
+                "AILandingZone.maxCorner\necho |\nAILandingZone.beachDirection\necho |\n"
+                "AILandingZone.beachDirection -1\nAILandingZone.beachDirection\necho |\n"
+                "AILandingZone.beachDirection Sideways\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<20/50|100/80|LZXMax|LZUndefined|>")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: Sideways is an unknown LandingZoneDirection\n"))
+        << server.out();
     server.send("AI.kill\necho #\nAILandingZone.listZones\necho |\nAILandingZone.activeZone\necho #\n");
     EXPECT_TRUE(server.waitForOutput("#|No valid zone is active#")) << server.out();
     server.send("quit\n");

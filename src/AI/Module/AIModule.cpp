@@ -22,6 +22,7 @@
 #include "AIScripting/IAIScriptManager.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIUtils/EnumText.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "RERiruVodOrez/IGame.h"
@@ -101,27 +102,8 @@ struct ConsoleType<qv::ai::CameraVec3> {
 // A level of detail by its full name, short name or digit ("BLLNone" and "None" have no digit); any
 // other word is BLLNone with a warning.
 template <>
-struct ConsoleType<qv::ai::BotLodLevel> {
+struct ConsoleType<qv::ai::BotLodLevel> : detail::StreamedConsoleType<qv::ai::BotLodLevel> {
     static constexpr const char* name = "BotLodLevel";
-    static constexpr const char* kWords[4][3] = {
-        {"BLLFull", "Full", "0"}, {"BLLMedium", "Medium", "1"}, {"BLLLight", "Light", "2"}, {"BLLNone", "None", nullptr}};
-    static void parse(const std::string& text, qv::ai::BotLodLevel& value) {
-        std::string word;
-        std::istringstream(text) >> word;
-        for (int i = 0; i < 4; ++i)
-            for (const char* form : kWords[i])
-                if (form != nullptr && word == form) {
-                    value = static_cast<qv::ai::BotLodLevel>(i);
-                    return;
-                }
-        streamWarning() << "Error: " << word << " is an unknown BotLodLevel.";
-        value = qv::ai::BLLNone;
-    }
-    static std::string format(qv::ai::BotLodLevel value) {
-        if (int(value) >= 0 && int(value) < 4) return kWords[value][0];
-        streamWarning() << "Error: " << static_cast<int>(value) << " is an unknown BotLodLevel.";
-        return std::string();
-    }
 };
 
 // A kind of plan statement by its full name or its short form; any other word is 31 with a warning.
@@ -134,70 +116,63 @@ template <>
 struct ConsoleType<qv::ai::LandingZoneDirection> : detail::StreamedConsoleType<qv::ai::LandingZoneDirection> {
     static constexpr const char* name = "LandingZoneDirection";
 };
-// A radio message by its name; any other word is 0, without a warning. Only read: no command
+// A radio message by its name; any other word is 0 (none), with a warning. Only read: no command
 // answers with a radio message.
 template <>
 struct ConsoleType<qv::menu::RadioMessage> {
     static constexpr const char* name = "RadioMessage";
-    struct Word {
-        const char* text;
-        qv::menu::RadioMessage value;
-    };
-    static constexpr Word kWords[] = {
-        {"RMRoger", qv::menu::RMRoger},
-        {"RMNegative", qv::menu::RMNegative},
-        {"RMPickup", qv::menu::RMPickup},
-        {"RMReinforcement", qv::menu::RMReinforcement},
-        {"RMAntitankSupport", qv::menu::RMAntitankSupport},
-        {"RMNavalSupport", qv::menu::RMNavalSupport},
-        {"RMAirSupport", qv::menu::RMAirSupport},
-        {"RMArtilleryReady", qv::menu::RMArtilleryReady},
-        {"RMArmorSpotted", qv::menu::RMArmorSpotted},
-        {"RMInfantrySpotted", qv::menu::RMInfantrySpotted},
-        {"RMUnitSpotted", qv::menu::RMUnitSpotted},
-        {"RMShipSpotted", qv::menu::RMShipSpotted},
-        {"RMSubmarineSpotted", qv::menu::RMSubmarineSpotted},
-        {"RMAirplaneSpotted", qv::menu::RMAirplaneSpotted},
-        {"RMScoutSpotted", qv::menu::RMScoutSpotted},
-        {"RMControlPoint1", qv::menu::RMControlPoint1},
-        {"RMControlPoint2", qv::menu::RMControlPoint2},
-        {"RMControlPoint3", qv::menu::RMControlPoint3},
-        {"RMControlPoint4", qv::menu::RMControlPoint4},
-        {"RMControlPoint5", qv::menu::RMControlPoint5},
-        {"RMControlPoint6", qv::menu::RMControlPoint6},
-        {"RMControlPoint7", qv::menu::RMControlPoint7},
-        {"RMLocalDefending", qv::menu::RMLocalDefending},
-        {"RMLocalAttacking", qv::menu::RMLocalAttacking},
-        {"RMLocalRoger", qv::menu::RMLocalRoger},
-        {"RMLocalNegative", qv::menu::RMLocalNegative},
-        {"RMLocalWait", qv::menu::RMLocalWait},
-        {"RMLocalFire", qv::menu::RMLocalFire},
-        {"RMLocalHoldFire", qv::menu::RMLocalHoldFire},
-        {"RMLocalFireInHole", qv::menu::RMLocalFireInHole},
-        {"RMLocalMedic", qv::menu::RMLocalMedic},
-        {"RMLocalTakeCover", qv::menu::RMLocalTakeCover},
-        {"RMLocalBailOut", qv::menu::RMLocalBailOut},
-        {"RMLocalCoverMe", qv::menu::RMLocalCoverMe},
-        {"RMLocalHoldPosition", qv::menu::RMLocalHoldPosition},
-        {"RMLocalYouTakePoint", qv::menu::RMLocalYouTakePoint},
-        {"RMLocalFallBack", qv::menu::RMLocalFallBack},
-        {"RMLocalStickTogether", qv::menu::RMLocalStickTogether},
-        {"RMLocalFollowMe", qv::menu::RMLocalFollowMe},
-        {"RMLocalGo", qv::menu::RMLocalGo},
-        {"RMControlPointAuto", qv::menu::RMControlPointAuto},
-        {"RMLocalGetIn", qv::menu::RMLocalGetIn},
-        {"RMLocalCheckYourSix", qv::menu::RMLocalCheckYourSix},
-        {"RMLocalAbandonShip", qv::menu::RMLocalAbandonShip},
-        {"RMLocalNeedRepairs", qv::menu::RMLocalNeedRepairs},
-        {"RMArtillerySupport", qv::menu::RMArtillerySupport},
-        {"RMNumberOfRadioMessages", qv::menu::RMNumberOfRadioMessages},
+    static constexpr qv::ai::EnumText kTexts[] = {
+        {"RMRoger", qv::menu::RMRoger, qv::ai::EnumText::Read},
+        {"RMNegative", qv::menu::RMNegative, qv::ai::EnumText::Read},
+        {"RMPickup", qv::menu::RMPickup, qv::ai::EnumText::Read},
+        {"RMReinforcement", qv::menu::RMReinforcement, qv::ai::EnumText::Read},
+        {"RMAntitankSupport", qv::menu::RMAntitankSupport, qv::ai::EnumText::Read},
+        {"RMNavalSupport", qv::menu::RMNavalSupport, qv::ai::EnumText::Read},
+        {"RMAirSupport", qv::menu::RMAirSupport, qv::ai::EnumText::Read},
+        {"RMArtilleryReady", qv::menu::RMArtilleryReady, qv::ai::EnumText::Read},
+        {"RMArmorSpotted", qv::menu::RMArmorSpotted, qv::ai::EnumText::Read},
+        {"RMInfantrySpotted", qv::menu::RMInfantrySpotted, qv::ai::EnumText::Read},
+        {"RMUnitSpotted", qv::menu::RMUnitSpotted, qv::ai::EnumText::Read},
+        {"RMShipSpotted", qv::menu::RMShipSpotted, qv::ai::EnumText::Read},
+        {"RMSubmarineSpotted", qv::menu::RMSubmarineSpotted, qv::ai::EnumText::Read},
+        {"RMAirplaneSpotted", qv::menu::RMAirplaneSpotted, qv::ai::EnumText::Read},
+        {"RMScoutSpotted", qv::menu::RMScoutSpotted, qv::ai::EnumText::Read},
+        {"RMControlPoint1", qv::menu::RMControlPoint1, qv::ai::EnumText::Read},
+        {"RMControlPoint2", qv::menu::RMControlPoint2, qv::ai::EnumText::Read},
+        {"RMControlPoint3", qv::menu::RMControlPoint3, qv::ai::EnumText::Read},
+        {"RMControlPoint4", qv::menu::RMControlPoint4, qv::ai::EnumText::Read},
+        {"RMControlPoint5", qv::menu::RMControlPoint5, qv::ai::EnumText::Read},
+        {"RMControlPoint6", qv::menu::RMControlPoint6, qv::ai::EnumText::Read},
+        {"RMControlPoint7", qv::menu::RMControlPoint7, qv::ai::EnumText::Read},
+        {"RMLocalDefending", qv::menu::RMLocalDefending, qv::ai::EnumText::Read},
+        {"RMLocalAttacking", qv::menu::RMLocalAttacking, qv::ai::EnumText::Read},
+        {"RMLocalRoger", qv::menu::RMLocalRoger, qv::ai::EnumText::Read},
+        {"RMLocalNegative", qv::menu::RMLocalNegative, qv::ai::EnumText::Read},
+        {"RMLocalWait", qv::menu::RMLocalWait, qv::ai::EnumText::Read},
+        {"RMLocalFire", qv::menu::RMLocalFire, qv::ai::EnumText::Read},
+        {"RMLocalHoldFire", qv::menu::RMLocalHoldFire, qv::ai::EnumText::Read},
+        {"RMLocalFireInHole", qv::menu::RMLocalFireInHole, qv::ai::EnumText::Read},
+        {"RMLocalMedic", qv::menu::RMLocalMedic, qv::ai::EnumText::Read},
+        {"RMLocalTakeCover", qv::menu::RMLocalTakeCover, qv::ai::EnumText::Read},
+        {"RMLocalBailOut", qv::menu::RMLocalBailOut, qv::ai::EnumText::Read},
+        {"RMLocalCoverMe", qv::menu::RMLocalCoverMe, qv::ai::EnumText::Read},
+        {"RMLocalHoldPosition", qv::menu::RMLocalHoldPosition, qv::ai::EnumText::Read},
+        {"RMLocalYouTakePoint", qv::menu::RMLocalYouTakePoint, qv::ai::EnumText::Read},
+        {"RMLocalFallBack", qv::menu::RMLocalFallBack, qv::ai::EnumText::Read},
+        {"RMLocalStickTogether", qv::menu::RMLocalStickTogether, qv::ai::EnumText::Read},
+        {"RMLocalFollowMe", qv::menu::RMLocalFollowMe, qv::ai::EnumText::Read},
+        {"RMLocalGo", qv::menu::RMLocalGo, qv::ai::EnumText::Read},
+        {"RMControlPointAuto", qv::menu::RMControlPointAuto, qv::ai::EnumText::Read},
+        {"RMLocalGetIn", qv::menu::RMLocalGetIn, qv::ai::EnumText::Read},
+        {"RMLocalCheckYourSix", qv::menu::RMLocalCheckYourSix, qv::ai::EnumText::Read},
+        {"RMLocalAbandonShip", qv::menu::RMLocalAbandonShip, qv::ai::EnumText::Read},
+        {"RMLocalNeedRepairs", qv::menu::RMLocalNeedRepairs, qv::ai::EnumText::Read},
+        {"RMArtillerySupport", qv::menu::RMArtillerySupport, qv::ai::EnumText::Read},
+        {"RMNumberOfRadioMessages", qv::menu::RMNumberOfRadioMessages, qv::ai::EnumText::Read},
     };
     static void parse(const std::string& text, qv::menu::RadioMessage& value) {
-        std::string word;
-        std::istringstream(text) >> word;
-        value = qv::menu::RMNone;
-        for (const Word& w : kWords)
-            if (word == w.text) value = w.value;
+        std::istringstream in(text);
+        value = qv::menu::RadioMessage(qv::ai::readEnumText(in, kTexts, qv::menu::RMNone, " is an unknown RadioMessage"));
     }
 };
 }  // namespace vosk::zarn

@@ -19,30 +19,8 @@ namespace vosk::zarn {
 
 // Full names only; an unknown word is -1 with a warning.
 template <>
-struct ConsoleType<qv::ai::InformationType> {
+struct ConsoleType<qv::ai::InformationType> : detail::StreamedConsoleType<qv::ai::InformationType> {
     static constexpr const char* name = "ai::InformationType";
-    static constexpr const char* kNames[] = {
-        "ITProduction", "ITAmmunition", "ITRepair",       "ITUnit",          "ITAir",          "ITGround",
-        "ITNaval",      "ITControlpoint", "ITRadar",      "ITAirfield",      "ITTransportation", "ITArtillery",
-        "ITFixed",      "ITCover",      "ITMobile",       "ITEditors",       "ITTopography",   "ITUnmanned",
-        "ITLowPriority", "ITStructure", "ITBiological",   "ITVegetation",    "ITSoldier",      "ITObstructedView",
-        "ITNoTemperature", "ITNoRender", "ITNoChildRender", "ITScaleRender", "ITSampling"};
-    static void parse(const std::string& text, qv::ai::InformationType& value) {
-        std::string word;
-        std::istringstream(text) >> word;
-        for (int i = 0; i < qv::ai::ITNumberOfTypes; ++i)
-            if (word == kNames[i]) {
-                value = static_cast<qv::ai::InformationType>(i);
-                return;
-            }
-        streamWarning() << "Error: " << word << " is not a known InformationType";
-        value = static_cast<qv::ai::InformationType>(-1);
-    }
-    static std::string format(qv::ai::InformationType value) {
-        if (value >= 0 && value < qv::ai::ITNumberOfTypes) return kNames[value];
-        streamWarning() << "Error: Unknown InformationType";
-        return std::string();
-    }
 };
 
 // A class by the words of its text form.

@@ -1,16 +1,33 @@
 #include "AIKnowledge/Knowledge/AITemplates.h"
 
 #include <algorithm>
+#include <istream>
+#include <iterator>
 #include <new>
+#include <ostream>
 
 #include "AI/IAISettings.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIObjectPhysical.h"
+#include "AIUtils/EnumText.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
 namespace {
+
+constexpr EnumText kInformationTypeTexts[] = {
+    {"ITProduction", ITProduction}, {"ITAmmunition", ITAmmunition}, {"ITRepair", ITRepair},
+    {"ITUnit", ITUnit}, {"ITAir", ITAir}, {"ITGround", ITGround}, {"ITNaval", ITNaval},
+    {"ITControlpoint", ITControlpoint}, {"ITRadar", ITRadar}, {"ITAirfield", ITAirfield},
+    {"ITTransportation", ITTransportation}, {"ITArtillery", ITArtillery}, {"ITFixed", ITFixed},
+    {"ITCover", ITCover}, {"ITMobile", ITMobile}, {"ITEditors", ITEditors}, {"ITTopography", ITTopography},
+    {"ITUnmanned", ITUnmanned}, {"ITLowPriority", ITLowPriority}, {"ITStructure", ITStructure},
+    {"ITBiological", ITBiological}, {"ITVegetation", ITVegetation}, {"ITSoldier", ITSoldier},
+    {"ITObstructedView", ITObstructedView}, {"ITNoTemperature", ITNoTemperature}, {"ITNoRender", ITNoRender},
+    {"ITNoChildRender", ITNoChildRender}, {"ITScaleRender", ITScaleRender}, {"ITSampling", ITSampling},
+};
+static_assert(std::size(kInformationTypeTexts) == ITNumberOfTypes);
 
 // The object plug-in of a capability: it reads its template plug-in and makes the information
 // plug-in of its type for each side's record.
@@ -45,6 +62,15 @@ void writeEntry(Table& table, int index, int value, const char* command, const c
 }
 
 }  // namespace
+
+std::istream& operator>>(std::istream& in, InformationType& type) {
+    return readEnum(in, type, kInformationTypeTexts, -1, " is not a known InformationType");
+}
+
+std::ostream& operator<<(std::ostream& out, InformationType type) {
+    if (!writeEnumName(out, kInformationTypeTexts, type)) zarn::streamWarning() << "Error: Unknown InformationType";
+    return out;
+}
 
 AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
 AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) {

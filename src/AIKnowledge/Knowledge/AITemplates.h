@@ -7,6 +7,7 @@
 // holder lets it go.
 #include <array>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,11 @@ enum InformationType : int {
     ITStructure, ITBiological, ITVegetation, ITSoldier, ITObstructedView, ITNoTemperature, ITNoRender,
     ITNoChildRender, ITScaleRender, ITSampling, ITNumberOfTypes
 };
+
+// The text form: full names only, compared exactly; an unknown word is -1 with a warning, and a
+// value outside the kinds writes nothing and warns without naming the value.
+std::istream& operator>>(std::istream& in, InformationType& type);
+std::ostream& operator<<(std::ostream& out, InformationType type);
 
 // The combat strength classes; CSTNumberOfTypes also stands for "all" and for an unknown class.
 enum CombatStrengthType : int {

@@ -1,6 +1,8 @@
 #pragma once
 // A rectangle of pixels stamped into cell maps: width x height bits, bit column + row x width set
 // where the brush covers. The blob operations of the cell map centre it on a position.
+#include <iosfwd>
+
 #include "AIPathFinding/Main/BitBuffer.h"
 
 namespace vosk::qv::ai {
@@ -23,5 +25,13 @@ private:
     unsigned m_height = 0;
     BitBuffer m_bits;
 };
+
+// The text form: rows of "*" (set) and "-" (clear) joined by "/", e.g. "**-/-**" for width 3,
+// height 2. The reader takes one token; rows of different lengths or an empty first row give the
+// 1 x 1 set brush, with a warning. Any other character warns and ends the reading, the cells before
+// it kept. The writer puts "/" between rows, never after the last; a brush without rows writes
+// nothing.
+std::istream& operator>>(std::istream& in, Brush& brush);
+std::ostream& operator<<(std::ostream& out, const Brush& brush);
 
 }  // namespace vosk::qv::ai
