@@ -16,7 +16,7 @@
 #include "Engine/GeomBase/ITreeMesh.h"
 #include "Engine/Io/PathCheck.h"
 #include "Engine/Math/Random.h"
-#include "Engine/RendMisc/IRenderView.h"
+#include "Engine/WorldObject/WorldStandIns.h"
 #include "Engine/ToolObject/EditorHelpers.h"
 #include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/ToolObject/ObjectRandomisation.h"
@@ -612,52 +612,18 @@ TEST_F(EditorWorld, AllObjectsOfATemplateInIdOrder) {
 
 // ---- Helpers ------------------------------------------------------------------------------------
 
-class View final : public rend::IRenderView {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    void setViewPort(const Vec4&) override {}
-    const Vec4& getViewPort() override { return port; }
-    void setFieldOfView(float f) override { fov = f; }
-    float getFieldOfView() override { return fov; }
-    float getStartFieldOfView() override { return fov; }
-    float getFieldOfViewModifier() override { return 1; }
-    float getInverseFieldOfViewModifier() override { return 1; }
-    void setNearPlane(float d) override { nearPlane = d; }
-    float getNearPlane() override { return nearPlane; }
-    void setViewDistance(float) override {}
-    float getViewDistance() override { return 1000; }
-    void setAspect(float a) override { aspect = a; }
-    float getAspect() override { return aspect; }
-    void setProjectionType(rend::ProjectionType) override {}
-    rend::ProjectionType getProjectionType() override { return rend::ProjectionType(0); }
-    void setOrthoWidth(float) override {}
-    float getOrthoWidth() override { return 0; }
-    void setOrthoHeight(float) override {}
-    float getOrthoHeight() override { return 0; }
-    void setTransformation(const Mat4&) override {}
-    const Mat4& getTransformation() override { return Mat4::getIdentity(); }
-    const Mat4& getViewMatrix() override { return Mat4::getIdentity(); }
-    const Mat4& getProjectionMatrix() override { return Mat4::getIdentity(); }
-    const Mat4& getProjectionMatrixTranspose() override { return Mat4::getIdentity(); }
-    const Frustum& getFrustum() override { return frustum; }
-    IRenderView* clone() override { return this; }
-
-    float fov = 60.0f * 0.017453292f, nearPlane = 0.1f, aspect = 0.75f;
-    Vec4 port{0, 0, 1, 1};
-    Frustum frustum;
-};
-
 TEST(EditorHelpers, PointerPositionsInTheViewsFrame) {
-    View view;
+    standin::RenderView view;  // the render view's start values
+    view.setFieldOfView(60.0f * 0.017453292f);
+    view.setNearPlane(0.1f);
+    view.setAspect(0.75f);
     const Vec3 corner = tool::get3DPos(1, 1, &view);
     EXPECT_NEAR(corner.x, 7.775f, 1e-3f);
     EXPECT_NEAR(corner.y, 5.831f, 1e-3f);
     EXPECT_NEAR(corner.z, 10.1f, 1e-6f);
     EXPECT_EQ(tool::get3DPos(0, 0, &view), Vec3(0, 0, 10.1f));
     EXPECT_EQ(tool::get3DPos(-1, -1, &view), Vec3(-corner.x, -corner.y, corner.z));
-    view.aspect = 1.5f;
+    view.setAspect(1.5f);
     EXPECT_NEAR(tool::get3DPos(1, 1, &view).x, corner.x / 2, 1e-5f);
     EXPECT_NEAR(tool::get3DPos(1, 1, &view).y, corner.y, 1e-6f);
 }
