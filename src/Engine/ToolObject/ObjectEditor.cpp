@@ -53,7 +53,7 @@ Mat4 orthonormalCopy(const Mat4& m) {
     return r;
 }
 
-void setPosition(Mat4& m, const Vec3& p) {
+void setMatrixPosition(Mat4& m, const Vec3& p) {
     m[12] = p.x;
     m[13] = p.y;
     m[14] = p.z;
@@ -62,8 +62,8 @@ void setPosition(Mat4& m, const Vec3& p) {
 // A marker object of the content template, initialised and flagged as an editor object; null
 // without the template.
 IPlayerObject* createMarker(const char* templateName) {
-    const world::IObjectTemplate* t = objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName)
-                                                                       : nullptr;
+    const world::IObjectTemplate* t =
+        objectTemplateManager != nullptr ? objectTemplateManager->getTemplate(templateName) : nullptr;
     IObject* object = t != nullptr ? t->createObject() : nullptr;
     if (object == nullptr) return nullptr;
     object->init();
@@ -139,7 +139,7 @@ void ObjectEditor::setFixToGround(bool fix) {
 void ObjectEditor::setCameraMatrix(const Mat4& matrix) {
     mCameraMatrix = matrix;
     if (!mCameraPositionSet) return;
-    setPosition(mCameraMatrix, mCameraPosition);
+    setMatrixPosition(mCameraMatrix, mCameraPosition);
     mCameraPositionSet = false;
 }
 
@@ -258,7 +258,8 @@ void ObjectEditor::updateParentObject(IPlayerObject* newObject) {
     IPlayerObject* first = mMarkedObjectList.front()->object;
     if (mParentObject == nullptr) {
         mParentObject = createMarker("DirectionArrow");
-        if (mParentObject != nullptr) mParentObject->setAbsoluteTransformation(orthonormalCopy(first->getAbsoluteTransformation()));
+        if (mParentObject != nullptr)
+            mParentObject->setAbsoluteTransformation(orthonormalCopy(first->getAbsoluteTransformation()));
     } else {
         mParentObject->updateFlags(world::OFIsVisible, 0);
     }
@@ -267,7 +268,7 @@ void ObjectEditor::updateParentObject(IPlayerObject* newObject) {
         for (const MarkedObject* record : mMarkedObjectList) centre += Vec3(record->object->getAbsolutePosition());
         centre /= static_cast<float>(mMarkedObjectList.size());
         Mat4 m = first->getAbsoluteTransformation();
-        setPosition(m, centre);
+        setMatrixPosition(m, centre);
         mParentObject->setAbsoluteTransformation(m);
     }
     if (newObject != nullptr) mCurrentEditObject = newObject;
@@ -296,7 +297,7 @@ void ObjectEditor::createMarkObject(IObject* target, IPlayerObject*& marker, int
     Vec3 centre = box.min + box.max;
     centre *= 0.5f;
     Mat4 m = orthonormalCopy(placement);
-    setPosition(m, pointOutOfRigid(placement, centre));
+    setMatrixPosition(m, pointOutOfRigid(placement, centre));
     marker->setAbsoluteTransformation(m);
     if (auto* scaleable =
             static_cast<geom::IScaleable*>(marker->queryComponent(geom::IID_IGeometry, geom::IID_IScaleable)))
@@ -321,8 +322,9 @@ bool runVectorCollider(IObject* object, const geom::IVectorCollider* collider, c
     Vec3 normal(0, 0, 0), point(0, 0, 0);
     float normalMovement = 0, planeDistance = 0, travel = 0;
     int material = 0;
-    if (!collider->getDistanceToGeometry(false, Mat4::getIdentity(), pointIntoRigid(m, start), rotateIntoRigid(m, direction),
-                                         normal, point, normalMovement, planeDistance, travel, &material))
+    if (!collider->getDistanceToGeometry(false, Mat4::getIdentity(), pointIntoRigid(m, start),
+                                         rotateIntoRigid(m, direction), normal, point, normalMovement, planeDistance,
+                                         travel, &material))
         return false;
     hit = pointOutOfRigid(m, point);
     return true;

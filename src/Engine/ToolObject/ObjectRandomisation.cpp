@@ -23,7 +23,7 @@ namespace randomisation {
 
 namespace {
 
-bool hasParent(IObject* object) {
+bool isAttachedChild(IObject* object) {
     return object->queryInterface(world::IID_ICompositeObject) != nullptr && object->getParent() != nullptr;
 }
 
@@ -37,7 +37,7 @@ geom::ITreeMesh* treeMeshOf(IObject* object) {
 
 using Basis = float[3][3];
 
-void multiply(const Basis& a, const Basis& b, Basis& out) {
+void multiplyBasis(const Basis& a, const Basis& b, Basis& out) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c) out[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c];
 }
@@ -50,11 +50,11 @@ float drawBetween(float a, float b) {
 }
 
 Mat4 editableTransformation(IObject* object) {
-    return hasParent(object) ? object->getRelativeTransformation() : object->getAbsoluteTransformation();
+    return isAttachedChild(object) ? object->getRelativeTransformation() : object->getAbsoluteTransformation();
 }
 
 void setEditableTransformation(IObject* object, const Mat4& m) {
-    if (hasParent(object))
+    if (isAttachedChild(object))
         object->setRelativeTransformation(m);
     else
         object->setAbsoluteTransformation(m);
@@ -83,11 +83,11 @@ void rotateAboutRow(Mat4& m, int row, float degrees) {
     const float c = std::cos(theta), sn = std::sin(theta);
     const Basis z = {{c, -sn, 0.0f}, {sn, c, 0.0f}, {0.0f, 0.0f, 1.0f}};
     Basis zb, r, m3, out;
-    multiply(z, b, zb);
-    multiply(bt, zb, r);
+    multiplyBasis(z, b, zb);
+    multiplyBasis(bt, zb, r);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) m3[i][j] = m(i, j);
-    multiply(m3, r, out);
+    multiplyBasis(m3, r, out);
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) m(i, j) = out[i][j];
 }

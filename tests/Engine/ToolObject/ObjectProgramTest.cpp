@@ -144,7 +144,8 @@ TEST(ObjectProgram, TheObjectEditorAnswersOnStandardInput) {
                             "Editor.enableRandScale\necho |\nEditor.randOffset\necho |\nEditor.getRotatingAxisYPR\n"
                             "echo |\nEditor.setState MOVE\nEditor.getState\necho |\nObject.active hut1\n"
                             "Editor.setState rotate\nEditor.getState\necho |\nObject.absolutePosition\necho |\n"
-                            "Editor.moveAllObjects 0/1/0\nObject.absolutePosition\necho |\nquit\n");
+                            "Editor.moveAllObjects 0/1/0\nObject.absolutePosition\necho |\n"
+                            "quit\n");
     EXPECT_EQ(r.status, 1) << r.out << r.err;
     EXPECT_FALSE(contains(r.out, "Method is not active!")) << r.out;
     EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
