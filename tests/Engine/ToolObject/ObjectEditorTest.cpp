@@ -16,6 +16,7 @@
 #include "Engine/GeomBase/ITreeMesh.h"
 #include "Engine/Io/PathCheck.h"
 #include "Engine/Math/Random.h"
+#include "Engine/Math/RigidTransform.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "Engine/ToolObject/EditorHelpers.h"
 #include "Engine/ToolObject/ObjectEditor.h"
@@ -571,6 +572,35 @@ TEST_F(EditorWorld, SwitchesOffOnlyResetTheOrientation) {
     ed->enableRandTilt = false;
     ed->randObject(child);
     expectRows(child->getRelativeTransformation(), {Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(4, 5, 6)});
+}
+
+// Tilt about the object's x axis first, then the turn about its (tilted) y axis, each from its own
+// draw; the free function does the same with its record's bound.
+TEST_F(EditorWorld, TiltThenTurnFromTheirDraws) {
+    IPlayerObject* object = place("rock", Vec3(1, 2, 3));
+    ed->enableRandScale = ed->enableRandColor = false;
+    ed->randTilt = 20.0f;
+    tool::RandParameters p;
+    p.enableRandTilt = p.enableRandRotation = true;
+    p.randMaxTilt = 20.0f;
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "editor" : "record");
+        Random draws = Rand;
+        Mat4 expected = placement(Vec3(1, 0, 0), Vec3(0, 1, 0), Vec3(0, 0, 1), Vec3(1, 2, 3));
+        const float tilt = -20.0f + draws.getUniform() * (20.0f - -20.0f);
+        tool::randomisation::rotateAboutRow(expected, 0, tilt);
+        const float turn = -180.0f + draws.getUniform() * 360.0f;
+        tool::randomisation::rotateAboutRow(expected, 1, turn);
+        if (pass == 0)
+            ed->randObject(object);
+        else
+            tool::randObject(object, p);
+        EXPECT_EQ(Rand.getState(), draws.getState());
+        const Mat4& m = object->getAbsoluteTransformation();
+        expectRows(m, {rigidAxis(expected, 0), rigidAxis(expected, 1), rigidAxis(expected, 2), Vec3(1, 2, 3)});
+        // The tilt about x keeps the y axis upright in the y-z plane, and the turn about it keeps it.
+        EXPECT_NEAR(rigidAxis(m, 1).dot(Vec3(1, 0, 0)), 0.0f, 1e-5f);
+    }
 }
 
 TEST_F(EditorWorld, AnOffsetSinksTheObjectBelowTheGround) {
