@@ -260,9 +260,15 @@ TEST_F(StrategicMapCells, SavedFilesReadBackAndDamagedOnesAreRefused) {
         const uint32_t linksBefore = other.map().getCell(1).getLinks();
         EXPECT_EQ(other.map().load(folder.kFolder), d.loads);
         const std::string reports = capture.expressions();
-        if (*d.expression != 0) EXPECT_EQ(reports, std::string(d.expression) + "|" + d.line + ";");
-        if (*d.expression == 0 && *d.line != 0) EXPECT_NE(capture.output().find(d.line), std::string::npos);
-        if (!d.loads) EXPECT_EQ(other.map().getCell(1).getLinks(), linksBefore);
+        if (*d.expression != 0) {
+            EXPECT_EQ(reports, std::string(d.expression) + "|" + d.line + ";");
+        }
+        if (*d.expression == 0 && *d.line != 0) {
+            EXPECT_NE(capture.output().find(d.line), std::string::npos);
+        }
+        if (!d.loads) {
+            EXPECT_EQ(other.map().getCell(1).getLinks(), linksBefore);
+        }
     }
     // The cell with marks set in the file is in use everywhere but carries no mark.
     EXPECT_EQ(other.map().getCell(9).getFlags(), 0xF0);

@@ -72,7 +72,9 @@ TEST_F(StrategicSearch, RoutesAndGoals) {
         const std::vector<MapPos> path = route(start, c.goal, c.radius, &found);
         EXPECT_EQ(found, c.found);
         EXPECT_FALSE(mEngine.isSearchRunning());
-        if (c.found) EXPECT_TRUE(path.back().isEqualTo(home(c.goal)));
+        if (c.found) {
+            EXPECT_TRUE(path.back().isEqualTo(home(c.goal)));
+        }
         if (c.path.empty()) continue;
         ASSERT_EQ(path.size(), c.path.size());
         for (size_t i = 0; i < path.size(); ++i) EXPECT_TRUE(path[i].isEqualTo(c.path[i])) << i << ": " << path[i];

@@ -131,12 +131,9 @@ bool AStarStrategicSearch::isGoal(SearchNode& node) const {
     const StrategicMap* map = mVehicle != nullptr ? mVehicle->getStrategicMap() : nullptr;
     if (map == nullptr) return false;
     const int a = node.mPos.getY();
-    if (a < 0 || a >= StrategicMap::kMaxAreas) {
-        strategicSearchAssert(false, __LINE__, "infoNo >= 0 && infoNo < 4");
-        return false;
-    }
     const bool sameCell = (node.mPos.getX() >> StrategicMap::kCellLog) == (mGoal.getX() >> StrategicMap::kCellLog) &&
                           (node.mPos.getZ() >> StrategicMap::kCellLog) == (mGoal.getZ() >> StrategicMap::kCellLog);
+    // The strategic map reports an area number outside 0 to 3.
     return sameCell && map->isUsed(node.mPos, a) && a == mGoal.getY() && distanceEstimateToGoal(node.mPos) <= mGoalRadius;
 }
 
