@@ -164,7 +164,7 @@ void AStarLocalSearch::initStrategic(Vehicle* vehicle, const MapPos& start, cons
     reportPathEnds();
     StrategicMap* strategic = vehicle != nullptr ? vehicle->getStrategicMap() : nullptr;
     mCellInfoNo = strategic != nullptr ? strategic->getStrategicCellInfoNo(goal) : -1;
-    searchAssert(mCellInfoNo >= 0, __LINE__, "mCellInfoNo >= 0", positionText(goal));
+    if (mCellInfoNo < 0) searchAssert(false, __LINE__, "mCellInfoNo >= 0", positionText(goal));
 }
 
 void AStarLocalSearch::takeBox(const MapPos& around) {

@@ -103,11 +103,11 @@ int AStarStrategicSearch::newPositionAndCost(const MapPos& oldPos, int direction
     }
     if (!hasStep) return mNoStepCost;
     newPos = MapPos(map->getPositionX(next, k), k, map->getPositionZ(next, k));
-    strategicSearchAssert(newPos.isValid(), __LINE__, "newPos.isValid()", slashed(newPos));
     const CellMap* lowest = mVehicle->getMinLevelMap();
-    if (newPos.isValid() && lowest != nullptr)
-        strategicSearchAssert(lowest->getPixel(newPos) == 0, __LINE__,
-                              "mVehicle->getMinLevelMap()->getPixel(newPos) == 0", slashed(newPos));
+    if (!newPos.isValid())
+        strategicSearchAssert(false, __LINE__, "newPos.isValid()", slashed(newPos));
+    else if (lowest != nullptr && lowest->getPixel(newPos) != 0)
+        strategicSearchAssert(false, __LINE__, "mVehicle->getMinLevelMap()->getPixel(newPos) == 0", slashed(newPos));
     if (!newPos.isInsideXZ(mBoxMin, mBoxMax)) return mNoStepCost;
     costToGoal = distanceEstimateToGoal(newPos);
     return std::abs(newPos.getX() - oldPos.getX()) + std::abs(newPos.getZ() - oldPos.getZ());

@@ -123,8 +123,8 @@ bool StrategicMap::isFree(int x, int z) const {
 }
 
 void StrategicMap::reportArea(const MapPos& pos, int infoNo) const {
-    strategicAssert(infoNo >= 0 && infoNo < kMaxAreas && constCellInMap(pos).isUsed(infoNo), __LINE__,
-                    "infoNo >= 0 && infoNo < 4 && constCellInMap(pos).isUsed(infoNo)",
+    if (infoNo >= 0 && infoNo < kMaxAreas && constCellInMap(pos).isUsed(infoNo)) return;
+    strategicAssert(false, __LINE__, "infoNo >= 0 && infoNo < 4 && constCellInMap(pos).isUsed(infoNo)",
                     spaced(pos) + " " + std::to_string(infoNo));
 }
 
@@ -310,10 +310,10 @@ void StrategicMap::checkMap() {
                 continue;
             }
             const MapPos stratPos = areaPosition(pos, cellInfo);
-            strategicAssert(stratPos.isValid(), __LINE__, "stratPos.isValid()", spaced(stratPos));
-            if (stratPos.isValid())
-                strategicAssert(lowest->getPixel(stratPos) == 0, __LINE__,
-                                "mVehicle->getMinLevelMap()->getPixel(stratPos) == 0", spaced(stratPos));
+            if (!stratPos.isValid())
+                strategicAssert(false, __LINE__, "stratPos.isValid()", spaced(stratPos));
+            else if (lowest->getPixel(stratPos) != 0)
+                strategicAssert(false, __LINE__, "mVehicle->getMinLevelMap()->getPixel(stratPos) == 0", spaced(stratPos));
         }
     }
 }
