@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../Engine/IoFile/FileFuzzSupport.h"
+#include "PathFuzzGrid.h"
 #include "AIPathFinding/Main/CellMap.h"
 #include "AIPathFinding/Main/LocalMap.h"
 #include "AIPathFinding/Main/StrategicMap.h"
@@ -17,7 +18,6 @@
 using namespace korrin_fuzz;
 using vosk::qv::ai::CellMap;
 using vosk::qv::ai::LocalMap;
-using vosk::qv::ai::MapPos;
 using vosk::qv::ai::StrategicMap;
 using vosk::qv::ai::Vehicle;
 
@@ -116,12 +116,7 @@ struct FreshFiles {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUpFileModule();
     if (size > 4 * 1024 * 1024) return 0;
-    static bool grid = [] {
-        MapPos::setSizeInBits(9, 32, 9);
-        MapPos::setScale(1, 1, 1);
-        return true;
-    }();
-    (void)grid;
+    usePathFuzzGrid();
     static const FreshFiles fresh;
     if (fresh.map.size() != 8 + 16 * 64 || fresh.info.empty()) abort();
     const std::string bytes(reinterpret_cast<const char*>(data), size);

@@ -93,6 +93,16 @@ def make_folder(path):
         os.makedirs(folder, exist_ok=True)
 
 
+def write_file(path, out, desc, append):
+    """Writes the bytes with `append` added and desc["cut"] bytes dropped from the end."""
+    out = bytearray(out) + bytes(append)
+    cut = desc.get("cut", 0)
+    if cut:
+        out = out[:-cut]
+    with open(path, "wb") as f:
+        f.write(bytes(out))
+
+
 def write_raw(path, desc):
     make_folder(path)
     logs = desc["logs"]
@@ -110,13 +120,7 @@ def write_raw(path, desc):
             out += struct.pack("<i", entry.get("index", -1))
             for word in cell_words(logs, entry):
                 out += struct.pack("<I", word)
-    for word in desc.get("append", []):
-        out += struct.pack("<I", word & 0xFFFFFFFF)
-    cut = desc.get("cut", 0)
-    if cut:
-        out = out[:-cut]
-    with open(path, "wb") as f:
-        f.write(bytes(out))
+    write_file(path, out, desc, b"".join(struct.pack("<I", word & 0xFFFFFFFF) for word in desc.get("append", [])))
 
 
 def read_raw(data):
@@ -184,12 +188,7 @@ def write_8bit(path, width, height, desc):
     image = bytearray([desc.get("fill", 0) & 0xFF]) * (width * height)
     for x, z, value in desc.get("pixels", []):
         image[x + z * width] = value & 0xFF
-    image += bytes(v & 0xFF for v in desc.get("append", []))
-    cut = desc.get("cut", 0)
-    if cut:
-        image = image[:-cut]
-    with open(path, "wb") as f:
-        f.write(bytes(image))
+    write_file(path, image, desc, bytes(v & 0xFF for v in desc.get("append", [])))
 
 
 def read_8bit(data, width, height, bits):
@@ -244,12 +243,7 @@ def write_strategic(path, desc):
         record[12] = cell.get("flags", 0) & 0xFF
         record[13] = record[14] = record[15] = cell.get("padding", 0) & 0xFF
         out += record
-    out += bytes(v & 0xFF for v in desc.get("append", []))
-    cut = desc.get("cut", 0)
-    if cut:
-        out = out[:-cut]
-    with open(path, "wb") as f:
-        f.write(bytes(out))
+    write_file(path, out, desc, bytes(v & 0xFF for v in desc.get("append", [])))
 
 
 def read_strategic(data):
