@@ -26,15 +26,17 @@ bool inRect(int x, int z, int x0, int z0, int x1, int z1) { return x >= x0 && x 
 //  cell (0, 0): five areas of 960, 900, 512, 480 and 140 positions (the last not kept);
 //  cell (64, 0): two areas of equal size, a wall at x 95..96, a 2 x 2 hole in each;
 //  cell (0, 64): blocked everywhere;
-//  cell (64, 64): a strip free at levels 0 to 2 (x 100..103, z 64..99) and a row free at
-//  level 0 only (z 104).
+//  cell (64, 64): a strip free at levels 0 to 2 (x 100..103, z 64..99), a row free at level 0
+//  only (z 104, x 64..126) and one position (127, 105) that shares an area-map pixel with the
+//  row's last one.
 bool layout(int x, int z) {
     if (x < 64 && z < 64)
         return inRect(x, z, 32, 0, 63, 29) || inRect(x, z, 0, 0, 29, 29) || inRect(x, z, 32, 32, 63, 47) ||
                inRect(x, z, 0, 32, 29, 47) || inRect(x, z, 0, 50, 9, 63);
     if (x >= 64 && x < 128 && z < 64)
         return x != 95 && x != 96 && !inRect(x, z, 80, 10, 81, 11) && !inRect(x, z, 110, 10, 111, 11);
-    if (x >= 64 && x < 128 && z >= 64 && z < 128) return inRect(x, z, 100, 64, 103, 99) || z == 104;
+    if (x >= 64 && x < 128 && z >= 64 && z < 128)
+        return inRect(x, z, 100, 64, 103, 99) || (z == 104 && x < 127) || (x == 127 && z == 105);
     return false;
 }
 
@@ -53,7 +55,11 @@ TEST_F(StrategicMapCells, AreasNumbersAndTheAreaMap) {
     mFixture.update();
     const std::string out = mFixture.capture().output();
     EXPECT_NE(out.find("\nSTREAM_WARNING: MORE THAN 4 AREAS IN A STRATEGIC CELL: 0 0"), std::string::npos);
-    EXPECT_EQ(out.find("Redundant information"), std::string::npos);
+    // The single position's area (2) is written over the row's (1) in their shared pixel.
+    const size_t redundant = out.find("Redundant information");
+    ASSERT_NE(redundant, std::string::npos);
+    EXPECT_EQ(out.substr(redundant - 17, 50), "\nSTREAM_WARNING: Redundant information at: 127 105");
+    EXPECT_EQ(out.find("Redundant information", redundant + 1), std::string::npos);
     EXPECT_EQ(out.find("Invalid strategic coordinate"), std::string::npos);
     EXPECT_EQ(mFixture.capture().expressions(), "");
 
@@ -69,7 +75,7 @@ TEST_F(StrategicMapCells, AreasNumbersAndTheAreaMap) {
         {30, 5, -1, 3},                                                                  // a wall
         {70, 3, 1, 1},  {120, 60, 0, 0},  {95, 20, -1, 1},                               // equal areas
         {10, 70, -1, 3}, {63, 127, -1, 3},                                               // blocked cell
-        {101, 70, 0, 0}, {64, 104, 1, 1},                                                // strip, row
+        {101, 70, 0, 0}, {64, 104, 1, 1}, {126, 104, 2, 2}, {127, 105, 2, 2},            // strip, row
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "/" + std::to_string(c.z));
