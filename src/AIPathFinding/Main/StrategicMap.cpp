@@ -35,7 +35,7 @@ int levelCentre(int v, unsigned level) {
     return level != 0 ? origin + (1 << (level - 1)) : origin;
 }
 
-// The visited set of the area lookup, made once for the process, and its queue.
+// The visited set of the area lookup, made once for the process.
 BitBuffer& lookupVisited() {
     static BitBuffer visited(StrategicMap::kCellPositions);
     return visited;
