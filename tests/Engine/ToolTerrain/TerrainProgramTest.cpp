@@ -84,8 +84,9 @@ TEST(TerrainProgram, OverTheRemoteConsoleNamesStayInTheGameFolderAndTheGroundSta
     const std::string reply = korrin::test::rconClient(
         rconPort, "boss", "Pw7xQz",
         "[\"ConsoleMessage\", \"terrainEditor.saveHeightMap ../../../../x\", \"terrainEditor.initRoamTerrain /x\", "
-        "\"terrainEditor.initRoamTerrain nothere\", \"terrainEditor.exportHeightMap ../x\"]");
-    EXPECT_TRUE(contains(reply, "\"batches\": [[\"\", \"\", \"\", \"\"]]")) << reply;
+        "\"terrainEditor.initRoamTerrain nothere\", \"terrainEditor.exportHeightMap ../x\", "
+        "\"terrainEditor.loadNewBrush ../../../../x\"]");
+    EXPECT_TRUE(contains(reply, "\"batches\": [[\"\", \"\", \"\", \"\", \"0\"]]")) << reply;
     ASSERT_TRUE(standing("[after")) << server.out();
     const std::string out = server.out();
     EXPECT_TRUE(contains(out, "terrainEditor.saveHeightMap: path \"korrin/levels/Tiny/../../../../x.raw\" refused for a "
@@ -93,6 +94,8 @@ TEST(TerrainProgram, OverTheRemoteConsoleNamesStayInTheGameFolderAndTheGroundSta
         << out;
     EXPECT_TRUE(contains(out, "terrainEditor.initRoamTerrain: path \"/x.raw\" refused for a remote user")) << out;
     EXPECT_TRUE(contains(out, "terrainEditor.exportHeightMap: path \"korrin/levels/Tiny/../x.raw\" refused")) << out;
+    EXPECT_TRUE(contains(out, "terrainEditor.loadNewBrush: path \"../../../../x.raw\" refused")) << out;
+    EXPECT_FALSE(contains(out, "HeightMap::load, ../../../../x.raw")) << out;
     EXPECT_TRUE(contains(out, "terrainEditor.initRoamTerrain: nothere.raw is no height map; the terrain stays")) << out;
     EXPECT_FALSE(contains(out, "FORMAT_DEBUG: Saving")) << out;
     for (const fs::path& p : {game.files.dir().parent_path() / "x.raw", fs::path("/x.raw"), level.parent_path() / "x.raw",
