@@ -1,7 +1,7 @@
 // The "TerrainEditor" commands on the real program with the sample's tiny level: answers and the
 // height-map and road-map files on standard input, and over the remote console no name that leaves
 // the game folder and no file that is no height map touches anything, while a client's soldier
-// stands on the level's ground.
+// stands on the level's ground, also once the terrain is built again from a copy the remote user saved.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,6 +102,20 @@ TEST(TerrainProgram, OverTheRemoteConsoleNamesStayInTheGameFolderAndTheGroundSta
                               level.parent_path() / "x_d.raw"})
         EXPECT_FALSE(fs::exists(p)) << p;
     EXPECT_EQ(readFile(level / "Heightmap.raw"), samples);
+
+    // A copy saved remotely reads back: the terrain is built from it, and the soldier stands on it.
+    const size_t before = server.out().size();
+    const std::string rebuilt = korrin::test::rconClient(
+        rconPort, "boss", "Pw7xQz",
+        "[\"ConsoleMessage\", \"terrainEditor.saveHeightMap teqback\", "
+        "\"terrainEditor.initRoamTerrain korrin/levels/Tiny/teqback\"]");
+    EXPECT_TRUE(contains(rebuilt, "\"batches\": [[\"\", \"\"]]")) << rebuilt;
+    EXPECT_EQ(readFile(level / "teqback.raw"), samples);
+    ASSERT_TRUE(standing("[rebuilt")) << server.out();
+    const std::string after = server.out().substr(before);
+    EXPECT_TRUE(contains(after, "\nFORMAT_DEBUG: heightmap size 128")) << after;
+    EXPECT_FALSE(contains(after, "initRoamTerrain: korrin")) << after;
+    EXPECT_FALSE(contains(after, "PatchTerrain::init")) << after;
     client.stop();
 }
 
