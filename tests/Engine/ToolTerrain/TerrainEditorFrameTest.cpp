@@ -131,7 +131,9 @@ TEST_F(TerrainEditorFrame, TheModeKeyWalksTheModesAndEditModeTakesTheScriptValue
     for (int i = 0; i < 5; ++i) {
         Vec3 road(20, 0, 20), close(0.5f, 0, 0.5f);
         ASSERT_TRUE(E::addRoadMarker(road));
-        if (i == 2) ASSERT_TRUE(E::addRoad2Marker(close));
+        if (i == 2) {
+            ASSERT_TRUE(E::addRoad2Marker(close));
+        }
         const int mode = E::mMode;
         channels();
         E::updateState(0);

@@ -52,7 +52,9 @@ TEST_F(TerrainModuleTest, RegistersTwentyCommandsAndNoClass) {
         const int args = e[2] != nullptr ? 1 : 0;
         EXPECT_EQ(c->getMinNoArgs(), args) << e[0];
         EXPECT_EQ(c->getMaxNoArgs(), args) << e[0];
-        if (args == 1) EXPECT_STREQ(c->getArgType(0), e[2]) << e[0];
+        if (args == 1) {
+            EXPECT_STREQ(c->getArgType(0), e[2]) << e[0];
+        }
         EXPECT_EQ(c->getAccess(), 2u);
         EXPECT_TRUE(c->isActive());
         EXPECT_FALSE(c->hasRange());
