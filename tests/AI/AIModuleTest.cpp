@@ -432,6 +432,38 @@ TEST_F(AIModule, InitAndTheMainObjectsCommands) {
     EXPECT_TRUE(qv::ai::AIConsole::getActiveAIMain()->isInitialised());
 }
 
+// The path-finding set-up's list arguments: a text that is no sound list is refused by its argument
+// with the list type's name, and the operation does not run; a sound one reaches the operation's
+// own checks (no service before "AI.init", then no search map and no vehicle to set).
+TEST_F(AIModule, ListArgumentsThatAreNoSoundListAreRefused) {
+    const struct {
+        const char* line;
+        const char* printed;
+    } steps[] = {
+        {"AI.setMapSpawnPoints 0 1/2,3/4", "\nSTREAM_WARNING: Error while setSpawnpoints: No active pathfinding"},
+        {"AI.setLocalLevelCost 0 3/x", "\nSTREAM_WARNING: Error: '3/x' is not a valid _STL::vector<zarn::uint>"},
+        {"AI.setMapSpawnPoints 0 1/2,a", "\nSTREAM_WARNING: Error: '1/2,a' is not a valid _STL::list<Vec2>"},
+        {"AI.setLocalLevelCost 0 3/7", "\nSTREAM_WARNING: Error while setSpawnpoints: No active pathfinding"},
+        {"aiSettings.setNVehiclesTypes 1", ""},
+        {"aiSettings.setNBehaviours 1", ""},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"AI.init 0", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.setMapSpawnPoints 0 1/2", "\nSTREAM_WARNING: Invalid searchmap id: 0. Must be [0,4294967295]"},
+        {"AI.setMapSpawnPoints -1 1/2", "\nSTREAM_WARNING: Invalid searchmap id: 4294967295. Must be [0,4294967295]"},
+        {"AI.setLocalLevelCost 0 1/2/3", "\nSTREAM_WARNING: Invalid vehicle number: 0"},
+        {"AI.setLocalLevelCost 0 1/-2", "\nSTREAM_WARNING: Error: '1/-2' is not a valid _STL::vector<zarn::uint>"},
+        {"AI.setLocalLevelCost 0 4294967296", "\nSTREAM_WARNING: Error: '4294967296' is not a valid _STL::vector<zarn::uint>"},
+        {"AI.setMapSpawnPoints 0 nan/1", "\nSTREAM_WARNING: Error: 'nan/1' is not a valid _STL::list<Vec2>"},
+        // The first refused argument of the call is the one reported.
+        {"AI.setMapSpawnPoints inf 1/x", "\nSTREAM_WARNING: aI.setMapSpawnPoints: \"inf\" refused: not a finite number; "
+                                         "nothing is set"},
+        {"AI.setMapSpawnPoints 0 1/2", "\nSTREAM_WARNING: Invalid searchmap id: 0. Must be [0,4294967295]"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(run(step.line), step.printed) << step.line;
+    }
+}
+
 // Adding a bot checks the AI, the side and the player in that order and stops at the first refusal.
 TEST_F(AIModule, AddBotRefusesAtTheFirstMissingPart) {
     struct Step {
@@ -539,6 +571,8 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getRendCameraRotation", 0, 0, "", "zarn::Vec3"},
         {"attachCamera", 0, 1, "bool", "bool"},
         {"attachCameraCycle", 0, 0, "", "void"},
+        {"setLocalLevelCost", 2, 2, "unsigned int", "void"},
+        {"setMapSpawnPoints", 2, 2, "int", "void"},
         {"getAllBots", 0, 0, "", "_STL::string"},
         {"getBotPosition", 1, 1, "zarn::uint", "Vec3"},
         {"getBotGoalPosition", 1, 1, "zarn::uint", "Vec3"},
@@ -597,15 +631,15 @@ TEST_F(AIModule, StrategyCommandsAreRegisteredAsDeclared) {
     expectRegistered(rows, [](const std::string& object) { return object == "aiStrategy"; }, "aiStrategy");
 }
 
-// The landing zones' commands, in registration order; the corner and beach properties answer only
-// while a zone is active.
+// The landing zones' commands, in registration order (the corners show their type as "Pos2"); the
+// corner and beach properties answer only while a zone is active.
 TEST_F(AIModule, LandingZoneCommandsAreRegisteredAsDeclared) {
     const CommandRow rows[] = {
         {"activeZone", 0, 1, "_STL::string", "_STL::string"},
         {"createLandingZone", 4, 4, "_STL::string", "void"},
         {"listZones", 0, 0, "", "_STL::string"},
-        {"minCorner", 0, 1, "zarn::Pos2", "zarn::Pos2"},
-        {"maxCorner", 0, 1, "zarn::Pos2", "zarn::Pos2"},
+        {"minCorner", 0, 1, "Pos2", "Pos2"},
+        {"maxCorner", 0, 1, "Pos2", "Pos2"},
         {"beachDirection", 0, 1, "LandingZoneDirection", "LandingZoneDirection"},
     };
     expectRegistered(rows, [](const std::string& object) { return object == "aILandingZone"; }, "aILandingZone");

@@ -220,8 +220,8 @@ namespace {
 
 // The landing zones on standard input: corners in either order, the listing, the zone facing
 // "LZXMax", a second zone of a name already used (reachable as the active zone; its report is
-// shown in-process), the
-// active zone's properties, and "AI.kill" emptying the registry.
+// shown in-process), the active zone's properties, list arguments refused, and "AI.kill" emptying
+// the registry.
 TEST(AIProgram, LandingZonesOnStandardInput) {
     ServerProcess game;
     BackgroundServer server(game.dir());
@@ -247,6 +247,12 @@ TEST(AIProgram, LandingZonesOnStandardInput) {
                 "AILandingZone.beachDirection Sideways\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<20/50|100/80|LZXMax|LZUndefined|>")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: Sideways is an unknown LandingZoneDirection\n"))
+        << server.out();
+    // List arguments that are no sound list: the line's one warning, and the command does not run.
+    server.send("echo [\nAI.setLocalLevelCost 0 3/x\nAI.setMapSpawnPoints 0 1/2,a\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("[]")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: '3/x' is not a valid _STL::vector<zarn::uint>\n"
+                                       "STREAM_WARNING: Error: '1/2,a' is not a valid _STL::list<Vec2>\n"))
         << server.out();
     server.send("AI.kill\necho #\nAILandingZone.listZones\necho |\nAILandingZone.activeZone\necho #\n");
     EXPECT_TRUE(server.waitForOutput("#|No valid zone is active#")) << server.out();

@@ -6,6 +6,7 @@
 // pointer; they go with the console's reset. It also keeps the moral administrators by name, which
 // bots and the settings only point at: one administrator serves many bots and goes, once, with
 // the console's reset.
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,6 +99,12 @@ public:
                                 const zarn::Pos3& third);
     void botSetWaypoints_Patrol3d(int botId, float radius, int count, const zarn::Pos3& first,
                                   const zarn::Pos3& second, const zarn::Pos3& third);
+
+    // The path-finding set-up of one search map (its flood's spawn points) and of one vehicle (its
+    // search type's cost per level), after the checks of the service and of the id, each failure
+    // with its warning.
+    void setMapSpawnPoints(unsigned searchMap, const std::list<zarn::Vec2>& points);
+    void setLocalLevelCost(unsigned vehicleId, const std::vector<unsigned>& costs);
     void botGiveOrder(int botId, const std::string& behaviour, const std::string& modifiers);
 
     // The level's strategic description (vehicle groups, categories, areas, their landing zones
