@@ -419,18 +419,17 @@ ConsoleMethod<std::string(int)> sGetBehaviour(
 ConsoleMethod<void(const std::string&)> sCreateBehaviourModifiers(
     aiSettingsCommands(), "createBehaviourModifiers",
     [](const std::string& name) { console().createBehaviourModifiers(name); }, kHandler);
-// With a name it makes that set active; without one it gives the active set's name.
-ConsoleMethod<std::string(const std::string&)> sActiveBehaviourModifiers(
-    aiSettingsCommands(), "activeBehaviourModifiers",
-    [](const std::string& name) {
-        if (zarn::ConsoleBindingBase::callArgCount() == 0) return console().getActiveBehaviourModifiers();
-        console().setActiveBehaviourModifiers(name);
-        return std::string();
-    },
-    {.minArgs = 0, .active = &hasConsole, .objectName = "aiSettings"});
+// The one property of the settings: with a name it makes that set active; without one it gives the
+// active set's name.
+ConsoleProperty<std::string> sActiveBehaviourModifiers(
+    aiSettingsCommands(), "activeBehaviourModifiers", [] { return console().getActiveBehaviourModifiers(); },
+    [](std::string name) { console().setActiveBehaviourModifiers(name); }, kHandler);
 ConsoleMethod<void(const std::string&, float)> sSetBehaviourModifier(
     aiSettingsCommands(), "setBehaviourModifier",
     [](const std::string& behaviour, float value) { console().setBehaviourModifier(behaviour, value); }, kHandler);
+ConsoleMethod<float(const std::string&)> sGetBehaviourModifier(
+    aiSettingsCommands(), "getBehaviourModifier",
+    [](const std::string& behaviour) { return console().getBehaviourModifier(behaviour); }, kHandler);
 ConsoleMethod<std::string()> sListBehaviourModifiers(
     aiSettingsCommands(), "listBehaviourModifiers", [] { return console().listBehaviourModifiers(); }, kHandler);
 ConsoleMethod<std::string()> sShowAISettings(
