@@ -1,4 +1,5 @@
-// Arbitrary text run as script lines of the AI's vocabulary ("aiSettings", the template registries
+// Arbitrary text run as script lines of the AI's vocabulary ("aiSettings" with its behaviour-modifier
+// sets, personalities, moral administrators and interpreter entries, the template registries
 // "AITemplate", "AITemplatePlugIn", "weaponTemplate" and "kitTemplate", the landing zones, the
 // strategies of "aiStrategy", the bot placements and the orders to bots, with "AI.kill" and
 // "AI.reset" in between) on a fresh AI module: counts, names

@@ -1,10 +1,12 @@
 #pragma once
-// The unsigned argument and result type of the AI's script commands ("zarn::uint"): a text is read
-// as a number, clamped to 0 and to the largest unsigned value.
+// The unsigned argument and result type of the AI's script commands ("zarn::uint"), read like
+// "unsigned int": one decimal number after leading blanks, stopping at the first character that
+// cannot continue it; no number gives 0, a number too large the largest value, and a word naming
+// no finite number refuses the call. Written as an unsigned decimal.
 #include <string>
 
 #include "engine/console/ConsoleBinding.h"
-#include "engine/console/ConsoleDouble.h"
+#include "engine/console/ConsoleUnsignedTypes.h"
 
 namespace vosk::qv::ai {
 
@@ -19,9 +21,10 @@ template <>
 struct ConsoleType<qv::ai::AIUint> {
     static constexpr const char* name = "zarn::uint";
     static void parse(const std::string& text, qv::ai::AIUint& v) {
-        double number = 0.0;
-        ConsoleType<double>::parse(text, number);
-        v.value = number > 0.0 ? (number < 4294967295.0 ? unsigned(number) : 4294967295u) : 0u;
+        const size_t start = text.find_first_not_of(" \t\n\v\f\r");
+        if (start != std::string::npos && isNonFiniteWord(text.data() + start, text.data() + text.size()))
+            noteNonFiniteArg();
+        v.value = detail::parseUnsigned32(text);
     }
     static std::string format(const qv::ai::AIUint& v) { return std::to_string(v.value); }
 };

@@ -78,6 +78,8 @@ public:
 
     // The number of search maps, one per path-finding vehicle; none until the maps are loaded.
     virtual int getNSearchMaps() const { return 0; }
+    // The number of path-finding vehicles, one a search map.
+    virtual int getNVehicles() const { return getNSearchMaps(); }
     // The search map of a path-finding vehicle by name (-1 for none), a map's vehicle name ("" out
     // of range) and whether bots use that vehicle.
     virtual int getVehicleIndex(const std::string& /*name*/) const { return -1; }

@@ -1,6 +1,10 @@
 #pragma once
 // The set-up side of the AI's path-finding service. Its operations come with the service.
+#include <list>
+#include <vector>
+
 #include "AIUtils/AISingleton.h"
+#include "Engine/Math/Vector.h"
 
 namespace vosk::qv::ai {
 
@@ -19,6 +23,11 @@ public:
     virtual float getPotentialObstacleMaxSpeed() const { return 1.0f; }
     virtual void setPotentialObstacleMaxAge(float) {}
     virtual float getPotentialObstacleMaxAge() const { return 10.0f; }
+    // The points from which a search map is flooded, and the per-level costs of a vehicle's search
+    // type. The callers check the map and vehicle ids first; until the service keeps search maps
+    // and vehicles there is nothing to set.
+    virtual void setMapSpawnPoints(unsigned /*searchMap*/, const std::list<zarn::Vec2>& /*points*/) {}
+    virtual void setLocalLevelCost(unsigned /*vehicleId*/, const std::vector<unsigned>& /*costs*/) {}
 
     static IAIPathfindingSetup* getInstance() { return instance; }
     // The implementing object's IAIPathfindingSetup part; null while none exists.

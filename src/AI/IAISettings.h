@@ -30,6 +30,8 @@ public:
     virtual BotBehaviour* getBehaviour(int vehicleType, int behaviourId) const = 0;
     virtual BotBehaviour* getDefaultBehaviour(int vehicleType) const = 0;
     virtual PlanInterpreter* getPlanInterpreter(int vehicleType) const = 0;
+    // The plan generator registered for the vehicle type and behaviour, or else the one of the
+    // behaviour the vehicle type holds for the id; null when neither has one.
     virtual PlanGenerator* getPlanGenerator(int vehicleType, int behaviourId) const = 0;
     virtual float getViewDistance() const = 0;
     virtual float getStatsViewDistance() const = 0;

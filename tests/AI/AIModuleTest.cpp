@@ -153,6 +153,7 @@ TEST_F(AIModule, SettingsCommandsAreRegisteredAsDeclared) {
         {"createBehaviourModifiers", 1, "_STL::string", "void"},
         {"activeBehaviourModifiers", 1, "_STL::string", "_STL::string", 0},
         {"setBehaviourModifier", 2, "_STL::string float", "void"},
+        {"getBehaviourModifier", 1, "_STL::string", "float"},
         {"listBehaviourModifiers", 0, "", "_STL::string"},
         {"showAISettings", 0, "", "_STL::string"},
         {"createUCConstant", 2, "_STL::string float", "void"},
@@ -266,6 +267,8 @@ TEST_F(AIModule, TheEntryTableInItsOrder) {
     EXPECT_EQ(console.getBAPEntryFromName("tankmoveto"), nullptr);
     EXPECT_EQ(console.getBAPEntryFromName("MoveToLight "), nullptr);
     EXPECT_EQ(console.getBAPEntryFromName("TankMoveTo"), console.getBAPEntryFromName("TankMoveTo"));
+    EXPECT_EQ(table.size(), std::size(rows));  // the look-ups added no row
+    EXPECT_EQ(takeChannels(), "");              // nor printed anything
 }
 
 // The vehicle types' interpreters take the console's entries by name, at a level and the levels
@@ -432,6 +435,38 @@ TEST_F(AIModule, InitAndTheMainObjectsCommands) {
     EXPECT_TRUE(qv::ai::AIConsole::getActiveAIMain()->isInitialised());
 }
 
+// The path-finding set-up's list arguments: a text that is no sound list is refused by its argument
+// with the list type's name, and the operation does not run; a sound one reaches the operation's
+// own checks (no service before "AI.init", then no search map and no vehicle to set).
+TEST_F(AIModule, ListArgumentsThatAreNoSoundListAreRefused) {
+    const struct {
+        const char* line;
+        const char* printed;
+    } steps[] = {
+        {"AI.setMapSpawnPoints 0 1/2,3/4", "\nSTREAM_WARNING: Error while setSpawnpoints: No active pathfinding"},
+        {"AI.setLocalLevelCost 0 3/x", "\nSTREAM_WARNING: Error: '3/x' is not a valid _STL::vector<zarn::uint>"},
+        {"AI.setMapSpawnPoints 0 1/2,a", "\nSTREAM_WARNING: Error: '1/2,a' is not a valid _STL::list<Vec2>"},
+        {"AI.setLocalLevelCost 0 3/7", "\nSTREAM_WARNING: Error while setSpawnpoints: No active pathfinding"},
+        {"aiSettings.setNVehiclesTypes 1", ""},
+        {"aiSettings.setNBehaviours 1", ""},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"AI.init 0", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.setMapSpawnPoints 0 1/2", "\nSTREAM_WARNING: Invalid searchmap id: 0. Must be [0,4294967295]"},
+        {"AI.setMapSpawnPoints -1 1/2", "\nSTREAM_WARNING: Invalid searchmap id: 4294967295. Must be [0,4294967295]"},
+        {"AI.setLocalLevelCost 0 1/2/3", "\nSTREAM_WARNING: Invalid vehicle number: 0"},
+        {"AI.setLocalLevelCost 0 1/-2", "\nSTREAM_WARNING: Error: '1/-2' is not a valid _STL::vector<zarn::uint>"},
+        {"AI.setLocalLevelCost 0 4294967296", "\nSTREAM_WARNING: Error: '4294967296' is not a valid _STL::vector<zarn::uint>"},
+        {"AI.setMapSpawnPoints 0 nan/1", "\nSTREAM_WARNING: Error: 'nan/1' is not a valid _STL::list<Vec2>"},
+        // The first refused argument of the call is the one reported.
+        {"AI.setMapSpawnPoints inf 1/x", "\nSTREAM_WARNING: aI.setMapSpawnPoints: \"inf\" refused: not a finite number; "
+                                         "nothing is set"},
+        {"AI.setMapSpawnPoints 0 1/2", "\nSTREAM_WARNING: Invalid searchmap id: 0. Must be [0,4294967295]"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(run(step.line), step.printed) << step.line;
+    }
+}
+
 // Adding a bot checks the AI, the side and the player in that order and stops at the first refusal.
 TEST_F(AIModule, AddBotRefusesAtTheFirstMissingPart) {
     struct Step {
@@ -539,6 +574,8 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getRendCameraRotation", 0, 0, "", "zarn::Vec3"},
         {"attachCamera", 0, 1, "bool", "bool"},
         {"attachCameraCycle", 0, 0, "", "void"},
+        {"setLocalLevelCost", 2, 2, "unsigned int", "void"},
+        {"setMapSpawnPoints", 2, 2, "int", "void"},
         {"getAllBots", 0, 0, "", "_STL::string"},
         {"getBotPosition", 1, 1, "zarn::uint", "Vec3"},
         {"getBotGoalPosition", 1, 1, "zarn::uint", "Vec3"},
@@ -597,15 +634,15 @@ TEST_F(AIModule, StrategyCommandsAreRegisteredAsDeclared) {
     expectRegistered(rows, [](const std::string& object) { return object == "aiStrategy"; }, "aiStrategy");
 }
 
-// The landing zones' commands, in registration order; the corner and beach properties answer only
-// while a zone is active.
+// The landing zones' commands, in registration order (the corners show their type as "Pos2"); the
+// corner and beach properties answer only while a zone is active.
 TEST_F(AIModule, LandingZoneCommandsAreRegisteredAsDeclared) {
     const CommandRow rows[] = {
         {"activeZone", 0, 1, "_STL::string", "_STL::string"},
         {"createLandingZone", 4, 4, "_STL::string", "void"},
         {"listZones", 0, 0, "", "_STL::string"},
-        {"minCorner", 0, 1, "zarn::Pos2", "zarn::Pos2"},
-        {"maxCorner", 0, 1, "zarn::Pos2", "zarn::Pos2"},
+        {"minCorner", 0, 1, "Pos2", "Pos2"},
+        {"maxCorner", 0, 1, "Pos2", "Pos2"},
         {"beachDirection", 0, 1, "LandingZoneDirection", "LandingZoneDirection"},
     };
     expectRegistered(rows, [](const std::string& object) { return object == "aILandingZone"; }, "aILandingZone");
@@ -1091,6 +1128,83 @@ TEST_F(AIModule, ListBehaviourModifiers) {
         SCOPED_TRACE(s.line);
         EXPECT_EQ(run(s.line), s.printed);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The behaviour-modifier sets and the standard choices of a side, as scripts reach them: every
+// operation but the basic weights' waits for the number of behaviours; a name borne by two ids
+// leads to the one named last; the list finds each value through its line's name; the standard
+// commands refuse sides other than 1 and 2 and store nothing.
+TEST_F(AIModule, BehaviourModifierSetsAndTheStandardChoicesOfASide) {
+    const std::string count = "\nSTREAM_WARNING: Error: Number of behaviours must be set first";
+    const struct {
+        const char* line;
+        std::string printed;
+    } steps[] = {
+        {"aiSettings.createBehaviourModifiers Brave", count},
+        {"aiSettings.activeBehaviourModifiers Brave", count},
+        {"aiSettings.activeBehaviourModifiers", count},
+        {"aiSettings.setBehaviourModifier Fire 1", count},
+        {"aiSettings.getBehaviourModifier Fire", "0" + count},
+        {"aiSettings.listBehaviourModifiers", count},
+        {"aiSettings.setStandardMoralAdmin default 1", count},  // "default" waits for the count too
+        {"aiSettings.setBasicBotWeights Brave", "\nSTREAM_WARNING: Error: Personality 'Brave' doesn't exist"},
+        {"aiSettings.setMaxNBots 4", ""},
+        {"aiSettings.setNBehaviours 4", ""},
+        {"aiSettings.setBehaviour 0 Idle", ""},
+        {"aiSettings.setBehaviour 1 Fire", ""},
+        {"aiSettings.setBehaviour 2 Fire", ""},
+        {"aiSettings.activeBehaviourModifiers", ""},
+        {"aiSettings.listBehaviourModifiers", "\nSTREAM_WARNING: Error: No active behaviour modifiers set"},
+        {"aiSettings.createBehaviourModifiers Brave", ""},
+        {"aiSettings.createBehaviourModifiers Calm", ""},
+        {"aiSettings.createBehaviourModifiers Brave", "\nSTREAM_WARNING: Error: behaviour modifier 'Brave' already exists"},
+        {"aiSettings.activeBehaviourModifiers", "Calm"},
+        {"aiSettings.getActiveBehaviourModifiers", "Calm"},
+        {"aiSettings.activeBehaviourModifiers Nope", "\nSTREAM_WARNING: Error: behaviour modifier 'Nope' doesn't exists"},
+        {"aiSettings.activeBehaviourModifiers Brave", ""},
+        // Id 3 has no name (it lies beyond the names given): its line is " = " and the value of no
+        // behaviour.
+        {"aiSettings.listBehaviourModifiers",
+         "Idle = 0.000000\nFire = 0.000000\nFire = 0.000000\n = 0.000000\n"
+         "\nSTREAM_WARNING: Illegal behaviour id\nSTREAM_WARNING: Error:  is not the name of a behaviour"},
+        {"aiSettings.setBehaviourModifier Fire 1.5", ""},
+        {"aiSettings.setBehaviourModifier Run 2", "\nSTREAM_WARNING: Error: Run is not the name of a behaviour"},
+        {"aiSettings.getBehaviourModifier Run", "0\nSTREAM_WARNING: Error: Run is not the name of a behaviour"},
+        {"aiSettings.getBehaviourModifier Fire", "1.5"},
+        {"aiSettings.getBehaviourModifier fire", "0\nSTREAM_WARNING: Error: fire is not the name of a behaviour"},
+        {"aiSettings.setBasicBotWeights Brave", ""},
+        {"aiSettings.setBehaviourModifier Idle 0.25", ""},
+        {"aiSettings.setStandardPersonality Brave 3", "\nSTREAM_WARNING: Side must be 1 or 2, current side: 3"},
+        {"aiSettings.setStandardPersonality Brave 0", "\nSTREAM_WARNING: Side must be 1 or 2, current side: 0"},
+        {"aiSettings.setStandardPersonality Bold 3", "\nSTREAM_WARNING: Error: Personality 'Bold' doesn't exist"},
+        {"aiSettings.setStandardPersonality Brave 2", ""},
+        {"aiSettings.setStandardMoralAdmin Default 1", "\nSTREAM_WARNING: Error: BotMoralAdmin 'Default' doesn't exist"},
+        {"aiSettings.setStandardMoralAdmin default -1", "\nSTREAM_WARNING: Side must be 1 or 2, current side: -1"},
+        {"aiSettings.setStandardMoralAdmin default 1", ""},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.line);
+        EXPECT_EQ(run(step.line), step.printed);
+    }
+    qv::ai::AIConsole& console = *qv::ai::AIConsole::m_instance;
+    const float* brave = console.findBehaviourModifiers("Brave");
+    ASSERT_NE(brave, nullptr);
+    EXPECT_EQ(brave[1], 0.0f);  // "Fire" led to id 2
+    EXPECT_EQ(brave[2], 1.5f);
+    // The bots' basic weights and the side's personality are the set itself: a later value reaches them.
+    EXPECT_EQ(qv::ai::BotMain::getBasicWeights(), brave);
+    EXPECT_EQ(qv::ai::BotMain::getBasicWeights()[0], 0.25f);
+    const qv::ai::IAISettings& settings = *qv::ai::IAISettings::instance;
+    EXPECT_EQ(settings.getStandardPersonality(2), brave);
+    EXPECT_EQ(settings.getStandardPersonality(1), nullptr);
+    EXPECT_EQ(settings.getStandardMoralAdmin(1), console.getMoralAdminFromName("default"));
+    EXPECT_EQ(settings.getStandardMoralAdmin(2), nullptr);
+    EXPECT_EQ(console.findBehaviourModifiers("Bold"), nullptr);  // a failed look-up adds nothing
+    EXPECT_EQ(takeChannels(), "");
 }
 
 }  // namespace

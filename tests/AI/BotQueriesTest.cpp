@@ -167,12 +167,32 @@ TEST(MoralAdmins, DefaultIsBuiltOnceAndServesEveryBot) {
     EXPECT_EQ(settings.getStandardPersonality(1), nullptr);
     EXPECT_EQ(capture.output(),
               "\nSTREAM_WARNING: Error: BotMoralAdmin 'Default' doesn't exist\nSTREAM_WARNING: Error: Personality "
-              "'Even' doesn't exist\nSTREAM_WARNING: Error: Side must be 1 or 2");
+              "'Even' doesn't exist\nSTREAM_WARNING: Side must be 1 or 2, current side: 3");
     // The console's reset frees its administrators and sets once; the settings let go of them.
     console.reset();
     EXPECT_EQ(settings.getStandardMoralAdmin(1), nullptr);
     EXPECT_EQ(settings.getStandardPersonality(2), nullptr);
     BotMain::setNBehaviours(0);
+}
+
+// "default" is one administrator of the console's: the bots added with it and the side that has it
+// as its standard only point at it, so the bots go and the console's reset frees it once.
+TEST_F(BotQueries, BotsAndASideShareTheOneDefault) {
+    AIConsole console;
+    BotMoralAdmin* admin = console.getMoralAdminFromName("default");
+    ASSERT_NE(admin, nullptr);
+    ASSERT_TRUE(main->addBot(&aldo, 1, admin, nullptr, nullptr));
+    ASSERT_TRUE(main->addUnspawnedBot(&dora, 1, console.getMoralAdminFromName("default"), nullptr));
+    console.setStandardMoralAdmin("default", 1);
+    for (unsigned i = 0; i < 2; ++i) {
+        auto* bot = dynamic_cast<BotMain*>(bots().getBot(i));
+        ASSERT_NE(bot, nullptr);
+        EXPECT_EQ(bot->getMoralAdmin(), admin) << i;
+    }
+    EXPECT_EQ(settings.getStandardMoralAdmin(1), admin);
+    main.reset();
+    console.reset();
+    EXPECT_EQ(settings.getStandardMoralAdmin(1), nullptr);
 }
 
 // What a side knows of the grid's objects with an AI part, in the grid's order; objects without one

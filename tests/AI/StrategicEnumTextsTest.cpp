@@ -1,5 +1,6 @@
-// The words with which scripts name the strategic AI's enumerations, the bots' levels of detail and
-// the plan statement kinds: every value's name written and read back, the other texts each reader accepts, and what unknown texts and values give.
+// The words with which scripts name the strategic AI's enumerations, the bots' levels of detail,
+// the plan statement kinds, the player inputs and the radio messages: every value's name written
+// and read back, the other texts each reader accepts, and what unknown texts and values give.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "AI/BotLodLevel.h"
+#include "AI/Module/AIConsoleTypes.h"
 #include "AI/Module/CombatStrengthTypeText.h"
 #include "AIBotActionPlan/BAPStatementType.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
@@ -58,9 +60,26 @@ TextForm textForm() {
             }};
 }
 
+// A type read and written as a command argument and result (the radio message is only read).
+template <class T>
+TextForm consoleForm() {
+    return {[](const std::string& text) {
+                Channels channels;
+                T value{};
+                zarn::ConsoleType<T>::parse(text, value);
+                return std::make_pair(int(value), channels.text());
+            },
+            [](int value) {
+                Channels channels;
+                std::string text;
+                if constexpr (requires { zarn::ConsoleType<T>::format(T{}); }) text = zarn::ConsoleType<T>::format(T(value));
+                return std::make_pair(text, channels.text());
+            }};
+}
+
 enum Form {
     Node, Strength, ConditionType, ConditionStrength, CompareType, ConditionSide, Compare, Conditional, ObjectType,
-    Status, Direction, Lod, Statement, Information
+    Status, Direction, Lod, Statement, Information, Input, Radio
 };
 const TextForm& form(Form f) {
     static const TextForm forms[] = {
@@ -69,7 +88,8 @@ const TextForm& form(Form f) {
         textForm<SC::Compare>(),                  textForm<SC::Conditional>(),
         textForm<ai::AIStrategicObject::StrategicObjectType>(), textForm<ai::StatusMap::Status>(),
         textForm<ai::LandingZoneDirection>(), textForm<ai::BotLodLevel>(), textForm<ai::BAPStatementType>(),
-        textForm<ai::InformationType>()};
+        textForm<ai::InformationType>(),          consoleForm<zarn::io::PlayerInputMap>(),
+        consoleForm<vosk::qv::menu::RadioMessage>()};
     return forms[f];
 }
 
@@ -130,6 +150,13 @@ TEST(StrategicEnumTexts, EveryNameIsWrittenAndReadBack) {
           "ITRadar", "ITAirfield", "ITTransportation", "ITArtillery", "ITFixed", "ITCover", "ITMobile", "ITEditors",
           "ITTopography", "ITUnmanned", "ITLowPriority", "ITStructure", "ITBiological", "ITVegetation", "ITSoldier",
           "ITObstructedView", "ITNoTemperature", "ITNoRender", "ITNoChildRender", "ITScaleRender", "ITSampling"}},
+        {Input, 0,
+         {"PIYaw", "PIPitch", "PIRoll", "PIThrottle", "PIMouseLookX", "PIMouseLookY", "PICameraX", "PICameraY", "PIFire",
+          "PIAction", "PIUse", "PIMouseLook", "PIWalk", "PIRun", "PIMenuSelect1", "PIMenuSelect2", "PIMenuSelect3",
+          "PIMenuSelect4", "PIMenuSelect5", "PIMenuSelect6", "PIMenuSelect7", "PIMenuSelect8", "PIMenuSelect9",
+          "PIAltFire", "PIReload", "PIDrop", "PIToggleCameraMode", "PIToggleCamera", "PILie", "PICrouch", "", "", "", "",
+          "", "", "", "", "", "", "", "", "", "", "PISayAll", "PISayTeam", "PINextItem", "PIPrevItem",
+          "PICommunication", "", "PIMap", "PIZoomMap", "PINone"}},
     };
     for (const Names& type : all) {
         int value = type.first;
@@ -225,6 +252,15 @@ TEST(StrategicEnumTexts, ReadersTakeTheirOtherTextsAndFallBackOnUnknownOnes) {
         {Information, "ITControlPoint", -1, "Error: ITControlPoint is not a known InformationType"},
         {Information, "Production", -1, "Error: Production is not a known InformationType"},
         {Information, "0", -1, "Error: 0 is not a known InformationType"},
+        {Input, "PISayAll", 44, ""},
+        {Input, "c_PIFire", -1, "Error: c_PIFire is not a known PlayerInputMap"},
+        {Input, "PIScreenShot", -1, "Error: PIScreenShot is not a known PlayerInputMap"},  // 42 has no name here
+        {Input, "pifire", -1, "Error: pifire is not a known PlayerInputMap"},
+        {Radio, "RMShipSpotted", 18, ""},
+        {Radio, "RMUnitSpotted", 17, ""},
+        {Radio, "RMNumberOfRadioMessages", 60, ""},
+        {Radio, "RMRoger2", 0, "Error: RMRoger2 is an unknown RadioMessage"},
+        {Radio, "", 0, "Error:  is an unknown RadioMessage"},
     };
     for (const Case& c : cases) {
         const std::string warning = c.warning.empty() ? "" : kWarning + c.warning;
@@ -261,6 +297,10 @@ TEST(StrategicEnumTexts, WritersOfValuesWithoutANameWriteNothingButAWarning) {
         {Statement, 31, "", "Error: 31 is an unknown BAPStatementType."},
         {Information, 29, "", "Error: Unknown InformationType"},
         {Information, -1, "", "Error: Unknown InformationType"},
+        {Input, 30, "", "Error: Unknown PlayerInputMap"},
+        {Input, 49, "", "Error: Unknown PlayerInputMap"},
+        {Input, 53, "", "Error: Unknown PlayerInputMap"},
+        {Input, -1, "", "Error: Unknown PlayerInputMap"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(form(c.form).write(c.value), std::make_pair(std::string(c.text), kWarning + c.warning)) << c.value;

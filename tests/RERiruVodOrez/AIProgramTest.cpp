@@ -220,8 +220,8 @@ namespace {
 
 // The landing zones on standard input: corners in either order, the listing, the zone facing
 // "LZXMax", a second zone of a name already used (reachable as the active zone; its report is
-// shown in-process), the
-// active zone's properties, and "AI.kill" emptying the registry.
+// shown in-process), the active zone's properties, list arguments refused, and "AI.kill" emptying
+// the registry.
 TEST(AIProgram, LandingZonesOnStandardInput) {
     ServerProcess game;
     BackgroundServer server(game.dir());
@@ -247,6 +247,12 @@ TEST(AIProgram, LandingZonesOnStandardInput) {
                 "AILandingZone.beachDirection Sideways\necho >\n");
     EXPECT_TRUE(server.waitForOutput("<20/50|100/80|LZXMax|LZUndefined|>")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: Sideways is an unknown LandingZoneDirection\n"))
+        << server.out();
+    // List arguments that are no sound list: the line's one warning, and the command does not run.
+    server.send("echo [\nAI.setLocalLevelCost 0 3/x\nAI.setMapSpawnPoints 0 1/2,a\necho ]\n");
+    EXPECT_TRUE(server.waitForOutput("[]")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: '3/x' is not a valid _STL::vector<zarn::uint>\n"
+                                       "STREAM_WARNING: Error: '1/2,a' is not a valid _STL::list<Vec2>\n"))
         << server.out();
     server.send("AI.kill\necho #\nAILandingZone.listZones\necho |\nAILandingZone.activeZone\necho #\n");
     EXPECT_TRUE(server.waitForOutput("#|No valid zone is active#")) << server.out();
@@ -432,6 +438,97 @@ TEST(AIProgram, CameraThresholdAndSettingsReportOnStandardInput) {
             EXPECT_TRUE(contains(server.out(), c.warning)) << c.line << server.out();
         }
     }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+// The warnings a typed line printed, each after the channel's prefix, joined by "|".
+std::string warningsOf(const std::string& printed) {
+    std::string warnings;
+    const std::string prefix = "\nSTREAM_WARNING: ";
+    for (size_t at = printed.find(prefix); at != std::string::npos; at = printed.find(prefix, at + 1)) {
+        const size_t from = at + prefix.size();
+        const size_t end = printed.find('\n', from);
+        warnings += (warnings.empty() ? "" : "|") + printed.substr(from, end == std::string::npos ? end : end - from);
+    }
+    return warnings;
+}
+
+// The behaviour-modifier sets, the standard choices of a side and a vehicle's behaviour on a fresh
+// AI's settings, line by line with each line's answer and warnings; the commands of the settings
+// that are active without and with the level-of-detail manager.
+TEST(AIProgram, BehaviourModifierSetsAndStandardChoicesOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const struct {
+        const char* line;
+        const char* answer;
+        const char* warnings;
+    } steps[] = {
+        {"aiSettings.setNBehaviours 3", "", ""},
+        {"aiSettings.setBehaviour 0 Idle", "", ""},
+        {"aiSettings.setBehaviour 1 MoveTo", "", ""},
+        {"aiSettings.setBehaviour 2 Fire", "", ""},
+        {"aiSettings.listBehaviourModifiers", "", "Error: No active behaviour modifiers set"},
+        {"aiSettings.createBehaviourModifiers Brave", "", ""},
+        {"aiSettings.setBehaviourModifier Fire 1.5", "", ""},
+        {"aiSettings.setBehaviourModifier Run 2", "", "Error: Run is not the name of a behaviour"},
+        {"aiSettings.getBehaviourModifier Fire", "1.5", ""},
+        {"aiSettings.listBehaviourModifiers", "Idle = 0.000000\nMoveTo = 0.000000\nFire = 1.500000", ""},
+        {"aiSettings.createBehaviourModifiers Calm", "", ""},
+        {"aiSettings.createBehaviourModifiers Brave", "", "Error: behaviour modifier 'Brave' already exists"},
+        {"aiSettings.activeBehaviourModifiers", "Calm", ""},
+        {"aiSettings.getActiveBehaviourModifiers", "Calm", ""},
+        {"aiSettings.activeBehaviourModifiers Nope", "", "Error: behaviour modifier 'Nope' doesn't exists"},
+        {"aiSettings.activeBehaviourModifiers", "Calm", ""},
+        {"aiSettings.setStandardMoralAdmin Default 1", "", "Error: BotMoralAdmin 'Default' doesn't exist"},
+        {"aiSettings.setStandardPersonality Brave 3", "", "Side must be 1 or 2, current side: 3"},
+        {"AI.reset", "AI reseted.", ""},
+        {"aiSettings.setNVehiclesTypes 1", "", ""},
+        {"aiSettings.setVehicle 0 Soldier", "", ""},
+        {"aiSettings.setMaxNBots 4", "", ""},
+        {"aiSettings.setNBehaviours 3", "", ""},
+        {"aiSettings.setBehaviour 0 Idle", "", ""},
+        {"aiSettings.createUCConstant Hot 0.5", "", ""},
+        {"aiSettings.createBehaviourModifiers Damp", "", ""},
+        {"aiSettings.setVehicleBehaviour Soldier Idle BBIdle BBPIdleInfantery 1 0 Hot Damp", "", ""},
+    };
+    for (const auto& step : steps) {
+        const size_t before = server.out().size();
+        EXPECT_EQ(typed(step.line), step.answer) << step.line;
+        EXPECT_EQ(warningsOf(server.out().substr(before)), step.warnings) << step.line;
+    }
+    const std::string report = typed("aiSettings.showAISettings");
+    const size_t soldier = report.find("Vehicle 'Soldier'");
+    ASSERT_NE(soldier, std::string::npos) << report;
+    EXPECT_NE(report.find("\n  Idle, HasGenerator=TRUE", soldier), std::string::npos) << report;
+
+    // The settings' commands in their order; the level-of-detail switches once their manager exists.
+    std::vector<std::string> names = {
+        "setNVehiclesTypes", "setMaxNBots", "setNBehaviours", "setWorldMapSize", "setViewDistance",
+        "setStatsViewDistance", "setInformationGridDimension", "getInformationGridDimension", "getViewDistance",
+        "getStatsViewDistance", "setVehicleBehaviour", "setVehicleDefaultBehaviour", "addInterpreterEntry",
+        "removeInterpreterEntry", "activateDefaultInterpreter", "setBasicBotWeights", "setVehicle", "setBehaviour",
+        "getVehicle", "getBehaviour", "createBehaviourModifiers", "activeBehaviourModifiers", "setBehaviourModifier",
+        "getBehaviourModifier", "listBehaviourModifiers", "showAISettings", "createUCConstant", "createUCLinear",
+        "createUCXInverse", "createLODManager", "lodEnable", "setBasicLODDistance", "setNSides", "getNSides",
+        "setBotSkill", "getBotSkill", "getNumberOfVehicleGroups", "getVehicleGroup", "getVehicleGroupName",
+        "createVehicleGroup", "addVehicleToVehicleGroup", "getSAIUpdateFrequency", "setSAIUpdateFrequency",
+        "setStandardPersonality", "setStandardMoralAdmin", "setRespawnAllowed", "isRespawnAllowed"};
+    ASSERT_EQ(names.size(), 47u);
+    const auto joined = [](const std::vector<std::string>& list) {
+        std::string text;
+        for (const std::string& name : list) text += (text.empty() ? "" : "\n") + name;
+        return text;
+    };
+    std::vector<std::string> withoutLod = names;
+    std::erase_if(withoutLod, [](const std::string& n) { return n == "lodEnable" || n == "setBasicLODDistance"; });
+    EXPECT_EQ(typed("console.getActiveMethods aiSettings"), joined(withoutLod));
+    EXPECT_EQ(typed("aiSettings.createLODManager 100 0.5"), "LODManager created.");
+    EXPECT_EQ(typed("console.getActiveMethods aiSettings"), joined(names));
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();

@@ -448,6 +448,34 @@ struct GameWithoutBots {
     korrin_test::PlayClients* client;
 };
 
+// A bot added with "default", adds refused at the administrator, the personality and the player,
+// then the AI reset while the game goes on: the bot and both sides' standards only pointed at the
+// console's one "default", so under the instrumented build the reset frees it once and nothing
+// is reported.
+TEST(AIProgram, BotsAddedWithTheDefaultAdministratorAndRefusedAddsThenAReset) {
+    GameWithoutBots scouted;
+    PlayServer& server = scouted.server;
+    ASSERT_TRUE(scouted.started()) << server.out();
+    server.send("Object.create Jeep\nObject.absolutePosition 300/8/300\nObject.name BotJeep\n"
+                "echo <add>\nAI.addBot Scout0 1 default Personality BotJeep\necho |\n"
+                "AI.addBot Scout0 1 Default Personality BotJeep\necho |\n"
+                "AI.addBot Scout0 1 default Nobody BotJeep\necho |\n"
+                "AI.addBot Nobody 1 default Personality BotJeep\necho </add>\n");
+    ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
+    EXPECT_EQ(between(server.out(), "<add>", "</add>"), "0|-1|-1|-1") << server.out();
+    for (const char* refusal : {"Error: BotMoralAdmin 'Default' doesn't exist",
+                                "Error: Personality 'Nobody' doesn't exist", "Error: Player 'Nobody' doesn't exist"}) {
+        EXPECT_TRUE(contains(server.out(), refusal)) << refusal << server.out();
+    }
+    for (int frame = 0; frame < 30; ++frame) ASSERT_TRUE(server.step());
+    server.send("echo <reset>\nAI.reset\necho </reset>\n");
+    ASSERT_TRUE(server.waitForOutput("</reset>")) << server.out();
+    const size_t from = server.out().size();
+    for (int frame = 0; frame < 30; ++frame) ASSERT_TRUE(server.step());
+    EXPECT_FALSE(contains(server.out().substr(from), "STREAM_ERROR")) << server.out().substr(from);
+    scouted.quit();
+}
+
 // A co-operative game without automatic bots: the joined client's player becomes a bot that
 // drives a jeep placed for it. Sent to a point, it takes up the jeep's move-to behaviour and drives
 // towards the point.

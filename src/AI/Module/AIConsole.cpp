@@ -10,6 +10,8 @@
 #include "AI/Module/AILODManager.h"
 #include "AI/Module/AIMain.h"
 #include "AI/Module/BotBehaviourManager.h"
+#include "AI/IAIPathfinding.h"
+#include "AI/IAIPathfindingSetup.h"
 #include "AI/IAISettings.h"
 #include "AI/IAISettingsModifier.h"
 #include "AI/IBotManager.h"
@@ -360,11 +362,11 @@ void forgetStandard(const float* personality, const BotMoralAdmin* admin) {
 
 bool AIConsole::reset() {
     if (m_aiMain != nullptr) m_aiMain->reset();
-    for (auto& [name, values] : m_behaviourModifiers) {
+    for (auto& [name, set] : m_behaviourModifiers) {
         // The bots' basic weights must not outlive the set they are.
-        if (BotMain::getBasicWeights() == values) BotMain::setBasicWeights(nullptr);
-        forgetStandard(values, nullptr);
-        delete[] values;
+        if (BotMain::getBasicWeights() == set.values) BotMain::setBasicWeights(nullptr);
+        forgetStandard(set.values, nullptr);
+        delete[] set.values;
     }
     for (auto& [name, admin] : m_moralAdmins) {
         forgetStandard(nullptr, admin);
@@ -465,7 +467,7 @@ bool AIConsole::behaviourCountSet(int& count) const {
 
 float* AIConsole::findBehaviourModifiers(const std::string& name) const {
     const auto found = m_behaviourModifiers.find(name);
-    return found == m_behaviourModifiers.end() ? nullptr : found->second;
+    return found == m_behaviourModifiers.end() ? nullptr : found->second.values;
 }
 
 void AIConsole::createBehaviourModifiers(const std::string& name) {
@@ -480,7 +482,7 @@ void AIConsole::createBehaviourModifiers(const std::string& name) {
         zarn::streamError() << "AI::Allocation failed";
         return;
     }
-    m_activeBehaviourModifiers = m_behaviourModifiers.emplace(name, values).first;
+    m_activeBehaviourModifiers = m_behaviourModifiers.emplace(name, BehaviourModifierSet{values, count}).first;
 }
 
 void AIConsole::setActiveBehaviourModifiers(const std::string& name) {
@@ -509,14 +511,15 @@ int AIConsole::activeModifierId(const std::string& behaviourName) {
     }
     const int id = behaviourIdOf(behaviourName);
     if (id == -1) zarn::streamWarning() << "Error: " << behaviourName << " is not the name of a behaviour";
-    // A set is as long as the number of behaviours when it was made; an id past it is refused.
-    if (id >= count) return -1;
+    // A set is as long as the number of behaviours when it was made; an id past it is neither read
+    // nor written.
+    if (id >= m_activeBehaviourModifiers->second.length) return -1;
     return id;
 }
 
 float AIConsole::getBehaviourModifier(const std::string& behaviourName) {
     const int id = activeModifierId(behaviourName);
-    return id == -1 ? 0.0f : m_activeBehaviourModifiers->second[id];
+    return id == -1 ? 0.0f : m_activeBehaviourModifiers->second.values[id];
 }
 
 std::string AIConsole::listBehaviourModifiers() {
@@ -527,8 +530,11 @@ std::string AIConsole::listBehaviourModifiers() {
         return std::string();
     }
     std::string list;
-    // The count is read anew each line; each value is found through the line's name.
-    for (int id = 0; IAISettings::instance != nullptr && id < IAISettings::instance->getNBehaviours(); ++id) {
+    // The count is read anew each line, and the list stops at the set's length; each value is found
+    // through the line's name.
+    for (int id = 0; IAISettings::instance != nullptr && id < IAISettings::instance->getNBehaviours() &&
+                     id < m_activeBehaviourModifiers->second.length;
+         ++id) {
         const std::string name = behaviourManager() != nullptr ? behaviourManager()->getBehaviourName(id) : std::string();
         char value[64];
         std::snprintf(value, sizeof value, "%f\n", double(getBehaviourModifier(name)));
@@ -540,7 +546,7 @@ std::string AIConsole::listBehaviourModifiers() {
 void AIConsole::setBehaviourModifier(const std::string& behaviourName, float value) {
     const int id = activeModifierId(behaviourName);
     if (id == -1) return;
-    m_activeBehaviourModifiers->second[id] = value;
+    m_activeBehaviourModifiers->second.values[id] = value;
     // The bots hold the set itself, but weigh their decisions with the factors they combined from
     // it: they combine them again, so a changed value counts from their next decision on.
     if (IBotManager* bots = IBotManager::instance)
@@ -569,7 +575,7 @@ namespace vosk::qv::ai {
 namespace {
 void adminAllocationFailed() { zarn::streamError() << "AI::Allocation failed"; }
 
-// The administrator "default" over N behaviours (none while the count is unset); null when a part
+// The administrator "default" over the N behaviours the settings count; null when a part
 // cannot be made. Each part is held until the one that owns it next exists.
 BotMoralAdmin* makeDefaultMoralAdmin() {
     const int count = IAISettings::instance != nullptr ? IAISettings::instance->getNBehaviours() : 0;
@@ -660,11 +666,21 @@ int AIConsole::addBot(const std::string& player, int side, const std::string& mo
 
 BotMoralAdmin* AIConsole::getMoralAdminFromName(const std::string& name) {
     if (const auto found = m_moralAdmins.find(name); found != m_moralAdmins.end()) return found->second;
-    if (name != "default") return nullptr;
+    if (name != "default" || IAISettings::instance == nullptr || IAISettings::instance->getNBehaviours() < 0)
+        return nullptr;
     BotMoralAdmin* made = makeDefaultMoralAdmin();
     if (made != nullptr) m_moralAdmins.emplace(name, made);
     return made;
 }
+
+namespace {
+// The settings keep a standard personality and moral administrator for sides 1 and 2 only.
+bool isStandardSide(int side) {
+    if (side == 1 || side == 2) return true;
+    zarn::streamWarning() << "Side must be 1 or 2, current side: " << side;
+    return false;
+}
+}  // namespace
 
 void AIConsole::setStandardPersonality(const std::string& name, int side) {
     float* personality = findBehaviourModifiers(name);
@@ -672,15 +688,20 @@ void AIConsole::setStandardPersonality(const std::string& name, int side) {
         zarn::streamWarning() << "Error: Personality '" << name << "' doesn't exist";
         return;
     }
+    if (!isStandardSide(side)) return;
     if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setStandardPersonality(personality, side);
 }
 
 void AIConsole::setStandardMoralAdmin(const std::string& name, int side) {
     BotMoralAdmin* admin = getMoralAdminFromName(name);
     if (admin == nullptr) {
-        zarn::streamWarning() << "Error: BotMoralAdmin '" << name << "' doesn't exist";
+        // "default" is made only once the number of behaviours gives its modifiers' count.
+        int count = 0;
+        if (name != "default" || behaviourCountSet(count))
+            zarn::streamWarning() << "Error: BotMoralAdmin '" << name << "' doesn't exist";
         return;
     }
+    if (!isStandardSide(side)) return;
     if (IAISettingsModifier::instance != nullptr) IAISettingsModifier::instance->setStandardMoralAdmin(admin, side);
 }
 
@@ -730,6 +751,39 @@ void AIConsole::botFlyTo(int botId, float radius, float minHeightDiff, float min
         return;
     }
     bot->setWaypoints(new WPAltitudeMoveTo(radius, minHeightDiff, minAltitude, 1, {position}));
+}
+
+void AIConsole::setMapSpawnPoints(unsigned searchMap, const std::list<zarn::Vec2>& points) {
+    IAIPathfindingSetup* setup = IAIPathfindingSetup::instance;
+    const IAIPathfinding* paths = IAIPathfinding::instance;
+    if (setup == nullptr || paths == nullptr) {
+        zarn::streamWarning() << "Error while setSpawnpoints: No active pathfinding";
+        return;
+    }
+    const unsigned maps = unsigned(paths->getNSearchMaps());
+    if (searchMap >= maps) {
+        zarn::streamWarning() << "Invalid searchmap id: " << searchMap << ". Must be [0," << maps - 1u << "]";
+        return;
+    }
+    setup->setMapSpawnPoints(searchMap, points);
+}
+
+void AIConsole::setLocalLevelCost(unsigned vehicleId, const std::vector<unsigned>& costs) {
+    IAIPathfindingSetup* setup = IAIPathfindingSetup::instance;
+    const IAIPathfinding* paths = IAIPathfinding::instance;
+    if (setup == nullptr || paths == nullptr) {
+        zarn::streamWarning() << "Error while setSpawnpoints: No active pathfinding";
+        return;
+    }
+    if (vehicleId >= unsigned(paths->getNVehicles())) {
+        zarn::streamWarning() << "Invalid vehicle number: " << vehicleId;
+        return;
+    }
+    if (!paths->isVehicleUsed(int(vehicleId))) {
+        zarn::streamWarning() << "Vehicle is not used";
+        return;
+    }
+    setup->setLocalLevelCost(vehicleId, costs);
 }
 
 void AIConsole::botSetWaypoints_Patrol(int botId, float radius, int count, const zarn::Pos3& first,

@@ -6,6 +6,7 @@
 // pointer; they go with the console's reset. It also keeps the moral administrators by name, which
 // bots and the settings only point at: one administrator serves many bots and goes, once, with
 // the console's reset.
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,7 +82,8 @@ public:
     std::string getActiveBehaviourModifiers();
     float getBehaviourModifier(const std::string& behaviourName);
     void setBehaviourModifier(const std::string& behaviourName, float value);
-    // The active set's values, a line "name = value" (six decimals) per behaviour id; "" after
+    // The active set's values, a line "name = value" (six decimals) per behaviour id below the
+    // number of behaviours and the set's length, each value found through the line's name; "" after
     // the warning while the count is unset or no set is active.
     std::string listBehaviourModifiers();
     // Hands the set to the settings as every bot's basic weights.
@@ -98,6 +100,12 @@ public:
                                 const zarn::Pos3& third);
     void botSetWaypoints_Patrol3d(int botId, float radius, int count, const zarn::Pos3& first,
                                   const zarn::Pos3& second, const zarn::Pos3& third);
+
+    // The path-finding set-up of one search map (its flood's spawn points) and of one vehicle (its
+    // search type's cost per level), after the checks of the service and of the id, each failure
+    // with its warning.
+    void setMapSpawnPoints(unsigned searchMap, const std::list<zarn::Vec2>& points);
+    void setLocalLevelCost(unsigned vehicleId, const std::vector<unsigned>& costs);
     void botGiveOrder(int botId, const std::string& behaviour, const std::string& modifiers);
 
     // The level's strategic description (vehicle groups, categories, areas, their landing zones
@@ -125,11 +133,12 @@ public:
                const std::string& equipment);
 
     // The moral administrator registered under the name, or null. "default" is made the first time
-    // it is asked for: one moral of one mode (probability 1.0, a modifier of 1.0 per behaviour,
-    // taking orders) under the thresholds 0 and 1.
+    // it is asked for while the number of behaviours is set: one moral of one mode (probability
+    // 1.0, a modifier of 1.0 per behaviour, taking orders) under the thresholds 0 and 1. The console
+    // keeps it until its reset; bots and settings only point at it.
     BotMoralAdmin* getMoralAdminFromName(const std::string& name);
     // A side's standard personality (a behaviour-modifier set) and moral administrator for the bots
-    // the game adds; an unknown name warns and changes nothing.
+    // the game adds; an unknown name, or a side other than 1 and 2, warns and changes nothing.
     void setStandardPersonality(const std::string& name, int side);
     void setStandardMoralAdmin(const std::string& name, int side);
     // The interpreter entries by their names (case-sensitive), one object of each entry class made
@@ -170,9 +179,15 @@ private:
     }
     // The entry table in its order; looked up by name only while scripts wire the interpreters.
     std::vector<BAPEntryRow> m_bapEntries;
-    std::map<std::string, float*> m_behaviourModifiers;
+    // A behaviour-modifier set: its values, as many as there were behaviours when it was made.
+    struct BehaviourModifierSet {
+        float* values = nullptr;
+        int length = 0;
+    };
+    std::map<std::string, BehaviourModifierSet> m_behaviourModifiers;
+    // "default" once it was asked for; owned here.
     std::map<std::string, BotMoralAdmin*> m_moralAdmins;
-    std::map<std::string, float*>::iterator m_activeBehaviourModifiers = m_behaviourModifiers.end();
+    std::map<std::string, BehaviourModifierSet>::iterator m_activeBehaviourModifiers = m_behaviourModifiers.end();
 };
 
 }  // namespace vosk::qv::ai

@@ -1,10 +1,10 @@
 #include "AI/Module/AIModule.h"
-#include "AI/Module/AIPos2ConsoleType.h"
 
 #include <new>
 #include <sstream>
 
 #include "AI/Module/AIConsole.h"
+#include "AI/Module/AIConsoleTypes.h"
 #include "AI/Module/AILODManager.h"
 #include "AI/Module/AIMain.h"
 #include "AI/Module/AIRadio.h"
@@ -31,6 +31,7 @@
 #include "engine/console/ConsoleDouble.h"
 #include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleObjects.h"
+#include "engine/console/ConsoleUnsignedTypes.h"
 #include "engine/console/ConsoleStreamed.h"
 
 namespace vosk::qv::ai {
@@ -83,99 +84,6 @@ const AICommandList& aiConsoleObjects() {
 
 }  // namespace vosk::qv::ai
 
-namespace vosk::qv::ai {
-// A vector result shown under the type name "zarn::Vec3" (the camera queries), written like a Vec3.
-struct CameraVec3 : zarn::Vec3 {
-    CameraVec3() : Vec3(0.0f, 0.0f, 0.0f) {}
-    CameraVec3(const zarn::Vec3& v) : Vec3(v) {}
-};
-}  // namespace vosk::qv::ai
-
-namespace vosk::zarn {
-
-template <>
-struct ConsoleType<qv::ai::CameraVec3> {
-    static constexpr const char* name = "zarn::Vec3";
-    static std::string format(const qv::ai::CameraVec3& value) { return ConsoleType<Vec3>::format(value); }
-};
-
-// A level of detail by its full name, short name or digit ("BLLNone" and "None" have no digit); any
-// other word is BLLNone with a warning.
-template <>
-struct ConsoleType<qv::ai::BotLodLevel> : detail::StreamedConsoleType<qv::ai::BotLodLevel> {
-    static constexpr const char* name = "BotLodLevel";
-};
-
-// A kind of plan statement by its full name or its short form; any other word is 31 with a warning.
-template <>
-struct ConsoleType<qv::ai::BAPStatementType> : detail::StreamedConsoleType<qv::ai::BAPStatementType> {
-    static constexpr const char* name = "BAPStatementType";
-};
-// The side of a landing zone that faces the beach, by the words of its text form.
-template <>
-struct ConsoleType<qv::ai::LandingZoneDirection> : detail::StreamedConsoleType<qv::ai::LandingZoneDirection> {
-    static constexpr const char* name = "LandingZoneDirection";
-};
-// A radio message by its name; any other word is 0 (none), with a warning. Only read: no command
-// answers with a radio message.
-template <>
-struct ConsoleType<qv::menu::RadioMessage> {
-    static constexpr const char* name = "RadioMessage";
-    static constexpr qv::ai::EnumText kTexts[] = {
-        {"RMRoger", qv::menu::RMRoger, qv::ai::EnumText::Read},
-        {"RMNegative", qv::menu::RMNegative, qv::ai::EnumText::Read},
-        {"RMPickup", qv::menu::RMPickup, qv::ai::EnumText::Read},
-        {"RMReinforcement", qv::menu::RMReinforcement, qv::ai::EnumText::Read},
-        {"RMAntitankSupport", qv::menu::RMAntitankSupport, qv::ai::EnumText::Read},
-        {"RMNavalSupport", qv::menu::RMNavalSupport, qv::ai::EnumText::Read},
-        {"RMAirSupport", qv::menu::RMAirSupport, qv::ai::EnumText::Read},
-        {"RMArtilleryReady", qv::menu::RMArtilleryReady, qv::ai::EnumText::Read},
-        {"RMArmorSpotted", qv::menu::RMArmorSpotted, qv::ai::EnumText::Read},
-        {"RMInfantrySpotted", qv::menu::RMInfantrySpotted, qv::ai::EnumText::Read},
-        {"RMUnitSpotted", qv::menu::RMUnitSpotted, qv::ai::EnumText::Read},
-        {"RMShipSpotted", qv::menu::RMShipSpotted, qv::ai::EnumText::Read},
-        {"RMSubmarineSpotted", qv::menu::RMSubmarineSpotted, qv::ai::EnumText::Read},
-        {"RMAirplaneSpotted", qv::menu::RMAirplaneSpotted, qv::ai::EnumText::Read},
-        {"RMScoutSpotted", qv::menu::RMScoutSpotted, qv::ai::EnumText::Read},
-        {"RMControlPoint1", qv::menu::RMControlPoint1, qv::ai::EnumText::Read},
-        {"RMControlPoint2", qv::menu::RMControlPoint2, qv::ai::EnumText::Read},
-        {"RMControlPoint3", qv::menu::RMControlPoint3, qv::ai::EnumText::Read},
-        {"RMControlPoint4", qv::menu::RMControlPoint4, qv::ai::EnumText::Read},
-        {"RMControlPoint5", qv::menu::RMControlPoint5, qv::ai::EnumText::Read},
-        {"RMControlPoint6", qv::menu::RMControlPoint6, qv::ai::EnumText::Read},
-        {"RMControlPoint7", qv::menu::RMControlPoint7, qv::ai::EnumText::Read},
-        {"RMLocalDefending", qv::menu::RMLocalDefending, qv::ai::EnumText::Read},
-        {"RMLocalAttacking", qv::menu::RMLocalAttacking, qv::ai::EnumText::Read},
-        {"RMLocalRoger", qv::menu::RMLocalRoger, qv::ai::EnumText::Read},
-        {"RMLocalNegative", qv::menu::RMLocalNegative, qv::ai::EnumText::Read},
-        {"RMLocalWait", qv::menu::RMLocalWait, qv::ai::EnumText::Read},
-        {"RMLocalFire", qv::menu::RMLocalFire, qv::ai::EnumText::Read},
-        {"RMLocalHoldFire", qv::menu::RMLocalHoldFire, qv::ai::EnumText::Read},
-        {"RMLocalFireInHole", qv::menu::RMLocalFireInHole, qv::ai::EnumText::Read},
-        {"RMLocalMedic", qv::menu::RMLocalMedic, qv::ai::EnumText::Read},
-        {"RMLocalTakeCover", qv::menu::RMLocalTakeCover, qv::ai::EnumText::Read},
-        {"RMLocalBailOut", qv::menu::RMLocalBailOut, qv::ai::EnumText::Read},
-        {"RMLocalCoverMe", qv::menu::RMLocalCoverMe, qv::ai::EnumText::Read},
-        {"RMLocalHoldPosition", qv::menu::RMLocalHoldPosition, qv::ai::EnumText::Read},
-        {"RMLocalYouTakePoint", qv::menu::RMLocalYouTakePoint, qv::ai::EnumText::Read},
-        {"RMLocalFallBack", qv::menu::RMLocalFallBack, qv::ai::EnumText::Read},
-        {"RMLocalStickTogether", qv::menu::RMLocalStickTogether, qv::ai::EnumText::Read},
-        {"RMLocalFollowMe", qv::menu::RMLocalFollowMe, qv::ai::EnumText::Read},
-        {"RMLocalGo", qv::menu::RMLocalGo, qv::ai::EnumText::Read},
-        {"RMControlPointAuto", qv::menu::RMControlPointAuto, qv::ai::EnumText::Read},
-        {"RMLocalGetIn", qv::menu::RMLocalGetIn, qv::ai::EnumText::Read},
-        {"RMLocalCheckYourSix", qv::menu::RMLocalCheckYourSix, qv::ai::EnumText::Read},
-        {"RMLocalAbandonShip", qv::menu::RMLocalAbandonShip, qv::ai::EnumText::Read},
-        {"RMLocalNeedRepairs", qv::menu::RMLocalNeedRepairs, qv::ai::EnumText::Read},
-        {"RMArtillerySupport", qv::menu::RMArtillerySupport, qv::ai::EnumText::Read},
-        {"RMNumberOfRadioMessages", qv::menu::RMNumberOfRadioMessages, qv::ai::EnumText::Read},
-    };
-    static void parse(const std::string& text, qv::menu::RadioMessage& value) {
-        std::istringstream in(text);
-        value = qv::menu::RadioMessage(qv::ai::readEnumText(in, kTexts, qv::menu::RMNone, " is an unknown RadioMessage"));
-    }
-};
-}  // namespace vosk::zarn
 
 namespace vosk::qv::ai {
 
@@ -257,27 +165,27 @@ ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
         AIConsole::m_instance->botGiveOrder(id, behaviour, modifiers);
     },
     kConsole);
-ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol(
+ConsoleMethod<void(int, float, int, ZarnPos3, ZarnPos3, ZarnPos3)> sBotSetWaypointsPatrol(
     aiMainCommands(), "botSetWaypoints_Patrol",
-    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
+    [](int id, float radius, int count, ZarnPos3 a, ZarnPos3 b, ZarnPos3 c) {
         AIConsole::m_instance->botSetWaypoints_Patrol(id, radius, count, a, b, c);
     },
     {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
-ConsoleMethod<void(int, float, int, zarn::Pos3, zarn::Pos3, zarn::Pos3)> sBotSetWaypointsPatrol3d(
+ConsoleMethod<void(int, float, int, ZarnPos3, ZarnPos3, ZarnPos3)> sBotSetWaypointsPatrol3d(
     aiMainCommands(), "botSetWaypoints_Patrol3d",
-    [](int id, float radius, int count, zarn::Pos3 a, zarn::Pos3 b, zarn::Pos3 c) {
+    [](int id, float radius, int count, ZarnPos3 a, ZarnPos3 b, ZarnPos3 c) {
         AIConsole::m_instance->botSetWaypoints_Patrol3d(id, radius, count, a, b, c);
     },
     {.minArgs = 5, .active = &hasConsole, .objectName = "aI"});
 // Orders to single bots, while the console exists. The patrols take an optional third point,
 // (0, 0, 0) when it is not given.
-ConsoleMethod<void(float, zarn::Pos3, int)> sBotMoveTo(
+ConsoleMethod<void(float, ZarnPos3, int)> sBotMoveTo(
     aiMainCommands(), "botMoveTo",
-    [](float radius, zarn::Pos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },
+    [](float radius, ZarnPos3 position, int id) { AIConsole::m_instance->botMoveTo(radius, position, id); },
     kConsole);
-ConsoleMethod<void(int, float, float, float, zarn::Pos3)> sBotFlyTo(
+ConsoleMethod<void(int, float, float, float, ZarnPos3)> sBotFlyTo(
     aiMainCommands(), "botFlyTo",
-    [](int id, float radius, float minHeightDiff, float minAltitude, zarn::Pos3 position) {
+    [](int id, float radius, float minHeightDiff, float minAltitude, ZarnPos3 position) {
         AIConsole::m_instance->botFlyTo(id, radius, minHeightDiff, minAltitude, position);
     },
     kConsole);
@@ -311,15 +219,29 @@ ConsoleMethod<void(bool)> sShowAll(aiMainCommands(), "showAll", [](bool on) { ai
 ConsoleMethod<void(bool)> sShowStrategic(
     aiMainCommands(), "showStrategic", [](bool on) { aiMain().showStrategic(on); }, kMain);
 ConsoleMethod<void(bool)> sShowBot(aiMainCommands(), "showBot", [](bool on) { aiMain().showBot(on); }, kMain);
-ConsoleMethod<CameraVec3()> sGetRendCameraPosition(
-    aiMainCommands(), "getRendCameraPosition", []() -> CameraVec3 { return AIConsole::m_instance->getRendCameraPosition(); }, kConsole);
-ConsoleMethod<CameraVec3()> sGetRendCameraRotation(
-    aiMainCommands(), "getRendCameraRotation", []() -> CameraVec3 { return AIConsole::m_instance->getRendCameraRotation(); }, kConsole);
+ConsoleMethod<ZarnVec3()> sGetRendCameraPosition(
+    aiMainCommands(), "getRendCameraPosition", []() -> ZarnVec3 { return AIConsole::m_instance->getRendCameraPosition(); }, kConsole);
+ConsoleMethod<ZarnVec3()> sGetRendCameraRotation(
+    aiMainCommands(), "getRendCameraRotation", []() -> ZarnVec3 { return AIConsole::m_instance->getRendCameraRotation(); }, kConsole);
 ConsoleProperty<bool> sAttachCamera(
     aiMainCommands(), "attachCamera", [] { return aiMain().getAttachCamera(); },
     [](bool on) { aiMain().setAttachCamera(on); }, kMain);
 ConsoleMethod<void()> sAttachCameraCycle(
     aiMainCommands(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
+// The path-finding maps' set-up, while the console exists; a list that is no sound list is refused
+// by its argument.
+ConsoleMethod<void(zarn::UnsignedInt, const std::vector<unsigned>&)> sSetLocalLevelCost(
+    aiMainCommands(), "setLocalLevelCost",
+    [](zarn::UnsignedInt vehicle, const std::vector<unsigned>& costs) {
+        AIConsole::m_instance->setLocalLevelCost(unsigned(vehicle), costs);
+    },
+    kConsole);
+ConsoleMethod<void(int, const std::list<zarn::Vec2>&)> sSetMapSpawnPoints(
+    aiMainCommands(), "setMapSpawnPoints",
+    [](int searchMap, const std::list<zarn::Vec2>& points) {
+        AIConsole::m_instance->setMapSpawnPoints(unsigned(searchMap), points);
+    },
+    kConsole);
 ConsoleMethod<std::string()> sGetAllBots(aiMainCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotPosition(
     aiMainCommands(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
@@ -349,10 +271,10 @@ ConsoleMethod<std::string(int)> sListSAIStrategies(
     aiMainCommands(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
 ConsoleMethod<std::string(int)> sGetActiveStrategy(
     aiMainCommands(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
-ConsoleMethod<bool(const std::string&, zarn::Pos3, zarn::Vec3, const std::string&, int, const std::string&)>
+ConsoleMethod<bool(const std::string&, ZarnPos3, ZarnVec3, const std::string&, int, const std::string&)>
     sAddPlacement(
         aiMainCommands(), "addPlacement",
-        [](const std::string& name, zarn::Pos3 position, zarn::Vec3 vector, const std::string& text1, int side,
+        [](const std::string& name, ZarnPos3 position, ZarnVec3 vector, const std::string& text1, int side,
            const std::string& text2) { return placements().addPlacement(name, position, vector, text1, side, text2); },
         kPlacements);
 ConsoleMethod<bool(int)> sSpawnBot(
@@ -383,12 +305,13 @@ ConsoleMethod<void(const std::string&, zarn::Pos2, zarn::Pos2, LandingZoneDirect
     },
     kZones);
 ConsoleMethod<std::string()> sListZones(aiLandingZoneCommands(), "listZones", [] { return zones().listZones(); }, kZones);
-ConsoleProperty<zarn::Pos2> sMinCorner(
-    aiLandingZoneCommands(), "minCorner", [] { return activeLandingZone().getMinCorner(); },
-    [](zarn::Pos2 corner) { activeLandingZone().setMinCorner(corner); }, kZone);
-ConsoleProperty<zarn::Pos2> sMaxCorner(
-    aiLandingZoneCommands(), "maxCorner", [] { return activeLandingZone().getMaxCorner(); },
-    [](zarn::Pos2 corner) { activeLandingZone().setMaxCorner(corner); }, kZone);
+// The corners show their type as "Pos2", where the other commands show "zarn::Pos2".
+ConsoleProperty<PlainPos2> sMinCorner(
+    aiLandingZoneCommands(), "minCorner", []() -> PlainPos2 { return activeLandingZone().getMinCorner(); },
+    [](PlainPos2 corner) { activeLandingZone().setMinCorner(corner); }, kZone);
+ConsoleProperty<PlainPos2> sMaxCorner(
+    aiLandingZoneCommands(), "maxCorner", []() -> PlainPos2 { return activeLandingZone().getMaxCorner(); },
+    [](PlainPos2 corner) { activeLandingZone().setMaxCorner(corner); }, kZone);
 ConsoleProperty<LandingZoneDirection> sBeachDirection(
     aiLandingZoneCommands(), "beachDirection", [] { return activeLandingZone().getBeachDirection(); },
     [](LandingZoneDirection beach) { activeLandingZone().setBeachDirection(beach); }, kZone);
@@ -496,18 +419,17 @@ ConsoleMethod<std::string(int)> sGetBehaviour(
 ConsoleMethod<void(const std::string&)> sCreateBehaviourModifiers(
     aiSettingsCommands(), "createBehaviourModifiers",
     [](const std::string& name) { console().createBehaviourModifiers(name); }, kHandler);
-// With a name it makes that set active; without one it gives the active set's name.
-ConsoleMethod<std::string(const std::string&)> sActiveBehaviourModifiers(
-    aiSettingsCommands(), "activeBehaviourModifiers",
-    [](const std::string& name) {
-        if (zarn::ConsoleBindingBase::callArgCount() == 0) return console().getActiveBehaviourModifiers();
-        console().setActiveBehaviourModifiers(name);
-        return std::string();
-    },
-    {.minArgs = 0, .active = &hasConsole, .objectName = "aiSettings"});
+// The one property of the settings: with a name it makes that set active; without one it gives the
+// active set's name.
+ConsoleProperty<std::string> sActiveBehaviourModifiers(
+    aiSettingsCommands(), "activeBehaviourModifiers", [] { return console().getActiveBehaviourModifiers(); },
+    [](std::string name) { console().setActiveBehaviourModifiers(name); }, kHandler);
 ConsoleMethod<void(const std::string&, float)> sSetBehaviourModifier(
     aiSettingsCommands(), "setBehaviourModifier",
     [](const std::string& behaviour, float value) { console().setBehaviourModifier(behaviour, value); }, kHandler);
+ConsoleMethod<float(const std::string&)> sGetBehaviourModifier(
+    aiSettingsCommands(), "getBehaviourModifier",
+    [](const std::string& behaviour) { return console().getBehaviourModifier(behaviour); }, kHandler);
 ConsoleMethod<std::string()> sListBehaviourModifiers(
     aiSettingsCommands(), "listBehaviourModifiers", [] { return console().listBehaviourModifiers(); }, kHandler);
 ConsoleMethod<std::string()> sShowAISettings(

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AI/IAISettingsModifier.h"
+#include "AI/Module/AIConsoleTypes.h"
 #include "AI/Module/AIModule.h"
 #include "AIScripting/Script/AIScriptManager.h"
 #include "AIScripting/Script/ModuleScriptTools.h"
@@ -12,59 +13,6 @@
 #include "AIScripting/Script/ScriptTypeText.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleMathTypes.h"
-
-namespace vosk::qv::ai {
-
-// The three-float argument of Vec3, under the type name the vocabulary gives it.
-struct ScriptVec3Arg {
-    zarn::Vec3 value{0, 0, 0};
-};
-
-}  // namespace vosk::qv::ai
-
-namespace vosk::zarn {
-
-// The bot-script enumerations, read and written by their own text forms.
-template <class T>
-struct ScriptTypeWords {
-    static void parse(const std::string& text, T& value) {
-        std::istringstream in(text);
-        in >> value;
-    }
-    static std::string format(T value) {
-        std::ostringstream out;
-        out << value;
-        return out.str();
-    }
-};
-template <>
-struct ConsoleType<qv::ai::ScriptFlowType> : ScriptTypeWords<qv::ai::ScriptFlowType> {
-    static constexpr const char* name = "ScriptFlowType";
-};
-template <>
-struct ConsoleType<qv::ai::ScriptCommandType> : ScriptTypeWords<qv::ai::ScriptCommandType> {
-    static constexpr const char* name = "ScriptCommandType";
-};
-template <>
-struct ConsoleType<qv::ai::SCMoveType> : ScriptTypeWords<qv::ai::SCMoveType> {
-    static constexpr const char* name = "SCMoveType";
-};
-template <>
-struct ConsoleType<qv::ai::ScriptVariableType> : ScriptTypeWords<qv::ai::ScriptVariableType> {
-    static constexpr const char* name = "ScriptVariableType";
-};
-template <>
-struct ConsoleType<qv::ai::ScriptVariableUpdaterType> : ScriptTypeWords<qv::ai::ScriptVariableUpdaterType> {
-    static constexpr const char* name = "ScriptVariableUpdaterType";
-};
-template <>
-struct ConsoleType<qv::ai::ScriptVec3Arg> {
-    static constexpr const char* name = "zarn::Vec3";
-    static void parse(const std::string& text, qv::ai::ScriptVec3Arg& arg) { ConsoleType<Vec3>::parse(text, arg.value); }
-    static std::string format(const qv::ai::ScriptVec3Arg& arg) { return ConsoleType<Vec3>::format(arg.value); }
-};
-
-}  // namespace vosk::zarn
 
 namespace vosk::qv::ai {
 
@@ -203,8 +151,7 @@ ConsoleMethod<Text(Name)> sBot(aiCommandList(), "bot", &Tools::bot, kService);
 ConsoleMethod<void(bool)> sBool(aiCommandList(), "Bool", &Tools::Bool, kService);
 ConsoleMethod<void(float)> sFloat(aiCommandList(), "Float", &Tools::Float, kService);
 ConsoleMethod<void(int)> sInt(aiCommandList(), "Int", &Tools::Int, kService);
-ConsoleMethod<void(const ScriptVec3Arg&)> sVec3(
-    aiCommandList(), "Vec3", [](const ScriptVec3Arg& v) { Tools::Vec3(v.value); }, kService);
+ConsoleMethod<void(const ZarnVec3&)> sVec3(aiCommandList(), "Vec3", [](const ZarnVec3& v) { Tools::Vec3(v); }, kService);
 
 }  // namespace script_vocabulary
 }  // namespace

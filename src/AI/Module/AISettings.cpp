@@ -220,7 +220,10 @@ BotBehaviour* AISettings::getDefaultBehaviour(int vehicleType) const {
 }
 
 PlanGenerator* AISettings::getPlanGenerator(int vehicleType, int behaviourId) const {
-    return poolEntry(m_planGeneratorPool, vehicleType, behaviourId);
+    if (PlanGenerator* registered = poolEntry(m_planGeneratorPool, vehicleType, behaviourId)) return registered;
+    // The behaviour the vehicle type holds for the id brings its own plan generator.
+    const BotBehaviour* behaviour = getBehaviour(vehicleType, behaviourId);
+    return behaviour != nullptr ? behaviour->getPlanGenerator() : nullptr;
 }
 
 PlanInterpreter* AISettings::getPlanInterpreter(int vehicleType) const {

@@ -7,25 +7,11 @@
 
 #include "AI/Module/AIConsole.h"
 #include "AI/Module/AIModule.h"
-#include "AI/Module/AIPos2ConsoleType.h"
+#include "AI/Module/AIConsoleTypes.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleStreamed.h"
-
-namespace vosk::zarn {
-
-template <>
-struct ConsoleType<qv::ai::AIStrategicObject::StrategicObjectType>
-    : detail::StreamedConsoleType<qv::ai::AIStrategicObject::StrategicObjectType> {
-    static constexpr const char* name = "AIStrategicObject::StrategicObjectType";
-};
-template <>
-struct ConsoleType<qv::ai::StatusMap::Status> : detail::StreamedConsoleType<qv::ai::StatusMap::Status> {
-    static constexpr const char* name = "StatusMap::Status";
-};
-
-}  // namespace vosk::zarn
 
 namespace vosk::qv::ai {
 

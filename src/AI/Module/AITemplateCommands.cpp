@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "AI/IAISettings.h"
+#include "AI/Module/AIConsoleTypes.h"
 #include "AI/Module/AIModule.h"
 #include "AI/Module/AITemplateManagers.h"
 #include "AI/Module/CombatStrengthTypeText.h"
@@ -15,44 +16,6 @@
 #include "engine/console/ConsoleMathTypes.h"
 #include "engine/console/ConsoleStreamed.h"
 
-namespace vosk::zarn {
-
-// Full names only; an unknown word is -1 with a warning.
-template <>
-struct ConsoleType<qv::ai::InformationType> : detail::StreamedConsoleType<qv::ai::InformationType> {
-    static constexpr const char* name = "ai::InformationType";
-};
-
-// A class by the words of its text form.
-template <>
-struct ConsoleType<qv::ai::CombatStrengthType> : detail::StreamedConsoleType<qv::ai::CombatStrengthType> {
-    static constexpr const char* name = "CombatStrengthType";
-};
-
-// An input by its name without the constant's prefix ("PIThrottle", "PINone"); an unknown word is
-// -1 with a warning.
-template <>
-struct ConsoleType<io::PlayerInputMap> {
-    static constexpr const char* name = "io::PlayerInputMap";
-    static void parse(const std::string& text, io::PlayerInputMap& value) {
-        std::string word;
-        std::istringstream(text) >> word;
-        for (int input = 0; input <= io::PINone; ++input)
-            if (const char* bare = io::playerInputBareName(input); bare != nullptr && word == bare) {
-                value = static_cast<io::PlayerInputMap>(input);
-                return;
-            }
-        streamWarning() << "Error: " << word << " is not a known PlayerInputMap";
-        value = static_cast<io::PlayerInputMap>(-1);
-    }
-    static std::string format(io::PlayerInputMap value) {
-        if (const char* bare = io::playerInputBareName(value)) return bare;
-        streamWarning() << "Error: Unknown PlayerInputMap";
-        return std::string();
-    }
-};
-
-}  // namespace vosk::zarn
 
 namespace vosk::qv::ai {
 
@@ -250,12 +213,12 @@ KORRIN_CONTROL_INPUT(aimHorizontalControl)
 KORRIN_CONTROL_INPUT(lookVerticalControl)
 KORRIN_CONTROL_INPUT(lookHorizontalControl)
 // The camera's limits relative to its mount, in degrees.
-ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMinRotationDeg(
+ConsoleMethod<void(ZarnVec3)> sSetCameraRelativeMinRotationDeg(
     aiTemplatePlugInCommands(), "setCameraRelativeMinRotationDeg",
-    [](zarn::Vec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMinRotationDeg(degrees); }, kControl);
-ConsoleMethod<void(zarn::Vec3)> sSetCameraRelativeMaxRotationDeg(
+    [](ZarnVec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMinRotationDeg(degrees); }, kControl);
+ConsoleMethod<void(ZarnVec3)> sSetCameraRelativeMaxRotationDeg(
     aiTemplatePlugInCommands(), "setCameraRelativeMaxRotationDeg",
-    [](zarn::Vec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMaxRotationDeg(degrees); }, kControl);
+    [](ZarnVec3 degrees) { plugIn<AITemplateControlInfo>().setCameraRelativeMaxRotationDeg(degrees); }, kControl);
 ConsoleProperty<float> sMaxClimbAngle(
     aiTemplatePlugInCommands(), "maxClimbAngle", [] { return plugIn<AITemplateControlInfo3d>().maxClimbAngle; },
     [](float value) { plugIn<AITemplateControlInfo3d>().maxClimbAngle = value; }, kControl3d);
@@ -295,10 +258,11 @@ ConsoleProperty<std::string> sWeaponActive(
     ConsoleProperty<type> sWeapon_##field(                                                             \
         weaponTemplateCommands(), #field, [] { return activeWeapon().field; },                                  \
         [](type value) { activeWeapon().field = value; }, kWeapon);
+// The weapon's inputs show their type as "zarn::io::PlayerInputMap".
 #define KORRIN_WEAPON_INPUT(field)                                                                     \
-    ConsoleProperty<zarn::io::PlayerInputMap> sWeapon_##field(                                         \
-        weaponTemplateCommands(), #field, [] { return static_cast<zarn::io::PlayerInputMap>(activeWeapon().field); }, \
-        [](zarn::io::PlayerInputMap value) { activeWeapon().field = value; }, kWeapon);
+    ConsoleProperty<ZarnPlayerInputMap> sWeapon_##field(                                               \
+        weaponTemplateCommands(), #field, [] { return ZarnPlayerInputMap(activeWeapon().field); },        \
+        [](ZarnPlayerInputMap value) { activeWeapon().field = int(value); }, kWeapon);
 KORRIN_WEAPON_PROPERTY(bool, burst)
 KORRIN_WEAPON_PROPERTY(float, deviation)
 // Setting the time also sets its reciprocal (0 for a time of 0).

@@ -40,9 +40,11 @@ ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const ch
 
 namespace {
 thread_local bool tNonFiniteArg = false;
+thread_local bool tInvalidArg = false;
 }  // namespace
 
 void noteNonFiniteArg() { tNonFiniteArg = true; }
+void noteInvalidArg() { tInvalidArg = true; }
 
 bool isNonFiniteWord(const char* p, const char* end) {
     if (p != end && (*p == '-' || *p == '+')) ++p;
@@ -57,26 +59,35 @@ bool isNonFiniteWord(const char* p, const char* end) {
 }
 
 std::string ConsoleBindingBase::execute(std::string* args, int count) {
-    mNonFiniteArg = false;
+    mRefusal = Refusal::None;
     return ConsoleObjectBaseImpl::execute(args, count);
 }
 
-void ConsoleBindingBase::beginArgReading() { tNonFiniteArg = false; }
-
-void ConsoleBindingBase::endArgReading(const std::string& text) {
-    if (!tNonFiniteArg) return;
+void ConsoleBindingBase::beginArgReading() {
     tNonFiniteArg = false;
-    if (mNonFiniteArg) return;
-    mNonFiniteArg = true;
-    mNonFiniteText = text;
+    tInvalidArg = false;
 }
 
-bool ConsoleBindingBase::refusesNonFiniteArg() {
-    if (!mNonFiniteArg) return false;
-    mNonFiniteArg = false;
-    streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(mNonFiniteText)
-                    << "\" refused: not a finite number; nothing is set";
-    return true;
+void ConsoleBindingBase::endArgReading(int index, const std::string& text) {
+    const Refusal refusal = tInvalidArg ? Refusal::Invalid : tNonFiniteArg ? Refusal::NonFinite : Refusal::None;
+    tNonFiniteArg = false;
+    tInvalidArg = false;
+    if (refusal == Refusal::None || mRefusal != Refusal::None) return;
+    mRefusal = refusal;
+    mRefusedText = text;
+    mRefusedType = index >= 1 && index <= ConsoleMaxArgs ? mArgTypes[index - 1] : nullptr;
+}
+
+bool ConsoleBindingBase::refusesArg() {
+    const Refusal refusal = mRefusal;
+    mRefusal = Refusal::None;
+    if (refusal == Refusal::NonFinite)
+        streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(mRefusedText)
+                        << "\" refused: not a finite number; nothing is set";
+    else if (refusal == Refusal::Invalid)
+        streamWarning() << "Error: '" << escapeForLog(mRefusedText) << "' is not a valid "
+                        << (mRefusedType != nullptr ? mRefusedType : "");
+    return refusal != Refusal::None;
 }
 
 bool ConsoleBindingBase::acceptsText(const std::string& text) const {

@@ -40,6 +40,10 @@ struct ConsoleType;
 void noteNonFiniteArg();
 // Whether the text at p (after a sign) is such a word.
 bool isNonFiniteWord(const char* p, const char* end);
+// A type's parse that refuses its text (a list with an element that cannot be read, a value out of
+// its type's range) calls it after storing what it read: the binding whose argument is being read
+// prints "Error: '<text>' is not a valid <type name>" and the operation does not run.
+void noteInvalidArg();
 
 template <>
 struct ConsoleType<int> {
@@ -104,18 +108,21 @@ protected:
                        int argCount, const char* const* argTypes, int minArgs, int maxArgs,
                        const ConsoleBindingOptions& options);
 
-    // Around the reading of one argument's text: a text that named no finite number is kept (the
-    // first of the call), and the call is refused.
+    // Around the reading of argument `index`'s text (from 1): a text that named no finite number or
+    // that its type refused is kept (the first of the call), and the call is refused.
     static void beginArgReading();
-    void endArgReading(const std::string& text);
-    // True, after one warning naming the command and the text, when an argument of this call was
-    // no finite number: the operation does not run and nothing is set.
-    bool refusesNonFiniteArg();
+    void endArgReading(int index, const std::string& text);
+    // True, after one warning, when an argument of this call was no finite number (naming the
+    // command and the text) or was refused by its type ("Error: '<text>' is not a valid <type>"):
+    // the operation does not run and nothing is set.
+    bool refusesArg();
 
     ConsoleActiveFn mActive = nullptr;
     bool mScriptSafeText = false;
-    bool mNonFiniteArg = false;
-    std::string mNonFiniteText;
+    enum class Refusal : unsigned char { None, NonFinite, Invalid };
+    Refusal mRefusal = Refusal::None;
+    std::string mRefusedText;
+    const char* mRefusedType = nullptr;
     static int sCallArgCount;
 };
 
@@ -258,13 +265,13 @@ template <class R, class... Args>
 void ConsoleMethod<R(Args...)>::setArgFromString(int index, const std::string& text) {
     beginArgReading();
     setArg(index, text, std::index_sequence_for<Args...>{});
-    endArgReading(text);
+    endArgReading(index, text);
 }
 
 template <class R, class... Args>
 int ConsoleMethod<R(Args...)>::executeObjectMethod() {
     if (mNoArgs < mMinNoArgs || mNoArgs > mMaxNoArgs || mFunction == nullptr) return 0;
-    if (refusesNonFiniteArg()) {
+    if (refusesArg()) {
         mHasReturnValue = false;
         return 0;
     }
@@ -286,7 +293,7 @@ void ConsoleProperty<T>::setArgFromString(int index, const std::string& text) {
     if (index != 1) return;
     beginArgReading();
     ConsoleType<T>::parse(text, mValue);
-    endArgReading(text);
+    endArgReading(index, text);
     mArgs[0] = &mValue;
 }
 
@@ -298,7 +305,7 @@ int ConsoleProperty<T>::executeObjectMethod() {
     } else if (mNoArgs == 1) {
         mHasReturnValue = false;
         T value = mArgs[0] ? *static_cast<const T*>(mArgs[0]) : T{};
-        if (!refusesNonFiniteArg() && acceptsArg(value)) mSetter(value);
+        if (!refusesArg() && acceptsArg(value)) mSetter(value);
     } else {
         mHasReturnValue = false;  // nothing runs, and the answer is empty
     }
