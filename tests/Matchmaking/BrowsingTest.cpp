@@ -70,7 +70,7 @@ protected:
     // The path of a picture cell's handle; "" for a text cell or a missing one.
     std::string picture(const QvListBoxData& list, int column, int row) {
         const QvListBoxData::Cell* cell = list.getCell(column, row);
-        return cell != nullptr && cell->picture ? static_cast<vosk::mosk::System*>(menu->getMenuSystem())
+        return cell != nullptr && cell->picture ? static_cast<vosk::zarn::menu::ZarnSystem*>(menu->getMenuSystem())
                                                       ->picturePath(cell->pictureHandle)
                                                 : std::string();
     }
