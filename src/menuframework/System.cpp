@@ -171,8 +171,11 @@ Object* System::reRegisterObject(Object* object, const char* directory, bool del
     if (n < 0 || n >= static_cast<int>(sizeof fullName)) return refuse();
     NameTree* tree = nameTree();
     Object* old = tree->findObjectHierarchical(*this, fullName);
-    if (old == nullptr || old == object) {
-        if (old == object) return object;
+    if (old == object) {
+        cls->decreaseClassInstance();  // already there, and counted
+        return object;
+    }
+    if (old == nullptr) {
         if (!tree->addObject(*this, object, directory)) {
             printf("Mosk: Error: Adding named object to nodetree (%s %s)\r\n", object->name(), shownDirectory);
             return refuse();
