@@ -130,10 +130,10 @@ TEST(MenuData, ToggleAndFocusLock) {
     struct Fill : Stream {
         bool stream() override { return true; }
         bool streamObject(System&, Object*& object, const char*, RuntimeClass*) override {
-            object = parts[next++];
+            object = parts[next++ % 3];
             return true;
         }
-        Object* parts[3];
+        Object* parts[3] = {};
         int next = 0;
     } fill;
     auto* selector = new IntData(1, nullptr);
@@ -150,6 +150,24 @@ TEST(MenuData, ToggleAndFocusLock) {
     EXPECT_EQ(text(s, *first), "uno");
     ClearStream clear(false);
     toggle.onClear(s, clear);  // frees the three parts
+
+    // Named toggles that refer to each other: the system's exit clears and frees each once.
+    {
+        FileSystem named;
+        named.init();
+        auto* left = new ToggleData;
+        auto* right = new ToggleData;
+        left->setName("Left");
+        right->setName("Right");
+        ASSERT_NE(named.registerData(left, "Toggles"), nullptr);
+        ASSERT_NE(named.registerData(right, "Toggles"), nullptr);
+        Fill leftFields, rightFields;
+        leftFields.parts[0] = leftFields.parts[1] = right;
+        rightFields.parts[0] = rightFields.parts[1] = left;
+        ASSERT_TRUE(left->onStream(named, leftFields));
+        ASSERT_TRUE(right->onStream(named, rightFields));
+        EXPECT_TRUE(named.exit());
+    }
 
     FocusLockedData locked("Locked");
     EXPECT_EQ(text(s, locked), "false");
