@@ -38,6 +38,11 @@ void Node::iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectan
     if (m_next != nullptr) m_next->iteratePaint(system, mode, rectangle, clip, pipe);
 }
 
+void Node::iterateFlushCache() {
+    onFlushCache();
+    if (m_next != nullptr) m_next->iterateFlushCache();
+}
+
 bool Node::iterateUpdate(System& system, Mode& mode, Rectangle& rectangle, float seconds) {
     if (!onUpdate(system, mode, rectangle, seconds)) return false;
     return m_next == nullptr || m_next->iterateUpdate(system, mode, rectangle, seconds);

@@ -24,6 +24,8 @@ public:
     virtual void iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe);
     // onUpdate; when it holds, the next node's pass (true when there is none).
     virtual bool iterateUpdate(System& system, Mode& mode, Rectangle& rectangle, float seconds);
+    // onFlushCache, then the next node's pass.
+    virtual void iterateFlushCache();
     // Null: the node has no mode of its own.
     virtual Mode* mode() { return nullptr; }
     virtual bool onUpdate(System& /*system*/, Mode& /*mode*/, Rectangle& /*rectangle*/, float /*seconds*/) {
@@ -32,6 +34,7 @@ public:
     virtual void onPaint(System& /*system*/, Mode& /*mode*/, Rectangle& /*rectangle*/, Rectangle* /*clip*/,
                          EffectPipe& /*pipe*/) {}
     virtual bool onEvent(System& system, Rectangle& rectangle, Mode& mode, EventData& event);
+    virtual void onFlushCache() {}
 
     Node*& nextNode() { return m_next; }
 

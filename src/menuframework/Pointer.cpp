@@ -6,6 +6,7 @@
 namespace vosk::mosk {
 
 MOSK_RUNTIME_CLASS_DEFINE(Pointer, Object, "vosk::mosk::Pointer");
+MOSK_RUNTIME_CLASS_DEFINE(DynamicIndexPointer, Pointer, "vosk::mosk::DynamicIndexPointer");
 
 bool Pointer::onPaint(System& /*system*/) { return true; }
 

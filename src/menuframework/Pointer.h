@@ -29,4 +29,10 @@ public:
     static bool unicodeRelease(System& system, Pointer* pointer, int character, int inputIndex);
 };
 
+// The pointer that gives game pads their player numbers; the engine's menu system makes it at
+// its start. So far it queues input as the plain pointer does.
+class DynamicIndexPointer : public Pointer {
+    MOSK_RUNTIME_CLASS(DynamicIndexPointer);
+};
+
 }  // namespace vosk::mosk

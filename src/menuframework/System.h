@@ -104,6 +104,7 @@ public:
 
     // Made by init (or by the first use before it); gone after exit.
     NameTree* nameTree();
+    bool hasNameTree() const { return m_nameTree != nullptr; }
     Style* systemStyle() { return m_systemStyle; }
     Node*& firstNode() { return m_firstNode; }
     Mode& mode() { return m_mode; }
