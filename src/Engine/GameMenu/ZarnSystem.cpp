@@ -57,6 +57,14 @@ constexpr WatchedAction kWatchedActionTable[ZarnSystem::kWatchedActions] = {
 constexpr float kMenuWidth = 800;
 constexpr float kMenuHeight = 600;
 
+// The mask bits of the watched actions.
+constexpr uint64_t watchedActionBits() {
+    uint64_t bits = 0;
+    for (const WatchedAction& watched : kWatchedActionTable) bits |= uint64_t{1} << watched.action;
+    return bits;
+}
+constexpr uint64_t kWatchedActionBits = watchedActionBits();
+
 bool actionActive(const io::GameInput& input, int action) {
     return (input.mMappedSet >> action & 1u) != 0 && input.mValues[action] > 0.5f;
 }
@@ -88,6 +96,7 @@ bool ZarnSystem::init() {
     for (int input = 0; input < kInputs; ++input) {
         clearGameInput(input);
         for (float& timer : m_repeatTimers[input]) timer = 0;
+        m_runningTimers[input] = 0;
     }
     mosk::Object* made = pointer();
     mosk::Object::create(*this, made, mosk::DynamicIndexPointer::absoluteClass());
@@ -256,11 +265,14 @@ void ZarnSystem::clearGameInput(int index) {
 bool ZarnSystem::onPreUpdate(float seconds) {
     for (int input = 0; input < kInputs; ++input) {
         const io::GameInput& record = m_gameInput[input];
+        // Nothing held and nothing to release: the usual frame (always so on the server).
+        if ((record.mMappedSet & kWatchedActionBits) == 0 && m_runningTimers[input] == 0) continue;
         for (const WatchedAction& watched : kWatchedActionTable) {
             float& timer = m_repeatTimers[input][watched.timer];
             if (actionActive(record, watched.action)) {
                 if (timer == 0.0f) {
                     timer = 1.0f;
+                    m_runningTimers[input] |= 1u << watched.timer;
                     buttonPress(watched.button, input + 1, 1);
                 } else if (watched.repeats) {
                     const int old = timerSteps(timer);
@@ -272,6 +284,7 @@ bool ZarnSystem::onPreUpdate(float seconds) {
                 }
             } else if (timer != 0.0f) {
                 timer = 0.0f;
+                m_runningTimers[input] &= ~(1u << watched.timer);
                 buttonRelease(watched.button, input + 1);
             }
         }

@@ -110,6 +110,8 @@ private:
     InfoOStream m_infoOStream;
     io::GameInput m_gameInput[kInputs];
     float m_repeatTimers[kInputs][kWatchedActions] = {};
+    // Bit t: timer t of the input runs (is not 0).
+    unsigned m_runningTimers[kInputs] = {};
     float m_width, m_height;
     rend::IRenderView* m_renderView = nullptr;
     ILocale* m_locale = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/GameMenu/FontRenderer.h"
 #include "Engine/GameMenu/LocaleStream.h"
+#include "Engine/GameMenu/MenuModule.h"
 #include "Engine/GameMenu/MenuStreams.h"
 #include "Engine/GameMenu/Texture.h"
 #include "Engine/GameMenu/ZarnSystem.h"
@@ -405,6 +407,26 @@ TEST(ZarnQuads, ConversionTablesAndTheCaptureCache) {
     EXPECT_TRUE(cache.freeBlocks().empty());
     EXPECT_EQ(out.text(), "\nSTREAM_ERROR: endCapture\nSTREAM_ERROR: beginCapture called twice"
                           "\nSTREAM_ERROR: Don't call right now..\nSTREAM_ERROR: Don't call right now..");
+}
+
+}  // namespace
+
+namespace {
+
+// Every menu class is asked for by menuHack, so that no program linking the static libraries
+// drops the unit that registers it.
+TEST(ZarnMenuModule, EveryMenuClassIsKeptAndTheModuleAnswersItsInterfaces) {
+    const std::vector<vosk::mosk::RuntimeClass*>& kept = menu::menuClasses();
+    for (vosk::mosk::RuntimeClass* c = vosk::mosk::RuntimeClass::firstClass(nullptr); c != nullptr;
+         c = vosk::mosk::RuntimeClass::nextClass(c, nullptr)) {
+        const std::string name = c->fullName();
+        if (name.rfind("vosk::mosk::", 0) != 0 && name.rfind("vosk::zarn::menu::", 0) != 0) continue;
+        EXPECT_NE(std::find(kept.begin(), kept.end(), c), kept.end()) << name;
+    }
+    auto* module = new menu::Module();
+    for (uint32_t id : {1u, 40000u, 40003u}) EXPECT_NE(module->queryInterface(id), nullptr) << id;
+    EXPECT_EQ(module->queryInterface(2), nullptr);
+    module->release();
 }
 
 }  // namespace
