@@ -226,8 +226,36 @@ TEST(ZarnSystemLife, InitHoldsAViewAndTheDynamicPointerAndExitDropsTheTextures) 
         EXPECT_EQ(system.width(), 800);  // the framework's own size stays
 
         EXPECT_TRUE(system.update(0.5f));
-        system.paint();  // the render states of a menu frame, and back
-        EXPECT_EQ(rend::States::m_stackDepth, 0);
+        // The render states of a menu frame, set through the stack, and taken back after it.
+        const int depth = rend::States::m_stackDepth;
+        system.onPrePaint();
+        EXPECT_EQ(rend::States::m_stackDepth, depth + 1);
+        const rend::States::Stack& applied = rend::States::m_curStack;
+        EXPECT_EQ(applied.m_cullMode, 1u);
+        EXPECT_TRUE(applied.m_alphaBlendEnable);
+        EXPECT_EQ(applied.m_depthBufferMode, 0u);
+        EXPECT_FALSE(applied.m_depthWriteEnable);
+        EXPECT_EQ(applied.m_addressModes[0][2], 4u);
+        const rend::States::Stack& top = *rend::States::m_topStack;  // where the matrices are kept
+        EXPECT_FLOAT_EQ(top.m_worldMatrix(1, 1), -1.0f);
+        EXPECT_NEAR(top.m_worldMatrix(1, 2), 0.0f, 1e-6);
+        EXPECT_FLOAT_EQ(top.m_worldMatrix(3, 2), 0.02f);
+        EXPECT_FLOAT_EQ(top.m_worldMatrix(0, 0), 1.0f);
+        rend::IRenderView* view = system.getRenderView();
+        EXPECT_EQ(view->getProjectionType(), static_cast<rend::ProjectionType>(1));
+        EXPECT_EQ(view->getOrthoWidth(), 800);
+        EXPECT_EQ(view->getOrthoHeight(), 600);
+        EXPECT_FLOAT_EQ(view->getNearPlane(), 0.01f);
+        EXPECT_TRUE(top.m_projectionMatrix == view->getProjectionMatrix());
+        EXPECT_TRUE(top.m_viewMatrix == view->getViewMatrix());
+        std::vector<uint32_t> set(rend::States::m_topStack->m_dirtyStateList,
+                                  rend::States::m_topStack->m_dirtyStateList + rend::States::m_topStack->m_numDirtyStates);
+        std::sort(set.begin(), set.end());
+        EXPECT_EQ(set, (std::vector<uint32_t>{7, 11, 12, 19, 20, 21, 22, 97}));
+        system.onPostPaint();
+        EXPECT_EQ(rend::States::m_stackDepth, depth);
+        system.paint();
+        EXPECT_EQ(rend::States::m_stackDepth, depth);
         EXPECT_TRUE(system.getLocaleString(7u).empty());
         EXPECT_TRUE(system.getLocaleString("key").empty());
         ASSERT_TRUE(system.exit());
