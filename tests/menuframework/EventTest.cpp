@@ -10,14 +10,7 @@ namespace {
 
 using namespace vosk::mosk;
 
-EventData record(int kind, int inputIndex, float value0, float value1 = 0) {
-    EventData event;
-    event.eventType = kind;
-    event.inputIndex = inputIndex;
-    event.value0 = value0;
-    event.value1 = value1;
-    return event;
-}
+EventData record(int kind, int inputIndex, float value0, float value1 = 0) { return {kind, inputIndex, value0, value1}; }
 
 // A filter loaded as a menu file gives it its fields, the repeat count included.
 template <class Filter>
