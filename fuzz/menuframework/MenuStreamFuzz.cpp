@@ -1,5 +1,6 @@
 // The first byte picks where a cycle of field kinds starts and its stride; the rest is read
-// through an IStream over memory until a read fails or the bytes run out. Every failure is a
+// through an IStream over memory until a read fails or the bytes run out, the body of a whole menu
+// file among them. Every failure is a
 // false answer; whatever was read is released (the run is leak-checked).
 #include <cstddef>
 #include <cstdint>
@@ -50,9 +51,16 @@ bool readMenuField(menutest::PictureSystem& system, menutest::ByteIStream& sourc
             Object::clear(system, object);
             return read;
         }
-        default: {
+        case 6: {
             char16_t character = 0;
             return source.streamWchar(character, "Wchar");
+        }
+        default: {
+            // The body of a menu file: its class name and the root object's fields.
+            Object* root = nullptr;
+            const bool read = Object::loadNew(system, root, source, "Fuzz/menu.mnu");
+            Object::clear(system, root);
+            return read;
         }
     }
 }
@@ -61,7 +69,7 @@ bool readMenuField(menutest::PictureSystem& system, menutest::ByteIStream& sourc
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    constexpr int kinds = 7;
+    constexpr int kinds = 8;
     const int start = data[0] % kinds;
     const int stride = (data[0] >> 4) % (kinds - 1) + 1;
     menutest::PictureSystem system;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "QvMenu/MenuSystem.h"
+#include "menuframework/System.h"
 
 namespace vosk::mosk {
 
@@ -16,17 +16,6 @@ std::u16string widened(const std::string& text) {
 }
 
 }  // namespace
-
-int System::pictureHandle(const std::string& path) {
-    auto [entry, added] = mHandles.emplace(path, static_cast<int>(mHandles.size()) + 1);
-    return entry->second;
-}
-
-std::string System::picturePath(int handle) const {
-    for (const auto& [path, given] : mHandles)
-        if (given == handle) return path;
-    return std::string();
-}
 
 QvListBoxData::QvListBoxData(std::string name) : mName(std::move(name)), mColumns(1) {}
 
@@ -136,7 +125,7 @@ std::string QvListBoxData::getCellData(int column, int row) const {
 }
 
 int QvListBoxData::getPictureHandle(System* system, const std::string& picturePath) {
-    return system != nullptr ? system->pictureHandle(picturePath) : 0;
+    return system != nullptr ? system->pictureHandle(picturePath.c_str()) : 0;
 }
 
 void QvListBoxData::setNumberOfRows(int rows) {

@@ -14,7 +14,7 @@
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
-#include "QvMenu/MenuSystem.h"
+#include "Engine/GameMenu/ZarnSystem.h"
 #include "QvMenu/PlayerStats.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"

@@ -18,9 +18,11 @@ MOSK_RUNTIME_CLASS_DEFINE(Function, Object, "vosk::mosk::Function");
 MOSK_RUNTIME_CLASS_DEFINE(Style, Object, "vosk::mosk::Style");
 MOSK_RUNTIME_CLASS_DEFINE(Node, Object, "vosk::mosk::Node");
 
-int Data::stringCopy(char* buffer, int size) {
-    if (buffer != nullptr && size > 0) buffer[0] = 0;
-    return 0;
+Style::Style(const char* name, int fontHandle) : m_fontHandle(fontHandle), m_name(stringDuplicate(name)) {}
+Style::~Style() { stringDelete(m_name); }
+bool Style::setName(const char* name) { return stringReplace(m_name, name); }
+bool Style::onStream(System& system, Stream& stream) {
+    return Object::onStream(system, stream) && stream.streamFont(system, m_fontHandle, "Font handle");
 }
 
 bool Node::onStream(System& system, Stream& stream) {
@@ -29,6 +31,21 @@ bool Node::onStream(System& system, Stream& stream) {
 
 void Node::iterateIterator(System& system, Mode& mode, Rectangle& rectangle, Iterator& iterator) {
     iterator.iterateNext(system, m_next, rectangle, mode);
+}
+
+void Node::iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
+    onPaint(system, mode, rectangle, clip, pipe);
+    if (m_next != nullptr) m_next->iteratePaint(system, mode, rectangle, clip, pipe);
+}
+
+void Node::iterateFlushCache() {
+    onFlushCache();
+    if (m_next != nullptr) m_next->iterateFlushCache();
+}
+
+bool Node::iterateUpdate(System& system, Mode& mode, Rectangle& rectangle, float seconds) {
+    if (!onUpdate(system, mode, rectangle, seconds)) return false;
+    return m_next == nullptr || m_next->iterateUpdate(system, mode, rectangle, seconds);
 }
 
 bool Node::onEvent(System& /*system*/, Rectangle& /*rectangle*/, Mode& /*mode*/, EventData& /*event*/) {

@@ -1,7 +1,7 @@
 #pragma once
 // The walkers of the node tree: a walker visits a node, decides whether to go into it, and the
 // node hands it its successors (Node::iterateIterator).
-#include "menuframework/Event.h"
+#include "menuframework/EventData.h"
 #include "menuframework/Memory.h"
 
 namespace vosk::mosk {

@@ -35,6 +35,12 @@ char* Memory::stringDuplicate(const char* s) {
     std::memcpy(copy, s, n);
     return copy;
 }
+bool Memory::stringReplace(char*& s, const char* with) {
+    char* copy = stringDuplicate(with);
+    stringDelete(s);
+    s = copy;
+    return true;
+}
 void Memory::stringCopy(char* to, const char* from) { std::strcpy(to, from); }
 void Memory::stringConcatenate(char* to, const char* from) { std::strcat(to, from); }
 void Memory::stringCopy(char* to, const char16_t* from) {

@@ -19,6 +19,8 @@ public:
     static void stringDelete(char*& s);
     static int stringLength(const char* s);
     static char* stringDuplicate(const char* s);
+    // Frees s and leaves a copy of with there (null for null); true.
+    static bool stringReplace(char*& s, const char* with);
     static void stringCopy(char* to, const char* from);
     static void stringConcatenate(char* to, const char* from);
     static void stringCopy(char* to, const char16_t* from);

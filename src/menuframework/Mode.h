@@ -1,13 +1,19 @@
 #pragma once
 // The show/hide, pointer and focus state that the nodes of a subtree share. A stored value v >= 0
-// is level v with its flag clear; v < 0 is level -(v + 1) with the flag set.
+// is level v with its flag clear; v < 0 is level -(v + 1) with the flag set. Levels: 0 disabled,
+// 1 normal, 2 highlighted, 3 pressed.
 #include "menuframework/Memory.h"
 
 namespace vosk::mosk {
 
+class Node;
+class Rectangle;
+class System;
+
 class Mode : public Memory {
 public:
     Mode() = default;
+    // The target level carries the pointer flag; the current level is stored without a flag.
     Mode(float targetLevel, float currentLevel, bool pointerFlag)
         : m_target(encode(targetLevel, pointerFlag)), m_current(currentLevel) {}
 
@@ -19,9 +25,19 @@ public:
     void setTargetLevel(float level, bool pointer) { m_target = encode(level, pointer); }
     void setCurrentLevel(float level, bool focus) { m_current = encode(level, focus); }
 
+    // False, changing nothing, while the system's focus is locked; else whether the flag changed.
+    bool setFocus(System& system, bool focus);
+    // The frame's step: the current level moves towards the target (3 levels a second), then the
+    // enable, focus and pointer transitions of the frame are made and each is sent, as a record,
+    // to node and the nodes below it down to those with a mode of their own.
+    void update(System& system, Node* owner, Node* node, Rectangle& rectangle, float seconds, bool inside,
+                bool enabled);
+
 private:
     static float level(float v) { return v < 0 ? -(v + 1) : v; }
     static float encode(float level, bool flag) { return flag ? -(level + 1) : level; }
+    void moveCurrentLevel(float seconds);
+    void send(System& system, Node* node, Rectangle& rectangle, int kind);
 
     float m_target = 0;
     float m_current = 0;

@@ -142,4 +142,52 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
     return true;
 }
 
+bool Object::loadNewStream(System& system, Object*& out, const char* name) {
+    if (name == nullptr) return false;
+    clear(system, out);
+    if (Object* named = system.findNamedObject(name)) {
+        out = named;
+        return true;
+    }
+    IStream* file = system.createObjectIStream(name);
+    if (file == nullptr) {
+        system.printf("Mosk: Error: Unable to open istream \"%s\"\r\n", name);
+        return false;
+    }
+    const bool loaded = loadNew(system, out, *file, name);
+    system.deleteIStream(file);
+    return loaded;
+}
+
+bool Object::loadNew(System& system, Object*& out, IStream& stream, const char* name) {
+    char className[64];
+    if (!stream.streamStaticString(system, className, sizeof className, "Class name")) {
+        system.printf("Mosk: Error: Reading from istream \"%s\"\r\n", name);
+        return false;
+    }
+    RuntimeClass* cls = RuntimeClass::findClass(className);
+    if (cls == nullptr) {
+        system.printf("Mosk: Error: Class '%s' not found\r\n", className);
+        return false;
+    }
+    if (!cls->is(absoluteClass())) {
+        system.printf("Mosk: Error: Loading class '%s' need to be inherited from object\r\n", name);
+        return false;
+    }
+    system.printf("Mosk: Loading: %s\r\n", name);
+    clear(system, out);
+    // Made by the class record and counted, without the creation calls.
+    RuntimeObject* made = cls->create();
+    if (made == nullptr) return false;
+    made->actualClass()->increaseClassInstance();
+    Object* object = static_cast<Object*>(made);
+    out = object;
+    system.setObjectName(object, name);
+    if (!object->onLoad(system, stream)) {
+        system.printf("Mosk: Error: Reading from istream \"%s(%s)\"\r\n", className, name);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace vosk::mosk

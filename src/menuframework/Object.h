@@ -37,6 +37,11 @@ public:
     // One object record of a menu file.
     static bool load(System& system, Object*& out, IStream& stream);
     static bool save(System& system, Object*& object, OStream& stream);
+    // The object named name: the one the system has, else the one its menu file holds (opened
+    // through System::createObjectIStream). The file is read in the layout without a header.
+    static bool loadNewStream(System& system, Object*& out, const char* name);
+    // A file body from stream: the class name, then the fields of a new object named name.
+    static bool loadNew(System& system, Object*& out, IStream& stream, const char* name);
 
     bool canHaveName(System& system);
 };

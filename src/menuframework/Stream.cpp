@@ -445,8 +445,17 @@ bool ClearStream::streamObject(System& system, Object*& ref, const char*, Runtim
     if (object == nullptr) return true;
     ref = nullptr;
     if (object->name() != nullptr) {
-        if (!m_clearNamed) return true;  // it belongs to the name tree
+        if (!m_clearNamed) return true;  // it belongs to the name tree: only the reference goes
+        for (Clearing* c = m_clearing; c != nullptr; c = c->outer) {
+            if (c->object == object) {
+                ref = object;
+                return true;
+            }
+        }
+        Clearing entered{object, m_clearing};
+        m_clearing = &entered;
         const bool cleared = object->onClear(system, *this);
+        m_clearing = entered.outer;
         ref = object;
         return cleared;
     }

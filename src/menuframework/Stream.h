@@ -247,7 +247,15 @@ public:
     virtual bool destroyObject(RuntimeObject*& object);
 
 private:
+    // The named objects being cleared, innermost first: one that refers back to itself or to an
+    // object that refers to it is not entered again.
+    struct Clearing {
+        Object* object;
+        Clearing* outer;
+    };
+
     bool m_clearNamed;
+    Clearing* m_clearing = nullptr;
 };
 
 // Replaces every reference to one object by another: in the object itself, in every named object

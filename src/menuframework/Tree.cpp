@@ -319,12 +319,12 @@ bool NavigateTree::onLoad(System& system, IStream& stream) {
     return done;
 }
 
-int NavigateTree::copyDescription(System&, TreeObject* item, char* buffer, int size) {
+int NavigateTree::copyDescription(System& system, TreeObject* item, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return 0;
     buffer[0] = 0;
     auto* navigate = static_cast<NavigateTreeObject*>(item);
     if (navigate == nullptr || navigate->m_description == nullptr) return 0;
-    return navigate->m_description->stringCopy(buffer, size);
+    return navigate->m_description->stringCopy(system, buffer, size);
 }
 
 TreeObject*& NavigateTree::selection() { return m_focus->m_child; }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "Engine/GameMenu/Texture.h"
 #include "LobbyFixture.h"
 #include "Matchmaking/JoinMatchmaking.h"
 #include "Matchmaking/ServerData.h"
@@ -40,17 +41,39 @@ struct Server {
 
 std::string recorder() { return korrin_test::binaryPath(RECORDER_FILE); }
 
+// The pictures the browsing pages show, as a texture loader finds them under the menu's folder.
+bool browsingPictures(const std::string& fileName, int& width, int& height) {
+    static const std::map<std::string, std::pair<int, int>> pictures = [] {
+        std::map<std::string, std::pair<int, int>> table;
+        for (const char* icon : {"password_16x16.tga", "player_16x16.dds", "linux_16x16.tga", "dedicated_16x16.tga",
+                                 "linux_red_16x16.tga", "dedicated_red_16x16.tga", "linux_yellow_16x16.tga",
+                                 "dedicated_yellow_16x16.tga", "linux_green_16x16.tga", "dedicated_green_16x16.tga"})
+            table["Menu/Texture/Menu/serverinfo/menu_icon_" + std::string(icon)] = {16, 16};
+        table["Menu/Texture/Debriefing/medals/empty_8x8.tga"] = {8, 8};
+        table["Menu/Texture/Mods/Elmor1/serverInfo.tga"] = {16, 16};
+        return table;
+    }();
+    auto found = pictures.find(fileName);
+    if (found == pictures.end()) return false;
+    width = found->second.first;
+    height = found->second.second;
+    return true;
+}
+
 class Browsing : public Lobby {
 protected:
     void SetUp() override {
         Lobby::SetUp();
+        mPreviousLoader = vosk::zarn::menu::Texture::setLoader(&browsingPictures);
         pages = std::make_unique<pg::MenuManager>(menu.get());
         pg::GeneralOptions::setConnection(0);
     }
     void TearDown() override {
         pages.reset();
+        vosk::zarn::menu::Texture::setLoader(mPreviousLoader);
         Lobby::TearDown();
     }
+    vosk::zarn::menu::Texture::Loader mPreviousLoader = nullptr;
 
     ReZudizururuzLobby& lobby() { return *menu->getLobby(); }
     QvListBoxData& internetList() { return *pages->getInternetMenu()->getServerList(); }
@@ -70,9 +93,9 @@ protected:
     // The path of a picture cell's handle; "" for a text cell or a missing one.
     std::string picture(const QvListBoxData& list, int column, int row) {
         const QvListBoxData::Cell* cell = list.getCell(column, row);
-        return cell != nullptr && cell->picture ? static_cast<vosk::mosk::System*>(menu->getMenuSystem())
-                                                      ->picturePath(cell->pictureHandle)
-                                                : std::string();
+        const char* name = cell != nullptr && cell->picture ? menu->getMenuSystem()->pictureName(cell->pictureHandle)
+                                                            : nullptr;
+        return name != nullptr ? name : "";
     }
     // Joins with the stand-in installed as both join plug-ins.
     JoinMatchmaking& joined() {

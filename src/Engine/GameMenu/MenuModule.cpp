@@ -1,0 +1,70 @@
+#include "Engine/GameMenu/MenuModule.h"
+
+#include <list>
+
+#include "Engine/GameMenu/LocaleStream.h"
+#include "Engine/GameMenu/ZarnSystem.h"
+#include "menuframework/Action.h"
+#include "menuframework/BoundData.h"
+#include "menuframework/Data.h"
+#include "menuframework/Effect.h"
+#include "menuframework/Event.h"
+#include "menuframework/Function.h"
+#include "menuframework/List.h"
+#include "menuframework/Node.h"
+#include "menuframework/Pointer.h"
+#include "menuframework/Stream.h"
+#include "menuframework/Style.h"
+#include "menuframework/Tree.h"
+#include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleObjects.h"
+
+namespace vosk::zarn::menu {
+
+namespace {
+
+std::list<ConsoleObject*>& menuConsoleObjects() {
+    static std::list<ConsoleObject*> list;
+    return list;
+}
+
+SetConsoleClassDefaults sMenuDefaults("Menu", c_fullAccess);
+ConsoleProperty<float> sRepeatStart(menuConsoleObjects(), "repeatStart", &ZarnSystem::getRepeatStart,
+                                    &ZarnSystem::setRepeatStart);
+ConsoleProperty<float> sRepeatRate(menuConsoleObjects(), "repeatRate", &ZarnSystem::getRepeatRate,
+                                   &ZarnSystem::setRepeatRate);
+
+}  // namespace
+
+bool Module::init() {
+    mainConsoleObjects.registerConsoleObjects(menuConsoleObjects());
+    return true;
+}
+
+bool Module::close() {
+    mainConsoleObjects.unregisterConsoleObjects(menuConsoleObjects());
+    return true;
+}
+
+const std::vector<mosk::RuntimeClass*>& menuClasses() {
+    using namespace mosk;
+    static const std::vector<RuntimeClass*> records = {
+        Object::absoluteClass(), System::absoluteClass(), ZarnSystem::absoluteClass(),
+        IStream::absoluteClass(), OStream::absoluteClass(), Tree::absoluteClass(), NavigateTree::absoluteClass(),
+        Node::absoluteClass(), Action::absoluteClass(), Effect::absoluteClass(), Style::absoluteClass(),
+        Pointer::absoluteClass(), DynamicIndexPointer::absoluteClass(),
+        Data::absoluteClass(), BoolData::absoluteClass(), IntData::absoluteClass(), FloatData::absoluteClass(),
+        StringData::absoluteClass(), WstringData::absoluteClass(), ToggleData::absoluteClass(),
+        FocusLockedData::absoluteClass(), FloatRefData::absoluteClass(), StringRefData::absoluteClass(),
+        LocaleStringData::absoluteClass(),
+        Function::absoluteClass(), ActionFunction::absoluteClass(),
+        Event::absoluteClass(), TypeEvent::absoluteClass(), ButtonEvent::absoluteClass(),
+        ExtendedButtonEvent::absoluteClass(), UnicodeEvent::absoluteClass(), ExtendedUnicodeEvent::absoluteClass(),
+        AnyKeyEvent::absoluteClass(),
+    };
+    return records;
+}
+
+void menuHack() { (void)menuClasses(); }
+
+}  // namespace vosk::zarn::menu
