@@ -84,12 +84,18 @@ mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std
 }
 
 QvMenu::~QvMenu() {
+    mLevelManager.reset();
     stopHost();
     delete mLobby;
     matchmaking::chat::chatSetClock(nullptr);
 }
 
 void QvMenu::init(const std::string& languageName) {
+    if (!mInitialised) {
+        mInitialised = true;
+        mLevelManager = std::make_unique<menu::LevelManager>();
+        mLevelManager->initLevels("Korrin/Levels/");
+    }
     mMessageYTextOffset = languageName == "Chinese"    ? mChineseYTextOffset
                           : languageName == "Japanese" ? mJapaneseYTextOffset
                           : languageName == "Korean"   ? mKoreanYTextOffset
@@ -108,8 +114,7 @@ void QvMenu::debugOutputMessage(const std::string& text, int kind) {
 }
 
 void QvMenu::debriefing(int) {
-    if (localHumanPlayer() == nullptr || menu::levelManager == nullptr ||
-        menu::levelManager->getCurrentLevelName() == nullptr)
+    if (localHumanPlayer() == nullptr || menu::levelManager == nullptr || menu::levelManager->mCurrentLevel == nullptr)
         return;
     // The debriefing page belongs to the client program's pages.
 }
@@ -318,7 +323,7 @@ void QvMenu::getIp() const {
 
 void QvMenu::getLevelName() const {
     if (localHumanPlayer() == nullptr || menu::levelManager == nullptr) return;
-    if (const std::string* name = menu::levelManager->getCurrentLevelName()) outputToConsole(*name);
+    if (const menu::Level* level = menu::levelManager->mCurrentLevel) outputToConsole(level->mName);
 }
 
 // ---- Buddy list ----

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <deque>
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -23,6 +24,9 @@ namespace vosk::qv {
 
 class QVPlayer;
 class ReZudizururuzLobby;
+namespace menu {
+class LevelManager;
+}
 
 // The server-browser filter last applied.
 struct ServerFilter {
@@ -148,6 +152,8 @@ public:
     void setKoreanYTextOffset(float offset) { mKoreanYTextOffset = offset; }
     float getMessageYTextOffset() const { return mMessageYTextOffset; }
     // The first-time work once the start-up scripts have run, with the name of the language in use.
+    // The first run makes the level catalogue (the global menu::levelManager) and has it scan
+    // "Korrin/Levels/" before anything else.
     void init(const std::string& languageName);
     // The map node's blink times and sonar speed.
     void setCameraBlink(float shown, float cycle) { mMapNode.setCameraBlink(shown, cycle); }
@@ -412,6 +418,10 @@ private:
     float mMessageYTextOffset = 0.0f;
     bool mServerMessageShown = false;
     std::string mServerMessage;
+
+    bool mInitialised = false;
+    // Made by the first init, deleted with the menu.
+    std::unique_ptr<menu::LevelManager> mLevelManager;
 };
 
 }  // namespace vosk::qv

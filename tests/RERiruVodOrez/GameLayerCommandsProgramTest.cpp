@@ -20,6 +20,7 @@
 #include "GoldenCommands.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
+#include "TextCount.h"
 #include "TextPattern.h"
 
 namespace fs = std::filesystem;
@@ -132,9 +133,10 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     const std::string out = server.out();
     EXPECT_TRUE(contains(out, "\nSTREAM_INFO: KORRIN (Ver:1/1) : KORRIN v0.1310"));
     EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: No active AIMain!"));
-    // The map change looked for a level named 1 and found no archive of it (its error line goes
-    // to the main console's history); the index form would have found Outpost's.
-    EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: Invalid Mapname"));
+    // The map change looked for a level named 1, which the level catalogue does not know (its
+    // error line is printed); the index form would have found Outpost.
+    EXPECT_EQ(korrin_test::occurrences(out, "\nError: This map does not support the current game type!\n"), 1) << out;
+    EXPECT_FALSE(contains(out, "Invalid Mapname"));
     if (HasFailure()) ADD_FAILURE() << "the program's output:\n" << out;
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
