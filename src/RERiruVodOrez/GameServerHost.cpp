@@ -39,6 +39,7 @@ public:
         return mSetup.setRemoteAdmin(enabled, password);
     }
     bool isDedicatedServer() const override { return mSetup.mDedicated; }
+    bool isPauseMessagePending() const override { return mSetup.mPauseValue; }
     void addConsoleInfoMessage(const std::string& line) override {
         if (mSetup.mConsoleInfoService && mSetup.mConsoleInfoService->isActive())
             mSetup.mConsoleInfoService->addMessageToSend(line);

@@ -9,6 +9,7 @@
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 
 namespace vosk::qv {
@@ -22,18 +23,14 @@ void QvMenu::sayAll(const std::string& text) {
     if (IGameClient* client = runningGameClient()) {
         std::string line = mChatLine;
         client->sayAll(line);
-        if (local != nullptr && !isInIgnoreList(local->getId()))
-            outputChatMessage(stringToWideString(local->getName() + ": " + mChatLine));
+        if (local != nullptr && !isInIgnoreList(local->getId())) {
+            const QVPlayer* record = getQVPlayer(local);
+            outputChatMessage(stringToWideString(local->getName() + ": " + mChatLine), nullptr,
+                              record != nullptr ? record->getTeam() : 0);
+        }
     } else if (IGameServer* server = runningGameServer()) {
         server->say(local != nullptr ? local->getId() : -1, mChatLine, false, false);
     }
-}
-
-// A dedicated server shows no server message.
-void QvMenu::outputServerMessage(const std::string& text) {
-    if (setup == nullptr || setup->mDedicated) return;
-    mServerMessageShown = true;
-    mServerMessage = text;
 }
 
 }  // namespace vosk::qv
