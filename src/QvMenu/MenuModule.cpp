@@ -38,38 +38,31 @@ zarn::SetConsoleClassDefaults sMenuModuleDefaults("Game", zarn::c_fullAccess);
 ConsoleMethod<void(bool)> sSetLocalized(
     moduleConsoleObjects(), "setLocalized", [](bool on) { levelManager->setLocalized(on); },
     {.active = &hasLevelCatalogue});
-TextCommand sSetAlliedCampaign = levelText<&LevelManager::setAlliedCampaign>("setAlliedCampaign");
-TextCommand sSetAlliedHints = levelText<&LevelManager::setAlliedHints>("setAlliedHints");
-TextCommand sSetAlliedObjectives = levelText<&LevelManager::setAlliedObjectives>("setAlliedObjectives");
-TextCommand sSetAlliedSkirmish = levelText<&LevelManager::setAlliedSkirmish>("setAlliedSkirmish");
-TextCommand sSetAxisCampaign = levelText<&LevelManager::setAxisCampaign>("setAxisCampaign");
-TextCommand sSetAxisHints = levelText<&LevelManager::setAxisHints>("setAxisHints");
-TextCommand sSetAxisObjectives = levelText<&LevelManager::setAxisObjectives>("setAxisObjectives");
-TextCommand sSetAxisSkirmish = levelText<&LevelManager::setAxisSkirmish>("setAxisSkirmish");
-TextCommand sSetAlliedDebriefingMajorVictory =
-    levelText<&LevelManager::setAlliedDebriefingMajorVictory>("setAlliedDebriefingMajorVictory");
-TextCommand sSetAlliedDebriefingMinorVictory =
-    levelText<&LevelManager::setAlliedDebriefingMinorVictory>("setAlliedDebriefingMinorVictory");
-TextCommand sSetAlliedDebriefingMajorDefeat =
-    levelText<&LevelManager::setAlliedDebriefingMajorDefeat>("setAlliedDebriefingMajorDefeat");
-TextCommand sSetAlliedDebriefingMinorDefeat =
-    levelText<&LevelManager::setAlliedDebriefingMinorDefeat>("setAlliedDebriefingMinorDefeat");
-TextCommand sSetAxisDebriefingMajorVictory =
-    levelText<&LevelManager::setAxisDebriefingMajorVictory>("setAxisDebriefingMajorVictory");
-TextCommand sSetAxisDebriefingMinorVictory =
-    levelText<&LevelManager::setAxisDebriefingMinorVictory>("setAxisDebriefingMinorVictory");
-TextCommand sSetAxisDebriefingMajorDefeat =
-    levelText<&LevelManager::setAxisDebriefingMajorDefeat>("setAxisDebriefingMajorDefeat");
-TextCommand sSetAxisDebriefingMinorDefeat =
-    levelText<&LevelManager::setAxisDebriefingMinorDefeat>("setAxisDebriefingMinorDefeat");
-TextCommand sSetMultiplayerBriefingObjectives =
-    levelText<&LevelManager::setMultiplayerBriefingObjectives>("setMultiplayerBriefingObjectives");
-TextCommand sSetMultiplayerBriefingMapType =
-    levelText<&LevelManager::setMultiplayerBriefingMapType>("setMultiplayerBriefingMapType");
-TextCommand sSetLoadPicture = levelText<&LevelManager::setLoadPicture>("setLoadPicture");
-TextCommand sSetServerInfoIcon = levelText<&LevelManager::setServerInfoIcon>("setServerInfoIcon");
-TextCommand sSetMapId = levelText<&LevelManager::setMapId>("setMapId");
-TextCommand sSetBackgroundMusic = levelText<&LevelManager::setBackgroundMusic>("setBackgroundMusic");
+// Each named once: the command and the catalogue operation it calls.
+#define KORRIN_LEVEL_TEXT_COMMAND(name) TextCommand s_##name = levelText<&LevelManager::name>(#name)
+KORRIN_LEVEL_TEXT_COMMAND(setAlliedCampaign);
+KORRIN_LEVEL_TEXT_COMMAND(setAlliedHints);
+KORRIN_LEVEL_TEXT_COMMAND(setAlliedObjectives);
+KORRIN_LEVEL_TEXT_COMMAND(setAlliedSkirmish);
+KORRIN_LEVEL_TEXT_COMMAND(setAxisCampaign);
+KORRIN_LEVEL_TEXT_COMMAND(setAxisHints);
+KORRIN_LEVEL_TEXT_COMMAND(setAxisObjectives);
+KORRIN_LEVEL_TEXT_COMMAND(setAxisSkirmish);
+KORRIN_LEVEL_TEXT_COMMAND(setAlliedDebriefingMajorVictory);
+KORRIN_LEVEL_TEXT_COMMAND(setAlliedDebriefingMinorVictory);
+KORRIN_LEVEL_TEXT_COMMAND(setAlliedDebriefingMajorDefeat);
+KORRIN_LEVEL_TEXT_COMMAND(setAlliedDebriefingMinorDefeat);
+KORRIN_LEVEL_TEXT_COMMAND(setAxisDebriefingMajorVictory);
+KORRIN_LEVEL_TEXT_COMMAND(setAxisDebriefingMinorVictory);
+KORRIN_LEVEL_TEXT_COMMAND(setAxisDebriefingMajorDefeat);
+KORRIN_LEVEL_TEXT_COMMAND(setAxisDebriefingMinorDefeat);
+KORRIN_LEVEL_TEXT_COMMAND(setMultiplayerBriefingObjectives);
+KORRIN_LEVEL_TEXT_COMMAND(setMultiplayerBriefingMapType);
+KORRIN_LEVEL_TEXT_COMMAND(setLoadPicture);
+KORRIN_LEVEL_TEXT_COMMAND(setServerInfoIcon);
+KORRIN_LEVEL_TEXT_COMMAND(setMapId);
+KORRIN_LEVEL_TEXT_COMMAND(setBackgroundMusic);
+#undef KORRIN_LEVEL_TEXT_COMMAND
 
 }  // namespace
 
