@@ -263,6 +263,7 @@ void QvMenu::clearMessages() {
     mChatMessages.clearAll();
     resetMessageData();
     mChatLine.clear();
+    mChatBox.clear();
     clearServerMessage();
     for (int& height : mRowHeightPixels) height = 0;
 }
@@ -454,6 +455,35 @@ bool QvMenu::isInIgnoreList(int id) const {
 }
 
 std::string QvMenu::ignoreList() { return listedPlayers(mIgnoreList); }
+
+// ---- Chat boxes ----
+
+void QvMenu::convertToString(const std::string& data, std::string& out) {
+    const size_t end = std::min(data.find('\0'), kChatTextLength);
+    out.assign(data, 0, std::min(end, data.size()));
+}
+
+void QvMenu::openChatBox(bool sayAll) {
+    if (mShowLoadingText) return;
+    (sayAll ? mSayAllData : mSayTeamData).setLocked(true);
+    mSayAllBoxOpen = sayAll;
+    mSayTeamBoxOpen = !sayAll;
+    if (gameServerHost != nullptr) gameServerHost->setChatActive(true);
+}
+
+void QvMenu::enableSayAllChatBox() { openChatBox(true); }
+void QvMenu::enableSayTeamChatBox() { openChatBox(false); }
+
+bool QvMenu::disableChatBox() {
+    mChatBox.clear();
+    for (mosk::QvEditData* data : {&mSayAllData, &mSayTeamData}) {
+        data->clear();
+        data->setLocked(false);
+    }
+    mSayAllBoxOpen = mSayTeamBoxOpen = false;
+    if (gameServerHost != nullptr) gameServerHost->setChatActive(false);
+    return true;
+}
 
 // ---- The joined server and the level ----
 

@@ -16,6 +16,7 @@
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
 #include "QvMenu/MenuSystem.h"
+#include "QvMenu/QvEditData.h"
 #include "QvMenu/PlayerStats.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
@@ -278,11 +279,48 @@ public:
     std::string ignoreList();
 
     // ---- Chat, the joined server and the level ----
-    // Makes the text the chat line and says it to everybody through the running game (nothing
-    // while the loading text shows or for an empty text). Built with the game layer, which knows
-    // the game's server and client.
+    // The longest text a chat box says.
+    static constexpr size_t kChatTextLength = 255;
+    // The text of the data "ChatBox": what the player is saying.
+    const std::string& getChatBox() const { return mChatBox; }
+    void setChatBox(const std::string& text) { mChatBox = text; }
+    // The data's text up to its first NUL, at most its first 255 characters.
+    static void convertToString(const std::string& data, std::string& out);
+    // Say the "ChatBox" text to everybody or to the own team (nothing while the loading text
+    // shows, for an empty text or without a game). A game client says it and shows the own line
+    // unless the own id is ignored; a game server says it for the local player, or for itself
+    // (-1) to everybody; a server without a local player says nothing to a team. True. Built with
+    // the game layer, which knows the game's server and client.
+    bool sayAll();
+    bool sayTeam();
+    // Unless the loading text shows: the text becomes the chat text and the "ChatBox" text, then
+    // it is said.
     void sayAll(const std::string& text);
+    void sayTeam(const std::string& text);
+    // The chat text last said.
     const std::string& getChatLine() const { return mChatLine; }
+    // The two chat boxes: opening one (not while the loading text shows) locks its edit field and
+    // closes the other; the disable empties both and unlocks them. The set-up's chat-active flag
+    // follows.
+    void enableSayAllChatBox();
+    void enableSayTeamChatBox();
+    bool disableChatBox();
+    bool isSayAllBoxOpen() const { return mSayAllBoxOpen; }
+    bool isSayTeamBoxOpen() const { return mSayTeamBoxOpen; }
+    bool getShowIngameChat() const { return mShowIngameChat; }
+    // A typed character goes to the say-all field while that box is open, else to the say-team
+    // field.
+    void handleChatKeyInput(unsigned char c) { (mSayAllBoxOpen ? mSayAllData : mSayTeamData).unicodePress(c); }
+    // The menu data "SayAllData" and "SayTeamData".
+    mosk::QvEditData& getSayAllData() { return mSayAllData; }
+    mosk::QvEditData& getSayTeamData() { return mSayTeamData; }
+    bool startChat() { return true; }
+    bool sendChat() { return true; }
+    // The lobby's chat and user lists by one row; this program shows neither.
+    bool scrollUpChatList() { return true; }
+    bool scrollDownChatList() { return true; }
+    bool scrollUpUserList() { return true; }
+    bool scrollDownUserList() { return true; }
     // With a local human player: the address of the last joined server, and the current level's
     // name, each as a line on the console; otherwise nothing.
     void getIp() const;
@@ -458,6 +496,14 @@ private:
     bool mIgnoreRadioAudio = false;
     std::list<int> mIgnoreList;
     std::string mChatLine;
+    std::string mChatBox;
+    bool mSayAllBoxOpen = false;
+    bool mSayTeamBoxOpen = false;
+    bool mShowIngameChat = false;
+    mosk::QvEditData mSayAllData{"SayAllData"};
+    mosk::QvEditData mSayTeamData{"SayTeamData"};
+    // Opens one chat box and closes the other.
+    void openChatBox(bool sayAll);
     std::string mJoinedServerAddress;  // the last joined server's address
 
     ReZudizururuzLobby* mLobby;

@@ -328,6 +328,8 @@ public:
     bool mMainMenuActive = false;
     bool mPauseRequested = false;
     bool mPauseValue = true;
+    // A chat box is open.
+    bool mChatActive = false;
     float mEngineSpeed = 1.0f;
     std::vector<float> mFpsHistory;
     int mFpsHistoryIndex = 0;

@@ -174,6 +174,7 @@ public:
     }
     void setStatsGatheringEnabled(bool on) override { log += "setStatsGatheringEnabled(" + std::to_string(on) + ")"; }
     void sayAll(std::string& text) override { log += "sayAll(" + text + ")"; }
+    void sayTeam(std::string& text) override { log += "sayTeam(" + text + ")"; }
     std::string log;
 };
 
@@ -864,6 +865,103 @@ TEST(GameLayerCommands, SayAllGoesThroughTheRunningGame) {
         EXPECT_EQ(messageRows(menu), "7:Ann: hi ");
         vosk::qv::game = nullptr;
     }
+}
+
+// An edit field as a menu file binds it, noting what the chat typed, cleared and locked.
+struct RecordingField final : vosk::mosk::QvEditData::Field {
+    void unicodePress(int character) override { log += char(character); }
+    void clear() override { log += "<clear>"; }
+    void setLocked(bool on) override { log += on ? "<lock>" : "<unlock>"; }
+    std::string log;
+};
+
+// Saying the chat box's text to everybody or to the own team on a game client (the game client's
+// call and the echo line with its type) and on a game server (the game server's call only).
+TEST(GameLayerCommands, ChatSaysTheChatBoxTextAndEchoesTheOwnLine) {
+    using vosk::qv::QvMenu;
+    MenuWorld world;
+    world.setup.mDedicated = false;
+    korrin_test::PlayerRecord bob(4);
+    bob.setName("Bob");
+    world.players.players = {&bob};
+    QvMenu& menu = world.menu();
+    const std::string longText(300, 'x');
+    struct Case {
+        const char* what;
+        bool client;
+        int localTeam;  // -1: no local player
+        bool ownIdIgnored;
+        bool team;  // sayTeam, else sayAll
+        std::string box;
+        std::string sent;
+        std::string echo;  // the chat list's line, "" for none
+        QvMenu::MessageKind type;
+    };
+    const Case cases[] = {
+        {"say to all on a client", true, 1, false, false, "hi", "sayAll(hi)", "Bob: hi", QvMenu::MKAxisChat},
+        {"say to the team on a client", true, 2, false, true, "go", "sayTeam(go)", "Bob [TEAM_CHAT_ALLIES]: go",
+         QvMenu::MKAlliedChat},
+        {"an Axis team line", true, 1, false, true, "up", "sayTeam(up)", "Bob [TEAM_CHAT_AXIS]: up",
+         QvMenu::MKAxisChat},
+        {"a player of no side", true, 0, false, true, "hm", "sayTeam(hm)", "Bob: hm", QvMenu::MKNormalChat},
+        {"the own id ignored: said, not echoed", true, 2, true, false, "quiet", "sayAll(quiet)", "",
+         QvMenu::MKNormalChat},
+        {"the first 255 characters", true, 2, false, false, longText, "sayAll(" + longText.substr(0, 255) + ")",
+         "Bob: " + longText.substr(0, 255), QvMenu::MKAlliedChat},
+        {"an empty box says nothing", true, 2, false, false, "", "", "", QvMenu::MKNormalChat},
+        {"the server says to all for itself", false, -1, false, false, "hello", "say(-1,hello,0,0)", "",
+         QvMenu::MKNormalChat},
+        {"a server without a local player says nothing to a team", false, -1, false, true, "hello", "", "",
+         QvMenu::MKNormalChat},
+        {"a server's local player to his team", false, 2, false, true, "go", "say(4,go,1,0)", "",
+         QvMenu::MKNormalChat},
+    };
+    for (const Case& c : cases) {
+        RecordingClientGame client;
+        RecordingServerGame server;
+        vosk::qv::game = c.client ? static_cast<vosk::qv::IGame*>(&client) : &server;
+        world.players.localHuman = c.localTeam >= 0 ? &bob : nullptr;
+        bob.setTeam(c.localTeam < 0 ? 0 : c.localTeam);
+        menu.removeFromIgnoreList(4);
+        if (c.ownIdIgnored) menu.addToIgnoreList(4);
+        menu.clearMessages();
+        menu.setChatBox(c.box);
+        EXPECT_TRUE(c.team ? menu.sayTeam() : menu.sayAll()) << c.what;
+        EXPECT_EQ(c.client ? client.log : server.log, c.sent) << c.what;
+        EXPECT_EQ(messageRows(menu), c.echo.empty() ? "" : "7:" + c.echo + " ") << c.what;
+        if (!c.echo.empty()) {
+            const vosk::zarn::Vec3& colour = menu.getMessageColor(c.type);
+            EXPECT_EQ(menu.getChatMessages()->getCell(1, 7)->colour,
+                      (vosk::mosk::QvListBoxData::Colour{colour.x, colour.y, colour.z, 1}))
+                << c.what;
+        }
+        vosk::qv::game = nullptr;
+    }
+
+    // The boxes: opening one locks its field and closes the other, the set-up's chat-active flag
+    // follows; keys go to the say-all field while it is open, else to the say-team field.
+    RecordingField all, team;
+    menu.getSayAllData().bind(&all);
+    menu.getSayTeamData().bind(&team);
+    menu.handleChatKeyInput('a');
+    menu.enableSayAllChatBox();
+    EXPECT_TRUE(world.setup.mChatActive);
+    menu.handleChatKeyInput('b');
+    menu.enableSayTeamChatBox();
+    EXPECT_FALSE(menu.isSayAllBoxOpen());
+    menu.handleChatKeyInput('c');
+    menu.setChatBox("typed");
+    EXPECT_TRUE(menu.disableChatBox());
+    EXPECT_FALSE(world.setup.mChatActive || menu.isSayAllBoxOpen() || menu.isSayTeamBoxOpen());
+    EXPECT_EQ(menu.getChatBox(), "");
+    EXPECT_EQ(all.log, "<lock>b<clear><unlock>");
+    EXPECT_EQ(team.log, "a<lock>c<clear><unlock>");
+    menu.setShowLoadingText(true);
+    menu.enableSayTeamChatBox();
+    EXPECT_FALSE(menu.isSayTeamBoxOpen());
+    menu.setShowLoadingText(false);
+    menu.getSayAllData().bind(nullptr);
+    menu.getSayTeamData().bind(nullptr);
 }
 
 TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
