@@ -1,13 +1,11 @@
 #pragma once
-// The game's menu object: its chat settings with the message rows of the chat list, the ignore
-// list and the map node's buddy list, which the Chat and Game commands set and report; and, as the
-// game rules use it on the server, the kill-message and game-info lists, the local player's own
-// kill display, the capture-the-flag notices and the hit-direction indicator. The server draws
-// nothing: besides the rows, the menu keeps the newest lines of each list, which the remote
-// console's information service and the tests read. It owns the multiplayer lobby and starts and
-// stops the server-browser services through it, with its copy of the hosting settings.
+// The game's menu object: its message lists (chat with radio, game info, kill) with their sizes
+// and style, the notice texts and countdowns, chat with its boxes, the ignore list and the map
+// node's buddy list, which the Chat and Game commands set and report, and which the game rules
+// give their lines on the server. A dedicated server places no line. The menu makes the level
+// catalogue at its first initialisation. It owns the multiplayer lobby and starts and stops the
+// server-browser services through it, with its copy of the hosting settings.
 #include <cstddef>
-#include <deque>
 #include <list>
 #include <memory>
 #include <string>

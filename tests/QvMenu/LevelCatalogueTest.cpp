@@ -116,6 +116,8 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
     game.write("Korrin/Levels/c_two/Menu/init.con", "game.setMapId twin_two\n");
     game.write("Korrin/Levels/_x_/Menu/init.con", "game.setMapId map_x\n");
     game.write("Korrin/Levels/river_crossing/GameTypes/CTF.con");
+    // A name of a byte above 127: widened as it stands, so after every ASCII letter; not upper-cased.
+    game.write("Korrin/Levels/\xe9t\xe9/GameTypes/ab");
     game.write("pack/Korrin/Levels/d_arch/GameTypes/coop.con", "rem packed");
     game.write("pack/Korrin/Levels/d_arch/Menu/init.con", "game.setMapId map_d\n");
     game.mountArchive("pack", "Korrin/Levels/d_arch.zpk");
@@ -129,7 +131,8 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
     // Every folder of the listing (disk first, then the archive) is looked at, the file is not;
     // of the two folders named Gamma only the first listed is read.
     std::string parsed;
-    for (const char* folder : {"_x_", "a_level", "b_level", "c_one", "c_two", "river_crossing", "w_wide", "d_arch"})
+    for (const char* folder :
+         {"_x_", "a_level", "b_level", "c_one", "c_two", "river_crossing", "w_wide", "\xe9t\xe9", "d_arch"})
         parsed += "\nSTREAM_DEBUG: Parsing directory, looking for levels: Korrin/Levels//" + std::string(folder);
     EXPECT_EQ(out.rfind(parsed, 0), 0u) << out;
     EXPECT_EQ(out.find("readme"), std::string::npos) << out;
@@ -139,12 +142,13 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
                        "\nSTREAM_DEBUG: Adding level: B LEVEL in directory: Korrin/Levels/b_level\n"),
               std::string::npos)
         << out;
-    EXPECT_EQ(directories(catalogue),
-              (std::vector<std::string>{"w_wide", "b_level", "a_level", "c_one", "_x_", "d_arch", "river_crossing"}));
+    EXPECT_EQ(directories(catalogue), (std::vector<std::string>{"w_wide", "b_level", "a_level", "c_one", "_x_", "d_arch",
+                                                                "river_crossing", "\xe9t\xe9"}));
     EXPECT_EQ(catalogue.mCurrentLevel, catalogue.mLevels.back());
 
     // Front insertion, byte-for-byte: "CTF" and "ctf" are two names, the empty type one.
-    EXPECT_EQ(texts(catalogue.mGameTypes), (std::vector<std::string>{"CTF", "coop", "tdm", "", "CONQUEST", "ctf"}));
+    EXPECT_EQ(texts(catalogue.mGameTypes),
+              (std::vector<std::string>{"ab", "CTF", "coop", "tdm", "", "CONQUEST", "ctf"}));
 
     struct Fields {
         const char* name;  // getLevel's argument
@@ -166,6 +170,7 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
         {" x ", "_x_", " X ", "", "", false, false, {}, "map_x"},
         {"D_Arch", "d_arch", "D ARCH", "", "", false, false, {"coop"}, "map_d"},
         {"river crossing", "river_crossing", "RIVER CROSSING", "", "", false, false, {"CTF"}, ""},
+        {"\xe9T\xe9", "\xe9t\xe9", "\xe9T\xe9", "", "", false, false, {"ab"}, ""},
     };
     for (const Fields& f : levels) {
         const Level* level = catalogue.getLevel(f.name);
@@ -181,7 +186,8 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
         EXPECT_EQ(texts(level->mGameTypes), f.types) << f.name;
         EXPECT_EQ(level->mMapId, f.mapId) << f.name;
     }
-    for (const char* unknown : {"c_two", "Gamma", "Alpha", "nowhere", ""})
+    // Bytes above 127 compare as they stand.
+    for (const char* unknown : {"c_two", "Gamma", "Alpha", "nowhere", "", "\xc9T\xc9"})
         EXPECT_EQ(catalogue.getLevel(unknown), nullptr) << unknown;
     // A string argument is its first word.
     const Level* b = catalogue.getLevel("b_level");
@@ -206,7 +212,7 @@ TEST(LevelCatalogue, AGameFolderWithAnArchivedLevelAndLocalizedNames) {
     // After the scan the texts go to the last level read, and the second text replaces the first.
     EXPECT_EQ(korrin_test::runLine("game.setLoadPicture first"), "");
     EXPECT_EQ(korrin_test::runLine("game.setLoadPicture second"), "");
-    EXPECT_EQ(catalogue.getLevel("river_crossing")->mLoadPicture, "second");
+    EXPECT_EQ(catalogue.getLevel("\xe9t\xe9")->mLoadPicture, "second");
     EXPECT_EQ(game.takeOutput(), "");
 }
 
