@@ -147,4 +147,18 @@ void QvListBoxData::clearRow(int row) {
         if (row >= 0 && index(row) < column.cells.size()) column.cells[index(row)] = Cell{};
 }
 
+bool QvListBoxData::moveRow(int from, int to) {
+    if (from < 0 || to < 0 || from == to) return true;
+    for (Column& column : mColumns) {
+        if (index(from) >= column.cells.size()) continue;
+        Cell moved = column.cells[index(from)];
+        if (index(to) < column.cells.size())
+            column.cells[index(to)] = std::move(moved);
+        else
+            column.cells.push_back(std::move(moved));
+    }
+    clearRow(from);
+    return true;
+}
+
 }  // namespace vosk::mosk

@@ -96,6 +96,20 @@ public:
     void setWCellData(int column, int row, std::u16string text);
     // Empties every cell of the row.
     void clearRow(int row);
+    // Copies the row's cells over the other row's (a cell the other row lacks is appended) and
+    // empties the row; the number of rows stays. Always true.
+    bool moveRow(int from, int to);
+    // The lines of text the list's cache holds (0 until set); the server draws nothing, so the
+    // number is all it keeps.
+    void enableCache(int lines) { mCacheLines = lines; }
+    int getCacheLines() const { return mCacheLines; }
+    // The drawing of the list's text: outlined or not, and the alpha test's function and reference.
+    bool getOutline() const { return mOutline; }
+    void setOutline(bool on) { mOutline = on; }
+    int getAlphaFunction() const { return mAlphaFunction; }
+    void setAlphaFunction(int function) { mAlphaFunction = function; }
+    float getAlphaReference() const { return mAlphaReference; }
+    void setAlphaReference(float reference) { mAlphaReference = reference; }
 
     bool getChatOutline() const { return mChatOutline; }
     void setChatOutline(bool on) { mChatOutline = on; }
@@ -129,6 +143,10 @@ private:
     BlendFunc mSourceFunc = BF_SRC_ALPHA;
     BlendFunc mDestFunc = BF_ONE_MINUS_SRC_ALPHA;
     int mSelectedRow = -1;
+    int mCacheLines = 0;
+    bool mOutline = false;
+    int mAlphaFunction = -1;  // no comparison
+    float mAlphaReference = 0.0f;
 };
 
 }  // namespace vosk::mosk

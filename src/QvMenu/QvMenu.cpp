@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Locale.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/FileReplace.h"
 #include "Engine/Io/System.h"
@@ -19,6 +20,7 @@
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/LevelManager.h"
 #include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "engine/console/Console.h"
 
@@ -71,7 +73,16 @@ std::string convertFromBlendFunc(int value) {
 QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
     // The lobby's chat paces its requests and lines on the clock start-up handed down.
     matchmaking::chat::chatSetClock(&zarn::io::System::clock());
-    layOutRows();
+    // The message list box: a picture column and a text column, the chat style's outline and
+    // alpha test.
+    mChatMessages.addColumn();
+    mChatMessages.setColumnWidth(0, 30.0f);
+    mChatMessages.setColumnWidth(1, 600.0f);
+    mChatMessages.setOutline(false);
+    mChatMessages.setChatOutline(true);
+    mChatMessages.setAlphaFunction(6);
+    mChatMessages.setAlphaReference(0.0f);
+    resetMessageData();
     mServerChatList.setColumnWidth(0, 100.0f);
     mUserOnlineList.setColumnWidth(0, 200.0f);
 }
@@ -84,12 +95,18 @@ mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std
 }
 
 QvMenu::~QvMenu() {
+    mLevelManager.reset();
     stopHost();
     delete mLobby;
     matchmaking::chat::chatSetClock(nullptr);
 }
 
 void QvMenu::init(const std::string& languageName) {
+    if (!mInitialised) {
+        mInitialised = true;
+        mLevelManager = std::make_unique<menu::LevelManager>();
+        mLevelManager->initLevels("Korrin/Levels/");
+    }
     mMessageYTextOffset = languageName == "Chinese"    ? mChineseYTextOffset
                           : languageName == "Japanese" ? mJapaneseYTextOffset
                           : languageName == "Korean"   ? mKoreanYTextOffset
@@ -99,17 +116,16 @@ void QvMenu::init(const std::string& languageName) {
 void QvMenu::debugOutputMessage(const std::string& text, int kind) {
     const std::u16string line = stringToWideString(text);
     switch (kind) {
-    case 1: outputChatMessage(line); break;
+    case 1: outputChatMessage(line, nullptr, 0); break;
     case 2: outputGameInfoMessage(line, 0); break;
-    case 3: outputRadioMessage(line); break;
+    case 3: outputRadioMessage(line, 0); break;
     case 4: outputKillMessage(line, 0); break;
     default: break;
     }
 }
 
 void QvMenu::debriefing(int) {
-    if (localHumanPlayer() == nullptr || menu::levelManager == nullptr ||
-        menu::levelManager->getCurrentLevelName() == nullptr)
+    if (localHumanPlayer() == nullptr || menu::levelManager == nullptr || menu::levelManager->mCurrentLevel == nullptr)
         return;
     // The debriefing page belongs to the client program's pages.
 }
@@ -130,45 +146,126 @@ void QvMenu::outputToConsole(const std::string& text) {
         remote->output(text);
 }
 
-// ---- Rows ----
+// ---- The message lists ----
 
-int QvMenu::keptRows() const {
+bool QvMenu::dedicatedServer() { return gameServerHost != nullptr && gameServerHost->isDedicatedServer(); }
+
+int QvMenu::cacheLines() const {
     return mOldChatListStyle ? mOldChatListHistory : mLines[MAChat] + mLines[MAGameInfo] + mLines[MAKill];
 }
 
-void QvMenu::layOutRows() {
-    int first = 0;
-    for (int a = 0; a < MACount; ++a) {
-        mAreas[a].first = first;
-        mAreas[a].lines = mLines[a];
-        mAreas[a].shown = 0;
-        first += mLines[a];
+void QvMenu::layOutLists() {
+    mStartRow[MAKill] = 0;
+    mStartRow[MAGameInfo] = mLines[MAKill] + 1;
+    mStartRow[MAChat] = mLines[MAKill] + mLines[MAGameInfo] + 2;
+    for (int list = 0; list < MACount; ++list) {
+        mMaxLines[list] = mLines[list];
+        mRowY[list] = mStartRow[list] * kRowHeight + kFirstRowY;
     }
-    mChatMessages.setNumberOfRows(keptRows());
 }
 
-void QvMenu::addMessageRow(MessageArea area, const std::u16string& line) {
-    Area& a = mOldChatListStyle ? mAreas[MAChat] : mAreas[area];
-    const int lines = mOldChatListStyle ? mOldChatListHistory : a.lines;
-    if (lines <= 0) return;
-    int row;
-    if (a.shown < lines) {
-        row = a.first + a.shown++;
-    } else {
-        for (int r = a.first; r + 1 < a.first + lines; ++r)
-            mChatMessages.setWCellData(0, r, mChatMessages.getWCellData(0, r + 1));
-        row = a.first + lines - 1;
+void QvMenu::resetMessageData() {
+    layOutLists();
+    for (int list = 0; list < MACount; ++list) {
+        mLineCount[list] = 0;
+        mTimer[list] = 0.0f;
+        mRowHeightPixels[list] = 0;
     }
-    mChatMessages.setWCellData(0, row, line);
+    mReapplying = false;
+    mOldChatListStyle = false;
+    mOldChatListHistory = 8;
+    for (int row = 0; row < kResetRows; ++row)
+        for (int column = 0; column < 2; ++column) mChatMessages.addCellData(column, std::u16string(), 1, 1, 1, 1);
+}
+
+void QvMenu::outputChatMessage(const std::u16string& text, zarn::world::IPlayer* sender, int team) {
+    if (sender != nullptr && isInIgnoreList(sender->getId())) return;
+    playSoundRadioCrackle();
+    outputToList(MAChat, text, team != 0 ? team + 2 : 0);
+}
+
+void QvMenu::outputRadioMessage(const std::u16string& text, int type) { outputToList(MAChat, text, type); }
+void QvMenu::outputGameInfoMessage(const std::u16string& text, int type) { outputToList(MAGameInfo, text, type); }
+void QvMenu::outputKillMessage(const std::u16string& text, int type) { outputToList(MAKill, text, type); }
+
+void QvMenu::outputToList(MessageArea list, const std::u16string& text, int type) {
+    if (mOldChatListStyle)
+        outputMessage(text, type, 0, &mLineCount[MAKill], mOldChatListHistory, &mTimer[MAKill], MAKill);
+    else
+        outputMessage(text, type, mStartRow[list], &mLineCount[list], mMaxLines[list], &mTimer[list], list);
+}
+
+void QvMenu::outputMessage(const std::u16string& text, int type, int startRow, int* lineCount, int maxLines,
+                           float* timer, int listIndex) {
+    if (!mHudInitialised) {
+        initHud();
+        mHudInitialised = true;
+    }
+    if (dedicatedServer()) return;
+    if (mChatMessages.getCacheLines() != cacheLines()) mChatMessages.enableCache(cacheLines());
+    int n = *lineCount;
+    if (n > 0 && n >= maxLines) {
+        removeMessage(startRow, lineCount);
+        --n;
+    }
+    const int row = startRow + n;
+    if (type == 0) {
+        const zarn::Vec3& c = mMessageColors[MKNormalChat];
+        mChatMessages.replaceCellData(0, row, std::u16string(), 1, 1, 1, 1);
+        mChatMessages.replaceCellData(1, row, text, c.x, c.y, c.z, 1);
+    } else if (type >= 1 && type <= 4) {
+        const std::string& picture = type % 2 == 1 ? mAxisTicketFlag : mAlliedTicketFlag;
+        const zarn::Vec3& c = mMessageColors[type];
+        mChatMessages.replaceCellData(0, row, mosk::QvListBoxData::getPictureHandle(getMenuSystem(), picture), 16, 16,
+                                      0, 11);
+        mChatMessages.replaceCellData(1, row, text, c.x, c.y, c.z, 1);
+    } else {
+        zarn::streamWarning() << "ERROR: Trying to output unknown messagetype: " << type;
+    }
+    ++*lineCount;
+    *timer = 0.0f;
+    if (listIndex >= 0 && listIndex < MACount) mRowHeightPixels[listIndex] = *lineCount * kRowHeight;
+}
+
+void QvMenu::removeMessage(int startRow, int* lineCount) {
+    const std::string oldest = wideStringToString(mChatMessages.getWCellData(1, startRow));
+    if (!oldest.empty()) outputToConsole(oldest);
+    const int n = *lineCount;
+    if (n <= 0) return;
+    if (n == 1)
+        mChatMessages.clearRow(startRow);
+    else
+        for (int row = startRow + 1; row < startRow + n; ++row) mChatMessages.moveRow(row, row - 1);
+    *lineCount = n - 1;
 }
 
 void QvMenu::removeAllMessages() {
     for (int row = 0; row < mChatMessages.getNumberOfRows(); ++row) {
-        if (mChatMessages.getWCellData(0, row).empty()) continue;
-        outputToConsole(mChatMessages.getCellData(0, row));
+        const std::string text = wideStringToString(mChatMessages.getWCellData(1, row));
+        if (!text.empty()) outputToConsole(text);
         mChatMessages.clearRow(row);
     }
-    for (Area& a : mAreas) a.shown = 0;
+    for (int list = 0; list < MACount; ++list) mRowHeightPixels[list] = mLineCount[list] = 0, mTimer[list] = 0.0f;
+}
+
+void QvMenu::updateMessages(float seconds) {
+    for (int list = 0; list < MACount; ++list) {
+        if (mLineCount[list] < 1) continue;
+        mTimer[list] += seconds;
+        if (mTimer[list] <= kMessageTimeout) continue;
+        removeMessage(mOldChatListStyle ? 0 : mStartRow[list], &mLineCount[list]);
+        mRowHeightPixels[list] = mLineCount[list] * kRowHeight;
+        mTimer[list] = 0.0f;
+    }
+}
+
+void QvMenu::clearMessages() {
+    mChatMessages.clearAll();
+    resetMessageData();
+    mChatLine.clear();
+    mChatBox.clear();
+    clearServerMessage();
+    for (int& height : mRowHeightPixels) height = 0;
 }
 
 // ---- Line counts and style ----
@@ -183,7 +280,7 @@ bool QvMenu::refusedByOldStyle() const {
     return true;
 }
 
-void QvMenu::applyLineCount(MessageArea area, int lines, bool forced) {
+void QvMenu::applyLineCount(MessageArea area, int lines) {
     if (refusedByOldStyle()) return;
     if (lines < 1) {
         outputToConsole("Error: Value must be at least 1!");
@@ -196,19 +293,21 @@ void QvMenu::applyLineCount(MessageArea area, int lines, bool forced) {
         outputToConsole(tooHigh());
         return;
     }
-    if (lines == mLines[area] && !forced) return;
+    if (lines == mLines[area] && !mReapplying) return;
     removeAllMessages();
     mLines[area] = lines;
-    layOutRows();
+    layOutLists();
+    mChatMessages.enableCache(mLines[MAChat] + mLines[MAGameInfo] + mLines[MAKill]);
     saveOptions();
 }
 
-void QvMenu::setChatMessageSize(int lines) { applyLineCount(MAChat, lines, false); }
-void QvMenu::setGameInfoMessageSize(int lines) { applyLineCount(MAGameInfo, lines, false); }
-void QvMenu::setKillMessageSize(int lines) { applyLineCount(MAKill, lines, false); }
+void QvMenu::setChatMessageSize(int lines) { applyLineCount(MAChat, lines); }
+void QvMenu::setGameInfoMessageSize(int lines) { applyLineCount(MAGameInfo, lines); }
+void QvMenu::setKillMessageSize(int lines) { applyLineCount(MAKill, lines); }
 
 void QvMenu::setChatHistory(int chatLines, int gameInfoLines, int killLines) {
-    if (int64_t(chatLines) + gameInfoLines + killLines > kMaxMessageLines) {
+    const int64_t sum = int64_t(chatLines) + gameInfoLines + killLines;
+    if (sum > kMaxMessageLines) {
         outputToConsole(tooHigh());
         return;
     }
@@ -217,13 +316,16 @@ void QvMenu::setChatHistory(int chatLines, int gameInfoLines, int killLines) {
         return;
     }
     if (refusedByOldStyle()) return;
+    mChatMessages.enableCache(static_cast<int>(sum));
+    mReapplying = true;
     mLines[MAChat] = chatLines;
     mLines[MAGameInfo] = gameInfoLines;
     mLines[MAKill] = killLines;
-    // Each count is applied even when unchanged; the first clears the rows as they were laid out.
-    applyLineCount(MAKill, killLines, true);
-    applyLineCount(MAGameInfo, gameInfoLines, true);
-    applyLineCount(MAChat, chatLines, true);
+    // Each size is applied although unchanged: the lists are emptied and laid out again.
+    setKillMessageSize(killLines);
+    setGameInfoMessageSize(gameInfoLines);
+    setChatMessageSize(chatLines);
+    mReapplying = false;
 }
 
 std::string QvMenu::chatInfo() const {
@@ -236,12 +338,11 @@ std::string QvMenu::chatInfo() const {
 void QvMenu::setOldChatListStyle(bool on) {
     mSwitchingStyle = true;
     if (on != mOldChatListStyle) {
+        mChatMessages.enableCache(on ? mOldChatListHistory : mLines[MAChat] + mLines[MAGameInfo] + mLines[MAKill]);
         outputToConsole(on ? "Switching to old chatlist style!" : "Switching to new chatlist style!");
-        // Cleared before the list takes the new style's rows, so that no message goes unprinted.
         removeAllMessages();
     }
     mOldChatListStyle = on;
-    layOutRows();
     saveOptions();
     mSwitchingStyle = false;
 }
@@ -262,8 +363,50 @@ void QvMenu::setOldChatListHistory(int lines) {
     }
     removeAllMessages();
     mOldChatListHistory = lines;
-    layOutRows();
+    mChatMessages.enableCache(lines);
     saveOptions();
+}
+
+// ---- Single texts and countdowns ----
+
+void QvMenu::outputPauseMessage() {
+    if (gameServerHost == nullptr || !gameServerHost->isPauseMessagePending()) return;
+    showNotice(NPause, zarn::locale.getWideLocale("GAME_PAUSE"));
+}
+
+void QvMenu::updateCameraTimer(int value) {
+    mCountdowns[CCamera].value = value;
+    if (value == 0 && game != nullptr) game->toggleScoutCamera(0xFFFFFFFFu);
+}
+
+void QvMenu::outputLocalKillMessage(const std::u16string& line) {
+    if (dedicatedServer()) return;
+    mLocalKillMessageShown = true;
+    mLocalKillMessage = line;
+}
+
+void QvMenu::clearLocalKillMessage() {
+    if (dedicatedServer() || mLocalKillMessage.empty()) return;
+    mLocalKillMessageShown = false;
+    mLocalKillMessage.clear();
+}
+
+void QvMenu::outputServerMessage(const std::string& text) {
+    if (dedicatedServer()) return;
+    mServerMessageShown = true;
+    mServerMessage = text;
+}
+
+void QvMenu::clearServerMessage() {
+    if (dedicatedServer() || mServerMessage.empty()) return;
+    mServerMessageShown = false;
+    mServerMessage.clear();
+}
+
+bool QvMenu::timeOutServerMessage() {
+    outputToConsole(mServerMessage);
+    clearServerMessage();
+    return true;
 }
 
 // ---- Radio ----
@@ -299,16 +442,48 @@ void QvMenu::addToIgnoreList(int id) {
         outputToConsole("Error: Could not locate player: " + std::to_string(id));
         return;
     }
-    mIgnoreList.push_back(id);
+    mIgnoreList.push_front(id);
 }
 
-void QvMenu::removeFromIgnoreList(int id) { mIgnoreList.remove(id); }
+void QvMenu::removeFromIgnoreList(int id) {
+    auto it = std::find(mIgnoreList.begin(), mIgnoreList.end(), id);
+    if (it != mIgnoreList.end()) mIgnoreList.erase(it);
+}
 
 bool QvMenu::isInIgnoreList(int id) const {
     return std::find(mIgnoreList.begin(), mIgnoreList.end(), id) != mIgnoreList.end();
 }
 
 std::string QvMenu::ignoreList() { return listedPlayers(mIgnoreList); }
+
+// ---- Chat boxes ----
+
+void QvMenu::convertToString(const std::string& data, std::string& out) {
+    const size_t end = std::min(data.find('\0'), kChatTextLength);
+    out.assign(data, 0, std::min(end, data.size()));
+}
+
+void QvMenu::openChatBox(bool sayAll) {
+    if (mShowLoadingText) return;
+    (sayAll ? mSayAllData : mSayTeamData).setLocked(true);
+    mSayAllBoxOpen = sayAll;
+    mSayTeamBoxOpen = !sayAll;
+    if (gameServerHost != nullptr) gameServerHost->setChatActive(true);
+}
+
+void QvMenu::enableSayAllChatBox() { openChatBox(true); }
+void QvMenu::enableSayTeamChatBox() { openChatBox(false); }
+
+bool QvMenu::disableChatBox() {
+    mChatBox.clear();
+    for (mosk::QvEditData* data : {&mSayAllData, &mSayTeamData}) {
+        data->clear();
+        data->setLocked(false);
+    }
+    mSayAllBoxOpen = mSayTeamBoxOpen = false;
+    if (gameServerHost != nullptr) gameServerHost->setChatActive(false);
+    return true;
+}
 
 // ---- The joined server and the level ----
 
@@ -318,7 +493,7 @@ void QvMenu::getIp() const {
 
 void QvMenu::getLevelName() const {
     if (localHumanPlayer() == nullptr || menu::levelManager == nullptr) return;
-    if (const std::string* name = menu::levelManager->getCurrentLevelName()) outputToConsole(*name);
+    if (const menu::Level* level = menu::levelManager->mCurrentLevel) outputToConsole(level->mName);
 }
 
 // ---- Buddy list ----

@@ -1,28 +1,35 @@
 #pragma once
-// The game's menu object: its chat settings with the message rows of the chat list, the ignore
-// list and the map node's buddy list, which the Chat and Game commands set and report; and, as the
-// game rules use it on the server, the kill-message and game-info lists, the local player's own
-// kill display, the capture-the-flag notices and the hit-direction indicator. The server draws
-// nothing: besides the rows, the menu keeps the newest lines of each list, which the remote
-// console's information service and the tests read. It owns the multiplayer lobby and starts and
-// stops the server-browser services through it, with its copy of the hosting settings.
+// The game's menu object: its message lists (chat with radio, game info, kill) with their sizes
+// and style, the notice texts and countdowns, chat with its boxes, the ignore list and the map
+// node's buddy list, which the Chat and Game commands set and report, and which the game rules
+// give their lines on the server. A dedicated server places no line. The menu makes the level
+// catalogue at its first initialisation. It owns the multiplayer lobby and starts and stops the
+// server-browser services through it, with its copy of the hosting settings.
 #include <cstddef>
-#include <deque>
 #include <list>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
 #include "Engine/GameMenu/ZarnSystem.h"
+#include "QvMenu/QvEditData.h"
 #include "QvMenu/PlayerStats.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
+
+namespace vosk::zarn::world {
+class IPlayer;
+}
 
 namespace vosk::qv {
 
 class QVPlayer;
 class ReZudizururuzLobby;
+namespace menu {
+class LevelManager;
+}
 
 // The server-browser filter last applied.
 struct ServerFilter {
@@ -55,22 +62,6 @@ enum CTFMessage : int {
 
 class QvMenu {
 public:
-    // Lines kept per list: the oldest goes when a newer one arrives.
-    static constexpr size_t kKeptLines = 32;
-
-    struct KillLine {
-        std::u16string text;
-        int team = 0;
-    };
-    struct FlagNotice {
-        CTFMessage message = CTFMAxisStole;
-        const QVPlayer* player = nullptr;
-    };
-    struct HitIndication {
-        unsigned char sector = 0;  // 1 to 8
-        float strength = 0.0f;     // 0 to 0.75
-    };
-
     // The kinds of message line, each shown in its own colour.
     enum MessageKind : int {
         MKNormalChat = 0,
@@ -81,11 +72,19 @@ public:
         MKCount = 5
     };
 
-    // The most lines the chat list's areas take together, and the most lines of the old style.
+    // The most lines the three lists take together, and the most lines of the old style.
     static constexpr int kMaxMessageLines = 12;
-    // The message areas of the chat list in the new style, top to bottom. Radio lines share the
-    // chat area.
+    // The message lists, each with its rows in the one list box: in the new style the kill list
+    // from row 0, the game-info list below it and the chat list (which also takes radio lines)
+    // below that, an empty row between two lists; in the old style every line goes to list 2.
     enum MessageArea : int { MAChat = 0, MAGameInfo = 1, MAKill = 2, MACount = 3 };
+    // The pixels of one row, and the Y of row 0.
+    static constexpr int kRowHeight = 14;
+    static constexpr int kFirstRowY = 17;
+    // The rows every reset of the list box makes.
+    static constexpr int kResetRows = 15;
+    // A list loses its oldest line after this many seconds without a new one.
+    static constexpr float kMessageTimeout = 10.0f;
 
     // Makes the lobby, which lives as long as the menu.
     QvMenu();
@@ -94,6 +93,15 @@ public:
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
+    // The radio crackle of a chat line: this program has no sounds.
+    void playSoundRadioCrackle() {}
+    // Each character narrowed to one byte.
+    static std::string wideStringToString(const std::u16string& text) {
+        std::string narrow;
+        narrow.reserve(text.size());
+        for (char16_t c : text) narrow.push_back(static_cast<char>(c & 0xFF));
+        return narrow;
+    }
     // Each byte widened to 16 bits.
     static std::u16string stringToWideString(const std::string& text) {
         std::u16string wide;
@@ -107,26 +115,98 @@ public:
     // output when that console runs the command (its key-stroke service returns it).
     static void outputToConsole(const std::string& text);
 
-    // ---- The chat list ----
-    // The menu data "ChatMessages": every message is a row of it.
+    // ---- The message lists ----
+    // The menu data "ChatMessages": column 0 a line's picture, column 1 its text.
     mosk::QvListBoxData* getChatMessages() { return &mChatMessages; }
     // The menu data "ShowLoadingText", set while a level loads on a game client.
     bool getShowLoadingText() const { return mShowLoadingText; }
     void setShowLoadingText(bool on) { mShowLoadingText = on; }
-    // A chat line with no sender, in the chat area.
-    void outputChatMessage(const std::u16string& line) { addMessageRow(MAChat, line); }
-    // Prints the text of every row that holds a message through outputToConsole, empties the rows
-    // and starts the counts of shown messages again.
+    // The message types of the lines: 0 a neutral line, 1 and 2 a line of the Axis or the Allied
+    // team, 3 and 4 a chat line of the Axis or the Allied team. Each chooses the line's picture
+    // and colour.
+    //
+    // A chat line: dropped when the sender is ignored, else (after the radio crackle) a line of
+    // the chat list with type team + 2, or 0 for no team.
+    virtual void outputChatMessage(const std::u16string& text, zarn::world::IPlayer* sender, int team);
+    // A radio line in the chat list, a game-info line and a kill line, each with its type.
+    virtual void outputRadioMessage(const std::u16string& text, int type);
+    virtual void outputGameInfoMessage(const std::u16string& text, int type);
+    virtual void outputKillMessage(const std::u16string& text, int type);
+    // The step behind the four: the HUD set-up the first time (on a dedicated server too), then,
+    // unless the program runs as a dedicated server, the line into row startRow + count after
+    // the oldest line made room when the list was full; the count rises, the timer restarts.
+    void outputMessage(const std::u16string& text, int type, int startRow, int* lineCount, int maxLines,
+                       float* timer, int listIndex);
+    // The oldest line of a list goes to the console and the others move up one row.
+    void removeMessage(int startRow, int* lineCount);
+    // Prints the text of every row that holds a line through outputToConsole, in row order,
+    // empties the rows and sets the counts, timers and row heights to 0.
     void removeAllMessages();
-
-    // A radio line, in the chat area.
-    void outputRadioMessage(const std::u16string& line) { addMessageRow(MAChat, line); }
-    // A developers' line: kind 1 a chat line with no sender, 2 a game-info line, 3 a radio line,
-    // 4 a kill line; any other kind adds nothing.
+    // Advances the timers; a list that gained no line for 10 s loses its oldest one.
+    void updateMessages(float seconds);
+    // Empties the list box without a console record, resets the message data, empties the chat
+    // text and clears the server message.
+    void clearMessages();
+    // The lists' layout from the sizes, empty counts and timers, the new style with 8 old-style
+    // lines (nothing is saved), and 15 empty white rows in the list box.
+    void resetMessageData();
+    // The HUD's one-time set-up, which the first line output runs.
+    virtual void initHud() {}
+    bool getHudInitialised() const { return mHudInitialised; }
+    // Lays the lists out again from the current sizes (start-up does it once).
+    void initIngameChat() { setChatHistory(mLines[MAChat], mLines[MAGameInfo], mLines[MAKill]); }
+    // Per list: the first row, the lines it shows, its timer, its row height and row Y in pixels.
+    int getStartRow(MessageArea list) const { return mStartRow[list]; }
+    int getLineCount(MessageArea list) const { return mLineCount[list]; }
+    float getListTimer(MessageArea list) const { return mTimer[list]; }
+    int getRowHeight(MessageArea list) const { return mRowHeightPixels[list]; }
+    int getRowY(MessageArea list) const { return mRowY[list]; }
+    // The pictures of the Axis and the Allied lines ("AxisTicketFlag", "AlliedTicketFlag").
+    void setTicketFlags(const std::string& axis, const std::string& allied) {
+        mAxisTicketFlag = axis;
+        mAlliedTicketFlag = allied;
+    }
+    // A developers' line of type 0: kind 1 a chat line with no sender, 2 a game-info line, 3 a
+    // radio line, 4 a kill line; any other kind adds nothing.
     void debugOutputMessage(const std::string& text, int kind);
-    // Unless the program runs as a dedicated server, the text becomes the shown server message.
-    // Built with the game layer, which knows the program's mode.
+    // ---- Notice texts and countdowns ----
+    // The one-line texts with their show flags: an output shows its text, a clear hides it and
+    // empties it (nothing while it is empty). The pause text is the lexicon's "GAME_PAUSE", shown
+    // only while the pending pause was asked for with its message; the server message and the
+    // local kill message show only while the program does not run as a dedicated server.
+    enum Notice : int { NStatus = 0, NPause, NDisconnect, NCount };
+    struct NoticeText {
+        bool shown = false;
+        std::u16string text;
+    };
+    const NoticeText& getNotice(Notice notice) const { return mNotices[notice]; }
+    void outputStatusMessage(const std::u16string& text) { showNotice(NStatus, text); }
+    void clearStatusMessage() { clearNotice(NStatus); }
+    void outputPauseMessage();
+    void clearPauseMessage() { clearNotice(NPause); }
+    void outputDisconnectMessage(const std::u16string& text) { showNotice(NDisconnect, text); }
+    void clearDisconnectMessage() { clearNotice(NDisconnect); }
+    // The countdowns: a set stores the text and the value, an update the value only. A camera
+    // timer that reaches 0 has the game leave the scout camera view.
+    enum Countdown : int { CTimer = 0, COutside, CCamera, CCount };
+    struct CountdownText {
+        int value = 0;
+        std::u16string text;
+    };
+    const CountdownText& getCountdown(Countdown countdown) const { return mCountdowns[countdown]; }
+    void setTimer(const std::u16string& text, int value) { mCountdowns[CTimer] = {value, text}; }
+    void updateTimer(int value) { mCountdowns[CTimer].value = value; }
+    void setOutsideText(const std::u16string& text, int value) { mCountdowns[COutside] = {value, text}; }
+    void updateOutsideTime(int value) { mCountdowns[COutside].value = value; }
+    void setCameraTimer(const std::u16string& text, int value) { mCountdowns[CCamera] = {value, text}; }
+    void updateCameraTimer(int value);
+
+    // Unless the program runs as a dedicated server, the text becomes the shown server message;
+    // the clear does nothing while the text is empty; the time-out writes the text (also an
+    // empty one) to the console, then clears it.
     void outputServerMessage(const std::string& text);
+    void clearServerMessage();
+    bool timeOutServerMessage();
     bool getServerMessageShown() const { return mServerMessageShown; }
     const std::string& getServerMessage() const { return mServerMessage; }
 
@@ -148,6 +228,8 @@ public:
     void setKoreanYTextOffset(float offset) { mKoreanYTextOffset = offset; }
     float getMessageYTextOffset() const { return mMessageYTextOffset; }
     // The first-time work once the start-up scripts have run, with the name of the language in use.
+    // The first run makes the level catalogue (the global menu::levelManager) and has it scan
+    // "Korrin/Levels/" before anything else.
     void init(const std::string& languageName);
     // The map node's blink times and sonar speed.
     void setCameraBlink(float shown, float cycle) { mMapNode.setCameraBlink(shown, cycle); }
@@ -185,8 +267,9 @@ public:
     int getOldChatListHistory() const { return mOldChatListHistory; }
 
     // ---- The chat ignore list ----
+    // The newest ignored id comes first.
     void addToIgnoreList(int id);
-    // Removes every entry with the id, silently.
+    // Removes the first entry with the id, silently.
     void removeFromIgnoreList(int id);
     bool isInIgnoreList(int id) const;
     // One line "id: <id> name: <name>\n" per listed id whose player exists, in list order; the ids
@@ -194,11 +277,48 @@ public:
     std::string ignoreList();
 
     // ---- Chat, the joined server and the level ----
-    // Makes the text the chat line and says it to everybody through the running game (nothing
-    // while the loading text shows or for an empty text). Built with the game layer, which knows
-    // the game's server and client.
+    // The longest text a chat box says.
+    static constexpr size_t kChatTextLength = 255;
+    // The text of the data "ChatBox": what the player is saying.
+    const std::string& getChatBox() const { return mChatBox; }
+    void setChatBox(const std::string& text) { mChatBox = text; }
+    // The data's text up to its first NUL, at most its first 255 characters.
+    static void convertToString(const std::string& data, std::string& out);
+    // Say the "ChatBox" text to everybody or to the own team (nothing while the loading text
+    // shows, for an empty text or without a game). A game client says it and shows the own line
+    // unless the own id is ignored; a game server says it for the local player, or for itself
+    // (-1) to everybody; a server without a local player says nothing to a team. True. Built with
+    // the game layer, which knows the game's server and client.
+    bool sayAll();
+    bool sayTeam();
+    // Unless the loading text shows: the text becomes the chat text and the "ChatBox" text, then
+    // it is said.
     void sayAll(const std::string& text);
+    void sayTeam(const std::string& text);
+    // The chat text last said.
     const std::string& getChatLine() const { return mChatLine; }
+    // The two chat boxes: opening one (not while the loading text shows) locks its edit field and
+    // closes the other; the disable empties both and unlocks them. The set-up's chat-active flag
+    // follows.
+    void enableSayAllChatBox();
+    void enableSayTeamChatBox();
+    bool disableChatBox();
+    bool isSayAllBoxOpen() const { return mSayAllBoxOpen; }
+    bool isSayTeamBoxOpen() const { return mSayTeamBoxOpen; }
+    bool getShowIngameChat() const { return mShowIngameChat; }
+    // A typed character goes to the say-all field while that box is open, else to the say-team
+    // field.
+    void handleChatKeyInput(unsigned char c) { (mSayAllBoxOpen ? mSayAllData : mSayTeamData).unicodePress(c); }
+    // The menu data "SayAllData" and "SayTeamData".
+    mosk::QvEditData& getSayAllData() { return mSayAllData; }
+    mosk::QvEditData& getSayTeamData() { return mSayTeamData; }
+    bool startChat() { return true; }
+    bool sendChat() { return true; }
+    // The lobby's chat and user lists by one row; this program shows neither.
+    bool scrollUpChatList() { return true; }
+    bool scrollDownChatList() { return true; }
+    bool scrollUpUserList() { return true; }
+    bool scrollDownUserList() { return true; }
     // With a local human player: the address of the last joined server, and the current level's
     // name, each as a line on the console; otherwise nothing.
     void getIp() const;
@@ -229,24 +349,19 @@ public:
     // the start-up publishes) and answers true.
     bool updateVersion();
 
-    // A line of the kill-message list with its team (0 for none).
-    virtual void outputKillMessage(const std::u16string& line, int team) {
-        keep(mKillLines, KillLine{line, team});
-        addMessageRow(MAKill, line);
-    }
-    // A line of the local player's own kill display.
-    virtual void outputLocalKillMessage(const std::u16string& line) { keep(mLocalKillLines, line); }
-    virtual void captureTheFlag(CTFMessage message, QVPlayer* player) { keep(mFlagNotices, FlagNotice{message, player}); }
-    virtual void hitFromPos(unsigned char sector, float strength) { keep(mHits, HitIndication{sector, strength}); }
+    // The local player's own kill display: shown with its text unless the program runs as a
+    // dedicated server; the clear does nothing while the text is empty.
+    virtual void outputLocalKillMessage(const std::u16string& line);
+    void clearLocalKillMessage();
+    bool getLocalKillMessageShown() const { return mLocalKillMessageShown; }
+    const std::u16string& getLocalKillMessage() const { return mLocalKillMessage; }
+    // The notices of a flag event and the hit-direction indicator: the HUD's, which this program
+    // does not show.
+    virtual void captureTheFlag(CTFMessage, QVPlayer*) {}
+    virtual void hitFromPos(unsigned char /*sector*/, float /*strength*/) {}
     // Shows or hides the score board.
     virtual void scoreBoard(bool show) { mScoreBoardShown = show; }
     bool getScoreBoardShown() const { return mScoreBoardShown; }
-
-    // A game-info line (joins and the like) in the team's colour.
-    virtual void outputGameInfoMessage(const std::u16string& line, int team) {
-        keep(mGameInfoLines, KillLine{line, team});
-        addMessageRow(MAGameInfo, line);
-    }
 
     // Switches the menu's selecting off (the scout view ends).
     virtual void disableSelecting() { mSelecting = false; }
@@ -320,45 +435,24 @@ public:
     // The menu system, from which the lists get their picture handles.
     mosk::System* getMenuSystem() { return &mMenuSystem; }
 
-    const std::deque<KillLine>& getKillLines() const { return mKillLines; }
-    const std::deque<KillLine>& getGameInfoLines() const { return mGameInfoLines; }
-    const std::deque<std::u16string>& getLocalKillLines() const { return mLocalKillLines; }
-    const std::deque<FlagNotice>& getFlagNotices() const { return mFlagNotices; }
-    const std::deque<HitIndication>& getHits() const { return mHits; }
-
 private:
-    struct Area {
-        int first = 0;  // its first row
-        int lines = 0;
-        int shown = 0;  // messages in it
-    };
-    // A message in its area (the one list in the old style): below the others while there is
-    // room, else the area scrolls up by one row.
-    void addMessageRow(MessageArea area, const std::u16string& line);
-    // The areas' rows from the counts and the style, and the rows the list keeps.
-    void layOutRows();
-    // The rows the list keeps: the sum of the three counts in the new style, the old chat list
-    // lines in the old style.
-    int keptRows() const;
+    // A line of the list (list 2 from row 0 with the old-style lines as maximum in the old style).
+    void outputToList(MessageArea list, const std::u16string& text, int type);
+    // The start rows, maximum lines and row Y values from the sizes.
+    void layOutLists();
+    // The lines the list box's text cache holds: the old-style lines in the old style, else the
+    // sum of the sizes.
+    int cacheLines() const;
+    // Whether the program runs as a dedicated server, which places no line.
+    static bool dedicatedServer();
     // A line count refused under the old style, unless the style is switching or the options
     // are being saved.
     bool refusedByOldStyle() const;
-    // Setting one count; `forced` applies an unchanged value too.
-    void applyLineCount(MessageArea area, int lines, bool forced);
+    // Setting one count; while setChatHistory re-applies them an unchanged value counts too.
+    void applyLineCount(MessageArea area, int lines);
     // When a game exists, the general options are saved.
     static void saveOptions();
 
-    template <class T>
-    static void keep(std::deque<T>& list, T entry) {
-        list.push_back(std::move(entry));
-        if (list.size() > kKeptLines) list.pop_front();
-    }
-
-    std::deque<KillLine> mKillLines;
-    std::deque<KillLine> mGameInfoLines;
-    std::deque<std::u16string> mLocalKillLines;
-    std::deque<FlagNotice> mFlagNotices;
-    std::deque<HitIndication> mHits;
     bool mSelecting = false;
     menu::SingleplayerMenu mSingleplayerMenu;
     PlayerStats mPlayerStats;
@@ -383,7 +477,16 @@ private:
     bool mShowLoadingText = false;
     MenuMapNode mMapNode;
     int mLines[MACount] = {4, 2, 3};
-    Area mAreas[MACount];
+    int mStartRow[MACount] = {};
+    int mMaxLines[MACount] = {};
+    int mLineCount[MACount] = {};
+    float mTimer[MACount] = {};
+    int mRowHeightPixels[MACount] = {};
+    int mRowY[MACount] = {};
+    bool mReapplying = false;
+    bool mHudInitialised = false;
+    std::string mAxisTicketFlag;
+    std::string mAlliedTicketFlag;
     bool mOldChatListStyle = false;
     int mOldChatListHistory = 8;
     bool mSwitchingStyle = false;
@@ -391,6 +494,14 @@ private:
     bool mIgnoreRadioAudio = false;
     std::list<int> mIgnoreList;
     std::string mChatLine;
+    std::string mChatBox;
+    bool mSayAllBoxOpen = false;
+    bool mSayTeamBoxOpen = false;
+    bool mShowIngameChat = false;
+    mosk::QvEditData mSayAllData{"SayAllData"};
+    mosk::QvEditData mSayTeamData{"SayTeamData"};
+    // Opens one chat box and closes the other.
+    void openChatBox(bool sayAll);
     std::string mJoinedServerAddress;  // the last joined server's address
 
     ReZudizururuzLobby* mLobby;
@@ -412,6 +523,18 @@ private:
     float mMessageYTextOffset = 0.0f;
     bool mServerMessageShown = false;
     std::string mServerMessage;
+    bool mLocalKillMessageShown = false;
+    std::u16string mLocalKillMessage;
+    NoticeText mNotices[NCount];
+    CountdownText mCountdowns[CCount];
+    void showNotice(Notice notice, const std::u16string& text) { mNotices[notice] = {true, text}; }
+    void clearNotice(Notice notice) {
+        if (!mNotices[notice].text.empty()) mNotices[notice] = NoticeText{};
+    }
+
+    bool mInitialised = false;
+    // Made by the first init, deleted with the menu.
+    std::unique_ptr<menu::LevelManager> mLevelManager;
 };
 
 }  // namespace vosk::qv

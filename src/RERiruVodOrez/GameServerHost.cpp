@@ -39,6 +39,8 @@ public:
         return mSetup.setRemoteAdmin(enabled, password);
     }
     bool isDedicatedServer() const override { return mSetup.mDedicated; }
+    bool isPauseMessagePending() const override { return mSetup.mPauseValue; }
+    void setChatActive(bool on) override { mSetup.mChatActive = on; }
     void addConsoleInfoMessage(const std::string& line) override {
         if (mSetup.mConsoleInfoService && mSetup.mConsoleInfoService->isActive())
             mSetup.mConsoleInfoService->addMessageToSend(line);

@@ -37,6 +37,10 @@ public:
     virtual bool setRemoteAdmin(bool enabled, const std::string& password) = 0;
     // The program runs as a dedicated server: nothing is drawn or heard.
     virtual bool isDedicatedServer() const = 0;
+    // The pending pause was asked for with its message: the pause text may show.
+    virtual bool isPauseMessagePending() const { return false; }
+    // A chat box opened (true) or closed.
+    virtual void setChatActive(bool /*on*/) {}
     // The last round ended: the server settings are saved and the program starts again with the
     // extra command-line options. Does not return.
     [[noreturn]] virtual void saveSettingsAndRestart(const std::string& extraOptions) = 0;

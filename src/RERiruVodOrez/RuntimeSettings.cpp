@@ -128,8 +128,10 @@ void Setup::toggleGamePause(bool showMessage) {
     if (status == GSPreGame) return;
     mPauseRequested = false;
     if (status == GSPaused) {
+        if (mMenu) mMenu->clearPauseMessage();
         game->setGameStatus(sStatusBeforePause);
     } else {
+        if (mMenu) showMessage ? mMenu->outputPauseMessage() : mMenu->clearPauseMessage();
         sStatusBeforePause = status;
         game->setGameStatus(GSPaused);
     }

@@ -154,6 +154,9 @@ public:
     std::string nextLevelInMaplist(bool wrap) const;
     std::string getLevelNameFromId(int index) const;
     bool setNextLevel(const std::string& name);
+    // Only a level that the level catalogue knows to offer the game's play mode (none without a
+    // catalogue): then the next level is set and the server restarts onto it. A refusal writes
+    // nothing and leaves the round as it is.
     bool runLevel(const std::string& name);
     bool runLevel(int index);
     void runNextLevel();
@@ -325,6 +328,8 @@ public:
     bool mMainMenuActive = false;
     bool mPauseRequested = false;
     bool mPauseValue = true;
+    // A chat box is open.
+    bool mChatActive = false;
     float mEngineSpeed = 1.0f;
     std::vector<float> mFpsHistory;
     int mFpsHistoryIndex = 0;

@@ -5,6 +5,7 @@
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileReplace.h"
 #include "Engine/Io/PathCheck.h"
+#include "QvMenu/LevelManager.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -73,10 +74,11 @@ bool Setup::setNextLevel(const std::string& name) {
 }
 
 bool Setup::runLevel(const std::string& name) {
-    if (game == nullptr) return false;
-    // The level catalogue has no entries of its own yet: a level is taken to support every
-    // game-play mode, and one without an archive is refused by setNextLevel.
-    if (name.empty()) return false;
+    if (name.empty() || game == nullptr) return false;
+    // Only a level whose game types offer the running mode; a refusal stores nothing. Without a
+    // catalogue (no menu has been initialised) no level is known.
+    if (menu::levelManager == nullptr || !menu::levelManager->hasGamePlayMode(game->getGamePlayMode(), name))
+        return false;
     if (!setNextLevel(name)) return false;
     if (IGameServer* server = runningGameServer()) server->restartServer();
     return true;

@@ -59,6 +59,8 @@ bool Setup::loadPreStartUp() {
     checkSettingsFiles(getValidLoadSettingsDir("Settings/Restart/"));
     runScript(getValidLoadSettingsDir("Settings/Default.con"));
     runScript(getValidLoadSettingsDir("Settings/Profile.con"));
+    // The message lists are laid out from the sizes the scripts set.
+    if (mMenu) mMenu->initIngameChat();
     return true;
 }
 

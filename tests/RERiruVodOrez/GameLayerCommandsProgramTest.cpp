@@ -20,6 +20,7 @@
 #include "GoldenCommands.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
+#include "TextCount.h"
 #include "TextPattern.h"
 
 namespace fs = std::filesystem;
@@ -109,6 +110,9 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
         std::string printed;
         std::string answer;
     } chat[] = {
+        // A dedicated server places no line, so a size change has none to print.
+        {"debug.debugOutputMessage hello 4", "", ""},
+        {"chat.setChatHistory 4 2 3", "", ""},
         {"chat.chatInfo", "",
          "number of lines used: 9\nchat message history size: 4\ngameInfo message history size: 2\n"
          "kill message history size: 3"},
@@ -132,27 +136,29 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     const std::string out = server.out();
     EXPECT_TRUE(contains(out, "\nSTREAM_INFO: KORRIN (Ver:1/1) : KORRIN v0.1310"));
     EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: No active AIMain!"));
-    // The map change looked for a level named 1 and found no archive of it (its error line goes
-    // to the main console's history); the index form would have found Outpost's.
-    EXPECT_TRUE(contains(out, "\nSTREAM_WARNING: Invalid Mapname"));
+    // The map change looked for a level named 1, which the level catalogue does not know (its
+    // error line is printed); the index form would have found Outpost.
+    EXPECT_EQ(korrin_test::occurrences(out, "\nError: This map does not support the current game type!\n"), 1) << out;
+    EXPECT_FALSE(contains(out, "Invalid Mapname"));
     if (HasFailure()) ADD_FAILURE() << "the program's output:\n" << out;
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
 }
 
-// One client joins as player 0: the ignore list and the buddy list take it once and list it
-// while it is there; the server's chat line reaches it in the server's name. A refusal typed on
-// the remote console comes back with that console's output.
+// Two clients join as players 0 and 1: the ignore list (newest first) and the buddy list take
+// them once and list them while they are there; the server's chat line reaches both in the
+// server's name. A refusal typed on the remote console comes back with that console's output.
 TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
     const int rconPort = korrin::test::freeTcpPort();
     ServedGame game;
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     auto clients = std::async(std::launch::async, [&] {
-        return runClients(game.port, std::string("--clients 1 --seconds 3 --levelcheck ") + kTinyLevelCheck +
+        return runClients(game.port, std::string("--clients 2 --seconds 3 --levelcheck ") + kTinyLevelCheck +
                                          " --name Client");
     });
     ASSERT_TRUE(server.waitForOutput("Creating player #0 on all connected clients")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("Creating player #1 on all connected clients")) << server.out();
     Typist typed(server);
     struct Case {
         const char* line;
@@ -162,22 +168,30 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
         {"chat.addToIgnoreList 77", "Error: Could not locate player: 77"},
         {"chat.addToIgnoreList 0", ""},
         {"chat.addToIgnoreList 0", "Error: Player is already ignored!"},
+        {"chat.addToIgnoreList 1", ""},
         {"game.addPlayerToBuddyList 0", "Adding Client0 (0) to buddylist"},
         {"game.addPlayerToBuddyList 0", ""},
         {"game.addPlayerToBuddyList 0", ""},
         {"game.sayAll Hello_all", ""},
+        // One word of the quoted text is said.
+        {"game.sayAll \"hello world\"", ""},
     };
     for (const Case& c : whileThere) {
         EXPECT_EQ(typed(c.line), "") << c.line;
         EXPECT_EQ(typed.printed(), c.printed) << c.line;
     }
-    EXPECT_EQ(typed("chat.ignoreList"), "id: 0 name: Client0");
+    // The newest ignored player first.
+    EXPECT_EQ(typed("chat.ignoreList"), "id: 1 name: Client1\nid: 0 name: Client0");
     EXPECT_EQ(typed("game.buddyList"), "id: 0 name: Client0");
 
     const std::vector<ClientLine> lines = clients.get();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(contains(lines[0].field("texts"), "-1:all:1:0:\"Hello_all\"")) << lines[0].text;
+    ASSERT_EQ(lines.size(), 2u);
+    for (const ClientLine& line : lines) {
+        EXPECT_TRUE(contains(line.field("texts"), "-1:all:1:0:\"Hello_all\"")) << line.text;
+        EXPECT_TRUE(contains(line.field("texts"), "-1:all:1:0:\"hello\"")) << line.text;
+    }
     ASSERT_TRUE(server.waitForOutput("Erasing connection 0 from the connectionmap")) << server.out();
+    ASSERT_TRUE(server.waitForOutput("Erasing connection 1 from the connectionmap")) << server.out();
     EXPECT_EQ(typed("chat.ignoreList"), "");
     EXPECT_EQ(typed("game.buddyList"), "");
 

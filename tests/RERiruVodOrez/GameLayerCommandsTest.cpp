@@ -5,6 +5,8 @@
 // the access masks at level 1.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <strings.h>
 
 #include <chrono>
@@ -29,6 +31,7 @@
 #include "CommandDescriptor.h"
 #include "ConsoleLine.h"
 #include "GoldenCommands.h"
+#include "RecordingMenu.h"
 #include "ServerProcess.h"
 #include "TestGame.h"
 #include "TestPaths.h"
@@ -113,6 +116,8 @@ public:
         log += "startServer(" + address + "," + std::to_string(port) + ")";
         return true;
     }
+    using vosk::qv::IGameServer::toggleScoutCamera;
+    void toggleScoutCamera(uint32_t id) override { log += "toggleScoutCamera(" + std::to_string(id) + ")"; }
     int createAIPlayer(const std::string& name, int team, vosk::qv::KitType kit, const vosk::zarn::Pos3& at) override {
         log += "createAIPlayer(" + name + "," + std::to_string(team) + "," + std::to_string(int(kit)) + "," + pos(at) + ")";
         return 255;
@@ -169,6 +174,7 @@ public:
     }
     void setStatsGatheringEnabled(bool on) override { log += "setStatsGatheringEnabled(" + std::to_string(on) + ")"; }
     void sayAll(std::string& text) override { log += "sayAll(" + text + ")"; }
+    void sayTeam(std::string& text) override { log += "sayTeam(" + text + ")"; }
     std::string log;
 };
 
@@ -388,11 +394,12 @@ TEST(GameLayerCommands, PlayerCommandsActOnTheActivePlayer) {
     vosk::zarn::world::playerManager = nullptr;
 }
 
-// The chat list's line counts, style and radio switches as typed lines set them: each line's
-// printed refusals or cleared rows, its answer, and the rows the list keeps afterwards. Kill and
-// game-info lines fill rows of their areas before some lines.
+// The message lists' sizes, style and radio switches as typed lines set them: each line's printed
+// refusals or cleared rows, its answer, and where the chat list starts afterwards. Kill and
+// game-info lines fill rows of their lists before some lines.
 TEST(GameLayerCommands, ChatSettingsCheckTheirValuesAndClearTheRows) {
     MenuWorld world;
+    world.setup.mDedicated = false;
     const std::string tooHigh = "Error: Value to high! Total number of lines may not be higher than: 12\n";
     const std::string oldStyle = "Error: You are using the old chat list style!\n";
     struct Step {
@@ -401,58 +408,58 @@ TEST(GameLayerCommands, ChatSettingsCheckTheirValuesAndClearTheRows) {
         const char* line;
         std::string printed;
         std::string answer;
-        int rows;
+        int chatRow;  // the chat list's first row afterwards
     };
     const Step steps[] = {
         {nullptr, nullptr, "chat.chatInfo", "",
          "number of lines used: 9\nchat message history size: 4\ngameInfo message history size: 2\n"
          "kill message history size: 3\n",
-         9},
+         7},
         // An unchanged count prints nothing and keeps the rows; a change prints and clears them,
-        // area by area from the top.
-        {"K1", "G1", "chat.chatMessageSize 4", "", "", 9},
-        {nullptr, nullptr, "chat.chatMessageSize 8", tooHigh, "", 9},
-        {nullptr, nullptr, "chat.chatMessageSize 7", "G1\nK1\n", "", 12},
-        {nullptr, nullptr, "chat.chatMessageSize", "", "7", 12},
-        {nullptr, nullptr, "chat.chatMessageSize 0", "Error: Value must be at least 1!\n", "", 12},
+        // in row order: kill, game info, chat.
+        {"K1", "G1", "chat.chatMessageSize 4", "", "", 7},
+        {nullptr, nullptr, "chat.chatMessageSize 8", tooHigh, "", 7},
+        {nullptr, nullptr, "chat.chatMessageSize 7", "K1\nG1\n", "", 7},
+        {nullptr, nullptr, "chat.chatMessageSize", "", "7", 7},
+        {nullptr, nullptr, "chat.chatMessageSize 0", "Error: Value must be at least 1!\n", "", 7},
         // Counts from a remote line may be any 32-bit value: the sums do not overflow.
-        {nullptr, nullptr, "chat.gameInfoMessageSize 2147483647", tooHigh, "", 12},
-        {nullptr, nullptr, "chat.killMessageSize -2147483648", "Error: Value must be at least 1!\n", "", 12},
-        {nullptr, nullptr, "chat.setChatHistory 0 0 20", tooHigh, "", 12},
-        {nullptr, nullptr, "chat.setChatHistory 0 1 1", "Error: Each value must be at least 1!\n", "", 12},
-        {nullptr, nullptr, "chat.setChatHistory 2147483647 2147483647 2", tooHigh, "", 12},
+        {nullptr, nullptr, "chat.gameInfoMessageSize 2147483647", tooHigh, "", 7},
+        {nullptr, nullptr, "chat.killMessageSize -2147483648", "Error: Value must be at least 1!\n", "", 7},
+        {nullptr, nullptr, "chat.setChatHistory 0 0 20", tooHigh, "", 7},
+        {nullptr, nullptr, "chat.setChatHistory 0 1 1", "Error: Each value must be at least 1!\n", "", 7},
+        {nullptr, nullptr, "chat.setChatHistory 2147483647 2147483647 2", tooHigh, "", 7},
         {nullptr, nullptr, "chat.setChatHistory -2147483648 -2147483648 5", "Error: Each value must be at least 1!\n",
-         "", 12},
-        {"K2", nullptr, "chat.setChatHistory 5 3 4", "K2\n", "", 12},
+         "", 7},
+        {"K2", nullptr, "chat.setChatHistory 5 3 4", "K2\n", "", 9},
         {nullptr, nullptr, "chat.chatInfo", "",
          "number of lines used: 12\nchat message history size: 5\ngameInfo message history size: 3\n"
          "kill message history size: 4\n",
-         12},
+         9},
         // Old chat list lines: range first, then an unchanged value, then the style.
-        {nullptr, nullptr, "chat.oldChatListHistory 13", tooHigh, "", 12},
-        {nullptr, nullptr, "chat.oldChatListHistory 0", "Error: Value has to be at least 1!\n", "", 12},
-        {nullptr, nullptr, "chat.oldChatListHistory 8", "", "", 12},
+        {nullptr, nullptr, "chat.oldChatListHistory 13", tooHigh, "", 9},
+        {nullptr, nullptr, "chat.oldChatListHistory 0", "Error: Value has to be at least 1!\n", "", 9},
+        {nullptr, nullptr, "chat.oldChatListHistory 8", "", "", 9},
         {nullptr, nullptr, "chat.oldChatListHistory 5",
-         "Error: You are using the new chat list style! Please swicth first!\n", "", 12},
-        {"K3", nullptr, "chat.oldChatListStyle 1", "Switching to old chatlist style!\nK3\n", "", 8},
-        {nullptr, nullptr, "chat.oldChatListStyle 1", "", "", 8},
-        {nullptr, nullptr, "chat.killMessageSize 2", oldStyle, "", 8},
-        {nullptr, nullptr, "chat.setChatHistory 4 2 3", oldStyle, "", 8},
+         "Error: You are using the new chat list style! Please swicth first!\n", "", 9},
+        {"K3", nullptr, "chat.oldChatListStyle 1", "Switching to old chatlist style!\nK3\n", "", 9},
+        {nullptr, nullptr, "chat.oldChatListStyle 1", "", "", 9},
+        {nullptr, nullptr, "chat.killMessageSize 2", oldStyle, "", 9},
+        {nullptr, nullptr, "chat.setChatHistory 4 2 3", oldStyle, "", 9},
         // In the old style every message is a row of the one list.
-        {"K4", "G4", "chat.oldChatListHistory 5", "K4\nG4\n", "", 5},
-        {nullptr, nullptr, "chat.oldChatListHistory", "", "5", 5},
-        {nullptr, nullptr, "chat.oldChatListStyle 0", "Switching to new chatlist style!\n", "", 12},
-        {nullptr, nullptr, "chat.killMessageSize 2", "", "", 10},
+        {"K4", "G4", "chat.oldChatListHistory 5", "K4\nG4\n", "", 9},
+        {nullptr, nullptr, "chat.oldChatListHistory", "", "5", 9},
+        {nullptr, nullptr, "chat.oldChatListStyle 0", "Switching to new chatlist style!\n", "", 9},
+        {nullptr, nullptr, "chat.killMessageSize 2", "", "", 7},
         // The general options script's lines reach the settings through the "set" and "get" forms.
-        {nullptr, nullptr, "chat.setKillMessageSize 3", "", "", 11},
-        {nullptr, nullptr, "chat.getKillMessageSize", "", "3", 11},
-        {nullptr, nullptr, "chat.setOldChatListStyle 0", "", "", 11},
-        {nullptr, nullptr, "chat.setIgnoreRadioText 1", "", "", 11},
-        {nullptr, nullptr, "chat.getIgnoreRadioAudioAndText", "", "ignore radio text: 1\nignore radio audio: 0\n", 11},
-        {nullptr, nullptr, "chat.setIgnoreRadioAudioAndText 1", "", "", 11},
-        {nullptr, nullptr, "chat.ignoreRadioAudio", "", "1", 11},
-        {nullptr, nullptr, "chat.ignoreRadioText 0", "", "", 11},
-        {nullptr, nullptr, "chat.getIgnoreRadioAudioAndText", "", "ignore radio text: 0\nignore radio audio: 1\n", 11},
+        {nullptr, nullptr, "chat.setKillMessageSize 3", "", "", 8},
+        {nullptr, nullptr, "chat.getKillMessageSize", "", "3", 8},
+        {nullptr, nullptr, "chat.setOldChatListStyle 0", "", "", 8},
+        {nullptr, nullptr, "chat.setIgnoreRadioText 1", "", "", 8},
+        {nullptr, nullptr, "chat.getIgnoreRadioAudioAndText", "", "ignore radio text: 1\nignore radio audio: 0\n", 8},
+        {nullptr, nullptr, "chat.setIgnoreRadioAudioAndText 1", "", "", 8},
+        {nullptr, nullptr, "chat.ignoreRadioAudio", "", "1", 8},
+        {nullptr, nullptr, "chat.ignoreRadioText 0", "", "", 8},
+        {nullptr, nullptr, "chat.getIgnoreRadioAudioAndText", "", "ignore radio text: 0\nignore radio audio: 1\n", 8},
     };
     for (const Step& step : steps) {
         if (step.killLine) world.menu().outputKillMessage(vosk::qv::QvMenu::stringToWideString(step.killLine), 1);
@@ -460,7 +467,7 @@ TEST(GameLayerCommands, ChatSettingsCheckTheirValuesAndClearTheRows) {
         const Typed t = typeLine(step.line);
         EXPECT_EQ(t.printed, step.printed) << step.line;
         EXPECT_EQ(t.answer, step.answer) << step.line;
-        EXPECT_EQ(world.menu().getChatMessages()->getNumberOfRows(), step.rows) << step.line;
+        EXPECT_EQ(world.menu().getStartRow(vosk::qv::QvMenu::MAChat), step.chatRow) << step.line;
     }
 }
 
@@ -494,9 +501,9 @@ TEST(GameLayerCommands, DisplaySettingsReadBackThroughTheirCommands) {
         {"game.alliedRadioColor 0.25/0.5/1", ""},
         {"game.alliedRadioColor", "0.25/0.5/1"},
         {"game.normalChatColor", "0.332031/0.402344/0"},
-        {"game.chatOutline", "0"},
-        {"game.chatOutline 1", ""},
         {"game.chatOutline", "1"},
+        {"game.chatOutline 0", ""},
+        {"game.chatOutline", "0"},
     };
     for (const Step& step : steps) {
         const Typed t = typeLine(step.line);
@@ -535,23 +542,30 @@ TEST(GameLayerCommands, DisplaySettingsReadBackThroughTheirCommands) {
     }
 }
 
-// Debug.debugOutputMessage puts a line into the list of its kind; other kinds add nothing. A
-// dedicated server keeps no server message.
+// The texts of the message rows that hold one, as "row:text", in row order.
+std::string messageRows(const vosk::qv::QvMenu& menu) {
+    vosk::qv::QvMenu& m = const_cast<vosk::qv::QvMenu&>(menu);
+    std::string rows;
+    for (int r = 0; r < m.getChatMessages()->getNumberOfRows(); ++r)
+        if (!m.getChatMessages()->getWCellData(1, r).empty())
+            rows += std::to_string(r) + ":" + m.getChatMessages()->getCellData(1, r) + " ";
+    return rows;
+}
+
+// Debug.debugOutputMessage puts a line of type 0 into the list of its kind; other kinds add
+// nothing. A dedicated server keeps no server message.
 TEST(GameLayerCommands, DebugLinesReachTheirMessageLists) {
     MenuWorld world;
+    world.setup.mDedicated = false;
     vosk::qv::QvMenu& menu = world.menu();
     for (const char* line : {"debug.debugOutputMessage Chat 1", "debug.debugOutputMessage Info 2",
                              "debug.debugOutputMessage Radio 3", "debug.debugOutputMessage Kill 4",
                              "debug.debugOutputMessage None 0", "debug.debugOutputMessage None 5",
                              "debug.debugOutputMessage None -1"})
         EXPECT_EQ(typeLine(line).answer, "") << line;
-    const vosk::mosk::QvListBoxData& rows = *menu.getChatMessages();
-    const char* const expected[] = {"Chat", "Radio", "", "", "Info", "", "Kill", "", ""};
-    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getCellData(0, r), expected[r]) << r;
-    EXPECT_EQ(menu.getKillLines().back().text, u"Kill");
-    EXPECT_EQ(menu.getGameInfoLines().back().text, u"Info");
+    EXPECT_EQ(messageRows(menu), "0:Kill 4:Info 7:Chat 8:Radio ");
 
-    ASSERT_TRUE(world.setup.mDedicated);
+    world.setup.mDedicated = true;
     typeLine("debug.outputServerMessage Welcome");
     EXPECT_FALSE(menu.getServerMessageShown());
     EXPECT_EQ(menu.getServerMessage(), "");
@@ -559,34 +573,205 @@ TEST(GameLayerCommands, DebugLinesReachTheirMessageLists) {
     typeLine("debug.outputServerMessage Welcome");
     EXPECT_TRUE(menu.getServerMessageShown());
     EXPECT_EQ(menu.getServerMessage(), "Welcome");
-}
-
-// Each area keeps its newest lines, and radio and chat lines share the chat area; the lines the
-// game server gave the menu stay readable as before.
-TEST(GameLayerCommands, MessagesFillTheirAreasNewestLast) {
-    MenuWorld world;
-    vosk::qv::QvMenu& menu = world.menu();
-    for (const char* line : {"K1", "K2", "K3", "K4"}) menu.outputKillMessage(vosk::qv::QvMenu::stringToWideString(line), 1);
-    menu.outputGameInfoMessage(u"G1", 2);
-    menu.outputChatMessage(u"C1");
-    const vosk::mosk::QvListBoxData& rows = *menu.getChatMessages();
-    EXPECT_EQ(rows.getName(), "ChatMessages");
-    const char* const expected[] = {"C1", "", "", "", "G1", "", "K2", "K3", "K4"};
-    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getCellData(0, r), expected[r]) << r;
-    EXPECT_EQ(menu.getKillLines().size(), 4u);
-    EXPECT_EQ(menu.getGameInfoLines().back().text, u"G1");
-
+    // Its time-out writes it to the console, also when it is empty.
     testing::internal::CaptureStdout();
-    menu.removeAllMessages();
-    EXPECT_EQ(printedLines(testing::internal::GetCapturedStdout()), "C1\nG1\nK2\nK3\nK4\n");
-    for (int r = 0; r < 9; ++r) EXPECT_EQ(rows.getCellData(0, r), "") << r;
-    // The counts start again: the next line takes its area's first row.
-    menu.outputKillMessage(u"K5", 1);
-    EXPECT_EQ(rows.getCellData(0, 6), "K5");
+    EXPECT_TRUE(menu.timeOutServerMessage());
+    EXPECT_TRUE(menu.timeOutServerMessage());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nWelcome\n\n\n");
+    EXPECT_FALSE(menu.getServerMessageShown());
 }
 
-// The ignore list and the buddy list follow the players: a bot, an unknown id, a repeat, a player
-// who leaves and a new player with the same id.
+// The message lists as lines come, go and time out, with the program not running as a dedicated
+// server: each step's console record and warnings, the rows that hold a line afterwards, and the
+// lists' start rows and row Y values.
+TEST(GameLayerCommands, MessageListsPlacePushOutAndTimeOutTheirLines) {
+    using vosk::qv::QvMenu;
+    MenuWorld world;
+    world.setup.mDedicated = false;
+    korrin_test::PlayerRecord ann(0);
+    ann.setName("Ann");
+    world.players.players = {&ann};
+    QvMenu& menu = world.menu();
+    menu.setTicketFlags("axis_flag", "allied_flag");
+    std::ostringstream channels;
+    vosk::zarn::setChannelStream(&channels);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::string printed;
+        const char* rows;
+        std::vector<int> startRows;  // kill, game info, chat
+        std::vector<int> rowY;
+    };
+    const std::string tooHigh = "Error: Value to high! Total number of lines may not be higher than: 12\n";
+    const auto kill = [&](const char16_t* text) { menu.outputKillMessage(text, 1); };
+    const Step steps[] = {
+        {"default layout", [] {}, "", "", {0, 4, 7}, {17, 73, 115}},
+        {"three kill lines", [&] { kill(u"K1"), kill(u"K2"), kill(u"K3"); }, "", "0:K1 1:K2 2:K3 ", {0, 4, 7}, {}},
+        {"a fourth kill line pushes the oldest out", [&] { kill(u"K4"); }, "K1\n", "0:K2 1:K3 2:K4 ", {}, {}},
+        {"game info and chat below",
+         [&] {
+             menu.outputGameInfoMessage(u"G1", 2);
+             menu.outputChatMessage(u"C1", nullptr, 2);
+             menu.outputRadioMessage(u"R1", 0);
+         },
+         "", "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 ", {}, {}},
+        {"team 3 is type 5: a warning, and the line counts empty",
+         [&] { menu.outputChatMessage(u"C2", nullptr, 3); },
+         "STREAM_WARNING: ERROR: Trying to output unknown messagetype: 5\n", "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 ", {},
+         {}},
+        {"an ignored sender's line is dropped",
+         [&] {
+             menu.addToIgnoreList(0);
+             menu.outputChatMessage(u"Ignored", &ann, 1);
+             menu.outputChatMessage(u"C3", nullptr, 1);
+         },
+         "", "0:K2 1:K3 2:K4 4:G1 7:C1 8:R1 10:C3 ", {}, {}},
+        {"6/3/3 is taken: the lines go to the console in row order", [&] { menu.setChatHistory(6, 3, 3); },
+         "K2\nK3\nK4\nG1\nC1\nR1\nC3\n", "", {0, 4, 8}, {17, 73, 129}},
+        {"6/3/4 is refused", [&] { menu.setChatHistory(6, 3, 4); }, tooHigh, "", {0, 4, 8}, {}},
+        {"kill size 5 moves the lists below", [&] { menu.setChatHistory(4, 2, 3), menu.setKillMessageSize(5); }, "",
+         "", {0, 6, 9}, {17, 101, 143}},
+        {"10 s without a new line times the oldest out",
+         [&] { kill(u"T1"), kill(u"T2"), menu.updateMessages(6.0f), menu.updateMessages(4.0f); }, "",
+         "0:T1 1:T2 ", {}, {}},
+        {"and one more each further 10 s",
+         [&] { menu.updateMessages(0.5f), menu.updateMessages(10.5f); }, "T1\nT2\n", "", {}, {}},
+        {"the old style puts every line into rows 0 on",
+         [&] {
+             menu.setOldChatListStyle(true);
+             kill(u"K5");
+             menu.outputGameInfoMessage(u"G5", 0);
+             menu.outputChatMessage(u"C5", nullptr, 1);
+         },
+         "Switching to old chatlist style!\n", "0:K5 1:G5 2:C5 ", {}, {}},
+    };
+    for (const Step& step : steps) {
+        testing::internal::CaptureStdout();
+        step.act();
+        vosk::zarn::Debug::flushPending();
+        std::string printed = printedLines(testing::internal::GetCapturedStdout() + channels.str());
+        channels.str("");
+        EXPECT_EQ(printed, step.printed) << step.what;
+        EXPECT_EQ(messageRows(menu), step.rows) << step.what;
+        const QvMenu::MessageArea lists[] = {QvMenu::MAKill, QvMenu::MAGameInfo, QvMenu::MAChat};
+        for (size_t i = 0; i < step.startRows.size(); ++i) EXPECT_EQ(menu.getStartRow(lists[i]), step.startRows[i]);
+        for (size_t i = 0; i < step.rowY.size(); ++i) EXPECT_EQ(menu.getRowY(lists[i]), step.rowY[i]) << step.what;
+    }
+    vosk::zarn::setChannelStream(nullptr);
+    EXPECT_EQ(menu.getLineCount(QvMenu::MAKill), 3);
+    EXPECT_EQ(menu.getRowHeight(QvMenu::MAKill), 42);
+    // The look of a line: an Axis chat line's picture and its colour.
+    const vosk::mosk::QvListBoxData& rows = *menu.getChatMessages();
+    const vosk::mosk::QvListBoxData::Cell* picture = rows.getCell(0, 2);
+    const vosk::mosk::QvListBoxData::Cell* text = rows.getCell(1, 2);
+    ASSERT_TRUE(picture != nullptr && text != nullptr);
+    EXPECT_TRUE(picture->picture);
+    EXPECT_EQ(picture->pictureHandle,
+              vosk::mosk::QvListBoxData::getPictureHandle(menu.getMenuSystem(), "axis_flag"));
+    EXPECT_EQ(std::vector<float>({picture->width, picture->height, picture->xOffset, picture->yOffset}),
+              std::vector<float>({16, 16, 0, 11}));
+    EXPECT_EQ(text->colour, (vosk::mosk::QvListBoxData::Colour{0.644531f, 0.101563f, 0.101563f, 1}));
+    EXPECT_FALSE(rows.getCell(0, 1)->picture);
+    EXPECT_EQ(rows.getCell(1, 1)->colour, (vosk::mosk::QvListBoxData::Colour{0.332031f, 0.402344f, 0.0f, 1}));
+    EXPECT_EQ(rows.getNumberOfColumns(), 2);
+    EXPECT_EQ(rows.getColumnWidth(1), 600.0f);
+    EXPECT_EQ(rows.getCacheLines(), 8);
+}
+
+// A dedicated server places no line, whatever the output, and sets the HUD up once.
+TEST(GameLayerCommands, ADedicatedServerPlacesNoLineButSetsTheHudUpOnce) {
+    vosk::qv::Setup setup;
+    ASSERT_TRUE(setup.mDedicated);
+    korrin_test::RecordingMenu menu;
+    menu.outputKillMessage(u"K", 1);
+    menu.outputGameInfoMessage(u"G", 2);
+    menu.outputChatMessage(u"C", nullptr, 1);
+    menu.outputRadioMessage(u"R", 2);
+    menu.debugOutputMessage("D", 1);
+    EXPECT_EQ(messageRows(menu), "");
+    for (auto list : {vosk::qv::QvMenu::MAChat, vosk::qv::QvMenu::MAGameInfo, vosk::qv::QvMenu::MAKill})
+        EXPECT_EQ(menu.getLineCount(list), 0);
+    EXPECT_EQ(menu.hudSetUps, 1);
+    EXPECT_TRUE(menu.getHudInitialised());
+}
+
+// The one-line texts and the countdowns as the client pages read them. A clear of an empty text
+// changes nothing; the server message and the local kill message wait for a program that is no
+// dedicated server, the pause text for a pause asked for with its message; a camera timer that
+// reaches 0 leaves the scout view.
+TEST(GameLayerCommands, NoticeTextsAndCountdowns) {
+    using vosk::qv::QvMenu;
+    MenuWorld world;
+    QvMenu& menu = world.menu();
+    RecordingServerGame server;
+    vosk::qv::game = &server;
+    const auto notice = [&](QvMenu::Notice n) {
+        const QvMenu::NoticeText& t = menu.getNotice(n);
+        return std::string(t.shown ? "shown:" : "hidden:") + QvMenu::wideStringToString(t.text);
+    };
+    const auto serverText = [&] { return std::string(menu.getServerMessageShown() ? "shown:" : "hidden:") + menu.getServerMessage(); };
+    const auto killText = [&] {
+        return std::string(menu.getLocalKillMessageShown() ? "shown:" : "hidden:") +
+               QvMenu::wideStringToString(menu.getLocalKillMessage());
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<std::string()> read;
+        const char* shows;
+    };
+    const Step steps[] = {
+        {"status", [&] { menu.outputStatusMessage(u"Loading"); }, [&] { return notice(QvMenu::NStatus); }, "shown:Loading"},
+        {"status cleared", [&] { menu.clearStatusMessage(); }, [&] { return notice(QvMenu::NStatus); }, "hidden:"},
+        {"disconnect", [&] { menu.outputDisconnectMessage(u"Lost"); }, [&] { return notice(QvMenu::NDisconnect); },
+         "shown:Lost"},
+        {"an empty disconnect text is not cleared: it stays shown",
+         [&] { menu.outputDisconnectMessage(u""), menu.clearDisconnectMessage(); },
+         [&] { return notice(QvMenu::NDisconnect); }, "shown:"},
+        {"pause without its message", [&] { world.setup.mPauseValue = false, menu.outputPauseMessage(); },
+         [&] { return notice(QvMenu::NPause); }, "hidden:"},
+        {"pause with its message", [&] { world.setup.mPauseValue = true, menu.outputPauseMessage(); },
+         [&] { return notice(QvMenu::NPause); }, "shown:GAME_PAUSE"},
+        {"dedicated: no server message", [&] { menu.outputServerMessage("Hi"); }, serverText, "hidden:"},
+        {"dedicated: no kill message", [&] { menu.outputLocalKillMessage(u"You killed"); }, killText, "hidden:"},
+        {"server message", [&] { world.setup.mDedicated = false, menu.outputServerMessage("Hi"); }, serverText,
+         "shown:Hi"},
+        {"kill message", [&] { menu.outputLocalKillMessage(u"You killed"); }, killText, "shown:You killed"},
+        {"dedicated again: the kill message stays", [&] { world.setup.mDedicated = true, menu.clearLocalKillMessage(); },
+         killText, "shown:You killed"},
+        {"kill message cleared", [&] { world.setup.mDedicated = false, menu.clearLocalKillMessage(); }, killText,
+         "hidden:"},
+        {"timer", [&] { menu.setTimer(u"Round", 30), menu.updateTimer(29); },
+         [&] { return std::to_string(menu.getCountdown(QvMenu::CTimer).value) + ":" +
+                      QvMenu::wideStringToString(menu.getCountdown(QvMenu::CTimer).text); },
+         "29:Round"},
+        {"outside", [&] { menu.setOutsideText(u"Back", 10), menu.updateOutsideTime(9); },
+         [&] { return std::to_string(menu.getCountdown(QvMenu::COutside).value); }, "9"},
+        {"camera at 5 only stores it", [&] { menu.setCameraTimer(u"Cam", 6), menu.updateCameraTimer(5); },
+         [&] { return std::to_string(menu.getCountdown(QvMenu::CCamera).value) + server.log; }, "5"},
+        {"camera at 0 leaves the scout view", [&] { menu.updateCameraTimer(0); },
+         [&] { return std::to_string(menu.getCountdown(QvMenu::CCamera).value) + server.log; },
+         "0toggleScoutCamera(4294967295)"},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(step.read(), step.shows) << step.what;
+    }
+    // The pause toggle of the set-up shows the text with the pause and clears it after.
+    menu.clearPauseMessage();
+    server.setGameStatus(vosk::qv::GSPlaying);
+    world.setup.toggleGamePause(true);
+    world.setup.toggleGamePause(true);
+    EXPECT_EQ(notice(QvMenu::NPause), "shown:GAME_PAUSE");
+    world.setup.toggleGamePause(false);
+    world.setup.toggleGamePause(false);
+    EXPECT_EQ(notice(QvMenu::NPause), "hidden:");
+    vosk::qv::game = nullptr;
+}
+
+// The ignore list and the buddy list, both newest first, follow the players: a bot, an unknown id,
+// a repeat, a player who leaves and a new player with the same id.
 TEST(GameLayerCommands, IgnoreAndBuddyListsFollowThePlayers) {
     MenuWorld world;
     korrin_test::PlayerRecord ann(0), bot(3), cid(5), dan(0);
@@ -606,7 +791,7 @@ TEST(GameLayerCommands, IgnoreAndBuddyListsFollowThePlayers) {
         {"chat.addToIgnoreList 0", "", ""},
         {"chat.addToIgnoreList 0", "Error: Player is already ignored!\n", ""},
         {"chat.addToIgnoreList 3", "", ""},
-        {"chat.ignoreList", "", "id: 0 name: Ann\nid: 3 name: Bot\n"},
+        {"chat.ignoreList", "", "id: 3 name: Bot\nid: 0 name: Ann\n"},
         {"chat.removeFromIgnoreList 3", "", ""},
         {"chat.removeFromIgnoreList 9", "", ""},
         {"game.addPlayerToBuddyList 3", "", ""},
@@ -669,16 +854,114 @@ TEST(GameLayerCommands, SayAllGoesThroughTheRunningGame) {
         vosk::qv::game = nullptr;
     }
     {
+        // The echo is a line of the chat list (a client is no dedicated server).
+        world.setup.mDedicated = false;
         RecordingClientGame client;
         vosk::qv::game = &client;
         typeLine("game.sayAll hi");
         menu.addToIgnoreList(4);
         typeLine("game.sayAll quiet");
         EXPECT_EQ(client.log, "sayAll(hi)sayAll(quiet)");
-        EXPECT_EQ(menu.getChatMessages()->getCellData(0, 0), "Ann: hi");
-        EXPECT_EQ(menu.getChatMessages()->getCellData(0, 1), "");
+        EXPECT_EQ(messageRows(menu), "7:Ann: hi ");
         vosk::qv::game = nullptr;
     }
+}
+
+// An edit field as a menu file binds it, noting what the chat typed, cleared and locked.
+struct RecordingField final : vosk::mosk::QvEditData::Field {
+    void unicodePress(int character) override { log += char(character); }
+    void clear() override { log += "<clear>"; }
+    void setLocked(bool on) override { log += on ? "<lock>" : "<unlock>"; }
+    std::string log;
+};
+
+// Saying the chat box's text to everybody or to the own team on a game client (the game client's
+// call and the echo line with its type) and on a game server (the game server's call only).
+TEST(GameLayerCommands, ChatSaysTheChatBoxTextAndEchoesTheOwnLine) {
+    using vosk::qv::QvMenu;
+    MenuWorld world;
+    world.setup.mDedicated = false;
+    korrin_test::PlayerRecord bob(4);
+    bob.setName("Bob");
+    world.players.players = {&bob};
+    QvMenu& menu = world.menu();
+    const std::string longText(300, 'x');
+    struct Case {
+        const char* what;
+        bool client;
+        int localTeam;  // -1: no local player
+        bool ownIdIgnored;
+        bool team;  // sayTeam, else sayAll
+        std::string box;
+        std::string sent;
+        std::string echo;  // the chat list's line, "" for none
+        QvMenu::MessageKind type;
+    };
+    const Case cases[] = {
+        {"say to all on a client", true, 1, false, false, "hi", "sayAll(hi)", "Bob: hi", QvMenu::MKAxisChat},
+        {"say to the team on a client", true, 2, false, true, "go", "sayTeam(go)", "Bob [TEAM_CHAT_ALLIES]: go",
+         QvMenu::MKAlliedChat},
+        {"an Axis team line", true, 1, false, true, "up", "sayTeam(up)", "Bob [TEAM_CHAT_AXIS]: up",
+         QvMenu::MKAxisChat},
+        {"a player of no side", true, 0, false, true, "hm", "sayTeam(hm)", "Bob: hm", QvMenu::MKNormalChat},
+        {"the own id ignored: said, not echoed", true, 2, true, false, "quiet", "sayAll(quiet)", "",
+         QvMenu::MKNormalChat},
+        {"the first 255 characters", true, 2, false, false, longText, "sayAll(" + longText.substr(0, 255) + ")",
+         "Bob: " + longText.substr(0, 255), QvMenu::MKAlliedChat},
+        {"an empty box says nothing", true, 2, false, false, "", "", "", QvMenu::MKNormalChat},
+        {"the server says to all for itself", false, -1, false, false, "hello", "say(-1,hello,0,0)", "",
+         QvMenu::MKNormalChat},
+        {"a server without a local player says nothing to a team", false, -1, false, true, "hello", "", "",
+         QvMenu::MKNormalChat},
+        {"a server's local player to his team", false, 2, false, true, "go", "say(4,go,1,0)", "",
+         QvMenu::MKNormalChat},
+    };
+    for (const Case& c : cases) {
+        RecordingClientGame client;
+        RecordingServerGame server;
+        vosk::qv::game = c.client ? static_cast<vosk::qv::IGame*>(&client) : &server;
+        world.players.localHuman = c.localTeam >= 0 ? &bob : nullptr;
+        bob.setTeam(c.localTeam < 0 ? 0 : c.localTeam);
+        menu.removeFromIgnoreList(4);
+        if (c.ownIdIgnored) menu.addToIgnoreList(4);
+        menu.clearMessages();
+        menu.setChatBox(c.box);
+        EXPECT_TRUE(c.team ? menu.sayTeam() : menu.sayAll()) << c.what;
+        EXPECT_EQ(c.client ? client.log : server.log, c.sent) << c.what;
+        EXPECT_EQ(messageRows(menu), c.echo.empty() ? "" : "7:" + c.echo + " ") << c.what;
+        if (!c.echo.empty()) {
+            const vosk::zarn::Vec3& colour = menu.getMessageColor(c.type);
+            EXPECT_EQ(menu.getChatMessages()->getCell(1, 7)->colour,
+                      (vosk::mosk::QvListBoxData::Colour{colour.x, colour.y, colour.z, 1}))
+                << c.what;
+        }
+        vosk::qv::game = nullptr;
+    }
+
+    // The boxes: opening one locks its field and closes the other, the set-up's chat-active flag
+    // follows; keys go to the say-all field while it is open, else to the say-team field.
+    RecordingField all, team;
+    menu.getSayAllData().bind(&all);
+    menu.getSayTeamData().bind(&team);
+    menu.handleChatKeyInput('a');
+    menu.enableSayAllChatBox();
+    EXPECT_TRUE(world.setup.mChatActive);
+    menu.handleChatKeyInput('b');
+    menu.enableSayTeamChatBox();
+    EXPECT_FALSE(menu.isSayAllBoxOpen());
+    menu.handleChatKeyInput('c');
+    menu.setChatBox("typed");
+    EXPECT_TRUE(menu.disableChatBox());
+    EXPECT_FALSE(world.setup.mChatActive || menu.isSayAllBoxOpen() || menu.isSayTeamBoxOpen());
+    EXPECT_EQ(menu.getChatBox(), "");
+    EXPECT_EQ(all.log, "<lock>b<clear><unlock>");
+    EXPECT_EQ(team.log, "a<lock>c<clear><unlock>");
+    menu.setShowLoadingText(true);
+    menu.enableSayTeamChatBox();
+    EXPECT_FALSE(menu.isSayTeamBoxOpen());
+    menu.setShowLoadingText(false);
+    menu.getSayAllData().bind(nullptr);
+    menu.getSayTeamData().bind(nullptr);
 }
 
 TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
@@ -703,9 +986,16 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
     // the console's three full-access settings come before its end-user ones. The template base
     // module's free-camera switch and then the networkable module's "game" command follow the game
-    // layer's.
+    // layer's and the menu module's level texts, active while the level catalogue exists.
+    const std::string levelTexts =
+        "setLocalized\nsetAlliedCampaign\nsetAlliedHints\nsetAlliedObjectives\nsetAlliedSkirmish\nsetAxisCampaign\n"
+        "setAxisHints\nsetAxisObjectives\nsetAxisSkirmish\nsetAlliedDebriefingMajorVictory\n"
+        "setAlliedDebriefingMinorVictory\nsetAlliedDebriefingMajorDefeat\nsetAlliedDebriefingMinorDefeat\n"
+        "setAxisDebriefingMajorVictory\nsetAxisDebriefingMinorVictory\nsetAxisDebriefingMajorDefeat\n"
+        "setAxisDebriefingMinorDefeat\nsetMultiplayerBriefingObjectives\nsetMultiplayerBriefingMapType\nsetLoadPicture\n"
+        "setServerInfoIcon\nsetMapId\nsetBackgroundMusic\n";
     EXPECT_EQ(ask(server, "Console.getActiveMethods game"),
-              "\n" + lines(activeOnServer("game")) + "EnableFreeCamera\nglobalPredictionMode\n\n");
+              "\n" + lines(activeOnServer("game")) + levelTexts + "EnableFreeCamera\nglobalPredictionMode\n\n");
     // The other objects: other modules add commands under some of these names; of the game
     // layer's, exactly those on the server's objects are active, in order.
     for (const char* object : {"debug", "playerStats", "chat", "admin", "console", "sound", "player"})
@@ -731,9 +1021,9 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
         {"game.chatSrcBlendFunc", "ONE"},
         {"game.chatDstBlendFunc add", ""},
         {"game.chatDstBlendFunc", ""},
-        {"game.chatOutline", "0"},
-        {"game.chatOutline 1", ""},
         {"game.chatOutline", "1"},
+        {"game.chatOutline 0", ""},
+        {"game.chatOutline", "0"},
         {"game.axisRadioColor 1/0.5/0", ""},
         {"game.axisRadioColor", "1/0.5/0"},
     };
@@ -754,10 +1044,10 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     EXPECT_EQ(nameTags(), "getNameTagDistance : 20 : 100");
     ask(server, "game.setNameTagDistance 500 500");
     EXPECT_EQ(nameTags(), "getNameTagDistance : 20 : 100");
-    // A debug line reaches the chat rows, which a new line count clears and prints; the aids of
-    // a game client answer nothing and change nothing on the server.
+    // A dedicated server places no debug line, so a new line count has none to clear and print;
+    // the aids of a game client answer nothing and change nothing on the server.
     EXPECT_EQ(ask(server, "debug.debugOutputMessage Hello 1"), "\n\n");
-    EXPECT_EQ(ask(server, "chat.chatMessageSize 5"), "\nHello\n\n\n");
+    EXPECT_EQ(ask(server, "chat.chatMessageSize 5"), "\n\n");
     EXPECT_EQ(ask(server, "chat.chatMessageSize 4"), "\n\n");
     for (const char* line : {"debug.outputServerMessage x", "game.debugShowFullSoldier 1", "game.debriefing 1",
                              "game.playGamePlaySoundDebug 2", "debug.speak 9 hi there"})

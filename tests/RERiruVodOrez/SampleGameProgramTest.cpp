@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <set>
 #include <sstream>
@@ -163,6 +164,59 @@ TEST(SampleGameProgram, RunningALevelByNameRestartsOntoIt) {
     // Only the unknown level was refused, and neither level's files gave a warning.
     EXPECT_EQ(korrin_test::occurrences(server.out(), "Invalid Mapname"), 1) << server.out();
     for (const std::string& line : warningsAndErrors(server.out())) EXPECT_FALSE(contains(line, "levels/")) << line;
+}
+
+// The server changes only to a level whose game types offer the running mode (conquest here). A
+// copy of the sample whose Outpost offers only capture the flag: a change to it is refused and
+// nothing is stored or restarted; once Outpost offers "Conquest" again the next start's catalogue
+// lets the change go ahead.
+TEST(SampleGameProgram, AMapChangeGoesOnlyToALevelOfferingTheRunningMode) {
+    ServerProcess game;
+    const fs::path gameTypes = game.dir() / "korrin/levels/Outpost/GameTypes";
+    ASSERT_TRUE(fs::remove(gameTypes / "conquest.con"));
+    const fs::path maplist = game.dir() / "mods/KORRIN/Settings/maplist.con";
+    {
+        BackgroundServer server(game.dir());
+        ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
+        // The catalogue's scan, once, in the order of the levels' names.
+        const std::string scan =
+            "\nSTREAM_DEBUG: Parsing directory, looking for levels: Korrin/Levels//Outpost"
+            "\nSTREAM_DEBUG: Parsing directory, looking for levels: Korrin/Levels//Tiny"
+            "\nSTREAM_DEBUG: found gametype:ctf.con"
+            "\nSTREAM_DEBUG: Adding level: OUTPOST in directory: Korrin/Levels/Outpost"
+            "\nSTREAM_DEBUG: found gametype:conquest.con"
+            "\nSTREAM_DEBUG: found gametype:coop.con"
+            "\nSTREAM_DEBUG: Adding level: TINY in directory: Korrin/Levels/Tiny\n";
+        EXPECT_TRUE(contains(server.out(), scan)) << server.out();
+        EXPECT_EQ(korrin_test::occurrences(server.out(), "Parsing directory"), 2) << server.out();
+        Typist typed(server);
+        EXPECT_EQ(typed("game.timeBeforeRestartMap 1"), "");
+        const std::string listed = readFile(maplist);
+        EXPECT_EQ(typed("admin.changeMap Outpost"), "");
+        EXPECT_EQ(typed.printed(), "Error: This map does not support the current game type!");
+        EXPECT_EQ(typed("game.runLevel Outpost"), "");
+        EXPECT_EQ(typed.printed(), "");
+        // The round goes on: the server answers, on the same level, with the map list as it was.
+        EXPECT_EQ(typed("game.gameLevelPath"), "korrin/levels/Tiny/");
+        EXPECT_EQ(readFile(maplist), listed);
+        server.send("quit\n");
+        EXPECT_NE(server.waitForExit(), -1);
+        EXPECT_EQ(korrin_test::occurrences(server.out(), "\nSTREAM_LOG: Level:"), 1) << server.out();
+        EXPECT_FALSE(contains(server.out(), "Invalid Mapname")) << server.out();
+    }
+    std::ofstream(gameTypes / "Conquest.con") << "rem Outpost is played in conquest.\n";
+    // Each start moves the map list on to the next level: this one starts on Tiny again.
+    fs::copy_file(kSample / "mods/KORRIN/Settings/maplist.con", maplist, fs::copy_options::overwrite_existing);
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/conquest.con")) << server.out();
+    Typist typed(server);
+    EXPECT_EQ(typed("game.timeBeforeRestartMap 1"), "");
+    EXPECT_EQ(typed("admin.changeMap Outpost"), "");
+    EXPECT_EQ(typed.printed(), "");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/conquest.con"))
+        << server.out() << server.err();
+    server.send("quit\n");
+    EXPECT_NE(server.waitForExit(), -1);
 }
 
 // Two clients vote for map 1 of the list; once the poll's time is up it passes and the server

@@ -13,6 +13,7 @@
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/MatchEvents.h"
+#include "RecordingMenu.h"
 
 namespace {
 
@@ -218,14 +219,14 @@ TEST_F(Acceptance, TheClientsPlayerHasItsOwnViewAndIsConnectedOnceReady) {
 // With a menu the join is a game-info line in the team's colour; teams other than 1
 // and 2 are not announced, and teams beyond 2 are refused.
 TEST_F(Acceptance, JoinsAreAnnouncedOnTheMenuForTheTwoTeams) {
-    QvMenu menu;
+    korrin_test::RecordingMenu menu;
     host.menu = &menu;
     handle(0, createRequest("Ann", 1));
     handle(1, createRequest("Ned", 0));
     host.menu = nullptr;
-    ASSERT_EQ(menu.getGameInfoLines().size(), 1u);
-    EXPECT_EQ(menu.getGameInfoLines()[0].text, u"Ann JOINED_THE AXIS_TEAM");
-    EXPECT_EQ(menu.getGameInfoLines()[0].team, 1);
+    ASSERT_EQ(menu.gameInfoLines.size(), 1u);
+    EXPECT_EQ(menu.gameInfoLines[0].text, u"Ann JOINED_THE AXIS_TEAM");
+    EXPECT_EQ(menu.gameInfoLines[0].type, 1);
     EXPECT_NE(server.getClient(1)->getPlayer(), nullptr);
 }
 

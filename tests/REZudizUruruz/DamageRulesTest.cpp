@@ -22,6 +22,7 @@
 #include "TestPlayerRecord.h"
 #include "TestServerHost.h"
 #include "engine/console/RemoteConsoleServices.h"
+#include "RecordingMenu.h"
 
 using namespace probe_world;
 using vosk::qv::GameServer;
@@ -57,7 +58,7 @@ public:
         info.setActive(true);
         info.setConnectionCount(1);
     }
-    vosk::qv::QvMenu* getMenu() const override { return const_cast<QvMenu*>(&menu); }
+    vosk::qv::QvMenu* getMenu() const override { return const_cast<korrin_test::RecordingMenu*>(&menu); }
     vosk::zarn::io::ConsoleInfoServer* getConsoleInfoServer() const override {
         return const_cast<vosk::zarn::io::ConsoleInfoServer*>(&info);
     }
@@ -65,7 +66,7 @@ public:
     bool isHostingNetworkGame() const override { return hosted; }
     bool isDedicatedServer() const override { return dedicated; }
 
-    QvMenu menu;
+    korrin_test::RecordingMenu menu;
     vosk::zarn::io::ConsoleInfoServer info;
     bool hosted = true;
     bool dedicated = true;
@@ -233,9 +234,9 @@ TEST_F(DamageRules, KillsAreCreditedAndWrittenAsKillLines) {
     EXPECT_EQ(b->getDeaths(), 1);
     EXPECT_EQ(c->getDeaths(), 1);
     EXPECT_EQ(host.info.getPending(), (std::list<std::string>{"A [Rifle] B", "A [Rifle] C"}));
-    ASSERT_EQ(host.menu.getKillLines().size(), 2u);
-    EXPECT_EQ(host.menu.getKillLines()[0].text, u"A [Rifle] B");
-    EXPECT_EQ(host.menu.getKillLines()[0].team, 2);
+    ASSERT_EQ(host.menu.killLines.size(), 2u);
+    EXPECT_EQ(host.menu.killLines[0].text, u"A [Rifle] B");
+    EXPECT_EQ(host.menu.killLines[0].type, 2);
 }
 
 // Team kills: the mark on the victim and the attacker's counters for humans only, the attacker
@@ -313,9 +314,9 @@ TEST_F(DamageRules, HitsComeFromOneOfEightSectors) {
     players->setLocalHumanPlayer(victim);
     RulesVehicle* v = vehicle(1, {victim}, kVehicle, 200);
     server.giveDamage(v, 300, attacker->getId(), 2, -1, vosk::zarn::Pos3(0, 0, 10), -1, false, true);
-    ASSERT_EQ(host.menu.getHits().size(), 1u);
-    EXPECT_EQ(host.menu.getHits()[0].sector, 1);
-    EXPECT_FLOAT_EQ(host.menu.getHits()[0].strength, 0.75f);
+    ASSERT_EQ(host.menu.hits.size(), 1u);
+    EXPECT_EQ(host.menu.hits[0].first, 1);
+    EXPECT_FLOAT_EQ(host.menu.hits[0].second, 0.75f);
 }
 
 // A hit with a weapon on a vehicle of a side is announced to the shooter and counted for his
@@ -371,7 +372,7 @@ TEST_F(DamageRules, TheScoreLimitEndsTheRound) {
         EXPECT_EQ(scores->getWinner(), c.winner) << c.mode << " " << c.limit;
         if (c.status == vosk::qv::GSEndGame) { EXPECT_EQ(scores->getVictoryType(), 1); }
     }
-    EXPECT_EQ(host.menu.getFlagNotices().back().message, vosk::qv::CTFMAlliedCaptured);
+    EXPECT_EQ(host.menu.flagNotices.back().first, vosk::qv::CTFMAlliedCaptured);
 }
 
 // A suicide costs a team kill and a death, only while playing and alive.
