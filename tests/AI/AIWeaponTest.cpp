@@ -41,7 +41,7 @@ public:
     float now = 42.0f;
 };
 
-FireArms& firearmOf(ai::AIWeapon* weapon) { return *dynamic_cast<FireArms*>(weapon->getObject()); }
+FireArms& firearmOf(ai::Weapon* weapon) { return *dynamic_cast<FireArms*>(weapon->getObject()); }
 
 struct Weapons : ::testing::Test {
     korrin_test::Armoury armoury;
@@ -54,7 +54,7 @@ TEST_F(Weapons, TheFirstWeaponCompletesItsTemplateAndEachShotTimesIt) {
     Arm rifle;
     rifle.rounds = 30;
     rifle.magazines = 3;
-    ai::AIWeapon* weapon = armoury.weapon(rifle);
+    ai::Weapon* weapon = armoury.weapon(rifle);
     ai::WeaponTemplate& t = *weapon->getTemplate();
     const_cast<vosk::zarn::world::FireArmsTemplate*>(firearmOf(weapon).getFireArmsTemplate())->setVelocity(400.0f);
     weapon->init();
@@ -72,7 +72,7 @@ TEST_F(Weapons, TheFirstWeaponCompletesItsTemplateAndEachShotTimesIt) {
     weapon->init();
     EXPECT_EQ(t.ammunition, 90);
     Arm scripted;
-    ai::AIWeapon* other = armoury.weapon(scripted);
+    ai::Weapon* other = armoury.weapon(scripted);
     other->getTemplate()->exitVelocity = 123.0f;
     other->init();
     EXPECT_EQ(other->getTemplate()->exitVelocity, 123.0f);
@@ -83,7 +83,7 @@ TEST_F(Weapons, HeatReloadAndFakeFireAreTheFirearms) {
     Arm hot;
     hot.heatPerShot = 0.1f;
     hot.autoReload = true;
-    ai::AIWeapon* gun = armoury.weapon(hot);
+    ai::Weapon* gun = armoury.weapon(hot);
     EXPECT_TRUE(gun->hasHeat());
     EXPECT_TRUE(gun->hasAutoReload());
     Arm grenade = hot;
@@ -100,7 +100,7 @@ TEST_F(Weapons, HeatReloadAndFakeFireAreTheFirearms) {
 // The deviation a bot's skill gives: D x (0.25 x (1 - skill) + k x c) + extra x (1 - 0.75 x skill),
 // with c = T x (1 - skill) - time aimed, not below 0.
 TEST_F(Weapons, ABotsSkillAndTimeAimedSetTheFirearmsDeviation) {
-    ai::AIWeapon* gun = armoury.weapon(Arm{});
+    ai::Weapon* gun = armoury.weapon(Arm{});
     ai::WeaponTemplate& t = *gun->getTemplate();  // deviation 5, correction over 10 s
     const struct {
         float skill, since, extra, deviation;
@@ -116,15 +116,14 @@ TEST_F(Weapons, ABotsSkillAndTimeAimedSetTheFirearmsDeviation) {
         // The firearm's spread is its template's least (0 here), its firing share (0) and the AI's.
         EXPECT_FLOAT_EQ(firearmOf(gun).getDeviation(), c.deviation);
     }
-    t.deviationCorrectionTime = 0.0f;
-    t.deviationCorrectionTimeInverse = 0.0f;
+    t.setDeviationCorrectionTime(0.0f);
     gun->setBotSkill(0.0f, 42.0f, 0.0f);
     EXPECT_FLOAT_EQ(firearmOf(gun).getDeviation(), 1.25f);
 }
 
 // A player's shots by the weapon's object template; none for a kind never fired or no player.
 TEST_F(Weapons, APlayersShotsCountByTheWeaponsTemplate) {
-    ai::AIWeapon* gun = armoury.weapon(Arm{});
+    ai::Weapon* gun = armoury.weapon(Arm{});
     korrin_test::PlayerRecord record(4);
     ai::AIPlayer player(&record);
     EXPECT_EQ(player.getNumShotsFired(gun), 0);
@@ -150,7 +149,7 @@ TEST_F(Weapons, TheFirstWeaponTakesGravityDragAndMaterialFromItsProjectile) {
 
     Arm rifle;
     rifle.projectile = "bullet";
-    ai::AIWeapon* gun = armoury.weapon(rifle);
+    ai::Weapon* gun = armoury.weapon(rifle);
     ai::WeaponTemplate& t = *gun->getTemplate();
     t.drag = 9.0f;
     t.gravityModifier = 3.0f;
@@ -160,7 +159,7 @@ TEST_F(Weapons, TheFirstWeaponTakesGravityDragAndMaterialFromItsProjectile) {
     EXPECT_EQ(t.drag, 0.0f);
     EXPECT_EQ(gun->getGravityModifier(), 0.5f);
 
-    ai::AIWeapon* plain = armoury.weapon(Arm{});
+    ai::Weapon* plain = armoury.weapon(Arm{});
     plain->getTemplate()->gravityModifier = 3.0f;
     plain->init();
     EXPECT_EQ(plain->getTemplate()->gravityModifier, 0.0f);
@@ -170,14 +169,14 @@ TEST_F(Weapons, TheFirstWeaponTakesGravityDragAndMaterialFromItsProjectile) {
 // Projectiles leave a firearm where its template puts them; a bundle (no longer built) has no such
 // point and says so.
 TEST_F(Weapons, ProjectilesLeaveAtTheFirearmTemplatesProjectilePosition) {
-    ai::AIWeapon* gun = armoury.weapon(Arm{});
+    ai::Weapon* gun = armoury.weapon(Arm{});
     const_cast<FireArmsTemplate*>(firearmOf(gun).getFireArmsTemplate())->setProjectilePosition(Vec3(0.1f, 0.2f, 0.9f));
     EXPECT_EQ(gun->getProjectileOrigin(), Vec3(0.1f, 0.2f, 0.9f));
     korrin_test::AssertCapture capture;
     FireArmsBundleTemplate twinTemplate;
     auto* twin = new FireArmsBundle(&twinTemplate);
     ai::WeaponTemplate t(ai::CSTNumberOfTypes);
-    ai::AIWeapon* bundled = static_cast<ai::AIWeapon*>(t.createWeapon(true, twin));
+    ai::Weapon* bundled = static_cast<ai::Weapon*>(t.createWeapon(true, twin));
     EXPECT_EQ(bundled->getProjectileOrigin(), Vec3(0, 0, 0));
     EXPECT_EQ(capture.expressions(), "false|We don't use bundles any more.;");
     bundled->release();
@@ -219,7 +218,7 @@ TEST_F(Weapons, AWeaponsFrameAndPositionAreItsFirearmsFiringFrame) {
         SCOPED_TRACE(c.name);
         Arm rifle;
         rifle.alongView = c.alongView;
-        ai::AIWeapon* gun = armoury.weapon(rifle);
+        ai::Weapon* gun = armoury.weapon(rifle);
         FireArms& held = firearmOf(gun);
         auto* body = new Body(&soldierTemplate);
         body->setAbsoluteTransformation(turned(20.0f, Vec3(10.0f, 0.0f, 20.0f)));
@@ -233,7 +232,7 @@ TEST_F(Weapons, AWeaponsFrameAndPositionAreItsFirearmsFiringFrame) {
         if (c.withView) player.setCamera(eye);
         body->occupant = &player;
 
-        const auto expectFiringFrame = [&](const ai::AIWeapon& weapon) {
+        const auto expectFiringFrame = [&](const ai::Weapon& weapon) {
             const Mat4 frame = c.fromView ? eye->getAbsoluteTransformation() : held.getAbsoluteTransformation();
             EXPECT_EQ(weapon.getAbsoluteTransformation(), frame);
             EXPECT_EQ(weapon.getPosition(), vosk::zarn::Pos3(frame(3, 0), frame(3, 1), frame(3, 2)));
@@ -244,7 +243,7 @@ TEST_F(Weapons, AWeaponsFrameAndPositionAreItsFirearmsFiringFrame) {
         ASSERT_NEAR(view(2, 0) * own(2, 0) + view(2, 1) * own(2, 1) + view(2, 2) * own(2, 2), std::cos(0.5236f), 1e-4f);
         ASSERT_NEAR(view(3, 1) - own(3, 1), 0.4f, 1e-5f);
         expectFiringFrame(*gun);
-        ai::AIWeapon* known = ai::AIWeapon::makeKnown(*gun);
+        ai::Weapon* known = ai::Weapon::makeKnown(*gun);
         ASSERT_NE(known, nullptr);
         expectFiringFrame(*known);
         eye->setRelativeTransformation(turned(-40.0f, Vec3(0.0f, 1.6f, 0.1f)));
@@ -278,7 +277,7 @@ TEST_F(Weapons, ABundleAnswersWithItsFirstFirearm) {
     twin->addChild(first);
     twin->addChild(second);
     ai::WeaponTemplate t(ai::CSTNumberOfTypes);
-    auto* weapon = static_cast<ai::AIWeapon*>(t.createWeapon(true, twin));
+    auto* weapon = static_cast<ai::Weapon*>(t.createWeapon(true, twin));
     EXPECT_EQ(weapon->getId(), 1);
     EXPECT_FALSE(weapon->hasHeat()) << "nothing is known before init";
     weapon->init();
@@ -308,7 +307,7 @@ TEST_F(Weapons, ABundleAnswersWithItsFirstFirearm) {
     FireArmsBundleTemplate emptyTemplate;
     auto* empty = new FireArmsBundle(&emptyTemplate);
     ai::WeaponTemplate u(ai::CSTNumberOfTypes);
-    auto* none = static_cast<ai::AIWeapon*>(u.createWeapon(true, empty));
+    auto* none = static_cast<ai::Weapon*>(u.createWeapon(true, empty));
     none->init();
     EXPECT_FALSE(u.initialised);
     EXPECT_FALSE(none->hasHeat());
@@ -326,7 +325,7 @@ TEST(AIPlayerControl, TheIdIsThatOfTheNearestPlayerControlObjectAboveTheControll
     vosk::zarn::world::PlayerControlObjectTemplate jeepTemplate;
     jeepTemplate.setPcoId(3);
     auto* jeep = new vosk::zarn::world::PlayerControlObject(&jeepTemplate);
-    ai::AIWeapon* gun = armoury.weapon(Arm{});
+    ai::Weapon* gun = armoury.weapon(Arm{});
     FireArms& mounted = firearmOf(gun);
     mounted.addRef();
     jeep->addChild(&mounted);

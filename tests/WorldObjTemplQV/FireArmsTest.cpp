@@ -816,8 +816,8 @@ TEST_F(FireArmsWorld, ZoomMovesTheViewAndScoutCamerasLookDownAtWhatIsAimedAt) {
     vosk::zarn::geom::releaseTerrainBase();
 }
 
-// A bot's firearm is rearmed through its AI weapon by a fraction of its full ammunition (rounds
-// per magazine times magazines): whole rounds at once, the rest of a round kept for the next
+// A bot's firearm is rearmed through its AI weapon by a fraction of its template's full ammunition
+// (the first weapon's rounds times its magazines): whole rounds at once, the rest of a round kept for the next
 // refill; only for the armament's own side, and a goal below 0 gives nothing.
 TEST_F(FireArmsWorld, TheAIRearmsAFirearmByAFractionOfItsFullAmmunition) {
     bullet("Refill");
@@ -830,8 +830,10 @@ TEST_F(FireArmsWorld, TheAIRearmsAFirearmByAFractionOfItsFullAmmunition) {
     auto* armament = dynamic_cast<vosk::qv::ai::AIObjectArmament*>(
         static_cast<vosk::qv::ai::AIObject*>(carrier)->getPlugIn(vosk::qv::ai::AOKArmament));
     ASSERT_NE(armament, nullptr);
-    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    auto* weapon = static_cast<vosk::qv::ai::WeaponFireArm*>(weaponTemplate->createWeapon(true, f));
     armament->setWeapon(0, weapon);
+    weapon->init();  // full ammunition: 15 rounds in 1 magazine
+    ASSERT_EQ(weaponTemplate->fullAmmunition, 15);
     f->mags() = {0};
 
     armament->rearm(0.5f, 2);
@@ -854,7 +856,7 @@ TEST_F(FireArmsWorld, TheAIRearmsAFirearmByAFractionOfItsFullAmmunition) {
     }
     // Unlimited magazines need no refill.
     FireArms* endless = make(gun("refilledEndless", {"projectileTemplate Refill", "numOfMag -1"}));
-    auto* endlessWeapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, endless));
+    auto* endlessWeapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, endless));
     endless->mags() = {4};
     endlessWeapon->refillAmmo(1.0f);
     EXPECT_EQ(endless->mags(), std::vector<int>{4});
@@ -870,9 +872,9 @@ TEST_F(FireArmsWorld, APlansMagazineConditionReadsTheFirearmsMagazines) {
     FireArms* f = make(gun("counted", {"projectileTemplate CountRound"}));
     FireArms* endless = make(gun("countedEndless", {"projectileTemplate CountRound", "numOfMag -1"}));
     auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
-    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
-    auto* unlimited = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, endless));
-    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    auto* weapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, f));
+    auto* unlimited = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, endless));
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::Weapon*> held(nullptr, weapon);
     vosk::qv::ai::BAPVariable<int> count(nullptr, 5);
     vosk::qv::ai::BAPConWeaponMagAmmo plain(&held, &count, false), changed(&held, &count, true);
     const struct {
@@ -908,8 +910,8 @@ TEST_F(FireArmsWorld, TheHeatConditionResumesOnlyAtItsResumeLevel) {
                                              "roundOfFire 100", "autoReload 1"});
     FireArms* f = make(warm);
     auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
-    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
-    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    auto* weapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, f));
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::Weapon*> held(nullptr, weapon);
     vosk::qv::ai::BAPConWeaponHeat twoLevels(&held, 0.75f, 0.25f), oneLevel(&held, 0.5f);
     const auto shoot = [&] {
         f->Fire(nullptr);
@@ -951,10 +953,10 @@ TEST_F(FireArmsWorld, APlansHeatConditionAndWeaponWrapperReadTheFirearm) {
                                           "roundOfFire 100", "autoReload 1"});
     FireArms* f = make(warm);
     auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
-    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    auto* weapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, f));
     EXPECT_TRUE(weapon->hasHeat());
     EXPECT_TRUE(weapon->hasAutoReload());
-    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::Weapon*> held(nullptr, weapon);
     vosk::qv::ai::BAPConWeaponHeat cool(&held, 0.8f, 0.5f);
     std::string seen;
     auto look = [&](vosk::qv::ai::BAPConWeaponHeat& c) {

@@ -27,18 +27,18 @@ AIObjectArmament* armamentOf(const Information* information) {
 }  // namespace
 
 AIObjectArmament::~AIObjectArmament() {
-    for (AIWeapon*& weapon : mWeapons)
+    for (Weapon*& weapon : mWeapons)
         if (weapon != nullptr) weapon->release();
 }
 
-void AIObjectArmament::setWeapon(int id, AIWeapon* weapon) {
+void AIObjectArmament::setWeapon(int id, Weapon* weapon) {
     if (id < 0 || id >= kWeaponSlots) return;
     if (weapon != nullptr) weapon->addRef();
     if (mWeapons[size_t(id)] != nullptr) mWeapons[size_t(id)]->release();
     mWeapons[size_t(id)] = weapon;
 }
 
-AIWeapon* AIObjectArmament::getWeapon(int id) const {
+Weapon* AIObjectArmament::getWeapon(int id) const {
     return id >= 0 && id < kWeaponSlots ? mWeapons[size_t(id)] : nullptr;
 }
 
@@ -83,7 +83,7 @@ int AIObjectArmament::getWeaponIdFromActivationId(int activation, int fire) {
 
 void AIObjectArmament::traverseObject(zarn::world::IObject* object) {
     if (object == nullptr || object->queryInterface(zarn::world::IID_IObject) == nullptr) return;
-    for (AIWeapon*& weapon : mWeapons) {
+    for (Weapon*& weapon : mWeapons) {
         if (weapon != nullptr) weapon->release();
         weapon = nullptr;
     }
@@ -94,7 +94,7 @@ void AIObjectArmament::traverseObject(zarn::world::IObject* object) {
     }
     for (zarn::world::IObject* carried : pco->getWeapons()) {
         if (carried == nullptr) continue;
-        auto* weapon = dynamic_cast<AIWeapon*>(
+        auto* weapon = dynamic_cast<Weapon*>(
             static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)));
         const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
         if (weaponTemplate == nullptr) continue;
@@ -118,7 +118,7 @@ void AIObjectArmament::update() { init(); }
 
 void AIObjectArmament::rearm(float fraction, int side) {
     if (mOwner == nullptr || side != mOwner->getSide()) return;
-    for (AIWeapon* weapon : mWeapons)
+    for (Weapon* weapon : mWeapons)
         if (weapon != nullptr) weapon->refillAmmo(fraction);
 }
 
@@ -133,28 +133,28 @@ IPIArmament::IPIArmament(Information* information, bool known) : InformationPlug
 }
 
 IPIArmament::~IPIArmament() {
-    for (AIWeapon* copy : mCopies)
+    for (Weapon* copy : mCopies)
         if (copy != nullptr) copy->release();
-    for (const AIWeapon* source : mCopied)
-        if (source != nullptr) const_cast<AIWeapon*>(source)->release();
+    for (const Weapon* source : mCopied)
+        if (source != nullptr) const_cast<Weapon*>(source)->release();
 }
 
 void IPIArmament::followSlots() const {
     const AIObjectArmament* armament = armamentOf(mInformation);
-    static const std::vector<AIWeapon*> none;
-    const std::vector<AIWeapon*>& live = armament != nullptr ? armament->getWeapons() : none;
+    static const std::vector<Weapon*> none;
+    const std::vector<Weapon*>& live = armament != nullptr ? armament->getWeapons() : none;
     if (!mCopies.empty() && std::equal(live.begin(), live.end(), mCopied.begin(), mCopied.end())) return;
-    for (AIWeapon* copy : mCopies)
+    for (Weapon* copy : mCopies)
         if (copy != nullptr) copy->release();
     // The weapons copied are held, so that no other can come to stand in their place unseen.
-    for (const AIWeapon* source : mCopied)
-        if (source != nullptr) const_cast<AIWeapon*>(source)->release();
+    for (const Weapon* source : mCopied)
+        if (source != nullptr) const_cast<Weapon*>(source)->release();
     mCopies.assign(live.size(), nullptr);
     mCopied.assign(live.begin(), live.end());
     for (size_t slot = 0; slot < live.size(); ++slot) {
         if (live[slot] == nullptr) continue;
         live[slot]->addRef();
-        mCopies[slot] = AIWeapon::makeKnown(*live[slot]);
+        mCopies[slot] = Weapon::makeKnown(*live[slot]);
         if (mCopies[slot] == nullptr)
             reportAIAssertion("AIKnowledge/IPIArmamentKnown", __LINE__, "false", "Invalid weaponIdentifier");
     }
@@ -165,7 +165,7 @@ void IPIArmament::setTime(float time) {
     InformationPlugIn::setTime(time);
     if (!mKnown) return;
     followSlots();
-    for (AIWeapon* copy : mCopies)
+    for (Weapon* copy : mCopies)
         if (copy != nullptr) copy->update();
 }
 
@@ -182,7 +182,7 @@ void IPIArmament::setActiveWeapon(int index, int side) {
     if (AIObjectArmament* armament = armamentOf(mInformation)) armament->setActiveWeapon(index, side);
 }
 
-AIWeapon* IPIArmament::getWeapon(int id) const {
+Weapon* IPIArmament::getWeapon(int id) const {
     if (mKnown) {
         followSlots();
         return id >= 0 && size_t(id) < mCopies.size() ? mCopies[size_t(id)] : nullptr;
@@ -191,8 +191,8 @@ AIWeapon* IPIArmament::getWeapon(int id) const {
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
 }
 
-const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
-    static const std::vector<AIWeapon*> none;
+const std::vector<Weapon*>& IPIArmament::getWeapons() const {
+    static const std::vector<Weapon*> none;
     if (mKnown) {
         followSlots();
         return mCopies;

@@ -17,7 +17,7 @@ class Frustum;
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 class Bot;
 class IAIInformationGridPredicate;
 class Information;
@@ -162,12 +162,12 @@ public:
     // Whether a lobbed shot of the weapon from `from` reaches `to`: its aimer finds a high firing
     // direction, and neither the line from `from` to the top of that flight nor the line from
     // there to `to` is blocked (the listed objects and cover one sees through excepted).
-    virtual bool hasIndirectLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+    virtual bool hasIndirectLineOfFire(Weapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
                                        const std::vector<IAIObject*>& ignore) {
         return lobbedLineOfFire(weapon, from, to, ignore);
     }
     // The test itself, through the weapon's aimer and the world's line test.
-    bool lobbedLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+    bool lobbedLineOfFire(Weapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
                           const std::vector<IAIObject*>& ignore);
     // A random point of the object to look at, in the world and in the object's own frame.
     virtual void pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3 /*eye*/, IAIObject* object);

@@ -1,0 +1,464 @@
+// The AI weapons over fire-arms and bundles: their kinds' answers, the template's completion by the
+// first weapon, the fire callback, refills, the bot's aiming deviation and the known snapshots.
+#include "AIKnowledge/Knowledge/Weapon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "AI/IAITimer.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPhysics.h"
+#include "Engine/WorldObject/ObjectUtils.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/Projectile.h"
+
+namespace vosk::qv::ai {
+
+AI_POOL_DEFINE(WeaponFireArmReal, 20, MemoryPool::kNoLimit);
+AI_POOL_DEFINE(WeaponFireArmKnown, 20, MemoryPool::kNoLimit);
+AI_POOL_DEFINE(WeaponBundleReal, 20, MemoryPool::kNoLimit);
+AI_POOL_DEFINE(WeaponBundleKnown, 20, MemoryPool::kNoLimit);
+
+namespace {
+
+const zarn::Vec3& zeroOrigin() {
+    static const zarn::Vec3 zero(0.0f, 0.0f, 0.0f);
+    return zero;
+}
+
+float aiGameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
+
+// What the first weapon of a template learns of its projectile: drag = r x r x share x pi x the
+// projectile's drag / mass, measured on a projectile made for it (mass 1 without a physics node),
+// its gravity modifier and material; nothing without a projectile template.
+struct ProjectileMeasure {
+    float drag = 0.0f;
+    float gravityModifier = 0.0f;
+    int material = -1;
+};
+
+ProjectileMeasure measureProjectile(const zarn::world::IObjectTemplate* named, bool bundle) {
+    ProjectileMeasure measure;
+    const auto* projectile = dynamic_cast<const zarn::world::ProjectileTemplate*>(named);
+    if (projectile == nullptr) return measure;
+    measure.gravityModifier = projectile->getGravityModifier();
+    zarn::world::IObject* made = projectile->createObject();
+    if (made == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return measure;
+    }
+    made->init();
+    // Taken out of its disabled state as firing does, but not set flying (activation would draw
+    // from the shared random sequence): a disabled object has no extent. A fire-arm's projectile
+    // has its flags brought up to date, so its radius is measured afresh.
+    made->updateFlags(0, zarn::world::OFIsDisabled);
+    if (!bundle) zarn::world::updateFlagsRecursive(made, zarn::world::OFBoundingRadiusDirty, 0);
+    const zarn::world::IPhysicsNode* node = made->getPhysicsNode();
+    const float mass = node != nullptr && node->getMass() > 0.0f ? node->getMass() : 1.0f;
+    const float radius = made->getBoundingRadius();
+    const float share = bundle ? 0.5f : 1.0f;
+    measure.drag = radius * radius * share * 3.1415927f * projectile->getDrag() / mass;
+    measure.material = projectile->getMaterial();
+    made->immediateDestroy();
+    return measure;
+}
+
+}  // namespace
+
+// ---- Weapon -----------------------------------------------------------------------------------------
+
+Weapon::Weapon(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* object)
+    : mTemplate(std::move(weaponTemplate)), mObject(object) {}
+
+Weapon::~Weapon() = default;
+
+int32_t Weapon::release() {
+    const int32_t left = --mRefs;
+    if (left == 0) delete this;
+    return left;
+}
+
+zarn::IBase* Weapon::queryInterface(uint32_t iid) const {
+    if (iid == zarn::IID_IBase || iid == zarn::world::IID_IObjectComponent || iid == IID_IWeapon)
+        return const_cast<Weapon*>(this);
+    return nullptr;
+}
+
+const std::vector<int>& Weapon::getMags() const {
+    static const std::vector<int> none;
+    return none;
+}
+
+zarn::Mat4 Weapon::getAbsoluteTransformation() const {
+    return mObject != nullptr ? mObject->getAbsoluteTransformation() : zarn::Mat4::getIdentity();
+}
+
+zarn::Pos3 Weapon::getPosition() const {
+    return mObject != nullptr ? mObject->getAbsolutePosition() : zarn::Pos3(0.0f, 0.0f, 0.0f);
+}
+
+float Weapon::getGravityModifier() const { return mTemplate->gravityModifier; }
+float Weapon::getExitVelocity() const { return mTemplate->exitVelocity; }
+const zarn::Vec3& Weapon::getProjectileOrigin() const { return zeroOrigin(); }
+bool Weapon::operator==(const Weapon&) const { return false; }
+bool Weapon::operator==(const zarn::world::FireArms&) const { return false; }
+bool Weapon::operator==(const zarn::world::FireArmsBundle&) const { return false; }
+bool Weapon::setFakeFire(bool) { return false; }
+void Weapon::refillAmmo(float) {}
+void Weapon::setBotSkill(float, float, float) {}
+
+float Weapon::botDeviation(float skill, float since, float extra) const {
+    const WeaponTemplate& t = *mTemplate;
+    const float c = std::max(t.getDeviationCorrectionTime() * (1.0f - skill) - (aiGameTime() - since), 0.0f);
+    return t.deviation * (0.25f * (1.0f - skill) + t.getDeviationCorrectionRate() * c) + extra * (1.0f - 0.75f * skill);
+}
+
+void Weapon::stampFiring() { mTimeOfFiring = aiGameTime(); }
+
+Weapon* Weapon::makeKnown(const Weapon& live) {
+    Weapon* known = nullptr;
+    if (const auto* firearm = dynamic_cast<const WeaponFireArm*>(&live)) {
+        if (firearm->getFireArms() == nullptr) return nullptr;
+        known = new (std::nothrow) WeaponFireArmKnown(live.mTemplate, firearm->getFireArms());
+    } else if (const auto* bundle = dynamic_cast<const WeaponBundle*>(&live)) {
+        if (bundle->getBundle() == nullptr) return nullptr;
+        known = new (std::nothrow) WeaponBundleKnown(live.mTemplate, bundle->getBundle());
+    } else {
+        return nullptr;
+    }
+    if (known == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return known;
+}
+
+// ---- WeaponFireArm -----------------------------------------------------------------------------------
+
+// Tells the weapon of each shot of its fire-arm; the weapon takes it out of the fire-arm before it
+// goes, so no shot reaches a weapon that is gone.
+class WeaponFireArm::FireCallback final : public zarn::world::FireArmsCallback {
+public:
+    explicit FireCallback(WeaponFireArm& weapon) : mWeapon(weapon) {}
+    void fire() override { mWeapon.fire(); }
+
+private:
+    WeaponFireArm& mWeapon;
+};
+
+WeaponFireArm::WeaponFireArm(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArms* firearm)
+    : Weapon(std::move(weaponTemplate), firearm), mFireArms(firearm) {}
+
+WeaponFireArm::~WeaponFireArm() { stopListening(); }
+
+void WeaponFireArm::stopListening() {
+    if (mCallback != nullptr && mFireArms != nullptr) mFireArms->removeFireCallback(mCallback.get());
+    mCallback.reset();
+}
+
+void WeaponFireArm::setObject(zarn::world::IObject* object) {
+    if (object == nullptr) {
+        stopListening();
+        mFireArms = nullptr;
+    }
+    Weapon::setObject(object);
+}
+
+void WeaponFireArm::init() {
+    if (mFireArms == nullptr) return;
+    if (mCallback == nullptr) {
+        mCallback = std::make_unique<FireCallback>(*this);
+        mFireArms->addFireCallback(mCallback.get());
+    }
+    const zarn::world::FireArmsTemplate* t = mFireArms->getFireArmsTemplate();
+    if (t == nullptr) {
+        reportAIAssertion("AIKnowledge/WeaponFireArm", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
+        return;
+    }
+    if (mTemplate->initialised) return;
+    const ProjectileMeasure measure = measureProjectile(mFireArms->getProjectileTemplate(), false);
+    mTemplate->init(measure.drag, measure.gravityModifier, t->getVelocity(), measure.material, getAmmo(),
+                    getAmmo() * getNMags());
+}
+
+void WeaponFireArm::fire() { stampFiring(); }
+
+float WeaponFireArm::getReloadTime() const {
+    const zarn::world::FireArmsTemplate* t = mFireArms != nullptr ? mFireArms->getFireArmsTemplate() : nullptr;
+    return t != nullptr ? t->getReloadTime() : 0.0f;
+}
+
+const zarn::Vec3& WeaponFireArm::getProjectileOrigin() const {
+    const zarn::world::FireArmsTemplate* t = mFireArms != nullptr ? mFireArms->getFireArmsTemplate() : nullptr;
+    return t != nullptr ? t->getProjectilePosition() : zeroOrigin();
+}
+
+bool WeaponFireArm::operator==(const Weapon& other) const {
+    return other.getId() == 0 && mFireArms != nullptr && other == *mFireArms;
+}
+
+bool WeaponFireArm::hasAutoReload() const {
+    const zarn::world::FireArmsTemplate* t = mFireArms != nullptr ? mFireArms->getFireArmsTemplate() : nullptr;
+    return t != nullptr && t->getAutoReload();
+}
+
+bool WeaponFireArm::hasHeat() const {
+    if (mTemplate->getIsThrown()) return false;
+    return mFireArms != nullptr && mFireArms->getHasHeat();
+}
+
+void WeaponFireArm::refillAmmo(float fraction) {
+    const float goal = static_cast<float>(mTemplate->fullAmmunition) * fraction + mReloadRemainder;
+    if (!(goal >= 0.0f)) {
+        reportAIAssertion("AIKnowledge/WeaponFireArm", __LINE__, "reloadGoal >= 0.0f", "");
+        return;
+    }
+    const float rounds = std::floor(goal);
+    mReloadRemainder = goal - rounds;
+    // A goal past the largest count is taken as that count; the magazines cap it anyway.
+    constexpr float kMostRounds = 2147483647.0f;
+    const unsigned count = rounds >= kMostRounds ? 2147483647u : static_cast<unsigned>(rounds);
+    if (mFireArms != nullptr && count > 0) mFireArms->reloadAmmo(count);
+}
+
+void WeaponFireArm::setBotSkill(float skill, float since, float extra) {
+    if (mFireArms != nullptr) mFireArms->setAIDeviation(botDeviation(skill, since, extra));
+}
+
+// ---- WeaponFireArmReal, WeaponFireArmKnown ------------------------------------------------------------
+
+int WeaponFireArmReal::getAmmo() const { return mFireArms != nullptr ? mFireArms->getTotalAmmo() : 0; }
+
+int WeaponFireArmReal::getNMags() const {
+    if (mFireArms == nullptr) return 0;
+    return mFireArms->getTotalAmmo() < 0 ? -1 : static_cast<int>(mFireArms->getMags().size());
+}
+
+const std::vector<int>& WeaponFireArmReal::getMags() const {
+    return mFireArms != nullptr ? mFireArms->getMags() : Weapon::getMags();
+}
+
+zarn::Mat4 WeaponFireArmReal::getAbsoluteTransformation() const {
+    return mFireArms != nullptr ? mFireArms->getFireArmsTransformation() : Weapon::getAbsoluteTransformation();
+}
+
+zarn::Pos3 WeaponFireArmReal::getPosition() const {
+    return mFireArms != nullptr ? mFireArms->getFireArmsPosition() : Weapon::getPosition();
+}
+
+bool WeaponFireArmReal::isReadyToFire() const { return mFireArms != nullptr && mFireArms->isReadyToUseFire(); }
+float WeaponFireArmReal::getHeat() const { return mFireArms != nullptr ? mFireArms->getHeat() : 0.0f; }
+
+bool WeaponFireArmReal::setFakeFire(bool on) {
+    if (mFireArms == nullptr) return false;
+    mFireArms->setFakeFire(on);
+    return mFireArms->getFakeFire();
+}
+
+bool WeaponFireArmReal::getFakeFire() const { return mFireArms != nullptr && mFireArms->getFakeFire(); }
+
+WeaponFireArmKnown::WeaponFireArmKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArms* firearm)
+    : WeaponFireArm(std::move(weaponTemplate), firearm) {
+    takeSnapshot();
+}
+
+bool WeaponFireArmKnown::update() {
+    takeSnapshot();
+    return true;
+}
+
+void WeaponFireArmKnown::takeSnapshot() {
+    // Once the fire-arm is gone the side keeps what it saw last.
+    if (mFireArms == nullptr) return;
+    mTransformation = mFireArms->getFireArmsTransformation();
+    mPosition = mFireArms->getFireArmsPosition();
+    const int total = mFireArms->getTotalAmmo();
+    mAmmunition = static_cast<float>(total);
+    // Out of rounds (or unlimited) the magazines keep what was seen last; they never shrink.
+    const zarn::world::FireArmsTemplate* t = mFireArms->getFireArmsTemplate();
+    const int count = t != nullptr ? t->getNumOfMag() : 0;
+    if (total > 0 && count > 0) {
+        if (mMags.size() < size_t(count)) mMags.resize(size_t(count), 0);
+        const std::vector<int>& live = mFireArms->getMags();
+        std::copy_n(live.begin(), std::min(size_t(count), live.size()), mMags.begin());
+    }
+    mReady = mFireArms->isReadyToUseFire();
+    mHeatSeen = mFireArms->getHeat();
+}
+
+// ---- WeaponBundle ---------------------------------------------------------------------------------------
+
+class WeaponBundle::FireCallback final : public zarn::world::FireArmsCallback {
+public:
+    explicit FireCallback(WeaponBundle& weapon) : mWeapon(weapon) {}
+    void fire() override { mWeapon.fire(); }
+
+private:
+    WeaponBundle& mWeapon;
+};
+
+WeaponBundle::WeaponBundle(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArmsBundle* bundle)
+    : Weapon(std::move(weaponTemplate), bundle), mBundle(bundle) {}
+
+WeaponBundle::~WeaponBundle() { stopListening(); }
+
+void WeaponBundle::stopListening() {
+    if (mCallback != nullptr && mBundle != nullptr) mBundle->removeFireCallback(mCallback.get());
+    mCallback.reset();
+}
+
+void WeaponBundle::setObject(zarn::world::IObject* object) {
+    if (object == nullptr) {
+        stopListening();
+        mBundle = nullptr;
+    }
+    Weapon::setObject(object);
+}
+
+zarn::world::FireArms* WeaponBundle::firstFireArms() const {
+    if (mBundle == nullptr) return nullptr;
+    for (zarn::world::ICompositeObject* child = mBundle->getChild(); child != nullptr; child = child->getNextSibling()) {
+        auto* object = static_cast<zarn::world::IObject*>(child->queryInterface(zarn::world::IID_IObject));
+        const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
+        if (t == nullptr) continue;
+        const uint32_t kind = t->getClassID();
+        if (kind == zarn::world::CID_FireArmsTemplate || kind == zarn::world::CID_HandFireArmsTemplate)
+            if (auto* firearm = dynamic_cast<zarn::world::FireArms*>(object)) return firearm;
+    }
+    return nullptr;
+}
+
+void WeaponBundle::init() {
+    if (mBundle == nullptr) return;
+    if (mCallback == nullptr) {
+        mCallback = std::make_unique<FireCallback>(*this);
+        mBundle->addFireCallback(mCallback.get());
+    }
+    zarn::world::FireArms* first = firstFireArms();
+    const zarn::world::FireArmsTemplate* t = first != nullptr ? first->getFireArmsTemplate() : nullptr;
+    if (t == nullptr) {
+        reportAIAssertion("AIKnowledge/WeaponBundle", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
+        return;
+    }
+    if (!mTemplate->initialised) {
+        const ProjectileMeasure measure = measureProjectile(first->getProjectileTemplate(), true);
+        mTemplate->init(measure.drag, measure.gravityModifier, t->getVelocity(), measure.material, getAmmo(),
+                        getAmmo() * getNMags());
+    }
+    mHeat = first->getHasHeat();
+    mAutoReload = t->getAutoReload();
+}
+
+void WeaponBundle::fire() { stampFiring(); }
+
+float WeaponBundle::getReloadTime() const {
+    const zarn::world::FireArmsBundleTemplate* t = mBundle != nullptr ? mBundle->getFireArmsBundleTemplate() : nullptr;
+    return t != nullptr ? t->getReloadTime() : 0.0f;
+}
+
+const zarn::Vec3& WeaponBundle::getProjectileOrigin() const {
+    reportAIAssertion("AIKnowledge/WeaponBundle", __LINE__, "false", "We don't use bundles any more.");
+    return zeroOrigin();
+}
+
+bool WeaponBundle::operator==(const Weapon& other) const {
+    return other.getId() == 1 && mBundle != nullptr && other == *mBundle;
+}
+
+void WeaponBundle::refillAmmo(float) {
+    reportAIAssertion("AIKnowledge/WeaponBundle", __LINE__, "false", "FireArmsBundles are supposed to be depricated.");
+}
+
+void WeaponBundle::setBotSkill(float skill, float since, float extra) {
+    if (mBundle != nullptr) mBundle->setAIDeviation(botDeviation(skill, since, extra));
+}
+
+float WeaponBundle::liveHeat() const {
+    if (!mHeat) return 0.0f;
+    const zarn::world::FireArms* first = firstFireArms();
+    if (first == nullptr) {
+        reportAIAssertion("AIKnowledge/WeaponBundleReal", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
+        return 0.0f;
+    }
+    return first->getHeat();
+}
+
+// ---- WeaponBundleReal, WeaponBundleKnown ----------------------------------------------------------------
+
+int WeaponBundleReal::getAmmo() const { return mBundle != nullptr ? mBundle->getTotalAmmo() : 0; }
+
+int WeaponBundleReal::getNMags() const {
+    if (mBundle == nullptr) return 0;
+    return mBundle->getTotalAmmo() <= 0 ? -1 : static_cast<int>(mBundle->getAmmo().size());
+}
+
+const std::vector<int>& WeaponBundleReal::getMags() const {
+    return mBundle != nullptr ? mBundle->getAmmo() : Weapon::getMags();
+}
+
+zarn::Mat4 WeaponBundleReal::getAbsoluteTransformation() const {
+    return mBundle != nullptr ? mBundle->getFireArmsTransformation() : Weapon::getAbsoluteTransformation();
+}
+
+zarn::Pos3 WeaponBundleReal::getPosition() const {
+    return mBundle != nullptr ? mBundle->getFireArmsPosition() : Weapon::getPosition();
+}
+
+bool WeaponBundleReal::setFakeFire(bool on) {
+    if (mBundle == nullptr) return false;
+    mBundle->setFakeFire(on);
+    return getFakeFire();
+}
+
+bool WeaponBundleReal::getFakeFire() const {
+    if (mBundle == nullptr) return false;
+    const zarn::world::FireArms* first = firstFireArms();
+    if (first == nullptr) {
+        reportAIAssertion("AIKnowledge/WeaponBundleReal", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
+        return false;
+    }
+    return first->getFakeFire();
+}
+
+WeaponBundleKnown::WeaponBundleKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArmsBundle* bundle)
+    : WeaponBundle(std::move(weaponTemplate), bundle) {
+    takeRounds();
+    const zarn::world::FireArms* first = firstFireArms();
+    const zarn::world::FireArmsTemplate* t = first != nullptr ? first->getFireArmsTemplate() : nullptr;
+    mAutoReload = t != nullptr && t->getAutoReload();
+}
+
+void WeaponBundleKnown::init() {
+    WeaponBundle::init();
+    update();
+}
+
+bool WeaponBundleKnown::update() {
+    if (mBundle == nullptr) return true;
+    mTransformation = mBundle->getFireArmsTransformation();
+    mPosition = mBundle->getFireArmsPosition();
+    takeRounds();
+    return true;
+}
+
+void WeaponBundleKnown::takeRounds() {
+    if (mBundle == nullptr) return;
+    const int total = mBundle->getTotalAmmo();
+    mAmmunition = static_cast<float>(total);
+    const std::vector<int>& live = mBundle->getAmmo();
+    const zarn::world::FireArmsBundleTemplate* t = mBundle->getFireArmsBundleTemplate();
+    // The template's count, cut to the magazines the bundle has.
+    const size_t count = std::min(size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)), live.size());
+    if (total > 0) {
+        if (mMags.size() < count) mMags.resize(count, 0);
+        std::copy_n(live.begin(), count, mMags.begin());
+    }
+    mHeatSeen = liveHeat();
+}
+
+}  // namespace vosk::qv::ai
