@@ -344,3 +344,176 @@ TEST(AIPlayerControl, TheIdIsThatOfTheNearestPlayerControlObjectAboveTheControll
 }
 
 }  // namespace ai_weapon_test
+
+namespace ai_weapon_kinds_test {
+
+namespace ai = vosk::qv::ai;
+using korrin_test::Arm;
+using vosk::zarn::world::FireArms;
+using vosk::zarn::world::FireArmsBundle;
+using vosk::zarn::world::FireArmsBundleTemplate;
+using vosk::zarn::world::FireArmsTemplate;
+
+FireArmsTemplate& templateOf(ai::Weapon* weapon) {
+    return *const_cast<FireArmsTemplate*>(dynamic_cast<FireArms*>(weapon->getObject())->getFireArmsTemplate());
+}
+
+// The kind of weapon a template makes follows the class of the object's template: fire-arms and
+// bundles, real or known; nothing for any other object. Each answers as the weapon interface and
+// as an object component, and equals only a weapon of its kind over the same object.
+TEST(WeaponKinds, TheObjectsTemplateClassChoosesTheKind) {
+    korrin_test::Armoury armoury;
+    ai::Weapon* rifle = armoury.weapon(Arm{});
+    auto* firearm = dynamic_cast<FireArms*>(rifle->getObject());
+    FireArmsBundleTemplate twinTemplate;
+    auto* twin = new FireArmsBundle(&twinTemplate);
+    vosk::zarn::world::PlayerControlObjectTemplate bodyTemplate;
+    auto* body = new vosk::zarn::world::PlayerControlObject(&bodyTemplate);
+    ai::WeaponTemplate t(ai::CSTNumberOfTypes);
+    EXPECT_EQ(t.createWeapon(true, body), nullptr);
+    EXPECT_EQ(t.createWeapon(false, body), nullptr);
+    EXPECT_EQ(t.createWeapon(true, nullptr), nullptr);
+
+    const struct {
+        const char* name;
+        vosk::zarn::world::IObject* object;
+        bool real;
+        int id;
+    } cases[] = {
+        {"fireArmReal", firearm, true, 0}, {"fireArmKnown", firearm, false, 0},
+        {"bundleReal", twin, true, 1},     {"bundleKnown", twin, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* made = static_cast<ai::Weapon*>(t.createWeapon(c.real, c.object));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getId(), c.id);
+        EXPECT_EQ(made->getTemplate(), &t);
+        const bool known = dynamic_cast<ai::WeaponFireArmKnown*>(made) != nullptr ||
+                           dynamic_cast<ai::WeaponBundleKnown*>(made) != nullptr;
+        EXPECT_EQ(known, !c.real);
+        for (uint32_t iid : {vosk::zarn::IID_IBase, vosk::zarn::world::IID_IObjectComponent, ai::IID_IWeapon})
+            EXPECT_EQ(made->queryInterface(iid), static_cast<vosk::zarn::IBase*>(made)) << iid;
+        EXPECT_EQ(made->queryInterface(ai::CID_Weapon), nullptr);
+        EXPECT_EQ(*made == *rifle, c.id == 0) << "the same fire-arm";
+        EXPECT_EQ(*made == *firearm, c.id == 0);
+        EXPECT_EQ(*made == *twin, c.id == 1);
+        EXPECT_EQ(made->getTimeOfFiring(), -1.0f);
+        made->release();
+    }
+    body->release();
+    twin->release();
+}
+
+// What the magazines tell, by kind: a fire-arm out of rounds still counts its magazines, a bundle
+// out of rounds none; unlimited rounds count none, and a known copy then shows no magazine.
+TEST(WeaponKinds, MagazineCountsByKindAndRounds) {
+    korrin_test::Armoury armoury;
+    Arm three;
+    three.magazines = 3;
+    three.rounds = 0;
+    ai::Weapon* empty = armoury.weapon(three);
+    EXPECT_EQ(empty->getAmmo(), 0);
+    EXPECT_EQ(empty->getNMags(), 3);
+    Arm endless;
+    endless.rounds = -1;
+    ai::Weapon* unlimited = armoury.weapon(endless);
+    EXPECT_EQ(unlimited->getAmmo(), -1);
+    EXPECT_EQ(unlimited->getNMags(), -1);
+    ai::Weapon* seen = ai::Weapon::makeKnown(*unlimited);
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->getAmmo(), -1);
+    EXPECT_TRUE(seen->getMags().empty());
+    EXPECT_EQ(seen->getNMags(), 0);
+    seen->release();
+
+    FireArmsBundleTemplate twinTemplate;
+    twinTemplate.setNumOfMag(1);
+    auto* twin = new FireArmsBundle(&twinTemplate);
+    FireArmsTemplate gunTemplate;
+    gunTemplate.setNumOfMag(1);
+    auto* gun = new FireArms(&gunTemplate);
+    gun->mags() = {0};
+    twin->addChild(gun);
+    ai::WeaponTemplate t(ai::CSTNumberOfTypes);
+    auto* bundled = static_cast<ai::Weapon*>(t.createWeapon(true, twin));
+    EXPECT_EQ(bundled->getAmmo(), 0);
+    EXPECT_EQ(bundled->getNMags(), -1) << "a bundle without rounds tells no magazines";
+    gun->mags() = {4};
+    EXPECT_EQ(bundled->getNMags(), 1);
+    bundled->release();
+    twin->removeChild(gun);
+    gun->release();
+    twin->release();
+}
+
+// The first weapon's init completes the template; a second weapon over another fire-arm, with other
+// rounds and muzzle speed, leaves it as the first made it.
+TEST(WeaponKinds, ASecondWeaponsInitLeavesTheTemplateAsTheFirstMadeIt) {
+    korrin_test::Armoury armoury;
+    Arm first;
+    first.rounds = 5;
+    first.magazines = 3;
+    ai::Weapon* a = armoury.weapon(first);
+    templateOf(a).setVelocity(300.0f);
+    auto t = a->getTemplate()->shared_from_this();
+    Arm second;
+    second.rounds = 8;
+    ai::Weapon* other = armoury.weapon(second);
+    templateOf(other).setVelocity(900.0f);
+    auto* b = static_cast<ai::Weapon*>(t->createWeapon(true, other->getObject()));
+    a->init();
+    b->init();
+    EXPECT_EQ(t->ammunition, 15);
+    EXPECT_EQ(t->fullAmmunition, 45);
+    EXPECT_EQ(t->exitVelocity, 300.0f);
+    EXPECT_FALSE(t->init(1.0f, 1.0f, 1.0f, 1, 1, 1));
+    EXPECT_EQ(t->ammunition, 15);
+    b->release();
+}
+
+// A refill goal past the largest round count is taken as that count; the magazines cap it.
+TEST(WeaponKinds, AHugeRefillGoalFillsTheMagazinesOnly) {
+    korrin_test::Armoury armoury;
+    Arm rifle;
+    rifle.rounds = 0;
+    rifle.magazines = 1;
+    auto* weapon = static_cast<ai::WeaponFireArm*>(armoury.weapon(rifle));
+    templateOf(weapon).setMagSize(30);
+    weapon->getTemplate()->fullAmmunition = 2147483647;
+    weapon->refillAmmo(4.0f);
+    EXPECT_EQ(weapon->getMags(), std::vector<int>{30});
+    EXPECT_GE(weapon->getReloadRemainder(), 0.0f);
+}
+
+// A weapon that goes takes its callback out of the fire-arm, so the fire-arm's next shot reaches
+// nothing freed; a fire-arm that goes first leaves its weapon listening to nothing.
+TEST(WeaponKinds, NoFireCallbackOutlivesItsWeaponOrItsFireArm) {
+    korrin_test::Armoury armoury;
+    ai::Weapon* held = armoury.weapon(Arm{});
+    auto* firearm = dynamic_cast<FireArms*>(held->getObject());
+    ai::WeaponTemplate t(ai::CSTNumberOfTypes);
+    auto* passing = static_cast<ai::Weapon*>(t.createWeapon(true, firearm));
+    passing->init();
+    held->init();
+    ASSERT_EQ(firearm->getFireCallbacks().size(), 2u);
+    passing->release();
+    ASSERT_EQ(firearm->getFireCallbacks().size(), 1u);
+    for (auto* callback : firearm->getFireCallbacks()) callback->fire();
+    EXPECT_NE(held->getTimeOfFiring(), -1.0f);
+
+    // The fire-arm carries the weapon as its component and goes while the AI still holds it.
+    FireArmsTemplate gunTemplate;
+    auto* gun = new FireArms(&gunTemplate);
+    auto* weapon = static_cast<ai::WeaponFireArm*>(t.createWeapon(true, gun));
+    gun->setComponent(ai::IID_IWeapon, weapon);
+    weapon->init();
+    EXPECT_EQ(gun->getFireCallbacks().size(), 1u);
+    gun->release();
+    EXPECT_EQ(weapon->getFireArms(), nullptr);
+    EXPECT_EQ(weapon->getObject(), nullptr);
+    EXPECT_EQ(weapon->getAmmo(), 0);
+    weapon->release();
+}
+
+}  // namespace ai_weapon_kinds_test
