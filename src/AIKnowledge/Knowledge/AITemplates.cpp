@@ -13,8 +13,6 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
-#include "WorldObjTemplQV/FireArms.h"
-#include "WorldObjTemplQV/FireArmsBundle.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 
 namespace vosk::qv::ai {
@@ -187,19 +185,16 @@ IWeapon* WeaponTemplate::createWeapon(bool real, zarn::world::IObject* object) {
     if (self == nullptr) self = std::shared_ptr<WeaponTemplate>(std::shared_ptr<WeaponTemplate>(), this);
     Weapon* weapon = nullptr;
     const uint32_t kind = t->getClassID();
-    if (kind == zarn::world::CID_FireArmsTemplate || kind == zarn::world::CID_HandFireArmsTemplate) {
-        auto* firearm = dynamic_cast<zarn::world::FireArms*>(object);
-        if (firearm == nullptr) return nullptr;
-        weapon = real ? static_cast<Weapon*>(new (std::nothrow) WeaponFireArmReal(std::move(self), firearm))
-                      : new (std::nothrow) WeaponFireArmKnown(std::move(self), firearm);
-    } else if (kind == zarn::world::CID_FireArmsBundleTemplate) {
-        auto* bundle = dynamic_cast<zarn::world::FireArmsBundle*>(object);
-        if (bundle == nullptr) return nullptr;
-        weapon = real ? static_cast<Weapon*>(new (std::nothrow) WeaponBundleReal(std::move(self), bundle))
-                      : new (std::nothrow) WeaponBundleKnown(std::move(self), bundle);
-    } else {
+    // The object is still being built when it asks for its weapon: the weapon finds it as fire-arm
+    // or bundle at its first question.
+    if (kind == zarn::world::CID_FireArmsTemplate || kind == zarn::world::CID_HandFireArmsTemplate)
+        weapon = real ? static_cast<Weapon*>(new (std::nothrow) WeaponFireArmReal(std::move(self), object))
+                      : new (std::nothrow) WeaponFireArmKnown(std::move(self), object);
+    else if (kind == zarn::world::CID_FireArmsBundleTemplate)
+        weapon = real ? static_cast<Weapon*>(new (std::nothrow) WeaponBundleReal(std::move(self), object))
+                      : new (std::nothrow) WeaponBundleKnown(std::move(self), object);
+    else
         return nullptr;
-    }
     if (weapon == nullptr) zarn::streamError() << "AI::Allocation failed";
     return weapon;
 }

@@ -151,12 +151,21 @@ private:
     WeaponFireArm& mWeapon;
 };
 
-WeaponFireArm::WeaponFireArm(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArms* firearm)
-    : Weapon(std::move(weaponTemplate), firearm), mFireArms(firearm) {}
+WeaponFireArm::WeaponFireArm(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm)
+    : Weapon(std::move(weaponTemplate), firearm) {}
 
 WeaponFireArm::~WeaponFireArm() { stopListening(); }
 
+zarn::world::FireArms* WeaponFireArm::fireArms() const {
+    if (!mFound) {
+        mFireArms = dynamic_cast<zarn::world::FireArms*>(getObject());
+        mFound = true;
+    }
+    return mFireArms;
+}
+
 void WeaponFireArm::stopListening() {
+    // A callback is registered only once the fire-arm was found.
     if (mCallback != nullptr && mFireArms != nullptr) mFireArms->removeFireCallback(mCallback.get());
     mCallback.reset();
 }
@@ -165,23 +174,24 @@ void WeaponFireArm::setObject(zarn::world::IObject* object) {
     if (object == nullptr) {
         stopListening();
         mFireArms = nullptr;
+        mFound = true;
     }
     Weapon::setObject(object);
 }
 
 void WeaponFireArm::init() {
-    if (mFireArms == nullptr) return;
+    if (fireArms() == nullptr) return;
     if (mCallback == nullptr) {
         mCallback = std::make_unique<FireCallback>(*this);
-        mFireArms->addFireCallback(mCallback.get());
+        fireArms()->addFireCallback(mCallback.get());
     }
-    const zarn::world::FireArmsTemplate* t = mFireArms->getFireArmsTemplate();
+    const zarn::world::FireArmsTemplate* t = fireArms()->getFireArmsTemplate();
     if (t == nullptr) {
         reportAIAssertion("AIKnowledge/WeaponFireArm", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
         return;
     }
     if (mTemplate->initialised) return;
-    const ProjectileMeasure measure = measureProjectile(mFireArms->getProjectileTemplate(), false);
+    const ProjectileMeasure measure = measureProjectile(fireArms()->getProjectileTemplate(), false);
     mTemplate->init(measure.drag, measure.gravityModifier, t->getVelocity(), measure.material, getAmmo(),
                     getAmmo() * getNMags());
 }
@@ -189,27 +199,27 @@ void WeaponFireArm::init() {
 void WeaponFireArm::fire() { stampFiring(); }
 
 float WeaponFireArm::getReloadTime() const {
-    const zarn::world::FireArmsTemplate* t = mFireArms != nullptr ? mFireArms->getFireArmsTemplate() : nullptr;
+    const zarn::world::FireArmsTemplate* t = fireArms() != nullptr ? fireArms()->getFireArmsTemplate() : nullptr;
     return t != nullptr ? t->getReloadTime() : 0.0f;
 }
 
 const zarn::Vec3& WeaponFireArm::getProjectileOrigin() const {
-    const zarn::world::FireArmsTemplate* t = mFireArms != nullptr ? mFireArms->getFireArmsTemplate() : nullptr;
+    const zarn::world::FireArmsTemplate* t = fireArms() != nullptr ? fireArms()->getFireArmsTemplate() : nullptr;
     return t != nullptr ? t->getProjectilePosition() : zeroOrigin();
 }
 
 bool WeaponFireArm::operator==(const Weapon& other) const {
-    return other.getId() == 0 && mFireArms != nullptr && other == *mFireArms;
+    return other.getId() == 0 && fireArms() != nullptr && other == *fireArms();
 }
 
 bool WeaponFireArm::hasAutoReload() const {
-    const zarn::world::FireArmsTemplate* t = mFireArms != nullptr ? mFireArms->getFireArmsTemplate() : nullptr;
+    const zarn::world::FireArmsTemplate* t = fireArms() != nullptr ? fireArms()->getFireArmsTemplate() : nullptr;
     return t != nullptr && t->getAutoReload();
 }
 
 bool WeaponFireArm::hasHeat() const {
     if (mTemplate->getIsThrown()) return false;
-    return mFireArms != nullptr && mFireArms->getHasHeat();
+    return fireArms() != nullptr && fireArms()->getHasHeat();
 }
 
 void WeaponFireArm::refillAmmo(float fraction) {
@@ -223,46 +233,46 @@ void WeaponFireArm::refillAmmo(float fraction) {
     // A goal past the largest count is taken as that count; the magazines cap it anyway.
     constexpr float kMostRounds = 2147483647.0f;
     const unsigned count = rounds >= kMostRounds ? 2147483647u : static_cast<unsigned>(rounds);
-    if (mFireArms != nullptr && count > 0) mFireArms->reloadAmmo(count);
+    if (fireArms() != nullptr && count > 0) fireArms()->reloadAmmo(count);
 }
 
 void WeaponFireArm::setBotSkill(float skill, float since, float extra) {
-    if (mFireArms != nullptr) mFireArms->setAIDeviation(botDeviation(skill, since, extra));
+    if (fireArms() != nullptr) fireArms()->setAIDeviation(botDeviation(skill, since, extra));
 }
 
 // ---- WeaponFireArmReal, WeaponFireArmKnown ------------------------------------------------------------
 
-int WeaponFireArmReal::getAmmo() const { return mFireArms != nullptr ? mFireArms->getTotalAmmo() : 0; }
+int WeaponFireArmReal::getAmmo() const { return fireArms() != nullptr ? fireArms()->getTotalAmmo() : 0; }
 
 int WeaponFireArmReal::getNMags() const {
-    if (mFireArms == nullptr) return 0;
-    return mFireArms->getTotalAmmo() < 0 ? -1 : static_cast<int>(mFireArms->getMags().size());
+    if (fireArms() == nullptr) return 0;
+    return fireArms()->getTotalAmmo() < 0 ? -1 : static_cast<int>(fireArms()->getMags().size());
 }
 
 const std::vector<int>& WeaponFireArmReal::getMags() const {
-    return mFireArms != nullptr ? mFireArms->getMags() : Weapon::getMags();
+    return fireArms() != nullptr ? fireArms()->getMags() : Weapon::getMags();
 }
 
 zarn::Mat4 WeaponFireArmReal::getAbsoluteTransformation() const {
-    return mFireArms != nullptr ? mFireArms->getFireArmsTransformation() : Weapon::getAbsoluteTransformation();
+    return fireArms() != nullptr ? fireArms()->getFireArmsTransformation() : Weapon::getAbsoluteTransformation();
 }
 
 zarn::Pos3 WeaponFireArmReal::getPosition() const {
-    return mFireArms != nullptr ? mFireArms->getFireArmsPosition() : Weapon::getPosition();
+    return fireArms() != nullptr ? fireArms()->getFireArmsPosition() : Weapon::getPosition();
 }
 
-bool WeaponFireArmReal::isReadyToFire() const { return mFireArms != nullptr && mFireArms->isReadyToUseFire(); }
-float WeaponFireArmReal::getHeat() const { return mFireArms != nullptr ? mFireArms->getHeat() : 0.0f; }
+bool WeaponFireArmReal::isReadyToFire() const { return fireArms() != nullptr && fireArms()->isReadyToUseFire(); }
+float WeaponFireArmReal::getHeat() const { return fireArms() != nullptr ? fireArms()->getHeat() : 0.0f; }
 
 bool WeaponFireArmReal::setFakeFire(bool on) {
-    if (mFireArms == nullptr) return false;
-    mFireArms->setFakeFire(on);
-    return mFireArms->getFakeFire();
+    if (fireArms() == nullptr) return false;
+    fireArms()->setFakeFire(on);
+    return fireArms()->getFakeFire();
 }
 
-bool WeaponFireArmReal::getFakeFire() const { return mFireArms != nullptr && mFireArms->getFakeFire(); }
+bool WeaponFireArmReal::getFakeFire() const { return fireArms() != nullptr && fireArms()->getFakeFire(); }
 
-WeaponFireArmKnown::WeaponFireArmKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArms* firearm)
+WeaponFireArmKnown::WeaponFireArmKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm)
     : WeaponFireArm(std::move(weaponTemplate), firearm) {
     takeSnapshot();
 }
@@ -274,21 +284,21 @@ bool WeaponFireArmKnown::update() {
 
 void WeaponFireArmKnown::takeSnapshot() {
     // Once the fire-arm is gone the side keeps what it saw last.
-    if (mFireArms == nullptr) return;
-    mTransformation = mFireArms->getFireArmsTransformation();
-    mPosition = mFireArms->getFireArmsPosition();
-    const int total = mFireArms->getTotalAmmo();
+    if (fireArms() == nullptr) return;
+    mTransformation = fireArms()->getFireArmsTransformation();
+    mPosition = fireArms()->getFireArmsPosition();
+    const int total = fireArms()->getTotalAmmo();
     mAmmunition = static_cast<float>(total);
     // Out of rounds (or unlimited) the magazines keep what was seen last; they never shrink.
-    const zarn::world::FireArmsTemplate* t = mFireArms->getFireArmsTemplate();
+    const zarn::world::FireArmsTemplate* t = fireArms()->getFireArmsTemplate();
     const int count = t != nullptr ? t->getNumOfMag() : 0;
     if (total > 0 && count > 0) {
         if (mMags.size() < size_t(count)) mMags.resize(size_t(count), 0);
-        const std::vector<int>& live = mFireArms->getMags();
+        const std::vector<int>& live = fireArms()->getMags();
         std::copy_n(live.begin(), std::min(size_t(count), live.size()), mMags.begin());
     }
-    mReady = mFireArms->isReadyToUseFire();
-    mHeatSeen = mFireArms->getHeat();
+    mReady = fireArms()->isReadyToUseFire();
+    mHeatSeen = fireArms()->getHeat();
 }
 
 // ---- WeaponBundle ---------------------------------------------------------------------------------------
@@ -302,10 +312,18 @@ private:
     WeaponBundle& mWeapon;
 };
 
-WeaponBundle::WeaponBundle(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArmsBundle* bundle)
-    : Weapon(std::move(weaponTemplate), bundle), mBundle(bundle) {}
+WeaponBundle::WeaponBundle(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle)
+    : Weapon(std::move(weaponTemplate), bundle) {}
 
 WeaponBundle::~WeaponBundle() { stopListening(); }
+
+zarn::world::FireArmsBundle* WeaponBundle::bundle() const {
+    if (!mFound) {
+        mBundle = dynamic_cast<zarn::world::FireArmsBundle*>(getObject());
+        mFound = true;
+    }
+    return mBundle;
+}
 
 void WeaponBundle::stopListening() {
     if (mCallback != nullptr && mBundle != nullptr) mBundle->removeFireCallback(mCallback.get());
@@ -316,13 +334,14 @@ void WeaponBundle::setObject(zarn::world::IObject* object) {
     if (object == nullptr) {
         stopListening();
         mBundle = nullptr;
+        mFound = true;
     }
     Weapon::setObject(object);
 }
 
 zarn::world::FireArms* WeaponBundle::firstFireArms() const {
-    if (mBundle == nullptr) return nullptr;
-    for (zarn::world::ICompositeObject* child = mBundle->getChild(); child != nullptr; child = child->getNextSibling()) {
+    if (bundle() == nullptr) return nullptr;
+    for (zarn::world::ICompositeObject* child = bundle()->getChild(); child != nullptr; child = child->getNextSibling()) {
         auto* object = static_cast<zarn::world::IObject*>(child->queryInterface(zarn::world::IID_IObject));
         const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
         if (t == nullptr) continue;
@@ -334,10 +353,10 @@ zarn::world::FireArms* WeaponBundle::firstFireArms() const {
 }
 
 void WeaponBundle::init() {
-    if (mBundle == nullptr) return;
+    if (bundle() == nullptr) return;
     if (mCallback == nullptr) {
         mCallback = std::make_unique<FireCallback>(*this);
-        mBundle->addFireCallback(mCallback.get());
+        bundle()->addFireCallback(mCallback.get());
     }
     zarn::world::FireArms* first = firstFireArms();
     const zarn::world::FireArmsTemplate* t = first != nullptr ? first->getFireArmsTemplate() : nullptr;
@@ -357,7 +376,7 @@ void WeaponBundle::init() {
 void WeaponBundle::fire() { stampFiring(); }
 
 float WeaponBundle::getReloadTime() const {
-    const zarn::world::FireArmsBundleTemplate* t = mBundle != nullptr ? mBundle->getFireArmsBundleTemplate() : nullptr;
+    const zarn::world::FireArmsBundleTemplate* t = bundle() != nullptr ? bundle()->getFireArmsBundleTemplate() : nullptr;
     return t != nullptr ? t->getReloadTime() : 0.0f;
 }
 
@@ -367,7 +386,7 @@ const zarn::Vec3& WeaponBundle::getProjectileOrigin() const {
 }
 
 bool WeaponBundle::operator==(const Weapon& other) const {
-    return other.getId() == 1 && mBundle != nullptr && other == *mBundle;
+    return other.getId() == 1 && bundle() != nullptr && other == *bundle();
 }
 
 void WeaponBundle::refillAmmo(float) {
@@ -375,7 +394,7 @@ void WeaponBundle::refillAmmo(float) {
 }
 
 void WeaponBundle::setBotSkill(float skill, float since, float extra) {
-    if (mBundle != nullptr) mBundle->setAIDeviation(botDeviation(skill, since, extra));
+    if (bundle() != nullptr) bundle()->setAIDeviation(botDeviation(skill, since, extra));
 }
 
 float WeaponBundle::liveHeat() const {
@@ -390,33 +409,33 @@ float WeaponBundle::liveHeat() const {
 
 // ---- WeaponBundleReal, WeaponBundleKnown ----------------------------------------------------------------
 
-int WeaponBundleReal::getAmmo() const { return mBundle != nullptr ? mBundle->getTotalAmmo() : 0; }
+int WeaponBundleReal::getAmmo() const { return bundle() != nullptr ? bundle()->getTotalAmmo() : 0; }
 
 int WeaponBundleReal::getNMags() const {
-    if (mBundle == nullptr) return 0;
-    return mBundle->getTotalAmmo() <= 0 ? -1 : static_cast<int>(mBundle->getAmmo().size());
+    if (bundle() == nullptr) return 0;
+    return bundle()->getTotalAmmo() <= 0 ? -1 : static_cast<int>(bundle()->getAmmo().size());
 }
 
 const std::vector<int>& WeaponBundleReal::getMags() const {
-    return mBundle != nullptr ? mBundle->getAmmo() : Weapon::getMags();
+    return bundle() != nullptr ? bundle()->getAmmo() : Weapon::getMags();
 }
 
 zarn::Mat4 WeaponBundleReal::getAbsoluteTransformation() const {
-    return mBundle != nullptr ? mBundle->getFireArmsTransformation() : Weapon::getAbsoluteTransformation();
+    return bundle() != nullptr ? bundle()->getFireArmsTransformation() : Weapon::getAbsoluteTransformation();
 }
 
 zarn::Pos3 WeaponBundleReal::getPosition() const {
-    return mBundle != nullptr ? mBundle->getFireArmsPosition() : Weapon::getPosition();
+    return bundle() != nullptr ? bundle()->getFireArmsPosition() : Weapon::getPosition();
 }
 
 bool WeaponBundleReal::setFakeFire(bool on) {
-    if (mBundle == nullptr) return false;
-    mBundle->setFakeFire(on);
+    if (bundle() == nullptr) return false;
+    bundle()->setFakeFire(on);
     return getFakeFire();
 }
 
 bool WeaponBundleReal::getFakeFire() const {
-    if (mBundle == nullptr) return false;
+    if (bundle() == nullptr) return false;
     const zarn::world::FireArms* first = firstFireArms();
     if (first == nullptr) {
         reportAIAssertion("AIKnowledge/WeaponBundleReal", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
@@ -425,7 +444,7 @@ bool WeaponBundleReal::getFakeFire() const {
     return first->getFakeFire();
 }
 
-WeaponBundleKnown::WeaponBundleKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArmsBundle* bundle)
+WeaponBundleKnown::WeaponBundleKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle)
     : WeaponBundle(std::move(weaponTemplate), bundle) {
     takeRounds();
     const zarn::world::FireArms* first = firstFireArms();
@@ -439,19 +458,19 @@ void WeaponBundleKnown::init() {
 }
 
 bool WeaponBundleKnown::update() {
-    if (mBundle == nullptr) return true;
-    mTransformation = mBundle->getFireArmsTransformation();
-    mPosition = mBundle->getFireArmsPosition();
+    if (bundle() == nullptr) return true;
+    mTransformation = bundle()->getFireArmsTransformation();
+    mPosition = bundle()->getFireArmsPosition();
     takeRounds();
     return true;
 }
 
 void WeaponBundleKnown::takeRounds() {
-    if (mBundle == nullptr) return;
-    const int total = mBundle->getTotalAmmo();
+    if (bundle() == nullptr) return;
+    const int total = bundle()->getTotalAmmo();
     mAmmunition = static_cast<float>(total);
-    const std::vector<int>& live = mBundle->getAmmo();
-    const zarn::world::FireArmsBundleTemplate* t = mBundle->getFireArmsBundleTemplate();
+    const std::vector<int>& live = bundle()->getAmmo();
+    const zarn::world::FireArmsBundleTemplate* t = bundle()->getFireArmsBundleTemplate();
     // The template's count, cut to the magazines the bundle has.
     const size_t count = std::min(size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)), live.size());
     if (total > 0) {

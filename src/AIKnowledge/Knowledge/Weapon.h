@@ -104,7 +104,7 @@ public:
     float getReloadTime() const override;
     const zarn::Vec3& getProjectileOrigin() const override;
     bool operator==(const Weapon& other) const override;
-    bool operator==(const zarn::world::FireArms& firearm) const override { return mFireArms == &firearm; }
+    bool operator==(const zarn::world::FireArms& firearm) const override { return fireArms() == &firearm; }
     bool hasAutoReload() const override;
     bool hasHeat() const override;
     // Whole rounds of the goal (full ammunition x fraction + what the last refill kept) now, the
@@ -118,18 +118,22 @@ public:
 
     float getReloadRemainder() const { return mReloadRemainder; }
     // Null once the fire-arm is gone.
-    zarn::world::FireArms* getFireArms() const { return mFireArms; }
+    zarn::world::FireArms* getFireArms() const { return fireArms(); }
 
 protected:
-    WeaponFireArm(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArms* firearm);
+    // Over the object as fire-arm: the weapon is made while its object is still being built, so the
+    // fire-arm is found at the first question.
+    WeaponFireArm(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm);
     ~WeaponFireArm() override;
-    zarn::world::FireArms* mFireArms;
+    zarn::world::FireArms* fireArms() const;
 
 private:
     class FireCallback;
     void stopListening();
     std::unique_ptr<FireCallback> mCallback;
     float mReloadRemainder = 0.0f;
+    mutable zarn::world::FireArms* mFireArms = nullptr;
+    mutable bool mFound = false;
 };
 
 // A weapon over a bundle of fire-arms fired together; bundles are no longer built for new content.
@@ -143,7 +147,7 @@ public:
     // (0, 0, 0), reported.
     const zarn::Vec3& getProjectileOrigin() const override;
     bool operator==(const Weapon& other) const override;
-    bool operator==(const zarn::world::FireArmsBundle& bundle) const override { return mBundle == &bundle; }
+    bool operator==(const zarn::world::FireArmsBundle& bundle) const override { return this->bundle() == &bundle; }
     bool hasAutoReload() const override { return mAutoReload; }
     bool hasHeat() const override { return mHeat; }
     bool isReadyToFire() const override { return true; }
@@ -153,16 +157,17 @@ public:
     void setObject(zarn::world::IObject* object) override;
     virtual void fire();
 
-    zarn::world::FireArmsBundle* getBundle() const { return mBundle; }
+    zarn::world::FireArmsBundle* getBundle() const { return bundle(); }
 
 protected:
-    WeaponBundle(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArmsBundle* bundle);
+    // Over the object as bundle, found at the first question.
+    WeaponBundle(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle);
     ~WeaponBundle() override;
+    zarn::world::FireArmsBundle* bundle() const;
     // The first child that is a fire-arm or hand fire-arm; null without one.
     zarn::world::FireArms* firstFireArms() const;
     // The live heat: 0 without the heat flag, else the first fire-arm's (reported without one).
     float liveHeat() const;
-    zarn::world::FireArmsBundle* mBundle;
     bool mAutoReload = false;
     bool mHeat = false;
 
@@ -170,11 +175,13 @@ private:
     class FireCallback;
     void stopListening();
     std::unique_ptr<FireCallback> mCallback;
+    mutable zarn::world::FireArmsBundle* mBundle = nullptr;
+    mutable bool mFound = false;
 };
 
 class WeaponFireArmReal final : public WeaponFireArm {
 public:
-    WeaponFireArmReal(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArms* firearm)
+    WeaponFireArmReal(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm)
         : WeaponFireArm(std::move(weaponTemplate), firearm) {}
     int getAmmo() const override;
     // -1 while the fire-arm's ammunition is unlimited.
@@ -196,7 +203,7 @@ private:
 // What a side saw of a fire-arm: taken at construction and at each update.
 class WeaponFireArmKnown final : public WeaponFireArm {
 public:
-    WeaponFireArmKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArms* firearm);
+    WeaponFireArmKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm);
     bool update() override;
     int getAmmo() const override { return static_cast<int>(mAmmunition); }
     int getNMags() const override { return static_cast<int>(mMags.size()); }
@@ -220,7 +227,7 @@ private:
 
 class WeaponBundleReal final : public WeaponBundle {
 public:
-    WeaponBundleReal(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArmsBundle* bundle)
+    WeaponBundleReal(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle)
         : WeaponBundle(std::move(weaponTemplate), bundle) {}
     int getAmmo() const override;
     // -1 while the bundle holds no round (or unlimited ones).
@@ -241,7 +248,7 @@ private:
 // first update on (the identity until then).
 class WeaponBundleKnown final : public WeaponBundle {
 public:
-    WeaponBundleKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::FireArmsBundle* bundle);
+    WeaponBundleKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle);
     void init() override;
     bool update() override;
     int getAmmo() const override { return static_cast<int>(mAmmunition); }
