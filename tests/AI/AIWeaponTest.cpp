@@ -406,7 +406,8 @@ TEST(WeaponKinds, TheObjectsTemplateClassChoosesTheKind) {
 }
 
 // What the magazines tell, by kind: a fire-arm out of rounds still counts its magazines, a bundle
-// out of rounds none; unlimited rounds count none, and a known copy then shows no magazine.
+// out of rounds none; unlimited rounds count none, and a known copy then shows no magazine; a
+// known bundle shows no more magazines than its template has.
 TEST(WeaponKinds, MagazineCountsByKindAndRounds) {
     korrin_test::Armoury armoury;
     Arm three;
@@ -441,6 +442,18 @@ TEST(WeaponKinds, MagazineCountsByKindAndRounds) {
     EXPECT_EQ(bundled->getNMags(), -1) << "a bundle without rounds tells no magazines";
     gun->mags() = {4};
     EXPECT_EQ(bundled->getNMags(), 1);
+    // A known copy of the bundle keeps at most the bundle template's count of magazines.
+    gunTemplate.setNumOfMag(2);
+    gun->mags() = {4, 7};
+    twin->setAbsolutePosition(vosk::zarn::Pos3(1, 2, 3));
+    ai::Weapon* seenBundle = ai::Weapon::makeKnown(*bundled);
+    ASSERT_NE(seenBundle, nullptr);
+    EXPECT_EQ(seenBundle->getMags(), std::vector<int>{4});
+    EXPECT_EQ(seenBundle->getAmmo(), 11);
+    EXPECT_EQ(seenBundle->getAbsoluteTransformation(), vosk::zarn::Mat4::getIdentity()) << "until its first update";
+    seenBundle->update();
+    EXPECT_EQ(seenBundle->getPosition(), vosk::zarn::Pos3(1, 2, 3));
+    seenBundle->release();
     bundled->release();
     twin->removeChild(gun);
     gun->release();

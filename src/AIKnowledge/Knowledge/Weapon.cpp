@@ -273,7 +273,7 @@ bool WeaponFireArmReal::setFakeFire(bool on) {
 bool WeaponFireArmReal::getFakeFire() const { return fireArms() != nullptr && fireArms()->getFakeFire(); }
 
 WeaponFireArmKnown::WeaponFireArmKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm)
-    : WeaponFireArm(std::move(weaponTemplate), firearm) {
+    : KnownWeapon(std::move(weaponTemplate), firearm) {
     takeSnapshot();
 }
 
@@ -287,16 +287,8 @@ void WeaponFireArmKnown::takeSnapshot() {
     if (fireArms() == nullptr) return;
     mTransformation = fireArms()->getFireArmsTransformation();
     mPosition = fireArms()->getFireArmsPosition();
-    const int total = fireArms()->getTotalAmmo();
-    mAmmunition = static_cast<float>(total);
-    // Out of rounds (or unlimited) the magazines keep what was seen last; they never shrink.
     const zarn::world::FireArmsTemplate* t = fireArms()->getFireArmsTemplate();
-    const int count = t != nullptr ? t->getNumOfMag() : 0;
-    if (total > 0 && count > 0) {
-        if (mMags.size() < size_t(count)) mMags.resize(size_t(count), 0);
-        const std::vector<int>& live = fireArms()->getMags();
-        std::copy_n(live.begin(), std::min(size_t(count), live.size()), mMags.begin());
-    }
+    seeRounds(fireArms()->getTotalAmmo(), fireArms()->getMags(), size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)));
     mReady = fireArms()->isReadyToUseFire();
     mHeatSeen = fireArms()->getHeat();
 }
@@ -445,7 +437,7 @@ bool WeaponBundleReal::getFakeFire() const {
 }
 
 WeaponBundleKnown::WeaponBundleKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle)
-    : WeaponBundle(std::move(weaponTemplate), bundle) {
+    : KnownWeapon(std::move(weaponTemplate), bundle) {
     takeRounds();
     const zarn::world::FireArms* first = firstFireArms();
     const zarn::world::FireArmsTemplate* t = first != nullptr ? first->getFireArmsTemplate() : nullptr;
@@ -467,16 +459,10 @@ bool WeaponBundleKnown::update() {
 
 void WeaponBundleKnown::takeRounds() {
     if (bundle() == nullptr) return;
-    const int total = bundle()->getTotalAmmo();
-    mAmmunition = static_cast<float>(total);
     const std::vector<int>& live = bundle()->getAmmo();
     const zarn::world::FireArmsBundleTemplate* t = bundle()->getFireArmsBundleTemplate();
     // The template's count, cut to the magazines the bundle has.
-    const size_t count = std::min(size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)), live.size());
-    if (total > 0) {
-        if (mMags.size() < count) mMags.resize(count, 0);
-        std::copy_n(live.begin(), count, mMags.begin());
-    }
+    seeRounds(bundle()->getTotalAmmo(), live, std::min(size_t(std::max(t != nullptr ? t->getNumOfMag() : 0, 0)), live.size()));
     mHeatSeen = liveHeat();
 }
 

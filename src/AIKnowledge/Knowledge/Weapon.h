@@ -5,6 +5,7 @@
 // which reads the live weapon, and a known one, which keeps what another side last saw of it.
 // `WeaponTemplate::createWeapon` makes the real ones; the armament's records make the known ones
 // (`Weapon::makeKnown`). The four kinds come from pools of 20 a chunk.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -200,28 +201,47 @@ private:
     ~WeaponFireArmReal() override = default;
 };
 
-// What a side saw of a fire-arm: taken at construction and at each update.
-class WeaponFireArmKnown final : public WeaponFireArm {
+// What a side saw of a weapon of the kind: its rounds and magazines, its frame and place, its
+// heat. It never registers for shots (its time of firing stays -1) and takes no fake fire.
+template <class Kind>
+class KnownWeapon : public Kind {
 public:
-    WeaponFireArmKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm);
-    bool update() override;
     int getAmmo() const override { return static_cast<int>(mAmmunition); }
     int getNMags() const override { return static_cast<int>(mMags.size()); }
     const std::vector<int>& getMags() const override { return mMags; }
     zarn::Mat4 getAbsoluteTransformation() const override { return mTransformation; }
     zarn::Pos3 getPosition() const override { return mPosition; }
-    bool isReadyToFire() const override { return mReady; }
     float getHeat() const override { return mHeatSeen; }
-    AI_POOLED_CLASS;
 
-private:
-    ~WeaponFireArmKnown() override = default;
-    void takeSnapshot();
+protected:
+    using Kind::Kind;
+    ~KnownWeapon() override = default;
+    // The total and the magazines: out of rounds (or unlimited) the magazines keep what was seen
+    // last; otherwise the first `count` of the live ones, the list grown to `count` but never cut.
+    void seeRounds(int total, const std::vector<int>& live, size_t count) {
+        mAmmunition = static_cast<float>(total);
+        if (total <= 0) return;
+        if (mMags.size() < count) mMags.resize(count, 0);
+        std::copy_n(live.begin(), std::min(count, live.size()), mMags.begin());
+    }
     zarn::Pos3 mPosition{0.0f, 0.0f, 0.0f};
     zarn::Mat4 mTransformation = zarn::Mat4::getIdentity();
     float mAmmunition = 0.0f;
     std::vector<int> mMags;
     float mHeatSeen = 0.0f;
+};
+
+// What a side saw of a fire-arm: taken at construction and at each update.
+class WeaponFireArmKnown final : public KnownWeapon<WeaponFireArm> {
+public:
+    WeaponFireArmKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm);
+    bool update() override;
+    bool isReadyToFire() const override { return mReady; }
+    AI_POOLED_CLASS;
+
+private:
+    ~WeaponFireArmKnown() override = default;
+    void takeSnapshot();
     bool mReady = false;
 };
 
@@ -246,28 +266,17 @@ private:
 
 // What a side saw of a bundle: its rounds and magazines at construction, its frame too from its
 // first update on (the identity until then).
-class WeaponBundleKnown final : public WeaponBundle {
+class WeaponBundleKnown final : public KnownWeapon<WeaponBundle> {
 public:
     WeaponBundleKnown(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle);
     void init() override;
     bool update() override;
-    int getAmmo() const override { return static_cast<int>(mAmmunition); }
-    int getNMags() const override { return static_cast<int>(mMags.size()); }
-    const std::vector<int>& getMags() const override { return mMags; }
-    zarn::Mat4 getAbsoluteTransformation() const override { return mTransformation; }
-    zarn::Pos3 getPosition() const override { return mPosition; }
-    float getHeat() const override { return mHeatSeen; }
     AI_POOLED_CLASS;
 
 private:
     ~WeaponBundleKnown() override = default;
     // The rounds and magazines (at most the template's count) and the heat.
     void takeRounds();
-    zarn::Pos3 mPosition{0.0f, 0.0f, 0.0f};
-    zarn::Mat4 mTransformation = zarn::Mat4::getIdentity();
-    float mAmmunition = 0.0f;
-    std::vector<int> mMags;
-    float mHeatSeen = 0.0f;
 };
 
 }  // namespace vosk::qv::ai
