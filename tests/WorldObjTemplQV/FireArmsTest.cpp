@@ -15,7 +15,10 @@
 #include "TestPaths.h"
 #include "GameModuleSetUp.h"
 #include "Engine/WorldObject/WorldPref.h"
+#include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/Geom/Module/NullTerrain.h"
+#include "Engine/GeomBase/GeometryTemplateManager.h"
+#include "Engine/GeomBase/SimpleGeom.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "Engine/WorldObject/Rotation.h"
@@ -32,6 +35,8 @@
 #include "Engine/Io/AssertCapture.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "PoolServer.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/ObjectWorld.h"
@@ -1013,3 +1018,70 @@ TEST_F(FireArmsWorld, APlansHeatConditionAndWeaponWrapperReadTheFirearm) {
 }
 
 }  // namespace
+
+// The first armed object of an AI template teaches the templates of the weapons it carries their
+// projectile's radius (as a whole number) and a drag from its shape: its physics node's drag times
+// the width and height of its geometry's box. A projectile without a shape is reported; a weapon
+// template that its first weapon completed already is passed over; the armament template counts as
+// initiated whatever the walk found, and a later object teaches nothing.
+TEST_F(FireArmsWorld, TheFirstArmedObjectTeachesItsWeaponsTheirProjectilesShape) {
+    // A box of 0.1 x 0.2 x 0.4 metres, in a geometry manager of the test's own.
+    auto* shapes = static_cast<vosk::zarn::geom::IGeometryTemplateManager*>(
+        vosk::zarn::geom::GeometryTemplateManager::create(vosk::zarn::geom::IID_IGeometryTemplateManager, nullptr));
+    vosk::zarn::geom::geometryTemplateManager = shapes;
+    auto* box = static_cast<vosk::zarn::geom::ISimpleGeomTemplate*>(
+        vosk::zarn::geom::SimpleGeomTemplate::create(vosk::zarn::geom::IID_ISimpleGeomTemplate, nullptr));
+    box->setType(vosk::zarn::geom::SGT_Box);
+    static_cast<vosk::zarn::geom::IScaleable*>(box->queryInterface(vosk::zarn::geom::IID_IScaleable))
+        ->setScale(vosk::zarn::Vec3(0.1f, 0.2f, 0.4f));
+    shapes->addTemplate(static_cast<vosk::zarn::geom::IGeometryTemplate*>(box), "bulletBox");
+    box->release();
+    bullet("Shaped");
+    for (const char* line : {"ObjectTemplate.geometry bulletBox", "ObjectTemplate.radius 3", "ObjectTemplate.drag 0.5"})
+        runLine(line);
+    bullet("Shapeless");
+    FireArms* shaped = make(gun("shapedGun", {"projectileTemplate Shaped"}));
+    FireArms* shapeless = make(gun("shapelessGun", {"projectileTemplate Shapeless"}));
+    FireArms* done = make(gun("doneGun", {"projectileTemplate Shaped"}));
+    ASSERT_TRUE(shaped != nullptr && shapeless != nullptr && done != nullptr);
+    namespace ai = vosk::qv::ai;
+    auto shapedKind = std::make_shared<ai::WeaponTemplate>(6), shapelessKind = std::make_shared<ai::WeaponTemplate>(6),
+         doneKind = std::make_shared<ai::WeaponTemplate>(6);
+    const std::pair<FireArms*, ai::WeaponTemplate*> armed[] = {
+        {shaped, shapedKind.get()}, {shapeless, shapelessKind.get()}, {done, doneKind.get()}};
+    for (const auto& [firearm, kind] : armed) {
+        ai::IWeapon* weapon = kind->createWeapon(true, firearm);
+        firearm->setComponent(ai::IID_IWeapon, weapon);
+        weapon->release();
+    }
+    doneKind->init(0.25f, 1.0f, 100.0f, 1, 30, 30);
+
+    vosk::zarn::world::PlayerControlObjectTemplate carrierTemplate;
+    auto* carrier = new vosk::zarn::world::PlayerControlObject(&carrierTemplate);
+    carrier->getWeapons() = {shaped, shapeless, done};
+    ai::AITemplateArmament armament;
+    {
+        korrin_test::AssertCapture capture;
+        armament.initFromObject(carrier);
+        ASSERT_EQ(capture.get().size(), 1u) << capture.expressions();
+        EXPECT_EQ(capture.get()[0].expression, "pGeometry != __null");
+        EXPECT_EQ(capture.get()[0].message.rfind("No valid geometry found for projectile: Shapeless defined in FireArms "
+                                                 "shapelessGun.\nThis is NOT, I repeat NOT,\n",
+                                                 0),
+                  0u)
+            << capture.get()[0].message;
+    }
+    EXPECT_TRUE(armament.isInitiatedFromObject());
+    EXPECT_EQ(shapedKind->projectileRadius, 3.0f);
+    EXPECT_NEAR(shapedKind->drag, 0.5f * 0.1f * 0.2f, 1e-6f);
+    EXPECT_FALSE(shapedKind->initialised) << "the walk leaves the completion to the first weapon";
+    EXPECT_EQ(shapelessKind->drag, 0.0f);
+    EXPECT_EQ(doneKind->projectileRadius, 0.0f);
+    EXPECT_EQ(doneKind->drag, 0.25f);
+    carrier->getWeapons().clear();
+    carrier->release();
+    w.world.manager->deleteAllRegisteredObjects();
+    shapes->deleteAll();
+    shapes->release();
+    vosk::zarn::geom::geometryTemplateManager = nullptr;
+}

@@ -12,6 +12,15 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
+#include "Engine/Geom/IGeometry.h"
+#include "Engine/WorldObject/IPhysics.h"
+#include "Engine/WorldObject/ObjectUtils.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "Engine/Core/Debug.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/Projectile.h"
 
 namespace vosk::qv::ai {
 
@@ -109,9 +118,91 @@ void AIObjectArmament::traverseObject(zarn::world::IObject* object) {
 }
 
 void AIObjectArmament::init() {
-    traverseObject(mOwner != nullptr ? mOwner->getObject() : nullptr);
+    zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
+    traverseObject(world);
     auto* armamentTemplate = static_cast<AITemplateArmament*>(mTemplate.get());
-    if (!armamentTemplate->isInitiatedFromObject()) armamentTemplate->markInitiatedFromObject();
+    if (!armamentTemplate->isInitiatedFromObject()) armamentTemplate->initFromObject(world);
+}
+
+// ---- The template from the first object ------------------------------------------------------------
+
+void AITemplateArmament::initFromObject(zarn::world::IObject* object) {
+    traverseObjects(object);
+    mInitiatedFromObject = true;
+}
+
+namespace {
+
+constexpr const char* kArmamentTemplatePath = "AIKnowledge/AITemplateArmament";
+
+// The projectile template of a weapon object by its template's class: a fire-arm's or a bundle's.
+const zarn::world::IObjectTemplate* projectileTemplateOf(zarn::world::IObject* weaponObject) {
+    const uint32_t kind = zarn::world::templateClassOf(weaponObject);
+    if (kind == zarn::world::CID_FireArmsTemplate || kind == zarn::world::CID_HandFireArmsTemplate) {
+        const auto* firearm = dynamic_cast<const zarn::world::FireArms*>(weaponObject);
+        return firearm != nullptr ? firearm->getProjectileTemplate() : nullptr;
+    }
+    if (kind == zarn::world::CID_FireArmsBundleTemplate)
+        if (auto* bundle = dynamic_cast<zarn::world::FireArmsBundle*>(weaponObject)) return bundle->getProjectileTemplate();
+    return nullptr;
+}
+
+// The weapon template learns the projectile's radius and its drag from its shape.
+void learnProjectileShape(WeaponTemplate& weaponTemplate, zarn::world::IObject* weaponObject) {
+    const zarn::world::IObjectTemplate* named = projectileTemplateOf(weaponObject);
+    // A weapon that fires nothing (a medic's pack) has no projectile to learn from.
+    if (named == nullptr) return;
+    auto* projectile = static_cast<zarn::world::ProjectileTemplate*>(
+        const_cast<zarn::world::IObjectTemplate*>(named)->queryImplementation(zarn::world::CID_ProjectileTemplate));
+    if (projectile == nullptr) {
+        reportAIAssertion(kArmamentTemplatePath, __LINE__, "projectileTemplate",
+                          ("Projectile template not of expected type '" + named->getName() + "'").c_str());
+        return;
+    }
+    weaponTemplate.projectileRadius = static_cast<float>(projectile->getRadius());
+    zarn::world::IObject* made = projectile->createObject();
+    if (made == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return;
+    }
+    made->setAbsolutePosition(zarn::Pos3(0.0f, 20000000.0f, 0.0f));
+    zarn::geom::IGeometry* geometry = IAIEnvironment::getFirstGeometry(made);
+    if (geometry == nullptr) {
+        const zarn::world::IObjectTemplate* weaponKind = weaponObject->getTemplate();
+        reportAIAssertion(kArmamentTemplatePath, __LINE__, "pGeometry != __null",
+                          ("No valid geometry found for projectile: " + projectile->getName() + " defined in FireArms " +
+                           (weaponKind != nullptr ? weaponKind->getName() : std::string()) +
+                           ".\nThis is NOT, I repeat NOT,\n an AI problem. It is you who has buggered up the freaking "
+                           "collision mesh,\nand/or made headless changes in .con-files without respecting the AI,\n"
+                           "Don't come buggering me about it.")
+                              .c_str());
+        made->immediateDestroy();
+        return;
+    }
+    const zarn::LocalBoundingBox& box = geometry->getBoundingBox();
+    const float dx = box.max.x - box.min.x;
+    const float dy = box.max.y - box.min.y;
+    if (const zarn::world::IPhysicsNode* node = made->getPhysicsNode()) {
+        weaponTemplate.drag = node->getDrag() * dx * dy;
+    } else {
+        zarn::streamDebug() << "No mobile physics!";
+        weaponTemplate.drag = 0.0f;
+    }
+    made->immediateDestroy();
+}
+
+}  // namespace
+
+void AITemplateArmament::traverseObjects(zarn::world::IObject* object) {
+    if (object == nullptr || object->queryInterface(zarn::world::IID_IObject) == nullptr) return;
+    if (auto* pco = static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject)))
+        for (zarn::world::IObject* carried : pco->getWeapons()) {
+            auto* weapon = carried != nullptr ? static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)) : nullptr;
+            WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
+            if (weaponTemplate != nullptr && !weaponTemplate->initialised) learnProjectileShape(*weaponTemplate, carried);
+        }
+    for (zarn::world::ICompositeObject* child = object->getChild(); child != nullptr; child = child->getNextSibling())
+        traverseObjects(child);
 }
 
 void AIObjectArmament::update() { init(); }

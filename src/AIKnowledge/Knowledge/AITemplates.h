@@ -124,7 +124,13 @@ public:
     int getId() const override { return AOKArmament; }
     // Set once the first object of the template has been looked at.
     bool isInitiatedFromObject() const { return mInitiatedFromObject; }
-    void markInitiatedFromObject() { mInitiatedFromObject = true; }
+    // The first object: its weapons' templates learn their projectiles' radius and drag from
+    // the projectiles' shape (traverseObjects); the template is initiated whatever the walk found.
+    void initFromObject(zarn::world::IObject* object);
+    // Depth first over the object and its children: for each weapon a player-control object carries
+    // whose weapon template is not initialised, the projectile's radius as a whole number, and a
+    // drag of the projectile's physics node times the width and height of its geometry's box.
+    void traverseObjects(zarn::world::IObject* object);
     bool isAntiAircraft = false;
 
 private:

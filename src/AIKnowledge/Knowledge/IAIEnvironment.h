@@ -14,6 +14,12 @@
 namespace vosk::zarn {
 class Frustum;
 }
+namespace vosk::zarn::geom {
+class IGeometry;
+}
+namespace vosk::zarn::world {
+class IObject;
+}
 
 namespace vosk::qv::ai {
 
@@ -40,6 +46,11 @@ public:
     virtual ~IAIEnvironment() { instance = nullptr; }
     IAIEnvironment(const IAIEnvironment&) = delete;
     IAIEnvironment& operator=(const IAIEnvironment&) = delete;
+
+    // The geometry that stands for the object: its own, else that of the first object below it,
+    // child after child and depth first, that has one, passing over the player-control objects
+    // below it with everything they carry; null for none (and reported for no object).
+    static zarn::geom::IGeometry* getFirstGeometry(zarn::world::IObject* object);
 
     // The height of the position above the ground beneath it; without a terrain the ground lies
     // at height 0.
