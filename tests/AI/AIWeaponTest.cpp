@@ -106,6 +106,7 @@ TEST_F(Weapons, ABotsSkillAndTimeAimedSetTheFirearmsDeviation) {
         float skill, since, extra, deviation;
     } cases[] = {
         {0.0f, 42.0f, 0.0f, 5.0f * (0.25f + 0.1f * 10.0f)},  // just started: the full correction term
+        {0.0f, 42.0f, 2.0f, 5.0f * 1.25f + 2.0f},            // and the whole extra at skill 0
         {0.0f, 37.0f, 0.0f, 5.0f * (0.25f + 0.1f * 5.0f)},   // halfway
         {0.0f, 0.0f, 2.0f, 5.0f * 0.25f + 2.0f},             // long aimed: the base and the extra
         {1.0f, 42.0f, 2.0f, 0.5f},                           // skill 1: a quarter of the extra
@@ -500,7 +501,8 @@ TEST(WeaponKinds, AHugeRefillGoalFillsTheMagazinesOnly) {
 }
 
 // A weapon that goes takes its callback out of the fire-arm, so the fire-arm's next shot reaches
-// nothing freed; a fire-arm that goes first leaves its weapon listening to nothing.
+// nothing freed; a fire-arm that goes first leaves its weapon, and the copies other sides hold of
+// it, looking at nothing.
 TEST(WeaponKinds, NoFireCallbackOutlivesItsWeaponOrItsFireArm) {
     korrin_test::Armoury armoury;
     ai::Weapon* held = armoury.weapon(Arm{});
@@ -522,10 +524,18 @@ TEST(WeaponKinds, NoFireCallbackOutlivesItsWeaponOrItsFireArm) {
     gun->setComponent(ai::IID_IWeapon, weapon);
     weapon->init();
     EXPECT_EQ(gun->getFireCallbacks().size(), 1u);
+    gun->mags() = {9};
+    ai::Weapon* seen = ai::Weapon::makeKnown(*weapon);
+    ASSERT_NE(seen, nullptr);
     gun->release();
     EXPECT_EQ(weapon->getFireArms(), nullptr);
     EXPECT_EQ(weapon->getObject(), nullptr);
     EXPECT_EQ(weapon->getAmmo(), 0);
+    // Another side's copy keeps what it saw last and looks at nothing gone.
+    EXPECT_TRUE(seen->update());
+    EXPECT_EQ(seen->getAmmo(), 9);
+    EXPECT_EQ(seen->getObject(), nullptr);
+    seen->release();
     weapon->release();
 }
 

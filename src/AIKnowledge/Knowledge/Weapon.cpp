@@ -71,6 +71,20 @@ ProjectileMeasure measureProjectile(const zarn::world::IObjectTemplate* named, b
     return measure;
 }
 
+// A known copy over the live weapon's fire-arm or bundle, following the live weapon; null once
+// that is gone.
+template <class Known, class Over>
+Weapon* knownCopyOf(Weapon& live, std::shared_ptr<WeaponTemplate> weaponTemplate, Over* over) {
+    if (over == nullptr) return nullptr;
+    auto* known = new (std::nothrow) Known(std::move(weaponTemplate), over);
+    if (known == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return nullptr;
+    }
+    known->follow(live);
+    return known;
+}
+
 }  // namespace
 
 // ---- Weapon -----------------------------------------------------------------------------------------
@@ -124,18 +138,12 @@ float Weapon::botDeviation(float skill, float since, float extra) const {
 void Weapon::stampFiring() { mTimeOfFiring = aiGameTime(); }
 
 Weapon* Weapon::makeKnown(const Weapon& live) {
-    Weapon* known = nullptr;
-    if (const auto* firearm = dynamic_cast<const WeaponFireArm*>(&live)) {
-        if (firearm->getFireArms() == nullptr) return nullptr;
-        known = new (std::nothrow) WeaponFireArmKnown(live.mTemplate, firearm->getFireArms());
-    } else if (const auto* bundle = dynamic_cast<const WeaponBundle*>(&live)) {
-        if (bundle->getBundle() == nullptr) return nullptr;
-        known = new (std::nothrow) WeaponBundleKnown(live.mTemplate, bundle->getBundle());
-    } else {
-        return nullptr;
-    }
-    if (known == nullptr) zarn::streamError() << "AI::Allocation failed";
-    return known;
+    auto& source = const_cast<Weapon&>(live);
+    if (const auto* firearm = dynamic_cast<const WeaponFireArm*>(&live))
+        return knownCopyOf<WeaponFireArmKnown>(source, live.mTemplate, firearm->getFireArms());
+    if (const auto* bundle = dynamic_cast<const WeaponBundle*>(&live))
+        return knownCopyOf<WeaponBundleKnown>(source, live.mTemplate, bundle->getBundle());
+    return nullptr;
 }
 
 // ---- WeaponFireArm -----------------------------------------------------------------------------------
@@ -284,7 +292,7 @@ bool WeaponFireArmKnown::update() {
 
 void WeaponFireArmKnown::takeSnapshot() {
     // Once the fire-arm is gone the side keeps what it saw last.
-    if (fireArms() == nullptr) return;
+    if (!objectLives() || fireArms() == nullptr) return;
     mTransformation = fireArms()->getFireArmsTransformation();
     mPosition = fireArms()->getFireArmsPosition();
     const zarn::world::FireArmsTemplate* t = fireArms()->getFireArmsTemplate();
@@ -450,7 +458,7 @@ void WeaponBundleKnown::init() {
 }
 
 bool WeaponBundleKnown::update() {
-    if (bundle() == nullptr) return true;
+    if (!objectLives() || bundle() == nullptr) return true;
     mTransformation = bundle()->getFireArmsTransformation();
     mPosition = bundle()->getFireArmsPosition();
     takeRounds();
@@ -458,7 +466,7 @@ bool WeaponBundleKnown::update() {
 }
 
 void WeaponBundleKnown::takeRounds() {
-    if (bundle() == nullptr) return;
+    if (!objectLives() || bundle() == nullptr) return;
     const std::vector<int>& live = bundle()->getAmmo();
     const zarn::world::FireArmsBundleTemplate* t = bundle()->getFireArmsBundleTemplate();
     // The template's count, cut to the magazines the bundle has.

@@ -213,9 +213,24 @@ public:
     zarn::Pos3 getPosition() const override { return mPosition; }
     float getHeat() const override { return mHeatSeen; }
 
+    // The live weapon the copy was made of, held: once that lets go of its object, which is going,
+    // so does the copy.
+    void follow(Weapon& live) {
+        live.addRef();
+        if (mLive != nullptr) mLive->release();
+        mLive = &live;
+    }
+
 protected:
     using Kind::Kind;
-    ~KnownWeapon() override = default;
+    ~KnownWeapon() override {
+        if (mLive != nullptr) mLive->release();
+    }
+    // Whether the weapon's object is still there to look at.
+    bool objectLives() {
+        if (mLive != nullptr && mLive->getObject() == nullptr && this->getObject() != nullptr) this->setObject(nullptr);
+        return this->getObject() != nullptr;
+    }
     // The total and the magazines: out of rounds (or unlimited) the magazines keep what was seen
     // last; otherwise the first `count` of the live ones, the list grown to `count` but never cut.
     void seeRounds(int total, const std::vector<int>& live, size_t count) {
@@ -229,6 +244,9 @@ protected:
     float mAmmunition = 0.0f;
     std::vector<int> mMags;
     float mHeatSeen = 0.0f;
+
+private:
+    Weapon* mLive = nullptr;
 };
 
 // What a side saw of a fire-arm: taken at construction and at each update.
