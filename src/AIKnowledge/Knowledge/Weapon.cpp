@@ -87,6 +87,59 @@ Weapon* knownCopyOf(Weapon& live, std::shared_ptr<WeaponTemplate> weaponTemplate
 
 }  // namespace
 
+// ---- The link of a weapon to its fire-arm or bundle ----------------------------------------------------
+
+template <class Owner>
+class ShotCallback final : public zarn::world::FireArmsCallback {
+public:
+    explicit ShotCallback(Owner& weapon) : mWeapon(weapon) {}
+    void fire() override { mWeapon.fire(); }
+
+private:
+    Owner& mWeapon;
+};
+
+template <class Over, class Owner>
+WeaponLink<Over, Owner>::WeaponLink() = default;
+
+template <class Over, class Owner>
+WeaponLink<Over, Owner>::~WeaponLink() {
+    stopListening();
+}
+
+template <class Over, class Owner>
+Over* WeaponLink<Over, Owner>::find(zarn::world::IObject* object) const {
+    if (!mFound) {
+        mOver = dynamic_cast<Over*>(object);
+        mFound = true;
+    }
+    return mOver;
+}
+
+template <class Over, class Owner>
+void WeaponLink<Over, Owner>::listen(Owner& owner) {
+    if (mCallback != nullptr || mOver == nullptr) return;
+    mCallback = std::make_unique<ShotCallback<Owner>>(owner);
+    mOver->addFireCallback(mCallback.get());
+}
+
+template <class Over, class Owner>
+void WeaponLink<Over, Owner>::stopListening() {
+    // A callback is registered only once the object was found.
+    if (mCallback != nullptr && mOver != nullptr) mOver->removeFireCallback(mCallback.get());
+    mCallback.reset();
+}
+
+template <class Over, class Owner>
+void WeaponLink<Over, Owner>::forget() {
+    stopListening();
+    mOver = nullptr;
+    mFound = true;
+}
+
+template class WeaponLink<zarn::world::FireArms, WeaponFireArm>;
+template class WeaponLink<zarn::world::FireArmsBundle, WeaponBundle>;
+
 // ---- Weapon -----------------------------------------------------------------------------------------
 
 Weapon::Weapon(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* object)
@@ -148,51 +201,19 @@ Weapon* Weapon::makeKnown(const Weapon& live) {
 
 // ---- WeaponFireArm -----------------------------------------------------------------------------------
 
-// Tells the weapon of each shot of its fire-arm; the weapon takes it out of the fire-arm before it
-// goes, so no shot reaches a weapon that is gone.
-class WeaponFireArm::FireCallback final : public zarn::world::FireArmsCallback {
-public:
-    explicit FireCallback(WeaponFireArm& weapon) : mWeapon(weapon) {}
-    void fire() override { mWeapon.fire(); }
-
-private:
-    WeaponFireArm& mWeapon;
-};
-
 WeaponFireArm::WeaponFireArm(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm)
     : Weapon(std::move(weaponTemplate), firearm) {}
 
-WeaponFireArm::~WeaponFireArm() { stopListening(); }
-
-zarn::world::FireArms* WeaponFireArm::fireArms() const {
-    if (!mFound) {
-        mFireArms = dynamic_cast<zarn::world::FireArms*>(getObject());
-        mFound = true;
-    }
-    return mFireArms;
-}
-
-void WeaponFireArm::stopListening() {
-    // A callback is registered only once the fire-arm was found.
-    if (mCallback != nullptr && mFireArms != nullptr) mFireArms->removeFireCallback(mCallback.get());
-    mCallback.reset();
-}
+WeaponFireArm::~WeaponFireArm() = default;
 
 void WeaponFireArm::setObject(zarn::world::IObject* object) {
-    if (object == nullptr) {
-        stopListening();
-        mFireArms = nullptr;
-        mFound = true;
-    }
+    if (object == nullptr) mLink.forget();
     Weapon::setObject(object);
 }
 
 void WeaponFireArm::init() {
     if (fireArms() == nullptr) return;
-    if (mCallback == nullptr) {
-        mCallback = std::make_unique<FireCallback>(*this);
-        fireArms()->addFireCallback(mCallback.get());
-    }
+    mLink.listen(*this);
     const zarn::world::FireArmsTemplate* t = fireArms()->getFireArmsTemplate();
     if (t == nullptr) {
         reportAIAssertion("AIKnowledge/WeaponFireArm", __LINE__, "pTemplate != __null", "FireArmBundle lacks firearms.");
@@ -303,39 +324,13 @@ void WeaponFireArmKnown::takeSnapshot() {
 
 // ---- WeaponBundle ---------------------------------------------------------------------------------------
 
-class WeaponBundle::FireCallback final : public zarn::world::FireArmsCallback {
-public:
-    explicit FireCallback(WeaponBundle& weapon) : mWeapon(weapon) {}
-    void fire() override { mWeapon.fire(); }
-
-private:
-    WeaponBundle& mWeapon;
-};
-
 WeaponBundle::WeaponBundle(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle)
     : Weapon(std::move(weaponTemplate), bundle) {}
 
-WeaponBundle::~WeaponBundle() { stopListening(); }
-
-zarn::world::FireArmsBundle* WeaponBundle::bundle() const {
-    if (!mFound) {
-        mBundle = dynamic_cast<zarn::world::FireArmsBundle*>(getObject());
-        mFound = true;
-    }
-    return mBundle;
-}
-
-void WeaponBundle::stopListening() {
-    if (mCallback != nullptr && mBundle != nullptr) mBundle->removeFireCallback(mCallback.get());
-    mCallback.reset();
-}
+WeaponBundle::~WeaponBundle() = default;
 
 void WeaponBundle::setObject(zarn::world::IObject* object) {
-    if (object == nullptr) {
-        stopListening();
-        mBundle = nullptr;
-        mFound = true;
-    }
+    if (object == nullptr) mLink.forget();
     Weapon::setObject(object);
 }
 
@@ -354,10 +349,7 @@ zarn::world::FireArms* WeaponBundle::firstFireArms() const {
 
 void WeaponBundle::init() {
     if (bundle() == nullptr) return;
-    if (mCallback == nullptr) {
-        mCallback = std::make_unique<FireCallback>(*this);
-        bundle()->addFireCallback(mCallback.get());
-    }
+    mLink.listen(*this);
     zarn::world::FireArms* first = firstFireArms();
     const zarn::world::FireArmsTemplate* t = first != nullptr ? first->getFireArmsTemplate() : nullptr;
     if (t == nullptr) {

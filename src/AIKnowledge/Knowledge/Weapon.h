@@ -95,6 +95,33 @@ private:
     zarn::world::IObject* mObject;
 };
 
+// Tells its weapon of each shot of the fire-arms it is registered with.
+template <class Owner>
+class ShotCallback;
+
+// What a weapon keeps of the fire-arm or bundle it is over: the object as that, found at the first
+// question (the object is still being built when it asks for its weapon), and the callback the
+// weapon registered there, which goes with the link.
+template <class Over, class Owner>
+class WeaponLink {
+public:
+    WeaponLink();
+    ~WeaponLink();
+    WeaponLink(const WeaponLink&) = delete;
+    WeaponLink& operator=(const WeaponLink&) = delete;
+    Over* find(zarn::world::IObject* object) const;
+    // Registers the owner's callback, once.
+    void listen(Owner& owner);
+    // Takes the callback out and forgets the object, which is going.
+    void forget();
+
+private:
+    void stopListening();
+    mutable Over* mOver = nullptr;
+    mutable bool mFound = false;
+    std::unique_ptr<ShotCallback<Owner>> mCallback;
+};
+
 // A weapon over one fire-arm (or hand fire-arm).
 class WeaponFireArm : public Weapon {
 public:
@@ -121,20 +148,17 @@ public:
     // Null once the fire-arm is gone.
     zarn::world::FireArms* getFireArms() const { return fireArms(); }
 
+    using FireCallback = ShotCallback<WeaponFireArm>;
+
 protected:
-    // Over the object as fire-arm: the weapon is made while its object is still being built, so the
-    // fire-arm is found at the first question.
+    // Over the object as fire-arm.
     WeaponFireArm(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* firearm);
     ~WeaponFireArm() override;
-    zarn::world::FireArms* fireArms() const;
+    zarn::world::FireArms* fireArms() const { return mLink.find(getObject()); }
 
 private:
-    class FireCallback;
-    void stopListening();
-    std::unique_ptr<FireCallback> mCallback;
+    WeaponLink<zarn::world::FireArms, WeaponFireArm> mLink;
     float mReloadRemainder = 0.0f;
-    mutable zarn::world::FireArms* mFireArms = nullptr;
-    mutable bool mFound = false;
 };
 
 // A weapon over a bundle of fire-arms fired together; bundles are no longer built for new content.
@@ -159,12 +183,13 @@ public:
     virtual void fire();
 
     zarn::world::FireArmsBundle* getBundle() const { return bundle(); }
+    using FireCallback = ShotCallback<WeaponBundle>;
 
 protected:
-    // Over the object as bundle, found at the first question.
+    // Over the object as bundle.
     WeaponBundle(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* bundle);
     ~WeaponBundle() override;
-    zarn::world::FireArmsBundle* bundle() const;
+    zarn::world::FireArmsBundle* bundle() const { return mLink.find(getObject()); }
     // The first child that is a fire-arm or hand fire-arm; null without one.
     zarn::world::FireArms* firstFireArms() const;
     // The live heat: 0 without the heat flag, else the first fire-arm's (reported without one).
@@ -173,11 +198,7 @@ protected:
     bool mHeat = false;
 
 private:
-    class FireCallback;
-    void stopListening();
-    std::unique_ptr<FireCallback> mCallback;
-    mutable zarn::world::FireArmsBundle* mBundle = nullptr;
-    mutable bool mFound = false;
+    WeaponLink<zarn::world::FireArmsBundle, WeaponBundle> mLink;
 };
 
 class WeaponFireArmReal final : public WeaponFireArm {
