@@ -57,7 +57,7 @@ void fireRating(benchmark::State& state) {
         settings.setMaxNBots(kBots);
         GameClock clock;
         SoldierWorld world;
-        auto object = [&](int side, const Pos3& at, int battle, const std::vector<AIWeapon*>& weapons) {
+        auto object = [&](int side, const Pos3& at, int battle, const std::vector<Weapon*>& weapons) {
             return world.soldier(side, at, battle, weapons);
         };
         auto* generator = new BBPFireInfantery(4);

@@ -73,7 +73,7 @@ public:
 
     // A soldier of the side at the point, of the battle strength against infantry, carrying the
     // weapons, at that share of its 100 hit points; answers its record for side 1.
-    unsigned int soldier(int side, const Pos3& at, int battle, const std::vector<AIWeapon*>& weapons,
+    unsigned int soldier(int side, const Pos3& at, int battle, const std::vector<Weapon*>& weapons,
                          float health = 1.0f) {
         auto t = std::make_shared<AITemplate>("Soldier");
         t->types = 1 << ITSoldier;

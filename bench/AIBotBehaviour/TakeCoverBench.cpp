@@ -94,7 +94,7 @@ struct Stage : standins::CoverWorld {
         float sum = 0.0f;
         Information* own = informationManager->getInformation(bot.getCurrentEquipment());
         const Pos3 p = own->getPosition();
-        for (const auto& [shot, shooter] : static_cast<UnderFire&>(bot).fire) sum += shot->getStrength(0) + shot->getFrom().x;
+        for (const auto& [shot, shooter] : static_cast<UnderFire&>(bot).fire) sum += shot->getStrength(0) + shot->getOrigin().x;
         for (const unsigned int h : enemies) {
             Information* e = informationManager->getInformation(h);
             sum += static_cast<IPIUnit*>(e->getPlugIn(IPTUnit))->getBattleStrength(0) + e->getPosition().x - p.x;

@@ -538,7 +538,7 @@ void weaponChoice(benchmark::State& state) {
     firearmTemplate.setNumOfMag(1);
     std::vector<std::shared_ptr<WeaponTemplate>> templates;
     std::vector<vosk::zarn::world::FireArms*> firearms;
-    std::vector<std::vector<AIWeapon*>> lists(kBatch);
+    std::vector<std::vector<Weapon*>> lists(kBatch);
     std::vector<PlainWeapon> plain(size_t(kBatch) * kSlots);
     std::vector<std::vector<const PlainWeapon*>> plainLists(kBatch);
     std::vector<float> distances(kBatch);
@@ -556,7 +556,7 @@ void weaponChoice(benchmark::State& state) {
             auto* firearm = new vosk::zarn::world::FireArms(&firearmTemplate);
             firearm->mags() = {p.rounds};
             firearms.push_back(firearm);
-            lists[size_t(b)].push_back(static_cast<AIWeapon*>(t->createWeapon(true, firearm)));
+            lists[size_t(b)].push_back(static_cast<Weapon*>(t->createWeapon(true, firearm)));
             plainLists[size_t(b)].push_back(&p);
         }
     }
@@ -568,7 +568,7 @@ void weaponChoice(benchmark::State& state) {
         const auto t0 = Clock::now();
         int sumChosen = 0;
         for (int b = 0; b < kBatch; ++b) {
-            const std::vector<AIWeapon*>& w = lists[size_t(b)];
+            const std::vector<Weapon*>& w = lists[size_t(b)];
             const int type = b % CSTNumberOfTypes, preferred = b % kSlots;
             const float d = distances[size_t(b)];
             sumChosen += choseWeapon(w, preferred, d, type, false, false) + choseWeapon(w, preferred, d, type, true, false) +
@@ -594,7 +594,7 @@ void weaponChoice(benchmark::State& state) {
         ++steps;
     }
     for (auto& list : lists)
-        for (AIWeapon* w : list) w->release();
+        for (Weapon* w : list) w->release();
     for (auto* f : firearms) f->release();
     state.counters["ns_per_bot_step"] = steps > 0 ? chosen * 1e9 / double(steps * kBatch) : 0.0;
     state.counters["ratio_to_plain_loop"] = looped > 0.0 ? chosen / looped : 0.0;
@@ -650,7 +650,7 @@ struct Squad {
     AISettings settings;
     AIPathfinding pathfinding;
     InformationManager table;
-    AIWeapon* rifle = nullptr;
+    Weapon* rifle = nullptr;
     AIObject* foe = nullptr;
     std::vector<AIObject*> objects;
     std::vector<std::unique_ptr<HeldBot>> bots;
@@ -750,7 +750,7 @@ void planEntry(benchmark::State& state) {
     korrin_test::Arm arm{10, 0, 100, 1000000};
     arm.thrown = arm.indirect = !rebuild;
     arm.magazines = 3;
-    AIWeapon* weapon = armoury.weapon(arm);
+    Weapon* weapon = armoury.weapon(arm);
     QuietChannels quiet;
     std::vector<AIObject*> objects;
     std::vector<standin::Object*> things;

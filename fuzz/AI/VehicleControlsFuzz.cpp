@@ -87,6 +87,15 @@
 
 namespace {
 
+// A weapon of which the aim reads only its template's ballistics.
+class BallisticsOnlyWeapon final : public vosk::qv::ai::Weapon {
+public:
+    explicit BallisticsOnlyWeapon(std::shared_ptr<vosk::qv::ai::WeaponTemplate> kind) : Weapon(std::move(kind), nullptr) {}
+
+private:
+    ~BallisticsOnlyWeapon() override = default;
+};
+
 namespace ai = vosk::qv::ai;
 namespace io = vosk::zarn::io;
 using vosk::zarn::Mat4;
@@ -362,7 +371,7 @@ void flyAircraft(World& w, FuzzedDataProvider& in) {
     kind->gravityModifier = anyValue(in);
     kind->drag = anyValue(in);
     kind->indirect = in.ConsumeBool();
-    ai::AIWeapon* weapon = new ai::AIWeapon(kind, nullptr);
+    ai::Weapon* weapon = new BallisticsOnlyWeapon(kind);
     ai::EntryPlaneMoveTo moveTo;
     ai::EntryPlaneMoveToDirection direction;
     ai::EntryPlaneMoveToObject moveToObject;

@@ -31,7 +31,7 @@ zarn::Vec3 primaryVelocity(Bot* bot, Information* information, const char* path,
 }
 }  // namespace
 
-void setUpAimerFor(Aimer& aimer, const AIWeapon& weapon) {
+void setUpAimerFor(Aimer& aimer, const Weapon& weapon) {
     const WeaponTemplate* weaponTemplate = weapon.getTemplate();
     const float drag = weaponTemplate != nullptr ? weaponTemplate->drag : 0.0f;
     aimer.drag = drag;
@@ -52,7 +52,7 @@ bool aimSolution(Bot* bot, Aimer& aimer, unsigned int shooter, unsigned int targ
     Information* from = aimShooter(bot, shooter);
     if (from == nullptr || from->getPlugIn(IPTControlInfo) == nullptr) return false;
     auto* arms = static_cast<IPIArmament*>(from->getPlugIn(IPTArmament));
-    const AIWeapon* weapon = arms != nullptr ? arms->getWeapon(arms->getActiveWeapon()) : nullptr;
+    const Weapon* weapon = arms != nullptr ? arms->getWeapon(arms->getActiveWeapon()) : nullptr;
     Information* to = informationManager != nullptr ? informationManager->getInformation(target) : nullptr;
     if (weapon == nullptr || to == nullptr) return false;
 

@@ -8,14 +8,14 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 class Aimer;
 class Bot;
 class Information;
 
 // Sets the aim computer up for the weapon's rounds: its template's drag (and 1 / drag, 0 for none),
 // its exit velocity, and the world's gravity times the weapon's gravity modifier times 0.9.
-void setUpAimerFor(Aimer& aimer, const AIWeapon& weapon);
+void setUpAimerFor(Aimer& aimer, const Weapon& weapon);
 
 // The shooter's record: the shooter handle's, or for all bits set the bot's current equipment.
 Information* aimShooter(Bot* bot, unsigned int shooter);

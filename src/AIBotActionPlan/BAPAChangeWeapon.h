@@ -10,7 +10,7 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 class Bot;
 
 class BAPAChangeWeapon final : public BAPAction, public AIPooled<BAPAChangeWeapon, 10> {
@@ -20,14 +20,14 @@ public:
     BAPStatementType getId() const override { return BAPSTChangeWeapon; }
     bool hasDefault() const override { return true; }
     int getWeaponIndex() const { return mWeaponId; }
-    AIWeapon* getWeapon() const { return mWeapon; }
+    Weapon* getWeapon() const { return mWeapon; }
     // The activation input (52, none, for a weapon that cannot be had or needs no selecting).
     int getActivationInput() const { return mActivation; }
 
 private:
     Bot* m_bot;
     int mWeaponId;
-    AIWeapon* mWeapon = nullptr;
+    Weapon* mWeapon = nullptr;
     int mActivation = 52;
 };
 

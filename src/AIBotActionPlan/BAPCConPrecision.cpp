@@ -33,7 +33,7 @@ bool BAPCConPrecision::evaluate(Bot* bot) {
         if (arms == nullptr) {
             reportAIAssertion("AIBotActionPlan/BAPCConPrecision", 102, "arms != __null", "");
         } else {
-            const AIWeapon* active = arms->getWeapon(arms->getActiveWeapon());
+            const Weapon* active = arms->getWeapon(arms->getActiveWeapon());
             if (active != nullptr && active->getTemplate() != nullptr && active->getTemplate()->useAimerOnly &&
                 aimVec.dot(zarn::rigidAxis(*mAim->getAimerTransform(), 2)) >= 1.0f) {
                 stamp(bot);

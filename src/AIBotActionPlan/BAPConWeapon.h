@@ -6,19 +6,19 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 
 class BAPConWeapon : public BAPCondition {
 public:
-    explicit BAPConWeapon(BAPVariable<AIWeapon*>* weapon) : mWeapon(weapon) {}
+    explicit BAPConWeapon(BAPVariable<Weapon*>* weapon) : mWeapon(weapon) {}
 
-    BAPVariable<AIWeapon*>* getWeaponVariable() const { return mWeapon; }
+    BAPVariable<Weapon*>* getWeaponVariable() const { return mWeapon; }
 
 protected:
     // The variable's weapon, null for none.
-    AIWeapon* weapon() const { return mWeapon != nullptr ? mWeapon->value : nullptr; }
+    Weapon* weapon() const { return mWeapon != nullptr ? mWeapon->value : nullptr; }
 
-    BAPVariable<AIWeapon*>* mWeapon;
+    BAPVariable<Weapon*>* mWeapon;
 };
 
 }  // namespace vosk::qv::ai

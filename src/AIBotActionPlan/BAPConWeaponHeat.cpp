@@ -5,7 +5,7 @@
 namespace vosk::qv::ai {
 
 bool BAPConWeaponHeat::evaluate(Bot*) {
-    const AIWeapon* held = weapon();
+    const Weapon* held = weapon();
     if (held == nullptr) return false;
     const float heat = held->getHeat();
     if (!mOverheated) {

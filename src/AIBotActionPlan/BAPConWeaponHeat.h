@@ -9,8 +9,8 @@ namespace vosk::qv::ai {
 
 class BAPConWeaponHeat final : public BAPConWeapon, public AIPooled<BAPConWeaponHeat, 10> {
 public:
-    BAPConWeaponHeat(BAPVariable<AIWeapon*>* weapon, float limit) : BAPConWeaponHeat(weapon, limit, limit) {}
-    BAPConWeaponHeat(BAPVariable<AIWeapon*>* weapon, float limit, float resume)
+    BAPConWeaponHeat(BAPVariable<Weapon*>* weapon, float limit) : BAPConWeaponHeat(weapon, limit, limit) {}
+    BAPConWeaponHeat(BAPVariable<Weapon*>* weapon, float limit, float resume)
         : BAPConWeapon(weapon), mLimit(limit), mResume(resume) {}
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 39; }

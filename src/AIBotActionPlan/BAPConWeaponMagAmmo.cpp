@@ -7,7 +7,7 @@ namespace vosk::qv::ai {
 
 bool BAPConWeaponMagAmmo::evaluate(Bot*) {
     checkpointPassed("AIBotActionPlan/BAPConWeaponMagAmmo");
-    const AIWeapon* held = weapon();
+    const Weapon* held = weapon();
     if (held == nullptr || mCount == nullptr) return false;
     const int r = mCount->value;
     const int n = held->getNMags();

@@ -10,7 +10,7 @@ namespace vosk::qv::ai {
 
 class BAPConWeaponMagAmmo final : public BAPConWeapon, public AIPooled<BAPConWeaponMagAmmo, 10> {
 public:
-    BAPConWeaponMagAmmo(BAPVariable<AIWeapon*>* weapon, BAPVariable<int>* count, bool changedMode)
+    BAPConWeaponMagAmmo(BAPVariable<Weapon*>* weapon, BAPVariable<int>* count, bool changedMode)
         : BAPConWeapon(weapon), mChangedMode(changedMode), mCount(count) {}
     bool evaluate(Bot* bot) override;
     int getConditionType() const override { return 36; }

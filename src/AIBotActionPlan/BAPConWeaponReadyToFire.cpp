@@ -5,7 +5,7 @@
 namespace vosk::qv::ai {
 
 bool BAPConWeaponReadyToFire::evaluate(Bot*) {
-    const AIWeapon* held = weapon();
+    const Weapon* held = weapon();
     return held != nullptr && held->isReadyToFire();
 }
 

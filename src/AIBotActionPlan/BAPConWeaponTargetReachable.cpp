@@ -21,7 +21,7 @@ bool unreachable(const char* why) {
 }  // namespace
 
 bool BAPConWeaponTargetReachable::evaluate(Bot* bot) {
-    AIWeapon* held = weapon();
+    Weapon* held = weapon();
     if (held == nullptr) return unreachable("No weapon");
     Information* target =
         informationManager != nullptr && mTarget != nullptr ? informationManager->getInformation(mTarget->value) : nullptr;

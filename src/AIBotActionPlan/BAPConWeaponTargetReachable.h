@@ -14,7 +14,7 @@ namespace vosk::qv::ai {
 
 class BAPConWeaponTargetReachable final : public BAPConWeapon, public AIPooled<BAPConWeaponTargetReachable, 10> {
 public:
-    BAPConWeaponTargetReachable(BAPVariable<zarn::Vec3>* aimPoint, BAPVariable<AIWeapon*>* weapon,
+    BAPConWeaponTargetReachable(BAPVariable<zarn::Vec3>* aimPoint, BAPVariable<Weapon*>* weapon,
                                 BAPVariable<unsigned int>* target)
         : BAPConWeapon(weapon), mTarget(target), mAimPoint(aimPoint), mAimer(new Aimer) {}
     bool evaluate(Bot* bot) override;

@@ -8,28 +8,28 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 
 class BAPWrapperWeapon final : public BAPStatement, public AIPooled<BAPWrapperWeapon, 10> {
 public:
     enum ValueId : int { VIMagAmmo = 0, VIHeat = 1 };
     // An id that does not fit the variable's type is reported; that statement writes nothing.
-    BAPWrapperWeapon(ValueId value, BAPVariable<int>* target, BAPVariable<AIWeapon*>* weapon, bool keepRunning);
-    BAPWrapperWeapon(ValueId value, BAPVariable<float>* target, BAPVariable<AIWeapon*>* weapon, bool keepRunning);
+    BAPWrapperWeapon(ValueId value, BAPVariable<int>* target, BAPVariable<Weapon*>* weapon, bool keepRunning);
+    BAPWrapperWeapon(ValueId value, BAPVariable<float>* target, BAPVariable<Weapon*>* weapon, bool keepRunning);
     bool execute(Bot* bot, bool& success, bool& finished) override;
     BAPStatementType getId() const override { return BAPSTWeaponWrapper; }
     bool hasDefault() const override { return true; }
     ValueId getValueId() const { return mValue; }
     BAPVariable<int>* getIntTarget() const { return mIntTarget; }
     BAPVariable<float>* getFloatTarget() const { return mFloatTarget; }
-    BAPVariable<AIWeapon*>* getWeapon() const { return mWeapon; }
+    BAPVariable<Weapon*>* getWeapon() const { return mWeapon; }
     bool getKeepRunning() const { return mKeepRunning; }
 
 private:
     ValueId mValue;
     BAPVariable<int>* mIntTarget = nullptr;
     BAPVariable<float>* mFloatTarget = nullptr;
-    BAPVariable<AIWeapon*>* mWeapon;
+    BAPVariable<Weapon*>* mWeapon;
     bool mKeepRunning;
 };
 

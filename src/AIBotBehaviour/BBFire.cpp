@@ -323,13 +323,13 @@ bool BBFire::rate(Bot* bot, Evaluation& e, Bot::SpottedObject& spotted, float& r
 
     // The weapons: the first of the highest scores against the object's strength type.
     const int targetType = physical->getStrengthType();
-    const std::vector<AIWeapon*>& weapons = e.armament->getWeapons();
+    const std::vector<Weapon*>& weapons = e.armament->getWeapons();
     float bestScore = 0.0f;
     float maxRange = 0.0f;
     const WeaponTemplate* bestTemplate = nullptr;
     const int slots = std::min(int(weapons.size()), kRatedSlots);
     for (int i = 0; i < slots; ++i) {
-        const AIWeapon* weapon = weapons[size_t(i)];
+        const Weapon* weapon = weapons[size_t(i)];
         if (weapon == nullptr || weapon->getTemplate() == nullptr) continue;
         const WeaponTemplate& t = *weapon->getTemplate();
         maxRange = std::max(maxRange, t.maxRange);

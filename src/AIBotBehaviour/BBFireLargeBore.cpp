@@ -157,7 +157,7 @@ void BBFireLargeBore::rateSpotted(Bot* bot, Evaluation& e, Bot::SpottedObject& s
     const float d = fire::distanceTowards(e.position, q, towards);
 
     const int targetType = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical))->getStrengthType();
-    const std::vector<AIWeapon*>& weapons = e.armament->getWeapons();
+    const std::vector<Weapon*>& weapons = e.armament->getWeapons();
     const fire::WeaponScores scores = fire::rateWeapons(weapons, targetType, &spotted, d);
     if (scores.bestTemplate == nullptr) return;
 

@@ -30,13 +30,13 @@ float dotOf(const zarn::Vec3& a, const zarn::Vec3& b) { return a.x * b.x + a.y *
 
 }  // namespace
 
-WeaponScores rateWeapons(const std::vector<AIWeapon*>& weapons, int targetType, const Bot::SpottedObject* tallies,
+WeaponScores rateWeapons(const std::vector<Weapon*>& weapons, int targetType, const Bot::SpottedObject* tallies,
                          float minimumRangeAt) {
     WeaponScores scores;
     // The spotted records' tallies hold eight weapon slots.
     const int slots = std::min(int(weapons.size()), Bot::SpottedObject::kWeapons);
     for (int i = 0; i < slots; ++i) {
-        const AIWeapon* weapon = weapons[size_t(i)];
+        const Weapon* weapon = weapons[size_t(i)];
         if (weapon == nullptr || weapon->getTemplate() == nullptr) continue;
         const WeaponTemplate& t = *weapon->getTemplate();
         scores.maxRange = std::max(scores.maxRange, t.maxRange);

@@ -18,7 +18,7 @@
 namespace vosk::qv::ai {
 
 class AIStrategicArea;
-class AIWeapon;
+class Weapon;
 class BBPFire;
 class IPIArmament;
 class IPIMobile;
@@ -39,7 +39,7 @@ struct WeaponScores {
 };
 // With the spotted record's tallies (null: none, s / (1 + 10 / n)); a weapon scores 0 at a
 // distance below its minimum range when `minimumRangeAt` is not negative.
-WeaponScores rateWeapons(const std::vector<AIWeapon*>& weapons, int targetType, const Bot::SpottedObject* tallies,
+WeaponScores rateWeapons(const std::vector<Weapon*>& weapons, int targetType, const Bot::SpottedObject* tallies,
                          float minimumRangeAt = -1.0f);
 
 // 0.5 x max(1 + f . D, 0.5), f the vehicle's forward axis (its transformation's third row): 1

@@ -24,7 +24,7 @@ constexpr float kTooDeep = 0.75f;
 constexpr float kHurt = 0.95f;
 constexpr float kUpright = 0.7071f;
 
-bool isHealing(const AIWeapon* weapon) {
+bool isHealing(const Weapon* weapon) {
     return weapon != nullptr && weapon->getTemplate() != nullptr && weapon->getTemplate()->healing;
 }
 
@@ -44,7 +44,7 @@ BBMedicAssist::BBMedicAssist(unsigned char id, unsigned char priority, PlanGener
 bool BBMedicAssist::isAplicable(Information* vehicle) {
     const auto* armament = vehicle != nullptr ? static_cast<const IPIArmament*>(vehicle->getPlugIn(IPTArmament)) : nullptr;
     if (armament == nullptr) return false;
-    for (const AIWeapon* weapon : armament->getWeapons())
+    for (const Weapon* weapon : armament->getWeapons())
         if (isHealing(weapon)) return true;
     return false;
 }
@@ -99,9 +99,9 @@ float BBMedicAssist::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     std::vector<int>& bestStrength = mBestStrength;
     bestWeapon.assign(size_t(n > 0 ? n : 0), -1);
     bestStrength.assign(size_t(n > 0 ? n : 0), 0);
-    const std::vector<AIWeapon*>& weapons = armament->getWeapons();
+    const std::vector<Weapon*>& weapons = armament->getWeapons();
     for (size_t i = 0; i < weapons.size(); ++i) {
-        const AIWeapon* weapon = weapons[i];
+        const Weapon* weapon = weapons[i];
         if (!isHealing(weapon) || weapon->getAmmo() < 2) continue;
         for (int t = 0; t < n; ++t)
             if (const int strength = weapon->getTemplate()->getStrength(t); strength > bestStrength[size_t(t)]) {

@@ -142,7 +142,7 @@ void rateQuadrants(Bot* bot, const zarn::Pos3& p, bool antiAir, int type, float 
     for (const auto& [shot, shooter] : takecover::incomingFire(bot)) {
         if (shot == nullptr) continue;
         const float v = std::max(takecover::decayed(*shot, type, now), kLeastShot);
-        sources(shot->getFrom(), v, asFire(shot));
+        sources(shot->getOrigin(), v, asFire(shot));
     }
     // 10. The enemies heard.
     for (Bot::SoundEmittingObject* sound : bot->getSoundEmittingEnemyObjects()) {
@@ -173,7 +173,7 @@ void rateQuadrants(Bot* bot, const zarn::Pos3& p, bool antiAir, int type, float 
         for (const auto& [h, shot] : *attackers) {
             if (shot == nullptr || remembered.count(h) != 0) continue;
             const float v = takecover::decayed(*shot, type, now) * kAttackerFactor;
-            sources(shot->getFrom(), v, [&, shot = shot](size_t s) {
+            sources(shot->getOrigin(), v, [&, shot = shot](size_t s) {
                 weights[s] = 1.0f;
                 asFire(shot)(s);
             });

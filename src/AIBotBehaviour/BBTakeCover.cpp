@@ -99,10 +99,10 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     // 4. The fire that came in.
     for (const auto& [shot, shooter] : fire) {
         if (shot == nullptr) continue;
-        const zarn::Vec3 d = shot->getFrom() - p;
+        const zarn::Vec3 d = shot->getOrigin() - p;
         const std::array<int, 2> sectors = BBRoam::sectorsOf(d.x, d.z);
         float v = takecover::decayed(*shot, type, now);
-        if (!shot->isDirect()) v *= 0.8f;
+        if (!shot->getHit()) v *= 0.8f;
         for (const int s : sectors) sums[size_t(s)] += v;
         total += v;
         for (const int s : sectors) {

@@ -47,7 +47,7 @@ SAI* commanderOf(Bot* bot) { return IAIMain::instance != nullptr ? IAIMain::inst
 // The reach of the last weapon the record's object fired; 0 when it fired none.
 bool weaponRange(const Information& record, float& range) {
     const auto* armament = static_cast<const IPIArmament*>(record.getPlugIn(IPTArmament));
-    AIWeapon* weapon = armament != nullptr ? armament->getLastFiredWeapon() : nullptr;
+    Weapon* weapon = armament != nullptr ? armament->getLastFiredWeapon() : nullptr;
     if (weapon == nullptr || weapon->getTemplate() == nullptr) return false;
     range = weapon->getTemplate()->maxRange;
     return true;
@@ -127,8 +127,8 @@ void rateInfantryDangers(Bot* bot, BotBehaviour* behaviour, const zarn::Pos3& p,
         if (shot == nullptr) continue;
         const float age = now - shot->getTime();
         float v = takecover::decayed(*shot, type, now) * std::clamp(1.0f - age / kFireLifetime, 0.0f, 1.0f);
-        if (shot->isDirect()) v *= 2.0f;
-        for (const int s : add(shot->getFrom(), v)) {
+        if (shot->getHit()) v *= 2.0f;
+        for (const int s : add(shot->getOrigin(), v)) {
             if (!(v > maxima[size_t(s)])) continue;
             maxima[size_t(s)] = v;
             DangerObject*& candidate = candidates[size_t(s)];

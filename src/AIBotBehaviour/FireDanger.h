@@ -13,7 +13,7 @@ public:
     bool isInformation() const override { return false; }
     bool getPosition(zarn::Pos3& out) override {
         if (mFire == nullptr) return false;
-        out = mFire->getFrom();
+        out = mFire->getOrigin();
         return true;
     }
     const void* getPointer() const override { return mFire; }

@@ -42,7 +42,7 @@ float radio(menu::RadioMessage message, Bot* bot) {
 }
 
 float decayed(const FireObject& shot, int type, float now) {
-    return shot.getStrength(type) / (1.0f + (now - shot.getTime()) * shot.getFactor());
+    return shot.getStrength(type) / (1.0f + (now - shot.getTime()) * shot.getWeight());
 }
 
 float battleStrength(const Information& rec, int type) {

@@ -125,7 +125,7 @@ float weaponRange(const Information* place) {
     const auto* armament = static_cast<const IPIArmament*>(place->getPlugIn(IPTArmament));
     float range = 0.0f;
     for (int id = 0; armament != nullptr && id < AIObjectArmament::kWeaponSlots; ++id) {
-        const AIWeapon* weapon = armament->getWeapon(id);
+        const Weapon* weapon = armament->getWeapon(id);
         const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
         if (weaponTemplate != nullptr) range = std::max(range, weaponTemplate->maxRange);
     }

@@ -86,7 +86,7 @@ bool BBPFire::openResolve(Bot* bot, const char* sourcePath, Opening& opening) co
 }
 
 bool BBPFire::openChooseWeapon(Bot* bot, Opening& opening, const IPIArmament* armament) const {
-    static const std::vector<AIWeapon*> none;
+    static const std::vector<Weapon*> none;
     if (armament == nullptr) armament = static_cast<const IPIArmament*>(opening.equipment->getPlugIn(IPTArmament));
     const auto* physical = static_cast<const IPIPhysical*>(opening.target->getPlugIn(IPTPhysical));
     const auto between = opening.target->getPosition() - opening.equipment->getPosition();

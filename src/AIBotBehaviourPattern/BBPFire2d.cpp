@@ -46,7 +46,7 @@ bool weaponInput(int value, int& input) {
     return true;
 }
 
-std::string weaponName(const AIWeapon& weapon) {
+std::string weaponName(const Weapon& weapon) {
     zarn::world::IObject* object = weapon.getObject();
     zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
     return t != nullptr ? t->getName() : std::string();
@@ -97,7 +97,7 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
 
     if (!openChooseWeapon(bot, opening)) return nullptr;
     const int index = opening.weapon;
-    AIWeapon* weapon = armament->getWeapon(index);
+    Weapon* weapon = armament->getWeapon(index);
     if (weapon == nullptr || weapon->getTemplate() == nullptr) return nullptr;
     const WeaponTemplate& weaponTemplate = *weapon->getTemplate();
     armament->setActiveWeapon(index, bot->getSide());
@@ -147,7 +147,7 @@ BotScript* BBPFire2d::createPlan(Bot* bot) {
     if (BotScriptDebugger* debugger = bot->getDebugger()) debugger->clear();
     if (bot->hasPlan()) destroyPlan(bot);
     if (BAPContext* context = bot->getScriptContext()) context->clear();
-    BAPVariable<AIWeapon*>* vWeapon = groundFireVariable<AIWeapon*>(bot, weapon);
+    BAPVariable<Weapon*>* vWeapon = groundFireVariable<Weapon*>(bot, weapon);
     BAPVariable<unsigned int>* vTarget = groundFireVariable<unsigned int>(bot, target);
 
     BAPStatement* body = nullptr;

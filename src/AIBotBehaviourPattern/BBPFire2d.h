@@ -16,7 +16,7 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 class BAPStatement;
 class WeaponTemplate;
 template <class T>
@@ -45,14 +45,14 @@ private:
     struct Engagement {
         unsigned int target = 0;
         int index = -1;
-        AIWeapon* weapon = nullptr;
+        Weapon* weapon = nullptr;
         Information* targetInfo = nullptr;
         float distance = 0.0f;
         unsigned long long driveMask = 0, aimMask = 0, lookMask = 0;
         bool largeBore = false;
         int fireInput = 0;
         int activationInput = 52;
-        BAPVariable<AIWeapon*>* vWeapon = nullptr;
+        BAPVariable<Weapon*>* vWeapon = nullptr;
         BAPVariable<unsigned int>* vTarget = nullptr;
     };
     BAPStatement* engagementPlan(Bot* bot, const Engagement& e) const;

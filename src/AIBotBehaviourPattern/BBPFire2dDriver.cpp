@@ -68,7 +68,7 @@ BotScript* BBPFire2dDriver::createPlan(Bot* bot) {
         return nullptr;
 
     if (!openChooseWeapon(bot, opening, armament)) return nullptr;
-    AIWeapon* weapon = armament->getWeapon(opening.weapon);
+    Weapon* weapon = armament->getWeapon(opening.weapon);
     if (weapon == nullptr || weapon->getTemplate() == nullptr) return nullptr;
     Situation s;
     s.target = opening.targetHandle;

@@ -48,7 +48,7 @@ private:
         bool turnable = false;
         unsigned long long driveControls = 0;
         int driveTurnControl = 0;
-        AIWeapon* weapon = nullptr;
+        Weapon* weapon = nullptr;
     };
     BAPStatement* firePositionPlan(Bot* bot, const Situation& s) const;
     BAPStatement* backOffPlan(Bot* bot, const Situation& s) const;

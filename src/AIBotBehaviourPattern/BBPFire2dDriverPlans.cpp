@@ -37,7 +37,7 @@ BAPCondition* beyond(unsigned int target, float distance) {
 
 BAPStatement* BBPFire2dDriver::firePositionPlan(Bot* bot, const Situation& s) const {
     const int id = getId();
-    groundFireVariable<AIWeapon*>(bot, s.weapon);
+    groundFireVariable<Weapon*>(bot, s.weapon);
     groundFireVariable<unsigned int>(bot, s.target);
     BAPVariable<bool>* aimValid = groundFireVariable<bool>(bot, false);
     BAPVariable<zarn::Vec3>* aimDirection = groundFireVariable<zarn::Vec3>(bot, zarn::Vec3(0.0f, 1.0f, 0.0f));

@@ -81,7 +81,7 @@ BotScript* BBPFire3d::createPlan(Bot* bot) {
     }
     data.attackDistance = attackDistance(ownPhysical->getRadius(), targetPhysical->getRadius(),
                                          target->getPlugIn(IPTMobile) != nullptr);
-    const AIWeapon* weapon = armament->getWeapon(data.weapon);
+    const Weapon* weapon = armament->getWeapon(data.weapon);
     if (weapon == nullptr) {
         reportAIAssertion(kFire3dPatternSource, __LINE__, "botWeapon", "");
         return nullptr;

@@ -142,14 +142,14 @@ PendingStatement fire3dPress(int input, PendingCondition start, int id) {
 }
 
 // The name of the weapon's object template, for warnings.
-std::string fire3dWeaponName(const AIWeapon& weapon) {
+std::string fire3dWeaponName(const Weapon& weapon) {
     const zarn::world::IObject* object = weapon.getObject();
     const zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
     return objectTemplate != nullptr && !objectTemplate->getName().empty() ? objectTemplate->getName() : "(unnamed)";
 }
 
 // An input a weapon template names must be a player input (a mask of 64 bits holds no other).
-bool fire3dInputUsable(int input, const char* what, const AIWeapon& weapon) {
+bool fire3dInputUsable(int input, const char* what, const Weapon& weapon) {
     if (input >= 0 && input <= zarn::io::PINone) return true;
     zarn::streamWarning() << what << " input " << input << " of weapon " << fire3dWeaponName(weapon)
                           << " is no player input: no fire plan";
@@ -160,7 +160,7 @@ bool fire3dInputUsable(int input, const char* what, const AIWeapon& weapon) {
 struct AttackFacts {
     Information* equipment = nullptr;
     IPIArmament* armament = nullptr;
-    AIWeapon* weapon = nullptr;
+    Weapon* weapon = nullptr;
     float maxRange = 0.0f;
     float maxSpeed = 0.0f;
     unsigned long long drive = 0;
@@ -181,7 +181,7 @@ PendingCondition fire3dGoOn(Bot* bot, const AttackFacts& facts, float heat) {
     if (!fire3dTerms(goOn, {&alive})) return PendingCondition();
     BAPContext* context = bot->getScriptContext();
     if (facts.weapon->hasHeat() && context != nullptr) {
-        BAPVariable<AIWeapon*>* weapon = fire3dVariable(context, facts.weapon);
+        BAPVariable<Weapon*>* weapon = fire3dVariable(context, facts.weapon);
         PendingCondition cool = weapon != nullptr ? make<BAPConWeaponHeat>(weapon, heat) : PendingCondition();
         if (!fire3dTerms(goOn, {&cool})) return PendingCondition();
     }
@@ -298,7 +298,7 @@ BAPStatement* BBPFire3d::createMobileLessAttackPlan(Bot* bot, FireData& data) {
     Information* equipment = vehicleOf(bot);
     auto* armament =
         equipment != nullptr ? static_cast<IPIArmament*>(equipment->getPlugIn(IPTArmament)) : nullptr;
-    AIWeapon* weapon = armament != nullptr ? armament->getWeapon(data.weapon) : nullptr;
+    Weapon* weapon = armament != nullptr ? armament->getWeapon(data.weapon) : nullptr;
     const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
     if (weaponTemplate == nullptr) return nullptr;  // createPlan checked them
     // A weapon whose activation input was never given has none to press.
@@ -332,7 +332,7 @@ BAPStatement* BBPFire3d::createMobileLessAttackPlan(Bot* bot, FireData& data) {
     // Reloading an empty magazine of a weapon that does not reload by itself.
     if (!weapon->hasAutoReload() && context != nullptr) {
         BAPVariable<int>* rounds = fire3dVariable(context, 0);
-        BAPVariable<AIWeapon*>* held = rounds != nullptr ? fire3dVariable(context, weapon) : nullptr;
+        BAPVariable<Weapon*>* held = rounds != nullptr ? fire3dVariable(context, weapon) : nullptr;
         PendingCondition empty =
             held != nullptr ? make<BAPConWeaponMagAmmo>(held, rounds, false) : PendingCondition();
         PendingStatement reload =

@@ -13,7 +13,7 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 class BAPStatement;
 class IAIObject;
 class Information;
@@ -105,9 +105,9 @@ public:
     // weapon, the target variable the state's target; the aim variables are not used. Null when
     // the weapon's fire input is no player input (reported, naming the weapon) or the root cannot
     // be had.
-    BAPStatement* createFirePlan(Bot* bot, const FiringState* state, BAPVariable<AIWeapon*>* weaponVariable,
+    BAPStatement* createFirePlan(Bot* bot, const FiringState* state, BAPVariable<Weapon*>* weaponVariable,
                                  BAPVariable<unsigned int>* targetVariable, BAPVariable<bool>* aimValid,
-                                 BAPVariable<zarn::Vec3>* aimDirection, AIWeapon* weapon, Information* equipment,
+                                 BAPVariable<zarn::Vec3>* aimDirection, Weapon* weapon, Information* equipment,
                                  IPIControlInfo* controlInfo, Information* target, IPIPhysical* targetPhysical);
 
     // The soldier's attack plan from his stored firing state, under a fire label owned by the
@@ -132,7 +132,7 @@ private:
     // whether the soldier gives the target up (false) or wants a plan for the state (true).
     bool decide(Situation& s, Data& d, const FiringState& previous, FiringState& next);
     // Whether the new state needs another plan than the one the bot runs.
-    bool needsNewPlan(Bot* bot, const FiringState& previous, const FiringState& next, const AIWeapon* primary) const;
+    bool needsNewPlan(Bot* bot, const FiringState& previous, const FiringState& next, const Weapon* primary) const;
     // Destroys the bot's plan and answers none.
     BotScript* giveUp(Bot* bot);
     // The tactics' parts of the attack plan; null when nothing could be built.

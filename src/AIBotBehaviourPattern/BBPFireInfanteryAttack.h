@@ -26,11 +26,11 @@ struct BBPFireInfantery::Attack {
     int turnControl = 52;
     Information* target = nullptr;
     IPIPhysical* targetPhysical = nullptr;
-    AIWeapon* weapon = nullptr;
+    Weapon* weapon = nullptr;
     const WeaponTemplate* weaponTemplate = nullptr;
     float preferredDistance = 0.0f;
     bool fireAllowed = false;
-    BAPVariable<AIWeapon*>* weaponVariable = nullptr;
+    BAPVariable<Weapon*>* weaponVariable = nullptr;
     BAPVariable<unsigned int>* targetVariable = nullptr;
     BAPVariable<bool>* aimValid = nullptr;
     BAPVariable<zarn::Vec3>* aimDirection = nullptr;

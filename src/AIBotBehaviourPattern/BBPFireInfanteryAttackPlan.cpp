@@ -102,7 +102,7 @@ BAPStatement* BBPFireInfantery::createPlanInternal(Bot* bot, bool lineOfFire) {
     }
 
     BAPContext* context = bot->getScriptContext();
-    attack.weaponVariable = variable<AIWeapon*>(context, attack.weapon);
+    attack.weaponVariable = variable<Weapon*>(context, attack.weapon);
     attack.targetVariable = variable<unsigned int>(context, state->target);
     attack.aimValid = variable<bool>(context, false);
     attack.aimDirection = variable<zarn::Vec3>(context, zarn::Vec3(0.0f, 1.0f, 0.0f));

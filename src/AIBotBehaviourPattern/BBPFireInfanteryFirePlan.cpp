@@ -70,7 +70,7 @@ constexpr float kFireHeatResume = 0.5f;
 constexpr float kAwayStep = 0.2617994f;
 constexpr float kAwayLastAngle = 1.5707964f;
 
-const char* firePlanWeaponName(const AIWeapon* weapon) {
+const char* firePlanWeaponName(const Weapon* weapon) {
     const zarn::world::IObject* object = weapon->getObject();
     const zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
     return objectTemplate != nullptr && !objectTemplate->getName().empty() ? objectTemplate->getName().c_str()
@@ -93,14 +93,14 @@ struct InfanteryFirePlanParts {
     Bot* bot = nullptr;
     int id = 0;
     unsigned int targetHandle = 0;
-    AIWeapon* weapon = nullptr;
+    Weapon* weapon = nullptr;
     const WeaponTemplate* weaponTemplate = nullptr;
     bool reloadable = false;
     bool limited = false;
     AIObjectControlInfo* control = nullptr;
     unsigned long long aimControls = 0, lookControls = 0, fireMask = 0;
     zarn::io::PlayerInputMap fireButton = zarn::io::PINone;
-    BAPVariable<AIWeapon*>* weaponVariable = nullptr;
+    BAPVariable<Weapon*>* weaponVariable = nullptr;
     BAPVariable<unsigned int>* targetVariable = nullptr;
     BAPVariable<int>* shotCounter = nullptr;
     BAPVariable<int>* shotLimit = nullptr;
@@ -308,10 +308,10 @@ PendingStatement InfanteryFirePlanParts::turningWith(PendingStatement body, Info
 }  // namespace
 
 BAPStatement* BBPFireInfantery::createFirePlan(Bot* bot, const FiringState* state,
-                                               BAPVariable<AIWeapon*>* weaponVariable,
+                                               BAPVariable<Weapon*>* weaponVariable,
                                                BAPVariable<unsigned int>* targetVariable,
                                                BAPVariable<bool>* /*aimValid*/,
-                                               BAPVariable<zarn::Vec3>* /*aimDirection*/, AIWeapon* weapon,
+                                               BAPVariable<zarn::Vec3>* /*aimDirection*/, Weapon* weapon,
                                                Information* equipment, IPIControlInfo* controlInfo, Information* target,
                                                IPIPhysical* targetPhysical) {
     using namespace fire_infantery;

@@ -75,7 +75,7 @@ void getFiringPose(bool& found, SoldierPose& pose, Information* shooter, Informa
     }
 }
 
-int getAttackPortal(Information* shooter, AIWeapon* weapon, Information* shooterSector, IPICover* /*shooterCover*/,
+int getAttackPortal(Information* shooter, Weapon* weapon, Information* shooterSector, IPICover* /*shooterCover*/,
                     Information* target, Information* coverSector, IPICover* cover) {
     if (shooterSector != nullptr) return coverSector == nullptr ? 0 : -1;
     if (coverSector == nullptr || cover == nullptr || shooter == nullptr || target == nullptr) return -1;
@@ -102,7 +102,7 @@ int getAttackPortal(Information* shooter, AIWeapon* weapon, Information* shooter
 }
 
 bool getPortalFiringPosition(zarn::Vec3& position, zarn::Vec3& direction, Information* /*shooter*/,
-                             IPIMobile* mobile, AIWeapon* weapon, Information* /*target*/, Information* coverSector,
+                             IPIMobile* mobile, Weapon* weapon, Information* /*target*/, Information* coverSector,
                              IPICover* cover, int portal) {
     IAIPathfinding* paths = IAIPathfinding::getInstance();
     if (coverSector == nullptr || !coverHasPortal(cover, portal) || paths == nullptr) return false;
@@ -124,7 +124,7 @@ bool getPortalFiringPosition(zarn::Vec3& position, zarn::Vec3& direction, Inform
 }
 
 bool getPortalLookAtPosition(zarn::Vec3& point, Information* /*shooter*/, IPIMobile* mobile, Information* coverSector,
-                             IPICover* cover, AIWeapon* /*weapon*/, Information* /*target*/, int portal) {
+                             IPICover* cover, Weapon* /*weapon*/, Information* /*target*/, int portal) {
     if (coverSector == nullptr || !coverHasPortal(cover, portal)) return false;
     const WorldPortal p = portalInWorld(coverSector, *cover, portal);
     zarn::Pos2 out;
@@ -135,7 +135,7 @@ bool getPortalLookAtPosition(zarn::Vec3& point, Information* /*shooter*/, IPIMob
 }
 
 bool getIndirectWeaponCloseToFiringPositions(zarn::Vec3& position, zarn::Vec3& aimPoint, Information* shooter,
-                                             IPIMobile* mobile, AIWeapon* weapon, Information* target,
+                                             IPIMobile* mobile, Weapon* weapon, Information* target,
                                              const zarn::Vec3& point) {
     if (shooter == nullptr) return false;
     const zarn::Vec3 from = shooter->getPosition();

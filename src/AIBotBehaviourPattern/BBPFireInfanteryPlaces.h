@@ -12,7 +12,7 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 class Information;
 class IPICover;
 class IPIMobile;
@@ -30,7 +30,7 @@ void getFiringPose(bool& found, SoldierPose& pose, Information* shooter, Informa
 // the way from the shooter to the point in front of it at the middle of the weapon's range, plus
 // the way from the point 5 behind it to the target, plus its two extents; the lower index on a
 // tie, -1 for a cover without portals. The shooter cover is not used.
-int getAttackPortal(Information* shooter, AIWeapon* weapon, Information* shooterSector, IPICover* shooterCover,
+int getAttackPortal(Information* shooter, Weapon* weapon, Information* shooterSector, IPICover* shooterCover,
                     Information* target, Information* coverSector, IPICover* cover);
 
 // A random valid point on the ground in front of the portal between the weapon's minimum and
@@ -38,14 +38,14 @@ int getAttackPortal(Information* shooter, AIWeapon* weapon, Information* shooter
 // False, touching nothing, when the path finding places no point there, or for a portal that
 // the cover does not have. The shooter and the target are not used.
 bool getPortalFiringPosition(zarn::Vec3& position, zarn::Vec3& direction, Information* shooter, IPIMobile* mobile,
-                             AIWeapon* weapon, Information* target, Information* coverSector, IPICover* cover,
+                             Weapon* weapon, Information* target, Information* coverSector, IPICover* cover,
                              int portal);
 
 // The first valid point on the ground up to 100 behind the portal (inside the cover), at height
 // 0; the portal's centre on the ground when there is none. False, touching nothing, only for a
 // portal that the cover does not have. The shooter, the weapon and the target are not used.
 bool getPortalLookAtPosition(zarn::Vec3& point, Information* shooter, IPIMobile* mobile, Information* coverSector,
-                             IPICover* cover, AIWeapon* weapon, Information* target, int portal);
+                             IPICover* cover, Weapon* weapon, Information* target, int portal);
 
 // For a thrown weapon aimed 10 short of the point: when that leaves the aim point outside the
 // weapon's range from the shooter, a valid position on the line through the shooter 3 beyond the
@@ -53,7 +53,7 @@ bool getPortalLookAtPosition(zarn::Vec3& point, Information* shooter, IPIMobile*
 // the position untouched, when the shooter need not move; a point at the shooter's own position
 // gives false with the aim point at the point.
 bool getIndirectWeaponCloseToFiringPositions(zarn::Vec3& position, zarn::Vec3& aimPoint, Information* shooter,
-                                             IPIMobile* mobile, AIWeapon* weapon, Information* target,
+                                             IPIMobile* mobile, Weapon* weapon, Information* target,
                                              const zarn::Vec3& point);
 
 // The world centre of a portal of the cover; false, touching nothing, for a portal the cover does

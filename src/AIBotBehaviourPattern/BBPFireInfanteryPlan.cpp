@@ -65,10 +65,10 @@ struct BBPFireInfantery::Situation {
     float sightingDistance = 0.0f;
     zarn::Vec3 sightingDirection{0.0f, 0.0f, 0.0f};
     int primaryIndex = -1, thrownIndex = -1;
-    AIWeapon* primary = nullptr;
-    AIWeapon* thrown = nullptr;
-    AIWeapon* current = nullptr;
-    AIWeapon* weapon = nullptr;
+    Weapon* primary = nullptr;
+    Weapon* thrown = nullptr;
+    Weapon* current = nullptr;
+    Weapon* weapon = nullptr;
     zarn::Vec3 aimPoint{0.0f, 0.0f, 0.0f};
     bool clearShot = false;
     float now = 0.0f;
@@ -167,7 +167,7 @@ BotScript* BBPFireInfantery::createPlan(Bot* bot) {
     s.sightingDistance = toSighting.getMagnitude();
     s.sightingDirection = s.sightingDistance > 0.0f ? scaled(toSighting, 1.0f / s.sightingDistance) : zarn::Vec3(0, 0, 0);
 
-    const std::vector<AIWeapon*>& weapons = armament->getWeapons();
+    const std::vector<Weapon*>& weapons = armament->getWeapons();
     const int preferred = getPreferredWeapon(bot);
     const int strengthType = s.targetPhysical->getStrengthType();
     s.primaryIndex = choseWeapon(weapons, preferred, s.distance, strengthType, true, false);
@@ -224,7 +224,7 @@ BotScript* BBPFireInfantery::createPlan(Bot* bot) {
     return createPlanInternal(bot, s.lowDetail);
 }
 
-bool BBPFireInfantery::needsNewPlan(Bot* bot, const FiringState& S, const FiringState& N, const AIWeapon* primary) const {
+bool BBPFireInfantery::needsNewPlan(Bot* bot, const FiringState& S, const FiringState& N, const Weapon* primary) const {
     BotScript* plan = bot->getPlan();
     if (!bot->hasPlan() || plan == nullptr || plan->getCreatorId() != getId()) return true;
     if (N.target != S.target || N.weaponIndex != S.weaponIndex) return true;

@@ -61,7 +61,7 @@ constexpr float kMedicLookDeviation = 0.0872665f;
 // The trigger is pulled only while the magazine holds more than this.
 constexpr int kMedicSpareRounds = 2;
 
-std::string medicWeaponName(const AIWeapon& weapon) {
+std::string medicWeaponName(const Weapon& weapon) {
     zarn::world::IObject* object = weapon.getObject();
     zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
     return t != nullptr ? t->getName() : std::string();
@@ -98,7 +98,7 @@ PendingStatement medicTrigger(int input, int id) {
 }
 
 // Not (the magazine holds at most the spare rounds).
-PendingCondition medicRoundsLeft(BAPVariable<AIWeapon*>* weapon, BAPVariable<int>* spare) {
+PendingCondition medicRoundsLeft(BAPVariable<Weapon*>* weapon, BAPVariable<int>* spare) {
     if (weapon == nullptr || spare == nullptr) return PendingCondition();
     return negated(make<BAPConWeaponMagAmmo>(weapon, spare, false));
 }
@@ -178,7 +178,7 @@ BotScript* BBPMedicAssist::createPlan(Bot* bot) {
         if (AIObject* object = equipment->getAIObject()) object->update();
         return nullptr;
     }
-    AIWeapon* weapon = armament->getWeapon(index);
+    Weapon* weapon = armament->getWeapon(index);
     if (weapon == nullptr || weapon->getTemplate() == nullptr) {
         reportAIAssertion(kMedicPlanPath, __LINE__, "healWeapon != __null", "Stupid weapon is NULL.");
         return nullptr;
@@ -203,7 +203,7 @@ BotScript* BBPMedicAssist::createPlan(Bot* bot) {
     BAPContext* context = bot->getScriptContext();
     bool unoccupied = false;
     if (target == equipment) {
-        BAPVariable<AIWeapon*>* weaponVariable = variable<AIWeapon*>(context, weapon);
+        BAPVariable<Weapon*>* weaponVariable = variable<Weapon*>(context, weapon);
         BAPVariable<int>* spare = variable<int>(context, kMedicSpareRounds);
         add(sequence, medicLoop(make<BAPConObjectHealth>(patient, kTreatedUpTo),
                                 branch(medicRoundsLeft(weaponVariable, spare), medicTrigger(fire, id),
@@ -228,7 +228,7 @@ BotScript* BBPMedicAssist::createPlan(Bot* bot) {
         add(sequence, std::move(approach));
         add(sequence, make<BAPAResetControls>(true, true, true, id));
 
-        BAPVariable<AIWeapon*>* weaponVariable = variable<AIWeapon*>(context, weapon);
+        BAPVariable<Weapon*>* weaponVariable = variable<Weapon*>(context, weapon);
         BAPVariable<int>* spare = variable<int>(context, kMedicSpareRounds);
         PendingCondition treating = make<BAPConAnd>();
         addTerm(treating, make<BAPConObjectExists>(patient));

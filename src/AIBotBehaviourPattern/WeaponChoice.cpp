@@ -11,7 +11,7 @@ namespace {
 
 // The strength of a weapon that qualifies at all, else 0. The rounds, which ask the firearm, are
 // counted last.
-int usableStrength(const AIWeapon* weapon, int strengthType) {
+int usableStrength(const Weapon* weapon, int strengthType) {
     if (weapon == nullptr || weapon->getTemplate() == nullptr) return 0;
     const int strength = weapon->getTemplate()->getStrengthAgainst(strengthType);
     return strength > 0 && weapon->getAmmo() != 0 ? strength : 0;
@@ -23,14 +23,14 @@ int preferredStrength(int strength) { return strength > INT_MAX / 3 ? INT_MAX : 
 
 }  // namespace
 
-int choseWeapon(const std::vector<AIWeapon*>& weapons, int preferred, float distance, int strengthType,
+int choseWeapon(const std::vector<Weapon*>& weapons, int preferred, float distance, int strengthType,
                 bool excludeIndirect, bool healing) {
     int best = 0;
     int chosen = -1;
     bool inRangeFound = false;
     const int count = int(weapons.size());
     for (int i = 0; i < count; ++i) {
-        const AIWeapon* weapon = weapons[size_t(i)];
+        const Weapon* weapon = weapons[size_t(i)];
         if (weapon == nullptr || weapon->getTemplate() == nullptr) continue;
         const WeaponTemplate& t = *weapon->getTemplate();
         if (t.healing != healing || (excludeIndirect && t.indirect)) continue;
@@ -51,13 +51,13 @@ int choseWeapon(const std::vector<AIWeapon*>& weapons, int preferred, float dist
     return chosen;
 }
 
-int choseWeaponDistanceIndependent(int preferred, int strengthType, const std::vector<AIWeapon*>& weapons,
+int choseWeaponDistanceIndependent(int preferred, int strengthType, const std::vector<Weapon*>& weapons,
                                    unsigned int kinds) {
     int best = 0;
     int chosen = -1;
     const int count = int(weapons.size());
     for (int i = 0; i < count; ++i) {
-        const AIWeapon* weapon = weapons[size_t(i)];
+        const Weapon* weapon = weapons[size_t(i)];
         if (weapon == nullptr || weapon->getTemplate() == nullptr) continue;
         const WeaponTemplate& t = *weapon->getTemplate();
         if (t.indirect ? (kinds & WKIndirect) == 0 : (kinds & WKDirect) == 0) continue;
@@ -73,11 +73,11 @@ int choseWeaponDistanceIndependent(int preferred, int strengthType, const std::v
     return chosen;
 }
 
-int soldier_choseThrownWeapon(const std::vector<AIWeapon*>& weapons, int /*preferred*/, float distance,
+int soldier_choseThrownWeapon(const std::vector<Weapon*>& weapons, int /*preferred*/, float distance,
                               int strengthType) {
     const int count = int(weapons.size());
     for (int i = 0; i < count; ++i) {
-        const AIWeapon* weapon = weapons[size_t(i)];
+        const Weapon* weapon = weapons[size_t(i)];
         if (weapon == nullptr || weapon->getTemplate() == nullptr || !weapon->getTemplate()->isThrown) continue;
         if (usableStrength(weapon, strengthType) > 0 && distance >= weapon->getTemplate()->minRange) return i;
     }

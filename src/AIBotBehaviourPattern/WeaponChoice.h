@@ -8,7 +8,7 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 
 // By strength against the target's type, preferring weapons whose range holds the distance
 // (minRange < distance < maxRange). Among weapons in range a later one of equal strength wins; among
@@ -16,7 +16,7 @@ class AIWeapon;
 // times its strength once it has been taken, so it only holds against weapons after it.
 // `excludeIndirect` leaves out indirect-fire weapons; `healing` chooses among healing weapons
 // only (else never one).
-int choseWeapon(const std::vector<AIWeapon*>& weapons, int preferred, float distance, int strengthType,
+int choseWeapon(const std::vector<Weapon*>& weapons, int preferred, float distance, int strengthType,
                 bool excludeIndirect, bool healing);
 
 // The kinds a distance-independent choice may take, as bits.
@@ -24,12 +24,12 @@ enum WeaponKindBits : unsigned int { WKDirect = 1, WKIndirect = 2, WKHealing = 4
 
 // By strength alone (the preferred weapon three times), among the kinds `kinds` lets through; an
 // earlier weapon wins a tie.
-int choseWeaponDistanceIndependent(int preferred, int strengthType, const std::vector<AIWeapon*>& weapons,
+int choseWeaponDistanceIndependent(int preferred, int strengthType, const std::vector<Weapon*>& weapons,
                                    unsigned int kinds);
 
 // The first thrown weapon whose minimum range is not beyond the distance; how far beyond its
 // maximum range the target stands is not looked at. `preferred` is not used.
-int soldier_choseThrownWeapon(const std::vector<AIWeapon*>& weapons, int preferred, float distance,
+int soldier_choseThrownWeapon(const std::vector<Weapon*>& weapons, int preferred, float distance,
                               int strengthType);
 
 }  // namespace vosk::qv::ai

@@ -1,30 +1,18 @@
 #pragma once
 // What the world objects ask of the AI's templates: the template an object's AI component or AI
-// weapon comes from, the AI weapon component itself, and a kit's AI template that the first
-// soldier taking a kit of its type fills. Header-only, so that the lower libraries call them
+// weapon (AIKnowledge/IWeapon.h) comes from, and a kit's AI template that the first soldier taking
+// a kit of its type fills. Header-only, so that the lower libraries call them
 // without needing a symbol of the AI.
 #include <cstdint>
 
 #include "AIKnowledge/IAIObject.h"
-#include "Engine/Core/IBase.h"
+#include "AIKnowledge/IWeapon.h"
 
 namespace vosk::zarn::world {
 class IObject;
 }
 
 namespace vosk::qv::ai {
-
-inline constexpr uint32_t IID_IWeapon = 9990004;
-
-// The AI weapon component of an object.
-class IWeapon : public vosk::zarn::IBase {
-public:
-    // Completes the component once its object is initialised.
-    virtual void init() = 0;
-
-protected:
-    ~IWeapon() = default;
-};
 
 class AIObjectMaker {
 public:

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AIKnowledge/IWeapon.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -119,7 +120,10 @@ FireArms::FireArms(const FireArmsTemplate* objectTemplate) : AnimatedBundle(obje
     drawTracerCountdown();
 }
 
-FireArms::~FireArms() { releaseProjectilePool(); }
+FireArms::~FireArms() {
+    qv::ai::letGoOfWeapon(*this);
+    releaseProjectilePool();
+}
 
 void FireArms::makeMagazines(const FireArmsTemplate& t) {
     mMags.clear();

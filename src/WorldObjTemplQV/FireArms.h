@@ -106,6 +106,8 @@ public:
 
     // ---- Callbacks and settings ----
     void addFireCallback(FireArmsCallback* callback) { mFireCallbacks.push_back(callback); }
+    // Every registration of the callback goes.
+    void removeFireCallback(FireArmsCallback* callback) { std::erase(mFireCallbacks, callback); }
     const std::vector<FireArmsCallback*>& getFireCallbacks() const { return mFireCallbacks; }
     void setFakeFire(bool on) { mFakeFire = on; }
     bool getFakeFire() const { return mFakeFire; }

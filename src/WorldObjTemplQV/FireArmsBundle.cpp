@@ -129,6 +129,12 @@ void FireArmsBundle::addFireCallback(FireArmsCallback* callback) {
     forEachFireArms([callback](FireArms& gun) { gun.addFireCallback(callback); });
 }
 
+void FireArmsBundle::removeFireCallback(FireArmsCallback* callback) {
+    forEachFireArms([callback](FireArms& gun) { gun.removeFireCallback(callback); });
+}
+
+FireArmsBundle::~FireArmsBundle() { qv::ai::letGoOfWeapon(*this); }
+
 void FireArmsBundle::setFakeFire(bool on) {
     forEachFireArms([on](FireArms& gun) { gun.setFakeFire(on); });
 }

@@ -44,6 +44,7 @@ public:
 
     // The bots' calls, handed to every firearm.
     void addFireCallback(FireArmsCallback* callback);
+    void removeFireCallback(FireArmsCallback* callback);
     void setFakeFire(bool on);
     void setAIDeviation(float deviation);
 
@@ -55,7 +56,7 @@ public:
     const FireArmsBundleTemplate* getFireArmsBundleTemplate() const;
 
 protected:
-    ~FireArmsBundle() override = default;
+    ~FireArmsBundle() override;
 
 private:
     // The fire message to the firearm whose turn it is (or to all); the fire timer starts.

@@ -259,6 +259,9 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"weaponTemplate", "setStrength", M, 2, 2, "CombatStrengthType int", "void"},
         {"kitTemplate", "create", M, 2, 2, "_STL::string KitType", "_STL::string"},
         {"kitTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
+        {"kitTemplate", "getStrategicStrength", M, 1, 1, "int", "int"},
+        {"kitTemplate", "setStrategicStrength", M, 2, 2, "int int", "void"},
+        {"kitTemplate", "getBattleStrength", M, 1, 1, "CombatStrengthType", "int"},
         {"kitTemplate", "setBattleStrength", M, 2, 2, "CombatStrengthType int", "void"},
         {"kitTemplate", "getType", M, 0, 0, "", "KitType"},
     };
@@ -331,7 +334,7 @@ TEST_F(AITemplates, WeaponAndKitCommands) {
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->getNStrengths(), 6);
     EXPECT_EQ(rifle->getStrength(qv::ai::CSTAir), 3);
-    EXPECT_EQ(rifle->deviationCorrectionTimeInverse, 0.25f);
+    EXPECT_EQ(rifle->getDeviationCorrectionRate(), 0.25f);
     EXPECT_TRUE(rifle->burst);
     EXPECT_EQ(qv::ai::weaponTemplateManager->getTemplate("AssaultKit"), nullptr);
 

@@ -230,7 +230,7 @@ public:
 TEST(IndirectLineOfFire, BothLegsOfTheFlightMustBeClear) {
     korrin_test::Armoury armoury;
     Clock clock;
-    ai::AIWeapon* mortar = armoury.weapon(korrin_test::Arm{});
+    ai::Weapon* mortar = armoury.weapon(korrin_test::Arm{});
     mortar->getTemplate()->exitVelocity = 40.0f;
     mortar->getTemplate()->gravityModifier = 1.0f;
     const Pos3 from(0, 0, 0), to(80, 0, 0);

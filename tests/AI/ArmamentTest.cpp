@@ -42,7 +42,7 @@ private:
 struct Armed : ::testing::Test {
     // A weapon over a firearm that carries it as its AI component, with the template's inputs.
     vosk::zarn::world::IObject* weapon(int activate, int fire) {
-        ai::AIWeapon* made = armoury.weapon(korrin_test::Arm{});
+        ai::Weapon* made = armoury.weapon(korrin_test::Arm{});
         made->getTemplate()->weaponActivate = activate;
         made->getTemplate()->weaponFire = fire;
         made->getObject()->setComponent(ai::IID_IWeapon, made);
@@ -54,8 +54,8 @@ struct Armed : ::testing::Test {
                              [](ai::AIObject* o) { o->release(); });
         return dynamic_cast<ai::AIObjectArmament*>(objects.back()->getPlugIn(ai::AOKArmament));
     }
-    ai::AIWeapon* aiWeaponOf(vosk::zarn::world::IObject* object) {
-        return static_cast<ai::AIWeapon*>(static_cast<ai::IWeapon*>(object->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon)));
+    ai::Weapon* aiWeaponOf(vosk::zarn::world::IObject* object) {
+        return static_cast<ai::Weapon*>(static_cast<ai::IWeapon*>(object->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon)));
     }
 
     korrin_test::Armoury armoury;
@@ -99,7 +99,7 @@ TEST_F(Armed, TheSlotsFollowTheWeaponsTheCarrierHolds) {
     ASSERT_NE(armament, nullptr);
     korrin_test::AssertCapture asserts;
     objects.back()->init();
-    const std::vector<ai::AIWeapon*> filled = {aiWeaponOf(second), aiWeaponOf(pistol), nullptr, nullptr,
+    const std::vector<ai::Weapon*> filled = {aiWeaponOf(second), aiWeaponOf(pistol), nullptr, nullptr,
                                                nullptr,            nullptr,            nullptr, aiWeaponOf(eighth)};
     EXPECT_EQ(armament->getWeapons(), filled);
     ASSERT_EQ(asserts.get().size(), 2u);
@@ -147,19 +147,19 @@ TEST_F(Armed, AnotherSideHoldsCopiesOfTheWeaponsAsItLastSawThem) {
     EXPECT_FALSE(own->isKnown());
     EXPECT_TRUE(other->isKnown());
     EXPECT_EQ(own->getWeapons(), armament->getWeapons());
-    ai::AIWeapon* live = aiWeaponOf(rifle);
-    ai::AIWeapon* seen = other->getWeapon(0);
+    ai::Weapon* live = aiWeaponOf(rifle);
+    ai::Weapon* seen = other->getWeapon(0);
     ASSERT_NE(seen, nullptr);
     EXPECT_NE(seen, live);
-    EXPECT_TRUE(seen->isKnown());
-    EXPECT_TRUE(seen->sameAs(*live));
+    EXPECT_NE(dynamic_cast<ai::WeaponFireArmKnown*>(seen), nullptr);
+    EXPECT_TRUE(*seen == *live);
     EXPECT_EQ(seen->getTemplate(), live->getTemplate());
     EXPECT_EQ(seen->getAmmo(), 30);
     EXPECT_EQ(other->getWeapon(8), nullptr);
 
     auto& mags = dynamic_cast<vosk::zarn::world::FireArms*>(rifle)->mags();
     mags = {12};
-    live->fire();
+    dynamic_cast<ai::WeaponFireArm&>(*live).fire();
     EXPECT_EQ(live->getAmmo(), 12);
     EXPECT_EQ(seen->getAmmo(), 30) << "until the side looks again";
     other->getInformation()->setTime(5.0f);
@@ -179,7 +179,7 @@ TEST_F(Armed, AnotherSideHoldsCopiesOfTheWeaponsAsItLastSawThem) {
     objects.back()->update();
     EXPECT_EQ(other->getWeapon(1), nullptr);
     ASSERT_NE(other->getWeapon(0), nullptr);
-    EXPECT_TRUE(other->getWeapon(0)->sameAs(*live));
+    EXPECT_TRUE(*other->getWeapon(0) == *live);
     EXPECT_EQ(own->getWeapon(1), nullptr);
     objects.clear();
     ai::informationManager = nullptr;
@@ -193,7 +193,7 @@ TEST_F(Armed, AnObjectThatIsNoPlayerControlObjectKeepsNoWeapon) {
     armament->setWeapon(3, aiWeaponOf(weapon(io::PIMenuSelect4, io::PIFire)));
     korrin_test::AssertCapture asserts;
     objects.back()->init();
-    for (ai::AIWeapon* w : armament->getWeapons()) EXPECT_EQ(w, nullptr);
+    for (ai::Weapon* w : armament->getWeapons()) EXPECT_EQ(w, nullptr);
     ASSERT_EQ(asserts.get().size(), 1u);
     EXPECT_EQ(asserts.get()[0].expression, "pPCObject");
     EXPECT_EQ(armament->getActiveWeapon(), -1);

@@ -65,7 +65,7 @@ public:
         world::responsePhysicsManager = &mResponses;
     }
     ~Armoury() {
-        for (ai::AIWeapon* w : weapons) w->release();
+        for (ai::Weapon* w : weapons) w->release();
         for (FireArms* f : firearms) f->release();
         mObjects->release();
         vosk::zarn::world::objectManager = nullptr;
@@ -78,7 +78,7 @@ public:
     Armoury(const Armoury&) = delete;
     Armoury& operator=(const Armoury&) = delete;
 
-    ai::AIWeapon* weapon(const Arm& arm) {
+    ai::Weapon* weapon(const Arm& arm) {
         auto t = std::make_shared<ai::WeaponTemplate>(ai::CSTNumberOfTypes);
         t->setStrength(ai::CSTInfantry, arm.strength);
         t->minRange = arm.minRange;
@@ -100,11 +100,11 @@ public:
         auto* firearm = new FireArms(&firearmTemplate);
         firearm->mags() = std::vector<int>(size_t(arm.magazines > 0 ? arm.magazines : 0), arm.rounds);
         firearms.push_back(firearm);
-        weapons.push_back(static_cast<ai::AIWeapon*>(t->createWeapon(true, firearm)));
+        weapons.push_back(static_cast<ai::Weapon*>(t->createWeapon(true, firearm)));
         return weapons.back();
     }
-    std::vector<ai::AIWeapon*> list(const std::vector<const Arm*>& arms) {
-        std::vector<ai::AIWeapon*> made;
+    std::vector<ai::Weapon*> list(const std::vector<const Arm*>& arms) {
+        std::vector<ai::Weapon*> made;
         for (const Arm* arm : arms) made.push_back(arm != nullptr ? weapon(*arm) : nullptr);
         return made;
     }
@@ -117,7 +117,7 @@ private:
     std::list<FireArmsTemplate> firearmTemplates;
     std::vector<std::shared_ptr<ai::WeaponTemplate>> templates;
     std::vector<FireArms*> firearms;
-    std::vector<ai::AIWeapon*> weapons;
+    std::vector<ai::Weapon*> weapons;
 };
 
 // A template manager of the test's own that knows projectiles, in place of the world's while it

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "StandInWeapon.h"
 #include "AI/Module/AILODManager.h"
 #include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"
@@ -394,7 +395,7 @@ TEST_F(Scheduling, EnemyBotsNearAnArmedPlayerHearIt) {
     // A shot widens the radius to the weapon's for 3 s.
     auto rifle = std::make_shared<WeaponTemplate>(6);
     rifle->soundSphereRadius = 60.0f;
-    auto* weapon = static_cast<AIWeapon*>(rifle->createWeapon(true, nullptr));
+    auto* weapon = new korrin_test::StandInWeapon(rifle);
     const float now = IAITimer::instance->getGameTime();
     armed->weaponFired(weapon, now - 2.9f);
     environment.asked.clear();

@@ -50,7 +50,7 @@ struct DriverPlans : ground_fire_world::CrewPlans<ai::BBPFire2dDriver> {
     std::unique_ptr<ai::BBPFire2dDriver>& driver = generator;
 
     // A vehicle at the place whose gun position (a part of it) carries the weapons.
-    unsigned int vehicle(const Pos3& at, const std::vector<ai::AIWeapon*>& weapons, bool turnable = true) {
+    unsigned int vehicle(const Pos3& at, const std::vector<ai::Weapon*>& weapons, bool turnable = true) {
         auto body = std::make_shared<ai::AITemplate>("Vehicle");
         body->types = 1 << ai::ITGround;
         body->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
@@ -205,7 +205,7 @@ TEST_F(DriverPlans, TheFirePositionHoldsTurnsOrDrivesCloser) {
     // Of the four variables, the aim valid flag (false) and the direction (0, 1, 0) reach statements.
     std::string kinds;
     for (ai::BotScriptVariable* v : turnable.getScriptContext()->getVariables()) {
-        if (dynamic_cast<ai::BAPVariable<ai::AIWeapon*>*>(v)) kinds += "W";
+        if (dynamic_cast<ai::BAPVariable<ai::Weapon*>*>(v)) kinds += "W";
         if (dynamic_cast<ai::BAPVariable<unsigned int>*>(v)) kinds += "T";
         if (auto* f = dynamic_cast<ai::BAPVariable<bool>*>(v)) kinds += f->value ? "b1" : "b0";
         if (auto* d = dynamic_cast<ai::BAPVariable<Vec3>*>(v))

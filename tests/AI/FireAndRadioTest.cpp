@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "StandInWeapon.h"
 #include "AI/Module/AICollisionHandler.h"
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
@@ -61,7 +62,7 @@ public:
         float strength0;
     };
     void event_projectile(FireObject* fire, unsigned int handle) override {
-        fires.push_back({fire->getFrom(), fire->getTo(), fire->isDirect(), handle, fire->getTime(), fire->getStrength(0)});
+        fires.push_back({fire->getOrigin(), fire->getTarget(), fire->getHit(), handle, fire->getTime(), fire->getStrength(0)});
         delete fire;
     }
     Vec3& event_firing(bool& tracked, int shotId, const Vec3&) override {
@@ -308,8 +309,8 @@ TEST_F(Field, FiredAndDealtDamageFollowTheStrengthTypes) {
     auto* armament = dynamic_cast<AIObjectArmament*>(static_cast<AIObject*>(aiObjectOf(shooter))->getPlugIn(AOKArmament));
     ASSERT_NE(armament, nullptr);
     korrin_test::Thing& gun = things.things.emplace_back();
-    IWeapon* weapon = rifle->createWeapon(true, &gun);
-    armament->setWeapon(2, static_cast<AIWeapon*>(weapon));
+    Weapon* weapon = new korrin_test::StandInWeapon(rifle->shared_from_this(), &gun);
+    armament->setWeapon(2, weapon);
     weapon->release();
     armament->setActiveWeapon(2, 1);
 

@@ -94,7 +94,7 @@ struct Firing : ::testing::Test {
     Firing(const Firing&) = delete;
     Firing& operator=(const Firing&) = delete;
 
-    ai::AIObject* object(int side, const Pos3& at, const Kind& kind, const std::vector<ai::AIWeapon*>& weapons = {}) {
+    ai::AIObject* object(int side, const Pos3& at, const Kind& kind, const std::vector<ai::Weapon*>& weapons = {}) {
         auto t = std::make_shared<ai::AITemplate>("Thing");
         t->types = int(1u << kind.type);
         t->basicTemp = kind.temperature;

@@ -132,7 +132,7 @@ TEST(WeaponChoice, AStrengthTypeOutsideTheStrengthsChoosesNothingAndIsReportedOn
     korrin_test::AssertCapture capture;
     Armoury armoury;
     const Arm arm;
-    const std::vector<ai::AIWeapon*> weapons = armoury.list({&arm});
+    const std::vector<ai::Weapon*> weapons = armoury.list({&arm});
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(ai::choseWeapon(weapons, -1, 50, 9, false, false), -1);
         EXPECT_EQ(ai::choseWeaponDistanceIndependent(-1, -1, weapons, ai::WKAll), -1);
@@ -186,7 +186,7 @@ struct FireGenerators : ::testing::Test {
 
     // An AI object of the side at the place, of the strength type, with the weapons given and a
     // refresh counter.
-    unsigned int object(int side, const Pos3& at, const std::vector<ai::AIWeapon*>& weapons = {},
+    unsigned int object(int side, const Pos3& at, const std::vector<ai::Weapon*>& weapons = {},
                         int strengthType = ai::CSTInfantry) {
         korrin_test::Thing& thing = world.things.emplace_back();
         thing.setAbsolutePosition(at);
@@ -205,7 +205,7 @@ struct FireGenerators : ::testing::Test {
         for (size_t i = 0; i < weapons.size(); ++i) armament->setWeapon(int(i), weapons[i]);
         return made->getInformation(kSide);
     }
-    Gunner& bot(const std::vector<ai::AIWeapon*>& weapons = {}) {
+    Gunner& bot(const std::vector<ai::Weapon*>& weapons = {}) {
         bots.push_back(std::make_unique<Gunner>(unsigned(bots.size())));
         bots.back()->setCurrentEquipment(object(kSide, Pos3(0, 0, 0), weapons));
         return *bots.back();

@@ -89,7 +89,7 @@ public:
 // Answers arcing lines of fire as told and keeps what it was asked.
 class Environment final : public ai::IAIEnvironment {
 public:
-    bool hasIndirectLineOfFire(ai::AIWeapon*, const Pos3& from, const Pos3& to,
+    bool hasIndirectLineOfFire(ai::Weapon*, const Pos3& from, const Pos3& to,
                                const std::vector<ai::IAIObject*>& ignore) override {
         ++asked;
         asked_from = from;

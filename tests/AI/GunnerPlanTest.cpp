@@ -91,7 +91,7 @@ struct GunnerPlans : ground_fire_world::CrewPlans<ai::BBPFire2d> {
     ai::BBPFire2d& gunner = *generator;
 
     // The seat at the origin with its weapons.
-    unsigned int seat(const std::vector<ai::AIWeapon*>& weapons, const Seat& s = {}) {
+    unsigned int seat(const std::vector<ai::Weapon*>& weapons, const Seat& s = {}) {
         auto t = std::make_shared<ai::AITemplate>("Gun");
         t->types = 1 << ai::ITGround;
         t->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
@@ -202,7 +202,7 @@ TEST_F(GunnerPlans, AFixedGunMakesTheRecordOfATargetItNeverSawAtItsOriginAndKeep
     EXPECT_EQ(b.getSpottedObjectFromHandle(target)->blockCounter, -100);
     const auto& variables = b.getScriptContext()->getVariables();
     ASSERT_EQ(variables.size(), 2u);
-    auto* vWeapon = dynamic_cast<ai::BAPVariable<ai::AIWeapon*>*>(variables.front());
+    auto* vWeapon = dynamic_cast<ai::BAPVariable<ai::Weapon*>*>(variables.front());
     auto* vTarget = dynamic_cast<ai::BAPVariable<unsigned int>*>(variables.back());
     ASSERT_NE(vWeapon, nullptr);
     ASSERT_NE(vTarget, nullptr);
@@ -350,7 +350,7 @@ TEST_F(GunnerPlans, TheEngagementSelectsLoadsAndFiresBurstsWithReloadCoolDownAnd
     // The context: vWeapon, vTarget, the three magazine counts, vMag, vHeat, vHalf, vOne.
     std::string kinds;
     for (ai::BotScriptVariable* v : b.getScriptContext()->getVariables()) {
-        if (dynamic_cast<ai::BAPVariable<ai::AIWeapon*>*>(v)) kinds += "W";
+        if (dynamic_cast<ai::BAPVariable<ai::Weapon*>*>(v)) kinds += "W";
         if (auto* i = dynamic_cast<ai::BAPVariable<int>*>(v)) kinds += "i" + std::to_string(i->value);
         if (auto* f = dynamic_cast<ai::BAPVariable<float>*>(v)) kinds += "f" + std::to_string(int(f->value * 10));
         if (dynamic_cast<ai::BAPVariable<unsigned int>*>(v)) kinds += "T";
@@ -513,7 +513,7 @@ TEST_F(GunnerPlans, AGunnerAtAFixedGunFiresSingleShotsUntilTheMagazineIsEmptyRel
     const Arm gun{10, 0, 200, 3, false, false, false, false, io::PINone, io::PIFire};
     Seat fixed;
     fixed.mobile = false;
-    ai::AIWeapon* weapon = armoury.list({&gun})[0];
+    ai::Weapon* weapon = armoury.list({&gun})[0];
     bots.push_back(std::make_unique<Gunner>(0u, &interpreter));
     Gunner& b = *bots.back();
     b.setCurrentEquipment(seat({weapon}, fixed));

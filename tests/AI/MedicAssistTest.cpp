@@ -73,7 +73,7 @@ struct MedicAssist : ::testing::Test {
     }
     // A unit of side 1 of the type at the place, at that share of 100 hit points, temperature 1,
     // with the weapons; its up axis tilted by `tilt` radians about x.
-    unsigned unit(const Pos3& at, int type, float health, const std::vector<ai::AIWeapon*>& weapons = {},
+    unsigned unit(const Pos3& at, int type, float health, const std::vector<ai::Weapon*>& weapons = {},
                   float tilt = 0.0f) {
         auto t = std::make_shared<ai::AITemplate>("Unit");
         t->types = int(1u << type);
@@ -107,7 +107,7 @@ struct MedicAssist : ::testing::Test {
         templates.push_back(t);
         return made->getInformation(kSide);
     }
-    ai::AIWeapon* kit(int rounds, int strength = 5, float maxRange = 1000.0f, int activate = -1,
+    ai::Weapon* kit(int rounds, int strength = 5, float maxRange = 1000.0f, int activate = -1,
                       int fire = vosk::zarn::io::PIFire) {
         Arm arm;
         arm.healing = true;
@@ -119,7 +119,7 @@ struct MedicAssist : ::testing::Test {
         return armoury.weapon(arm);
     }
     // The medic's equipment: a soldier at the origin with the weapons.
-    void equip(float health, const std::vector<ai::AIWeapon*>& weapons, int type = ai::ITSoldier) {
+    void equip(float health, const std::vector<ai::Weapon*>& weapons, int type = ai::ITSoldier) {
         bot.setCurrentEquipment(unit(Pos3(0, 0, 0), type, health, weapons));
     }
     float rate(float weight = 1.0f) { return medic->calculateUrgency(&bot, true, weight); }
@@ -142,8 +142,8 @@ struct MedicAssist : ::testing::Test {
 };
 
 TEST_F(MedicAssist, ThePatientTheWeaponAndTheUrgency) {
-    ai::AIWeapon* empty = kit(1);
-    ai::AIWeapon* medkit = kit(2);
+    ai::Weapon* empty = kit(1);
+    ai::Weapon* medkit = kit(2);
     equip(1.0f, {empty, medkit});
     EXPECT_TRUE(medic->isAplicable(table.getInformation(bot.getCurrentEquipment())));
     // Health 0.95, 0 and 1 are no patients; 0.94 is, 10 away: v = 1 / (S(0.94) x 10). The weapon
@@ -235,7 +235,7 @@ struct MedicPlans : MedicAssist {
     std::string variables() {
         std::string kinds;
         for (ai::BotScriptVariable* v : bot.getScriptContext()->getVariables()) {
-            if (dynamic_cast<ai::BAPVariable<ai::AIWeapon*>*>(v)) kinds += "W";
+            if (dynamic_cast<ai::BAPVariable<ai::Weapon*>*>(v)) kinds += "W";
             if (auto* i = dynamic_cast<ai::BAPVariable<int>*>(v)) kinds += "i" + std::to_string(i->value);
         }
         return kinds;

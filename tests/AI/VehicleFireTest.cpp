@@ -185,7 +185,7 @@ struct VehicleFiring : ::testing::Test {
             lastPrimary = made;
         }
         if (auto* armament = dynamic_cast<ai::AIObjectArmament*>(made->getPlugIn(ai::AOKArmament))) {
-            const std::vector<ai::AIWeapon*> weapons = armoury.list(arms);
+            const std::vector<ai::Weapon*> weapons = armoury.list(arms);
             for (size_t i = 0; i < weapons.size(); ++i) armament->setWeapon(int(i), weapons[i]);
         }
         return *u;
@@ -701,7 +701,7 @@ struct AircraftPlan : VehicleFiring {
         std::string out;
         for (ai::BotScriptVariable* v : b.getScriptContext()->getVariables()) {
             if (auto* i = dynamic_cast<ai::BAPVariable<int>*>(v)) out += "int" + std::to_string(i->value) + ";";
-            if (dynamic_cast<ai::BAPVariable<ai::AIWeapon*>*>(v)) out += "weapon;";
+            if (dynamic_cast<ai::BAPVariable<ai::Weapon*>*>(v)) out += "weapon;";
         }
         return out;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "StandInWeapon.h"
 #include "AI/IAIDebugRenderer.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
@@ -682,7 +683,7 @@ struct SoldierHearingWorld : HearingWorld {
         soldier->mAIObjectComp = object;
         auto weaponTemplate = std::make_shared<ai::WeaponTemplate>(6);
         weaponTemplate->soundSphereRadius = 50.0f;
-        weapon = static_cast<ai::AIWeapon*>(weaponTemplate->createWeapon(true, nullptr));
+        weapon = new korrin_test::StandInWeapon(weaponTemplate);
     }
     ~SoldierHearingWorld() override {
         bots.clear();
@@ -697,7 +698,7 @@ struct SoldierHearingWorld : HearingWorld {
     vosk::zarn::world::QVSoldierTemplate* soldierTemplate = nullptr;
     vosk::zarn::world::QVSoldier* soldier = nullptr;
     ai::AIObject* object = nullptr;
-    ai::AIWeapon* weapon = nullptr;
+    ai::Weapon* weapon = nullptr;
 };
 
 TEST_F(SoldierHearingWorld, ALyingSoldierIsHeardOnlyWhileItFires) {

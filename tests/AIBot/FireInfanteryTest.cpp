@@ -130,7 +130,7 @@ public:
         return blocked;
     }
     // A lobbed shot reaches its goal while `lobbable`; the goals asked for are kept.
-    bool hasIndirectLineOfFire(ai::AIWeapon*, const Pos3&, const Pos3& to, const std::vector<ai::IAIObject*>&) override {
+    bool hasIndirectLineOfFire(ai::Weapon*, const Pos3&, const Pos3& to, const std::vector<ai::IAIObject*>&) override {
         lobbed.push_back(Vec3(to.x, to.y, to.z));
         return lobbable;
     }
@@ -415,7 +415,7 @@ TEST_F(FireInfantery, TheFiringPoseIsTheHighestWhoseEyeSeesTheAimPoint) {
 
 TEST_F(FireInfantery, TheAttackPortalScoresTheWayInAndThePortalPlacesStayInsideTheCover) {
     const Arm launcher{10, 10, 30};
-    ai::AIWeapon* weapon = armoury.weapon(launcher);
+    ai::Weapon* weapon = armoury.weapon(launcher);
     ai::Information* shooter = soldierAt(Pos3(0, 0, 40));
     ai::Information* target = info(targetOf(Vec3(1, 2, 1), false, Pos3(0, 0, 0)));
     Traits withDoor;
@@ -483,7 +483,7 @@ TEST_F(FireInfantery, TheAttackPortalScoresTheWayInAndThePortalPlacesStayInsideT
 
 TEST_F(FireInfantery, AThrownWeaponsFiringPositionLiesThreeBeyondItsRangeFromTheAimPoint) {
     const Arm grenade{10, 10, 40};
-    ai::AIWeapon* weapon = armoury.weapon(grenade);
+    ai::Weapon* weapon = armoury.weapon(grenade);
     ai::Information* shooter = soldierAt(Pos3(0, 0, 0));
     ai::Information* target = info(targetOf(Vec3(1, 2, 1), false, Pos3(100, 0, 0)));
     auto* mobile = static_cast<ai::IPIMobile*>(shooter->getPlugIn(ai::IPTMobile));
@@ -734,8 +734,8 @@ struct FirePlan : FireInfantery {
     std::string listing(const Arm& arm, Firing state, unsigned int target, bool turnable = false) {
         ai::Information* equipment = soldierAt(Pos3(0, 0, 0), turnable);
         Soldier& b = bot(equipment);
-        ai::AIWeapon* weapon = armoury.weapon(arm);
-        ai::BAPVariable<ai::AIWeapon*>* weaponVariable = nullptr;
+        ai::Weapon* weapon = armoury.weapon(arm);
+        ai::BAPVariable<ai::Weapon*>* weaponVariable = nullptr;
         ai::BAPVariable<unsigned int>* targetVariable = nullptr;
         ai::BAPStatement* plan = build(b, weapon, state, target, weaponVariable, targetVariable);
         ai::BAPContext* context = b.getScriptContext();
@@ -758,14 +758,14 @@ struct FirePlan : FireInfantery {
     }
     // The fire plan of the soldier's weapon against the target, over a fresh context holding the
     // weapon's and the target's variables first.
-    ai::BAPStatement* build(Soldier& b, ai::AIWeapon* weapon, Firing& state, unsigned int target,
-                            ai::BAPVariable<ai::AIWeapon*>*& weaponVariable,
+    ai::BAPStatement* build(Soldier& b, ai::Weapon* weapon, Firing& state, unsigned int target,
+                            ai::BAPVariable<ai::Weapon*>*& weaponVariable,
                             ai::BAPVariable<unsigned int>*& targetVariable) {
         ai::Information* equipment = info(b.getCurrentEquipment());
         state.target = target;
         ai::BAPContext* context = b.getScriptContext();
         context->clear();
-        weaponVariable = new ai::BAPVariable<ai::AIWeapon*>(context, weapon);
+        weaponVariable = new ai::BAPVariable<ai::Weapon*>(context, weapon);
         context->addVariable(weaponVariable);
         targetVariable = new ai::BAPVariable<unsigned int>(context, target);
         context->addVariable(targetVariable);
@@ -786,7 +786,7 @@ struct FirePlan : FireInfantery {
     ai::BBPFireInfantery generator{6};
     ai::BAPStatement* lastPlan = nullptr;
     Soldier* lastBot = nullptr;  // the soldier and the weapon of the last plan
-    ai::AIWeapon* lastWeapon = nullptr;
+    ai::Weapon* lastWeapon = nullptr;
     std::string variables;
 };
 
@@ -853,7 +853,7 @@ struct InterpretedFirePlan : FirePlan {
         if (listing(arm, state, target) == "none") return "none";
         Soldier& b = *lastBot;
         b.living = true;
-        ai::AIWeapon* weapon = lastWeapon;
+        ai::Weapon* weapon = lastWeapon;
         auto* firearm = dynamic_cast<vosk::zarn::world::FireArms*>(weapon->getObject());
         if (firearm == nullptr) return "no firearm";
         ai::BAPInterpreter interpreter(ai::kBAPStatementTypeCount);
@@ -894,7 +894,7 @@ struct InterpretedFirePlan : FirePlan {
             if (finished) {
                 ++plans;
                 drop();
-                ai::BAPVariable<ai::AIWeapon*>* weaponVariable = nullptr;
+                ai::BAPVariable<ai::Weapon*>* weaponVariable = nullptr;
                 ai::BAPVariable<unsigned int>* targetVariable = nullptr;
                 lastPlan = build(b, weapon, state, target, weaponVariable, targetVariable);
             }
@@ -1148,7 +1148,7 @@ TEST_F(FireInfantery, AnAimerOnlyWeaponIsPreciseWhenItPointsAlongTheAim) {
     ai::AIObject* soldier = make(kSide, Pos3(0, 0, 0), traits);
     Soldier& b = bot(info(handle(soldier)));
     const Arm scope{10, 0, 100, 30};
-    ai::AIWeapon* weapon = armoury.weapon(scope);
+    ai::Weapon* weapon = armoury.weapon(scope);
     weapon->getTemplate()->useAimerOnly = true;
     auto* armament = static_cast<ai::AIObjectArmament*>(soldier->getPlugIn(ai::AOKArmament));
     armament->setWeapon(0, weapon);
@@ -1196,7 +1196,7 @@ struct AimEntries : FireInfantery {
         armament->setActiveWeapon(0, kSide);
     }
     ai::Information* soldier = nullptr;
-    ai::AIWeapon* weapon = nullptr;
+    ai::Weapon* weapon = nullptr;
 };
 
 TEST_F(AimEntries, TheMouseAimTurnsTheViewAlongTheSolvedShotUntilItsBreakConditionHolds) {
@@ -1563,7 +1563,7 @@ TEST_F(SimulatedFire, AFireWrapperSimulatesTheShotsAtATargetBotBelowFullDetail) 
     EXPECT_NEAR(shots.fired.back().x, 30.0f, 1e-3f);
     ASSERT_EQ(victim.getIncommingFire().size(), 1u) << "the target bot is told of the fire";
     EXPECT_EQ(victim.getIncommingFire().front().second, b.getCurrentEquipment());
-    EXPECT_NEAR(victim.getIncommingFire().front().first->getTo().x, 30.0f, 1e-3f);
+    EXPECT_NEAR(victim.getIncommingFire().front().first->getTarget().x, 30.0f, 1e-3f);
     // The fire button released: nothing is simulated.
     interpreter.press = 0.0f;
     ASSERT_TRUE(entry.execute(fire, &b, success, finished));
@@ -1719,7 +1719,7 @@ struct AttackPlan : FireInfantery {
 
     ai::BBPFireInfantery generator{6};
     ai::BAPStatement* made = nullptr;
-    ai::AIWeapon* weapon = nullptr;
+    ai::Weapon* weapon = nullptr;
     unsigned int enemy = 0;
 };
 
@@ -1923,7 +1923,7 @@ TEST_F(AttackPlan, TheWeaponChangeWorksTheActivationInputUntilTheWeaponIsActiveA
     Soldier& b = soldier(rifle, false);
     Arm pistol{5, 0, 20, 0};
     pistol.activate = 20;
-    ai::AIWeapon* second = armoury.weapon(pistol);
+    ai::Weapon* second = armoury.weapon(pistol);
     ai::Information* equipment = info(b.getCurrentEquipment());
     auto* slots = static_cast<ai::AIObjectArmament*>(equipment->getAIObject()->getPlugIn(ai::AOKArmament));
     slots->setWeapon(1, second);
@@ -2081,7 +2081,7 @@ TEST_F(AttackPlan, TheAimLimitsAndTheAimingWrapperUseTheFiringDirection) {
 TEST_F(AttackPlan, TheReachableConditionNeedsTheSightingAndForAThrowAFlight) {
     Arm rifle{10, 10, 40, 30};
     Soldier& b = soldier(rifle, true);
-    ai::BAPVariable<ai::AIWeapon*> held(nullptr, nullptr);
+    ai::BAPVariable<ai::Weapon*> held(nullptr, nullptr);
     ai::BAPVariable<unsigned int> target(nullptr, 0x00070001u);
     ai::BAPVariable<Vec3> aimPoint(nullptr, Vec3(-1, -1, -1));
     ai::BAPConWeaponTargetReachable reachable(&aimPoint, &held, &target);

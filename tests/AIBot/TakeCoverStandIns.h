@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "StandInWeapon.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 
@@ -152,7 +153,7 @@ struct CoverWorld {
         if (traits.weaponRange >= 0.0f) {
             auto weaponTemplate = std::make_shared<ai::WeaponTemplate>(6);
             weaponTemplate->maxRange = traits.weaponRange;
-            auto* weapon = new ai::AIWeapon(weaponTemplate, thing);
+            auto* weapon = new korrin_test::StandInWeapon(weaponTemplate, thing);
             weapons.push_back(weapon);
             made->weaponFired(weapon, now);
         }
@@ -182,14 +183,14 @@ struct CoverWorld {
     }
     void releaseAll() {
         for (ai::AIObject* object : objects) object->release();
-        for (ai::AIWeapon* weapon : weapons) weapon->release();
+        for (ai::Weapon* weapon : weapons) weapon->release();
         for (Thing* thing : things) thing->release();
         objects.clear();
         weapons.clear();
         things.clear();
     }
     std::vector<ai::AIObject*> objects;
-    std::vector<ai::AIWeapon*> weapons;
+    std::vector<ai::Weapon*> weapons;
     std::vector<Thing*> things;
 };
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "StandInWeapon.h"
 #include "AIBotActionPlan/BAPAAimAtObject3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
@@ -401,7 +402,7 @@ TEST_F(Plane, TheFiringDirectionFallsBackAndFlattens) {
     auto slow = std::make_shared<ai::WeaponTemplate>(0);
     slow->exitVelocity = 0.01f;
     slow->gravityModifier = 1.0f;
-    ai::AIWeapon* weak = new ai::AIWeapon(slow, nullptr);
+    ai::Weapon* weak = new korrin_test::StandInWeapon(slow);
     jeep.setAbsoluteTransformation(planeFrame(Vec3(0, 0, -1), Vec3(0, 1, 0), Vec3(1, 0, 0), Pos3(0, 500, 0)));
     {
         ai::BAPAAimAtPoint3d far(Pos3(300, 500, 400), Pos3(0, 0, 0), new ai::BAPConFalse, 0, 1, 50, 150);
@@ -426,7 +427,7 @@ TEST_F(Plane, TheFiringDirectionFallsBackAndFlattens) {
         gun->exitVelocity = 200.0f;
         gun->gravityModifier = 1.0f;
         gun->indirect = lob;
-        ai::AIWeapon* weapon = new ai::AIWeapon(gun, nullptr);
+        ai::Weapon* weapon = new korrin_test::StandInWeapon(gun);
         ai::BAPAAimAtObject3d at(&bot, ground, Vec3(0, 0, 0), new ai::BAPConFalse, 0, 1, 50, 150);
         const auto aim = ai::EntryPlaneAimAt::firingDirection(at, &bot, info(), *weapon, *mobilePart());
         ASSERT_TRUE(aim.solved) << lob;

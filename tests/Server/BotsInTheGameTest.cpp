@@ -245,9 +245,9 @@ TEST(BotsInTheGame, TheClientsShotsAreFireNearTheEnemyBotsOnTheLine) {
         const size_t expected = bot->getSide() == 2 ? size_t(nearLine) + size_t(nearShooter) : 0;
         ASSERT_EQ(bot->getIncommingFire().size(), expected) << "bot " << bot->getBotId() << " of side " << bot->getSide();
         for (const auto& [fire, handle] : bot->getIncommingFire()) {
-            EXPECT_FALSE(fire->isDirect());
+            EXPECT_FALSE(fire->getHit());
             EXPECT_EQ(handle, 0xFFFFFFFFu);
-            EXPECT_EQ(fire->getFrom().x, muzzle.x);
+            EXPECT_EQ(fire->getOrigin().x, muzzle.x);
         }
         told += int(expected);
     }

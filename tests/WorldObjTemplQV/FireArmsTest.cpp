@@ -15,7 +15,10 @@
 #include "TestPaths.h"
 #include "GameModuleSetUp.h"
 #include "Engine/WorldObject/WorldPref.h"
+#include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/Geom/Module/NullTerrain.h"
+#include "Engine/GeomBase/GeometryTemplateManager.h"
+#include "Engine/GeomBase/SimpleGeom.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "Engine/WorldObject/Rotation.h"
@@ -32,6 +35,8 @@
 #include "Engine/Io/AssertCapture.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "PoolServer.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/world-networkable/ObjectWorld.h"
@@ -816,8 +821,8 @@ TEST_F(FireArmsWorld, ZoomMovesTheViewAndScoutCamerasLookDownAtWhatIsAimedAt) {
     vosk::zarn::geom::releaseTerrainBase();
 }
 
-// A bot's firearm is rearmed through its AI weapon by a fraction of its full ammunition (rounds
-// per magazine times magazines): whole rounds at once, the rest of a round kept for the next
+// A bot's firearm is rearmed through its AI weapon by a fraction of its template's full ammunition
+// (the first weapon's rounds times its magazines): whole rounds at once, the rest of a round kept for the next
 // refill; only for the armament's own side, and a goal below 0 gives nothing.
 TEST_F(FireArmsWorld, TheAIRearmsAFirearmByAFractionOfItsFullAmmunition) {
     bullet("Refill");
@@ -830,8 +835,10 @@ TEST_F(FireArmsWorld, TheAIRearmsAFirearmByAFractionOfItsFullAmmunition) {
     auto* armament = dynamic_cast<vosk::qv::ai::AIObjectArmament*>(
         static_cast<vosk::qv::ai::AIObject*>(carrier)->getPlugIn(vosk::qv::ai::AOKArmament));
     ASSERT_NE(armament, nullptr);
-    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    auto* weapon = static_cast<vosk::qv::ai::WeaponFireArm*>(weaponTemplate->createWeapon(true, f));
     armament->setWeapon(0, weapon);
+    weapon->init();  // full ammunition: 15 rounds in 1 magazine
+    ASSERT_EQ(weaponTemplate->fullAmmunition, 15);
     f->mags() = {0};
 
     armament->rearm(0.5f, 2);
@@ -854,7 +861,7 @@ TEST_F(FireArmsWorld, TheAIRearmsAFirearmByAFractionOfItsFullAmmunition) {
     }
     // Unlimited magazines need no refill.
     FireArms* endless = make(gun("refilledEndless", {"projectileTemplate Refill", "numOfMag -1"}));
-    auto* endlessWeapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, endless));
+    auto* endlessWeapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, endless));
     endless->mags() = {4};
     endlessWeapon->refillAmmo(1.0f);
     EXPECT_EQ(endless->mags(), std::vector<int>{4});
@@ -870,9 +877,9 @@ TEST_F(FireArmsWorld, APlansMagazineConditionReadsTheFirearmsMagazines) {
     FireArms* f = make(gun("counted", {"projectileTemplate CountRound"}));
     FireArms* endless = make(gun("countedEndless", {"projectileTemplate CountRound", "numOfMag -1"}));
     auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
-    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
-    auto* unlimited = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, endless));
-    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    auto* weapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, f));
+    auto* unlimited = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, endless));
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::Weapon*> held(nullptr, weapon);
     vosk::qv::ai::BAPVariable<int> count(nullptr, 5);
     vosk::qv::ai::BAPConWeaponMagAmmo plain(&held, &count, false), changed(&held, &count, true);
     const struct {
@@ -908,8 +915,8 @@ TEST_F(FireArmsWorld, TheHeatConditionResumesOnlyAtItsResumeLevel) {
                                              "roundOfFire 100", "autoReload 1"});
     FireArms* f = make(warm);
     auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
-    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
-    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    auto* weapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, f));
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::Weapon*> held(nullptr, weapon);
     vosk::qv::ai::BAPConWeaponHeat twoLevels(&held, 0.75f, 0.25f), oneLevel(&held, 0.5f);
     const auto shoot = [&] {
         f->Fire(nullptr);
@@ -951,10 +958,10 @@ TEST_F(FireArmsWorld, APlansHeatConditionAndWeaponWrapperReadTheFirearm) {
                                           "roundOfFire 100", "autoReload 1"});
     FireArms* f = make(warm);
     auto weaponTemplate = std::make_shared<vosk::qv::ai::WeaponTemplate>(6);
-    auto* weapon = static_cast<vosk::qv::ai::AIWeapon*>(weaponTemplate->createWeapon(true, f));
+    auto* weapon = static_cast<vosk::qv::ai::Weapon*>(weaponTemplate->createWeapon(true, f));
     EXPECT_TRUE(weapon->hasHeat());
     EXPECT_TRUE(weapon->hasAutoReload());
-    vosk::qv::ai::BAPVariable<vosk::qv::ai::AIWeapon*> held(nullptr, weapon);
+    vosk::qv::ai::BAPVariable<vosk::qv::ai::Weapon*> held(nullptr, weapon);
     vosk::qv::ai::BAPConWeaponHeat cool(&held, 0.8f, 0.5f);
     std::string seen;
     auto look = [&](vosk::qv::ai::BAPConWeaponHeat& c) {
@@ -1011,3 +1018,70 @@ TEST_F(FireArmsWorld, APlansHeatConditionAndWeaponWrapperReadTheFirearm) {
 }
 
 }  // namespace
+
+// The first armed object of an AI template teaches the templates of the weapons it carries their
+// projectile's radius (as a whole number) and a drag from its shape: its physics node's drag times
+// the width and height of its geometry's box. A projectile without a shape is reported; a weapon
+// template that its first weapon completed already is passed over; the armament template counts as
+// initiated whatever the walk found, and a later object teaches nothing.
+TEST_F(FireArmsWorld, TheFirstArmedObjectTeachesItsWeaponsTheirProjectilesShape) {
+    // A box of 0.1 x 0.2 x 0.4 metres, in a geometry manager of the test's own.
+    auto* shapes = static_cast<vosk::zarn::geom::IGeometryTemplateManager*>(
+        vosk::zarn::geom::GeometryTemplateManager::create(vosk::zarn::geom::IID_IGeometryTemplateManager, nullptr));
+    vosk::zarn::geom::geometryTemplateManager = shapes;
+    auto* box = static_cast<vosk::zarn::geom::ISimpleGeomTemplate*>(
+        vosk::zarn::geom::SimpleGeomTemplate::create(vosk::zarn::geom::IID_ISimpleGeomTemplate, nullptr));
+    box->setType(vosk::zarn::geom::SGT_Box);
+    static_cast<vosk::zarn::geom::IScaleable*>(box->queryInterface(vosk::zarn::geom::IID_IScaleable))
+        ->setScale(vosk::zarn::Vec3(0.1f, 0.2f, 0.4f));
+    shapes->addTemplate(static_cast<vosk::zarn::geom::IGeometryTemplate*>(box), "bulletBox");
+    box->release();
+    bullet("Shaped");
+    for (const char* line : {"ObjectTemplate.geometry bulletBox", "ObjectTemplate.radius 3", "ObjectTemplate.drag 0.5"})
+        runLine(line);
+    bullet("Shapeless");
+    FireArms* shaped = make(gun("shapedGun", {"projectileTemplate Shaped"}));
+    FireArms* shapeless = make(gun("shapelessGun", {"projectileTemplate Shapeless"}));
+    FireArms* done = make(gun("doneGun", {"projectileTemplate Shaped"}));
+    ASSERT_TRUE(shaped != nullptr && shapeless != nullptr && done != nullptr);
+    namespace ai = vosk::qv::ai;
+    auto shapedKind = std::make_shared<ai::WeaponTemplate>(6), shapelessKind = std::make_shared<ai::WeaponTemplate>(6),
+         doneKind = std::make_shared<ai::WeaponTemplate>(6);
+    const std::pair<FireArms*, ai::WeaponTemplate*> armed[] = {
+        {shaped, shapedKind.get()}, {shapeless, shapelessKind.get()}, {done, doneKind.get()}};
+    for (const auto& [firearm, kind] : armed) {
+        ai::IWeapon* weapon = kind->createWeapon(true, firearm);
+        firearm->setComponent(ai::IID_IWeapon, weapon);
+        weapon->release();
+    }
+    doneKind->init(0.25f, 1.0f, 100.0f, 1, 30, 30);
+
+    vosk::zarn::world::PlayerControlObjectTemplate carrierTemplate;
+    auto* carrier = new vosk::zarn::world::PlayerControlObject(&carrierTemplate);
+    carrier->getWeapons() = {shaped, shapeless, done};
+    ai::AITemplateArmament armament;
+    {
+        korrin_test::AssertCapture capture;
+        armament.initFromObject(carrier);
+        ASSERT_EQ(capture.get().size(), 1u) << capture.expressions();
+        EXPECT_EQ(capture.get()[0].expression, "pGeometry != __null");
+        EXPECT_EQ(capture.get()[0].message.rfind("No valid geometry found for projectile: Shapeless defined in FireArms "
+                                                 "shapelessGun.\nThis is NOT, I repeat NOT,\n",
+                                                 0),
+                  0u)
+            << capture.get()[0].message;
+    }
+    EXPECT_TRUE(armament.isInitiatedFromObject());
+    EXPECT_EQ(shapedKind->projectileRadius, 3.0f);
+    EXPECT_NEAR(shapedKind->drag, 0.5f * 0.1f * 0.2f, 1e-6f);
+    EXPECT_FALSE(shapedKind->initialised) << "the walk leaves the completion to the first weapon";
+    EXPECT_EQ(shapelessKind->drag, 0.0f);
+    EXPECT_EQ(doneKind->projectileRadius, 0.0f);
+    EXPECT_EQ(doneKind->drag, 0.25f);
+    carrier->getWeapons().clear();
+    carrier->release();
+    w.world.manager->deleteAllRegisteredObjects();
+    shapes->deleteAll();
+    shapes->release();
+    vosk::zarn::geom::geometryTemplateManager = nullptr;
+}

@@ -172,10 +172,9 @@ void AICollisionHandler::tellOfFire(Bot* bot, IAIObject* shooterObject, const za
     information->setTime(now);
     InformationPlugIn* plugIn = information->getPlugIn(IPTUnit);
     if (plugIn == nullptr || plugIn->getType() != IPTUnit) return;
-    float strengths[FireObject::kStrengthTypes] = {};
-    const std::vector<float> battle = static_cast<IPIUnit*>(plugIn)->getBattleStrengths();
-    std::copy_n(battle.begin(), std::min(battle.size(), size_t(FireObject::kStrengthTypes)), strengths);
-    auto* fire = new (std::nothrow) FireObject(from, to, strengths, direct, now, 1.0f);
+    std::vector<float> strengths = static_cast<IPIUnit*>(plugIn)->getBattleStrengths();
+    strengths.resize(size_t(FireObject::strengthCount()), 0.0f);
+    auto* fire = new (std::nothrow) FireObject(from, to, strengths.data(), direct, now, 1.0f);
     if (fire == nullptr) {
         zarn::streamError() << "AI::Allocation failed";
         return;
@@ -268,7 +267,7 @@ void AICollisionHandler::handleProjectileFire(const zarn::Pos3& position, zarn::
         if (plugIn != nullptr && plugIn->getType() == IPTArmament) {
             const auto* armament = static_cast<IPIArmament*>(plugIn);
             const int weaponId = armament->getActiveWeapon();
-            const AIWeapon* weapon = armament->getWeapon(weaponId);
+            const Weapon* weapon = armament->getWeapon(weaponId);
             unsigned int targetHandle = bot->getFiringTarget();
             Information* target = informationOf(targetHandle);
             if (target != nullptr && target->getAIObject() != nullptr && !target->getAIObject()->isPrimary()) {

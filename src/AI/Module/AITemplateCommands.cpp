@@ -267,21 +267,21 @@ KORRIN_WEAPON_PROPERTY(bool, burst)
 KORRIN_WEAPON_PROPERTY(float, deviation)
 // Setting the time also sets its reciprocal (0 for a time of 0).
 ConsoleProperty<float> sWeaponDeviationCorrectionTime(
-    weaponTemplateCommands(), "deviationCorrectionTime", [] { return activeWeapon().deviationCorrectionTime; },
-    [](float value) {
-        activeWeapon().deviationCorrectionTime = value;
-        activeWeapon().deviationCorrectionTimeInverse = value != 0.0f ? 1.0f / value : 0.0f;
-    },
-    kWeapon);
+    weaponTemplateCommands(), "deviationCorrectionTime", [] { return activeWeapon().getDeviationCorrectionTime(); },
+    [](float value) { activeWeapon().setDeviationCorrectionTime(value); }, kWeapon);
 KORRIN_WEAPON_PROPERTY(bool, indirect)
-KORRIN_WEAPON_PROPERTY(bool, healing)
+ConsoleProperty<bool> sWeaponHealing(
+    weaponTemplateCommands(), "healing", [] { return activeWeapon().getHealing(); },
+    [](bool value) { activeWeapon().setHealing(value); }, kWeapon);
 KORRIN_WEAPON_PROPERTY(bool, useAimerOnly)
 KORRIN_WEAPON_PROPERTY(float, drag)
 KORRIN_WEAPON_PROPERTY(float, minRange)
 KORRIN_WEAPON_PROPERTY(float, maxRange)
 KORRIN_WEAPON_INPUT(weaponActivate)
 KORRIN_WEAPON_INPUT(weaponFire)
-KORRIN_WEAPON_PROPERTY(bool, isThrown)
+ConsoleProperty<bool> sWeaponIsThrown(
+    weaponTemplateCommands(), "isThrown", [] { return activeWeapon().getIsThrown(); },
+    [](bool value) { activeWeapon().setIsThrown(value); }, kWeapon);
 KORRIN_WEAPON_PROPERTY(float, soundSphereRadius)
 KORRIN_WEAPON_PROPERTY(float, exitVelocity)
 #undef KORRIN_WEAPON_PROPERTY
@@ -307,6 +307,15 @@ ConsoleMethod<std::string(Text, KitType)> sKitCreate(
 ConsoleProperty<std::string> sKitActive(
     kitTemplateCommands(), "active", [] { return kits().getActive(); }, [](std::string name) { kits().setActive(name); },
     kKits);
+ConsoleMethod<int(int)> sKitGetStrategicStrength(
+    kitTemplateCommands(), "getStrategicStrength", [](int index) { return kits().getActiveTemplate()->getStrategicStrength(index); },
+    kKit);
+ConsoleMethod<void(int, int)> sKitSetStrategicStrength(
+    kitTemplateCommands(), "setStrategicStrength",
+    [](int index, int value) { kits().getActiveTemplate()->setStrategicStrength(index, value); }, kKit);
+ConsoleMethod<int(CombatStrengthType)> sKitGetBattleStrength(
+    kitTemplateCommands(), "getBattleStrength",
+    [](CombatStrengthType type) { return kits().getActiveTemplate()->getBattleStrength(type); }, kKit);
 ConsoleMethod<void(CombatStrengthType, int)> sKitSetBattleStrength(
     kitTemplateCommands(), "setBattleStrength",
     [](CombatStrengthType type, int value) { kits().getActiveTemplate()->setBattleStrength(type, value); }, kKit);

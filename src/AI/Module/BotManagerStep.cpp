@@ -54,7 +54,7 @@ private:
 float soundSphereRadius(AIObject* emitter, Information* own) {
     const auto* mobile = static_cast<const IPIMobile*>(own->getPlugIn(IPTMobile));
     float radius = mobile != nullptr ? mobile->getSoundSphereRadius() : 0.0f;
-    const AIWeapon* weapon = emitter->getLastFiredWeapon();
+    const Weapon* weapon = emitter->getLastFiredWeapon();
     const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
     if (weapon != nullptr && weapon->getTemplate() != nullptr && now - weapon->getTimeOfFiring() < 3.0f)
         radius = std::max(radius, weapon->getTemplate()->soundSphereRadius);

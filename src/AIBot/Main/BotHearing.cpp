@@ -85,7 +85,7 @@ bool BotMain::soundPerceptionCalculation(unsigned int, Information* emitter) {
     // 6., 7. Movement and the last shot.
     float movementRadius = emitterMobile->getSoundSphereRadius();
     float fireRadius = 0.0f;
-    if (AIWeapon* weapon = armament->getLastFiredWeapon())
+    if (Weapon* weapon = armament->getLastFiredWeapon())
         if (time - weapon->getTimeOfFiring() < kShotSoundTime && weapon->getTemplate() != nullptr)
             fireRadius = weapon->getTemplate()->soundSphereRadius;
     // 8. A crouching or lying soldier is heard only while it fires.

@@ -357,7 +357,7 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
 
 void BotMain::updateIncomingFire() {
     const float time = vision_memory::now();
-    auto weight = [time](const FireObject* fire) { return 1.0f / ((time - fire->getTime()) * fire->getFactor() + 1.0f); };
+    auto weight = [time](const FireObject* fire) { return 1.0f / ((time - fire->getTime()) * fire->getWeight() + 1.0f); };
     // 1. The strength type the bot's equipment counts as.
     Information* equipment = equipmentInformation();
     auto* physical = equipment != nullptr ? static_cast<IPIPhysical*>(equipment->getPlugIn(IPTPhysical)) : nullptr;
@@ -370,9 +370,9 @@ void BotMain::updateIncomingFire() {
         for (auto entry = m_incommingFire.begin(); entry != m_incommingFire.end();) {
             FireObject* fire = entry->first;
             const unsigned int attacker = entry->second;
-            const float m = fire->isDirect() ? 10.0f : 1.0f;
+            const float m = fire->getHit() ? 10.0f : 1.0f;
             float sum = 0.0f;
-            for (int i = 0; i < FireObject::kStrengthTypes; ++i) sum += fire->getStrength(i);
+            for (int i = 0; i < fire->getNStrengths(); ++i) sum += fire->getStrength(i);
             const float w = weight(fire);
             m_incommingFireTotalStrength += m * w * sum;
             if (physical != nullptr) m_incommingFireTotalStrengthAgainstSelf += m * w * fire->getStrength(type);

@@ -160,7 +160,7 @@ float IPIMobile::getSoundSphereRadius() const {
     return getSoundSphereRadiusMin() * (1.0f - s) + getSoundSphereRadiusMax() * s;
 }
 
-AIWeapon* IPIArmament::getLastFiredWeapon() const {
+Weapon* IPIArmament::getLastFiredWeapon() const {
     AIObject* object = mInformation->getAIObject();
     return object != nullptr ? object->getLastFiredWeapon() : nullptr;
 }
@@ -290,6 +290,12 @@ bool AIObjectUnit::hasExposedSoldier() const {
     return unit != nullptr && unit->hasExposedSoldier;
 }
 
+const std::vector<int>& AIObjectUnit::getBattleStrengths() const {
+    static const std::vector<int> none;
+    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    return unit != nullptr ? unit->getBattleStrengths() : none;
+}
+
 int AIObjectUnit::getSelectKey() const {
     const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
     return unit != nullptr ? unit->selectKey : 14;
@@ -385,75 +391,5 @@ void InformationManager::unregisterInformation(uint32_t handle) {
 
 uint32_t InformationManager::getFirstFree() const { return mEntries != nullptr ? header().freeList.head : 0; }
 uint32_t InformationManager::getLastFree() const { return mEntries != nullptr ? header().freeList.tail : 0; }
-
-// ---- AI weapons -----------------------------------------------------------------------------------
-
-int32_t AIWeapon::release() {
-    const int32_t left = --mRefs;
-    if (left == 0) delete this;
-    return left;
-}
-
-void AIWeapon::refillAmmo(float fraction) {
-    findKind();
-    if (mBundle != nullptr) {
-        reportAIAssertion("AIKnowledge/WeaponBundle", __LINE__, "false", "FireArmsBundles are supposed to be depricated.");
-        return;
-    }
-    zarn::world::FireArms* firearm = mFireArms;
-    const zarn::world::FireArmsTemplate* t = firearm != nullptr ? firearm->getFireArmsTemplate() : nullptr;
-    if (t == nullptr || t->getMagSize() < 0 || t->getNumOfMag() < 0) return;
-    const float full = static_cast<float>(t->getMagSize()) * static_cast<float>(t->getNumOfMag());
-    const float goal = full * fraction + mReloadRemainder;
-    if (!(goal >= 0.0f)) {
-        reportAIAssertion("AIKnowledge/WeaponFireArm", 0, "reloadGoal >= 0.0f", "");
-        return;
-    }
-    const float rounds = std::floor(goal);
-    mReloadRemainder = goal - rounds;
-    if (rounds >= 1.0f) firearm->reloadAmmo(static_cast<unsigned>(rounds));
-}
-
-const std::vector<int>& AIWeapon::getMags() const {
-    static const std::vector<int> none;
-    if (mKnown != nullptr) return mKnown->mags;
-    findKind();
-    if (mFireArms != nullptr) return mFireArms->getMags();
-    return mBundle != nullptr ? mBundle->getAmmo() : none;
-}
-
-int AIWeapon::getNMags() const {
-    if (mKnown != nullptr) return static_cast<int>(mKnown->mags.size());
-    findKind();
-    if (mFireArms != nullptr)
-        return mFireArms->getTotalAmmo() < 0 ? -1 : static_cast<int>(mFireArms->getMags().size());
-    // A bundle that is out of rounds tells no magazines.
-    if (mBundle != nullptr) return mBundle->getTotalAmmo() <= 0 ? -1 : static_cast<int>(mBundle->getAmmo().size());
-    return 0;
-}
-
-void AIWeapon::findKind() const {
-    if (mKindKnown) return;
-    mFireArms = dynamic_cast<zarn::world::FireArms*>(mObject);
-    mBundle = mFireArms == nullptr ? dynamic_cast<zarn::world::FireArmsBundle*>(mObject) : nullptr;
-    mKindKnown = true;
-}
-
-int AIWeapon::getId() const {
-    findKind();
-    return mFireArms != nullptr ? 0 : (mBundle != nullptr ? 1 : 2);
-}
-
-int AIWeapon::getAmmo() const {
-    if (mKnown != nullptr) return static_cast<int>(mKnown->ammunition);
-    findKind();
-    if (mFireArms != nullptr) return mFireArms->getTotalAmmo();
-    return mBundle != nullptr ? mBundle->getTotalAmmo() : 0;
-}
-
-zarn::IBase* AIWeapon::queryInterface(uint32_t iid) const {
-    if (iid == zarn::IID_IBase || iid == IID_IWeapon) return const_cast<AIWeapon*>(this);
-    return nullptr;
-}
 
 }  // namespace vosk::qv::ai

@@ -13,6 +13,7 @@
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/InstanceObserverManager.h"
+#include "AIKnowledge/Knowledge/Weapon.h"
 #include "AIUtils/MemoryPool.h"
 
 namespace vosk::zarn::world {
@@ -65,6 +66,8 @@ public:
     // without a path search (14 and false without a unit template).
     int getSelectKey() const;
     bool useNoPathfindingToGetToObject() const;
+    // The unit's strength against each battle strength type: its template's (none without one).
+    const std::vector<int>& getBattleStrengths() const;
     // The game time a human player last left the unit (-1000 until one has).
     float getLastPlayerPossesionTime() const { return mLastPlayerPossesionTime; }
     void setLastPlayerPossesionTime(float time) { mLastPlayerPossesionTime = time; }
@@ -162,7 +165,6 @@ private:
     const AITemplateControlInfo3d& source3d() const { return *static_cast<const AITemplateControlInfo3d*>(getTemplate()); }
 };
 
-class AIWeapon;
 
 // The armament of an object: its weapons in eight slots (0 to 7) and the active one. `init` and
 // `update` fill the slots from the weapons of the object's player-control object, each in the
@@ -184,10 +186,10 @@ public:
     void traverseObject(zarn::world::IObject* object);
 
     // Holds a reference to the weapon (null empties the slot); an id outside 0 to 7 is ignored.
-    void setWeapon(int id, AIWeapon* weapon);
-    AIWeapon* getWeapon(int id) const;
+    void setWeapon(int id, Weapon* weapon);
+    Weapon* getWeapon(int id) const;
     // The eight slots in order, empty ones null.
-    const std::vector<AIWeapon*>& getWeapons() const { return mWeapons; }
+    const std::vector<Weapon*>& getWeapons() const { return mWeapons; }
     // For the object's own side only: the slot (0 for one outside 0 to 7).
     void setActiveWeapon(int index, int side);
     // A vehicle's: the set slot when it holds a weapon, else the lowest filled one (-1 for none). A
@@ -201,7 +203,7 @@ public:
     void rearm(float fraction, int side);
 
 private:
-    std::vector<AIWeapon*> mWeapons = std::vector<AIWeapon*>(kWeaponSlots, nullptr);
+    std::vector<Weapon*> mWeapons = std::vector<Weapon*>(kWeaponSlots, nullptr);
     int mActive = 0;
 };
 
@@ -308,8 +310,8 @@ public:
 
     // The weapon the object fired last (null for none), held with a reference; the weapon keeps
     // the time of that shot.
-    AIWeapon* getLastFiredWeapon() const { return mLastFiredWeapon; }
-    void weaponFired(AIWeapon* weapon, float time);
+    Weapon* getLastFiredWeapon() const { return mLastFiredWeapon; }
+    void weaponFired(Weapon* weapon, float time);
     AITemplate* getTemplate() const { return mTemplate.get(); }
     bool isInGrid() const { return mInGrid; }
 
@@ -347,7 +349,7 @@ protected:
     std::array<std::unique_ptr<AIObjectPlugIn>, AOKNumberOfKinds> mPlugIns;
     std::shared_ptr<AITemplate> mTemplate;
     zarn::world::IObject* mObject;  // the world object owns this component
-    AIWeapon* mLastFiredWeapon = nullptr;
+    Weapon* mLastFiredWeapon = nullptr;
     uint32_t mTable = 0;  // the serial of the table that issued the handles
 
 };
@@ -548,127 +550,6 @@ public:
 
 private:
     ~AIObjectSecondaryShared() override;
-};
-
-}  // namespace vosk::qv::ai
-
-namespace vosk::qv::ai {
-
-// The AI weapon of a world object made from a weapon template.
-class AIWeapon final : public IWeapon {
-public:
-    AIWeapon(std::shared_ptr<WeaponTemplate> weaponTemplate, zarn::world::IObject* object)
-        : mTemplate(std::move(weaponTemplate)), mObject(object) {}
-    AIWeapon(const AIWeapon&) = delete;
-    AIWeapon& operator=(const AIWeapon&) = delete;
-
-    int32_t addRef() override { return ++mRefs; }
-    int32_t release() override;
-    zarn::IBase* queryInterface(uint32_t iid) const override;
-    // Once its object is initialised: a firearm (each firearm of a bundle) tells the weapon of each
-    // shot (its time of firing follows the AI's game time), and the first weapon of a template
-    // completes the template from its firearm (a bundle's first one): the drag and gravity of its
-    // projectile, exit velocity while the script gave none, rounds per magazine and in all. A
-    // bundle takes its heat and auto-reload flags from its first firearm every time.
-    void init() override;
-    // Called by the firearm at each shot.
-    void fire();
-    // The kind of weapon: 0 over a firearm, 1 over a bundle of firearms, 2 over anything else.
-    int getId() const;
-    // A known copy of the live weapon: what another side saw of it at its last update (rounds and
-    // magazines, where it was, whether it was ready, its heat). Everything else reads through to
-    // the live weapon's object and template; it never registers for shots (its time of firing
-    // stays -1) and takes no fake fire. Null for a weapon over neither a firearm nor a bundle.
-    static AIWeapon* makeKnown(const AIWeapon& live);
-    bool isKnown() const { return mKnown != nullptr; }
-    // A known copy takes the live weapon's values again; a live weapon has nothing to refresh.
-    bool update();
-    // Over the same firearm or bundle.
-    bool sameAs(const AIWeapon& other) const { return getId() == other.getId() && mObject == other.mObject; }
-    WeaponTemplate* getTemplate() const { return mTemplate.get(); }
-    zarn::world::IObject* getObject() const { return mObject; }
-    // The AI game time of the weapon's last shot (-1 before the first).
-    float getTimeOfFiring() const { return mTimeOfFiring; }
-    void setTimeOfFiring(float time) { mTimeOfFiring = time; }
-    // Gives the firearm the fraction of its full ammunition (rounds per magazine times magazines):
-    // whole rounds now, the part of a round kept for the next refill. A negative or NaN goal is
-    // reported and gives nothing; a weapon with unlimited ammunition needs none.
-    void refillAmmo(float fraction);
-    float getReloadRemainder() const { return mReloadRemainder; }
-    // The rounds in each magazine, the one in use first (none for a weapon that is no firearm),
-    // and their count: -1 when the firearm's ammunition is unlimited.
-    const std::vector<int>& getMags() const;
-    int getNMags() const;
-    // The rounds left in all magazines of the firearm or bundle (-1: unlimited; 0: it cannot fire
-    // now, and so for a weapon that is neither).
-    int getAmmo() const;
-    // Whether the firearm reloads by itself, whether it heats up when fired steadily (a thrown
-    // weapon never does) and its heat now; a bundle answers what its first firearm gave it at init
-    // and that firearm's heat. False and 0 for a weapon over neither.
-    bool hasAutoReload() const;
-    bool hasHeat() const;
-    float getHeat() const;
-    // Whether the firearm can fire now (a bundle always can, a weapon over neither never).
-    bool isReadyToFire() const;
-    // Where projectiles leave the weapon, in its own frame: the firearm template's projectile
-    // position; (0, 0, 0) for a bundle (reported: bundles are no longer built) or anything else.
-    const zarn::Vec3& getProjectileOrigin() const;
-    // Where the weapon fires from in the world: its firearm's (or bundle's) firing position, the
-    // camera's of its soldier for a firearm that fires along the camera; the object's own position
-    // for anything else ((0, 0, 0) without an object).
-    zarn::Pos3 getPosition() const;
-
-    // What the aim and the plans read of the weapon's object besides: the frame its shots leave
-    // along (the firearm's firing frame by the same rule; the identity without an object) and how
-    // long a reload takes (no time for a weapon over no firearm).
-    zarn::Mat4 getAbsoluteTransformation() const;
-    float getReloadTime() const;
-    float getExitVelocity() const { return mTemplate->exitVelocity; }
-    float getGravityModifier() const { return mTemplate->gravityModifier; }
-    // Fake fire: the firearm fires without real projectiles.
-    bool setFakeFire(bool on);
-    bool getFakeFire() const;
-    // The firearm's aiming deviation for a bot of the skill (0 to 1) that has aimed at its target
-    // since `since` (AI game time), plus the share of `extra` the skill leaves.
-    void setBotSkill(float skill, float since, float extra);
-
-private:
-    ~AIWeapon();
-    class FireCallback;
-    FireCallback* mCallback = nullptr;  // owned; made by init
-
-    std::shared_ptr<WeaponTemplate> mTemplate;
-    zarn::world::IObject* mObject;
-    int32_t mRefs = 1;
-    float mTimeOfFiring = -1.0f;
-    float mReloadRemainder = 0.0f;
-    // What the object is, found at the first question: the weapon is made while its object is
-    // still being built.
-    mutable zarn::world::FireArms* mFireArms = nullptr;
-    mutable zarn::world::FireArmsBundle* mBundle = nullptr;
-    mutable bool mKindKnown = false;
-    void findKind() const;
-    // The firearm itself, or a bundle's first firearm child; null without one.
-    zarn::world::FireArms* firstFireArms() const;
-    float getHeatOfBundle() const;
-    // The live weapon's firing frame and position, as getAbsoluteTransformation and getPosition
-    // describe them.
-    zarn::Mat4 firingFrame() const;
-    zarn::Pos3 firingPosition() const;
-    // Completes the template from the firearm's projectile: its drag over its mass, its gravity
-    // modifier and material.
-    void readProjectile(const zarn::world::FireArms& firearm);
-    bool mBundleHeat = false;        // a bundle's, from its first firearm at init
-    bool mBundleAutoReload = false;
-    struct Snapshot {
-        zarn::Pos3 position{0.0f, 0.0f, 0.0f};
-        zarn::Mat4 transformation = zarn::Mat4::getIdentity();
-        float ammunition = 0.0f;
-        std::vector<int> mags;
-        bool ready = false;
-        float heat = 0.0f;
-    };
-    std::unique_ptr<Snapshot> mKnown;  // a known copy's
 };
 
 }  // namespace vosk::qv::ai

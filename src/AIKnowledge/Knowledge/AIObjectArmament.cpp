@@ -12,6 +12,15 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
+#include "Engine/Geom/IGeometry.h"
+#include "Engine/WorldObject/IPhysics.h"
+#include "Engine/WorldObject/ObjectUtils.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
+#include "Engine/Core/Debug.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsBundle.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/Projectile.h"
 
 namespace vosk::qv::ai {
 
@@ -27,18 +36,18 @@ AIObjectArmament* armamentOf(const Information* information) {
 }  // namespace
 
 AIObjectArmament::~AIObjectArmament() {
-    for (AIWeapon*& weapon : mWeapons)
+    for (Weapon*& weapon : mWeapons)
         if (weapon != nullptr) weapon->release();
 }
 
-void AIObjectArmament::setWeapon(int id, AIWeapon* weapon) {
+void AIObjectArmament::setWeapon(int id, Weapon* weapon) {
     if (id < 0 || id >= kWeaponSlots) return;
     if (weapon != nullptr) weapon->addRef();
     if (mWeapons[size_t(id)] != nullptr) mWeapons[size_t(id)]->release();
     mWeapons[size_t(id)] = weapon;
 }
 
-AIWeapon* AIObjectArmament::getWeapon(int id) const {
+Weapon* AIObjectArmament::getWeapon(int id) const {
     return id >= 0 && id < kWeaponSlots ? mWeapons[size_t(id)] : nullptr;
 }
 
@@ -83,7 +92,7 @@ int AIObjectArmament::getWeaponIdFromActivationId(int activation, int fire) {
 
 void AIObjectArmament::traverseObject(zarn::world::IObject* object) {
     if (object == nullptr || object->queryInterface(zarn::world::IID_IObject) == nullptr) return;
-    for (AIWeapon*& weapon : mWeapons) {
+    for (Weapon*& weapon : mWeapons) {
         if (weapon != nullptr) weapon->release();
         weapon = nullptr;
     }
@@ -94,7 +103,7 @@ void AIObjectArmament::traverseObject(zarn::world::IObject* object) {
     }
     for (zarn::world::IObject* carried : pco->getWeapons()) {
         if (carried == nullptr) continue;
-        auto* weapon = dynamic_cast<AIWeapon*>(
+        auto* weapon = dynamic_cast<Weapon*>(
             static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)));
         const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
         if (weaponTemplate == nullptr) continue;
@@ -109,16 +118,98 @@ void AIObjectArmament::traverseObject(zarn::world::IObject* object) {
 }
 
 void AIObjectArmament::init() {
-    traverseObject(mOwner != nullptr ? mOwner->getObject() : nullptr);
+    zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
+    traverseObject(world);
     auto* armamentTemplate = static_cast<AITemplateArmament*>(mTemplate.get());
-    if (!armamentTemplate->isInitiatedFromObject()) armamentTemplate->markInitiatedFromObject();
+    if (!armamentTemplate->isInitiatedFromObject()) armamentTemplate->initFromObject(world);
+}
+
+// ---- The template from the first object ------------------------------------------------------------
+
+void AITemplateArmament::initFromObject(zarn::world::IObject* object) {
+    traverseObjects(object);
+    mInitiatedFromObject = true;
+}
+
+namespace {
+
+constexpr const char* kArmamentTemplatePath = "AIKnowledge/AITemplateArmament";
+
+// The projectile template of a weapon object by its template's class: a fire-arm's or a bundle's.
+const zarn::world::IObjectTemplate* projectileTemplateOf(zarn::world::IObject* weaponObject) {
+    const uint32_t kind = zarn::world::templateClassOf(weaponObject);
+    if (kind == zarn::world::CID_FireArmsTemplate || kind == zarn::world::CID_HandFireArmsTemplate) {
+        const auto* firearm = dynamic_cast<const zarn::world::FireArms*>(weaponObject);
+        return firearm != nullptr ? firearm->getProjectileTemplate() : nullptr;
+    }
+    if (kind == zarn::world::CID_FireArmsBundleTemplate)
+        if (auto* bundle = dynamic_cast<zarn::world::FireArmsBundle*>(weaponObject)) return bundle->getProjectileTemplate();
+    return nullptr;
+}
+
+// The weapon template learns the projectile's radius and its drag from its shape.
+void learnProjectileShape(WeaponTemplate& weaponTemplate, zarn::world::IObject* weaponObject) {
+    const zarn::world::IObjectTemplate* named = projectileTemplateOf(weaponObject);
+    // A weapon that fires nothing (a medic's pack) has no projectile to learn from.
+    if (named == nullptr) return;
+    auto* projectile = static_cast<zarn::world::ProjectileTemplate*>(
+        const_cast<zarn::world::IObjectTemplate*>(named)->queryImplementation(zarn::world::CID_ProjectileTemplate));
+    if (projectile == nullptr) {
+        reportAIAssertion(kArmamentTemplatePath, __LINE__, "projectileTemplate",
+                          ("Projectile template not of expected type '" + named->getName() + "'").c_str());
+        return;
+    }
+    weaponTemplate.projectileRadius = static_cast<float>(projectile->getRadius());
+    zarn::world::IObject* made = projectile->createObject();
+    if (made == nullptr) {
+        zarn::streamError() << "AI::Allocation failed";
+        return;
+    }
+    made->setAbsolutePosition(zarn::Pos3(0.0f, 20000000.0f, 0.0f));
+    zarn::geom::IGeometry* geometry = IAIEnvironment::getFirstGeometry(made);
+    if (geometry == nullptr) {
+        const zarn::world::IObjectTemplate* weaponKind = weaponObject->getTemplate();
+        reportAIAssertion(kArmamentTemplatePath, __LINE__, "pGeometry != __null",
+                          ("No valid geometry found for projectile: " + projectile->getName() + " defined in FireArms " +
+                           (weaponKind != nullptr ? weaponKind->getName() : std::string()) +
+                           ".\nThis is NOT, I repeat NOT,\n an AI problem. It is you who has buggered up the freaking "
+                           "collision mesh,\nand/or made headless changes in .con-files without respecting the AI,\n"
+                           "Don't come buggering me about it.")
+                              .c_str());
+        made->immediateDestroy();
+        return;
+    }
+    const zarn::LocalBoundingBox& box = geometry->getBoundingBox();
+    const float dx = box.max.x - box.min.x;
+    const float dy = box.max.y - box.min.y;
+    if (const zarn::world::IPhysicsNode* node = made->getPhysicsNode()) {
+        weaponTemplate.drag = node->getDrag() * dx * dy;
+    } else {
+        zarn::streamDebug() << "No mobile physics!";
+        weaponTemplate.drag = 0.0f;
+    }
+    made->immediateDestroy();
+}
+
+}  // namespace
+
+void AITemplateArmament::traverseObjects(zarn::world::IObject* object) {
+    if (object == nullptr || object->queryInterface(zarn::world::IID_IObject) == nullptr) return;
+    if (auto* pco = static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject)))
+        for (zarn::world::IObject* carried : pco->getWeapons()) {
+            auto* weapon = carried != nullptr ? static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)) : nullptr;
+            WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
+            if (weaponTemplate != nullptr && !weaponTemplate->initialised) learnProjectileShape(*weaponTemplate, carried);
+        }
+    for (zarn::world::ICompositeObject* child = object->getChild(); child != nullptr; child = child->getNextSibling())
+        traverseObjects(child);
 }
 
 void AIObjectArmament::update() { init(); }
 
 void AIObjectArmament::rearm(float fraction, int side) {
     if (mOwner == nullptr || side != mOwner->getSide()) return;
-    for (AIWeapon* weapon : mWeapons)
+    for (Weapon* weapon : mWeapons)
         if (weapon != nullptr) weapon->refillAmmo(fraction);
 }
 
@@ -133,28 +224,28 @@ IPIArmament::IPIArmament(Information* information, bool known) : InformationPlug
 }
 
 IPIArmament::~IPIArmament() {
-    for (AIWeapon* copy : mCopies)
+    for (Weapon* copy : mCopies)
         if (copy != nullptr) copy->release();
-    for (const AIWeapon* source : mCopied)
-        if (source != nullptr) const_cast<AIWeapon*>(source)->release();
+    for (const Weapon* source : mCopied)
+        if (source != nullptr) const_cast<Weapon*>(source)->release();
 }
 
 void IPIArmament::followSlots() const {
     const AIObjectArmament* armament = armamentOf(mInformation);
-    static const std::vector<AIWeapon*> none;
-    const std::vector<AIWeapon*>& live = armament != nullptr ? armament->getWeapons() : none;
+    static const std::vector<Weapon*> none;
+    const std::vector<Weapon*>& live = armament != nullptr ? armament->getWeapons() : none;
     if (!mCopies.empty() && std::equal(live.begin(), live.end(), mCopied.begin(), mCopied.end())) return;
-    for (AIWeapon* copy : mCopies)
+    for (Weapon* copy : mCopies)
         if (copy != nullptr) copy->release();
     // The weapons copied are held, so that no other can come to stand in their place unseen.
-    for (const AIWeapon* source : mCopied)
-        if (source != nullptr) const_cast<AIWeapon*>(source)->release();
+    for (const Weapon* source : mCopied)
+        if (source != nullptr) const_cast<Weapon*>(source)->release();
     mCopies.assign(live.size(), nullptr);
     mCopied.assign(live.begin(), live.end());
     for (size_t slot = 0; slot < live.size(); ++slot) {
         if (live[slot] == nullptr) continue;
         live[slot]->addRef();
-        mCopies[slot] = AIWeapon::makeKnown(*live[slot]);
+        mCopies[slot] = Weapon::makeKnown(*live[slot]);
         if (mCopies[slot] == nullptr)
             reportAIAssertion("AIKnowledge/IPIArmamentKnown", __LINE__, "false", "Invalid weaponIdentifier");
     }
@@ -165,7 +256,7 @@ void IPIArmament::setTime(float time) {
     InformationPlugIn::setTime(time);
     if (!mKnown) return;
     followSlots();
-    for (AIWeapon* copy : mCopies)
+    for (Weapon* copy : mCopies)
         if (copy != nullptr) copy->update();
 }
 
@@ -182,7 +273,7 @@ void IPIArmament::setActiveWeapon(int index, int side) {
     if (AIObjectArmament* armament = armamentOf(mInformation)) armament->setActiveWeapon(index, side);
 }
 
-AIWeapon* IPIArmament::getWeapon(int id) const {
+Weapon* IPIArmament::getWeapon(int id) const {
     if (mKnown) {
         followSlots();
         return id >= 0 && size_t(id) < mCopies.size() ? mCopies[size_t(id)] : nullptr;
@@ -191,8 +282,8 @@ AIWeapon* IPIArmament::getWeapon(int id) const {
     return armament != nullptr ? armament->getWeapon(id) : nullptr;
 }
 
-const std::vector<AIWeapon*>& IPIArmament::getWeapons() const {
-    static const std::vector<AIWeapon*> none;
+const std::vector<Weapon*>& IPIArmament::getWeapons() const {
+    static const std::vector<Weapon*> none;
     if (mKnown) {
         followSlots();
         return mCopies;

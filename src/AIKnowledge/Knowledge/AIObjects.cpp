@@ -172,7 +172,7 @@ void AIObject::update() {
         if (plugIn != nullptr) plugIn->update();
 }
 
-void AIObject::weaponFired(AIWeapon* weapon, float time) {
+void AIObject::weaponFired(Weapon* weapon, float time) {
     if (weapon != nullptr) {
         weapon->addRef();
         weapon->setTimeOfFiring(time);

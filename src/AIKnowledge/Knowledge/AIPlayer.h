@@ -111,7 +111,7 @@ public:
 
     // The shots the player fired with weapons of the weapon's object template (its statistics of
     // fired bullets by template id); 0 without a player, a weapon or an entry.
-    int getNumShotsFired(const AIWeapon* weapon) const {
+    int getNumShotsFired(const Weapon* weapon) const {
         zarn::world::IObject* object = weapon != nullptr ? weapon->getObject() : nullptr;
         zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
         if (mRecord == nullptr || objectTemplate == nullptr) return 0;

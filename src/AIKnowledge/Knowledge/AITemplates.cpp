@@ -11,6 +11,9 @@
 #include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 #include "AIUtils/EnumText.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
 
 namespace vosk::qv::ai {
 
@@ -175,12 +178,38 @@ IAIObject* AITemplate::createObject(int side, zarn::world::IObject* object) {
 
 WeaponTemplate::WeaponTemplate(int strengths) : mStrengths(static_cast<size_t>(std::max(0, strengths)), 0) {}
 
-IWeapon* WeaponTemplate::createWeapon(bool, zarn::world::IObject* object) {
+IWeapon* WeaponTemplate::createWeapon(bool real, zarn::world::IObject* object) {
+    const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
+    if (t == nullptr) return nullptr;
     std::shared_ptr<WeaponTemplate> self = weak_from_this().lock();
     if (self == nullptr) self = std::shared_ptr<WeaponTemplate>(std::shared_ptr<WeaponTemplate>(), this);
-    auto* weapon = new (std::nothrow) AIWeapon(std::move(self), object);
+    Weapon* weapon = nullptr;
+    const uint32_t kind = t->getClassID();
+    // The object is still being built when it asks for its weapon: the weapon finds it as fire-arm
+    // or bundle at its first question.
+    if (kind == zarn::world::CID_FireArmsTemplate || kind == zarn::world::CID_HandFireArmsTemplate)
+        weapon = real ? static_cast<Weapon*>(new (std::nothrow) WeaponFireArmReal(std::move(self), object))
+                      : new (std::nothrow) WeaponFireArmKnown(std::move(self), object);
+    else if (kind == zarn::world::CID_FireArmsBundleTemplate)
+        weapon = real ? static_cast<Weapon*>(new (std::nothrow) WeaponBundleReal(std::move(self), object))
+                      : new (std::nothrow) WeaponBundleKnown(std::move(self), object);
+    else
+        return nullptr;
     if (weapon == nullptr) zarn::streamError() << "AI::Allocation failed";
     return weapon;
+}
+
+bool WeaponTemplate::init(float newDrag, float newGravityModifier, float newExitVelocity, int newProjectileMaterial,
+                          int newAmmunition, int newFullAmmunition) {
+    if (initialised) return false;
+    drag = newDrag;
+    gravityModifier = newGravityModifier;
+    if (exitVelocity == 0.0f) exitVelocity = newExitVelocity;
+    projectileMaterial = newProjectileMaterial;
+    ammunition = newAmmunition;
+    fullAmmunition = newFullAmmunition;
+    initialised = true;
+    return true;
 }
 
 int WeaponTemplate::getStrength(int type) const { return readEntry(mStrengths, type); }
@@ -205,6 +234,20 @@ void KitTemplate::setBattleStrength(int type, int value) {
 int KitTemplate::getStrategicStrength(int index) const { return readEntry(mStrategicStrengths, index); }
 void KitTemplate::setStrategicStrength(int index, int value) {
     writeEntry(mStrategicStrengths, index, value, "kitTemplate.setStrategicStrength", "strategic strengths");
+}
+
+void KitTemplate::initFromObject(IAIObject* aiObject) {
+    auto* object = dynamic_cast<AIObject*>(aiObject);
+    const auto* unit = object != nullptr && object->isUnit() ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit))
+                                                             : nullptr;
+    if (unit == nullptr) {
+        const std::string text = "Object with kit has no unit: " + (object != nullptr ? object->getObjectTypeName() : "");
+        reportAIAssertion("AIKnowledge/KitTemplate", __LINE__, "aiObject->isUnit()", text.c_str());
+        return;
+    }
+    const std::vector<int>& strengths = unit->getBattleStrengths();
+    for (size_t i = 0; i < mBattleStrengths.size(); ++i) mBattleStrengths[i] = i < strengths.size() ? strengths[i] : 0;
+    mFilled = true;
 }
 
 }  // namespace vosk::qv::ai

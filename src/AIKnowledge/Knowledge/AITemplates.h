@@ -124,7 +124,13 @@ public:
     int getId() const override { return AOKArmament; }
     // Set once the first object of the template has been looked at.
     bool isInitiatedFromObject() const { return mInitiatedFromObject; }
-    void markInitiatedFromObject() { mInitiatedFromObject = true; }
+    // The first object: its weapons' templates learn their projectiles' radius and drag from
+    // the projectiles' shape (traverseObjects); the template is initiated whatever the walk found.
+    void initFromObject(zarn::world::IObject* object);
+    // Depth first over the object and its children: for each weapon a player-control object carries
+    // whose weapon template is not initialised, the projectile's radius as a whole number, and a
+    // drag of the projectile's physics node times the width and height of its geometry's box.
+    void traverseObjects(zarn::world::IObject* object);
     bool isAntiAircraft = false;
 
 private:
@@ -256,13 +262,20 @@ private:
     Maker mMaker{this};
 };
 
+// How bots choose, aim and fire a kind of weapon; the first AI weapon made from it completes it
+// from its fire-arm and projectile.
 class WeaponTemplate : public std::enable_shared_from_this<WeaponTemplate>, public AIWeaponMaker {
 public:
     // A strength table of `strengths` entries (none for a negative count), all 0.
     explicit WeaponTemplate(int strengths);
     virtual ~WeaponTemplate() = default;
-    // The AI weapon component of the object, with one reference for the caller, or null.
-    IWeapon* createWeapon(bool forObject, zarn::world::IObject* object) override;
+    // A new AI weapon for the object (one reference for the caller) by its template's class: a
+    // fire-arm's or hand fire-arm's, a bundle's, real or known; null for any other object.
+    IWeapon* createWeapon(bool real, zarn::world::IObject* object) override;
+    // Once: the drag, gravity modifier, material and rounds of the first weapon, the exit velocity
+    // only while the template has none. False, and nothing changed, when already initialised.
+    bool init(float drag, float gravityModifier, float exitVelocity, int projectileMaterial, int ammunition,
+              int fullAmmunition);
 
     // An index outside the table reads 0 and stores nothing.
     int getStrength(int type) const;
@@ -274,27 +287,39 @@ public:
         return type >= 0 && static_cast<size_t>(type) < mStrengths.size() ? mStrengths[static_cast<size_t>(type)]
                                                                            : strengthOutsideTable(type);
     }
+    bool getIsThrown() const { return isThrown; }
+    void setIsThrown(bool thrown) { isThrown = thrown; }
+    bool getHealing() const { return healing; }
+    void setHealing(bool heals) { healing = heals; }
+    // The seconds over which a bot's extra deviation fades, with its rate (1 / time, 0 for 0).
+    float getDeviationCorrectionTime() const { return mDeviationCorrectionTime; }
+    float getDeviationCorrectionRate() const { return mDeviationCorrectionRate; }
+    void setDeviationCorrectionTime(float seconds) {
+        mDeviationCorrectionTime = seconds;
+        mDeviationCorrectionRate = seconds != 0.0f ? 1.0f / seconds : 0.0f;
+    }
 
     bool burst = false;
     bool indirect = false;
-    bool isThrown = false;
+    // Set by init; later weapons no longer change the template.
+    bool initialised = false;
+    bool isThrown = false;  // a thrown weapon never has heat
     bool healing = false;
     bool useAimerOnly = false;
+    // Of the first weapon's projectile (-1 without one).
+    int projectileMaterial = -1;
+    // The first weapon's rounds in all, and that times its magazines: the base of a refill.
+    int ammunition = 0;
+    int fullAmmunition = 0;
     float drag = 0.0f;
     float minRange = 0.0f;
     float maxRange = 0.0f;
+    // The radius of the weapon's projectile as a whole number, from the first armed object.
+    float projectileRadius = 0.0f;
     float soundSphereRadius = 0.0f;
     float exitVelocity = 0.0f;
     float gravityModifier = 0.0f;
     float deviation = 5.0f;
-    float deviationCorrectionTime = 10.0f;
-    float deviationCorrectionTimeInverse = 0.1f;
-    // Set by the first weapon made from the template (see AIWeapon::init): its rounds per magazine
-    // and in all, and its projectile's material (-1 without a projectile).
-    bool initialised = false;
-    int ammunition = 0;
-    int fullAmmunition = 0;
-    int projectileMaterial = -1;
     // The player inputs that select and fire the weapon; none (PINone, 52) until a script gives them.
     static constexpr int kNoInput = 52;
     int weaponActivate = kNoInput;
@@ -302,13 +327,17 @@ public:
 
 private:
     int strengthOutsideTable(int type) const;
+    float mDeviationCorrectionTime = 10.0f;
+    float mDeviationCorrectionRate = 0.1f;
     std::vector<int> mStrengths;
     mutable bool mReportedStrengthType = false;
 };
 
-// The AI's description of a kit kind: its strengths, filled once from a kit's AI object.
+// The AI's description of a kit kind: its strategic and battle strengths, the battle ones taken
+// once from the first soldier who picks up a kit of its kind.
 class KitTemplate : public AIKitFiller {
 public:
+    static constexpr int kStrategicStrengths = 2;
     explicit KitTemplate(KitType type);
     virtual ~KitTemplate() = default;
     KitType getType() const { return mType; }
@@ -318,11 +347,13 @@ public:
     int getStrategicStrength(int index) const;
     void setStrategicStrength(int index, int value);
 
-    void initFromObject(IAIObject*) override { mFilled = true; }
+    // Copies the battle strengths of the soldier's unit plug-in and marks the template initialised;
+    // an object that is no unit is reported and leaves the template as it was.
+    void initFromObject(IAIObject* aiObject) override;
     bool isFilled() const override { return mFilled; }
 
 private:
-    std::array<int, 2> mStrategicStrengths{};
+    std::array<int, kStrategicStrengths> mStrategicStrengths{};
     std::array<int, CSTNumberOfTypes> mBattleStrengths{};
     KitType mType;
     bool mFilled = false;

@@ -14,10 +14,16 @@
 namespace vosk::zarn {
 class Frustum;
 }
+namespace vosk::zarn::geom {
+class IGeometry;
+}
+namespace vosk::zarn::world {
+class IObject;
+}
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 class Bot;
 class IAIInformationGridPredicate;
 class Information;
@@ -40,6 +46,11 @@ public:
     virtual ~IAIEnvironment() { instance = nullptr; }
     IAIEnvironment(const IAIEnvironment&) = delete;
     IAIEnvironment& operator=(const IAIEnvironment&) = delete;
+
+    // The geometry that stands for the object: its own, else that of the first object below it,
+    // child after child and depth first, that has one, passing over the player-control objects
+    // below it with everything they carry; null for none (and reported for no object).
+    static zarn::geom::IGeometry* getFirstGeometry(zarn::world::IObject* object);
 
     // The height of the position above the ground beneath it; without a terrain the ground lies
     // at height 0.
@@ -162,12 +173,12 @@ public:
     // Whether a lobbed shot of the weapon from `from` reaches `to`: its aimer finds a high firing
     // direction, and neither the line from `from` to the top of that flight nor the line from
     // there to `to` is blocked (the listed objects and cover one sees through excepted).
-    virtual bool hasIndirectLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+    virtual bool hasIndirectLineOfFire(Weapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
                                        const std::vector<IAIObject*>& ignore) {
         return lobbedLineOfFire(weapon, from, to, ignore);
     }
     // The test itself, through the weapon's aimer and the world's line test.
-    bool lobbedLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+    bool lobbedLineOfFire(Weapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
                           const std::vector<IAIObject*>& ignore);
     // A random point of the object to look at, in the world and in the object's own frame.
     virtual void pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3 /*eye*/, IAIObject* object);

@@ -27,7 +27,7 @@ bool IAIEnvironment::getPathfindingHeightAndNormal(Bot* bot, float x, float z, f
     return false;
 }
 
-bool IAIEnvironment::lobbedLineOfFire(AIWeapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
+bool IAIEnvironment::lobbedLineOfFire(Weapon* weapon, const zarn::Pos3& from, const zarn::Pos3& to,
                                       const std::vector<IAIObject*>& ignore) {
     if (weapon == nullptr || weapon->getTemplate() == nullptr) return false;
     const WeaponTemplate& t = *weapon->getTemplate();

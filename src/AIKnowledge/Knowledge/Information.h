@@ -18,7 +18,7 @@
 namespace vosk::qv::ai {
 
 class AIObject;
-class AIWeapon;
+class Weapon;
 class Information;
 
 inline constexpr uint32_t kNoInformation = 0xFFFFFFFFu;
@@ -296,7 +296,7 @@ private:
     float mStrMod = 1.0f;
 };
 
-class AIWeapon;
+class Weapon;
 class IPIArmament final : public InformationPlugIn {
 public:
     // Another side's record (`known`) holds known copies of the object's weapons, made again
@@ -314,14 +314,14 @@ public:
     int getActiveWeapon() const;
     // The object's own side sets its active slot (see AIObjectArmament::setActiveWeapon).
     void setActiveWeapon(int index, int side);
-    AIWeapon* getWeapon(int id) const;
+    Weapon* getWeapon(int id) const;
     // The slot of a weapon by its template's inputs; the record of an object without armament is
     // reported first.
     int getWeaponIdFromActivationId(int activation, int fire) const;
     // The weapon slots in order, empty ones null (none for an object without armament).
-    const std::vector<AIWeapon*>& getWeapons() const;
+    const std::vector<Weapon*>& getWeapons() const;
     // The AI weapon the object fired last, or null: the live weapon on every record.
-    AIWeapon* getLastFiredWeapon() const;
+    Weapon* getLastFiredWeapon() const;
     // The live object's armament refilled by the fraction, for the object's own side only.
     void rearm(float fraction, int side);
     // Whether the armament's template says it fights aircraft.
@@ -331,8 +331,8 @@ private:
     // A known record makes its copies again when the object's slots changed.
     void followSlots() const;
     bool mKnown;
-    mutable std::vector<AIWeapon*> mCopies;        // owned known copies, by slot
-    mutable std::vector<const AIWeapon*> mCopied;  // the live weapons they were made from
+    mutable std::vector<Weapon*> mCopies;        // owned known copies, by slot
+    mutable std::vector<const Weapon*> mCopied;  // the live weapons they were made from
     mutable int mCopiedActive = -1;
 };
 

@@ -269,7 +269,7 @@ bool getAimVec(BAPAAimAt3d& statement, Bot* bot, const zarn::Mat4& weapon, const
 namespace vosk::qv::ai {
 
 bool turretFiringDirection(BAPAAimAt& statement, Bot* bot, Information* vehicle, zarn::Vec3& aim,
-                           const AIWeapon*& weapon) {
+                           const Weapon*& weapon) {
     auto* arms = vehicle != nullptr ? static_cast<IPIArmament*>(vehicle->getPlugIn(IPTArmament)) : nullptr;
     weapon = arms != nullptr ? arms->getWeapon(arms->getActiveWeapon()) : nullptr;
     if (weapon == nullptr || weapon->getTemplate() == nullptr) return false;

@@ -57,13 +57,13 @@ zarn::Vec3 informationVelocity(Information* information, int side);
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 
 // The firing direction the two turret aim entries turn into input: the statement's solution for
 // the vehicle's active weapon, or without one the line from the weapon to the target. False when
 // there is neither (no armament, no active weapon, or the target is gone); `weapon` gets the
 // active weapon (null without one).
 bool turretFiringDirection(BAPAAimAt& statement, Bot* bot, Information* vehicle, zarn::Vec3& aim,
-                           const AIWeapon*& weapon);
+                           const Weapon*& weapon);
 
 }  // namespace vosk::qv::ai

@@ -39,7 +39,7 @@ Information* resolveInformation(unsigned int handle) {
 
 // One simulated shot of the bot's active weapon at the fire wrapper's target bot.
 void simulateShot(Bot* bot, const BAPIWFire& fire, Information* vehicle, Information* target, Bot* targetBot,
-                  int weaponId, const AIWeapon& weapon) {
+                  int weaponId, const Weapon& weapon) {
     const WeaponTemplate& kind = *weapon.getTemplate();
     auto* targetPhysical = static_cast<IPIPhysical*>(target->getPlugIn(IPTPhysical));
     auto* shooterPhysical = static_cast<IPIPhysical*>(vehicle->getPlugIn(IPTPhysical));
@@ -73,13 +73,11 @@ void simulateShot(Bot* bot, const BAPIWFire& fire, Information* vehicle, Informa
             IBotManager::instance->registerDamageOnBot(dealt, int(targetBot->getBotId()), int(bot->getBotId()));
         ++record->hitCount;
         record->dealtDamage[weaponId] += damage;
-        float strengths[FireObject::kStrengthTypes] = {};
-        if (auto* shooterUnit = static_cast<IPIUnit*>(vehicle->getPlugIn(IPTUnit))) {
-            const std::vector<float> battle = shooterUnit->getBattleStrengths();
-            std::copy_n(battle.begin(), std::min(battle.size(), size_t(FireObject::kStrengthTypes)), strengths);
-        }
+        std::vector<float> strengths;
+        if (auto* shooterUnit = static_cast<IPIUnit*>(vehicle->getPlugIn(IPTUnit))) strengths = shooterUnit->getBattleStrengths();
+        strengths.resize(size_t(FireObject::strengthCount()), 0.0f);
         const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
-        if (auto* told = new (std::nothrow) FireObject(shooterAt, targetAt, strengths, true, now, 1.0f))
+        if (auto* told = new (std::nothrow) FireObject(shooterAt, targetAt, strengths.data(), true, now, 1.0f))
             targetBot->event_projectile(told, bot->getCurrentEquipment());
         else
             zarn::streamError() << "AI::Allocation failed";
@@ -145,7 +143,7 @@ bool EntryInfoWrapper::execute(BotScript* statement, Bot* bot, bool& success, bo
         return result;
     }
     const int weaponId = arms->getActiveWeapon();
-    AIWeapon* weapon = weaponId != -1 ? arms->getWeapon(weaponId) : nullptr;
+    Weapon* weapon = weaponId != -1 ? arms->getWeapon(weaponId) : nullptr;
     if (weapon == nullptr || weapon->getTemplate() == nullptr) return result;
     const bool simulated = targetBot != nullptr && !vehicle->isOfType(ITAir) && targetBot->getLodLevel() != BLLFull &&
                            !weapon->getTemplate()->indirect;

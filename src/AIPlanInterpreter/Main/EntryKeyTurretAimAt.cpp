@@ -49,7 +49,7 @@ bool EntryKeyTurretAimAt::execute(BotScript* statement, Bot* bot, bool& success,
         return true;
     }
     zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
-    const AIWeapon* weapon = nullptr;
+    const Weapon* weapon = nullptr;
     const AIObjectControlInfo* controls =
         controlValuesOf(static_cast<IPIControlInfo*>(vehicle->getPlugIn(IPTControlInfo)));
     zarn::io::PlayerInput* input = bot->getPlayerInput();

@@ -36,7 +36,7 @@ bool EntryMouseTurretAimAt::execute(BotScript* statement, Bot* bot, bool& succes
     if (vehicle->getPlugIn(IPTArmament) == nullptr) reportAIAssertion(kMouseAimPath, __LINE__, "pArms", "Bot has no arms plugin");
     if (controls == nullptr) reportAIAssertion(kMouseAimPath, __LINE__, "pControls", "Bot has no controlinfo");
     zarn::Vec3 direction(0.0f, 0.0f, 0.0f);
-    const AIWeapon* weapon = nullptr;
+    const Weapon* weapon = nullptr;
     if (controls == nullptr || !turretFiringDirection(*aim, bot, vehicle, direction, weapon)) {
         success = false;
         finished = true;

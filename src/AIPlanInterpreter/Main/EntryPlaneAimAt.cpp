@@ -37,7 +37,7 @@ float groundLength(const zarn::Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z
 }  // namespace
 
 EntryPlaneAimAt::Aim EntryPlaneAimAt::firingDirection(BAPAAimAt3d& aim, Bot* bot, Information& vehicle,
-                                                      const AIWeapon& weapon, const IPIMobile& mobile) {
+                                                      const Weapon& weapon, const IPIMobile& mobile) {
     Aim out;
     Information* target = nullptr;
     if (aim.getAimAtType() == 1)
@@ -145,7 +145,7 @@ bool EntryPlaneAimAt::execute(BotScript* statement, Bot* bot, bool& success, boo
         reportAIAssertion(kPlaneAimPath, 91, "botArmament", "");
         return planeAimFails(*aim, success, finished);
     }
-    const AIWeapon* weapon = arms->getWeapon(arms->getActiveWeapon());
+    const Weapon* weapon = arms->getWeapon(arms->getActiveWeapon());
     if (weapon == nullptr || weapon->getTemplate() == nullptr) {
         reportAIAssertion(kPlaneAimPath, 94, "botWeapon", "");
         return planeAimFails(*aim, success, finished);

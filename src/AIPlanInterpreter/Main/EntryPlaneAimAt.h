@@ -13,7 +13,7 @@
 
 namespace vosk::qv::ai {
 
-class AIWeapon;
+class Weapon;
 class BAPAAimAt3d;
 class Information;
 class IPIMobile;
@@ -33,7 +33,7 @@ public:
         bool solved = false;
         zarn::Vec3 solution{0.0f, 0.0f, 0.0f};
     };
-    static Aim firingDirection(BAPAAimAt3d& aim, Bot* bot, Information& vehicle, const AIWeapon& weapon,
+    static Aim firingDirection(BAPAAimAt3d& aim, Bot* bot, Information& vehicle, const Weapon& weapon,
                                const IPIMobile& mobile);
     // The weapon's pitch and roll against the aim vector g (rows of its transformation); a roll
     // with g behind the weapon is mirrored to the far side.

@@ -20,7 +20,7 @@ bool tellWeaponOfTheAim(Bot* bot, int button, bool& success, bool& finished) {
     auto* armament = static_cast<IPIArmament*>(vehicle->getPlugIn(IPTArmament));
     const int active = armament != nullptr ? armament->getActiveWeapon() : -1;
     if (active == -1) return true;
-    AIWeapon* weapon = armament->getWeapon(active);
+    Weapon* weapon = armament->getWeapon(active);
     if (weapon == nullptr) {
         AIObject* object = vehicle->getAIObject();
         zarn::streamWarning() << (object != nullptr ? object->getObjectTypeName() : std::string()) << " " << bot->getName()

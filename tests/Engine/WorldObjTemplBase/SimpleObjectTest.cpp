@@ -539,7 +539,7 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     EXPECT_EQ(static_cast<ai::IPIMobile*>(known->getPlugIn(ai::IPTMobile))->getVehicleNumber(), 0);
     EXPECT_EQ(static_cast<ai::IPIUnit*>(known->getPlugIn(ai::IPTUnit))->getEquipmentType(), 0);
     EXPECT_EQ(static_cast<ai::IPIPhysical*>(known->getPlugIn(ai::IPTPhysical))->getStrengthType(), ai::CSTInfantry);
-    // The rifle's name gives an AI weapon, a kit's name nothing; neither is reported.
+    // A kit's name gives nothing and is not reported.
     sample.run("run " + SampleAi::script("Kits.con"));
     {
         // Side 0 is reported, by the question and by the making, and gets a record of its own.
@@ -551,17 +551,18 @@ TEST_F(SimpleObjects, TheSampleSoldiersAiTemplateMakesTheirAiObjects) {
     }
     {
         korrin_test::AssertCapture capture;
+        // A weapon template makes AI weapons only over fire-arms and bundles: a simple object
+        // named like the rifle gets none, and the object says so.
         t->setAITemplate("Rifle");
         SimpleObject* rifle = world.createObject(t);
-        auto* weapon = static_cast<ai::AIWeapon*>(rifle->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon));
-        ASSERT_NE(weapon, nullptr);
-        EXPECT_EQ(weapon->getTemplate()->soundSphereRadius, 60.0f);
+        EXPECT_EQ(rifle->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon), nullptr);
         EXPECT_EQ(rifle->getAIObject(), nullptr);
+        EXPECT_EQ(capture.expressions(), "weapon|Failed to create weapon component from template: Rifle;");
         t->setAITemplate("MedicKit");
         SimpleObject* kit = world.createObject(t);
         EXPECT_EQ(kit->getAIObject(), nullptr);
         EXPECT_EQ(kit->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon), nullptr);
-        EXPECT_EQ(capture.expressions(), "");
+        EXPECT_EQ(capture.expressions(), "weapon|Failed to create weapon component from template: Rifle;");
     }
     // After the AI is shut down the object keeps its description; the handles resolve to nothing.
     EXPECT_EQ(sample.run("AI.kill"), "AI shut down.");
