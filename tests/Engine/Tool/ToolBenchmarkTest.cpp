@@ -130,7 +130,10 @@ protected:
     }
     std::string printed() { return korrin_test::takeChannelText(channels); }
     // The line's answer, then what the channels printed.
-    std::string run(const std::string& line) { return korrin_test::runLine(line) + printed(); }
+    std::string run(const std::string& line) {
+        std::string answer = korrin_test::runLine(line);
+        return answer + printed();
+    }
     void addPath(size_t count) {
         for (size_t i = 0; i < count; ++i) tool->addSplinePoint(kPath[i]);
         printed();
@@ -229,7 +232,9 @@ TEST_F(ToolBenchmarkTest, CommandsCarryTheirRegisteredForms) {
         const int count = form.argType ? 1 : 0;
         EXPECT_EQ(b->getMinNoArgs(), count);
         EXPECT_EQ(b->getMaxNoArgs(), count);
-        if (form.argType) EXPECT_STREQ(b->getArgType(0), form.argType);
+        if (form.argType) {
+            EXPECT_STREQ(b->getArgType(0), form.argType);
+        }
         EXPECT_FALSE(b->hasRange());
     }
 }
