@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../Engine/IoFile/FileFuzzSupport.h"
+#include "PathFuzzGrid.h"
 #include "AIPathFinding/Main/CellMap.h"
 #include "Engine/Io/FileManager.h"
 
@@ -63,12 +64,7 @@ bool fromStream(CellMap& map, const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setUpFileModule();
     if (size > 4 * 1024 * 1024) return 0;
-    static bool grid = [] {
-        MapPos::setSizeInBits(9, 32, 9);
-        MapPos::setScale(1, 1, 1);
-        return true;
-    }();
-    (void)grid;
+    usePathFuzzGrid();
     auto* files = new MemoryFileSystem(data, size);
     auto* manager = new FileManager();
     manager->setBaseSystem(files);

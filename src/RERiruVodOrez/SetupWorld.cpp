@@ -7,6 +7,7 @@
 #include "AI/IAISettingsModifier.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
+#include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "REZudizUruruz/IGameServer.h"
@@ -72,6 +73,9 @@ bool Setup::unloadWorld() {
     if (!mWorldLoaded) return false;
     mWorldLoaded = false;
     if (game) game->unload();
+    // The object editor holds level objects (its ground sources and markers): it lets go of them
+    // before they are destroyed.
+    zarn::tool::getObjectEditor()->forgetWorldObjects();
     if (zarn::world::objectManager) {
         auto* impl = static_cast<zarn::world::IObjectManagerForImpl*>(
             zarn::world::objectManager->queryInterface(zarn::world::IID_IObjectManagerForImpl));

@@ -11,6 +11,13 @@ Raw cell-map file (NAME.raw), every value 32-bit little-endian:
   pixel log); it lies in word (n * bits) // 32 at bit (n * bits) % 32, from the least significant.
   A special cell of value v holds v in every word.
 
+Strategic map file (NAME.raw of a strategic map), little-endian: cells along x and cells along z
+(signed counts), then 16 bytes per cell, x fastest, rows in increasing z: links (unsigned 32-bit;
+bit 4i + k area i reaches area k of the cell below, bit 16 + 4i + k of the cell to the right);
+bytes 4 + 2i and 5 + 2i area i's x and z offsets in bits 0-5 (bit 6 of byte 4: more than four
+areas); byte 12 the marks (bits 0-3) and the areas in use (bit 4 + i); bytes 13-15 padding. Its
+area map is a raw cell-map file (NAMEInfo.raw) of two-bit pixels.
+
 8-bit image (NAME8Bit.raw): no header, one byte per pixel, rows in increasing z, each row in
 increasing x; the map's pixel value p of b bits is written as p * (255 // (2 ** b - 1)) % 256 and
 read back as byte >> (8 - b).
@@ -36,7 +43,16 @@ usage:
   pathmaps.py read-8bit PATH W H BITS prints "size W H" and one line per row of the map's pixel
                                       values as read back (byte >> (8 - BITS)), as read-raw does;
                                       exits 1 when the file is not W * H bytes
+  pathmaps.py write-strategic PATH JSON  JSON: {"cells_x": n, "cells_z": n (counts written),
+                                        "records": cells written (default cells_x * cells_z),
+                                        "cells": {"index": {"links": n, "offsets": [[x, z] * 4],
+                                          "more": bool, "flags": byte 12, "padding": byte}},
+                                        "cut": bytes dropped from the end, "append": [bytes]}
+  pathmaps.py read-strategic PATH     prints "cells X Z" and per cell "cell I LINKS FLAGS PADDING"
+                                      (hex) followed by the four areas' x and z offsets; exits 1
+                                      when the file's size is not that of its counts
   pathmaps.py seeds FOLDER            writes the seed files of the raw-file fuzz target
+  pathmaps.py strategic-seeds FOLDER  writes the seed files of the strategic map fuzz target
 """
 import json
 import os
@@ -77,6 +93,16 @@ def make_folder(path):
         os.makedirs(folder, exist_ok=True)
 
 
+def write_file(path, out, desc, append):
+    """Writes the bytes with `append` added and desc["cut"] bytes dropped from the end."""
+    out = bytearray(out) + bytes(append)
+    cut = desc.get("cut", 0)
+    if cut:
+        out = out[:-cut]
+    with open(path, "wb") as f:
+        f.write(bytes(out))
+
+
 def write_raw(path, desc):
     make_folder(path)
     logs = desc["logs"]
@@ -94,13 +120,7 @@ def write_raw(path, desc):
             out += struct.pack("<i", entry.get("index", -1))
             for word in cell_words(logs, entry):
                 out += struct.pack("<I", word)
-    for word in desc.get("append", []):
-        out += struct.pack("<I", word & 0xFFFFFFFF)
-    cut = desc.get("cut", 0)
-    if cut:
-        out = out[:-cut]
-    with open(path, "wb") as f:
-        f.write(bytes(out))
+    write_file(path, out, desc, b"".join(struct.pack("<I", word & 0xFFFFFFFF) for word in desc.get("append", [])))
 
 
 def read_raw(data):
@@ -168,12 +188,7 @@ def write_8bit(path, width, height, desc):
     image = bytearray([desc.get("fill", 0) & 0xFF]) * (width * height)
     for x, z, value in desc.get("pixels", []):
         image[x + z * width] = value & 0xFF
-    image += bytes(v & 0xFF for v in desc.get("append", []))
-    cut = desc.get("cut", 0)
-    if cut:
-        image = image[:-cut]
-    with open(path, "wb") as f:
-        f.write(bytes(image))
+    write_file(path, image, desc, bytes(v & 0xFF for v in desc.get("append", [])))
 
 
 def read_8bit(data, width, height, bits):
@@ -211,6 +226,62 @@ def seeds(folder):
     write_8bit(os.path.join(folder, "fault-image-short.8bit"), 512, 512, {"cut": 1})
 
 
+def write_strategic(path, desc):
+    make_folder(path)
+    cells_x, cells_z = desc["cells_x"], desc["cells_z"]
+    out = bytearray(struct.pack("<2i", cells_x, cells_z))
+    cells = desc.get("cells", {})
+    for index in range(desc.get("records", cells_x * cells_z)):
+        cell = cells.get(str(index), {})
+        record = bytearray(16)
+        struct.pack_into("<I", record, 0, cell.get("links", 0) & 0xFFFFFFFF)
+        for i, (x, z) in enumerate(cell.get("offsets", [])):
+            record[4 + 2 * i] = x & 0x3F
+            record[5 + 2 * i] = z & 0x3F
+        if cell.get("more", False):
+            record[4] |= 0x40
+        record[12] = cell.get("flags", 0) & 0xFF
+        record[13] = record[14] = record[15] = cell.get("padding", 0) & 0xFF
+        out += record
+    write_file(path, out, desc, bytes(v & 0xFF for v in desc.get("append", [])))
+
+
+def read_strategic(data):
+    """(cells_x, cells_z, [(links, flags, padding, [(x, z)] * 4, more)]) of a sound file."""
+    if len(data) < 8:
+        raise Fault("short header: %d bytes" % len(data))
+    cells_x, cells_z = struct.unpack_from("<2i", data, 0)
+    if cells_x < 0 or cells_z < 0 or len(data) != 8 + 16 * cells_x * cells_z:
+        raise Fault("%d bytes for %d x %d cells" % (len(data), cells_x, cells_z))
+    cells = []
+    for index in range(cells_x * cells_z):
+        at = 8 + 16 * index
+        (links,) = struct.unpack_from("<I", data, at)
+        offsets = [(data[at + 4 + 2 * i] & 0x3F, data[at + 5 + 2 * i] & 0x3F) for i in range(4)]
+        cells.append((links, data[at + 12], data[at + 13], offsets, bool(data[at + 4] & 0x40)))
+    return cells_x, cells_z, cells
+
+
+# The strategic map fuzz target loads every input as the map file of a 512-step grid (8 x 8 cells)
+# and as its area map (two-bit pixels, pixel log 1: logs 3 3 6 1 1).
+def strategic_seeds(folder):
+    os.makedirs(folder, exist_ok=True)
+    used = {"links": 0x00010001, "offsets": [[36, 36], [4, 60], [0, 0], [0, 0]], "flags": 0x30}
+    maps = {
+        "map-empty.raw": {"cells_x": 8, "cells_z": 8},
+        "map-areas.raw": {"cells_x": 8, "cells_z": 8, "cells": {"0": used, "9": dict(used, more=True, flags=0xF3)}},
+        "fault-map-other-counts.raw": {"cells_x": 4, "cells_z": 16},
+        "fault-map-short.raw": {"cells_x": 8, "cells_z": 8, "cut": 5},
+        "fault-map-long.raw": {"cells_x": 8, "cells_z": 8, "append": [0]},
+        "fault-map-header.raw": {"cells_x": 8, "cells_z": 8, "records": 0, "cut": 3},
+    }
+    for name, desc in sorted(maps.items()):
+        write_strategic(os.path.join(folder, name), desc)
+    write_raw(os.path.join(folder, "info-mixed.raw"),
+              {"logs": AREA, "cells": [1, {"pixels": [[0, 0, 3], [31, 31, 2]]}] + [0] * 62})
+    write_raw(os.path.join(folder, "fault-info-cut.raw"), {"logs": AREA, "cut": 4})
+
+
 def main(argv):
     if len(argv) < 3:
         raise SystemExit(__doc__)
@@ -233,6 +304,17 @@ def main(argv):
             print_rows(rows, int(argv[5]))
         elif command == "seeds" and len(argv) == 3:
             seeds(path)
+        elif command == "write-strategic" and len(argv) == 4:
+            write_strategic(path, json.loads(argv[3]))
+        elif command == "read-strategic" and len(argv) == 3:
+            with open(path, "rb") as f:
+                cells_x, cells_z, cells = read_strategic(f.read())
+            print("cells", cells_x, cells_z)
+            for index, (links, flags, padding, offsets, _) in enumerate(cells):
+                print("cell %d %x %x %x %s" % (index, links, flags, padding,
+                                               " ".join("%d %d" % xz for xz in offsets)))
+        elif command == "strategic-seeds" and len(argv) == 3:
+            strategic_seeds(path)
         else:
             raise SystemExit(__doc__)
     except Fault as fault:

@@ -7,6 +7,7 @@
 
 #include "AIPathFinding/Main/CellMap.h"
 #include "AIPathFinding/Main/LocalMap.h"
+#include "AIPathFinding/Main/StrategicMap.h"
 #include "AIPathFinding/Main/Vehicle.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -160,9 +161,10 @@ void AStarLocalSearch::initStrategic(Vehicle* vehicle, const MapPos& start, cons
     mUseSearchBox = true;
     mLimitMin = boxMin;
     mLimitMax = boxMax;
-    // The goal's strategic cell number comes with the strategic maps.
-    mCellInfoNo = -1;
     reportPathEnds();
+    StrategicMap* strategic = vehicle != nullptr ? vehicle->getStrategicMap() : nullptr;
+    mCellInfoNo = strategic != nullptr ? strategic->getStrategicCellInfoNo(goal) : -1;
+    if (mCellInfoNo < 0) searchAssert(false, __LINE__, "mCellInfoNo >= 0", positionText(goal));
 }
 
 void AStarLocalSearch::takeBox(const MapPos& around) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "AIPathFinding/Main/RawBytes.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
@@ -14,6 +15,10 @@ namespace vosk::qv::ai {
 
 namespace {
 
+using rawbytes::appendWord;
+using rawbytes::readUpTo;
+using rawbytes::wordAt;
+
 constexpr const char* kCellMapPath = "AIPathFinding/CellMap";
 // The heaviest pixels a map holds (16 bits) and the most cells along an axis (2^15), so that no
 // size of a map wraps a 32-bit count.
@@ -21,36 +26,12 @@ constexpr int kMaxBitsLog = 4;
 constexpr int kMaxCellsLog = 15;
 constexpr int kMaxCellLog = 12;
 
-void appendWord(std::string& out, uint32_t value) {
-    const char bytes[4] = {char(value & 0xFF), char((value >> 8) & 0xFF), char((value >> 16) & 0xFF),
-                           char(value >> 24)};
-    out.append(bytes, 4);
-}
-
-uint32_t wordAt(const uint8_t* bytes) {
-    return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
-}
-
 // Reads 32-bit little-endian values off a stream; false on a short read.
 bool readWord(zarn::io::IStream& in, uint32_t& value) {
     uint8_t bytes[4];
     if (in.read(bytes, 4) != 4) return false;
     value = wordAt(bytes);
     return true;
-}
-
-// As many bytes as the stream gives, up to `limit`.
-size_t readUpTo(zarn::io::IStream& in, std::vector<uint8_t>& out, size_t limit) {
-    out.assign(limit, 0);
-    size_t done = 0;
-    while (done < limit) {
-        const uint32_t step = uint32_t(std::min<size_t>(limit - done, size_t(1) << 20));
-        const uint32_t got = in.read(out.data() + done, step);
-        done += got;
-        if (got < step) break;
-    }
-    out.resize(done);
-    return done;
 }
 
 int clampLog(int value, int low, int high) { return value < low ? low : (value > high ? high : value); }

@@ -8,7 +8,7 @@
 #include "Engine/ToolObject/ObjectModule.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 #include "Engine/ToolObject/ToolConsoleTypes.h"
-#include "Engine/ToolObjectAssembler/ObjectEditor.h"
+#include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "engine/console/ConsoleBinding.h"
@@ -266,10 +266,10 @@ ConsoleProperty<bool> sEditorShowEntryPoints(
     commands(), "ShowEntryPoints", [] { return adm().getShowEntryPoints(); },
     [](bool show) { adm().setShowEntryPoints(show); });
 
-// ---- editor: the object editor, while one exists -------------------------------------------------
+// ---- editor: the object editor -------------------------------------------------------------------
 
+// Active while there is an editor, and the one editor always exists.
 bool hasObjectEditor() { return getObjectEditor() != nullptr; }
-// Only reached while the record is active, that is while an editor exists.
 ObjectEditor& ed() { return *getObjectEditor(); }
 constexpr ConsoleBindingOptions WithEditor{.active = &hasObjectEditor};
 constexpr ConsoleBindingOptions WithEditorOptional{.minArgs = 0, .active = &hasObjectEditor};
@@ -331,19 +331,19 @@ void setEditorSetting(T value) {
 #define KORRIN_EDITOR_SETTING(T, var, name, member)                                                     \
     ConsoleProperty<T> var(commands(), name, &editorSetting<&ObjectEditor::member>,                      \
                            &setEditorSetting<&ObjectEditor::member, T>, WithEditor)
-KORRIN_EDITOR_SETTING(bool, sEdEnableRandScale, "enableRandScale", mRandomScale);
-KORRIN_EDITOR_SETTING(bool, sEdEnableRandRotation, "enableRandRotation", mRandomRotation);
-KORRIN_EDITOR_SETTING(bool, sEdEnableRandPosition, "enableRandPosition", mRandomPosition);
-KORRIN_EDITOR_SETTING(bool, sEdEnableRandOffset, "enableRandOffset", mRandomOffset);
-KORRIN_EDITOR_SETTING(bool, sEdEnableRandTilt, "enableRandTilt", mRandomTilt);
-KORRIN_EDITOR_SETTING(bool, sEdEnableRandColor, "enableRandColor", mRandomColor);
-KORRIN_EDITOR_SETTING(Vec2, sEdRandScaleHeight, "randScaleHeight", mRandomHeightScale);
-KORRIN_EDITOR_SETTING(Vec2, sEdRandScaleWidth, "randScaleWidth", mRandomWidthScale);
-KORRIN_EDITOR_SETTING(float, sEdRandPosVariance, "randPosVariance", mRandomPositionVarianceValue);
-KORRIN_EDITOR_SETTING(float, sEdRandTilt, "randTilt", mRandomTiltValue);
-KORRIN_EDITOR_SETTING(float, sEdRandOffset, "randOffset", mRandomOffsetValue);
-KORRIN_EDITOR_SETTING(Vec3, sEdRandColorMin, "randColorMin", mMinRandomColor);
-KORRIN_EDITOR_SETTING(Vec3, sEdRandColorMax, "randColorMax", mMaxRandomColor);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandScale, "enableRandScale", enableRandScale);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandRotation, "enableRandRotation", enableRandRotation);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandPosition, "enableRandPosition", enableRandPosition);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandOffset, "enableRandOffset", enableRandOffset);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandTilt, "enableRandTilt", enableRandTilt);
+KORRIN_EDITOR_SETTING(bool, sEdEnableRandColor, "enableRandColor", enableRandColor);
+KORRIN_EDITOR_SETTING(Vec2, sEdRandScaleHeight, "randScaleHeight", randScaleHeight);
+KORRIN_EDITOR_SETTING(Vec2, sEdRandScaleWidth, "randScaleWidth", randScaleWidth);
+KORRIN_EDITOR_SETTING(float, sEdRandPosVariance, "randPosVariance", randPosVariance);
+KORRIN_EDITOR_SETTING(float, sEdRandTilt, "randTilt", randTilt);
+KORRIN_EDITOR_SETTING(float, sEdRandOffset, "randOffset", randOffset);
+KORRIN_EDITOR_SETTING(Vec3, sEdRandColorMin, "randColorMin", randColorMin);
+KORRIN_EDITOR_SETTING(Vec3, sEdRandColorMax, "randColorMax", randColorMax);
 #undef KORRIN_EDITOR_SETTING
 
 ConsoleMethod<void(ConstTemplateRef)> sEdRandAllObjectsOfTemplate(

@@ -7,7 +7,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
-#include "Engine/ToolObjectAssembler/ObjectEditor.h"
+#include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -53,7 +53,7 @@ bool ObjectTemplateAdm::saveAllObjects(const std::string& file, bool spawnPoints
     const std::string path = levelPath() + file;
     if (!mayWriteSaveFile(path, "saveAllObjects") || objectManager == nullptr) return false;
     removeDuplicates();
-    if (ObjectEditor* e = getObjectEditor()) e->deactivateAllObjects();
+    getObjectEditor()->deactivateAllObjects();
     io::File out;
     if (!out.open(path, io::Create, io::Write, 0)) return false;
 

@@ -8,7 +8,7 @@
 #include "Engine/Io/IConsoleSaveable.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/Stream.h"
-#include "Engine/ToolObjectAssembler/ObjectEditor.h"
+#include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
@@ -36,8 +36,6 @@ uint32_t templateClassOf(IObject* object) {
     const IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
     return t != nullptr ? t->getClassID() : 0;
 }
-
-ObjectEditor* editor() { return getObjectEditor(); }
 
 }  // namespace
 
@@ -108,7 +106,7 @@ const IObjectTemplate* ObjectTemplateAdm::getTemplateFromName(const std::string&
 
 const IObjectTemplate* ObjectTemplateAdm::setActiveObjectTemplate(const IObjectTemplate* t) {
     if (objectTemplateManager != nullptr) objectTemplateManager->setActiveObjectTemplate(t);
-    if (ObjectEditor* e = editor()) e->mCreationTemplate = t;
+    getObjectEditor()->mCreationTemplate = t;
     return objectTemplateManager != nullptr ? objectTemplateManager->getActiveObjectTemplate() : nullptr;
 }
 
@@ -140,20 +138,16 @@ void ObjectTemplateAdm::deleteObject(IObject* object) {
     ScopedProfilerTimer timed(timer, "deleteObject");
     if (object == nullptr) return;
     const bool active = objectManager != nullptr && objectManager->getActiveObject() == object;
-    if (ObjectEditor* e = editor()) {
-        if (active) e->deactivateAllObjects();
-        e->deactivateTabObject();
-    }
+    if (active) getObjectEditor()->deactivateAllObjects();
+    getObjectEditor()->deactivateTabObject();
     object->destroy();
     if (objectManager != nullptr && objectManager->getActiveObject() == object) objectManager->setActiveObject(nullptr);
 }
 
 void ObjectTemplateAdm::deleteAllObjects() {
     setActiveObject(nullptr);
-    if (ObjectEditor* e = editor()) {
-        e->deactivateAllObjects();
-        e->deactivateTabObject();
-    }
+    getObjectEditor()->deactivateAllObjects();
+    getObjectEditor()->deactivateTabObject();
     if (objectManager == nullptr) return;
     world::ObjectMap& grid = objectManager->getAllObjectsFromGrid();
     for (auto it = grid.begin(); it != grid.end();) {
@@ -171,10 +165,8 @@ void ObjectTemplateAdm::destroyObjectsOf(const IObjectTemplate* t, bool anyTempl
         if (own != nullptr && (anyTemplate || own == t)) doomed.push_back(object);
     }
     if (doomed.empty()) return;
-    if (ObjectEditor* e = editor()) {
-        e->deactivateAllObjects();
-        e->deactivateTabObject();
-    }
+    getObjectEditor()->deactivateAllObjects();
+    getObjectEditor()->deactivateTabObject();
     for (IObject* object : doomed) {
         if (objectManager->getActiveObject() == object) objectManager->setActiveObject(nullptr);
         object->destroy();

@@ -5,7 +5,7 @@
 // "NoObjectTemplate" for none).
 #include <string>
 
-#include "Engine/ToolObjectAssembler/ObjectEditor.h"
+#include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObject/WorldConsoleTypes.h"
 
 namespace vosk::zarn::tool {

@@ -118,6 +118,8 @@ TEST(ObjectProgram, RemoteConsoleSavesOnlyInsideTheGameFolder) {
     }
     const std::string reply = remote("Object.saveAll");
     EXPECT_TRUE(contains(reply, "\"batches\": [[\"1\"]]")) << reply;
+    // The object editor's mesh preview names a file to read: refused before any of its lines runs.
+    remote("Editor.viewMesh StandardMesh ../../hut");
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);
     const std::string out = server.out();
@@ -127,6 +129,29 @@ TEST(ObjectProgram, RemoteConsoleSavesOnlyInsideTheGameFolder) {
     EXPECT_FALSE(fs::exists(game.dir().parent_path() / "escape.con"));
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_TRUE(contains(readFile(game.dir() / "korrin/levels/Tiny/level/Objects.con"), "Object.name crate1\n"));
+    EXPECT_TRUE(contains(out, "editor.viewMesh: path \"../../hut\" refused")) << out;
+    EXPECT_FALSE(contains(out, "GeometryTemplate.create StandardMesh ../../hut")) << out;
+}
+
+// The object editor exists from start-up: its settings answer in their text forms with their start
+// values, the state is kept while an object is active (the level leaves its last one active) and a
+// lower-case word is none, and moving all objects moves the level's placed hut.
+TEST(ObjectProgram, TheObjectEditorAnswersOnStandardInput) {
+    ServerProcess game;
+    const auto r = game.run("",
+                            "echo |\nEditor.fixToGround\necho |\nEditor.fixToGround 1\necho |\nEditor.fixToGround\n"
+                            "echo |\nEditor.randScaleHeight\necho |\nEditor.randColorMin\necho |\n"
+                            "Editor.enableRandScale\necho |\nEditor.randOffset\necho |\nEditor.getRotatingAxisYPR\n"
+                            "echo |\nEditor.setState MOVE\nEditor.getState\necho |\nObject.active hut1\n"
+                            "Editor.setState rotate\nEditor.getState\necho |\nObject.absolutePosition\necho |\n"
+                            "Editor.moveAllObjects 0/1/0\nObject.absolutePosition\necho |\n"
+                            "quit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_FALSE(contains(r.out, "Method is not active!")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Unknown object or method!")) << r.out;
+    EXPECT_TRUE(contains(r.out, "|0||1|0.8/1.2|0.45/0.45/0.45|1|-0.5|1 1 1 |MOVE|SELECT|256/7.03125/244|"
+                                "256/8.03125/244|"))
+        << r.out;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Templates and placed objects written back as scripts, in a fresh working folder: the hierarchy
 // walks of the three writers, the template files, the flat script of the templates in use with its
-// copier, the object placement script with its duplicate removal and selection, the listings, the
-// remote user's path checks and the editor's commands.
+// copier, the object placement script with its duplicate removal and selection, the listings and the
+// remote user's path checks.
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -23,7 +23,6 @@
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/PathCheck.h"
 #include "Engine/ToolObject/ScriptCopy.h"
-#include "Engine/ToolObjectAssembler/ObjectEditor.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/IBundleTemplate.h"
 #include "Engine/WorldObjTemplFx/EmitterTemplate.h"
@@ -688,93 +687,6 @@ TEST_F(SaveWorld, RemoteUsersStayInsideTheGameFolder) {
     // Standard input and the server's own scripts are not held to the folder.
     EXPECT_EQ(runLine("Object.saveAll sub/../o.con"), "1");
     EXPECT_TRUE(fs::exists("lvl/o.con"));
-}
-
-// ---- The editor's commands ---------------------------------------------------------------------
-
-class TestEditor final : public tool::ObjectEditor {
-public:
-    void deactivateAllObjects() override { ++deactivations; }
-    void deactivateTabObject() override {}
-    bool getFixToGround() const override { return fix; }
-    void setFixToGround(bool on) override { fix = on; }
-    float getFixToGroundHeight() const override { return height; }
-    void setFixToGroundHeight(float h) override { height = h; }
-    bool isStrafing() const override { return strafing; }
-    void setStrafing(bool on) override { strafing = on; }
-    void enable() override { calls += "enable;"; }
-    void disable() override { calls += "disable;"; }
-    void enableChildEditing() override { calls += "child;"; }
-    void disableChildEditing() override { calls += "nochild;"; }
-    void setForceCameraToGround(bool on) override { calls += "ground" + std::to_string(on) + ";"; }
-    void setCameraHeight(float h) override { calls += "height" + std::to_string(int(h)) + ";"; }
-    void showObjectEditorObjects(bool on) override { calls += "show" + std::to_string(on) + ";"; }
-    void viewMesh(std::string a, std::string b) override { calls += "view " + a + " " + b + ";"; }
-    void setRotatingAxisYPR(bool y, bool p, bool r) override { ypr = std::to_string(y) + std::to_string(p) + std::to_string(r); }
-    void setPositionAxisDUR(bool d, bool u, bool r) override { dur = std::to_string(d) + std::to_string(u) + std::to_string(r); }
-    std::string getRotatingAxisYPR() const override { return ypr; }
-    std::string getPositionAxisDUR() const override { return dur; }
-    void setState(tool::ObjectEditorState s) override { state = s; }
-    tool::ObjectEditorState getState() const override { return state; }
-    void moveAllObjects(const Vec3& v) override { moved = v; }
-    void randAllObjectsOfTemplate(const IObjectTemplate* t) override { randomised = t; }
-
-    int deactivations = 0;
-    bool fix = false, strafing = false;
-    float height = 0;
-    std::string calls, ypr, dur;
-    tool::ObjectEditorState state = tool::OESelect;
-    Vec3 moved{0, 0, 0};
-    const IObjectTemplate* randomised = nullptr;
-};
-
-TEST_F(SaveWorld, EditorCommandsFollowTheEditor) {
-    const char* all[] = {"fixToGround", "fixToGroundHeight", "isStrafing", "enable", "disable", "enableChildEditing",
-                         "disableChildEditing", "setStrafing 1", "setForceCameraToGround 1", "setCameraHeight 2",
-                         "showObjectEditorObjects 1", "viewMesh a b", "setRotatingAxisYPR 1 0 1",
-                         "setPositionAxisDUR 0 1 1", "getRotatingAxisYPR", "getPositionAxisDUR", "setState MOVE",
-                         "getState", "setCameraPosition 1/2/3", "moveAllObjects 1/0/0", "enableRandScale",
-                         "enableRandRotation", "enableRandPosition", "enableRandOffset", "enableRandTilt",
-                         "enableRandColor", "randScaleHeight", "randScaleWidth", "randPosVariance", "randTilt",
-                         "randOffset", "randColorMin", "randColorMax", "randAllObjectsOfTemplate"};
-    ASSERT_EQ(std::size(all), 34u);
-    for (const char* command : all) {
-        EXPECT_EQ(runLine(std::string("editor.") + command), "Unknown object or method!") << command;
-    }
-
-    TestEditor editor;
-    tool::objectEditor = &editor;
-    EXPECT_EQ(runLine("editor.randScaleHeight 0.5/2"), "");
-    EXPECT_EQ(runLine("Editor.randScaleHeight"), "0.5/2");
-    runLine("editor.enableRandTilt 1");
-    EXPECT_EQ(runLine("editor.enableRandTilt"), "1");
-    runLine("editor.setState MOVE");
-    EXPECT_EQ(runLine("editor.getState"), "MOVE");
-    runLine("editor.setState move");
-    EXPECT_EQ(runLine("editor.getState"), "SELECT");
-    EXPECT_EQ(runLine("editor.setCameraPosition 1/2/3"), "");
-    EXPECT_TRUE(editor.mCameraPositionSet);
-    EXPECT_EQ(editor.mCameraPosition.y, 2.0f);
-    runLine("editor.fixToGroundHeight 2.5");
-    EXPECT_EQ(runLine("editor.fixToGroundHeight"), "2.5");
-    runLine("editor.setRotatingAxisYPR 1 0 1");
-    EXPECT_EQ(runLine("editor.getRotatingAxisYPR"), "101");
-    runLine("editor.randColorMax 0.5/0.25/1");
-    EXPECT_EQ(runLine("editor.randColorMax"), "0.5/0.25/1");
-    runLine("editor.viewMesh hut low");
-    runLine("editor.enable");
-    EXPECT_EQ(editor.calls, "view hut low;enable;");
-    const IObjectTemplate* crate = make("SimpleObject", "crate");
-    objectTemplateManager->setActiveObjectTemplate(crate);
-    runLine("editor.randAllObjectsOfTemplate");
-    EXPECT_EQ(editor.randomised, crate);
-    runLine("editor.randAllObjectsOfTemplate nosuch");
-    EXPECT_EQ(editor.randomised, nullptr);
-    // Saving objects ends the editing first.
-    objectTemplateAdm.saveAllObjects("o.con", false, false, false);
-    EXPECT_GE(editor.deactivations, 1);
-    tool::objectEditor = nullptr;
-    out();
 }
 
 }  // namespace

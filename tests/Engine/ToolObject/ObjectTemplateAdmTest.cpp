@@ -21,7 +21,8 @@
 #include "Engine/ToolObject/ObjectModule.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 #include "Engine/ToolObject/ToolConsoleTypes.h"
-#include "Engine/ToolObjectAssembler/ObjectEditor.h"
+#include "Engine/ToolObject/ObjectEditor.h"
+#include "Engine/ToolObjectAssembler/TerrainCollision.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
@@ -111,12 +112,18 @@ TEST_F(AdmWorld, GroundMoves) {
 
 TEST(ObjectEditorState, TextForms) {
     std::ostringstream written;
-    written << tool::OESelect << tool::OEMove << tool::OERotate << tool::OEScale << tool::ObjectEditorState(9);
+    written << tool::OESelect << tool::OEMove << tool::OERotate << tool::OEScale << tool::ObjectEditorState(7);
     EXPECT_EQ(written.str(), "SELECTMOVEROTATESCALE");
-    std::istringstream read("MOVE ROTATE SCALE move");
-    std::vector<tool::ObjectEditorState> states(4, tool::OEMove);
-    for (auto& s : states) read >> s;
-    EXPECT_EQ(states, (std::vector<tool::ObjectEditorState>{tool::OEMove, tool::OERotate, tool::OEScale, tool::OESelect}));
+    // Case counts; every other word, the empty one included, reads as select.
+    const std::pair<const char*, tool::ObjectEditorState> words[] = {
+        {"MOVE", tool::OEMove},     {"ROTATE", tool::OERotate}, {"SCALE", tool::OEScale}, {"SELECT", tool::OESelect},
+        {"select", tool::OESelect}, {"Move", tool::OESelect},   {"move", tool::OESelect}, {"", tool::OESelect}};
+    for (const auto& [word, state] : words) {
+        std::istringstream read(word);
+        tool::ObjectEditorState s = tool::OEScale;
+        read >> s;
+        EXPECT_EQ(s, state) << word;
+    }
 }
 
 // ---- The active object and template ------------------------------------------------------------

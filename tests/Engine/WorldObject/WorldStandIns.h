@@ -311,12 +311,12 @@ public:
     float getStartFieldOfView() override { return mFieldOfView; }
     float getFieldOfViewModifier() override { return 1; }
     float getInverseFieldOfViewModifier() override { return 1; }
-    void setNearPlane(float) override {}
-    float getNearPlane() override { return 1; }
+    void setNearPlane(float d) override { mNearPlane = d; }
+    float getNearPlane() override { return mNearPlane; }
     void setViewDistance(float d) override { mViewDistance = d; }
     float getViewDistance() override { return mViewDistance; }
-    void setAspect(float) override {}
-    float getAspect() override { return 1; }
+    void setAspect(float a) override { mAspect = a; }
+    float getAspect() override { return mAspect; }
     void setProjectionType(rend::ProjectionType) override {}
     rend::ProjectionType getProjectionType() override { return rend::ProjectionType(0); }
     void setOrthoWidth(float) override {}
@@ -332,7 +332,7 @@ public:
     rend::IRenderView* clone() override { return this; }
 
     Vec4 mViewPort{0, 0, 1, 1};
-    float mFieldOfView = 1.5707964f, mViewDistance = 1000;
+    float mFieldOfView = 1.5707964f, mViewDistance = 1000, mNearPlane = 1, mAspect = 1;
     Frustum mFrustum;
     Mat4 mTransform = Mat4::getIdentity();
 };
