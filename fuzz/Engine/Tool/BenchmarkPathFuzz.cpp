@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
-#include "Engine/Io/Stream.h"
+#include "Engine/Io/MemStream.h"
 #include "Engine/Tool/ToolBenchmark.h"
 #include "Engine/Tool/ToolModule.h"
 #include "engine/console/Console.h"
@@ -14,26 +14,6 @@
 using namespace vosk::zarn;
 
 namespace {
-
-// Keeps what is written.
-class ScriptText : public io::IStream {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    uint32_t read(void*, uint32_t) override { return 0; }
-    uint32_t write(const void* buffer, uint32_t size) override {
-        text.append(static_cast<const char*>(buffer), size);
-        return size;
-    }
-    bool skip(uint32_t) override { return false; }
-    uint32_t getAvailableBytes() override { return 0; }
-    IStream* clone() override { return nullptr; }
-    bool canRead() override { return false; }
-    bool canWrite() override { return true; }
-
-    std::string text;
-};
 
 void runLines(const std::string& lines) {
     std::istringstream in(lines);
@@ -43,9 +23,11 @@ void runLines(const std::string& lines) {
 }
 
 std::string scriptOf(const tool::ToolBenchmark& benchmark) {
-    ScriptText script;
-    benchmark.makeScript(&script);
-    return script.text;
+    auto* script = new io::MemStream();
+    benchmark.makeScript(static_cast<io::IMemStream*>(script));
+    std::string text(reinterpret_cast<const char*>(script->getPtr()), script->getSize());
+    script->release();
+    return text;
 }
 
 }  // namespace
