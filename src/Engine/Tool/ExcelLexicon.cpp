@@ -45,6 +45,8 @@ struct KeyHashes {
     uint32_t folded;
 };
 
+// With `padded`, eight bytes may be read at the end of the key, past its length.
+template <bool padded = false>
 KeyHashes hashKey(const char* key, size_t length) {
     constexpr uint64_t pairs = 0x00ff00ff00ff00ffull, high = 0x8080808080808080ull;
     uint32_t sum = 0;
@@ -65,8 +67,14 @@ KeyHashes hashKey(const char* key, size_t length) {
         take(word);
     }
     if (i < length) {
+        // The last bytes as the low bytes of a word, the rest 0.
         uint64_t word = 0;
-        for (size_t k = 0; i + k < length; ++k) word |= uint64_t(static_cast<uint8_t>(key[i + k])) << (8 * k);
+        if constexpr (padded && std::endian::native == std::endian::little) {
+            std::memcpy(&word, key + i, sizeof word);
+            word &= ~uint64_t(0) >> (8 * (8 - (length - i)));
+        } else {
+            for (size_t k = 0; i + k < length; ++k) word |= uint64_t(static_cast<uint8_t>(key[i + k])) << (8 * k);
+        }
         take(word);
     }
     return {sum & (ExcelLexicon::kBucketCount - 1), static_cast<uint32_t>(mixed)};
@@ -106,17 +114,25 @@ size_t findEndUnit(const uint8_t* p, size_t units) {
     return units;
 }
 
-// The low byte of each of the `units` 16-bit little-endian units at p, into out.
-void copyLowBytes(const uint8_t* p, size_t units, uint8_t* out) {
-    size_t i = 0;
+// The low byte of each of the `units` 16-bit little-endian units at p, into out; the index of the
+// first 0 byte written, or `units` when there is none.
+size_t copyLowBytes(const uint8_t* p, size_t units, uint8_t* out) {
+    size_t i = 0, firstZero = units;
 #if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi16(0xff);
+    const __m128i low = _mm_set1_epi16(0xff), zero = _mm_setzero_si128();
     for (; i + 8 <= units; i += 8) {
         const __m128i block = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i)), low);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(block, block));
+        const __m128i bytes = _mm_packus_epi16(block, block);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
+        const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & 0xffu;
+        if (zeros != 0 && firstZero == units) firstZero = i + size_t(std::countr_zero(zeros));
     }
 #endif
-    for (; i < units; ++i) out[i] = p[2 * i];
+    for (; i < units; ++i) {
+        out[i] = p[2 * i];
+        firstZero = out[i] == 0 && firstZero == units ? i : firstZero;
+    }
+    return firstZero;
 }
 
 // Reads a whole regular file; false when it cannot be opened or is no regular file.
@@ -283,18 +299,18 @@ bool ExcelLexicon::loadBytes(const std::vector<uint8_t>& file, const std::string
                 chosenColumn = c;
                 // Every stored byte comes from the file, so the file size bounds what is needed
                 // whatever the size table claims.
-                mLexiconMemory.reset(new uint8_t[static_cast<size_t>(std::min<uint64_t>(capacity, end))]);
+                // Eight bytes more, so that a key's hash reads its last bytes as one word.
+                mLexiconMemory.reset(new uint8_t[static_cast<size_t>(std::min<uint64_t>(capacity, end)) + 8]);
             } else if (c == 0) {
                 rowKey = mLexiconUsed;
-                uint8_t* key = claim(units);
-                if (key == nullptr) {  // the key is still printed
+                if (uint8_t* key = claim(units)) {
+                    rowKeyLength = copyLowBytes(cell, units, key);
+                    noteFoundKey(reinterpret_cast<const char*>(key), rowKeyLength);
+                    rowKeyHashes = hashKey<true>(reinterpret_cast<const char*>(key), rowKeyLength);
+                } else {  // the key is still printed
                     header.resize(units);
-                    key = reinterpret_cast<uint8_t*>(header.data());
+                    noteFoundKey(header.data(), copyLowBytes(cell, units, reinterpret_cast<uint8_t*>(header.data())));
                 }
-                copyLowBytes(cell, units, key);
-                rowKeyLength = static_cast<size_t>(static_cast<const uint8_t*>(std::memchr(key, 0, units)) - key);
-                noteFoundKey(reinterpret_cast<const char*>(key), rowKeyLength);
-                rowKeyHashes = hashKey(reinterpret_cast<const char*>(key), rowKeyLength);
             } else if (c == chosenColumn) {
                 const size_t text = mLexiconUsed;
                 if (uint8_t* at = claim(2 * units)) {
