@@ -13,6 +13,8 @@
 
 namespace vosk::zarn::tool {
 
+IToolBenchmark* toolBenchmark = nullptr;
+
 std::list<ConsoleObject*>& toolModuleCommandList() {
     static std::list<ConsoleObject*> list;
     return list;

@@ -1,6 +1,6 @@
-#include "Engine/Tool/ToolBenchmarkModule.h"
+#include "Engine/Tool/Benchmark/ToolBenchmarkModule.h"
 
-#include "Engine/Tool/ToolBenchmark.h"
+#include "Engine/Tool/Benchmark/ToolBenchmark.h"
 
 namespace vosk::zarn::tool {
 

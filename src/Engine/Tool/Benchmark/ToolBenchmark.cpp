@@ -1,4 +1,4 @@
-#include "Engine/Tool/ToolBenchmark.h"
+#include "Engine/Tool/Benchmark/ToolBenchmark.h"
 
 #include <sstream>
 
@@ -11,8 +11,6 @@
 #include "Engine/WorldObject/IPlayer.h"
 
 namespace vosk::zarn::tool {
-
-IToolBenchmark* toolBenchmark = nullptr;
 
 IBase* ToolBenchmark::create(uint32_t iid, IBase* outer) { return createInstanceOf<ToolBenchmark>(iid, outer); }
 
