@@ -105,7 +105,7 @@ set(KORRIN_UNOPTIMISED_LIBRARIES
   korrin_aiplaninterpreter korrin_aiutils korrin_boneanimation korrin_gamebase korrin_iofile
   korrin_ioresource korrin_matchmaking korrin_menu korrin_objtemplLod korrin_objtemplfx korrin_objtemplportal
   korrin_objtemplqv korrin_ostrel_query korrin_quellar_query korrin_rend korrin_rendmisc korrin_rendnulld
-  korrin_scoresystem korrin_spawnsystem korrin_tool korrin_truerandom)
+  korrin_scoresystem korrin_spawnsystem korrin_tool korrin_toolterrain korrin_truerandom)
 
 # korrin_library(<target> [SOURCES ...] [DEPS ...] [SYSTEM_DEPS ...])
 # Without SOURCES the library is made of every .cpp file of the folder.

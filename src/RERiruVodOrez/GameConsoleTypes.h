@@ -8,6 +8,7 @@
 #include "RERiruVodOrez/GameEnumConsoleTypes.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleNoValue.h"
 #include "engine/console/ConsoleUnsignedTypes.h"
 
 namespace vosk::qv {
@@ -46,20 +47,9 @@ struct ConsoleType<qv::ConnectionType> {
 }  // namespace vosk::zarn
 
 namespace vosk::qv {
-// The result of a command that reports a result type but produces no value: it always yields the
-// empty text.
-template <class T>
-struct NoValue {};
+// The result of a command that reports a result type but produces no value.
+using zarn::NoValue;
 }  // namespace vosk::qv
-
-namespace vosk::zarn {
-template <class T>
-struct ConsoleType<qv::NoValue<T>> {
-    static constexpr const char* name = ConsoleType<T>::name;
-    static void parse(const std::string&, qv::NoValue<T>&) {}
-    static std::string format(qv::NoValue<T>) { return std::string(); }
-};
-}  // namespace vosk::zarn
 
 #include "Engine/Math/Vector.h"
 #include "RERiruVodOrez/RuntimeSettings.h"
