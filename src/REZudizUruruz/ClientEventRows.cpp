@@ -5,6 +5,7 @@
 // line budget.
 #include <algorithm>
 
+#include "AI/IAIRadio.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/IoNetworkProtocolNew/INetServer.h"
@@ -171,6 +172,14 @@ void GameServer::handleSpecialGameEvent(int clientId, const SpecialGameEvent& ev
 // A radio message goes on in the name of the sender's own player only.
 void GameServer::handleRadioMessage(int clientId, Client& client, const RadioMessageEvent& event) {
     if (!withinBudget(clientId, client, client.radio, "radio message")) return;
+    // The id indexes every receiver's message catalogue and goes to a whole team: only the radio's
+    // messages, 1 to 59, are relayed (0 is none).
+    if (event.MessageType < 1 || event.MessageType >= ai::IAIRadio::kMessageCount) {
+        if (allowLine(client, clientId))
+            zarn::streamWarning() << "GameServer: RadioMessage " << event.MessageType << " from client " << clientId
+                                  << " names no radio message: dropped";
+        return;
+    }
     if (allowLine(client, clientId)) zarn::streamWarning() << "GameServer: RadioMessage: " << event.MessageType;
     const int own = ownPlayerId(client);
     if (own < 0 || event.PlayerID != own) return;

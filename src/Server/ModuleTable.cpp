@@ -27,7 +27,7 @@
 #include "Engine/BoneAnimation/AnimModule.h"
 #include "Engine/ToolObject/ObjectModule.h"
 #include "Engine/ToolTerrain/TerrainModule.h"
-#include "Engine/ToolObjectAssembler/ToolBenchmarkModule.h"
+#include "Engine/Tool/Benchmark/ToolBenchmarkModule.h"
 #include "Engine/ToolObjectAssembler/ObjectAssemblerModule.h"
 #include "Engine/ToolObjectAssembler/ObjectEditorModule.h"
 #include "QVMaterialSystem/QVMaterialSystemModule.h"

@@ -155,3 +155,49 @@ TEST(ClientRequests, LinesReachTheRightClientsAndRequestsActOnTheSendersOwnPlaye
     EXPECT_EQ(korrin_test::occurrences(out, "Debug Number for client " + std::to_string(mover) + line), 0) << out;
     EXPECT_FALSE(server.exited());
 }
+
+// Radio messages of the clients' own players, all three alive as jeeps: the second side's base is
+// moved some 120 units from the first's. A team message reaches the sender's teammate only; ids
+// that name no radio message (60, 0) reach nobody and the server refuses each once; a local
+// message reaches the players within 70 units, here the teammate and not the far opponent.
+TEST(ClientRequests, OnlyRadioMessagesAreRelayedToTheTeamOrToThePlayersNearby) {
+    PlayServer server([](const fs::path& dir) {
+        korrin::test::quickRounds(dir);
+        const fs::path rules = dir / "korrin/levels/Tiny/conquest.con";
+        std::string text = korrin::test::readFile(rules);
+        for (const char* skin : {"Game.setTeamSkin 1 NorthUniform", "Game.setTeamSkin 2 SouthUniform"}) {
+            ASSERT_NE(text.find(skin), std::string::npos) << text;
+            text.replace(text.find(skin), std::string(skin).size(), std::string(skin, 18) + " Jeep");
+        }
+        text += "game.spawnWaves 0\n";
+        std::ofstream(rules, std::ios::trunc) << text;
+        const fs::path placed = dir / "korrin/levels/Tiny/StaticObjects.con";
+        std::string objects = korrin::test::readFile(placed);
+        const std::string base2 = "Object.create SpawnPointBase2\nObject.absolutePosition 224/6.99140625/264";
+        ASSERT_NE(objects.find(base2), std::string::npos) << objects;
+        objects.replace(objects.find(base2), base2.size(),
+                        "Object.create SpawnPointBase2\nObject.absolutePosition 160/7.5/160");
+        std::ofstream(placed, std::ios::trunc) << objects;
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+
+    const std::vector<ClientLine> radio = korrin_test::clientLines(server.runClients(
+        joinOptions("Radio") +
+        "--clients 3 --teams 1,1,2 --seconds 3 --send 1:spawn:1:0 --send 2:spawn:2:0 --send 0:spawn:1:0 "
+        "--send 0:wait-alive:@Radio1 --send 0:wait-alive:@Radio2 --send 0:wait-alive:own "
+        "--send 0:radio:own:16:broadcast --send 0:radio:own:60:broadcast --send 0:radio:own:0:broadcast "
+        "--send 0:radio:own:40"));
+    ASSERT_EQ(radio.size(), 3u) << radio[0].text;
+    const int sender = ownPlayerId(radio[0]);
+    ASSERT_GE(sender, 0) << radio[0].text;
+    const std::string id = std::to_string(sender);
+    EXPECT_EQ(radio[1].field("radio"), id + ":16:b " + id + ":40:n") << radio[1].text;
+    EXPECT_EQ(radio[2].field("radio"), "") << radio[2].text;
+    EXPECT_EQ(radio[0].field("radio"), "") << radio[0].text;
+    for (const char* refused : {"60", "0"}) {
+        const std::string line = std::string("GameServer: RadioMessage ") + refused + " from client ";
+        EXPECT_TRUE(server.waitForOutput(line)) << server.out();
+        EXPECT_EQ(korrin_test::occurrences(server.out(), line), 1) << server.out();
+    }
+    EXPECT_FALSE(server.exited());
+}

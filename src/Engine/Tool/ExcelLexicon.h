@@ -6,7 +6,9 @@
 //   R x K cells row by row, then at file size - 4K the K column sizes: the bytes each column
 //   takes in memory (keys at one byte per unit, texts at two, each with its end unit).
 // Row 0 names the columns; in the other rows column 0 is the key and the rest its texts.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +17,7 @@
 namespace vosk::zarn::tool {
 
 // The bucket of a key: the sum of its bytes (ASCII letters folded to lower case, bytes from 0x80
-// counted as negative) modulo 1024.
+// counted as negative) modulo 1024. Keys that differ only in the case of ASCII letters share it.
 uint32_t calculateHash(const char* key);
 
 class ExcelLexicon : public ILexicon, public RefCounted {
@@ -45,19 +47,27 @@ private:
     ~ExcelLexicon() override = default;
 
     // Keys and texts are offsets into mLexiconMemory: a key is 8-bit and zero-terminated, a text
-    // is 16-bit little-endian and ended by a 0 unit.
+    // is 16-bit little-endian and ended by a 0 unit. Beside them, for the lookups, a second hash
+    // of the key folded to lower case and the text's length in units.
     struct Entry {
         size_t key;
         size_t text;
+        uint32_t keyHash;
+        uint32_t textUnits;
     };
 
     bool hasMemory(int line) const;
     const Entry* find(const std::string& key) const;
-    std::u16string textAt(size_t offset) const;
+    const uint8_t* textOf(const Entry& entry) const { return mLexiconMemory.get() + entry.text; }
 
-    std::vector<Entry> mBuckets[kBucketCount];
-    std::vector<uint8_t> mLexiconMemory;
-    bool mHasMemory = false;  // false while nothing is loaded
+    // The entries bucket by bucket, each bucket's in file order: bucket b holds the entries from
+    // mBucketStarts[b] up to mBucketStarts[b + 1].
+    std::vector<Entry> mEntries;
+    std::array<uint32_t, kBucketCount + 1> mBucketStarts{};
+    // The keys and texts of the chosen language, mLexiconUsed bytes of it written; null while
+    // nothing is loaded.
+    std::unique_ptr<uint8_t[]> mLexiconMemory;
+    size_t mLexiconUsed = 0;
     std::string mLanguage;
 };
 

@@ -168,6 +168,35 @@ TEST_F(LexiconTest, RefusesACellLongerThanTheCellBuffer) {
     EXPECT_EQ(wide.size(), 8191u);
 }
 
+// Header cells and keys keep one byte a unit, so they have the whole buffer: 16,384 units with the
+// end unit.
+TEST_F(LexiconTest, KeysAndHeaderCellsTakeTheWholeCellBuffer) {
+    struct Case {
+        const char* name;
+        std::string json;
+        bool loads;
+    };
+    const std::string longest(16383, 'k'), tooLong(16384, 'k');
+    const Case cases[] = {
+        {"longest key", R"({"rows": [["Key", "English"], [")" + longest + R"(", "T"]]})", true},
+        {"key one too long", R"({"rows": [["Key", "English"], [")" + tooLong + R"(", "T"]]})", false},
+        {"longest header cell", R"({"rows": [[")" + longest + R"(", "English"], ["K", "T"]]})", true},
+        {"header cell one too long", R"({"rows": [[")" + tooLong + R"(", "English"], ["K", "T"]]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        out.str("");
+        EXPECT_EQ(lexicon->load(write(c.json), "English"), c.loads);
+        EXPECT_EQ(out.str().find("is longer than 16384 characters") != std::string::npos, !c.loads)
+            << out.str().substr(0, 200);
+    }
+    ASSERT_TRUE(lexicon->load(write(cases[0].json), "english"));
+    std::string text;
+    ASSERT_TRUE(lexicon->getString(std::string(16383, 'K'), text));
+    EXPECT_EQ(text, "T");
+    EXPECT_NE(out.str().find("found key:" + longest + "\n"), std::string::npos);
+}
+
 TEST_F(LexiconTest, MissingFileFailsSilentlyAndNamesAreMatchedIgnoringCase) {
     EXPECT_FALSE(lexicon->load(folder.file("nothing.lex"), "English"));
     EXPECT_FALSE(lexicon->load(folder.path(), "English"));  // a folder is not a lexicon
@@ -189,6 +218,7 @@ TEST_F(LexiconTest, LookupOnAnEmptyReaderReportsAndFails) {
     Debug::flushPending();
     setDebugCallback(DTAssert, nullptr);
     EXPECT_NE(gAssertExpression.find("mLexiconMemory != __null"), std::string::npos) << gAssertExpression;
+    EXPECT_EQ(gAssertExpression, "Engine/Tool/ExcelLexicon: mLexiconMemory != __null");
 }
 
 TEST(ExcelLexiconFactory, AnswersItsInterfacesAndRefusesAnOuterObject) {
@@ -209,6 +239,26 @@ TEST(LexiconHash, FoldsAsciiLettersAndCountsHighBytesNegative) {
     EXPECT_EQ(calculateHash("\xc9"), 969u);                   // not folded to 0xe9
     std::string many(20, 'z');                                // 20 * 122 = 2440 -> 392
     EXPECT_EQ(calculateHash(many.c_str()), 392u);
+
+    // Against the definition, byte by byte: every byte alone, and keys of 1 to 40 bytes mixing
+    // letters of both cases, digits and bytes from 0x80 up.
+    auto definition = [](const std::string& key) {
+        uint32_t sum = 0;
+        for (unsigned char b : key) {
+            int value = b >= 0x80 ? int(b) - 256 : (b >= 'A' && b <= 'Z' ? b + 32 : b);
+            sum = (sum + static_cast<uint32_t>(value)) % 1024;
+        }
+        return sum;
+    };
+    std::vector<std::string> keys;
+    for (int b = 1; b < 256; ++b) keys.emplace_back(1, char(b));
+    const std::string mix = "AzZa@[`{09_\x80\xc1\xdb\xff\x7f";
+    for (size_t n = 1; n <= 40; ++n) {
+        std::string key;
+        for (size_t i = 0; i < n; ++i) key += mix[(i * 7 + n) % mix.size()];
+        keys.push_back(key);
+    }
+    for (const std::string& key : keys) EXPECT_EQ(calculateHash(key.c_str()), definition(key)) << key;
 }
 
 }  // namespace
