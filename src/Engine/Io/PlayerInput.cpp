@@ -87,6 +87,13 @@ bool getGameInput(GameInput& input, IControlMap* map) {
 
 int InputHandler::mouse(int, int, unsigned char) { return 0; }
 
+char InputHandler::takeConsoleKey() {
+    if (mNumConsoleKeys == 0 && mHead == mTail) return 0;
+    if (mHead < 0 || mHead > 255) mHead = 0;
+    if (mNumConsoleKeys > 0) --mNumConsoleKeys;
+    return mConsoleBuffer[mHead++];
+}
+
 const char* playerInputConstantName(int input) {
     return input >= 0 && input <= PINone ? kPlayerInputConstants[input] : nullptr;
 }

@@ -113,6 +113,16 @@ bool getPlayerInput(PlayerInput& input, IControlMap* map);
 class InputHandler {
 public:
     static int mouse(int x, int y, unsigned char buttons);
+
+    // The console key queue: characters typed for the console and the tools, taken one at a time
+    // from the head. Nothing fills it on the server.
+    static inline char mConsoleBuffer[256] = {};
+    static inline int mHead = 0;
+    static inline int mTail = 0;
+    static inline int mNumConsoleKeys = 0;
+    // The key at the head (the head then advances, restarting at 0 past the buffer's end), or 0 when
+    // the count is 0 and the head has reached the tail.
+    static char takeConsoleKey();
 };
 
 }  // namespace vosk::zarn::io

@@ -138,6 +138,7 @@ void ObjectEditor::setFixToGround(bool fix) {
 
 void ObjectEditor::setCameraMatrix(const Mat4& matrix) {
     mCameraMatrix = matrix;
+    mFrame.cameraMatrixSet = true;
     if (!mCameraPositionSet) return;
     setMatrixPosition(mCameraMatrix, mCameraPosition);
     mCameraPositionSet = false;
@@ -308,6 +309,7 @@ void ObjectEditor::forgetWorldObjects() {
     for (MarkedObject* record : mMarkedObjectList) delete record;
     mMarkedObjectList.clear();
     mTabObject = mFocusMarker = mParentObject = mCurrentEditObject = nullptr;
+    mFrame.focus = mFrame.previousActive = nullptr;
     mMarkPool[0] = mMarkPool[1] = nullptr;
     mTrack = GroundSource();
     mWorld = GroundSource();
