@@ -87,6 +87,8 @@ void ObjectEditor::enable() {
     if (mEnabled) return;
     mEnabled = true;
     mJustEnabled = true;
+    // The focus box of a new editing session starts its blink shown.
+    mFrame.blinkTime = 0.0f;
     deactivateAllObjects();
 }
 

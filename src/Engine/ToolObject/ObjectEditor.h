@@ -141,6 +141,8 @@ public:
     const std::string& getStatusLine() const { return mFrame.statusLine; }
     // The object under the view found by the last step, or null.
     world::IPlayerObject* getFocus() const { return mFrame.focus; }
+    // The box shown around the focus, or null.
+    world::IPlayerObject* getFocusMarker() const { return mFocusMarker; }
 
     // ---- Marking ----
     // Marks the object, or unmarks it when it is marked already.
