@@ -10,6 +10,7 @@
 #include "Engine/Io/InputDevice.h"
 #include "Engine/Math/Frustum.h"
 #include "Engine/Math/RigidTransform.h"
+#include "Engine/ToolObject/EditorHelpers.h"
 #include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 #include "Engine/WorldObject/IObject.h"
@@ -30,19 +31,9 @@ constexpr float kRadiansToDegrees = 57.295776f;
 // The first mouse button, asked for by its bit.
 constexpr auto kMouseButton1 = static_cast<io::InputDeviceButtons>(1);
 
-IPlayerObject* framePlayerObject(IBase* object) {
-    return object != nullptr ? static_cast<IPlayerObject*>(object->queryInterface(world::IID_IPlayerObject)) : nullptr;
-}
-
-geom::IScaleable* frameScaleable(IObject* object) {
-    return object != nullptr
-               ? static_cast<geom::IScaleable*>(object->queryComponent(geom::IID_IGeometry, geom::IID_IScaleable))
-               : nullptr;
-}
-
 // The scale of the object's scaleable geometry, (1, 1, 1) without one.
 Vec3 frameScaleOf(IObject* object) {
-    geom::IScaleable* scaleable = frameScaleable(object);
+    geom::IScaleable* scaleable = scaleableOf(object);
     return scaleable != nullptr ? scaleable->getScale() : Vec3(1, 1, 1);
 }
 
@@ -172,7 +163,7 @@ void ObjectEditor::rotateObject() {
 }
 
 void ObjectEditor::scaleObject() {
-    geom::IScaleable* scaleable = frameScaleable(getActiveObject());
+    geom::IScaleable* scaleable = scaleableOf(getActiveObject());
     if (scaleable == nullptr) return;
     Vec3 scale = scaleable->getScale();
     const float step = mFrame.frameTime * mFrame.rotateSpeed;
@@ -301,13 +292,13 @@ void ObjectEditor::findFocus() {
     const Vec3 eye = framePosition(mCameraMatrix);
     float best = 10000000.0f;
     for (IObject* object : seen) {
-        IPlayerObject* candidate = framePlayerObject(object);
+        IPlayerObject* candidate = playerObjectOf(object);
         if (candidate == nullptr || candidate == mParentObject) continue;
         const float distanceSqr = (eye - Vec3(candidate->getAbsolutePosition())).getMagnitudeSqr();
         if (!(distanceSqr < best)) continue;
         best = distanceSqr;
         if (!mChildEditing) {
-            while (IPlayerObject* parent = framePlayerObject(candidate->getParent())) {
+            while (IPlayerObject* parent = playerObjectOf(candidate->getParent())) {
                 if (parent == mParentObject) break;
                 candidate = parent;
             }
@@ -361,7 +352,7 @@ void ObjectEditor::createFromTemplate() {
     if (mFixToGround &&
         getTerrainCollision(framePosition(mCameraMatrix), times(rigidAxis(mCameraMatrix, 2), 5000.0f), hit))
         made->setAbsolutePosition(Pos3(hit));
-    if (geom::IScaleable* scaleable = frameScaleable(made)) scaleable->setScale(mCreationScale);
+    if (geom::IScaleable* scaleable = scaleableOf(made)) scaleable->setScale(mCreationScale);
     if (mRandomizeCreated) randObject(made);
     mFrame.undoMatrix = made->getAbsoluteTransformation();
     mFrame.undoScale = frameScaleOf(made);
@@ -401,7 +392,7 @@ void ObjectEditor::handleKey(char key, IPlayerObject*& active) {
             break;
         case 'U':
             if (active != nullptr) mFrame.editMatrix = mFrame.undoMatrix;
-            if (geom::IScaleable* scaleable = frameScaleable(mCurrentEditObject)) scaleable->setScale(mFrame.undoScale);
+            if (geom::IScaleable* scaleable = scaleableOf(mCurrentEditObject)) scaleable->setScale(mFrame.undoScale);
             break;
         case 'c': enableRandColor = !enableRandColor; break;
         case 'e': {
