@@ -98,7 +98,7 @@ void statusAngles(const Mat4& m, float& yaw, float& pitch, float& roll) {
 
 // "L:v" with the letter upper case when the switch is on and the value with 3 decimals.
 std::string statusValue(char letter, bool on, float value) {
-    char text[48];
+    char text[64];
     std::snprintf(text, sizeof text, "%c:%.3f", on ? letter : static_cast<char>(letter - 'A' + 'a'),
                   static_cast<double>(value));
     return text;
