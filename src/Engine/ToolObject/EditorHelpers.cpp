@@ -1,4 +1,4 @@
-// The editors' pointer and collision-mesh helpers.
+// The editors' pointer, collision-mesh and object-view helpers.
 #include "Engine/ToolObject/EditorHelpers.h"
 
 #include <algorithm>
@@ -41,6 +41,17 @@ float maxAlongAxis(world::IObject* object, const Vec3& axis) {
     float best = vertices[0].getPosition().dot(local);
     for (uint32_t i = 1; i < count; ++i) best = std::max(best, vertices[i].getPosition().dot(local));
     return best;
+}
+
+world::IPlayerObject* playerObjectOf(IBase* object) {
+    return object != nullptr ? static_cast<world::IPlayerObject*>(object->queryInterface(world::IID_IPlayerObject))
+                             : nullptr;
+}
+
+geom::IScaleable* scaleableOf(world::IObject* object) {
+    return object != nullptr
+               ? static_cast<geom::IScaleable*>(object->queryComponent(geom::IID_IGeometry, geom::IID_IScaleable))
+               : nullptr;
 }
 
 }  // namespace vosk::zarn::tool

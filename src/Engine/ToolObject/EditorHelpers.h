@@ -1,13 +1,21 @@
 #pragma once
 // Helpers the editors share: a pointer position on a render view as a point in the view's frame,
-// and how far an object's collision mesh reaches along a world direction.
+// how far an object's collision mesh reaches along a world direction, and the player-object and
+// scaleable-geometry views of an object.
 #include "Engine/Math/Vector.h"
 
+namespace vosk::zarn {
+class IBase;
+}
 namespace vosk::zarn::world {
 class IObject;
+class IPlayerObject;
 }
 namespace vosk::zarn::rend {
 class IRenderView;
+}
+namespace vosk::zarn::geom {
+class IScaleable;
 }
 
 namespace vosk::zarn::tool {
@@ -22,5 +30,10 @@ Vec3 get3DPos(float x, float y, rend::IRenderView* view);
 // line "(maxAlongAxis)" and, when it answers 0 for want of them, "No collision mesh" or
 // "No vertices".
 float maxAlongAxis(world::IObject* object, const Vec3& axis);
+
+// The object queried as a player object; null for null.
+world::IPlayerObject* playerObjectOf(IBase* object);
+// The scaleable interface of the object's geometry component; null without one and for null.
+geom::IScaleable* scaleableOf(world::IObject* object);
 
 }  // namespace vosk::zarn::tool

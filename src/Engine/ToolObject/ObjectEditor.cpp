@@ -9,6 +9,7 @@
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Io/PathCheck.h"
 #include "Engine/Math/RigidTransform.h"
+#include "Engine/ToolObject/EditorHelpers.h"
 #include "Engine/WorldObjTemplBase/IBundleTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr const char* kEditorSource = "Engine/ToolObject/Editor";
 
 ObjectEditor gObjectEditor;
-
-IPlayerObject* asPlayerObject(IBase* object) {
-    return object != nullptr ? static_cast<IPlayerObject*>(object->queryInterface(world::IID_IPlayerObject)) : nullptr;
-}
 
 const char* switchText(bool on) { return on ? "1 " : "0 "; }
 
@@ -68,7 +65,7 @@ IPlayerObject* createMarker(const char* templateName) {
     if (object == nullptr) return nullptr;
     object->init();
     object->updateFlags(world::OFIsVisibleInEditor, 0);
-    return asPlayerObject(object);
+    return playerObjectOf(object);
 }
 
 }  // namespace
@@ -87,6 +84,8 @@ void ObjectEditor::enable() {
     if (mEnabled) return;
     mEnabled = true;
     mJustEnabled = true;
+    // The focus box of a new editing session starts its blink shown.
+    mFrame.blinkTime = 0.0f;
     deactivateAllObjects();
 }
 
@@ -104,7 +103,7 @@ void ObjectEditor::disable() {
 void ObjectEditor::setState(ObjectEditorState state) { mState = getActiveObject() != nullptr ? state : OESelect; }
 
 IPlayerObject* ObjectEditor::getActiveObject() const {
-    return objectManager != nullptr ? asPlayerObject(objectManager->getActiveObject()) : nullptr;
+    return objectManager != nullptr ? playerObjectOf(objectManager->getActiveObject()) : nullptr;
 }
 
 void ObjectEditor::setRotatingAxisYPR(bool yaw, bool pitch, bool roll) {
@@ -138,6 +137,7 @@ void ObjectEditor::setFixToGround(bool fix) {
 
 void ObjectEditor::setCameraMatrix(const Mat4& matrix) {
     mCameraMatrix = matrix;
+    mFrame.cameraMatrixSet = true;
     if (!mCameraPositionSet) return;
     setMatrixPosition(mCameraMatrix, mCameraPosition);
     mCameraPositionSet = false;
@@ -207,7 +207,7 @@ void ObjectEditor::activateObject(IPlayerObject* object) {
     if (!mMultiSelect && oldSize != 0) return;
     auto* record = new MarkedObject;
     record->object = object;
-    record->parent = asPlayerObject(object->getParent());
+    record->parent = playerObjectOf(object->getParent());
     record->wasUpdated = (object->getFlags() & world::OFHasUpdate) != 0;
     object->updateFlags(0, world::OFHasUpdate);
     if (record->parent != nullptr) record->parent->removeChild(object);
@@ -299,8 +299,7 @@ void ObjectEditor::createMarkObject(IObject* target, IPlayerObject*& marker, int
     Mat4 m = orthonormalCopy(placement);
     setMatrixPosition(m, pointOutOfRigid(placement, centre));
     marker->setAbsoluteTransformation(m);
-    if (auto* scaleable =
-            static_cast<geom::IScaleable*>(marker->queryComponent(geom::IID_IGeometry, geom::IID_IScaleable)))
+    if (geom::IScaleable* scaleable = scaleableOf(marker))
         scaleable->setScale(box.max - box.min);
 }
 
@@ -308,6 +307,7 @@ void ObjectEditor::forgetWorldObjects() {
     for (MarkedObject* record : mMarkedObjectList) delete record;
     mMarkedObjectList.clear();
     mTabObject = mFocusMarker = mParentObject = mCurrentEditObject = nullptr;
+    mFrame.focus = mFrame.previousActive = nullptr;
     mMarkPool[0] = mMarkPool[1] = nullptr;
     mTrack = GroundSource();
     mWorld = GroundSource();

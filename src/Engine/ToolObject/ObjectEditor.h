@@ -6,13 +6,16 @@
 // point through the colliders of the objects named "track" and "world", varies placed objects at
 // random from the shared generator, and keeps the settings the "Editor" script commands read and
 // write. The object administration calls in when it deletes or saves objects and when it changes
-// the active template. Nothing on the server drives a frame update: the editor changes the world
+// the active template. The frame step (update) is for an interactive host that reads player and
+// game input each frame; nothing on the server calls it, so there the editor changes the world
 // only through its commands.
 #include <istream>
 #include <list>
 #include <ostream>
 #include <string>
 
+#include "Engine/Io/GameInput.h"
+#include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
@@ -23,6 +26,9 @@ class IObjectTemplate;
 }  // namespace vosk::zarn::world
 namespace vosk::zarn::geom {
 class IVectorCollider;
+}
+namespace vosk::zarn::io {
+class IInputDevice;
 }
 
 namespace vosk::zarn::tool {
@@ -116,6 +122,28 @@ public:
     // The frame update's multi-select switch (the left Alt key held).
     void setMultiSelect(bool on) { mMultiSelect = on; }
 
+    // ---- Frame step ----
+    // One frame of an interactive host, after it has read the frame's input: speeds, motion of the
+    // camera or of what is marked, ground, focus, click, one key of the console key queue, the
+    // texts and the markers. Does nothing while the editor is disabled.
+    void update(const io::PlayerInput& playerInput, const io::GameInput& gameInput, float dt);
+    // The four motions of a step, from the input the step copied: flying the camera, and moving,
+    // rotating and scaling what is edited.
+    void moveCamera();
+    void moveObject();
+    void rotateObject();
+    void scaleObject();
+    // "ACTIVE: " or "FOCUS: " with the object's description; empty without either.
+    const std::string& getActiveText() const { return mFrame.activeText; }
+    // "Select", "Move", "Rotate" or "Scale".
+    const std::string& getStateText() const { return mFrame.stateText; }
+    // The camera or edit position and angles with the switches, rebuilt by every step.
+    const std::string& getStatusLine() const { return mFrame.statusLine; }
+    // The object under the view found by the last step, or null.
+    world::IPlayerObject* getFocus() const { return mFrame.focus; }
+    // The box shown around the focus, or null.
+    world::IPlayerObject* getFocusMarker() const { return mFocusMarker; }
+
     // ---- Marking ----
     // Marks the object, or unmarks it when it is marked already.
     void activateObject(world::IPlayerObject* object);
@@ -170,16 +198,42 @@ private:
     };
     void lookUpGroundSource(GroundSource& source, const char* name) const;
 
-    // What the frame update keeps and shows: its texts, time step and speeds (the move and rotate
-    // speeds are set by each update), and the uniform-scale key switch.
+    // What the frame update keeps and shows: its texts, the input, time step and speeds of the
+    // last step (the move and rotate speeds are set by each update), and the uniform-scale key
+    // switch.
     struct FrameValues {
         std::string activeText, stateText, statusLine;
+        io::PlayerInput playerInput;
+        io::GameInput gameInput;
         float frameTime = 0.0f;
         float cameraTurnSpeed = 100.0f, moveSpeed = 0.0f, rotateSpeed = 0.0f;
         bool uniformScale = false;
         // The transformation being edited: the direction marker's and the current edit object's.
         Mat4 editMatrix{};
+        // The host's mouse during the step, or null.
+        io::IInputDevice* mouse = nullptr;
+        // The object under the view.
+        world::IPlayerObject* focus = nullptr;
+        // Kept from step to step: the active object at the end of the previous step, the time
+        // until the next click counts, whether fire was held, the focus marker's blink time in
+        // [0, 0.8), and the transformation and scale that the undo key restores.
+        world::IPlayerObject* previousActive = nullptr;
+        float clickDelay = 0.0f;
+        bool fireWasHeld = false;
+        float blinkTime = 0.0f;
+        Mat4 undoMatrix{};
+        Vec3 undoScale{1, 1, 1};
+        // A step before any camera matrix was set starts from the identity.
+        bool cameraMatrixSet = false;
     };
+    void loadEditMatrix();
+    void findFocus();
+    void click();
+    void handleKey(char key, world::IPlayerObject*& active);
+    void deleteFocus(world::IPlayerObject*& active);
+    void createFromTemplate();
+    void composeStatusLine();
+    void placeMarkers(world::IPlayerObject* active);
 
     FrameValues mFrame;
     std::list<MarkedObject*> mMarkedObjectList;

@@ -11,6 +11,7 @@
 #include "Engine/GeomBase/ITreeMesh.h"
 #include "Engine/Math/Random.h"
 #include "Engine/Math/RigidTransform.h"
+#include "Engine/ToolObject/EditorHelpers.h"
 #include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -25,10 +26,6 @@ namespace {
 
 bool isAttachedChild(IObject* object) {
     return object->queryInterface(world::IID_ICompositeObject) != nullptr && object->getParent() != nullptr;
-}
-
-geom::IScaleable* scaleableOf(IObject* object) {
-    return static_cast<geom::IScaleable*>(object->queryComponent(geom::IID_IGeometry, geom::IID_IScaleable));
 }
 
 geom::ITreeMesh* treeMeshOf(IObject* object) {
