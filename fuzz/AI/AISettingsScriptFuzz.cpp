@@ -1,8 +1,9 @@
 // Arbitrary text run as script lines of the AI's vocabulary ("aiSettings" with its behaviour-modifier
 // sets, personalities, moral administrators and interpreter entries, the template registries
 // "AITemplate", "AITemplatePlugIn", "weaponTemplate" and "kitTemplate", the landing zones, the
-// strategies of "aiStrategy", the bot placements and the orders to bots, with "AI.kill" and
-// "AI.reset" in between) on a fresh AI module: counts, names
+// strategies of "aiStrategy" with their enumeration rows, the bot manager's tuning
+// ("AIBotManager"), bot scripts ("aiScript") built and closed in any order, the bot placements and
+// the orders to bots, with "AI.kill" and "AI.reset" in between) on a fresh AI module: counts, names
 // and indexes of every kind reach the
 // settings and registries, which must refuse what they cannot hold, never read or write outside
 // their tables, and let go of every template and plug-in once. The active AI template then makes
@@ -36,6 +37,7 @@
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
+#include "AIScripting/IAIScriptManager.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
@@ -227,6 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     runEveryKind();
     // Nothing the input made outlives it: the module's objects, the output, the pending message.
     qv::ai::Module::kill();
+    delete qv::ai::IAIScriptManager::m_instance;  // the scripts' service outlives the AI's kill
     static_cast<std::ostringstream&>(zarn::channelStream()).str(std::string());
     zarn::Debug::flushPending();
     return 0;

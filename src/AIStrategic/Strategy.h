@@ -3,13 +3,14 @@
 // the side is, how many attacks and defences it runs at once, how long it stays active, how it
 // weighs the kinds of strategic objects and single objects, the prerequisite that scores it and
 // the strategies that must or must not precede it. The strategy manager owns strategies; a
-// strategic AI only points at the ones it was given. Scoring and the temperature-tree modifiers
-// come with the strategic AI's strategy choice.
+// strategic AI only points at the ones it was given. Its temperature-tree modifiers weigh the
+// temperatures of the strategic map while it is in force.
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "AIStrategicMap/Map/TemperatureTree.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 
@@ -63,6 +64,25 @@ public:
     const std::set<Strategy*>& getRequiredPrecedingStrategies() const { return m_requiredPreceding; }
     const std::set<Strategy*>& getProhibitedPrecedingStrategies() const { return m_prohibitedPreceding; }
 
+    // The modifier of one temperature-tree node; a node outside the tree reads 1.0 and sets nothing.
+    float getTreeModifier(int node) const { return m_treeModifiers.getNodeModifier(node); }
+    void setTreeModifier(int node, float modifier) { m_treeModifiers.setNodeModifier(node, modifier); }
+    // The modifier of one node for one combat strength class. CSTNumberOfTypes ("All") sets every
+    // class of the node; another class or a node outside the tree sets nothing, and reads 1.0.
+    float getTreeModifierCombatStrength(int node, int type) const {
+        return node >= 0 && node < kTemperatureTreeNodes ? m_treeModifiers.getCombatStrengthModifier(node, type) : 1.0f;
+    }
+    void setTreeModifierCombatStrength(int node, int type, float modifier) {
+        if (node < 0 || node >= kTemperatureTreeNodes) return;
+        if (type != TemperatureTreeModifiers::kCombatTypes) {
+            m_treeModifiers.setCombatStrengthModifier(node, type, modifier);
+            return;
+        }
+        for (int each = 0; each < TemperatureTreeModifiers::kCombatTypes; ++each)
+            m_treeModifiers.setCombatStrengthModifier(node, each, modifier);
+    }
+    const TemperatureTreeModifiers& getTreeModifiers() const { return m_treeModifiers; }
+
     // Every kind of strategic object weighs 1.0 again, in every status.
     void clearAllStrategicObjectsModifiers() {
         for (auto& row : m_strategicObjectsModifiers)
@@ -104,6 +124,25 @@ public:
         m_strategicObjectsModifiers[status][type] = value;
     }
 
+    // One type's weight in every status; an unknown type is reported and changes nothing.
+    void setStrategicObjectsModifier(int type, float value) {
+        setStrategicObjectsModifier(type, value, 0);  // reports an unknown type
+        if (type < 0 || type >= kObjectTypes) return;
+        for (auto& row : m_strategicObjectsModifiers) row[type] = value;
+    }
+    // One type's weight in one status, and the mean of its weights over the statuses; an unknown
+    // type or status reads the neutral 1.0.
+    float getStrategicObjectsModifier(int type, int status) const {
+        if (type < 0 || type >= kObjectTypes || status < 0 || status >= kModifierStatuses) return 1.0f;
+        return m_strategicObjectsModifiers[status][type];
+    }
+    float getStrategicObjectsModifier(int type) const {
+        if (type < 0 || type >= kObjectTypes) return 1.0f;
+        float sum = 0.0f;
+        for (const auto& row : m_strategicObjectsModifiers) sum += row[type];
+        return sum / float(kModifierStatuses);
+    }
+
 private:
     float m_aggression = 0.5f;
     // A strategy that the scripts do not size runs one attack and one defence.
@@ -120,6 +159,7 @@ private:
     std::set<Strategy*> m_prohibitedPreceding;
     float m_strategicObjectsModifiers[kModifierStatuses][kObjectTypes];
     std::vector<int> m_specificModifiers;
+    TemperatureTreeModifiers m_treeModifiers;
     std::string m_name;
 };
 

@@ -124,6 +124,33 @@ TEST_F(AIScriptVocabulary, BuildsAScriptOnTheCompileStack) {
     EXPECT_EQ(manager().getActiveStatement()->getStatementType(), 0);
 }
 
+// Of the records of one name the first active one answers: createScriptVariable's first record
+// also without a script (the manager's report), setConditional's the one of the open flow's kind;
+// the short form Var only with a script.
+TEST_F(AIScriptVocabulary, TheOpenStatementChoosesAmongTheRecordsOfOneName) {
+    const char* const kNoScriptForX = "ERROR: Could not create variable x. \nThere is no script set as active.";
+    runLines({
+        {"aiScript.enableScripts", "1"},
+        {"aiScript.Var Bool x", kRefused},
+        {"aiScript.createScriptVariable Bool x", kNoScriptForX, kNoScriptForX},
+        {"aiScript.createScript W", "Script W successfully created."},
+        {"aiScript.Bool 1", ""},
+        {"aiScript.Var Bool go", "Variable go sucessfully created."},
+        {"aiScript.setConditional go", kRefused},
+        {"aiScript.If", "New 1 created and added to previous statement."},
+        {"aiScript.setSubroutine W", kRefused},
+        {"aiScript.setConditional go", ""},
+        {"aiScript.negate", ""},
+        {"aiScript.While", "New 5 created and added to previous statement."},
+        {"aiScript.negate", kRefused},
+        {"aiScript.setConditional go", ""},
+        {"aiScript.Idle", "New 3 created and added to previous statement."},
+        {"aiScript.setConditional go", kRefused},
+        {"aiScript.hasBreakPoint 1", ""},
+        {"aiScript.hasBreakPoint", "1"},
+    });
+}
+
 TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
     runLines({
         {"aiScript.enableScripts", "1"},
@@ -333,6 +360,8 @@ TEST_F(AIScriptVocabulary, RegistersTheFiftyRecordsInOrder) {
         EXPECT_EQ(b->getReturnType(), std::string(expected[i].result));
         EXPECT_EQ(b->getAccess(), 2u);
         EXPECT_EQ(b->getType(), i == 12 ? vosk::zarn::CTProperty : vosk::zarn::CTMethod);
+        // enableScripts and the twenty one-word commands are the module's own.
+        EXPECT_EQ(b->isDynamic(), i != 0 && i < 30);
     }
 }
 

@@ -289,10 +289,17 @@ TEST_F(Scheduling, ADeadBotLeavesAndComesBackIntoPlay) {
 }
 
 TEST_F(Scheduling, TuningDefaultsSettersAndStatistics) {
+    // Normalised by the sum; sensing is what decision making and path finding leave.
+    const struct {
+        unsigned decisions, paths, sensing;
+    } quotients[] = {{2, 1, 1}, {1, 1, 2}};
+    for (const auto& q : quotients) {
+        manager.setSystemQuotient(q.decisions, q.paths, q.sensing);
+        EXPECT_DOUBLE_EQ(manager.getSystemDecisionMakingQuotient(), q.decisions / 4.0);
+        EXPECT_DOUBLE_EQ(manager.getSystemPathfindingQuotient(), q.paths / 4.0);
+        EXPECT_DOUBLE_EQ(manager.getSystemSensingQuotient(), q.sensing / 4.0);
+    }
     manager.setSystemQuotient(2, 1, 1);
-    EXPECT_DOUBLE_EQ(manager.getSystemDecisionMakingQuotient(), 0.5);
-    EXPECT_DOUBLE_EQ(manager.getSystemPathfindingQuotient(), 0.25);
-    EXPECT_DOUBLE_EQ(manager.getSystemSensingQuotient(), 0.25);
     {
         AssertCapture capture;
         manager.setSystemQuotient(0, 0, 0);
@@ -324,6 +331,17 @@ TEST_F(Scheduling, TuningDefaultsSettersAndStatistics) {
     AssertCapture capture;
     EXPECT_EQ(manager.getSensingUpdateCount(5), 0u);
     EXPECT_EQ(capture.expressions(), "botIndex < m_bots.size()|;");
+}
+
+// The script debugger is switched for the bots in the list at the time; a bot added later has none.
+TEST_F(Scheduling, TheScriptDebuggerSwitchReachesTheBotsInTheListNow) {
+    ScriptedBot& first = bot();
+    manager.enableBotScriptDebugger(true);
+    ScriptedBot& later = bot();
+    EXPECT_NE(first.getDebugger(), nullptr);
+    EXPECT_EQ(later.getDebugger(), nullptr);
+    manager.enableBotScriptDebugger(false);
+    EXPECT_EQ(first.getDebugger(), nullptr);
 }
 
 TEST(BotHeap, TakesTheLargestKeysFirst) {

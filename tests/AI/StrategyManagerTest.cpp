@@ -17,6 +17,7 @@
 #include "AIStrategic/Strategy.h"
 #include "AIStrategic/StrategyCondition.h"
 #include "AIStrategic/StrategyPrerequisite.h"
+#include "AIStrategicEntity/AIStrategicObject.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
@@ -305,6 +306,63 @@ TEST_F(StrategyRegistry, StrategiesForASidesStrategicAI) {
                         {"AI.getStrategyHeat 1 1", "0/0"},
                         {"AI.getStrategyHeat 3 1", "0/0\nSTREAM_DEBUG: Didn't find strategy with id: 3"},
                     });
+}
+
+// The rows that take the strategic AI's enumerations. A word outside a table reaches the strategy
+// as its reader gives it, after the reader's warning: the setters leave everything as it was
+// (but combat strength 6, "All", sets the node's every class) and the getters answer 1.
+TEST_F(StrategyRegistry, EnumerationRowsEditTheActiveStrategyAndCondition) {
+    runSteps(*this, {
+                        {"aiStrategy.getTreeModifier TTNTop", "Unknown object or method!"},
+                        {"aiStrategy.createStrategy S", ""},
+                        {"aiStrategy.getTreeModifier TTNTop", "1"},
+                        {"aiStrategy.setTreeModifier TTNFriendGround 2", ""},
+                        {"aiStrategy.getTreeModifier TTNFriendGround", "2"},
+                        {"aiStrategy.setTreeModifier TTNFriendground 5", "\nSTREAM_WARNING: Error: TTNFriendground is not a known TemperatureTreeNode"},
+                        {"aiStrategy.getTreeModifier TTNFriendground",
+                         "1\nSTREAM_WARNING: Error: TTNFriendground is not a known TemperatureTreeNode"},
+                        {"aiStrategy.setTreeModifierCombatStrength TTNHostileAir CSTAir 0.5", ""},
+                        {"aiStrategy.setTreeModifierCombatStrength TTNHostileAir 7 3", "\nSTREAM_WARNING: Error: 7 is an unknown Combat Strength Type."},
+                        {"aiStrategy.setTreeModifierCombatStrength TTNHostileAir 6 4", "\nSTREAM_WARNING: Error: 6 is an unknown Combat Strength Type."},
+                        {"aiStrategy.getTreeModifierCombatStrength TTNHostileAir CSTInfantery", "4"},
+                        {"aiStrategy.getTreeModifierCombatStrength TTNHostileAir All", "1"},
+                        {"aiStrategy.setTreeModifierCombatStrength TTNTop All 0.25", ""},
+                        {"aiStrategy.getTreeModifierCombatStrength TTNTop Air", "0.25"},
+                        {"aiStrategy.setStrategicObjectsModifier Route 2 Neutral", ""},
+                        {"aiStrategy.setStrategicObjectsModifier Route 7 Unknown", ""},  // reported as an assertion,
+                        {"aiStrategy.setStrategicObjectsModifier 27 7", "\nSTREAM_WARNING: Error: 27 is an unknown StrategicObjectType."},
+                        {"aiStrategy.getStrategicObjectsModifier Route Neutral", "2"},
+                        {"aiStrategy.getStrategicObjectsModifier Route Unknown", "1"},
+                        {"aiStrategy.getStrategicObjectsModifier Route", "1.33333"},
+                        {"aiStrategy.getStrategicObjectsModifier 27", "1\nSTREAM_WARNING: Error: 27 is an unknown StrategicObjectType."},
+                        {"aiStrategy.setStrategicObjectsModifier Route 3", ""},
+                        {"aiStrategy.getStrategicObjectsModifier Route", "3"},
+                        {"aiStrategy.getConditionStrength", "Unknown object or method!"},
+                        {"aiStrategy.createConstantCondition c Crisp >= Friendly BattleShip 4",
+                         "1\nSTREAM_WARNING: Error: BattleShip is an unknown Conditional."},
+                        {"aiStrategy.getConditionStrength", "Required"},
+                        {"aiStrategy.setConditionStrength Advisory", ""},
+                        {"aiStrategy.getConditionStrength", "Advisory"},
+                        {"aiStrategy.createAreaCondition hill Hill Owned", "1"},
+                        {"aiStrategy.createAreaCondition hill Hill Owned",
+                         "0\nSTREAM_WARNING: The strategy condition hill already exists."},
+                    });
+    // The setters' own reports of a status or type outside the table: assertions.
+    korrin_test::AssertCapture assertions;
+    EXPECT_EQ(korrin_test::runLine("aiStrategy.setStrategicObjectsModifier Route 7 Unknown"), "");
+    EXPECT_EQ(korrin_test::runLine("aiStrategy.setStrategicObjectsModifier 27 7"), "");
+    const std::string reported = assertions.expressions();
+    EXPECT_NE(reported.find("Status 3 is unknown for strategy S"), std::string::npos) << reported;
+    EXPECT_NE(reported.find("Type 27 is unknown."), std::string::npos) << reported;
+    const Strategy& strategy = *manager().getActiveStrategy();
+    EXPECT_EQ(strategy.getStrategicObjectsModifier(qv::ai::AIStrategicObject::Route, StatusMap::Hostile), 3.0f);
+    EXPECT_EQ(strategy.getTreeModifier(qv::ai::TTNFriendGround), 2.0f);
+    EXPECT_EQ(strategy.getTreeModifiers().getCombatStrengthModifier(qv::ai::TTNHostileAir, qv::ai::CSTAir), 4.0f);
+    const StrategyCondition* c = manager().getCondition("c");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->getConditional(), 48);
+    EXPECT_EQ(c->getCompare(), StrategyCondition::EqualGreater);
+    EXPECT_EQ(c->getConditionStrength(), StrategyCondition::Advisory);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The script commands of the bot-script vocabulary ("aiScript"): enableScripts makes the script
-// manager; every other command needs it, and the commands that edit the open statement act only
-// while one of their kind is open. Most answer the manager's report.
+// manager; every other command but setInformationGridDimension needs it, and the commands that edit
+// the open statement act only while one of their kind is open. Most answer the manager's report.
 #include <sstream>
 
 #include "AI/IAISettingsModifier.h"
@@ -53,6 +53,8 @@ constexpr zarn::ConsoleBindingOptions kWhen{.active = &hasOpenWhen};
 constexpr zarn::ConsoleBindingOptions kWhile{.active = &hasOpenWhile};
 constexpr zarn::ConsoleBindingOptions kMove{.active = &hasOpenMove};
 constexpr zarn::ConsoleBindingOptions kSettings{.active = &hasSettings};
+// The one-word commands are the module's own (plain name, not dynamic) but still need the service.
+constexpr zarn::ConsoleBindingOptions kServiceWord{.active = &hasScriptManager, .plainName = true};
 
 using Text = std::string;
 using Name = const std::string&;
@@ -132,26 +134,26 @@ ConsoleMethod<Text(ScriptVariableUpdaterType, Name)> sGUpd(
     kScript);
 ConsoleMethod<Text(Name)> sSetActiveBot(
     aiCommandList(), "setActiveBot", [](Name n) -> Text { return scripts().setActiveBot(n); }, kService);
-ConsoleMethod<Text()> sAvoid(aiCommandList(), "Avoid", &Tools::Avoid, kService);
-ConsoleMethod<Text()> sChange(aiCommandList(), "Change", &Tools::Change, kService);
-ConsoleMethod<Text()> sFire(aiCommandList(), "Fire", &Tools::Fire, kService);
-ConsoleMethod<Text()> sIdle(aiCommandList(), "Idle", &Tools::Idle, kService);
-ConsoleMethod<Text()> sMedicSupport(aiCommandList(), "MedicSupport", &Tools::MedicSupport, kService);
-ConsoleMethod<Text(SCMoveType)> sMove(aiCommandList(), "Move", &Tools::Move, kService);
-ConsoleMethod<Text()> sScout(aiCommandList(), "Scout", &Tools::Scout, kService);
-ConsoleMethod<Text()> sTakeCover(aiCommandList(), "TakeCover", &Tools::TakeCover, kService);
-ConsoleMethod<Text()> sIf(aiCommandList(), "If", &Tools::If, kService);
-ConsoleMethod<Text()> sParallel(aiCommandList(), "Parallel", &Tools::Parallel, kService);
-ConsoleMethod<Text()> sSerial(aiCommandList(), "Serial", &Tools::Serial, kService);
-ConsoleMethod<Text()> sWhen(aiCommandList(), "When", &Tools::When, kService);
-ConsoleMethod<Text()> sWhile(aiCommandList(), "While", &Tools::While, kService);
-ConsoleMethod<Text(int)> sSetBotActiveById(aiCommandList(), "setBotActiveById", &Tools::setBotActiveById, kService);
-ConsoleMethod<Text(int)> sBotId(aiCommandList(), "botId", &Tools::botId, kService);
-ConsoleMethod<Text(Name)> sBot(aiCommandList(), "bot", &Tools::bot, kService);
-ConsoleMethod<void(bool)> sBool(aiCommandList(), "Bool", &Tools::Bool, kService);
-ConsoleMethod<void(float)> sFloat(aiCommandList(), "Float", &Tools::Float, kService);
-ConsoleMethod<void(int)> sInt(aiCommandList(), "Int", &Tools::Int, kService);
-ConsoleMethod<void(const ZarnVec3&)> sVec3(aiCommandList(), "Vec3", [](const ZarnVec3& v) { Tools::Vec3(v); }, kService);
+ConsoleMethod<Text()> sAvoid(aiCommandList(), "Avoid", &Tools::Avoid, kServiceWord);
+ConsoleMethod<Text()> sChange(aiCommandList(), "Change", &Tools::Change, kServiceWord);
+ConsoleMethod<Text()> sFire(aiCommandList(), "Fire", &Tools::Fire, kServiceWord);
+ConsoleMethod<Text()> sIdle(aiCommandList(), "Idle", &Tools::Idle, kServiceWord);
+ConsoleMethod<Text()> sMedicSupport(aiCommandList(), "MedicSupport", &Tools::MedicSupport, kServiceWord);
+ConsoleMethod<Text(SCMoveType)> sMove(aiCommandList(), "Move", &Tools::Move, kServiceWord);
+ConsoleMethod<Text()> sScout(aiCommandList(), "Scout", &Tools::Scout, kServiceWord);
+ConsoleMethod<Text()> sTakeCover(aiCommandList(), "TakeCover", &Tools::TakeCover, kServiceWord);
+ConsoleMethod<Text()> sIf(aiCommandList(), "If", &Tools::If, kServiceWord);
+ConsoleMethod<Text()> sParallel(aiCommandList(), "Parallel", &Tools::Parallel, kServiceWord);
+ConsoleMethod<Text()> sSerial(aiCommandList(), "Serial", &Tools::Serial, kServiceWord);
+ConsoleMethod<Text()> sWhen(aiCommandList(), "When", &Tools::When, kServiceWord);
+ConsoleMethod<Text()> sWhile(aiCommandList(), "While", &Tools::While, kServiceWord);
+ConsoleMethod<Text(int)> sSetBotActiveById(aiCommandList(), "setBotActiveById", &Tools::setBotActiveById, kServiceWord);
+ConsoleMethod<Text(int)> sBotId(aiCommandList(), "botId", &Tools::botId, kServiceWord);
+ConsoleMethod<Text(Name)> sBot(aiCommandList(), "bot", &Tools::bot, kServiceWord);
+ConsoleMethod<void(bool)> sBool(aiCommandList(), "Bool", &Tools::Bool, kServiceWord);
+ConsoleMethod<void(float)> sFloat(aiCommandList(), "Float", &Tools::Float, kServiceWord);
+ConsoleMethod<void(int)> sInt(aiCommandList(), "Int", &Tools::Int, kServiceWord);
+ConsoleMethod<void(const ZarnVec3&)> sVec3(aiCommandList(), "Vec3", [](const ZarnVec3& v) { Tools::Vec3(v); }, kServiceWord);
 
 }  // namespace script_vocabulary
 }  // namespace

@@ -3,6 +3,7 @@
 // while there is one. The commands that take one of the strategic AI's enumerations follow with
 // those enumerations' words.
 #include "AI/Module/AIConsole.h"
+#include "AI/Module/AIConsoleTypes.h"
 #include "AI/Module/AIModule.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/Strategy.h"
@@ -15,6 +16,14 @@ namespace {
 
 using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
+using Node = TemperatureTreeNode;
+using ObjectType = AIStrategicObject::StrategicObjectType;
+using Status = StatusMap::Status;
+using CompareType = StrategyCondition::CompareType;
+using Compare = StrategyCondition::Compare;
+using Side = StrategyCondition::ConditionSide;
+using Conditional = StrategyCondition::Conditional;
+using Strength = StrategyCondition::ConditionStrength;
 
 StrategyManager& strategies() { return *StrategyManager::getInstance(); }
 bool hasStrategyManager() { return StrategyManager::getInstance() != nullptr; }
@@ -27,6 +36,7 @@ zarn::SetConsoleClassDefaults sStrategyDefaults("aiStrategy", zarn::c_fullAccess
 constexpr zarn::ConsoleBindingOptions kManager{.active = &hasStrategyManager};
 constexpr zarn::ConsoleBindingOptions kStrategy{.active = &hasActiveStrategy};
 constexpr zarn::ConsoleBindingOptions kCondition{.active = &hasActiveCondition};
+constexpr zarn::ConsoleBindingOptions kFloatInSilence{.active = &hasActiveStrategy, .returnType = "float"};
 
 ConsoleMethod<void(const std::string&)> sCreateStrategy(
     aiStrategyCommands(), "createStrategy", [](const std::string& name) { strategies().createStrategy(name); }, kManager);
@@ -48,6 +58,23 @@ ConsoleMethod<void(float)> sSetPrerequisiteWeight(
     kStrategy);
 ConsoleMethod<std::string()> sListStrategies(
     aiStrategyCommands(), "listStrategies", [] { return strategies().listStrategies(); }, kManager);
+// The two tree-modifier setters register a float result and print nothing.
+ConsoleMethod<void(Node, float)> sSetTreeModifier(
+    aiStrategyCommands(), "setTreeModifier",
+    [](Node node, float modifier) { activeStrategy().setTreeModifier(node, modifier); }, kFloatInSilence);
+ConsoleMethod<float(Node)> sGetTreeModifier(
+    aiStrategyCommands(), "getTreeModifier", [](Node node) { return activeStrategy().getTreeModifier(node); },
+    kStrategy);
+ConsoleMethod<void(Node, CombatStrengthType, float)> sSetTreeModifierCombatStrength(
+    aiStrategyCommands(), "setTreeModifierCombatStrength",
+    [](Node node, CombatStrengthType type, float modifier) {
+        activeStrategy().setTreeModifierCombatStrength(node, type, modifier);
+    },
+    kFloatInSilence);
+ConsoleMethod<float(Node, CombatStrengthType)> sGetTreeModifierCombatStrength(
+    aiStrategyCommands(), "getTreeModifierCombatStrength",
+    [](Node node, CombatStrengthType type) { return activeStrategy().getTreeModifierCombatStrength(node, type); },
+    kStrategy);
 ConsoleProperty<int> sNumberOfAttacks(
     aiStrategyCommands(), "numberOfAttacks", [] { return int(activeStrategy().getNumberOfAttacks()); },
     [](int n) { activeStrategy().setNumberOfAttacks(unsigned(n)); }, kStrategy);
@@ -62,6 +89,23 @@ ConsoleMethod<bool(const std::string&)> sAddRequiredPrecedingStrategy(
 ConsoleMethod<bool(const std::string&)> sAddProhibitedPrecedingStrategy(
     aiStrategyCommands(), "addProhibitedPrecedingStrategy",
     [](const std::string& name) { return strategies().addProhibitedPrecedingStrategy(name); }, kManager);
+// Without the status for the type as a whole: every status is set, the mean of them read.
+ConsoleMethod<void(ObjectType, float, Status)> sSetStrategicObjectsModifier(
+    aiStrategyCommands(), "setStrategicObjectsModifier",
+    [](ObjectType type, float modifier, Status status) {
+        if (zarn::ConsoleBindingBase::callArgCount() < 3)
+            activeStrategy().setStrategicObjectsModifier(type, modifier);
+        else
+            activeStrategy().setStrategicObjectsModifier(type, modifier, status);
+    },
+    {.minArgs = 2, .active = &hasActiveStrategy});
+ConsoleMethod<float(ObjectType, Status)> sGetStrategicObjectsModifier(
+    aiStrategyCommands(), "getStrategicObjectsModifier",
+    [](ObjectType type, Status status) {
+        if (zarn::ConsoleBindingBase::callArgCount() < 2) return activeStrategy().getStrategicObjectsModifier(type);
+        return activeStrategy().getStrategicObjectsModifier(type, status);
+    },
+    {.minArgs = 1, .active = &hasActiveStrategy});
 ConsoleMethod<void()> sClearAllStrategicObjectsModifiers(
     aiStrategyCommands(), "clearAllStrategicObjectsModifiers", [] { activeStrategy().clearAllStrategicObjectsModifiers(); },
     kStrategy);
@@ -99,6 +143,38 @@ ConsoleMethod<std::string()> sGetActiveConditionName(
     aiStrategyCommands(), "getActiveConditionName", [] { return strategies().getActiveConditionName(); }, kManager);
 ConsoleMethod<std::string()> sListConditions(
     aiStrategyCommands(), "listConditions", [] { return strategies().listConditions(); }, kManager);
+ConsoleMethod<bool(const std::string&, CompareType, Compare, Side, Conditional, float)> sCreateConstantCondition(
+    aiStrategyCommands(), "createConstantCondition",
+    [](const std::string& name, CompareType compareType, Compare compare, Side side, Conditional conditional,
+       float value) { return strategies().createConstantCondition(name, compareType, compare, side, conditional, value); },
+    kManager);
+ConsoleMethod<bool(const std::string&, CompareType, Compare, Side, Conditional)> sCreateHomogenousCondition(
+    aiStrategyCommands(), "createHomogenousCondition",
+    [](const std::string& name, CompareType compareType, Compare compare, Side side, Conditional conditional) {
+        return strategies().createHomogenousCondition(name, compareType, compare, side, conditional);
+    },
+    kManager);
+ConsoleMethod<bool(const std::string&, CompareType, Compare, Side, Conditional, Conditional)>
+    sCreateHeterogeneousCondition(
+        aiStrategyCommands(), "createHeterogeneousCondition",
+        [](const std::string& name, CompareType compareType, Compare compare, Side side, Conditional conditional,
+           Conditional conditional2) {
+            return strategies().createHeterogeneousCondition(name, compareType, compare, side, conditional,
+                                                             conditional2);
+        },
+        kManager);
+ConsoleMethod<bool(const std::string&, const std::string&, Status)> sCreateAreaCondition(
+    aiStrategyCommands(), "createAreaCondition",
+    [](const std::string& name, const std::string& area, Status status) {
+        return strategies().createAreaCondition(name, area, status);
+    },
+    kManager);
+ConsoleMethod<void(Strength)> sSetConditionStrength(
+    aiStrategyCommands(), "setConditionStrength",
+    [](Strength strength) { activeCondition().setConditionStrength(strength); }, kCondition);
+ConsoleMethod<Strength()> sGetConditionStrength(
+    aiStrategyCommands(), "getConditionStrength", [] { return activeCondition().getConditionStrength(); },
+    kCondition);
 ConsoleMethod<void(bool)> sSetIsAbortCondition(
     aiStrategyCommands(), "setIsAbortCondition", [](bool on) { activeCondition().setIsAbortCondition(on); }, kCondition);
 ConsoleMethod<bool()> sIsAbortCondition(

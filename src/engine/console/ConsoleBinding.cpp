@@ -19,7 +19,7 @@ ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const ch
                                        int minArgs, int maxArgs, const ConsoleBindingOptions& options)
     : mActive(options.active), mScriptSafeText(options.scriptSafeText) {
     mType = type;
-    mIsDynamic = options.active != nullptr;
+    mIsDynamic = options.active != nullptr && !options.plainName;
     if (options.objectName != nullptr)
         mObjectName = options.objectName;
     else
@@ -29,7 +29,7 @@ ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const ch
     mAccess = options.access >= 0 ? static_cast<unsigned int>(options.access) : mDefaultAccess;
     mMinNoArgs = minArgs;
     mMaxNoArgs = maxArgs;
-    mReturnType = returnType;
+    mReturnType = options.returnType != nullptr ? options.returnType : returnType;
     for (int i = 0; i < argCount && i < ConsoleMaxArgs; ++i) {
         mArgTypes[i] = argTypes[i];
         mArgNeedsParsing[i] = getValueForArgType(argTypes[i]);

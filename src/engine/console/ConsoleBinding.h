@@ -17,8 +17,8 @@
 // a new type (a name, parse and format). Trailing arguments not given (when minArgs is below the
 // parameter count) reach the operation as T{}. With an `active` test the command belongs to a
 // run-time instance: it is dynamic, answers inactive while the test is false, and its object name
-// is the lower-case form of the default name. Access and object name come from the latest
-// SetConsoleClassDefaults unless the options give them.
+// is the lower-case form of the default name (the plain name with `plainName`). Access and object
+// name come from the latest SetConsoleClassDefaults unless the options give them.
 #include <list>
 #include <string>
 #include <string_view>
@@ -81,6 +81,11 @@ struct ConsoleBindingOptions {
     // it (isScriptSafeValue, unquoted) is refused with a warning naming the command, and the
     // operation does not run.
     bool scriptSafeText = false;
+    // With an `active` test: the record keeps the plain default name and is not dynamic (a command
+    // of the module as a whole that still needs its service).
+    bool plainName = false;
+    // The result type name registered for an operation that prints nothing (null: its own).
+    const char* returnType = nullptr;
 };
 
 // The non-template part of every typed binding.

@@ -194,8 +194,21 @@ TEST(ConsoleBinding, CarriesNamesKindsCountsAndTypeNames) {
     ASSERT_NE(dyn, nullptr);
     EXPECT_STREQ(dyn->getObjectName(), "dyn");
     EXPECT_TRUE(dyn->isDynamic());
+    // With the plain name kept: the name as given, not dynamic, yet inactive with its test.
+    ConsoleObject* own = mainConsoleObjects.getConsoleObject("Own", "waiting");
+    ASSERT_NE(own, nullptr);
+    EXPECT_STREQ(own->getObjectName(), "Own");
+    EXPECT_FALSE(own->isDynamic());
     testcmd::calls().dynamicActive = false;
     EXPECT_EQ(mainConsoleObjects.getConsoleObject("dyn", "m"), nullptr);
+    EXPECT_EQ(mainConsoleObjects.getConsoleObject("Own", "waiting"), nullptr);
+    // A registered result name on an operation with none: the name is listed, nothing printed.
+    ConsoleObject* quiet = mainConsoleObjects.getConsoleObject("Own", "quiet");
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_STREQ(quiet->getReturnType(), "float");
+    std::string args[1] = {"0.25"};
+    EXPECT_EQ(quiet->execute(args, 1), "");
+    EXPECT_EQ(testcmd::calls().quiet, 0.25f);
 }
 
 struct ParseCase {

@@ -53,6 +53,13 @@ ConsoleMethod<std::string()> sThingMethod(gList, "plain", [] { return std::strin
 
 SetConsoleClassDefaults sDyn("Dyn", c_fullAccess);
 ConsoleMethod<void()> sDynM(gList, "m", [] {}, {.active = [] { return calls().dynamicActive; }});
+SetConsoleClassDefaults sOwn("Own", c_fullAccess);
+// The module's own command that still waits for its target: the plain name, not dynamic.
+ConsoleMethod<void()> sOwnWaiting(gList, "waiting", [] {},
+                                {.active = [] { return calls().dynamicActive; }, .plainName = true});
+// A setter registered with a float result that prints nothing.
+ConsoleMethod<void(float)> sQuiet(gList, "quiet", [](float f) { calls().quiet = f; },
+                                  {.returnType = "float"});
 
 SetConsoleClassDefaults sAcc0("Acc0", 0);
 ConsoleMethod<std::string()> sA0(gList, "m", [] { return std::string("ran"); });
