@@ -440,7 +440,8 @@ TEST_F(StrategicAreaCommands, SavedScriptRebuildsTheAreas) {
              // Names in byte order; Ridge was made before the categories, in category 0.
              "aiStrategicArea.create Ridge 100/100 110/120 7 Front\n\naiStrategicArea.create a -5/-5 5/5 20 Front\n\n"
              "aiStrategicArea.create b 0.1/2 1.23457e+06/3.5 0.5 Rear\n\n",
-             "AILandingZone.createLandingZone Beach 20/50 100/80 LZXMax\n\nAILandingZone.createLandingZone Beach",
+             // The zone both areas hold is created once, where the first of them is written.
+             "AILandingZone.createLandingZone Beach 20/50 100/80 LZXMax\n\naiStrategicArea.setActive Ridge\n",
              "aiStrategicArea.setActive b\nAIStrategicArea.addAllowedVehicleGroup Tracks\nAIStrategicArea.addExpelledUnit "
              "Jeep\nAIStrategicArea.addLandingZoneUnit LandingCraft\nAIStrategicArea.attachLandingZone Beach\n"
              "aiStrategicArea.setSide 2\naiStrategicArea.vehicleSearchRadius 40\naiStrategicArea.setTakeable 2 0\n\n",
