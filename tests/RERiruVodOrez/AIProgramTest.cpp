@@ -746,3 +746,43 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }
+
+// The co-operative level's areas saved as the level's areas script; after "AI.reset" and the
+// vehicle types of the game's AI settings, the script run back refuses no line, gives the same areas
+// and neighbours, and saves the same bytes. (It makes the vehicle groups too, which the game's
+// settings script also makes: it rebuilds a reset AI, and does not stand in for the level's own.)
+TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
+    ServerProcess game;
+    playCooperatively(game.dir());
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const auto areas = [&] {
+        return typed("AIStrategicArea.list") + "|" + typed("AIStrategicArea.setActive Hill") + "|" +
+               typed("AIStrategicArea.getNeighbours") + "|" + typed("AIStrategicArea.saveAll");
+    };
+    const std::string answers = "Hill\nNorthBase\nSouthBase|1|NorthBase\nSouthBase|1";
+    EXPECT_EQ(areas(), answers);
+    const fs::path script = game.dir() / "korrin" / "levels" / "Tiny" / "AI" / "StrategicAreas.con";
+    const std::string saved = readFile(script);
+    for (const char* line : {"aiSettings.createVehicleGroup Air\n", "aiSettings.addVehicleToVehicleGroup 4 Air\n",
+                             "aiStrategicArea.create Hill ", "aiStrategicArea.create NorthBase 235/220 247/232 10\n",
+                             "aiStrategicArea.setActive Hill\nAIStrategicArea.addNeighbour NorthBase\n"
+                             "AIStrategicArea.addNeighbour SouthBase\naiStrategicArea.addObjectTypeFlag ControlPoint\n"})
+        EXPECT_TRUE(contains(saved, line)) << line << saved;
+
+    EXPECT_EQ(typed("AI.reset"), "AI reseted.");
+    for (const char* line : {"aiSettings.setNVehiclesTypes 5", "aiSettings.setVehicle 0 Soldier",
+                             "aiSettings.setVehicle 1 Jeep", "aiSettings.setVehicle 2 JeepGunner",
+                             "aiSettings.setVehicle 3 Boat", "aiSettings.setVehicle 4 Plane"})
+        typed(line);
+    const size_t reading = server.out().size();
+    typed("run korrin/levels/Tiny/AI/StrategicAreas.con");
+    const std::string printed = server.out().substr(reading);
+    for (const char* refusal : {"STREAM_WARNING", "Unknown object or method!", "is unknown."})
+        EXPECT_FALSE(contains(printed, refusal)) << refusal << printed;
+    EXPECT_EQ(areas(), answers);
+    EXPECT_EQ(readFile(script), saved);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
