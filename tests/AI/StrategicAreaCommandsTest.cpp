@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -657,6 +659,30 @@ TEST_F(StrategicAreaCommands, RemoteSaveKeepsInsideTheGameFolder) {
     EXPECT_EQ(run("AIStrategicArea.saveAll"), "1");  // the server's own console may
     EXPECT_EQ(files().count("../elsewhere/AI/StrategicAreas.con"), 1u);
     qv::game = &game;
+}
+
+// On the disk the save makes the level's missing "AI" folder.
+TEST_F(StrategicAreaCommands, SavingMakesTheMissingAIFolder) {
+    const std::filesystem::path level = std::filesystem::path(::testing::TempDir()) / "SaveLevel255";
+    std::filesystem::remove_all(level);
+    struct Fresh final : korrin_test::TestGame {
+        std::string path;
+        int addRef() override { return 1; }
+        int release() override { return 1; }
+        IBase* queryInterface(uint32_t) const override { return nullptr; }
+        std::string getGameLevelPath() const override { return path; }
+    } fresh;
+    fresh.path = level.string() + "/";
+    std::filesystem::create_directories(level);
+    qv::game = &fresh;
+    run("AIStrategicArea.create Dune 0/0 3/4 1");
+    EXPECT_EQ(run("AIStrategicArea.saveAll"), "1");
+    std::ifstream file(level / "AI" / "StrategicAreas.con");
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str().substr(0, 34), "rem *** Create strategic areas ***");
+    qv::game = &game;
+    std::filesystem::remove_all(level);
 }
 
 // "AI.kill" forgets every area.
