@@ -11,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "AI/IAIPathfinding.h"
 #include "AI/Module/AIConsole.h"
@@ -133,18 +134,25 @@ TEST(StrategicObjectRegistry, ClosestObjectsNeighboursAndFlags) {
     EXPECT_EQ(manager.getActiveArea()->getStatus(1), ai::StatusMap::Owned);
 }
 
-// A path finder with two named search maps, of which only the first has passable cells.
+// A path finder with two named search maps, the first and "Boat"; unless both are open only the
+// first has passable cells.
 class NamedMaps final : public ai::IAIPathfinding {
 public:
-    NamedMaps() { instance = this; }
+    explicit NamedMaps(std::string first = "Tank", bool bothOpen = false) : mFirst(std::move(first)), mBothOpen(bothOpen) {
+        instance = this;
+    }
     ~NamedMaps() override { instance = nullptr; }
     bool reset() override { return true; }
     bool requireAStar(int&) override { return false; }
     void releaseAStar(int& handle) override { handle = -1; }
     int getNSearchMaps() const override { return 2; }
-    int getVehicleIndex(const std::string& name) const override { return name == "Tank" ? 0 : name == "Boat" ? 1 : -1; }
-    std::string getVehicleName(int v) const override { return v == 0 ? "Tank" : v == 1 ? "Boat" : ""; }
-    bool isValidPosition(int v, int, int, unsigned) const override { return v == 0; }
+    int getVehicleIndex(const std::string& name) const override { return name == mFirst ? 0 : name == "Boat" ? 1 : -1; }
+    std::string getVehicleName(int v) const override { return v == 0 ? mFirst : v == 1 ? "Boat" : ""; }
+    bool isValidPosition(int v, int, int, unsigned) const override { return mBothOpen || v == 0; }
+
+private:
+    std::string mFirst;
+    bool mBothOpen;
 };
 
 TEST(StrategicObjectRegistry, OrderPositionsNeedThePathFinder) {
@@ -464,19 +472,6 @@ TEST_F(StrategicAreaCommands, SavedScriptRebuildsTheAreas) {
     EXPECT_EQ(save(), full);
 }
 
-// A path finder whose two search maps take every position.
-class OpenMaps final : public ai::IAIPathfinding {
-public:
-    OpenMaps() { instance = this; }
-    ~OpenMaps() override { instance = nullptr; }
-    bool reset() override { return true; }
-    bool requireAStar(int&) override { return false; }
-    void releaseAStar(int& handle) override { handle = -1; }
-    int getNSearchMaps() const override { return 2; }
-    int getVehicleIndex(const std::string& name) const override { return name == "Soldier" ? 0 : name == "Boat" ? 1 : -1; }
-    std::string getVehicleName(int v) const override { return v == 0 ? "Soldier" : v == 1 ? "Boat" : ""; }
-};
-
 // Everything a read-back script must give again: per area in name order its geometry, category,
 // masks, zones, neighbours both ways, flags, side, radius, takeable sides, statuses and order
 // positions; the zones; the groups and the group of each type.
@@ -512,8 +507,8 @@ std::string strategicState() {
 // again and the script run, nothing in it refused, the same state and, saved again, the same bytes.
 // The zone three areas hold is created once.
 TEST_F(StrategicAreaCommands, AWholeDescriptionReadsBackToTheSameState) {
-    std::optional<OpenMaps> maps;
-    maps.emplace();
+    std::optional<NamedMaps> maps;
+    maps.emplace("Soldier", true);
     const auto vehicleTypes = [this] {
         for (const char* line : {"aiSettings.setNVehiclesTypes 3", "aiSettings.setVehicle 0 Soldier",
                                  "aiSettings.setVehicle 1 Jeep", "aiSettings.setVehicle 2 Boat"})
@@ -569,7 +564,7 @@ TEST_F(StrategicAreaCommands, AWholeDescriptionReadsBackToTheSameState) {
     // its areas script runs.
     run("AI.reset");
     maps.reset();
-    maps.emplace();
+    maps.emplace("Soldier", true);
     vehicleTypes();
     AssertCapture capture;
     rebuild(script);
