@@ -600,18 +600,29 @@ TEST_F(StrategicAreaCommands, NamesTheScriptCouldNotReadBackAreRefused) {
 // leaves a type in its own.
 TEST_F(StrategicAreaCommands, TheMasksTakeOnlyWhatTheScriptCanName) {
     for (const char* line : {"aiSettings.setNVehiclesTypes 40", "aiSettings.setVehicle 0 Soldier",
-                             "aiSettings.setVehicle 35 Far", "AIStrategicArea.create Dune 0/0 3/4 1",
-                             "AIStrategicArea.addAllowedUnit Soldier",  // no group yet
-                             "AIStrategicArea.addExpelledUnit Far", "AIStrategicArea.addLandingZoneUnit Far",
-                             "aiSettings.createVehicleGroup Infantry", "AIStrategicArea.addAllowedVehicleGroup Nope",
-                             "aiSettings.addVehicleToVehicleGroup 0 Nope"})
+                             "aiSettings.setVehicle 35 Far", "AIStrategicArea.create Dune 0/0 3/4 1"})
         run(line);
+    const struct {
+        const char* line;
+        const char* warning;
+    } refused[] = {
+        {"AIStrategicArea.addAllowedUnit Soldier", "Error: vehicle group of Soldier is not one of the 32"},  // no group yet
+        {"AIStrategicArea.addExpelledUnit Far", "Error: vehicle type Far is not one of the 32 an area's lists hold"},
+        {"AIStrategicArea.addLandingZoneUnit Far", "Error: vehicle type Far is not one of the 32"},
+        {"aiSettings.createVehicleGroup Infantry", nullptr},
+        {"AIStrategicArea.addAllowedVehicleGroup Nope", nullptr},  // reported by the settings
+        {"aiSettings.addVehicleToVehicleGroup 0 Nope", nullptr},
+    };
+    for (const auto& r : refused) {
+        const std::string answer = run(r.line);
+        if (r.warning != nullptr) EXPECT_NE(answer.find(r.warning), std::string::npos) << r.line << answer;
+    }
     const ai::AIStrategicArea* dune = ai::AIStrategicObjectManager::getInstance()->getActiveArea();
     EXPECT_EQ(dune->getAllowedVehicleGroups(), -1);
     EXPECT_EQ(dune->getExpelledVehicleTypes(), 0);
     EXPECT_FALSE(dune->isLandingZoneUser(35 - 32));
     EXPECT_EQ(ai::IAISettings::instance->getVehicleGroup(0), 0);
-    run("AIStrategicArea.addAllowedUnit Soldier");
+    EXPECT_EQ(run("AIStrategicArea.addAllowedUnit Soldier"), "");
     EXPECT_EQ(dune->getAllowedVehicleGroups(), 1);
 }
 

@@ -46,9 +46,13 @@ int knownVehicle(const std::string& name) {
     return type;
 }
 // The area masks hold types and groups 0 to 31. The script names each bit by its type or group,
-// so a number beyond, or a type in none of the settings' groups, is left out of them: its bit
-// would stand for another type, or for none, when the script is read back.
-bool inMasks(int n, int count) { return n >= 0 && n < 32 && n < count; }
+// so a number beyond, or a type in none of the settings' groups, is left out of them with a
+// warning: its bit would stand for another type, or for none, when the script is read back.
+bool inMasks(int n, int count, const char* what, const std::string& name) {
+    if (n >= 0 && n < 32 && n < count) return true;
+    zarn::streamWarning() << "Error: " << what << " " << name << " is not one of the 32 an area's lists hold";
+    return false;
+}
 int vehicleTypes() { return IAISettings::instance != nullptr ? IAISettings::instance->getNVehiclesTypes() : -1; }
 int vehicleGroups() { return IAISettings::instance != nullptr ? IAISettings::instance->getNumberOfVehicleGroups() : 0; }
 
@@ -165,24 +169,26 @@ bool AIConsole::saveAll() {
 void AIConsole::addAllowedUnit(const std::string& name) {
     const int type = knownVehicle(name);
     if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1)
-        if (inMasks(type, vehicleTypes()) && inMasks(IAISettings::instance->getVehicleGroup(type), vehicleGroups()))
+        if (inMasks(type, vehicleTypes(), "vehicle type", name) &&
+            inMasks(IAISettings::instance->getVehicleGroup(type), vehicleGroups(), "vehicle group of", name))
             area->addAllowedUnit(type);
 }
 void AIConsole::addExpelledUnit(const std::string& name) {
     const int type = knownVehicle(name);
-    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1 && inMasks(type, vehicleTypes()))
-        area->addExpelledUnit(type);
+    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1)
+        if (inMasks(type, vehicleTypes(), "vehicle type", name)) area->addExpelledUnit(type);
 }
 void AIConsole::addLandingZoneUnit(const std::string& name) {
     const int type = knownVehicle(name);
-    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1 && inMasks(type, vehicleTypes()))
-        area->addToLandingZoneUsers(type);
+    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1)
+        if (inMasks(type, vehicleTypes(), "vehicle type", name)) area->addToLandingZoneUsers(type);
 }
 void AIConsole::addAllowedVehicleGroup(const std::string& group) {
     if (IAISettings::instance == nullptr) return;
     const int index = IAISettings::instance->getVehicleGroup(group);  // an unknown one is reported
-    if (AIStrategicArea* area = activeArea(); area != nullptr && inMasks(index, vehicleGroups()))
-        area->addAllowedVehicleGroup(index);
+    if (index == -1) return;
+    if (AIStrategicArea* area = activeArea(); area != nullptr)
+        if (inMasks(index, vehicleGroups(), "vehicle group", group)) area->addAllowedVehicleGroup(index);
 }
 
 }  // namespace vosk::qv::ai
