@@ -615,7 +615,9 @@ TEST_F(StrategicAreaCommands, TheMasksTakeOnlyWhatTheScriptCanName) {
     };
     for (const auto& r : refused) {
         const std::string answer = run(r.line);
-        if (r.warning != nullptr) EXPECT_NE(answer.find(r.warning), std::string::npos) << r.line << answer;
+        if (r.warning != nullptr) {
+            EXPECT_NE(answer.find(r.warning), std::string::npos) << r.line << answer;
+        }
     }
     const ai::AIStrategicArea* dune = ai::AIStrategicObjectManager::getInstance()->getActiveArea();
     EXPECT_EQ(dune->getAllowedVehicleGroups(), -1);

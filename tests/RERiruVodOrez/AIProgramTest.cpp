@@ -651,7 +651,9 @@ TEST(AIProgram, AStrategicDescriptionIsSavedAndReadBackToTheSameBytes) {
         for (const auto& a : answered)
             if (std::string(a.line) == line) expected = a.answer;
         const std::string answer = typed(line);
-        if (!expected.empty()) EXPECT_EQ(answer, expected) << line;
+        if (!expected.empty()) {
+            EXPECT_EQ(answer, expected) << line;
+        }
     }
     EXPECT_FALSE(contains(server.out().substr(before), "STREAM_WARNING")) << server.out().substr(before);
     EXPECT_EQ(typed("console.getActiveMethods AILandingZone"),
