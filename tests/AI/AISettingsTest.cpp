@@ -364,7 +364,7 @@ TEST(AISettings, VehicleGroups) {
     EXPECT_EQ(capture.expressions(), "");
     settings.addVehicleToVehicleGroup(1, "Sea");
     EXPECT_EQ(capture.expressions(), "groupIter != m_namesToVehicleGroups.end()|Sea is an unknown group.;");
-    EXPECT_EQ(settings.getVehicleGroup(1), -1);
+    EXPECT_EQ(settings.getVehicleGroup(1), 2);  // an unknown group leaves the type where it was
 }
 
 TEST(AISettings, SidesOtherThanOneAndTwoHoldNothing) {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "AI/IAIPathfinding.h"
 #include "AI/Module/AIConsole.h"
@@ -130,18 +134,25 @@ TEST(StrategicObjectRegistry, ClosestObjectsNeighboursAndFlags) {
     EXPECT_EQ(manager.getActiveArea()->getStatus(1), ai::StatusMap::Owned);
 }
 
-// A path finder with two named search maps, of which only the first has passable cells.
+// A path finder with two named search maps, the first and "Boat"; unless both are open only the
+// first has passable cells.
 class NamedMaps final : public ai::IAIPathfinding {
 public:
-    NamedMaps() { instance = this; }
+    explicit NamedMaps(std::string first = "Tank", bool bothOpen = false) : mFirst(std::move(first)), mBothOpen(bothOpen) {
+        instance = this;
+    }
     ~NamedMaps() override { instance = nullptr; }
     bool reset() override { return true; }
     bool requireAStar(int&) override { return false; }
     void releaseAStar(int& handle) override { handle = -1; }
     int getNSearchMaps() const override { return 2; }
-    int getVehicleIndex(const std::string& name) const override { return name == "Tank" ? 0 : name == "Boat" ? 1 : -1; }
-    std::string getVehicleName(int v) const override { return v == 0 ? "Tank" : v == 1 ? "Boat" : ""; }
-    bool isValidPosition(int v, int, int, unsigned) const override { return v == 0; }
+    int getVehicleIndex(const std::string& name) const override { return name == mFirst ? 0 : name == "Boat" ? 1 : -1; }
+    std::string getVehicleName(int v) const override { return v == 0 ? mFirst : v == 1 ? "Boat" : ""; }
+    bool isValidPosition(int v, int, int, unsigned) const override { return mBothOpen || v == 0; }
+
+private:
+    std::string mFirst;
+    bool mBothOpen;
 };
 
 TEST(StrategicObjectRegistry, OrderPositionsNeedThePathFinder) {
@@ -440,7 +451,8 @@ TEST_F(StrategicAreaCommands, SavedScriptRebuildsTheAreas) {
              // Names in byte order; Ridge was made before the categories, in category 0.
              "aiStrategicArea.create Ridge 100/100 110/120 7 Front\n\naiStrategicArea.create a -5/-5 5/5 20 Front\n\n"
              "aiStrategicArea.create b 0.1/2 1.23457e+06/3.5 0.5 Rear\n\n",
-             "AILandingZone.createLandingZone Beach 20/50 100/80 LZXMax\n\nAILandingZone.createLandingZone Beach",
+             // The zone both areas hold is created once, where the first of them is written.
+             "0.5 Rear\n\nAILandingZone.createLandingZone Beach 20/50 100/80 LZXMax\n\naiStrategicArea.setActive Ridge\n",
              "aiStrategicArea.setActive b\nAIStrategicArea.addAllowedVehicleGroup Tracks\nAIStrategicArea.addExpelledUnit "
              "Jeep\nAIStrategicArea.addLandingZoneUnit LandingCraft\nAIStrategicArea.attachLandingZone Beach\n"
              "aiStrategicArea.setSide 2\naiStrategicArea.vehicleSearchRadius 40\naiStrategicArea.setTakeable 2 0\n\n",
@@ -458,6 +470,162 @@ TEST_F(StrategicAreaCommands, SavedScriptRebuildsTheAreas) {
     vehicleTypes();
     rebuild(full);
     EXPECT_EQ(save(), full);
+}
+
+// Everything a read-back script must give again: per area in name order its geometry, category,
+// masks, zones, neighbours both ways, flags, side, radius, takeable sides, statuses and order
+// positions; the zones; the groups and the group of each type.
+std::string strategicState() {
+    std::ostringstream out;
+    const auto name = [](const ai::AIStrategicObject* o) { return static_cast<const ai::AIStrategicArea*>(o)->getName(); };
+    for (const auto& [areaName, area] : ai::AIStrategicObjectManager::getInstance()->getStrategicAreas()) {
+        out << areaName << ' ' << area->getTopLeftCorner().x << '/' << area->getTopLeftCorner().y << ' '
+            << area->getPosition(1).x << '/' << area->getPosition(1).y << ' ' << area->getBasicTemperature() << " cat "
+            << area->getCategory() << " masks " << area->getAllowedVehicleGroups() << ' '
+            << area->getExpelledVehicleTypes() << ' ';
+        for (int t = 0; t < 32; ++t) out << (area->isLandingZoneUser(t) ? '1' : '0');
+        out << " zones";
+        for (const ai::AILandingZone* zone : area->getLandingZones()) out << ' ' << zone->getName();
+        out << " next";
+        for (const ai::AIStrategicObject* n : area->getNeighbours()) out << ' ' << name(n);
+        out << " from";
+        for (const ai::AIStrategicObject* n : area->getNeighbouringObjects()) out << ' ' << name(n);
+        out << " flags " << area->getObjectTypeFlags() << " side " << area->getSide() << " radius "
+            << area->getVehicleSearchRadius() << " takeable " << area->isTakeable(1) << area->isTakeable(2) << " status "
+            << area->getStatus(1) << ' ' << area->getStatus(2) << " orders";
+        for (int j = 0; j < 2; ++j) out << ' ' << area->getOrderPos(j, 1).x << '/' << area->getOrderPos(j, 1).y;
+        out << '\n';
+    }
+    out << ai::AILandingZoneManager::getInstance()->listZones();
+    const ai::IAISettings& settings = *ai::IAISettings::instance;
+    for (int g = 0; g < settings.getNumberOfVehicleGroups(); ++g) out << "group " << settings.getVehicleGroupName(g) << '\n';
+    for (int t = 0; t < settings.getNVehiclesTypes(); ++t) out << "type " << t << ' ' << settings.getVehicleGroup(t) << '\n';
+    return out.str();
+}
+
+// Every section at once, with search maps: saved, the AI reset, the settings' vehicle types given
+// again and the script run, nothing in it refused, the same state and, saved again, the same bytes.
+// The zone three areas hold is created once.
+TEST_F(StrategicAreaCommands, AWholeDescriptionReadsBackToTheSameState) {
+    std::optional<NamedMaps> maps;
+    maps.emplace("Soldier", true);
+    const auto vehicleTypes = [this] {
+        for (const char* line : {"aiSettings.setNVehiclesTypes 3", "aiSettings.setVehicle 0 Soldier",
+                                 "aiSettings.setVehicle 1 Jeep", "aiSettings.setVehicle 2 Boat"})
+            run(line);
+    };
+    vehicleTypes();
+    for (const char* line : {
+             "aiSettings.createVehicleGroup Infantry", "aiSettings.createVehicleGroup Land",
+             "aiSettings.createVehicleGroup Sea", "aiSettings.addVehicleToVehicleGroup 1 Land",
+             "aiSettings.addVehicleToVehicleGroup 2 Sea", "AIStrategicArea.createNewCategory Base",
+             "AIStrategicArea.createNewCategory Hill", "AILandingZone.createLandingZone Shore 0/0 -10/5 ZMax",
+             "AILandingZone.createLandingZone Lonely 1/1 2/2 XMin",  // held by no area: not saved
+             "AILandingZone.createLandingZone Dock 30/30 40/35 LZXMin",
+             // c first, then a and b: the zones are written in name order of the areas.
+             "AIStrategicArea.create c 50/50 60/60 3 Hill", "AIStrategicArea.attachLandingZone Dock",
+             "AIStrategicArea.attachLandingZone Shore", "AIStrategicArea.setOrderPosition Boat 1.5/2.25",
+             "AIStrategicArea.addLandingZoneUnit Boat", "AIStrategicArea.setTakeable 1 0",
+             "AIStrategicArea.create b 0/0 3/4 10 Hill", "AIStrategicArea.attachLandingZone Shore",
+             "AIStrategicArea.addAllowedUnit Soldier", "AIStrategicArea.addAllowedVehicleGroup Sea",
+             "AIStrategicArea.setSide 2",
+             "AIStrategicArea.create a 100/50 110/50 0.5 Base", "AIStrategicArea.attachLandingZone Shore",
+             "AIStrategicArea.addNeighbour b", "AIStrategicArea.addNeighbour c", "AIStrategicArea.setActive c",
+             "AIStrategicArea.addNeighbour a", "AIStrategicArea.setActive a", "AIStrategicArea.setObjectTypeFlags 0",
+             "AIStrategicArea.addObjectTypeFlag Bridge", "AIStrategicArea.addObjectTypeFlag Base",
+             "AIStrategicArea.addExpelledUnit Soldier", "AIStrategicArea.addExpelledUnit Boat",
+             "AIStrategicArea.setOrderPosition Soldier 101/52", "AIStrategicArea.setSide 1",
+             "AIStrategicArea.vehicleSearchRadius 20", "AIStrategicArea.setTakeable 2 0"})
+        EXPECT_EQ(run(line).find("STREAM_WARNING"), std::string::npos) << line;
+    const std::string script = save(), state = strategicState();
+    for (const char* expected : {
+             "aiSettings.addVehicleToVehicleGroup 0 Infantry\naiSettings.addVehicleToVehicleGroup 1 Land\n"
+             "aiSettings.addVehicleToVehicleGroup 2 Sea\n\n\n",
+             "AILandingZone.createLandingZone Shore -10/0 0/5 LZZMax\n\nAILandingZone.createLandingZone Dock 30/30 "
+             "40/35 LZXMin\n\naiStrategicArea.setActive a\n",
+             "aiStrategicArea.setActive a\nAIStrategicArea.addExpelledUnit Soldier\nAIStrategicArea.addExpelledUnit Boat\n"
+             "AIStrategicArea.attachLandingZone Shore\nAIStrategicArea.addNeighbour b\nAIStrategicArea.addNeighbour c\n"
+             "aiStrategicArea.addObjectTypeFlag Base\naiStrategicArea.addObjectTypeFlag Bridge\n"
+             "AIStrategicArea.setOrderPosition Soldier 101/52\nAIStrategicArea.setOrderPosition Boat 110/50\n"
+             "aiStrategicArea.setSide 1\naiStrategicArea.vehicleSearchRadius 20\naiStrategicArea.setTakeable 2 0\n\n",
+             "aiStrategicArea.setActive b\nAIStrategicArea.addAllowedVehicleGroup Infantry\n"
+             "AIStrategicArea.addAllowedVehicleGroup Sea\nAIStrategicArea.attachLandingZone Shore\n",
+             "AIStrategicArea.addLandingZoneUnit Boat\nAIStrategicArea.attachLandingZone Dock\n"
+             "AIStrategicArea.attachLandingZone Shore\nAIStrategicArea.addNeighbour a\n",
+             "AIStrategicArea.setOrderPosition Boat 1.5/2.25\naiStrategicArea.setSide 0\n"
+             "aiStrategicArea.setTakeable 1 0\n\n"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_NE(script.find(expected), std::string::npos) << script;
+    }
+    EXPECT_EQ(script.find("Lonely"), std::string::npos);
+    EXPECT_EQ(script.find("createLandingZone Shore"), script.rfind("createLandingZone Shore"));
+
+    // The reset takes the AI main object and its path finder; the level's maps come back before
+    // its areas script runs.
+    run("AI.reset");
+    maps.reset();
+    maps.emplace("Soldier", true);
+    vehicleTypes();
+    AssertCapture capture;
+    rebuild(script);
+    EXPECT_EQ(capture.expressions(), "");  // no zone made twice, no name unknown
+    std::string expectedState = state;
+    const std::string lonely = "Lonely 1/1 2/2 0\n";
+    expectedState.erase(expectedState.find(lonely), lonely.size());
+    EXPECT_EQ(strategicState(), expectedState);
+    EXPECT_EQ(save(), script);
+}
+
+// The names a saved script writes back are refused when it could not read them back, with a
+// warning naming the command: nothing is made or named.
+TEST_F(StrategicAreaCommands, NamesTheScriptCouldNotReadBackAreRefused) {
+    run("aiSettings.setNVehiclesTypes 1");
+    for (const char* line : {"aiSettings.setVehicle 0 Je\"ep", "aiSettings.setVehicle 0 Je\x01p",
+                             "aiSettings.createVehicleGroup La\"nd", "aiSettings.createVehicleGroup La\x7fnd",
+                             "AILandingZone.createLandingZone Be\"ach 0/0 1/1 LZXMin",
+                             "AILandingZone.createLandingZone Be\x1f" "ach 0/0 1/1 LZXMin"}) {
+        SCOPED_TRACE(line);
+        const std::string answer = run(line);
+        const std::string command = std::string(line).substr(0, std::string(line).find(' '));
+        EXPECT_NE(answer.find(command.substr(command.find('.')) + ": \""), std::string::npos) << answer;
+        EXPECT_NE(answer.find("cannot be kept in a script"), std::string::npos) << answer;
+    }
+    EXPECT_EQ(run("AILandingZone.listZones"), "");
+    EXPECT_EQ(run("aiSettings.getVehicle 0"), "\nSTREAM_WARNING: Vehicle hasn't been set");
+    EXPECT_EQ(ai::IAISettings::instance->getNumberOfVehicleGroups(), 0);
+}
+
+// The area masks hold what the script can name: types and groups 0 to 31 of the settings. A type
+// beyond, a type in no group, an unknown group name leave them as they were; an unknown group
+// leaves a type in its own.
+TEST_F(StrategicAreaCommands, TheMasksTakeOnlyWhatTheScriptCanName) {
+    for (const char* line : {"aiSettings.setNVehiclesTypes 40", "aiSettings.setVehicle 0 Soldier",
+                             "aiSettings.setVehicle 35 Far", "AIStrategicArea.create Dune 0/0 3/4 1"})
+        run(line);
+    const struct {
+        const char* line;
+        const char* warning;
+    } refused[] = {
+        {"AIStrategicArea.addAllowedUnit Soldier", "Error: vehicle group of Soldier is not one of the 32"},  // no group yet
+        {"AIStrategicArea.addExpelledUnit Far", "Error: vehicle type Far is not one of the 32 an area's lists hold"},
+        {"AIStrategicArea.addLandingZoneUnit Far", "Error: vehicle type Far is not one of the 32"},
+        {"aiSettings.createVehicleGroup Infantry", nullptr},
+        {"AIStrategicArea.addAllowedVehicleGroup Nope", nullptr},  // reported by the settings
+        {"aiSettings.addVehicleToVehicleGroup 0 Nope", nullptr},
+    };
+    for (const auto& r : refused) {
+        const std::string answer = run(r.line);
+        if (r.warning != nullptr) {
+            EXPECT_NE(answer.find(r.warning), std::string::npos) << r.line << answer;
+        }
+    }
+    const ai::AIStrategicArea* dune = ai::AIStrategicObjectManager::getInstance()->getActiveArea();
+    EXPECT_EQ(dune->getAllowedVehicleGroups(), -1);
+    EXPECT_EQ(dune->getExpelledVehicleTypes(), 0);
+    EXPECT_FALSE(dune->isLandingZoneUser(35 - 32));
+    EXPECT_EQ(ai::IAISettings::instance->getVehicleGroup(0), 0);
+    EXPECT_EQ(run("AIStrategicArea.addAllowedUnit Soldier"), "");
+    EXPECT_EQ(dune->getAllowedVehicleGroups(), 1);
 }
 
 // The unit operations name their vehicle types; an unknown one is reported and changes nothing.
@@ -499,6 +667,30 @@ TEST_F(StrategicAreaCommands, RemoteSaveKeepsInsideTheGameFolder) {
     EXPECT_EQ(run("AIStrategicArea.saveAll"), "1");  // the server's own console may
     EXPECT_EQ(files().count("../elsewhere/AI/StrategicAreas.con"), 1u);
     qv::game = &game;
+}
+
+// On the disk the save makes the level's missing "AI" folder.
+TEST_F(StrategicAreaCommands, SavingMakesTheMissingAIFolder) {
+    const std::filesystem::path level = std::filesystem::path(::testing::TempDir()) / "SaveLevel255";
+    std::filesystem::remove_all(level);
+    struct Fresh final : korrin_test::TestGame {
+        std::string path;
+        int addRef() override { return 1; }
+        int release() override { return 1; }
+        IBase* queryInterface(uint32_t) const override { return nullptr; }
+        std::string getGameLevelPath() const override { return path; }
+    } fresh;
+    fresh.path = level.string() + "/";
+    std::filesystem::create_directories(level);
+    qv::game = &fresh;
+    run("AIStrategicArea.create Dune 0/0 3/4 1");
+    EXPECT_EQ(run("AIStrategicArea.saveAll"), "1");
+    std::ifstream file(level / "AI" / "StrategicAreas.con");
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str().substr(0, 34), "rem *** Create strategic areas ***");
+    qv::game = &game;
+    std::filesystem::remove_all(level);
 }
 
 // "AI.kill" forgets every area.

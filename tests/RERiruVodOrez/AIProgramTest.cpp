@@ -16,6 +16,11 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "ClientReport.h"
 #include "ServerProcess.h"
 #include "TextCount.h"
@@ -579,4 +584,207 @@ TEST(AIProgram, AStrategicAreaIsMadeSavedAndReadBackOnStandardInput) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+namespace {
+
+// The level's strategic description of the shipped sample, line by line: vehicle groups, types in
+// them, categories, two areas holding one landing zone, a neighbour, flags, unit lists, side,
+// radius and a side that cannot take an area.
+constexpr const char* kStrategicDescription[] = {
+    "aiSettings.createVehicleGroup Infantry", "aiSettings.createVehicleGroup Land",
+    "aiSettings.addVehicleToVehicleGroup 1 Land", "AIStrategicArea.createNewCategory Base",
+    "AIStrategicArea.createNewCategory Hill", "AIStrategicArea.create b 0/0 3/4 10 Hill",
+    "AIStrategicArea.create a 100/50 110/50 0.5 Base", "AILandingZone.createLandingZone Beach 100/50 20/80 LZXMax",
+    "AIStrategicArea.setActive b", "AIStrategicArea.attachLandingZone Beach", "AIStrategicArea.setActive a",
+    "AIStrategicArea.attachLandingZone Beach", "AIStrategicArea.addNeighbour b", "AIStrategicArea.setObjectTypeFlags 0",
+    "AIStrategicArea.addObjectTypeFlag Bridge", "AIStrategicArea.addObjectTypeFlag Base",
+    "AIStrategicArea.addAllowedUnit Jeep", "AIStrategicArea.addExpelledUnit Soldier",
+    "AIStrategicArea.addLandingZoneUnit Jeep", "AIStrategicArea.setSide 1", "AIStrategicArea.vehicleSearchRadius 20",
+    "AIStrategicArea.setTakeable 2 0"};
+
+// What the description saves as: Beach created once, where area a is written, and attached in both
+// blocks.
+constexpr const char* kSavedDescription =
+    "rem *** Create vehicle groups ***\n\naiSettings.createVehicleGroup Infantry\naiSettings.createVehicleGroup Land\n\n"
+    "rem * add vehicles to the groups *\n\naiSettings.addVehicleToVehicleGroup 0 Infantry\n"
+    "aiSettings.addVehicleToVehicleGroup 1 Land\n\n\n"
+    "rem *** Create categories ***\n\naiStrategicArea.createNewCategory Base\naiStrategicArea.createNewCategory Hill\n\n"
+    "rem *** Create strategic areas ***\naiStrategicArea.create a 100/50 110/50 0.5 Base\n\n"
+    "aiStrategicArea.create b 0/0 3/4 10 Hill\n\n"
+    "AILandingZone.createLandingZone Beach 20/50 100/80 LZXMax\n\n"
+    "aiStrategicArea.setActive a\nAIStrategicArea.addAllowedVehicleGroup Land\nAIStrategicArea.addExpelledUnit Soldier\n"
+    "AIStrategicArea.addLandingZoneUnit Jeep\nAIStrategicArea.attachLandingZone Beach\nAIStrategicArea.addNeighbour b\n"
+    "aiStrategicArea.addObjectTypeFlag Base\naiStrategicArea.addObjectTypeFlag Bridge\naiStrategicArea.setSide 1\n"
+    "aiStrategicArea.vehicleSearchRadius 20\naiStrategicArea.setTakeable 2 0\n\n"
+    "aiStrategicArea.setActive b\nAIStrategicArea.attachLandingZone Beach\naiStrategicArea.setSide 0\n\n";
+
+// The settings' own lines, which the areas script leaves to the level's settings script.
+constexpr const char* kVehicleTypes[] = {"aiSettings.setNVehiclesTypes 2", "aiSettings.setVehicle 0 Soldier",
+                                         "aiSettings.setVehicle 1 Jeep"};
+
+size_t linesOf(const std::string& text) { return text.empty() ? 0 : size_t(std::count(text.begin(), text.end(), '\n')) + 1; }
+
+}  // namespace
+
+// The shipped sample: a level's whole strategic description typed on standard input, the commands
+// active without and with an area or a zone, saved; after "AI.reset" and the vehicle types, the file
+// run back refuses no line, makes one zone and saves the same bytes.
+TEST(AIProgram, AStrategicDescriptionIsSavedAndReadBackToTheSameBytes) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    EXPECT_EQ(typed("console.getActiveMethods AILandingZone"), "activeZone\ncreateLandingZone\nlistZones");
+    EXPECT_EQ(linesOf(typed("console.getActiveMethods AIStrategicArea")), 22u);
+    for (const char* line : kVehicleTypes) EXPECT_EQ(typed(line), "") << line;
+    const struct {
+        const char* line;
+        const char* answer;
+    } answered[] = {{"AIStrategicArea.create b 0/0 3/4 10 Hill", "1"},
+                    {"AIStrategicArea.create a 100/50 110/50 0.5 Base", "1"},
+                    {"AIStrategicArea.addObjectTypeFlag Bridge", "4096"},
+                    {"AIStrategicArea.addObjectTypeFlag Base", "4104"}};
+    const size_t before = server.out().size();
+    for (const char* line : kStrategicDescription) {
+        std::string expected;
+        for (const auto& a : answered)
+            if (std::string(a.line) == line) expected = a.answer;
+        const std::string answer = typed(line);
+        if (!expected.empty()) {
+            EXPECT_EQ(answer, expected) << line;
+        }
+    }
+    EXPECT_FALSE(contains(server.out().substr(before), "STREAM_WARNING")) << server.out().substr(before);
+    EXPECT_EQ(typed("console.getActiveMethods AILandingZone"),
+              "activeZone\ncreateLandingZone\nlistZones\nminCorner\nmaxCorner\nbeachDirection");
+    EXPECT_EQ(linesOf(typed("console.getActiveMethods AIStrategicArea")), 47u);
+    EXPECT_EQ(typed("AIStrategicArea.saveAll"), "1");
+    const fs::path saved = game.dir() / "korrin" / "levels" / "Tiny" / "AI" / "StrategicAreas.con";
+    EXPECT_EQ(readFile(saved), kSavedDescription);
+
+    EXPECT_EQ(typed("AI.reset"), "AI reseted.");
+    for (const char* line : kVehicleTypes) typed(line);
+    const size_t reading = server.out().size();
+    typed("run korrin/levels/Tiny/AI/StrategicAreas.con");
+    const std::string printed = server.out().substr(reading) + server.err();
+    for (const char* refusal : {"STREAM_WARNING", "Could not add new landing zone", "Unknown object or method!"})
+        EXPECT_FALSE(contains(printed, refusal)) << refusal << printed;
+    EXPECT_EQ(typed("AILandingZone.listZones"), "Beach 20/50 100/80 2");
+    EXPECT_EQ(typed("AIStrategicArea.list"), "a\nb");
+    EXPECT_EQ(typed("AIStrategicArea.saveAll"), "1");
+    EXPECT_EQ(readFile(saved), kSavedDescription);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+namespace {
+
+// A folder nothing can be written into while it lives, root included (for whom permissions do not
+// count, the file system's immutable flag); `locked()` is false when the file system has no such
+// flag.
+class LockedFolder {
+public:
+    explicit LockedFolder(const fs::path& dir) : mDir(dir) { mLocked = set(true); }
+    ~LockedFolder() {
+        if (mLocked) set(false);
+    }
+    LockedFolder(const LockedFolder&) = delete;
+    LockedFolder& operator=(const LockedFolder&) = delete;
+    bool locked() const { return mLocked; }
+
+private:
+    bool set(bool lock) {
+        if (::geteuid() != 0) {
+            std::error_code error;
+            fs::permissions(mDir, lock ? fs::perms(0555) : fs::perms(0755), error);
+            return !error;
+        }
+        const int fd = ::open(mDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = lock ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    fs::path mDir;
+    bool mLocked = false;
+};
+
+}  // namespace
+
+// From the remote console "saveAll" writes the level's areas script inside the level folder; with
+// an "AI" folder that cannot be written the answer is 0 with the reason, and the old file keeps its
+// bytes.
+TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
+    ServerProcess game;
+    const int port = korrin::test::freeTcpPort();
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
+    const auto remote = [&](const std::string& line) {
+        return korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"" + line + "\"]");
+    };
+    EXPECT_TRUE(contains(remote("AIStrategicArea.create Dune 0/0 3/4 1"), "\"batches\": [[\"1\"]]"));
+    EXPECT_TRUE(contains(remote("AIStrategicArea.saveAll"), "\"batches\": [[\"1\"]]"));
+    const fs::path folder = game.dir() / "korrin" / "levels" / "Tiny" / "AI";
+    const std::string script = readFile(folder / "StrategicAreas.con");
+    EXPECT_EQ(script, "rem *** Create strategic areas ***\naiStrategicArea.create Dune 0/0 3/4 1\n\n"
+                      "aiStrategicArea.setActive Dune\naiStrategicArea.setSide 0\n\n");
+    {
+        LockedFolder locked(folder);
+        if (!locked.locked()) GTEST_SKIP() << "the file system cannot lock " << folder;
+        EXPECT_TRUE(contains(remote("AIStrategicArea.create Ridge 1/1 2/2 1"), "\"batches\": [[\"1\"]]"));
+        const std::string reply = remote("AIStrategicArea.saveAll");
+        EXPECT_TRUE(contains(reply, "\"batches\": [[\"0")) << reply;
+        EXPECT_TRUE(server.waitForOutput("the previous file is kept")) << server.out() << server.err();
+        EXPECT_EQ(readFile(folder / "StrategicAreas.con"), script);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);  // Areas.con beside it
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
+
+// The co-operative level's areas saved as the level's areas script; after "AI.reset" and the
+// vehicle types of the game's AI settings, the script run back refuses no line, gives the same areas
+// and neighbours, and saves the same bytes. (It makes the vehicle groups too, which the game's
+// settings script also makes: it rebuilds a reset AI, and does not stand in for the level's own.)
+TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
+    ServerProcess game;
+    playCooperatively(game.dir());
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const auto areas = [&] {
+        return typed("AIStrategicArea.list") + "|" + typed("AIStrategicArea.setActive Hill") + "|" +
+               typed("AIStrategicArea.getNeighbours") + "|" + typed("AIStrategicArea.saveAll");
+    };
+    const std::string answers = "Hill\nNorthBase\nSouthBase|1|NorthBase\nSouthBase|1";
+    EXPECT_EQ(areas(), answers);
+    const fs::path script = game.dir() / "korrin" / "levels" / "Tiny" / "AI" / "StrategicAreas.con";
+    const std::string saved = readFile(script);
+    for (const char* line : {"aiSettings.createVehicleGroup Air\n", "aiSettings.addVehicleToVehicleGroup 4 Air\n",
+                             "aiStrategicArea.create Hill ", "aiStrategicArea.create NorthBase 235/220 247/232 10\n",
+                             "aiStrategicArea.setActive Hill\nAIStrategicArea.addNeighbour NorthBase\n"
+                             "AIStrategicArea.addNeighbour SouthBase\naiStrategicArea.addObjectTypeFlag ControlPoint\n"})
+        EXPECT_TRUE(contains(saved, line)) << line << saved;
+
+    EXPECT_EQ(typed("AI.reset"), "AI reseted.");
+    for (const char* line : {"aiSettings.setNVehiclesTypes 5", "aiSettings.setVehicle 0 Soldier",
+                             "aiSettings.setVehicle 1 Jeep", "aiSettings.setVehicle 2 JeepGunner",
+                             "aiSettings.setVehicle 3 Boat", "aiSettings.setVehicle 4 Plane"})
+        typed(line);
+    const size_t reading = server.out().size();
+    typed("run korrin/levels/Tiny/AI/StrategicAreas.con");
+    const std::string printed = server.out().substr(reading);
+    for (const char* refusal : {"STREAM_WARNING", "Unknown object or method!", "is unknown."})
+        EXPECT_FALSE(contains(printed, refusal)) << refusal << printed;
+    EXPECT_EQ(areas(), answers);
+    EXPECT_EQ(readFile(script), saved);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }

@@ -303,7 +303,7 @@ ConsoleMethod<void(const std::string&, zarn::Pos2, zarn::Pos2, LandingZoneDirect
     [](const std::string& name, zarn::Pos2 a, zarn::Pos2 b, LandingZoneDirection beach) {
         zones().createLandingZone(name, a, b, beach);
     },
-    kZones);
+    {.active = &hasZones, .scriptSafeText = true});
 ConsoleMethod<std::string()> sListZones(aiLandingZoneCommands(), "listZones", [] { return zones().listZones(); }, kZones);
 // The corners show their type as "Pos2", where the other commands show "zarn::Pos2".
 ConsoleProperty<PlainPos2> sMinCorner(
@@ -327,6 +327,8 @@ IAISettings& settings() { return *IAISettings::instance; }
 
 constexpr zarn::ConsoleBindingOptions kSet{.active = &hasSettingsModifier};
 constexpr zarn::ConsoleBindingOptions kGet{.active = &hasSettings};
+// The vehicle and group names go into the strategic areas script the AI saves.
+constexpr zarn::ConsoleBindingOptions kSetNamed{.active = &hasSettingsModifier, .scriptSafeText = true};
 
 // Each side's standard personality and moral administrator, by name through the console.
 constexpr zarn::ConsoleBindingOptions kStandard{.active = &hasConsole, .objectName = "aiSettings"};
@@ -408,7 +410,7 @@ ConsoleMethod<void(const std::string&)> sSetBasicBotWeights(
     aiSettingsCommands(), "setBasicBotWeights", [](const std::string& name) { console().setBasicBotWeights(name); },
     kHandler);
 ConsoleMethod<void(int, const std::string&)> sSetVehicle(
-    aiSettingsCommands(), "setVehicle", [](int v, const std::string& name) { modifier().setVehicle(v, name); }, kSet);
+    aiSettingsCommands(), "setVehicle", [](int v, const std::string& name) { modifier().setVehicle(v, name); }, kSetNamed);
 ConsoleMethod<void(int, const std::string&)> sSetBehaviour(
     aiSettingsCommands(), "setBehaviour", [](int id, const std::string& name) { console().setBehaviour(id, name); },
     kHandler);
@@ -469,7 +471,8 @@ ConsoleMethod<int(int)> sGetVehicleGroup(
 ConsoleMethod<std::string(int)> sGetVehicleGroupName(
     aiSettingsCommands(), "getVehicleGroupName", [](int g) { return settings().getVehicleGroupName(g); }, kGet);
 ConsoleMethod<void(const std::string&)> sCreateVehicleGroup(
-    aiSettingsCommands(), "createVehicleGroup", [](const std::string& name) { modifier().createVehicleGroup(name); }, kSet);
+    aiSettingsCommands(), "createVehicleGroup", [](const std::string& name) { modifier().createVehicleGroup(name); },
+    kSetNamed);
 ConsoleMethod<void(int, const std::string&)> sAddVehicleToVehicleGroup(
     aiSettingsCommands(), "addVehicleToVehicleGroup",
     [](int v, const std::string& group) { modifier().addVehicleToVehicleGroup(v, group); }, kSet);

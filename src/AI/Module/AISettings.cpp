@@ -301,7 +301,9 @@ void AISettings::createVehicleGroup(const std::string& groupName) {
 void AISettings::addVehicleToVehicleGroup(int vehicleType, std::string groupName) {
     const int group = getVehicleGroup(groupName);
     if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) return warn("Error: Illegal vehicle id");
-    m_vehicleGroups[size_t(vehicleType)] = group;
+    // An unknown group (reported above) leaves the type in its group: every type stays in one the
+    // areas script can name.
+    if (group != -1) m_vehicleGroups[size_t(vehicleType)] = group;
 }
 
 int AISettings::getVehicleGroup(int vehicleType) const {

@@ -125,8 +125,9 @@ ConsoleMethod<void(const std::string&)> sAreaAddExpelledUnit(
     aiStrategicAreaCommands(), "addExpelledUnit", [](const std::string& name) { AIConsole::m_instance->addExpelledUnit(name); },
     kConsoleArea);
 ConsoleMethod<void(const std::string&)> sAreaAddAllowedVehicleGroup(
-    aiStrategicAreaCommands(), "addAllowedVehicleGroup", [](const std::string& group) { area().addAllowedVehicleGroup(group); },
-    kArea);
+    aiStrategicAreaCommands(), "addAllowedVehicleGroup",
+    [](const std::string& group) { AIConsole::m_instance->addAllowedVehicleGroup(group); },
+    {.active = [] { return hasActiveArea() && hasAreaConsole(); }});
 ConsoleMethod<void(const std::string&)> sAreaAddLandingZoneUnit(
     aiStrategicAreaCommands(), "addLandingZoneUnit",
     [](const std::string& name) { AIConsole::m_instance->addLandingZoneUnit(name); }, kConsoleArea);

@@ -1,5 +1,6 @@
 // The script that rebuilds the level's strategic areas, and the active area's unit lists by name.
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -44,13 +45,27 @@ int knownVehicle(const std::string& name) {
         zarn::Debug::constdebug(zarn::DTAssert, kAreaScriptPath, __LINE__, "vId != -1") << name << " is unknown.";
     return type;
 }
+// The area masks hold types and groups 0 to 31. The script names each bit by its type or group,
+// so a number beyond, or a type in none of the settings' groups, is left out of them with a
+// warning: its bit would stand for another type, or for none, when the script is read back.
+bool inMasks(int n, int count, const char* what, const std::string& name) {
+    if (n >= 0 && n < 32 && n < count) return true;
+    zarn::streamWarning() << "Error: " << what << " " << name << " is not one of the 32 an area's lists hold";
+    return false;
+}
+int vehicleTypes() { return IAISettings::instance != nullptr ? IAISettings::instance->getNVehiclesTypes() : -1; }
+int vehicleGroups() { return IAISettings::instance != nullptr ? IAISettings::instance->getNumberOfVehicleGroups() : 0; }
+
 AIStrategicArea* activeArea() {
     AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
     return manager != nullptr ? manager->getActiveArea() : nullptr;
 }
 
+// A zone attached to several areas is created once, where the first area holding it is written, and
+// attached in each area's block: a second create line would report the name as taken and leave a
+// zone of its own behind.
 void writeArea(const AIStrategicArea& area, const AIStrategicObjectManager& manager, std::string& creation,
-               std::string& zones, std::string& settings) {
+               std::string& zones, std::set<const AILandingZone*>& created, std::string& settings) {
     const IAISettings* ai = IAISettings::instance;
     const int groups = ai != nullptr ? ai->getNumberOfVehicleGroups() : 0;
     const int types = ai != nullptr ? ai->getNVehiclesTypes() : -1;
@@ -64,6 +79,7 @@ void writeArea(const AIStrategicArea& area, const AIStrategicObjectManager& mana
     creation += "\n\n";
 
     for (const AILandingZone* zone : area.getLandingZones()) {
+        if (!created.insert(zone).second) continue;
         std::ostringstream beach;
         beach << zone->getBeachDirection();
         zones += "AILandingZone.createLandingZone " + zone->getName() + " " + pointText(zone->getMinCorner()) + " " +
@@ -93,7 +109,7 @@ void writeArea(const AIStrategicArea& area, const AIStrategicObjectManager& mana
             settings += "aiStrategicArea.addObjectTypeFlag " + flag.str() + "\n";
         }
     if (const IAIPathfinding* paths = IAIPathfinding::getInstance())
-        for (int j = 0; j < paths->getNSearchMaps(); ++j)
+        for (int j = 0; j < paths->getNSearchMaps() && j < paths->getNVehicles(); ++j)
             if (paths->isVehicleUsed(j))
                 settings += "AIStrategicArea.setOrderPosition " + paths->getVehicleName(j) + " " +
                             pointText(area.getOrderPos(j, 1)) + "\n";
@@ -136,8 +152,10 @@ std::string AIConsole::strategicAreasScript() {
         categoryLines += "\n";
     }
     std::string creation = "rem *** Create strategic areas ***\n", zones, settings;
+    std::set<const AILandingZone*> created;
     if (manager != nullptr)
-        for (const auto& [name, area] : manager->getStrategicAreas()) writeArea(*area, *manager, creation, zones, settings);
+        for (const auto& [name, area] : manager->getStrategicAreas())
+            writeArea(*area, *manager, creation, zones, created, settings);
     return groupLines + typeLines + categoryLines + creation + zones + settings;
 }
 
@@ -150,15 +168,27 @@ bool AIConsole::saveAll() {
 
 void AIConsole::addAllowedUnit(const std::string& name) {
     const int type = knownVehicle(name);
-    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1) area->addAllowedUnit(type);
+    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1)
+        if (inMasks(type, vehicleTypes(), "vehicle type", name) &&
+            inMasks(IAISettings::instance->getVehicleGroup(type), vehicleGroups(), "vehicle group of", name))
+            area->addAllowedUnit(type);
 }
 void AIConsole::addExpelledUnit(const std::string& name) {
     const int type = knownVehicle(name);
-    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1) area->addExpelledUnit(type);
+    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1)
+        if (inMasks(type, vehicleTypes(), "vehicle type", name)) area->addExpelledUnit(type);
 }
 void AIConsole::addLandingZoneUnit(const std::string& name) {
     const int type = knownVehicle(name);
-    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1) area->addToLandingZoneUsers(type);
+    if (AIStrategicArea* area = activeArea(); area != nullptr && type != -1)
+        if (inMasks(type, vehicleTypes(), "vehicle type", name)) area->addToLandingZoneUsers(type);
+}
+void AIConsole::addAllowedVehicleGroup(const std::string& group) {
+    if (IAISettings::instance == nullptr) return;
+    const int index = IAISettings::instance->getVehicleGroup(group);  // an unknown one is reported
+    if (index == -1) return;
+    if (AIStrategicArea* area = activeArea(); area != nullptr)
+        if (inMasks(index, vehicleGroups(), "vehicle group", group)) area->addAllowedVehicleGroup(index);
 }
 
 }  // namespace vosk::qv::ai
