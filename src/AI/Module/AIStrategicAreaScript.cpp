@@ -93,7 +93,7 @@ void writeArea(const AIStrategicArea& area, const AIStrategicObjectManager& mana
             settings += "aiStrategicArea.addObjectTypeFlag " + flag.str() + "\n";
         }
     if (const IAIPathfinding* paths = IAIPathfinding::getInstance())
-        for (int j = 0; j < paths->getNSearchMaps(); ++j)
+        for (int j = 0; j < paths->getNVehicles(); ++j)
             if (paths->isVehicleUsed(j))
                 settings += "AIStrategicArea.setOrderPosition " + paths->getVehicleName(j) + " " +
                             pointText(area.getOrderPos(j, 1)) + "\n";
