@@ -169,10 +169,12 @@ public:
     // ---- Positions ----
     using IAIPathfinding::isValidPosition;
     bool isValidPosition(int vehicleId, int x, int z, unsigned level) const override;
+    using IAIPathfinding::getLevel;
     int getLevel(int vehicleId, const zarn::Pos3& position) const override;
     int getLevelAt(int vehicleId, MapPos& pos) const override;
     using IAIPathfinding::areInSameBox;
     bool areInSameBox(int vehicleId, const MapPos& a, const MapPos& b) const override;
+    using IAIPathfinding::getBox;
     bool getBox(int vehicleId, const zarn::Pos2& a, const zarn::Pos2& b, zarn::Pos2& min, zarn::Pos2& max,
                 zarn::Pos2& centre) const override;
     bool getFreeBox(int vehicleId, const zarn::Pos2& p, zarn::Pos2& min, zarn::Pos2& max,
