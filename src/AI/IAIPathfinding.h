@@ -88,6 +88,7 @@ public:
     virtual int getNSearchMaps() const { return 0; }
     // The search types (one per search map and level) and the vehicles declared, dummies included.
     virtual int getNSearchTypes() const { return 0; }
+    virtual unsigned int getNAStarResources() const { return 0; }
     virtual int getNVehicles() const { return getNSearchMaps(); }
     // The search map of a path-finding vehicle by name (-1 for none), a map's vehicle name ("" out
     // of range) and whether bots use that vehicle.

@@ -6,6 +6,7 @@
 // pointer; they go with the console's reset. It also keeps the moral administrators by name, which
 // bots and the settings only point at: one administrator serves many bots and goes, once, with
 // the console's reset.
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -146,6 +147,28 @@ public:
     void activateDefaultInterpreter(const std::string& vehicle, BAPStatementType type, BotLodLevel lod);
 
     // The one console; null when none exists.
+    // The path-finding set-up: each checks that the service exists and that the numbers name its
+    // search maps and vehicles, warns and does nothing (0 or "" for getters) otherwise, and then
+    // passes the call on.
+    void addSearchMap(const std::string& name, bool waterMap, float waterDepth, float maxSlope, float brush,
+                      float clipHeight0, float clipHeight1, bool obstacles, unsigned minLevel, unsigned maxLevel);
+    void clearMaps();
+    void setNAStarResources(unsigned count);
+    int getNAStarResources();
+    int getNSearchMaps();
+    int getNSearchTypes();
+    int getNVehicles();
+    std::string getVehicleName(unsigned vehicleId);
+    std::string getVehicleLocalMapName(unsigned vehicleId);
+    std::string getVehicleStrategicMapName(unsigned vehicleId);
+    bool addSearchType(const std::string& name, unsigned mapIndex, unsigned level);
+    void setMapSpawnPoints(unsigned mapIndex, const std::list<zarn::Vec2>& points);
+    void setSmoothing(unsigned vehicleId, unsigned value);
+    unsigned getSmoothing(unsigned vehicleId);
+    void setSmoothingLevel(unsigned vehicleId, unsigned level);
+    unsigned getSmoothingLevel(unsigned vehicleId);
+    void setLocalLevelCost(unsigned vehicleId, const std::vector<unsigned>& costs);
+
     inline static AIConsole* m_instance = nullptr;
 
 private:

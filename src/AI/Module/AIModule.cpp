@@ -69,7 +69,8 @@ const AICommandList& aiConsoleObjects() {
         // The console objects in their order; "aiCheats" has no commands yet, "ObjectTemplate" none
         // of the AI's.
         AICommandList* const table[] = {
-            &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiBotManagerCommands(),
+            &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiPathfindingCommands(),
+            &aiBotManagerCommands(),
             &aiStrategicAreaCommands(), &aiLandingZoneCommands(), &aiTemplateCommands(),       &aiTemplatePlugInCommands(),
             &aiRadioCommands(),       &weaponTemplateCommands(),   &kitTemplateCommands(),
             &aiCommandList(),         &aiObjectCommands(),
