@@ -1,6 +1,7 @@
 // Arbitrary text run as script lines of the AI's vocabulary ("aiSettings", the template registries
 // "AITemplate", "AITemplatePlugIn", "weaponTemplate" and "kitTemplate", the landing zones, the
-// strategies of "aiStrategy", the bot placements and the orders to bots, with "AI.kill" and
+// strategies of "aiStrategy", the bot placements, the orders to bots and
+// the path-finding set-up of "AI" (search maps, search types, vehicles and the A* pool), with "AI.kill" and
 // "AI.reset" in between) on a fresh AI module: counts, names
 // and indexes of every kind reach the
 // settings and registries, which must refuse what they cannot hold, never read or write outside
