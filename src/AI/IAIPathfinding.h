@@ -107,16 +107,22 @@ public:
     // The level the forms without a level use: the vehicle's lowest search level, read without a
     // report (the forms they call report a vehicle without maps).
     virtual unsigned getQuietMinLevel(int /*vehicleId*/) const { return 0; }
+    // A cell at the vehicle's lowest level: what the forms without a level ask.
+    virtual bool isValidAtLowest(int vehicleId, int x, int z) const {
+        return isValidPosition(vehicleId, x, z, getQuietMinLevel(vehicleId));
+    }
     // A map position, on the vehicle's lowest level.
     bool isValidPosition(int vehicleId, const MapPos& position) const {
-        return isValidPosition(vehicleId, position.getX(), position.getZ(), getQuietMinLevel(vehicleId));
+        return isValidAtLowest(vehicleId, position.getX(), position.getZ());
     }
     bool isValidPosition(int vehicleId, const MapPos& position, unsigned level) const {
         return isValidPosition(vehicleId, position.getX(), position.getZ(), level);
     }
     // A world position on the ground plane (x, z); one beyond every map (or no number) is not.
     bool isValidPosition(int vehicleId, const zarn::Pos2& xz) const {
-        return isValidPosition(vehicleId, xz, getQuietMinLevel(vehicleId));
+        const float x = xz.x * MapPos::mInvScaleX, z = xz.y * MapPos::mInvScaleZ;
+        if (!(std::fabs(x) < 1e9f) || !(std::fabs(z) < 1e9f)) return false;
+        return isValidAtLowest(vehicleId, int(x), int(z));
     }
     bool isValidPosition(int vehicleId, const zarn::Pos2& xz, unsigned level) const {
         const float x = xz.x * MapPos::mInvScaleX, z = xz.y * MapPos::mInvScaleZ;

@@ -64,6 +64,7 @@ AIPathfinding::VehicleMapInfo::VehicleMapInfo(const std::string& name, unsigned 
       strategicMap(name, &vehicle, MapPos::mSizeXInBits, MapPos::mSizeZInBits),
       mapInfo(info) {
     vehicle.setStrategicMap(&strategicMap);
+    for (unsigned j = level; j <= getMaxSearchLevel() && j < 32; ++j) levelMaps[j] = info->localMap.getLevelMap(int(j));
 }
 
 AIPathfinding::VehicleMapInfo::~VehicleMapInfo() { vehicle.setStrategicMap(nullptr); }
@@ -197,6 +198,7 @@ bool AIPathfinding::addSearchType(const std::string& name, unsigned mapIndex, un
         vehicle->mMapInfo = type;
         vehicle->smoothingLevel = type != nullptr ? type->getMinSearchLevel() : 0;
         mVehicles.push_back(std::move(vehicle));
+        mLowestMapOfVehicle.push_back(type != nullptr ? type->levelMap(type->getMinSearchLevel()) : nullptr);
     };
     if (mapIndex < mSearchMaps.size()) {
         LocalMapInfo* info = mSearchMaps[mapIndex].get();
@@ -244,6 +246,7 @@ bool AIPathfinding::addSearchType(const std::string& name, unsigned mapIndex, un
 void AIPathfinding::clearMaps() {
     // The vehicles name the search types and those the search maps: each goes before what it names.
     mVehicles.clear();
+    mLowestMapOfVehicle.clear();
     mSearchTypes.clear();
     mSearchMaps.clear();
 }
@@ -431,13 +434,21 @@ const CellMap* AIPathfinding::levelMapOf(const VehicleMapInfo& type, unsigned le
         pathfindingReport(__LINE__, expression, "level " + std::to_string(level));
         return nullptr;
     }
-    return type.mapInfo->localMap.getLevelMap(int(level));
+    return type.levelMap(level);
 }
 
 bool AIPathfinding::validAtLowest(const VehicleMapInfo& type, const MapPos& pos) const {
     if (!pos.isValid()) return false;
-    const CellMap* map = type.mapInfo->localMap.getLevelMap(int(type.getMinSearchLevel()));
+    const CellMap* map = type.levelMap(type.getMinSearchLevel());
     return map != nullptr && map->getPixel(pos.getX(), pos.getZ()) == 0;
+}
+
+bool AIPathfinding::isValidAtLowest(int vehicleId, int x, int z) const {
+    // The bots ask this all the time: a used vehicle's answer reads its lowest level directly.
+    if (unsigned(vehicleId) < mLowestMapOfVehicle.size())
+        if (const CellMap* map = mLowestMapOfVehicle[size_t(vehicleId)])
+            return MapPos(x, 0, z).isValid() && map->getPixel(x, z) == 0;
+    return isValidPosition(vehicleId, x, z, getQuietMinLevel(vehicleId));
 }
 
 bool AIPathfinding::isValidPosition(int vehicleId, int x, int z, unsigned level) const {

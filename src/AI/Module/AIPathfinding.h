@@ -58,10 +58,13 @@ public:
         ~VehicleMapInfo();
         unsigned getMinSearchLevel() const { return unsigned(vehicle.getMinSearchLevel()); }
         unsigned getMaxSearchLevel() const { return unsigned(vehicle.getMaxSearchLevel()); }
+        // The level maps of the search levels (the local map keeps them while it lives).
+        const CellMap* levelMap(unsigned level) const { return level < 32 ? levelMaps[level] : nullptr; }
         unsigned mapIndex;
         Vehicle vehicle;
         StrategicMap strategicMap;
         LocalMapInfo* mapInfo;
+        const CellMap* levelMaps[32] = {};
     };
     // One vehicle; without a search type a dummy that is not used.
     struct VehicleInfo {
@@ -169,6 +172,7 @@ public:
     // ---- Positions ----
     using IAIPathfinding::isValidPosition;
     bool isValidPosition(int vehicleId, int x, int z, unsigned level) const override;
+    bool isValidAtLowest(int vehicleId, int x, int z) const override;
     using IAIPathfinding::getLevel;
     int getLevel(int vehicleId, const zarn::Pos3& position) const override;
     int getLevelAt(int vehicleId, MapPos& pos) const override;
@@ -227,6 +231,9 @@ private:
     std::vector<std::unique_ptr<LocalMapInfo>> mSearchMaps;
     std::vector<std::unique_ptr<VehicleMapInfo>> mSearchTypes;
     std::vector<std::unique_ptr<VehicleInfo>> mVehicles;
+    // Each vehicle's lowest search level map (null for a dummy), by vehicle id: what the hottest
+    // query reads.
+    std::vector<const CellMap*> mLowestMapOfVehicle;
     float mPotentialObstacleMaxSpeed = 1.0f;
     float mPotentialObstacleMaxAge = 10.0f;
     unsigned m_nResources = 0;
