@@ -772,15 +772,28 @@ bool AIPathfinding::straightRoute(int handle, const MapPos& from, const MapPos& 
     return true;
 }
 
+bool AIPathfinding::resumableEnds(int handle, int vehicleId, const MapPos& start, const MapPos& goal,
+                                  VehicleMapInfo*& type, AStar*& engine) const {
+    type = usedType(vehicleId, "isVehicleUsed(vehicleId)");
+    engine = getAStarResource(handle);
+    return type != nullptr && engine != nullptr && validAtLowest(*type, start) && validAtLowest(*type, goal);
+}
+
+bool AIPathfinding::runResumable(AStar& engine, AStarType& kind, bool resume, bool& timedOut, const double& budget,
+                                 IPathBuffer& out) {
+    if (!engine.performSearch(&kind, resume, timedOut, budget)) return false;
+    if (!timedOut) engine.makePath(out);
+    return true;
+}
+
 bool AIPathfinding::localSearch(int handle, int vehicleId, MapPos& start, const MapPos& goal, float radius,
                                 const double& budget, IPathBuffer& out, bool& timedOut, bool resume,
                                 const AvoidCircles* restrictions) {
     timedOut = false;
     if (withoutMaps()) return straightRoute(handle, start, goal, out, timedOut);
-    VehicleMapInfo* type = usedType(vehicleId, "isVehicleUsed(vehicleId)");
-    AStar* engine = getAStarResource(handle);
-    if (type == nullptr || engine == nullptr) return false;
-    if (!validAtLowest(*type, start) || !validAtLowest(*type, goal)) return false;
+    VehicleMapInfo* type = nullptr;
+    AStar* engine = nullptr;
+    if (!resumableEnds(handle, vehicleId, start, goal, type, engine)) return false;
     AStarLocalSearch& kind = type->mapInfo->localSearch;
     if (!resume) {
         if (restrictions == nullptr || restrictions->empty()) {
@@ -790,24 +803,19 @@ bool AIPathfinding::localSearch(int handle, int vehicleId, MapPos& start, const 
             if (!kind.initRestrictedNormal(&type->vehicle, start, goal, zones, radius, 1.0f)) return false;
         }
     }
-    if (!engine->performSearch(&kind, resume, timedOut, budget)) return false;
-    if (!timedOut) engine->makePath(out);
-    return true;
+    return runResumable(*engine, kind, resume, timedOut, budget, out);
 }
 
 bool AIPathfinding::strategicSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
                                     const double& budget, IPathBuffer& out, bool& timedOut, bool resume) {
     timedOut = false;
     if (withoutMaps()) return straightRoute(handle, start, goal, out, timedOut);
-    VehicleMapInfo* type = usedType(vehicleId, "isVehicleUsed(vehicleId)");
-    AStar* engine = getAStarResource(handle);
-    if (type == nullptr || engine == nullptr) return false;
-    if (!validAtLowest(*type, start) || !validAtLowest(*type, goal)) return false;
+    VehicleMapInfo* type = nullptr;
+    AStar* engine = nullptr;
+    if (!resumableEnds(handle, vehicleId, start, goal, type, engine)) return false;
     AStarStrategicSearch& kind = type->mapInfo->strategicSearch;
     kind.init(&type->vehicle, start, goal, radius, MapPos(0, 0, 0), MapPos(0, 0, 0));
-    if (!engine->performSearch(&kind, resume, timedOut, budget)) return false;
-    if (!timedOut) engine->makePath(out);
-    return true;
+    return runResumable(*engine, kind, resume, timedOut, budget, out);
 }
 
 bool AIPathfinding::retiredLocalSearch(int handle, int vehicleId, const zarn::Vec3& start, const zarn::Vec3& goal,
@@ -820,28 +828,44 @@ bool AIPathfinding::retiredLocalSearch(int handle, int vehicleId, const zarn::Ve
     return found;
 }
 
-bool AIPathfinding::retiredLocalSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
-                                       int maxLength, MapPos* path, unsigned short& length) {
-    pathfindingReport(__LINE__, "false", "Dont use this function");
-    zarn::streamDebug() << "LocalSearch begin2";
-    if (vehicleId < 0 || size_t(vehicleId) >= mVehicles.size())
-        pathfindingReport(__LINE__, "vehicleId >= 0 && vehicleId < mVehicles.size()");
-    length = 0;
+AStar* AIPathfinding::wholeSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
+                                  bool strategic) {
     VehicleMapInfo* type = usedType(vehicleId, "isVehicleUsed(vehicleId)");
     AStar* engine = getAStarResource(handle);
-    bool found = false;
-    if (type != nullptr && engine != nullptr && start.isValid() && goal.isValid()) {
+    if (type == nullptr || engine == nullptr || !start.isValid() || !goal.isValid()) return nullptr;
+    if (!strategic) {
         AStarLocalSearch& kind = type->mapInfo->localSearch;
         kind.initNormal(&type->vehicle, start, goal, radius, -1.0f);
-        found = engine->search(&kind);
+        return engine->search(&kind) ? engine : nullptr;
     }
-    if (!found) {
-        zarn::streamDebug() << "LocalSearch end2: failed";
+    auto isArea = [](int y) { return y >= 0 && y < StrategicMap::kMaxAreas; };
+    if (!isArea(start.getY()) || !isArea(goal.getY())) return nullptr;
+    AStarStrategicSearch& kind = type->mapInfo->strategicSearch;
+    kind.init(&type->vehicle, start, goal, radius, MapPos(0, 0, 0), MapPos(0, 0, 0));
+    return engine->search(&kind) ? engine : nullptr;
+}
+
+bool AIPathfinding::retiredIntoArray(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
+                                     bool strategic, int maxLength, MapPos* path, unsigned short& length) {
+    pathfindingReport(__LINE__, "false", "Dont use this function");
+    const char* const name = strategic ? "StrategicSearch" : "LocalSearch";
+    zarn::streamDebug() << name << " begin2";
+    if (!strategic && (vehicleId < 0 || size_t(vehicleId) >= mVehicles.size()))
+        pathfindingReport(__LINE__, "vehicleId >= 0 && vehicleId < mVehicles.size()");
+    length = 0;
+    AStar* engine = wholeSearch(handle, vehicleId, start, goal, radius, strategic);
+    if (engine == nullptr) {
+        zarn::streamDebug() << name << " end2: failed";
         return false;
     }
-    zarn::streamDebug() << "LocalSearch end2: succeded";
+    zarn::streamDebug() << name << (strategic ? " end2: success" : " end2: succeded");
     length = (unsigned short)engine->makePath(path, path != nullptr ? std::max(0, maxLength) : 0, nullptr);
     return true;
+}
+
+bool AIPathfinding::retiredLocalSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
+                                       int maxLength, MapPos* path, unsigned short& length) {
+    return retiredIntoArray(handle, vehicleId, start, goal, radius, false, maxLength, path, length);
 }
 
 bool AIPathfinding::retiredLocalSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
@@ -852,12 +876,8 @@ bool AIPathfinding::retiredLocalSearch(int handle, int vehicleId, const MapPos& 
         pathfindingReport(__LINE__, "vehicleId >= 0 && vehicleId < mVehicles.size()");
     length = 0;
     done = true;
-    VehicleMapInfo* type = usedType(vehicleId, "isVehicleUsed(vehicleId)");
-    AStar* engine = getAStarResource(handle);
-    if (type == nullptr || engine == nullptr || !start.isValid() || !goal.isValid()) return false;
-    AStarLocalSearch& kind = type->mapInfo->localSearch;
-    kind.initNormal(&type->vehicle, start, goal, radius, -1.0f);
-    if (!engine->search(&kind)) return false;
+    AStar* engine = wholeSearch(handle, vehicleId, start, goal, radius, false);
+    if (engine == nullptr) return false;
     length = (unsigned short)engine->makePath(ring, std::max(0, maxLength), nullptr);
     return true;
 }
@@ -882,25 +902,7 @@ bool AIPathfinding::retiredStrategicSearch(int handle, int vehicleId, const zarn
 
 bool AIPathfinding::retiredStrategicSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal,
                                            int maxLength, MapPos* path, unsigned short& length, float radius) {
-    pathfindingReport(__LINE__, "false", "Dont use this function");
-    zarn::streamDebug() << "StrategicSearch begin2";
-    length = 0;
-    VehicleMapInfo* type = usedType(vehicleId, "isVehicleUsed(vehicleId)");
-    AStar* engine = getAStarResource(handle);
-    bool found = false;
-    if (type != nullptr && engine != nullptr && start.isValid() && goal.isValid() && start.getY() >= 0 &&
-        start.getY() < StrategicMap::kMaxAreas && goal.getY() >= 0 && goal.getY() < StrategicMap::kMaxAreas) {
-        AStarStrategicSearch& kind = type->mapInfo->strategicSearch;
-        kind.init(&type->vehicle, start, goal, radius, MapPos(0, 0, 0), MapPos(0, 0, 0));
-        found = engine->search(&kind);
-    }
-    if (!found) {
-        zarn::streamDebug() << "StrategicSearch end2: failed";
-        return false;
-    }
-    zarn::streamDebug() << "StrategicSearch end2: success";
-    length = (unsigned short)engine->makePath(path, path != nullptr ? std::max(0, maxLength) : 0, nullptr);
-    return true;
+    return retiredIntoArray(handle, vehicleId, start, goal, radius, true, maxLength, path, length);
 }
 
 void AIPathfinding::localFillSearch(int handle, int maxLength, MapPos* out, unsigned& count) {

@@ -224,6 +224,19 @@ private:
     bool walk(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, unsigned level, bool goOnWhile,
               zarn::Pos2& recorded) const;
     bool straightRoute(int handle, const MapPos& from, const MapPos& to, IPathBuffer& route, bool& notFinished) const;
+    // The search type and lent engine of a resumable search whose two ends are valid; false
+    // otherwise (after the reports of the vehicle and the handle).
+    bool resumableEnds(int handle, int vehicleId, const MapPos& start, const MapPos& goal, VehicleMapInfo*& type,
+                       AStar*& engine) const;
+    // Runs or resumes the search within the budget; a finished path goes to `out`.
+    static bool runResumable(AStar& engine, AStarType& kind, bool resume, bool& timedOut, const double& budget,
+                             IPathBuffer& out);
+    // A retired form's whole search on the handle's engine after its checks: the engine holding
+    // the found path, else null.
+    AStar* wholeSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius, bool strategic);
+    // The retired forms into an array, with their lines.
+    bool retiredIntoArray(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius,
+                          bool strategic, int maxLength, MapPos* path, unsigned short& length);
     void setPass(unsigned bit, bool on) { mMapGenerationPasses = on ? mMapGenerationPasses | bit : mMapGenerationPasses & ~bit; }
     bool hasPass(unsigned bit) const { return (mMapGenerationPasses & bit) != 0; }
     void emptyPool();
