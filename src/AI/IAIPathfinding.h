@@ -158,21 +158,22 @@ public:
     // the error term passes the length, z as well; before such a diagonal cell the side cell the
     // line passes through is tested, or both at an exact corner, (new x, old z) first. Each cell
     // goes to `test`; the walk goes on while its answer equals `goOnWhile` and answers the last.
-    template <class Test>
+    // `Int` holds four times the longer side (int for ends on a grid of at most 2^28 steps).
+    template <class Test, class Int = int64_t>
     static bool walkLine(const zarn::Pos2& from, const zarn::Pos2& to, bool goOnWhile, Test test) {
         int x = int(from.x), z = int(from.y);
         const int x1 = int(to.x), z1 = int(to.y);
-        const int64_t dx = std::abs(int64_t(x1) - x), dz = std::abs(int64_t(z1) - z);
+        const Int dx = Int(std::abs(int64_t(x1) - x)), dz = Int(std::abs(int64_t(z1) - z));
         const int sx = x1 >= x ? 1 : -1, sz = z1 >= z ? 1 : -1;
         const bool xMajor = 2 * dz < 2 * dx;
-        const int64_t major = xMajor ? dx : dz, minor = xMajor ? dz : dx;
+        const Int major = xMajor ? dx : dz, minor = xMajor ? dz : dx;
         int& a = xMajor ? x : z;  // the major coordinate
         int& b = xMajor ? z : x;
         const int sa = xMajor ? sx : sz, sb = xMajor ? sz : sx;
         auto cell = [&](int ca, int cb) { return xMajor ? test(ca, cb) : test(cb, ca); };
         bool answer = goOnWhile;
-        int64_t e = major;
-        for (int64_t step = 0; step < major; ++step) {
+        Int e = major;
+        for (Int step = 0; step < major; ++step) {
             const int oldB = b;
             a += sa;
             e += 2 * minor;

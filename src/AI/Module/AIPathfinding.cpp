@@ -534,14 +534,20 @@ bool AIPathfinding::walk(int vehicleId, const zarn::Pos2& from, const zarn::Pos2
         return !goOnWhile;
     }
     bool found = false;
-    const bool last = walkLine(from, to, goOnWhile, [&](int x, int z) {
-        const bool free = passable(x, z);
+    auto record = [&](int x, int z, bool free) {
         if (free) {
             recorded = zarn::Pos2(float(x), float(z));
             found = true;
         }
         return free;
-    });
+    };
+    // Every cell of the walk lies in the box of its two end cells: with both on the grid none is
+    // tested against it again.
+    const bool inside = MapPos(int(to.x), 0, int(to.y)).isValid() && MapPos(int(from.x), 0, int(from.y)).isValid();
+    auto onGrid = [&](int x, int z) { return record(x, z, map->getPixel(x, z) == 0); };
+    auto anywhere = [&](int x, int z) { return record(x, z, passable(x, z)); };
+    const bool last = inside ? walkLine<decltype(onGrid), int>(from, to, goOnWhile, onGrid)
+                             : walkLine(from, to, goOnWhile, anywhere);
     if (goOnWhile && !found) recorded = zarn::Pos2(float(int(from.x)), float(int(from.y)));
     return last;
 }
