@@ -2,8 +2,9 @@
 // sets, personalities, moral administrators and interpreter entries, the template registries
 // "AITemplate", "AITemplatePlugIn", "weaponTemplate" and "kitTemplate", the landing zones, the
 // strategies of "aiStrategy" with their enumeration rows, the bot manager's tuning
-// ("AIBotManager"), bot scripts ("aiScript") built and closed in any order, the bot placements and
-// the orders to bots, with "AI.kill" and "AI.reset" in between) on a fresh AI module: counts, names
+// ("AIBotManager"), bot scripts ("aiScript") built and closed in any order, the bot placements,
+// the orders to bots and the path-finding set-up of "AI" (search maps, search types, vehicles and
+// the A* pool), with "AI.kill" and "AI.reset" in between) on a fresh AI module: counts, names
 // and indexes of every kind reach the
 // settings and registries, which must refuse what they cannot hold, never read or write outside
 // their tables, and let go of every template and plug-in once. The active AI template then makes

@@ -3,6 +3,7 @@
 #include <string>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <list>
 #include <utility>
@@ -13,7 +14,14 @@
 #include "AIUtils/AISingleton.h"
 #include "Engine/Math/Vector.h"
 
+namespace vosk::zarn {
+template <class T>
+class WrappedArray;
+}
+
 namespace vosk::qv::ai {
+
+class Vehicle;
 
 class IAIPathfinding {
 public:
@@ -78,25 +86,48 @@ public:
 
     // The number of search maps, one per path-finding vehicle; none until the maps are loaded.
     virtual int getNSearchMaps() const { return 0; }
-    // The number of path-finding vehicles, one a search map.
+    // The search types (one per search map and level) and the vehicles declared, dummies included.
+    virtual int getNSearchTypes() const { return 0; }
+    virtual unsigned int getNAStarResources() const { return 0; }
     virtual int getNVehicles() const { return getNSearchMaps(); }
     // The search map of a path-finding vehicle by name (-1 for none), a map's vehicle name ("" out
     // of range) and whether bots use that vehicle.
     virtual int getVehicleIndex(const std::string& /*name*/) const { return -1; }
     virtual std::string getVehicleName(int /*vehicleId*/) const { return std::string(); }
-    virtual bool isVehicleUsed(int vehicleId) const { return vehicleId >= 0 && vehicleId < getNSearchMaps(); }
+    virtual bool isVehicleUsed(int vehicleId) const { return vehicleId >= 0 && vehicleId < getNVehicles(); }
+    // The names of the vehicle's search map and strategic map; "" for a vehicle without maps.
+    virtual std::string getVehicleLocalMapName(int /*vehicleId*/) const { return std::string(); }
+    virtual std::string getVehicleStrategicMapName(int /*vehicleId*/) const { return std::string(); }
+    // The search vehicle of the vehicle's search type; null without maps.
+    virtual Vehicle* getVehicle(int /*vehicleId*/) const { return nullptr; }
+    virtual int getVehicleMaxLevel(int /*vehicleId*/) const { return 0; }
     // Whether a vehicle may stand on the cell at the map level. Until the path-finding maps are
     // loaded every cell is passable.
     virtual bool isValidPosition(int /*vehicleId*/, int /*x*/, int /*z*/, unsigned /*level*/) const { return true; }
+    // The level the forms without a level use: the vehicle's lowest search level, read without a
+    // report (the forms they call report a vehicle without maps).
+    virtual unsigned getQuietMinLevel(int /*vehicleId*/) const { return 0; }
+    // A cell at the vehicle's lowest level: what the forms without a level ask.
+    virtual bool isValidAtLowest(int vehicleId, int x, int z) const {
+        return isValidPosition(vehicleId, x, z, getQuietMinLevel(vehicleId));
+    }
     // A map position, on the vehicle's lowest level.
     bool isValidPosition(int vehicleId, const MapPos& position) const {
-        return isValidPosition(vehicleId, position.getX(), position.getZ(), 0);
+        return isValidAtLowest(vehicleId, position.getX(), position.getZ());
+    }
+    bool isValidPosition(int vehicleId, const MapPos& position, unsigned level) const {
+        return isValidPosition(vehicleId, position.getX(), position.getZ(), level);
     }
     // A world position on the ground plane (x, z); one beyond every map (or no number) is not.
     bool isValidPosition(int vehicleId, const zarn::Pos2& xz) const {
         const float x = xz.x * MapPos::mInvScaleX, z = xz.y * MapPos::mInvScaleZ;
         if (!(std::fabs(x) < 1e9f) || !(std::fabs(z) < 1e9f)) return false;
-        return isValidPosition(vehicleId, int(x), int(z), 0);
+        return isValidAtLowest(vehicleId, int(x), int(z));
+    }
+    bool isValidPosition(int vehicleId, const zarn::Pos2& xz, unsigned level) const {
+        const float x = xz.x * MapPos::mInvScaleX, z = xz.y * MapPos::mInvScaleZ;
+        if (!(std::fabs(x) < 1e9f) || !(std::fabs(z) < 1e9f)) return false;
+        return isValidPosition(vehicleId, int(x), int(z), level);
     }
     // Walks the cells the line from `from` to `to` crosses while they are passable at `level`;
     // `lastValid` (when not null) gets the last passable cell reached ((x, z) as integers), or
@@ -104,56 +135,68 @@ public:
     virtual bool trace(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, unsigned level,
                        zarn::Pos2* lastValid) const {
         // Ends beyond every map (or no numbers) lead nowhere.
-        if (!(std::fabs(from.x) < 1e9f && std::fabs(from.y) < 1e9f && std::fabs(to.x) < 1e9f && std::fabs(to.y) < 1e9f)) {
+        if (!walkable(from, to) || !isValidPosition(vehicleId, int(from.x), int(from.y), level)) {
             if (lastValid) *lastValid = from;
             return false;
         }
         int x = int(from.x), z = int(from.y);
+        const bool passable = walkLine(from, to, true, [&](int cx, int cz) {
+            const bool free = isValidPosition(vehicleId, cx, cz, level);
+            if (free) x = cx, z = cz;
+            return free;
+        });
+        if (lastValid) *lastValid = zarn::Pos2(static_cast<float>(x), static_cast<float>(z));
+        return passable;
+    }
+    // At the vehicle's lowest map level.
+    bool trace(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2* lastValid) const {
+        return trace(vehicleId, from, to, getQuietMinLevel(vehicleId), lastValid);
+    }
+
+    // The cells of the straight line between the cells of two points (each coordinate cut toward
+    // zero), from the first: while x leads (equal lengths let z lead) each step moves x and, when
+    // the error term passes the length, z as well; before such a diagonal cell the side cell the
+    // line passes through is tested, or both at an exact corner, (new x, old z) first. Each cell
+    // goes to `test`; the walk goes on while its answer equals `goOnWhile` and answers the last.
+    // `Int` holds four times the longer side (int for ends on a grid of at most 2^28 steps).
+    template <class Test, class Int = int64_t>
+    static bool walkLine(const zarn::Pos2& from, const zarn::Pos2& to, bool goOnWhile, Test test) {
+        int x = int(from.x), z = int(from.y);
         const int x1 = int(to.x), z1 = int(to.y);
-        if (!isValidPosition(vehicleId, x, z, level)) {
-            if (lastValid) *lastValid = from;
-            return false;
-        }
-        zarn::Pos2 recorded(static_cast<float>(x), static_cast<float>(z));
-        auto test = [&](int cx, int cz) {
-            if (!isValidPosition(vehicleId, cx, cz, level)) return false;
-            recorded = zarn::Pos2(static_cast<float>(cx), static_cast<float>(cz));
-            return true;
-        };
-        const int dx = std::abs(x1 - x), dz = std::abs(z1 - z);
+        const Int dx = Int(std::abs(int64_t(x1) - x)), dz = Int(std::abs(int64_t(z1) - z));
         const int sx = x1 >= x ? 1 : -1, sz = z1 >= z ? 1 : -1;
         const bool xMajor = 2 * dz < 2 * dx;
-        const int major = xMajor ? dx : dz, minor = xMajor ? dz : dx;
+        const Int major = xMajor ? dx : dz, minor = xMajor ? dz : dx;
         int& a = xMajor ? x : z;  // the major coordinate
         int& b = xMajor ? z : x;
         const int sa = xMajor ? sx : sz, sb = xMajor ? sz : sx;
         auto cell = [&](int ca, int cb) { return xMajor ? test(ca, cb) : test(cb, ca); };
-        bool passable = true;
-        int e = major;
-        for (int step = 0; step < major && passable; ++step) {
+        bool answer = goOnWhile;
+        Int e = major;
+        for (Int step = 0; step < major; ++step) {
             const int oldB = b;
             a += sa;
             e += 2 * minor;
             if (e > 2 * major) {
                 e -= 2 * major;
                 b += sb;
-                if (e + major < 2 * major) {
-                    passable = cell(a, oldB);
-                } else if (e + major > 2 * major) {
-                    passable = cell(a - sa, b);
-                } else {
-                    passable = cell(a, oldB) && cell(a - sa, b);
+                if (e + major <= 2 * major) {
+                    answer = cell(a, oldB);
+                    if (answer != goOnWhile) return answer;
                 }
-                if (!passable) break;
+                if (e + major >= 2 * major) {
+                    answer = cell(a - sa, b);
+                    if (answer != goOnWhile) return answer;
+                }
             }
-            passable = cell(a, b);
+            answer = cell(a, b);
+            if (answer != goOnWhile) return answer;
         }
-        if (lastValid) *lastValid = recorded;
-        return passable;
+        return answer;
     }
-    // At the vehicle's lowest map level.
-    bool trace(int vehicleId, const zarn::Pos2& from, const zarn::Pos2& to, zarn::Pos2* lastValid) const {
-        return trace(vehicleId, from, to, 0, lastValid);
+    // Both ends finite and within reach of an int.
+    static bool walkable(const zarn::Pos2& from, const zarn::Pos2& to) {
+        return std::fabs(from.x) < 1e9f && std::fabs(from.y) < 1e9f && std::fabs(to.x) < 1e9f && std::fabs(to.y) < 1e9f;
     }
 
     // The lowest map level of the vehicle's maps; without maps every vehicle has level 0.
@@ -235,8 +278,95 @@ public:
         return false;
     }
     // Appends the strategic positions within the radius of p. Without maps there are none.
-    virtual void getStrategicPositionsWithInRadius(int /*vehicleId*/, const MapPos& /*p*/, float /*radius*/,
-                                                   std::vector<MapPos>& /*out*/) const {}
+    virtual bool getStrategicPositionsWithInRadius(int /*vehicleId*/, const MapPos& /*p*/, float /*radius*/,
+                                                   std::vector<MapPos>& /*out*/) const {
+        return false;
+    }
+
+    // The strategic cell of a position on the vehicle's strategic map: its number of areas (and
+    // whether generation found more than four), the first used area number from `index` on, the
+    // encoded position of one of its areas, and that of the area holding a position.
+    virtual unsigned areaInStrategicRegionCount(int /*vehicleId*/, const MapPos& /*pos*/, bool* /*overflow*/) const {
+        return 0;
+    }
+    virtual unsigned getAreaId(int /*vehicleId*/, unsigned index, const MapPos& /*pos*/) const { return index; }
+    virtual MapPos getStrategicPosition(int /*vehicleId*/, const MapPos& pos, unsigned /*area*/) const { return pos; }
+    virtual bool getStrategicPosition(int /*vehicleId*/, const MapPos& /*pos*/, MapPos& /*out*/) const {
+        return false;
+    }
+    // False when the strategic map of a used vehicle puts the position in no area.
+    virtual bool checkStrategicPositionForAll(const MapPos& /*pos*/) const { return true; }
+    // Whether two positions lie in the largest free box around the first.
+    virtual bool areInSameBox(int /*vehicleId*/, const MapPos& /*a*/, const MapPos& /*b*/) const { return false; }
+    bool areInSameBox(int vehicleId, const zarn::Vec3& a, const zarn::Vec3& b) const {
+        return areInSameBox(vehicleId, toMapPos(a), toMapPos(b));
+    }
+    // The largest free box around a position: maximum corner first.
+    virtual void getSearchBox(int /*vehicleId*/, const MapPos& /*pos*/, MapPos& /*maxCorner*/,
+                              MapPos& /*minCorner*/) const {}
+    // The search level the vehicle stands on at a map position (moved onto that level's cell
+    // centre); -1 when none is passable.
+    int getLevel(int vehicleId, MapPos& pos) const { return getLevelAt(vehicleId, pos); }
+    virtual int getLevelAt(int /*vehicleId*/, MapPos& /*pos*/) const { return -1; }
+    // The cells the last search of the handle's engine explored.
+    virtual void localFillSearch(int /*handle*/, int /*maxLength*/, MapPos* /*out*/, unsigned& count) { count = 0; }
+
+    // Retired forms of the searches: each is reported and runs one whole search at once. They are
+    // reached by the search names; a service answers them under names of their own, so that a
+    // class answering the resumable searches hides none of them.
+    bool localSearch(int handle, int vehicleId, const zarn::Vec3& start, const zarn::Vec3& goal, float radius,
+                     int maxLength, MapPos* path, unsigned short& length) {
+        return retiredLocalSearch(handle, vehicleId, start, goal, radius, maxLength, path, length);
+    }
+    bool localSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius, int maxLength,
+                     MapPos* path, unsigned short& length) {
+        return retiredLocalSearch(handle, vehicleId, start, goal, radius, maxLength, path, length);
+    }
+    bool localSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, float radius, int maxLength,
+                     zarn::WrappedArray<MapPos>& ring, unsigned short& length, bool& done) {
+        return retiredLocalSearch(handle, vehicleId, start, goal, radius, maxLength, ring, length, done);
+    }
+    bool strategicSearch(int handle, int vehicleId, const zarn::Vec3& start, const zarn::Vec3& goal, int maxLength,
+                         MapPos* path, unsigned short& length, float radius) {
+        return retiredStrategicSearch(handle, vehicleId, start, goal, maxLength, path, length, radius);
+    }
+    bool strategicSearch(int handle, int vehicleId, const MapPos& start, const MapPos& goal, int maxLength,
+                         MapPos* path, unsigned short& length, float radius) {
+        return retiredStrategicSearch(handle, vehicleId, start, goal, maxLength, path, length, radius);
+    }
+    virtual bool retiredLocalSearch(int, int, const zarn::Vec3&, const zarn::Vec3&, float, int, MapPos*,
+                                    unsigned short& length) {
+        length = 0;
+        return false;
+    }
+    virtual bool retiredLocalSearch(int, int, const MapPos&, const MapPos&, float, int, MapPos*,
+                                    unsigned short& length) {
+        length = 0;
+        return false;
+    }
+    virtual bool retiredLocalSearch(int, int, const MapPos&, const MapPos&, float, int, zarn::WrappedArray<MapPos>&,
+                                    unsigned short& length, bool& done) {
+        length = 0;
+        done = true;
+        return false;
+    }
+    virtual bool retiredStrategicSearch(int, int, const zarn::Vec3&, const zarn::Vec3&, int, MapPos*,
+                                        unsigned short& length, float) {
+        length = 0;
+        return false;
+    }
+    virtual bool retiredStrategicSearch(int, int, const MapPos&, const MapPos&, int, MapPos*, unsigned short& length,
+                                        float) {
+        length = 0;
+        return false;
+    }
+
+    // The grid position of a world position: each coordinate times the grid's inverse scale, cut
+    // toward zero; one beyond reach of an int lands off the grid.
+    static MapPos toMapPos(const zarn::Vec3& p) {
+        auto cut = [](float v) { return std::fabs(v) < 1e9f ? int(v) : -1; };
+        return MapPos(cut(p.x * MapPos::mInvScaleX), cut(p.y * MapPos::mInvScaleY), cut(p.z * MapPos::mInvScaleZ));
+    }
 
     static IAIPathfinding* getInstance() { return instance; }
     // The implementing object's IAIPathfinding part; null while none exists.

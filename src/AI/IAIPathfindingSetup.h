@@ -1,6 +1,7 @@
 #pragma once
 // The set-up side of the AI's path-finding service. Its operations come with the service.
 #include <list>
+#include <string>
 #include <vector>
 
 #include "AIUtils/AISingleton.h"
@@ -15,7 +16,8 @@ public:
     IAIPathfindingSetup(const IAIPathfindingSetup&) = delete;
     IAIPathfindingSetup& operator=(const IAIPathfindingSetup&) = delete;
     // How many A* searches bots may hold at once.
-    virtual void setNAStarResources(unsigned int) {}
+    // False, changing nothing, for a count the pool refuses.
+    virtual bool setNAStarResources(unsigned int) { return false; }
     virtual unsigned int getNAStarResources() const { return 0; }
     // A bot's potential obstacles moving faster than 1.2 times this speed are dropped, and those
     // older than this many seconds of AI time once they are far from the bot.
@@ -23,11 +25,49 @@ public:
     virtual float getPotentialObstacleMaxSpeed() const { return 1.0f; }
     virtual void setPotentialObstacleMaxAge(float) {}
     virtual float getPotentialObstacleMaxAge() const { return 10.0f; }
-    // The points from which a search map is flooded, and the per-level costs of a vehicle's search
-    // type. The callers check the map and vehicle ids first; until the service keeps search maps
-    // and vehicles there is nothing to set.
-    virtual void setMapSpawnPoints(unsigned /*searchMap*/, const std::list<zarn::Vec2>& /*points*/) {}
-    virtual void setLocalLevelCost(unsigned /*vehicleId*/, const std::vector<unsigned>& /*costs*/) {}
+    // Declaring the maps: a search map (slope in degrees, levels minLevel to maxLevel), a vehicle
+    // on a search map's level (true when that made a new search type; map -1 makes a vehicle
+    // without maps), and forgetting all three tables. The two count setters are retired.
+    virtual int getNVehicles() const { return 0; }
+    virtual bool isVehicleUsed(int /*vehicleId*/) const { return false; }
+    virtual bool setNSearchMaps(unsigned) { return true; }
+    virtual bool setNSearchTypes(unsigned) { return true; }
+    virtual bool addSearchMap(const std::string& /*name*/, bool /*waterMap*/, float /*waterDepth*/,
+                              float /*maxSlope*/, float /*brush*/, float /*clipHeight0*/, float /*clipHeight1*/,
+                              bool /*obstacles*/, unsigned /*minLevel*/, unsigned /*maxLevel*/) {
+        return false;
+    }
+    virtual bool addSearchType(const std::string& /*name*/, unsigned /*mapIndex*/, unsigned /*level*/) {
+        return false;
+    }
+    virtual void clearMaps() {}
+    // A search map's settings, taken at its next generation; the slope in radians as stored.
+    virtual void setSearchMapMaxSlope(unsigned /*mapIndex*/, float) {}
+    virtual float getSearchMapMaxSlope(unsigned /*mapIndex*/) const { return 0.0f; }
+    virtual void setWaterDepth(unsigned /*mapIndex*/, float) {}
+    virtual float getWaterDepth(unsigned /*mapIndex*/) const { return 0.0f; }
+    virtual void setBrush(unsigned /*mapIndex*/, float) {}
+    virtual float getBrush(unsigned /*mapIndex*/) const { return 0.0f; }
+    virtual void setMapSpawnPoints(unsigned /*mapIndex*/, const std::list<zarn::Vec2>& /*points*/) {}
+    // A used vehicle's smoothing, smoothing level (held to its search levels) and level costs.
+    virtual void setSmoothing(int /*vehicleId*/, unsigned) {}
+    virtual void setSmoothingLevel(int /*vehicleId*/, unsigned) {}
+    virtual void setLocalLevelCost(int /*vehicleId*/, const std::vector<unsigned>& /*costs*/) {}
+    // The switches of map generation's passes, the AI mesh drawing and the searches' debug level.
+    virtual void setLandscapeRendering(bool) {}
+    virtual bool getLandscapeRendering() const { return false; }
+    virtual void setFloodingRendering(bool) {}
+    virtual bool getFloodingRendering() const { return false; }
+    virtual void setObjectsRendering(bool) {}
+    virtual bool getObjectsRendering() const { return false; }
+    virtual void setTriRemovalRendering(bool) {}
+    virtual bool getTriRemovalRendering() const { return false; }
+    virtual void setObjectLocalRendering(bool) {}
+    virtual bool getObjectLocalRendering() const { return false; }
+    virtual void setAIMeshRendering(bool) {}
+    virtual bool getAIMeshRendering() const { return false; }
+    virtual void setDebugLevel(unsigned) {}
+    virtual unsigned int getDebugLevel() const { return 0; }
 
     static IAIPathfindingSetup* getInstance() { return instance; }
     // The implementing object's IAIPathfindingSetup part; null while none exists.

@@ -95,7 +95,7 @@ public:
         m_radius.fill(std::sqrt(dx * dx + dy * dy));
         m_vehicleSearchRadius = m_radius[0];
         const IAIPathfinding* paths = IAIPathfinding::getInstance();
-        if (paths != nullptr) m_orderPositions.assign(size_t(std::max(0, paths->getNSearchMaps())), centre);
+        if (paths != nullptr) m_orderPositions.assign(size_t(std::max(0, paths->getNVehicles())), centre);
         const int groups = IAISettings::instance != nullptr ? IAISettings::instance->getNumberOfVehicleGroups() : 0;
         const size_t count = size_t(groups > 0 ? groups : 1);
         try {

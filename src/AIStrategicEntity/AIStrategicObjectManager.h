@@ -292,7 +292,7 @@ public:
                               "No pathfinding is active, cannot check if position is valid.");
         if (m_activeArea == nullptr || paths == nullptr) return std::string();
         std::ostringstream out;
-        for (int i = 0; i < paths->getNSearchMaps(); ++i) {
+        for (int i = 0; i < paths->getNVehicles(); ++i) {
             const zarn::Pos2 p = m_activeArea->getOrderPos(i, 1);
             out << i << ' ' << paths->getVehicleName(i) << ' ' << p.x << '/' << p.y << '\n';
         }

@@ -510,9 +510,10 @@ struct CommandRow {
 // The commands of the objects `objects` accepts, against the rows in order (access 2 each, object
 // `expected`, "AI" for "reset" and "kill").
 template <size_t N, class Accept>
-void expectRegistered(const CommandRow (&rows)[N], Accept objects, const std::string& expected) {
+void expectRegistered(const CommandRow (&rows)[N], Accept objects, const std::string& expected,
+                      const qv::ai::AICommandList& commands = qv::ai::aiConsoleObjects()) {
     auto row = std::begin(rows);
-    for (zarn::ConsoleObject* c : qv::ai::aiConsoleObjects()) {
+    for (zarn::ConsoleObject* c : commands) {
         const std::string object = c->getObjectName();
         if (!objects(object)) continue;
         ASSERT_NE(row, std::end(rows));
@@ -574,8 +575,6 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getRendCameraRotation", 0, 0, "", "zarn::Vec3"},
         {"attachCamera", 0, 1, "bool", "bool"},
         {"attachCameraCycle", 0, 0, "", "void"},
-        {"setLocalLevelCost", 2, 2, "unsigned int", "void"},
-        {"setMapSpawnPoints", 2, 2, "int", "void"},
         {"getAllBots", 0, 0, "", "_STL::string"},
         {"getBotPosition", 1, 1, "zarn::uint", "Vec3"},
         {"getBotGoalPosition", 1, 1, "zarn::uint", "Vec3"},
@@ -592,7 +591,9 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"addPlacement", 6, 6, "_STL::string", "bool"},
         {"spawnBot", 1, 1, "int", "bool"},
     };
-    expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI");
+    // The path-finding set-up's commands of "aI" have a list of their own (in the golden list).
+    expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI",
+                     qv::ai::aiMainCommands());
 }
 
 // The strategy registry's commands, in registration order (those taking the strategic AI's

@@ -53,8 +53,9 @@ public:
         near = nearPosition;
         return true;
     }
-    void getStrategicPositionsWithInRadius(int, const MapPos&, float, std::vector<MapPos>& out) const override {
+    bool getStrategicPositionsWithInRadius(int, const MapPos&, float, std::vector<MapPos>& out) const override {
         out.insert(out.end(), strategic.begin(), strategic.end());
+        return true;
     }
     void wall(int x0, int z0, int x1, int z1) {
         for (int x = x0; x <= x1; ++x)

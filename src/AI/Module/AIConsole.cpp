@@ -753,39 +753,6 @@ void AIConsole::botFlyTo(int botId, float radius, float minHeightDiff, float min
     bot->setWaypoints(new WPAltitudeMoveTo(radius, minHeightDiff, minAltitude, 1, {position}));
 }
 
-void AIConsole::setMapSpawnPoints(unsigned searchMap, const std::list<zarn::Vec2>& points) {
-    IAIPathfindingSetup* setup = IAIPathfindingSetup::instance;
-    const IAIPathfinding* paths = IAIPathfinding::instance;
-    if (setup == nullptr || paths == nullptr) {
-        zarn::streamWarning() << "Error while setSpawnpoints: No active pathfinding";
-        return;
-    }
-    const unsigned maps = unsigned(paths->getNSearchMaps());
-    if (searchMap >= maps) {
-        zarn::streamWarning() << "Invalid searchmap id: " << searchMap << ". Must be [0," << maps - 1u << "]";
-        return;
-    }
-    setup->setMapSpawnPoints(searchMap, points);
-}
-
-void AIConsole::setLocalLevelCost(unsigned vehicleId, const std::vector<unsigned>& costs) {
-    IAIPathfindingSetup* setup = IAIPathfindingSetup::instance;
-    const IAIPathfinding* paths = IAIPathfinding::instance;
-    if (setup == nullptr || paths == nullptr) {
-        zarn::streamWarning() << "Error while setSpawnpoints: No active pathfinding";
-        return;
-    }
-    if (vehicleId >= unsigned(paths->getNVehicles())) {
-        zarn::streamWarning() << "Invalid vehicle number: " << vehicleId;
-        return;
-    }
-    if (!paths->isVehicleUsed(int(vehicleId))) {
-        zarn::streamWarning() << "Vehicle is not used";
-        return;
-    }
-    setup->setLocalLevelCost(vehicleId, costs);
-}
-
 void AIConsole::botSetWaypoints_Patrol(int botId, float radius, int count, const zarn::Pos3& first,
                                        const zarn::Pos3& second, const zarn::Pos3& third) {
     Bot* bot = orderedBot(botId);

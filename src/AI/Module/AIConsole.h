@@ -104,8 +104,6 @@ public:
     // The path-finding set-up of one search map (its flood's spawn points) and of one vehicle (its
     // search type's cost per level), after the checks of the service and of the id, each failure
     // with its warning.
-    void setMapSpawnPoints(unsigned searchMap, const std::list<zarn::Vec2>& points);
-    void setLocalLevelCost(unsigned vehicleId, const std::vector<unsigned>& costs);
     void botGiveOrder(int botId, const std::string& behaviour, const std::string& modifiers);
 
     // The level's strategic description (vehicle groups, categories, areas, their landing zones
@@ -157,6 +155,28 @@ public:
     void activateDefaultInterpreter(const std::string& vehicle, BAPStatementType type, BotLodLevel lod);
 
     // The one console; null when none exists.
+    // The path-finding set-up: each checks that the service exists and that the numbers name its
+    // search maps and vehicles, warns and does nothing (0 or "" for getters) otherwise, and then
+    // passes the call on.
+    void addSearchMap(const std::string& name, bool waterMap, float waterDepth, float maxSlope, float brush,
+                      float clipHeight0, float clipHeight1, bool obstacles, unsigned minLevel, unsigned maxLevel);
+    void clearMaps();
+    void setNAStarResources(unsigned count);
+    int getNAStarResources();
+    int getNSearchMaps();
+    int getNSearchTypes();
+    int getNVehicles();
+    std::string getVehicleName(unsigned vehicleId);
+    std::string getVehicleLocalMapName(unsigned vehicleId);
+    std::string getVehicleStrategicMapName(unsigned vehicleId);
+    bool addSearchType(const std::string& name, unsigned mapIndex, unsigned level);
+    void setMapSpawnPoints(unsigned mapIndex, const std::list<zarn::Vec2>& points);
+    void setSmoothing(unsigned vehicleId, unsigned value);
+    unsigned getSmoothing(unsigned vehicleId);
+    void setSmoothingLevel(unsigned vehicleId, unsigned level);
+    unsigned getSmoothingLevel(unsigned vehicleId);
+    void setLocalLevelCost(unsigned vehicleId, const std::vector<unsigned>& costs);
+
     inline static AIConsole* m_instance = nullptr;
 
 private:

@@ -70,7 +70,8 @@ const AICommandList& aiConsoleObjects() {
         // The console objects in their order; "aiCheats" has no commands yet, "ObjectTemplate" none
         // of the AI's.
         AICommandList* const table[] = {
-            &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiBotManagerCommands(),
+            &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiPathfindingCommands(),
+            &aiBotManagerCommands(),
             &aiStrategicAreaCommands(), &aiLandingZoneCommands(), &aiTemplateCommands(),       &aiTemplatePlugInCommands(),
             &aiRadioCommands(),       &weaponTemplateCommands(),   &kitTemplateCommands(),
             &aiCommandList(),         &aiObjectCommands(),
@@ -228,20 +229,6 @@ ConsoleProperty<bool> sAttachCamera(
     [](bool on) { aiMain().setAttachCamera(on); }, kMain);
 ConsoleMethod<void()> sAttachCameraCycle(
     aiMainCommands(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
-// The path-finding maps' set-up, while the console exists; a list that is no sound list is refused
-// by its argument.
-ConsoleMethod<void(zarn::UnsignedInt, const std::vector<unsigned>&)> sSetLocalLevelCost(
-    aiMainCommands(), "setLocalLevelCost",
-    [](zarn::UnsignedInt vehicle, const std::vector<unsigned>& costs) {
-        AIConsole::m_instance->setLocalLevelCost(unsigned(vehicle), costs);
-    },
-    kConsole);
-ConsoleMethod<void(int, const std::list<zarn::Vec2>&)> sSetMapSpawnPoints(
-    aiMainCommands(), "setMapSpawnPoints",
-    [](int searchMap, const std::list<zarn::Vec2>& points) {
-        AIConsole::m_instance->setMapSpawnPoints(unsigned(searchMap), points);
-    },
-    kConsole);
 ConsoleMethod<std::string()> sGetAllBots(aiMainCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotPosition(
     aiMainCommands(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);

@@ -64,6 +64,7 @@ using AICommandList = std::list<zarn::ConsoleObject*>;
 AICommandList& aiSettingsCommands();
 AICommandList& aiStrategyCommands();
 AICommandList& aiMainCommands();
+AICommandList& aiPathfindingCommands();
 AICommandList& aiBotManagerCommands();
 AICommandList& aiStrategicAreaCommands();
 AICommandList& aiLandingZoneCommands();

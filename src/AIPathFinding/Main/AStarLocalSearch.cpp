@@ -112,17 +112,17 @@ void AStarLocalSearch::setPathRadius(float radius) {
 }
 
 void AStarLocalSearch::reportPathEnds() const {
-    searchAssert(mStartPos.isValid(), __LINE__, "startPos.isValid()", positionText(mStartPos));
-    searchAssert(mGoalPos.isValid(), __LINE__, "goalPos.isValid()", positionText(mGoalPos));
+    // The texts are built only for a report: this runs at the set-up of every search.
+    if (!mStartPos.isValid()) searchAssert(false, __LINE__, "startPos.isValid()", positionText(mStartPos));
+    if (!mGoalPos.isValid()) searchAssert(false, __LINE__, "goalPos.isValid()", positionText(mGoalPos));
     const CellMap* lowest = mVehicle != nullptr ? mVehicle->getMinLevelMap() : nullptr;
     if (lowest == nullptr) return;
-    const std::string name = mVehicle->getLocalMap()->getName();
-    if (mStartPos.isValid())
-        searchAssert(lowest->getPixel(mStartPos.getX(), mStartPos.getZ()) == 0, __LINE__,
-                     "mVehicle->getMinLevelMap()->getPixel(mStartPos) == 0", positionText(mStartPos) + " " + name);
-    if (mGoalPos.isValid())
-        searchAssert(lowest->getPixel(mGoalPos.getX(), mGoalPos.getZ()) == 0, __LINE__,
-                     "mVehicle->getMinLevelMap()->getPixel(mGoalPos) == 0", positionText(mGoalPos) + " " + name);
+    if (mStartPos.isValid() && lowest->getPixel(mStartPos.getX(), mStartPos.getZ()) != 0)
+        searchAssert(false, __LINE__, "mVehicle->getMinLevelMap()->getPixel(mStartPos) == 0",
+                     positionText(mStartPos) + " " + mVehicle->getLocalMap()->getName());
+    if (mGoalPos.isValid() && lowest->getPixel(mGoalPos.getX(), mGoalPos.getZ()) != 0)
+        searchAssert(false, __LINE__, "mVehicle->getMinLevelMap()->getPixel(mGoalPos) == 0",
+                     positionText(mGoalPos) + " " + mVehicle->getLocalMap()->getName());
 }
 
 void AStarLocalSearch::initNormal(Vehicle* vehicle, const MapPos& start, const MapPos& goal, float radius, float) {
@@ -176,8 +176,9 @@ void AStarLocalSearch::takeBox(const MapPos& around) {
 
 void AStarLocalSearch::initSearchBox(Vehicle* vehicle, const MapPos& start, const MapPos& goal) {
     reset(vehicle, start, goal, 3);
-    searchAssert(start.isValid() && goal.isValid(), __LINE__, "startPos.isValid() && goalPos.isValid()",
-                 positionText(start) + " " + positionText(goal));
+    if (!(start.isValid() && goal.isValid()))
+        searchAssert(false, __LINE__, "startPos.isValid() && goalPos.isValid()",
+                     positionText(start) + " " + positionText(goal));
     takeBox(goal);
     mOriginPos = start;
 }
@@ -186,7 +187,7 @@ void AStarLocalSearch::initSearchBox(Vehicle* vehicle, const MapPos& origin) {
     if (origin.isEqualTo(mOriginPos)) return;
     reset(vehicle, origin, origin, 3);
     mOriginPos = origin;
-    searchAssert(origin.isValid(), __LINE__, "originPos.isValid()", positionText(origin));
+    if (!origin.isValid()) searchAssert(false, __LINE__, "originPos.isValid()", positionText(origin));
     takeBox(origin);
 }
 

@@ -65,6 +65,11 @@ public:
     unsigned getMaxLevel() const { return m_maxLevel; }
     bool isRendering() const { return m_isRendering; }
     unsigned getGenerationPasses() const { return mGenerationPasses; }
+    // The slope limit in radians and the water depth, as the next generation uses them.
+    float getMaxSlope() const { return mMaxSlope; }
+    void setMaxSlope(float radians) { mMaxSlope = radians; }
+    float getWaterDepth() const { return mWaterDepth; }
+    void setWaterDepth(float depth) { mWaterDepth = depth; }
     // The terrain height under the grid position, in grid steps of y, truncated toward zero.
     int readHeightMap(int x, int z) const;
 
