@@ -2,12 +2,16 @@
 // queue and the text cache, on lists built for each case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "Engine/GameMenu/MenuModule.h"
 #include "Engine/GameMenu/Texture.h"
 #include "QvMenu/QvListBoxData.h"
+#include "QvMenu/MenuModule.h"
 #include "QvMenu/QvListBoxNode.h"
+#include "QvMenu/QvLocaleData.h"
 #include "menuframework/Action.h"
 #include "menuframework/EventData.h"
 #include "menuframework/Mode.h"
@@ -347,6 +351,22 @@ TEST(QvListBoxData, TheTextCacheIsMadeOnlyForANewLineCountAndChangedCellsDropThe
     EXPECT_EQ(std::vector<int>({block(0), block(1), block(2)}), (std::vector<int>{-1, -1, 5}));
     list.flushTextCache();
     EXPECT_EQ(block(2), -1);
+}
+
+// Every menu class of this program is asked for by one of the two modules' lists, so that no
+// program linking the static libraries drops the unit that registers it.
+TEST(GameMenuClasses, EveryMenuClassIsKeptByAModule) {
+    const auto& engine = vosk::zarn::menu::menuClasses();
+    const auto& game = vosk::qv::menu::gameMenuClasses();
+    for (vosk::mosk::RuntimeClass* c = vosk::mosk::RuntimeClass::firstClass(nullptr); c != nullptr;
+         c = vosk::mosk::RuntimeClass::nextClass(c, nullptr)) {
+        const std::string name = c->fullName();
+        if (name.rfind("vosk::mosk::", 0) != 0 && name.rfind("vosk::zarn::menu::", 0) != 0) continue;
+        EXPECT_TRUE(std::find(engine.begin(), engine.end(), c) != engine.end() ||
+                    std::find(game.begin(), game.end(), c) != game.end())
+            << name;
+    }
+    EXPECT_NE(std::find(game.begin(), game.end(), vosk::mosk::QvLocaleNode::absoluteClass()), game.end());
 }
 
 }  // namespace
