@@ -241,24 +241,9 @@ int QvListBoxData::getPicture(int column, int row) const {
     return cell != nullptr && cell->isPicture ? cell->picture : 0;
 }
 
-float QvListBoxData::getPictureWidth(int column, int row) const {
+float QvListBoxData::pictureValue(int column, int row, float CellData::*value) const {
     const CellData* cell = cellAt(column, row);
-    return cell != nullptr && cell->isPicture ? cell->pictureWidth : 0.0f;
-}
-
-float QvListBoxData::getPictureHeight(int column, int row) const {
-    const CellData* cell = cellAt(column, row);
-    return cell != nullptr && cell->isPicture ? cell->pictureHeight : 0.0f;
-}
-
-float QvListBoxData::getPictureXoffset(int column, int row) const {
-    const CellData* cell = cellAt(column, row);
-    return cell != nullptr && cell->isPicture ? cell->pictureXOffset : 0.0f;
-}
-
-float QvListBoxData::getPictureYoffset(int column, int row) const {
-    const CellData* cell = cellAt(column, row);
-    return cell != nullptr && cell->isPicture ? cell->pictureYOffset : 0.0f;
+    return cell != nullptr && cell->isPicture ? cell->*value : 0.0f;
 }
 
 int QvListBoxData::getPictureHandle(System* system, const std::string& name) {

@@ -128,10 +128,10 @@ public:
     void setColor(int column, int row, float red, float green, float blue, float alpha);
     bool isPicture(int column, int row) const;
     int getPicture(int column, int row) const;
-    float getPictureWidth(int column, int row) const;
-    float getPictureHeight(int column, int row) const;
-    float getPictureXoffset(int column, int row) const;
-    float getPictureYoffset(int column, int row) const;
+    float getPictureWidth(int column, int row) const { return pictureValue(column, row, &CellData::pictureWidth); }
+    float getPictureHeight(int column, int row) const { return pictureValue(column, row, &CellData::pictureHeight); }
+    float getPictureXoffset(int column, int row) const { return pictureValue(column, row, &CellData::pictureXOffset); }
+    float getPictureYoffset(int column, int row) const { return pictureValue(column, row, &CellData::pictureYOffset); }
     // The menu system's handle of the picture; 0 without a system.
     static int getPictureHandle(System* system, const std::string& name);
 
@@ -224,6 +224,8 @@ public:
 
 private:
     CellData* cellAt(int column, int row) const;
+    // A picture cell's value, 0 for another cell or none.
+    float pictureValue(int column, int row, float CellData::*value) const;
     // The cell to rewrite, else a new one at the end of the column; null without the column.
     CellData* cellToReplace(int column, int row);
     bool insertCell(int column, int row, CellData cell);
