@@ -50,10 +50,14 @@ private:
 };
 
 // Every column a row is written to has as many cells as the first (column 8 stays empty).
+int cellCount(const mosk::QvListBoxData& list, int column) {
+    return static_cast<int>(list.getColData(column)->cells.size());
+}
+
 void checkRows(const mosk::QvListBoxData& list) {
-    for (int column = 0; column < list.getNumberOfColumns(); ++column)
-        if (column != 8 && list.getNumberOfCells(column) != list.getNumberOfRows()) std::abort();
-    if (list.getNumberOfCells(8) != 0) std::abort();
+    for (int column = 0; column < list.getNumberOfCols(); ++column)
+        if (column != 8 && cellCount(list, column) != list.getNumberOfRows()) std::abort();
+    if (cellCount(list, 8) != 0) std::abort();
 }
 
 void checkPlayers(const mosk::QvListBoxData& list) {

@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "QvMenu/LevelManager.h"
+#include "QvMenu/QvListBoxData.h"
+#include "QvMenu/QvListBoxNode.h"
+#include "QvMenu/QvLocaleData.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -66,7 +69,18 @@ KORRIN_LEVEL_TEXT_COMMAND(setBackgroundMusic);
 
 }  // namespace
 
+const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
+    using namespace mosk;
+    static const std::vector<RuntimeClass*> records = {
+        ListBoxData::absoluteClass(),        QvListBoxData::absoluteClass(),      QvListBoxNode::absoluteClass(),
+        QvNewListBoxNode::absoluteClass(),   QvLocaleData::absoluteClass(),       QvLocaleStringData::absoluteClass(),
+        QvLocaleNode::absoluteClass(),
+    };
+    return records;
+}
+
 bool MenuModule::init() {
+    (void)gameMenuClasses();
     zarn::mainConsoleObjects.registerConsoleObjects(moduleConsoleObjects());
     return true;
 }

@@ -16,7 +16,7 @@ namespace {
 
 // A list with `shown` visible columns (the first included) and `hidden` data columns after them.
 void addColumns(mosk::QvListBoxData& list, int shown, int hidden) {
-    for (int c = 1; c < shown; ++c) list.addColumn();
+    for (int c = 1; c < shown; ++c) list.addColumn(0);
     for (int c = 0; c < hidden; ++c) list.addHiddenColumn();
 }
 

@@ -28,6 +28,12 @@ namespace vosk::qv {
 
 namespace {
 
+// The most width of the column's texts.
+void setTextWidth(mosk::QvListBoxData& list, int column, int width) {
+    list.setActiveCol(column);
+    list.setMaxStringWidth(width);
+}
+
 const std::string& tooHigh() {
     static const std::string text = "Error: Value to high! Total number of lines may not be higher than: " +
                                     std::to_string(QvMenu::kMaxMessageLines);
@@ -75,22 +81,26 @@ QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
     matchmaking::chat::chatSetClock(&zarn::io::System::clock());
     // The message list box: a picture column and a text column, the chat style's outline and
     // alpha test.
-    mChatMessages.addColumn();
-    mChatMessages.setColumnWidth(0, 30.0f);
-    mChatMessages.setColumnWidth(1, 600.0f);
+    // The text column starts where the 30-pixel picture column ends; each column's texts are kept
+    // within their width.
+    mChatMessages.addColumn(30);
+    setTextWidth(mChatMessages, 0, 30);
+    setTextWidth(mChatMessages, 1, 600);
     mChatMessages.setOutline(false);
     mChatMessages.setChatOutline(true);
-    mChatMessages.setAlphaFunction(6);
-    mChatMessages.setAlphaReference(0.0f);
+    mChatMessages.setAlphaTest(6);
+    mChatMessages.setAlphaRef(0);
     resetMessageData();
-    mServerChatList.setColumnWidth(0, 100.0f);
-    mUserOnlineList.setColumnWidth(0, 200.0f);
+    setTextWidth(mServerChatList, 0, 100);
+    setTextWidth(mUserOnlineList, 0, 200);
+    // The custom games: the name in column 1, the id in column 3.
+    for (int column = 1; column < 4; ++column) mCustomGameList.addColumn(0);
 }
 
 mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std::string& name) {
     if (group != "Chat") return nullptr;
     for (mosk::QvListBoxData* data : {&mServerChatList, &mUserOnlineList})
-        if (data->getName() == name) return data;
+        if (data->name() == name) return data;
     return nullptr;
 }
 
@@ -202,7 +212,7 @@ void QvMenu::outputMessage(const std::u16string& text, int type, int startRow, i
         mHudInitialised = true;
     }
     if (dedicatedServer()) return;
-    if (mChatMessages.getCacheLines() != cacheLines()) mChatMessages.enableCache(cacheLines());
+    if (mChatMessages.getNrOfCahcheLines() != cacheLines()) mChatMessages.enableCache(cacheLines());
     int n = *lineCount;
     if (n > 0 && n >= maxLines) {
         removeMessage(startRow, lineCount);
@@ -618,9 +628,10 @@ void QvMenu::setFilterText(FilterText filter, const std::string& text) {
 
 void QvMenu::addCustomGame(const std::string& id, const std::string& name) {
     const int row = mCustomGameList.getNumberOfRows();
-    mCustomGameList.setNumberOfRows(row + 1);
-    mCustomGameList.setWCellData(1, row, stringToWideString(name));
-    mCustomGameList.setWCellData(3, row, stringToWideString(id));
+    for (int column = 0; column < mCustomGameList.getNumberOfCols(); ++column)
+        mCustomGameList.replaceCellData(column, row, std::u16string(), 1, 1, 1, 1);
+    mCustomGameList.replaceCellData(1, row, stringToWideString(name), 1, 1, 1, 1);
+    mCustomGameList.replaceCellData(3, row, stringToWideString(id), 1, 1, 1, 1);
 }
 
 void QvMenu::setCustomGameFilter(const std::string& id) {
@@ -628,7 +639,7 @@ void QvMenu::setCustomGameFilter(const std::string& id) {
     for (int row = 0; row < mCustomGameList.getNumberOfRows(); ++row) {
         if (mCustomGameList.getWCellData(3, row) != wide) continue;
         if (!filterTextReadsBack("game.setCustomGameFilter", id)) return;
-        mCustomGameList.setSelectedRow(row);
+        mSelectedCustomGame = row;
         mCustomGameFilter = id;
         mCustomGameField = mCustomGameList.getWCellData(1, row);
         return;

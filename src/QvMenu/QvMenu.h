@@ -406,6 +406,8 @@ public:
     // The filter page's custom-game list: one row per custom game, column 1 its name, column 3
     // its id.
     mosk::QvListBoxData* getCustomGameList() { return &mCustomGameList; }
+    // The row of the custom game the filter chose, -1 for none.
+    int getSelectedCustomGame() const { return mSelectedCustomGame; }
     void addCustomGame(const std::string& id, const std::string& name);
     // Selects the first row of the custom-game list whose column 3 is the id, stores the id as the
     // custom-game filter and shows the row's name in the custom-game field; without such a row
@@ -462,6 +464,7 @@ private:
     bool mNonPasswordOnlyFilter = false;
     bool mDedicatedOnlyFilter = false;
     mosk::QvListBoxData mCustomGameList{"CustomGameList"};
+    int mSelectedCustomGame = -1;
     std::string mCustomGameFilter;
     std::u16string mCustomGameField;
     ServerFilter mFilter;

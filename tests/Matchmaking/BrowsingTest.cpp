@@ -10,8 +10,15 @@
 #include "Matchmaking/ServerData.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/MenuPages.h"
+#include "ListRows.h"
+#include "QvMenu/QvListBoxNode.h"
 
 namespace {
+
+using korrin_test::CellColour;
+using korrin_test::cellCount;
+using korrin_test::cellOf;
+using korrin_test::colourOf;
 
 using namespace lobby_test;
 using vosk::matchmaking::JoinMatchmaking;
@@ -67,6 +74,9 @@ protected:
         mPreviousLoader = vosk::zarn::menu::Texture::setLoader(&browsingPictures);
         pages = std::make_unique<pg::MenuManager>(menu.get());
         pg::GeneralOptions::setConnection(0);
+        // Shown by list boxes, so that the scroll requests are kept.
+        internetNode.setListBoxData(&internetList());
+        lanNode.setListBoxData(&lanList());
     }
     void TearDown() override {
         pages.reset();
@@ -74,6 +84,7 @@ protected:
         Lobby::TearDown();
     }
     vosk::zarn::menu::Texture::Loader mPreviousLoader = nullptr;
+    vosk::mosk::QvNewListBoxNode internetNode, lanNode;
 
     ReZudizururuzLobby& lobby() { return *menu->getLobby(); }
     QvListBoxData& internetList() { return *pages->getInternetMenu()->getServerList(); }
@@ -92,8 +103,8 @@ protected:
     }
     // The path of a picture cell's handle; "" for a text cell or a missing one.
     std::string picture(const QvListBoxData& list, int column, int row) {
-        const QvListBoxData::Cell* cell = list.getCell(column, row);
-        const char* name = cell != nullptr && cell->picture ? menu->getMenuSystem()->pictureName(cell->pictureHandle)
+        const QvListBoxData::CellData* cell = cellOf(list, column, row);
+        const char* name = cell != nullptr && cell->isPicture ? menu->getMenuSystem()->pictureName(cell->picture)
                                                             : nullptr;
         return name != nullptr ? name : "";
     }
@@ -212,10 +223,10 @@ TEST_F(Browsing, AServicePathWithoutADotIsAFolderThatIsNotScanned) {
 
 TEST(ListBoxData, CellsRowsAndFocus) {
     QvListBoxData list("Servers");
-    list.addColumn();
+    list.addColumn(0);
     list.addHiddenColumn();
-    EXPECT_EQ(list.getNumberOfColumns(), 3);
-    EXPECT_TRUE(list.isColumnHidden(2));
+    EXPECT_EQ(list.getNumberOfCols(), 3);
+    EXPECT_FALSE(list.isVisible(2));
     for (const char* name : {"a", "b", "c"}) {
         list.addCellData(0, std::string(name), 0.5f, 0.5f, 0.5f, 1.0f);
         list.addCellData(1, 7, 16, 16, 4, 11);
@@ -223,9 +234,9 @@ TEST(ListBoxData, CellsRowsAndFocus) {
     }
     list.addCellData(3, std::string("lost"), 1, 1, 1, 1);  // no such column
     EXPECT_EQ(list.getNumberOfRows(), 3);
-    EXPECT_EQ(list.getCell(1, 2)->pictureHandle, 7);
-    EXPECT_EQ(list.getCell(1, 2)->colour, (QvListBoxData::Colour{1, 1, 1, 1}));
-    EXPECT_EQ(list.getCell(0, 0)->colour, (QvListBoxData::Colour{0.5f, 0.5f, 0.5f, 1.0f}));
+    EXPECT_EQ(cellOf(list, 1, 2)->picture, 7);
+    EXPECT_EQ(colourOf(list, 1, 2), (CellColour{1, 1, 1, 1}));
+    EXPECT_EQ(colourOf(list, 0, 0), (CellColour{0.5f, 0.5f, 0.5f, 1.0f}));
 
     EXPECT_EQ(list.findRow(0, "b", 2, "b2"), 1);
     EXPECT_EQ(list.findRow(0, "b", 2, "c2"), -1);
@@ -235,14 +246,15 @@ TEST(ListBoxData, CellsRowsAndFocus) {
 
     // A picture cell becomes a text cell and back; a row past the end is appended.
     list.replaceCellData(1, 1, std::string("text"), 0.1f, 0.2f, 0.3f, 0.4f);
-    EXPECT_FALSE(list.getCell(1, 1)->picture);
+    EXPECT_FALSE(cellOf(list, 1, 1)->isPicture);
     EXPECT_EQ(list.getCellData(1, 1), "text");
     list.replaceCellData(1, 1, 9, 8, 8, 0, 0);
-    EXPECT_TRUE(list.getCell(1, 1)->picture);
-    EXPECT_EQ(list.getCell(1, 1)->colour, (QvListBoxData::Colour{1, 1, 1, 1}));
+    EXPECT_TRUE(cellOf(list, 1, 1)->isPicture);
+    EXPECT_EQ(colourOf(list, 1, 1), (CellColour{0.1f, 0.2f, 0.3f, 0.4f}));  // a picture keeps the colour
     list.replaceCellData(0, 9, std::u16string(u"d\u0100"), 1, 1, 1, 1);
     EXPECT_EQ(list.getNumberOfRows(), 4);
-    EXPECT_EQ(list.getCellData(0, 3), "d?");
+    EXPECT_EQ(list.getWCellData(0, 3), u"d\u0100");
+    EXPECT_EQ(list.getCellData(0, 3), "");
 
     list.setFocusIndex(2);
     EXPECT_EQ(list.getActiveCellData(2), "c2");
@@ -250,11 +262,13 @@ TEST(ListBoxData, CellsRowsAndFocus) {
     EXPECT_EQ(list.getNumberOfRows(), 3);
     EXPECT_EQ(list.getCellData(0, 1), "c");
     EXPECT_EQ(list.getCellData(2, 1), "c2");
-    EXPECT_EQ(list.getNumberOfCells(2), 2);
+    EXPECT_EQ(cellCount(list, 2), 2);
+    vosk::mosk::QvNewListBoxNode node;
+    node.setListBoxData(&list);
     list.setScrollIndex(2);
     EXPECT_TRUE(list.clearAll());
     EXPECT_EQ(list.getNumberOfRows(), 0);
-    EXPECT_EQ(list.getNumberOfCells(2), 0);
+    EXPECT_EQ(cellCount(list, 2), 0);
     EXPECT_EQ(list.getScrollIndex(), 0);
 }
 
@@ -380,14 +394,14 @@ TEST_F(Browsing, ARowShowsTheServersValuesPicturesAndColour) {
             ASSERT_EQ(list.getNumberOfRows(), 1) << c.what;
             EXPECT_EQ(picture(list, 1, 0), c.passwordPicture) << c.what;
             EXPECT_EQ(picture(list, 2, 0), c.typePicture) << c.what;
-            const QvListBoxData::Colour colour =
-                c.grey ? QvListBoxData::Colour{0.5f, 0.5f, 0.5f, 1.0f}
-                       : QvListBoxData::Colour{text[0], text[1], text[2], text[3]};
+            const CellColour colour =
+                c.grey ? CellColour{0.5f, 0.5f, 0.5f, 1.0f}
+                       : CellColour{text[0], text[1], text[2], text[3]};
             for (int column = 3; column <= 7; ++column)
-                EXPECT_EQ(list.getCell(column, 0)->colour, colour) << c.what << " " << column;
-            for (int column = 9; column < list.getNumberOfColumns(); ++column)
-                EXPECT_EQ(list.getCell(column, 0)->colour, (QvListBoxData::Colour{})) << c.what << " " << column;
-            EXPECT_EQ(list.getCell(8, 0), nullptr);
+                EXPECT_EQ(colourOf(list, column, 0), colour) << c.what << " " << column;
+            for (int column = 9; column < list.getNumberOfCols(); ++column)
+                EXPECT_EQ(colourOf(list, column, 0), (CellColour{})) << c.what << " " << column;
+            EXPECT_EQ(cellOf(list, 8, 0), nullptr);
         }
     }
 
@@ -401,22 +415,22 @@ TEST_F(Browsing, ARowShowsTheServersValuesPicturesAndColour) {
     output(true, s);
     auto row = [](const QvListBoxData& list) {
         Lines cells;
-        for (int column = 3; column < list.getNumberOfColumns(); ++column) cells.push_back(list.getCellData(column, 0));
+        for (int column = 3; column < list.getNumberOfCols(); ++column) cells.push_back(list.getCellData(column, 0));
         return cells;
     };
     EXPECT_EQ(row(internetList()), (Lines{"> Alpha", "12/32", "50", "CONQUEST", "GULF", "", "10.0.0.1", "14567",
                                           "0", "yes", "v1.31", "1", "KORRIN", "m1"}));
     EXPECT_EQ(row(lanList()), (Lines{"> Alpha", "12/32", "50", "CONQUEST", "GULF", "", "10.0.0.1", "14567", "Found",
                                      "KORRIN"}));
-    const QvListBoxData::Cell& icon = *internetList().getCell(0, 0);
-    EXPECT_EQ(std::vector<float>({icon.width, icon.height, icon.xOffset, icon.yOffset}),
+    const QvListBoxData::CellData& icon = *cellOf(internetList(), 0, 0);
+    EXPECT_EQ(std::vector<float>({icon.pictureWidth, icon.pictureHeight, icon.pictureXOffset, icon.pictureYOffset}),
               (std::vector<float>{16, 16, -8, 14}));
     EXPECT_EQ(picture(internetList(), 0, 0), "");  // the base game's icon path
     s.gameName = "Elmor1";
     s.hostport = "14568";
     output(false, s);
     EXPECT_EQ(picture(internetList(), 0, 1), "Mods/Elmor1/serverInfo.tga");
-    EXPECT_EQ(internetList().getCell(2, 1)->xOffset, 15);
+    EXPECT_EQ(cellOf(internetList(), 2, 1)->pictureXOffset, 15);
 
     // The same address and port make no second row; another port does.
     output(false, s);
@@ -473,7 +487,7 @@ TEST_F(Browsing, AnUpdatedServerIsWrittenOverItsRow) {
     // A row that is not there is not written.
     outputUpdated(5, true, second);
     EXPECT_EQ(lanList().getNumberOfRows(), 2);
-    EXPECT_EQ(lanList().getNumberOfCells(12), 2);
+    EXPECT_EQ(cellCount(lanList(), 12), 2);
 
     // A server that no longer passes the filters keeps its old row.
     output(false, first);
@@ -626,7 +640,8 @@ TEST_F(Browsing, ReportsOfKnownServersRewriteTheirRowsAndRefreshTheInformationPa
     report("lan", 22000, values("10.0.0.1", "One", "3"));
     ASSERT_EQ(list.getNumberOfRows(), 3);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(list.getCellData(0, i), std::to_string(i + 1) + "  P" + std::to_string(i)) << i;
+        EXPECT_EQ(vosk::qv::QvMenu::wideStringToString(list.getWCellData(0, i)), std::to_string(i + 1) + "  P" + std::to_string(i))
+            << i;
         EXPECT_EQ(list.getCellData(1, i), std::to_string(i) + "0") << i;
         EXPECT_EQ(list.getCellData(3, i), "-") << i;  // no deaths reported
         EXPECT_EQ(list.getCellData(7, i), "0") << i;

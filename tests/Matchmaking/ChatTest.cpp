@@ -17,8 +17,14 @@
 #include "Matchmaking/Chat.h"
 #include "Matchmaking/ChatKit.h"
 #include "QvMenu/LobbyChat.h"
+#include "ListRows.h"
 
 namespace {
+
+using korrin_test::CellColour;
+using korrin_test::cellCount;
+using korrin_test::cellOf;
+using korrin_test::colourOf;
 
 using namespace lobby_test;
 using namespace vosk::matchmaking::chat;
@@ -472,13 +478,16 @@ protected:
 
     static Lines rows(const QvListBoxData& list) {
         Lines texts;
-        for (int row = 0; row < list.getNumberOfRows(); ++row) texts.push_back(list.getCellData(0, row));
+        // A wide line's text is its wide text, narrowed.
+        for (int row = 0; row < list.getNumberOfRows(); ++row)
+            texts.push_back(cellOf(list, 0, row)->isWide ? QvMenu::wideStringToString(list.getWCellData(0, row))
+                                                         : list.getCellData(0, row));
         return texts;
     }
     static std::vector<float> colour(const QvListBoxData& list, int row) {
-        const QvListBoxData::Cell* cell = list.getCell(0, row);
+        const QvListBoxData::CellData* cell = cellOf(list, 0, row);
         if (cell == nullptr) return {};
-        return {cell->colour.red, cell->colour.green, cell->colour.blue, cell->colour.alpha};
+        return {cell->red, cell->green, cell->blue, cell->alpha};
     }
 
     vosk::zarn::ManualClock clock;
@@ -522,10 +531,12 @@ TEST_F(LobbyChat, HandlersWriteTheirLinesAndRowsIntoTheMenusChatLists) {
     EXPECT_EQ(menu->findListBoxData("Chat", "UserOnlineList"), &userList());
     EXPECT_EQ(menu->findListBoxData("Chat", "ChatMessages"), nullptr);
     EXPECT_EQ(menu->findListBoxData("Other", "UserOnlineList"), nullptr);
-    EXPECT_EQ(chatList().getNumberOfColumns(), 1);
-    EXPECT_EQ(chatList().getColumnWidth(0), 100.0f);
-    EXPECT_EQ(userList().getNumberOfColumns(), 1);
-    EXPECT_EQ(userList().getColumnWidth(0), 200.0f);
+    EXPECT_EQ(chatList().getNumberOfCols(), 1);
+    chatList().setActiveCol(0);
+    EXPECT_EQ(chatList().getMaxStringWidth(), 100);
+    EXPECT_EQ(userList().getNumberOfCols(), 1);
+    userList().setActiveCol(0);
+    EXPECT_EQ(userList().getMaxStringWidth(), 200);
 
     lobby().connectToChat("Bob", "Bob", "Bob", "#korrin");
     void* owner = menu->getLobby();
@@ -597,7 +608,7 @@ TEST_F(LobbyChat, AFloodOfLinesIsLoggedWithinTheLimitAndTheChatListKeepsTheLates
     EXPECT_EQ(chatList().getCellData(0, kMostChatLines - 1), "<ann> " + std::to_string(sent - 1));
     qvChatPrivateMessage(nullptr, "ann", "psst", 0, owner);
     EXPECT_EQ(chatList().getNumberOfRows(), kMostChatLines);
-    EXPECT_EQ(chatList().getCellData(0, kMostChatLines - 1), "<CHAT_PRIVATE><ann> psst");
+    EXPECT_EQ(rows(chatList()).back(), "<CHAT_PRIVATE><ann> psst");
 
     // The next second begins with the count of the lines held back.
     clock.advanceSeconds(1);

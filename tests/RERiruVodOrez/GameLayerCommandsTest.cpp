@@ -38,11 +38,17 @@
 #include "TestPlayerRecord.h"
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
+#include "ListRows.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::ServerProcess;
 
 namespace {
+
+using korrin_test::CellColour;
+using korrin_test::cellCount;
+using korrin_test::cellOf;
+using korrin_test::colourOf;
 
 using korrin_test::GoldenCommand;
 using korrin_test::goldenCommands;
@@ -548,7 +554,8 @@ std::string messageRows(const vosk::qv::QvMenu& menu) {
     std::string rows;
     for (int r = 0; r < m.getChatMessages()->getNumberOfRows(); ++r)
         if (!m.getChatMessages()->getWCellData(1, r).empty())
-            rows += std::to_string(r) + ":" + m.getChatMessages()->getCellData(1, r) + " ";
+            rows += std::to_string(r) + ":" +
+                    vosk::qv::QvMenu::wideStringToString(m.getChatMessages()->getWCellData(1, r)) + " ";
     return rows;
 }
 
@@ -663,20 +670,22 @@ TEST(GameLayerCommands, MessageListsPlacePushOutAndTimeOutTheirLines) {
     EXPECT_EQ(menu.getRowHeight(QvMenu::MAKill), 42);
     // The look of a line: an Axis chat line's picture and its colour.
     const vosk::mosk::QvListBoxData& rows = *menu.getChatMessages();
-    const vosk::mosk::QvListBoxData::Cell* picture = rows.getCell(0, 2);
-    const vosk::mosk::QvListBoxData::Cell* text = rows.getCell(1, 2);
+    const vosk::mosk::QvListBoxData::CellData* picture = cellOf(rows, 0, 2);
+    const vosk::mosk::QvListBoxData::CellData* text = cellOf(rows, 1, 2);
     ASSERT_TRUE(picture != nullptr && text != nullptr);
-    EXPECT_TRUE(picture->picture);
-    EXPECT_EQ(picture->pictureHandle,
+    EXPECT_TRUE(picture->isPicture);
+    EXPECT_EQ(picture->picture,
               vosk::mosk::QvListBoxData::getPictureHandle(menu.getMenuSystem(), "axis_flag"));
-    EXPECT_EQ(std::vector<float>({picture->width, picture->height, picture->xOffset, picture->yOffset}),
+    EXPECT_EQ(std::vector<float>({picture->pictureWidth, picture->pictureHeight, picture->pictureXOffset, picture->pictureYOffset}),
               std::vector<float>({16, 16, 0, 11}));
-    EXPECT_EQ(text->colour, (vosk::mosk::QvListBoxData::Colour{0.644531f, 0.101563f, 0.101563f, 1}));
-    EXPECT_FALSE(rows.getCell(0, 1)->picture);
-    EXPECT_EQ(rows.getCell(1, 1)->colour, (vosk::mosk::QvListBoxData::Colour{0.332031f, 0.402344f, 0.0f, 1}));
-    EXPECT_EQ(rows.getNumberOfColumns(), 2);
-    EXPECT_EQ(rows.getColumnWidth(1), 600.0f);
-    EXPECT_EQ(rows.getCacheLines(), 8);
+    EXPECT_EQ(colourOf(rows, 1, 2), (CellColour{0.644531f, 0.101563f, 0.101563f, 1}));
+    EXPECT_FALSE(cellOf(rows, 0, 1)->isPicture);
+    EXPECT_EQ(colourOf(rows, 1, 1), (CellColour{0.332031f, 0.402344f, 0.0f, 1}));
+    EXPECT_EQ(rows.getNumberOfCols(), 2);
+    vosk::mosk::QvListBoxData& columns = *menu.getChatMessages();
+    columns.setActiveCol(1);
+    EXPECT_EQ(columns.getMaxStringWidth(), 600);
+    EXPECT_EQ(rows.getNrOfCahcheLines(), 8);
 }
 
 // A dedicated server places no line, whatever the output, and sets the HUD up once.
@@ -931,8 +940,8 @@ TEST(GameLayerCommands, ChatSaysTheChatBoxTextAndEchoesTheOwnLine) {
         EXPECT_EQ(messageRows(menu), c.echo.empty() ? "" : "7:" + c.echo + " ") << c.what;
         if (!c.echo.empty()) {
             const vosk::zarn::Vec3& colour = menu.getMessageColor(c.type);
-            EXPECT_EQ(menu.getChatMessages()->getCell(1, 7)->colour,
-                      (vosk::mosk::QvListBoxData::Colour{colour.x, colour.y, colour.z, 1}))
+            EXPECT_EQ(colourOf(*menu.getChatMessages(), 1, 7),
+                      (CellColour{colour.x, colour.y, colour.z, 1}))
                 << c.what;
         }
         vosk::qv::game = nullptr;

@@ -198,11 +198,11 @@ TEST_F(MenuFiles, FilterFileWritesAndRunsTheEightFilters) {
     EXPECT_EQ(run("game.setMapFilter Out*"), "");
     EXPECT_EQ(run("game.setNonPasswordOnlyFilter 1"), "");
     EXPECT_EQ(run("game.setCustomGameFilter Desert"), "");
-    EXPECT_EQ(menu().getCustomGameList()->getSelectedRow(), 1) << "the first row with the id";
+    EXPECT_EQ(menu().getSelectedCustomGame(), 1) << "the first row with the id";
     EXPECT_EQ(menu().getCustomGameField(), u"Desert Storm");
     EXPECT_EQ(run("game.setCustomGameFilter Nothing"), "");
     EXPECT_EQ(menu().getCustomGameFilter(), "Desert");
-    EXPECT_EQ(menu().getCustomGameList()->getSelectedRow(), 1);
+    EXPECT_EQ(menu().getSelectedCustomGame(), 1);
     EXPECT_EQ(menu().getCustomGameField(), u"Desert Storm");
 
     const std::string file =
@@ -227,7 +227,7 @@ TEST_F(MenuFiles, FilterFileWritesAndRunsTheEightFilters) {
         EXPECT_TRUE(menu().getNonPasswordOnlyFilter());
         EXPECT_FALSE(menu().getDedicatedOnlyFilter());
         EXPECT_EQ(menu().getCustomGameFilter(), "Desert");
-        EXPECT_EQ(menu().getCustomGameList()->getSelectedRow(), 1);
+        EXPECT_EQ(menu().getSelectedCustomGame(), 1);
         ASSERT_TRUE(menu().saveFilter("Default"));
         EXPECT_EQ(readText(path), file) << round;
     }

@@ -7,11 +7,9 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/LexiconFormat.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 
 namespace vosk::zarn::tool {
@@ -20,120 +18,14 @@ namespace {
 
 const char* const kSourcePath = "Engine/Tool/ExcelLexicon";
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+using lexicon::copyLowBytes;
+using lexicon::equalsAsciiIgnoreCase;
+using lexicon::findEndUnit;
+using lexicon::hashKey;
+using lexicon::KeyHashes;
+using lexicon::readLe16;
 
-bool equalsAsciiIgnoreCase(const char* a, const char* b) {
-    for (; *a != 0 && *b != 0; ++a, ++b)
-        if (asciiLower(*a) != asciiLower(*b)) return false;
-    return *a == *b;
-}
-
-// Eight bytes with the ASCII letters A to Z folded to a to z; every other byte unchanged.
-uint64_t foldAsciiUpper(uint64_t word) {
-    constexpr uint64_t ones = 0x0101010101010101ull, high = 0x8080808080808080ull;
-    const uint64_t seven = word & ~high;  // no sum below carries into the next byte
-    const uint64_t aboveZ = seven + ones * (0x7f - 'Z');
-    const uint64_t fromA = seven + ones * (0x80 - 'A');
-    const uint64_t upper = fromA & ~aboveZ & ~word & high;
-    return word | (upper >> 2);
-}
-
-// The two hashes of a key of `length` bytes, eight bytes at a time: its bucket and a second hash
-// of the folded key that tells the keys of one bucket apart.
-struct KeyHashes {
-    uint32_t bucket;
-    uint32_t folded;
-};
-
-// With `padded`, eight bytes may be read at the end of the key, past its length.
-template <bool padded = false>
-KeyHashes hashKey(const char* key, size_t length) {
-    constexpr uint64_t pairs = 0x00ff00ff00ff00ffull, high = 0x8080808080808080ull;
-    uint32_t sum = 0;
-    uint64_t mixed = 0x9e3779b97f4a7c15ull ^ length;
-    auto take = [&](uint64_t word) {
-        word = foldAsciiUpper(word);
-        // The byte sum, bytes from 0x80 counted as their value minus 256.
-        const uint64_t lanes = (word & pairs) + ((word >> 8) & pairs);
-        const uint64_t highBytes = (((word & high) >> 7) * 0x0101010101010101ull) >> 56;
-        sum += static_cast<uint32_t>((lanes * 0x0001000100010001ull) >> 48) - 256u * static_cast<uint32_t>(highBytes);
-        mixed = (mixed ^ word) * 0xff51afd7ed558ccdull;
-        mixed ^= mixed >> 32;
-    };
-    size_t i = 0;
-    for (; i + 8 <= length; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, key + i, sizeof word);
-        take(word);
-    }
-    if (i < length) {
-        // The last bytes as the low bytes of a word, the rest 0.
-        uint64_t word = 0;
-        if constexpr (padded && std::endian::native == std::endian::little) {
-            std::memcpy(&word, key + i, sizeof word);
-            word &= ~uint64_t(0) >> (8 * (8 - (length - i)));
-        } else {
-            for (size_t k = 0; i + k < length; ++k) word |= uint64_t(static_cast<uint8_t>(key[i + k])) << (8 * k);
-        }
-        take(word);
-    }
-    return {sum & (ExcelLexicon::kBucketCount - 1), static_cast<uint32_t>(mixed)};
-}
-
-KeyHashes hashKey(const char* key) { return hashKey(key, std::strlen(key)); }
-
-uint32_t readLe32(const std::vector<uint8_t>& data, size_t pos) {
-    return static_cast<uint32_t>(data[pos]) | static_cast<uint32_t>(data[pos + 1]) << 8 |
-           static_cast<uint32_t>(data[pos + 2]) << 16 | static_cast<uint32_t>(data[pos + 3]) << 24;
-}
-
-uint16_t readLe16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-// The index of the first 0 unit among the `units` 16-bit little-endian units at p, or `units`
-// when there is none.
-size_t findEndUnit(const uint8_t* p, size_t units) {
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 16 <= units; i += 16) {
-        const __m128i first = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i)), zero);
-        const __m128i second =
-            _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i + 16)), zero);
-        if (const unsigned mask = unsigned(_mm_movemask_epi8(first)) | unsigned(_mm_movemask_epi8(second)) << 16)
-            return i + size_t(std::countr_zero(mask) >> 1);
-    }
-    if (i + 8 <= units) {
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i));
-        if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(block, zero)))
-            return i + size_t(std::countr_zero(unsigned(mask)) >> 1);
-        i += 8;
-    }
-#endif
-    for (; i < units; ++i)
-        if (p[2 * i] == 0 && p[2 * i + 1] == 0) return i;
-    return units;
-}
-
-// The low byte of each of the `units` 16-bit little-endian units at p, into out; the index of the
-// first 0 byte written, or `units` when there is none.
-size_t copyLowBytes(const uint8_t* p, size_t units, uint8_t* out) {
-    size_t i = 0, firstZero = units;
-#if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi16(0xff), zero = _mm_setzero_si128();
-    for (; i + 8 <= units; i += 8) {
-        const __m128i block = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2 * i)), low);
-        const __m128i bytes = _mm_packus_epi16(block, block);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), bytes);
-        const unsigned zeros = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, zero))) & 0xffu;
-        if (zeros != 0 && firstZero == units) firstZero = i + size_t(std::countr_zero(zeros));
-    }
-#endif
-    for (; i < units; ++i) {
-        out[i] = p[2 * i];
-        firstZero = out[i] == 0 && firstZero == units ? i : firstZero;
-    }
-    return firstZero;
-}
+uint32_t readLe32(const std::vector<uint8_t>& data, size_t pos) { return lexicon::readLe32(data.data() + pos); }
 
 // Reads a whole regular file; false when it cannot be opened or is no regular file.
 bool readFile(const std::string& name, std::vector<uint8_t>& data) {
@@ -382,33 +274,17 @@ bool ExcelLexicon::getString(const std::string& key, std::string& text) {
     if (!static_cast<ILexicon*>(this)->getString(key, wide)) return false;
     // Units up to 128 (and, read as signed, from 0x8000 up) give their low byte; at most 1023
     // units are converted.
-    const size_t n = std::min<size_t>(wide.size(), 1023);
-    std::string converted;
-    converted.reserve(n);
-    for (size_t i = 0; i < n; ++i) {
-        if (static_cast<int16_t>(wide[i]) > 128) return false;
-        converted.push_back(static_cast<char>(wide[i] & 0xff));
-    }
-    text = std::move(converted);
-    return true;
+    return lexicon::narrowText(wide, text);
 }
 
 void ExcelLexicon::getUnicodes(std::u16string& units) {
     hasMemory(__LINE__);
-    // One bit per unit, gathered a 64-bit word at a time.
-    std::array<uint64_t, 65536 / 64> used{};
+    lexicon::UnitSet used;
     for (const Entry& entry : mEntries) {
         const uint8_t* text = textOf(entry);
-        for (size_t i = 0; i < entry.textUnits; ++i) {
-            const uint16_t unit = readLe16(text + 2 * i);
-            used[unit >> 6] |= uint64_t(1) << (unit & 63);
-        }
+        for (size_t i = 0; i < entry.textUnits; ++i) used.add(readLe16(text + 2 * i));
     }
-    units.clear();
-    for (size_t word = 0; word < used.size(); ++word)
-        for (uint64_t bits = used[word]; bits != 0; bits &= bits - 1)
-            units.push_back(static_cast<char16_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits))));
-    units.push_back(u'\0');
+    used.write(units);
 }
 
 }  // namespace vosk::zarn::tool

@@ -1,11 +1,7 @@
 #pragma once
 // The lexicon file reader.
 //
-// File layout (integers 32-bit little-endian, cells UTF-16LE ended by a 0 unit):
-//   R rows (header row included), K columns (key column included),
-//   R x K cells row by row, then at file size - 4K the K column sizes: the bytes each column
-//   takes in memory (keys at one byte per unit, texts at two, each with its end unit).
-// Row 0 names the columns; in the other rows column 0 is the key and the rest its texts.
+// The file layout: Engine/Core/LexiconFormat.h.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Core/ILexicon.h"
+#include "Engine/Core/LexiconFormat.h"
 
 namespace vosk::zarn::tool {
 
@@ -22,7 +19,7 @@ uint32_t calculateHash(const char* key);
 
 class ExcelLexicon : public ILexicon, public RefCounted {
 public:
-    static constexpr uint32_t kBucketCount = 1024;
+    static constexpr uint32_t kBucketCount = lexicon::kBucketCount;
     static constexpr size_t kCellBufferBytes = 16384;
 
     ExcelLexicon();
