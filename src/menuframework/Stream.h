@@ -180,7 +180,8 @@ protected:
     bool m_ownsSource;
 };
 
-// The reader of the load cache: skipped bytes are counted, not read from the source.
+// The reader of the load cache: skipped bytes are counted, not read from the source. Its position
+// counts the bytes of its own file only, read or skipped.
 class CachedIStream : public ProxyIStream {
 public:
     explicit CachedIStream(IStream* source);
@@ -189,7 +190,7 @@ public:
     int position() override;
 
 private:
-    int m_startPosition;
+    int m_read = 0;
     int m_skipped = 0;
 };
 
