@@ -104,6 +104,23 @@ struct LoadingFile {
 };
 LoadingFile* g_loadingFiles = nullptr;
 
+// The objects whose onLoad runs, innermost first.
+struct LoadingObject {
+    explicit LoadingObject(Object* loading) : object(loading), outer(g_loadingObjects) { g_loadingObjects = this; }
+    ~LoadingObject() { g_loadingObjects = outer; }
+    LoadingObject(const LoadingObject&) = delete;
+    LoadingObject& operator=(const LoadingObject&) = delete;
+
+    Object* object;
+    LoadingObject* outer;
+    static inline LoadingObject* g_loadingObjects = nullptr;
+};
+
+bool loadFields(System& system, Object* object, IStream& stream) {
+    const LoadingObject loading(object);
+    return object->onLoad(system, stream);
+}
+
 bool isLoadingFile(const char* name) {
     for (const LoadingFile* f = g_loadingFiles; f != nullptr; f = f->outer) {
         if (std::strcmp(f->name, name) == 0) return true;
@@ -143,7 +160,7 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
                     Object* object = static_cast<Object*>(made);
                     out = object;
                     system.setObjectName(object, objectName);
-                    if (!object->onLoad(system, stream)) {
+                    if (!loadFields(system, object, stream)) {
                         system.printf("Mosk: Error reading from istream \"%s\"\r\n", className);
                     }
                 }
@@ -158,7 +175,7 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
         if (made != nullptr) {
             made->actualClass()->increaseClassInstance();
             out = static_cast<Object*>(made);
-            if (!out->onLoad(system, stream)) {
+            if (!loadFields(system, out, stream)) {
                 system.printf("Mosk: Error: Reading from istream \"%s\"\r\n", className);
                 return false;
             }
@@ -171,6 +188,13 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
     if (rest < 0) return false;
     if (rest > 0 && stream.skip(static_cast<int>(rest)) != rest) return false;
     return true;
+}
+
+bool Object::isBeingLoaded(Object* object) {
+    for (const LoadingObject* l = LoadingObject::g_loadingObjects; l != nullptr; l = l->outer) {
+        if (l->object == object) return true;
+    }
+    return false;
 }
 
 bool Object::loadNewStream(System& system, Object*& out, const char* name) {
@@ -234,7 +258,7 @@ bool Object::loadNew(System& system, Object*& out, IStream& stream, const char* 
     Object* object = static_cast<Object*>(made);
     out = object;
     system.setObjectName(object, name);
-    if (!object->onLoad(system, stream)) {
+    if (!loadFields(system, object, stream)) {
         system.printf("Mosk: Error: Reading from istream \"%s(%s)\"\r\n", className, name);
         return false;
     }

@@ -46,6 +46,9 @@ public:
     // name); nothing to do, and true, for any other object.
     static bool saveNewStream(System& system, Object*& object);
 
+    // Whether the object's fields are being read by a load now.
+    static bool isBeingLoaded(Object* object);
+
     bool canHaveName(System& system);
 };
 

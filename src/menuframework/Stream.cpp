@@ -227,6 +227,19 @@ bool IStream::streamObject(System& system, Object*& object, const char*, Runtime
     return Object::load(system, object, *firstStream());
 }
 
+bool IStream::streamChildNode(System& system, Node*& object, const char* label, RuntimeClass* required) {
+    if (!Stream::streamChildNode(system, object, label, required)) return false;
+    if (object == nullptr || !Object::isBeingLoaded(object)) return true;
+    object = nullptr;  // a named node: only the link is dropped
+    return false;
+}
+bool IStream::streamNextNode(System& system, Node*& object, const char* label, RuntimeClass* required) {
+    if (!Stream::streamNextNode(system, object, label, required)) return false;
+    if (object == nullptr || !Object::isBeingLoaded(object)) return true;
+    object = nullptr;
+    return false;
+}
+
 // ---- OStream ----
 
 bool OStream::writeExactly(const void* buffer, int size) { return size == 0 || writeBuffer(buffer, size) == size; }

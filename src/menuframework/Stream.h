@@ -85,6 +85,10 @@ public:
     bool streamList(System& system, List& list, const char* label) override;
     bool streamIndex(int& value, int (*enumerator)(int), const char* (*namer)(int), const char* label) override;
     bool streamObject(System& system, Object*& object, const char* label, RuntimeClass* required) override;
+    // A link of the node graph that would lead back to a node still being loaded (by its name) is
+    // refused: the passes along the graph would never end.
+    bool streamChildNode(System& system, Node*& object, const char* label, RuntimeClass* required) override;
+    bool streamNextNode(System& system, Node*& object, const char* label, RuntimeClass* required) override;
 
     virtual int available() { return 0; }
     virtual int skip(int /*count*/) { return 0; }

@@ -291,6 +291,16 @@ TEST(MenuFiles, HeadersAndTablesThatDoNotHold) {
     FileBytes longClass = writerFile(holderFile(R"({"class": ")" + std::string(64, 'c') + R"("})"));
     FileBytes longName =
         writerFile(holderFile(R"({"name": ")" + std::string(128, 'n') + R"(", "class": "menutest::Holder"})"));
+    // Node graphs whose next node leads back to the page being loaded.
+    const std::string restOfNode =
+        R"({"int": 1}, {"string": null}, {"object": null}, {"object": null}, {"object": null}, {"list": []}, {"list": []})";
+    FileBytes ring = writerFile(R"({"class": "menutest::FileNode", "fields": [{"object": {"ref": "Menu/page"}}, )" +
+                                restOfNode + "]}");
+    FileBytes longRing = writerFile(
+        R"({"class": "menutest::FileNode", "fields": [{"object": {"class": "menutest::FileNode", "fields": [{"object":
+            {"ref": "Menu/page"}}, )" + restOfNode + "]}}, " + restOfNode + "]}");
+    const std::string refused =
+        "Mosk: Loading: Menu/page\r\nMosk: Error: Reading from istream \"menutest::FileNode(Menu/page)\"\r\n";
     const std::string retry = "Mosk: Info: Trying old format \"Menu/page\"\r\n";
     const std::vector<Case> cases = {
         {"a table reference beyond the entries", badReference,
@@ -302,6 +312,10 @@ TEST(MenuFiles, HeadersAndTablesThatDoNotHold) {
          "Mosk: Loading: Menu/page\r\nMosk: Error: Reading from istream \"menutest::Holder(Menu/page)\"\r\n"},
         {"an object name of 128 bytes", longName,
          "Mosk: Loading: Menu/page\r\nMosk: Error: Reading from istream \"menutest::Holder(Menu/page)\"\r\n"},
+        {"a node that is its own next node", ring, refused},
+        {"a node whose next node's next node is the first", longRing,
+         "Mosk: Loading: Menu/page\r\nMosk: Error: Reading from istream \"menutest::FileNode\"\r\n"
+         "Mosk: Error: Reading from istream \"menutest::FileNode(Menu/page)\"\r\n"},
         {"a file that ends in its table", FileBytes(head.begin(), head.end()),
          retry + "Mosk: Error: Class 'MoskFile 2.0' not found\r\n"},
     };
