@@ -40,6 +40,18 @@ ClassIStream::~ClassIStream() { freeTable(); }
 
 void ClassIStream::freeTable() {
     for (char*& entry : m_staticStrings) stringDelete(entry);
+    for (bool& found : m_classFound) found = false;
+    m_lastEntry = -1;
+}
+
+RuntimeClass* ClassIStream::findClass(const char* name) {
+    const int i = m_lastEntry;
+    if (name == nullptr || i < 0 || std::strcmp(m_staticStrings[i], name) != 0) return RuntimeClass::findClass(name);
+    if (!m_classFound[i]) {
+        m_classes[i] = RuntimeClass::findClass(name);
+        m_classFound[i] = true;
+    }
+    return m_classes[i];
 }
 
 bool ClassIStream::streamStart(System& system) {
@@ -74,6 +86,7 @@ bool ClassIStream::streamStaticString(System& /*system*/, char* buffer, int size
     buffer[0] = 0;
     unsigned short index = 0;
     if (!firstStream()->streamUshort(index, "Ushort")) return false;
+    m_lastEntry = -1;
     if (index == 0) return true;
     if (index > kTableLimit) return false;
     const char* entry = m_staticStrings[index - 1];
@@ -81,6 +94,7 @@ bool ClassIStream::streamStaticString(System& /*system*/, char* buffer, int size
     const int length = stringLength(entry);
     if (length > size - 1) return false;
     std::memcpy(buffer, entry, static_cast<size_t>(length) + 1);
+    m_lastEntry = index - 1;
     return true;
 }
 

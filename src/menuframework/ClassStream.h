@@ -47,12 +47,17 @@ public:
     bool setPosition(int position) override;
     // A Ushort: 0 the empty text, i entry i of the table.
     bool streamStaticString(System& system, char* buffer, int size, const char* label) override;
+    // The class of the table entry read last, looked up once per entry.
+    RuntimeClass* findClass(const char* name) override;
 
 private:
     void freeTable();
 
     int m_bodyStart = 0;
     char* m_staticStrings[kTableLimit + 1] = {};
+    RuntimeClass* m_classes[kTableLimit] = {};
+    bool m_classFound[kTableLimit] = {};
+    int m_lastEntry = -1;
 };
 
 // Writes a menu file: the body goes to memory while the table of static strings fills in order of

@@ -130,7 +130,7 @@ bool isLoadingFile(const char* name) {
 }  // namespace
 
 bool Object::load(System& system, Object*& out, IStream& stream) {
-    clear(system, out);
+    if (out != nullptr) clear(system, out);
     const ObjectRecordDepth depth;
     if (g_objectRecordDepth > kObjectRecordDepthLimit) return false;
     const int start = stream.position();
@@ -145,7 +145,7 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
     // size that points backwards would read the same bytes again.
     const long long end = static_cast<long long>(start) + size;
     if (end < stream.position() || end - stream.position() > stream.available()) return false;
-    RuntimeClass* cls = className[0] != 0 ? RuntimeClass::findClass(className) : nullptr;
+    RuntimeClass* cls = className[0] != 0 ? stream.findClass(className) : nullptr;
     const bool objectClass = cls != nullptr && cls->is(Object::absoluteClass());
     if (className[0] != 0 && !objectClass) system.printf("Mosk: Error: Loading: Unknown class: %s\r\n", className);
     if (objectName[0] != 0) {

@@ -90,6 +90,8 @@ public:
     bool streamChildNode(System& system, Node*& object, const char* label, RuntimeClass* required) override;
     bool streamNextNode(System& system, Node*& object, const char* label, RuntimeClass* required) override;
 
+    // The class of a name just read (RuntimeClass::findClass); a stream may remember its answers.
+    virtual RuntimeClass* findClass(const char* name) { return RuntimeClass::findClass(name); }
     virtual int available() { return 0; }
     virtual int skip(int /*count*/) { return 0; }
     virtual int readBuffer(void* /*buffer*/, int /*size*/) { return 0; }
