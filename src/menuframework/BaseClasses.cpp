@@ -48,8 +48,52 @@ bool Node::iterateUpdate(System& system, Mode& mode, Rectangle& rectangle, float
     return m_next == nullptr || m_next->iterateUpdate(system, mode, rectangle, seconds);
 }
 
-bool Node::onEvent(System& /*system*/, Rectangle& /*rectangle*/, Mode& /*mode*/, EventData& /*event*/) {
-    return false;
+bool Node::onEvent(System& system, Rectangle& rectangle, Mode& mode, EventData& event) {
+    const int code = static_cast<int>(event.value0);
+    const int index = event.inputIndex;
+    const int repeat = static_cast<int>(event.value1);
+    switch (event.eventType) {
+        case EventData::ButtonPress: return onButtonPress(system, rectangle, mode, code, index, repeat);
+        case EventData::ButtonRelease: return onButtonRelease(system, rectangle, mode, code, index);
+        case EventData::ButtonReleaseOutside: return onButtonReleaseOutside(system, rectangle, mode, code, index);
+        case EventData::UnicodePress: return onUnicodePress(system, rectangle, mode, code, index, repeat);
+        case EventData::GainFocus: return onGainFocus(system, rectangle, mode);
+        case EventData::LostFocus: return onLostFocus(system, rectangle, mode);
+        case EventData::PointerIn: return onPointerIn(system, rectangle, mode);
+        case EventData::PointerOut: return onPointerOut(system, rectangle, mode);
+        case EventData::PointerMove: return onPointerMove(system, rectangle, mode);
+        case EventData::PointerMoveOutside: return onPointerMoveOutside(system, rectangle, mode);
+        case EventData::PreShow: return onPreShow(system, rectangle, mode);
+        case EventData::PostShow: return onPostShow(system, rectangle, mode);
+        case EventData::PreHide: return onPreHide(system, rectangle, mode);
+        case EventData::PostHide: return onPostHide(system, rectangle, mode);
+        case EventData::PreWaitShow: return onPreWaitShow(system, rectangle, mode);
+        case EventData::PreWaitHide: return onPreWaitHide(system, rectangle, mode);
+        case EventData::Disable: return onDisable(system, rectangle, mode);
+        case EventData::Enable: return onEnable(system, rectangle, mode);
+        default: return onEvent(system, event);
+    }
+}
+
+bool Node::create(System& system, Node*& out, RuntimeClass* cls) {
+    clear(system, out);
+    if (cls == nullptr || !cls->is(Node::absoluteClass())) return false;
+    Object* made = nullptr;
+    if (!Object::create(system, made, cls)) return false;
+    out = static_cast<Node*>(made);
+    return true;
+}
+
+bool Node::clear(System& system, Node*& node) {
+    Object* object = node;
+    node = nullptr;
+    return Object::clear(system, object);
+}
+
+float Node::modeSpeed(float targetLevel, float currentLevel) {
+    if (currentLevel > targetLevel) return -3.0f;
+    if (currentLevel < targetLevel) return 3.0f;
+    return 0.0f;
 }
 
 }  // namespace vosk::mosk

@@ -33,6 +33,7 @@ Message::Message(int kind, int inputIndex, float value0, float value1, float val
 MessageManager::MessageManager(int count) {
     for (int i = 0; i <= count; ++i) {
         Message* message = new Message;
+        ++m_made;
         message->next = m_free;
         m_free = message;
     }
@@ -49,6 +50,7 @@ void MessageManager::postMessage(System& /*system*/, Message& message) {
         m_free = slot->next;
     } else {
         slot = new Message;
+        ++m_made;
     }
     slot->event = message.event;
     slot->next = nullptr;

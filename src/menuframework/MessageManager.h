@@ -35,7 +35,11 @@ public:
     void unicodePress(System& system, int character, int inputIndex, int repeat);
     void unicodeRelease(System& system, int character, int inputIndex);
 
+    // The messages made so far, free and queued.
+    int messageCount() const { return m_made; }
+
 private:
+    int m_made = 0;
     Message* m_free = nullptr;
     Message* m_first = nullptr;
     Message* m_last = nullptr;

@@ -13,10 +13,16 @@ bool Mode::setFocus(System& system, bool focus) {
     return true;
 }
 
+bool Mode::isLockedFocus(System& system) const { return system.focusLockCount() != 0 && focusFlag(); }
+
+float Mode::paintDirection(System& /*system*/, Node* /*node*/) const {
+    return Node::modeSpeed(targetLevel(), currentLevel());
+}
+
 void Mode::moveCurrentLevel(float seconds) {
     const float target = targetLevel();
     const float current = currentLevel();
-    const float speed = current > target ? -3.0f : (current < target ? 3.0f : 0.0f);
+    const float speed = Node::modeSpeed(target, current);
     float moved = current + speed * seconds;
     if ((speed < 0 && target >= moved) || (speed > 0 && target <= moved)) moved = target;
     setCurrentLevel(moved, focusFlag());
@@ -30,15 +36,23 @@ void Mode::send(System& system, Node* node, Rectangle& rectangle, int kind) {
     walker.iterate(system, node, rectangle, *this);
 }
 
+bool Mode::disable(System& system, Node* node, Rectangle& rectangle, bool inside, bool enabled) {
+    if (enabled) return false;
+    if (focusFlag() && setFocus(system, false)) send(system, node, rectangle, EventData::LostFocus);
+    if (targetLevel() != 0) send(system, node, rectangle, EventData::Disable);
+    setTargetLevel(0, inside);
+    return true;
+}
+
+bool Mode::pointerMoved(System& system) {
+    return system.pointerPosition().x != system.pointerOldPosition().x ||
+           system.pointerPosition().y != system.pointerOldPosition().y;
+}
+
 void Mode::update(System& system, Node* /*owner*/, Node* node, Rectangle& rectangle, float seconds, bool inside,
                   bool enabled) {
     moveCurrentLevel(seconds);
-    if (!enabled) {
-        if (focusFlag() && setFocus(system, false)) send(system, node, rectangle, EventData::LostFocus);
-        if (targetLevel() != 0) send(system, node, rectangle, EventData::Disable);
-        setTargetLevel(0, inside);
-        return;
-    }
+    if (disable(system, node, rectangle, inside, enabled)) return;
     if (targetLevel() == 0) {
         send(system, node, rectangle, EventData::Enable);
         setTargetLevel(1, pointerFlag());
@@ -51,8 +65,7 @@ void Mode::update(System& system, Node* /*owner*/, Node* node, Rectangle& rectan
             if (targetLevel() == 2) setTargetLevel(1, pointerFlag());
         }
     }
-    const bool moved = system.pointerPosition().x != system.pointerOldPosition().x ||
-                       system.pointerPosition().y != system.pointerOldPosition().y;
+    const bool moved = pointerMoved(system);
     if (inside) {
         if (pointerFlag()) {
             if (targetLevel() != 3) setTargetLevel(2, true);
@@ -68,6 +81,26 @@ void Mode::update(System& system, Node* /*owner*/, Node* node, Rectangle& rectan
         if (targetLevel() != 3) setTargetLevel(1, false);
         if (moved) send(system, node, rectangle, EventData::PointerMoveOutside);
     }
+}
+
+void Mode::update(System& system, Node* /*owner*/, Node* node, Rectangle& rectangle, float seconds, bool inside,
+                  bool enabled, float level) {
+    moveCurrentLevel(seconds);
+    if (disable(system, node, rectangle, inside, enabled)) return;
+    if (setFocus(system, inside)) send(system, node, rectangle, inside ? EventData::GainFocus : EventData::LostFocus);
+    const bool moved = pointerMoved(system);
+    if (inside) {
+        if (!pointerFlag()) {
+            send(system, node, rectangle, EventData::PointerIn);
+        } else if (moved) {
+            send(system, node, rectangle, EventData::PointerMove);
+        }
+    } else if (pointerFlag()) {
+        send(system, node, rectangle, EventData::PointerOut);
+    } else if (focusFlag() && moved) {
+        send(system, node, rectangle, EventData::PointerMoveOutside);
+    }
+    setTargetLevel(level, inside);
 }
 
 }  // namespace vosk::mosk

@@ -166,6 +166,12 @@ const char* NameLink::pathSeparator(const char* path) {
     return nullptr;
 }
 
+bool NameLink::save(System& system) {
+    return nameListEachObject(this, false, [&](NameLink* l) {
+        Object* object = l->object();
+        return Object::saveNewStream(system, object);
+    });
+}
 bool NameLink::exists(Object* object) { return nameListExists(this, object); }
 bool NameLink::removeObject(System& /*system*/, Object* /*object*/) { return false; }
 bool NameLink::removeDirectory(System& /*system*/, NameLink* /*link*/) { return false; }
@@ -301,6 +307,8 @@ bool NameTree::removeDirectory(System& /*system*/, NameLink* link) {
     if (link == nullptr) return false;
     return nameListRemove(this, [link](NameLink* l) { return l == link && l->isDirectory(); });
 }
+
+bool NameTree::saveAll(System& system) { return NameLink::save(system); }
 
 bool NameTree::clearAll(System& system) {
     return nameListEachObject(firstLink(), false, [&](NameLink* l) { return clearNamedObjectFields(system, l); });

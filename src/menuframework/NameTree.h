@@ -32,6 +32,9 @@ public:
     virtual NameLink* childLink() const { return nullptr; }
     virtual void setChildLink(NameLink* /*link*/) {}
     // The operations below cover this link and the links after it.
+    // Every stream-owning named object below into its own menu file; false when one fails, but
+    // the others are still written.
+    virtual bool save(System& system);
     virtual bool exists(Object* object);
     virtual bool addObject(System& /*system*/, Object* /*object*/, const char* /*path*/) { return false; }
     virtual NameLink* addDirectory(System& /*system*/, const char* /*path*/) { return nullptr; }
@@ -95,6 +98,8 @@ private:
 class NameTree : public DirectoryLink {
 public:
     NameLink* firstLink() const { return childLink(); }
+    // save over all contents; true for an empty tree.
+    bool saveAll(System& system);
 
     bool exists(Object* object) override;
     bool removeObject(System& system, Object* object) override;

@@ -1,5 +1,8 @@
 #include "menuframework/Object.h"
 
+#include <cstring>
+
+#include "menuframework/ClassStream.h"
 #include "menuframework/NameTree.h"
 #include "menuframework/Stream.h"
 #include "menuframework/System.h"
@@ -79,9 +82,10 @@ bool Object::save(System& system, Object*& object, OStream& stream) {
 }
 
 namespace {
-// Records nest through object fields (a node's next node, for one); a menu file nesting deeper
-// than this is refused rather than followed down the stack.
-constexpr int kObjectRecordDepthLimit = 1024;
+// Records nest through object fields (a node's next node, for one) and through references that
+// load other files; a menu file nesting deeper than this is refused rather than followed down the
+// stack.
+constexpr int kObjectRecordDepthLimit = 256;
 int g_objectRecordDepth = 0;
 
 struct ObjectRecordDepth {
@@ -90,15 +94,45 @@ struct ObjectRecordDepth {
     ObjectRecordDepth(const ObjectRecordDepth&) = delete;
     ObjectRecordDepth& operator=(const ObjectRecordDepth&) = delete;
 };
+
+// The names whose files are being loaded, innermost first: a reference from inside a file to one
+// of them that the name tree does not hold (its object could not take the name) is not opened
+// again, so that files cannot load each other without end.
+struct LoadingFile {
+    const char* name;
+    LoadingFile* outer;
+};
+LoadingFile* g_loadingFiles = nullptr;
+
+// The objects whose onLoad runs, innermost first.
+struct LoadingObject {
+    explicit LoadingObject(Object* loading) : object(loading), outer(g_loadingObjects) { g_loadingObjects = this; }
+    ~LoadingObject() { g_loadingObjects = outer; }
+    LoadingObject(const LoadingObject&) = delete;
+    LoadingObject& operator=(const LoadingObject&) = delete;
+
+    Object* object;
+    LoadingObject* outer;
+    static inline LoadingObject* g_loadingObjects = nullptr;
+};
+
+bool loadFields(System& system, Object* object, IStream& stream) {
+    const LoadingObject loading(object);
+    return object->onLoad(system, stream);
+}
+
+bool isLoadingFile(const char* name) {
+    for (const LoadingFile* f = g_loadingFiles; f != nullptr; f = f->outer) {
+        if (std::strcmp(f->name, name) == 0) return true;
+    }
+    return false;
+}
 }  // namespace
 
 bool Object::load(System& system, Object*& out, IStream& stream) {
-    clear(system, out);
+    if (out != nullptr) clear(system, out);
     const ObjectRecordDepth depth;
-    if (g_objectRecordDepth > kObjectRecordDepthLimit) {
-        system.printf("Mosk: Error: Loading: records nested deeper than %d\r\n", kObjectRecordDepthLimit);
-        return false;
-    }
+    if (g_objectRecordDepth > kObjectRecordDepthLimit) return false;
     const int start = stream.position();
     unsigned int size = 0;
     char objectName[128];
@@ -107,39 +141,60 @@ bool Object::load(System& system, Object*& out, IStream& stream) {
         !stream.streamStaticString(system, className, sizeof className, "Class name")) {
         return false;
     }
+    // The record must end at or after its header and within the bytes the stream still has; a
+    // size that points backwards would read the same bytes again.
     const long long end = static_cast<long long>(start) + size;
-    RuntimeClass* cls = className[0] != 0 ? RuntimeClass::findClass(className) : nullptr;
+    if (end < stream.position() || end - stream.position() > stream.available()) return false;
+    RuntimeClass* cls = className[0] != 0 ? stream.findClass(className) : nullptr;
     const bool objectClass = cls != nullptr && cls->is(Object::absoluteClass());
     if (className[0] != 0 && !objectClass) system.printf("Mosk: Error: Loading: Unknown class: %s\r\n", className);
     if (objectName[0] != 0) {
         if (Object* named = system.findNamedObject(objectName)) {
             out = named;
-        } else if (objectClass) {
-            Object* made = nullptr;
-            if (create(system, made, cls)) {
-                system.setObjectName(made, objectName);
-                out = made;
-                if (!made->onLoad(system, stream)) {
-                    system.printf("Mosk: Error reading from istream \"%s\"\r\n", className);
+        } else if (className[0] != 0) {
+            if (objectClass) {
+                // Made by the class record and counted, without the creation calls.
+                RuntimeObject* made = cls->create();
+                if (made != nullptr) {
+                    made->actualClass()->increaseClassInstance();
+                    Object* object = static_cast<Object*>(made);
+                    out = object;
+                    system.setObjectName(object, objectName);
+                    if (!loadFields(system, object, stream)) {
+                        system.printf("Mosk: Error reading from istream \"%s\"\r\n", className);
+                    }
                 }
             }
             if (stream.position() != end) system.printf("Mosk: Warning: reading differs from saved file \"%s\"\r\n", className);
+        } else if (!isLoadingFile(objectName)) {
+            // A reference to an object of a file not loaded yet.
+            loadNewStream(system, out, objectName);
         }
-        // A reference to an object of a file not loaded yet stays null here.
     } else if (objectClass) {
-        Object* made = nullptr;
-        if (create(system, made, cls)) {
-            out = made;
-            if (!made->onLoad(system, stream)) {
+        RuntimeObject* made = cls->create();
+        if (made != nullptr) {
+            made->actualClass()->increaseClassInstance();
+            out = static_cast<Object*>(made);
+            if (!loadFields(system, out, stream)) {
                 system.printf("Mosk: Error: Reading from istream \"%s\"\r\n", className);
                 return false;
             }
         }
         if (stream.position() != end) system.printf("Mosk: Warning: Reading differs from saved file \"%s\"\r\n", className);
     }
+    // The field read is over: what the class left unread is skipped, but a class that read past
+    // the record fails it.
     const long long rest = end - stream.position();
+    if (rest < 0) return false;
     if (rest > 0 && stream.skip(static_cast<int>(rest)) != rest) return false;
     return true;
+}
+
+bool Object::isBeingLoaded(Object* object) {
+    for (const LoadingObject* l = LoadingObject::g_loadingObjects; l != nullptr; l = l->outer) {
+        if (l->object == object) return true;
+    }
+    return false;
 }
 
 bool Object::loadNewStream(System& system, Object*& out, const char* name) {
@@ -154,8 +209,28 @@ bool Object::loadNewStream(System& system, Object*& out, const char* name) {
         system.printf("Mosk: Error: Unable to open istream \"%s\"\r\n", name);
         return false;
     }
-    const bool loaded = loadNew(system, out, *file, name);
-    system.deleteIStream(file);
+    LoadingFile loading{name, g_loadingFiles};
+    g_loadingFiles = &loading;
+    bool loaded = false;
+    {
+        ClassIStream* reader = new ClassIStream(file);
+        if (reader->streamStart(system)) {
+            loaded = loadNew(system, out, *reader, name);
+            delete reader;
+            g_loadingFiles = loading.outer;
+            return loaded;
+        }
+        delete reader;
+    }
+    system.printf("Mosk: Info: Trying old format \"%s\"\r\n", name);
+    file = system.createObjectIStream(name);
+    if (file == nullptr) {
+        system.printf("Mosk: Error: Unable to open istream \"%s\"\r\n", name);
+    } else {
+        loaded = loadNew(system, out, *file, name);
+        system.deleteIStream(file);
+    }
+    g_loadingFiles = loading.outer;
     return loaded;
 }
 
@@ -183,11 +258,28 @@ bool Object::loadNew(System& system, Object*& out, IStream& stream, const char* 
     Object* object = static_cast<Object*>(made);
     out = object;
     system.setObjectName(object, name);
-    if (!object->onLoad(system, stream)) {
+    if (!loadFields(system, object, stream)) {
         system.printf("Mosk: Error: Reading from istream \"%s(%s)\"\r\n", className, name);
         return false;
     }
     return true;
+}
+
+bool Object::saveNewStream(System& system, Object*& object) {
+    if (object == nullptr || !object->isStreamOwner() || object->name() == nullptr) return true;
+    char fullName[256];
+    NameTree* tree = system.nameTree();
+    if (tree == nullptr || !tree->copyObjectFullName(object, fullName, sizeof fullName)) return true;
+    OStream* file = system.createOStream(fullName);
+    if (file == nullptr) {
+        system.printf("Mosk: Error: Creating ostream \"%s\"\r\n", fullName);
+        return false;
+    }
+    ClassOStream writer(file);
+    const bool written = writer.streamStaticString(system, object->actualClass()->fullName(), "Class name") &&
+                         object->onSave(system, writer) && writer.streamFinished(system);
+    if (!written) system.printf("Mosk: Error: Writing to stream \"%s\"\r\n", fullName);
+    return written;
 }
 
 }  // namespace vosk::mosk

@@ -38,10 +38,16 @@ public:
     static bool load(System& system, Object*& out, IStream& stream);
     static bool save(System& system, Object*& object, OStream& stream);
     // The object named name: the one the system has, else the one its menu file holds (opened
-    // through System::createObjectIStream). The file is read in the layout without a header.
+    // through System::createObjectIStream): a "MoskFile 2.0" file, else one of the older layout.
     static bool loadNewStream(System& system, Object*& out, const char* name);
     // A file body from stream: the class name, then the fields of a new object named name.
     static bool loadNew(System& system, Object*& out, IStream& stream, const char* name);
+    // A stream-owning named object into its own menu file (System::createOStream of its full
+    // name); nothing to do, and true, for any other object.
+    static bool saveNewStream(System& system, Object*& object);
+
+    // Whether the object's fields are being read by a load now.
+    static bool isBeingLoaded(Object* object);
 
     bool canHaveName(System& system);
 };

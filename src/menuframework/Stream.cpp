@@ -227,6 +227,19 @@ bool IStream::streamObject(System& system, Object*& object, const char*, Runtime
     return Object::load(system, object, *firstStream());
 }
 
+bool IStream::streamChildNode(System& system, Node*& object, const char* label, RuntimeClass* required) {
+    if (!Stream::streamChildNode(system, object, label, required)) return false;
+    if (object == nullptr || !Object::isBeingLoaded(object)) return true;
+    object = nullptr;  // a named node: only the link is dropped
+    return false;
+}
+bool IStream::streamNextNode(System& system, Node*& object, const char* label, RuntimeClass* required) {
+    if (!Stream::streamNextNode(system, object, label, required)) return false;
+    if (object == nullptr || !Object::isBeingLoaded(object)) return true;
+    object = nullptr;
+    return false;
+}
+
 // ---- OStream ----
 
 bool OStream::writeExactly(const void* buffer, int size) { return size == 0 || writeBuffer(buffer, size) == size; }
@@ -361,23 +374,24 @@ bool ProxyIStream::streamStaticString(System& s, char* buffer, int size, const c
     return m_source != nullptr && m_source->streamStaticString(s, buffer, size, l);
 }
 
-CachedIStream::CachedIStream(IStream* source)
-    : ProxyIStream(source, false), m_startPosition(source != nullptr ? source->position() : 0) {}
+CachedIStream::CachedIStream(IStream* source) : ProxyIStream(source, false) {}
 
 int CachedIStream::skip(int count) {
     if (m_source != nullptr) m_source->setFirstStream(this);
-    m_skipped += count;
+    if (count > 0) m_skipped += count;
     return count;
 }
 int CachedIStream::readBuffer(void* buffer, int size) {
     if (m_source == nullptr) return 0;
     m_source->setFirstStream(this);
-    return m_source->readBuffer(buffer, size);
+    const int read = m_source->readBuffer(buffer, size);
+    if (read > 0) m_read += read;
+    return read;
 }
 int CachedIStream::position() {
-    if (m_source == nullptr) return 0;
-    m_source->setFirstStream(this);
-    return m_source->position() + m_skipped - m_startPosition;
+    if (m_source != nullptr) m_source->setFirstStream(this);
+    // Only this file's bytes: the files it refers to are read from the same cache in between.
+    return m_read + m_skipped;
 }
 
 OutputIStream::OutputIStream(OStream* output, IStream* source) : ProxyIStream(source, true), m_output(output) {}

@@ -85,7 +85,13 @@ public:
     bool streamList(System& system, List& list, const char* label) override;
     bool streamIndex(int& value, int (*enumerator)(int), const char* (*namer)(int), const char* label) override;
     bool streamObject(System& system, Object*& object, const char* label, RuntimeClass* required) override;
+    // A link of the node graph that would lead back to a node still being loaded (by its name) is
+    // refused: the passes along the graph would never end.
+    bool streamChildNode(System& system, Node*& object, const char* label, RuntimeClass* required) override;
+    bool streamNextNode(System& system, Node*& object, const char* label, RuntimeClass* required) override;
 
+    // The class of a name just read (RuntimeClass::findClass); a stream may remember its answers.
+    virtual RuntimeClass* findClass(const char* name) { return RuntimeClass::findClass(name); }
     virtual int available() { return 0; }
     virtual int skip(int /*count*/) { return 0; }
     virtual int readBuffer(void* /*buffer*/, int /*size*/) { return 0; }
@@ -180,7 +186,8 @@ protected:
     bool m_ownsSource;
 };
 
-// The reader of the load cache: skipped bytes are counted, not read from the source.
+// The reader of the load cache: skipped bytes are counted, not read from the source. Its position
+// counts the bytes of its own file only, read or skipped.
 class CachedIStream : public ProxyIStream {
 public:
     explicit CachedIStream(IStream* source);
@@ -189,7 +196,7 @@ public:
     int position() override;
 
 private:
-    int m_startPosition;
+    int m_read = 0;
     int m_skipped = 0;
 };
 

@@ -316,6 +316,8 @@ bool System::load(const char* name, Object*& out) {
     return update(0) && loaded;
 }
 
+bool System::save() { return m_nameTree != nullptr && m_nameTree->saveAll(*this); }
+
 IStream* System::createObjectIStream(const char* name) {
     if (m_cacheOStream != nullptr) {
         IStream* file = createIStream(name);

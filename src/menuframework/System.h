@@ -90,6 +90,8 @@ public:
     // opens, else recorded into it.
     bool load(const char* name, const char* cacheFile);
     bool load(const char* name, Object*& out);
+    // Every stream-owning named object into its own menu file.
+    bool save();
     // The stream through which loading opens every menu file.
     IStream* createObjectIStream(const char* name);
     OStream* createObjectOStream(const char* name) { return createOStream(name); }

@@ -273,14 +273,20 @@ TEST(MenuSystem, LoadMakesTheFirstNodeTheStartAndShowsItThroughACache) {
         ShowNode::updates.clear();
 
         ASSERT_TRUE(s.load("page.mnu", "load.cache"));
-        EXPECT_EQ(s.printed(), "Mosk: Creating cache file 'load.cache'\r\nMosk: Loading: page.mnu\r\n");
+        const std::string oldLayout =
+            "Mosk: Error: Wrong file version(menutest::ShowNode)\r\nMosk: Info: Trying old format \"page.mnu\"\r\n"
+            "Mosk: Loading: page.mnu\r\n";
+        EXPECT_EQ(s.printed(), "Mosk: Creating cache file 'load.cache'\r\n" + oldLayout);
         ASSERT_NE(classCast<ShowNode>(s.firstNode()), nullptr);
         ASSERT_NE(classCast<ShowNode>(s.firstNode()->nextNode()), nullptr);
         // Each record to both nodes, each node before the next.
         EXPECT_EQ(ShowNode::log, (std::vector<int>{EventData::PreWaitShow, EventData::PreWaitShow, EventData::PreShow,
                                                    EventData::PreShow, EventData::PostShow, EventData::PostShow}));
         EXPECT_EQ(ShowNode::updates, (std::vector<float>{0, 0}));
-        EXPECT_EQ(s.files["load.cache"], s.files["page.mnu"]);  // every byte read, in order
+        // Every byte read, in order: the first string of the attempt as a new file, then the file.
+        std::vector<unsigned char> recorded(s.files["page.mnu"].begin(), s.files["page.mnu"].begin() + 19);
+        recorded.insert(recorded.end(), s.files["page.mnu"].begin(), s.files["page.mnu"].end());
+        EXPECT_EQ(s.files["load.cache"], recorded);
 
         // Replayed from the cache: the menu file is not opened, and the start node stays.
         Node* start = s.firstNode();
@@ -289,7 +295,7 @@ TEST(MenuSystem, LoadMakesTheFirstNodeTheStartAndShowsItThroughACache) {
         s.opened.clear();
         ShowNode::log.clear();
         ASSERT_TRUE(s.load("page.mnu", "load.cache"));
-        EXPECT_EQ(s.printed(), "Mosk: Using cache file 'load.cache' for loading\r\nMosk: Loading: page.mnu\r\n");
+        EXPECT_EQ(s.printed(), "Mosk: Using cache file 'load.cache' for loading\r\n" + oldLayout);
         EXPECT_EQ(s.opened, std::vector<std::string>{"load.cache"});
         EXPECT_EQ(s.firstNode(), start);
         EXPECT_TRUE(ShowNode::log.empty());

@@ -6,6 +6,7 @@
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "menuframework/Action.h"
 #include "menuframework/BoundData.h"
+#include "menuframework/ClassStream.h"
 #include "menuframework/Data.h"
 #include "menuframework/Effect.h"
 #include "menuframework/Event.h"
@@ -50,7 +51,7 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
     using namespace mosk;
     static const std::vector<RuntimeClass*> records = {
         Object::absoluteClass(), System::absoluteClass(), ZarnSystem::absoluteClass(),
-        IStream::absoluteClass(), OStream::absoluteClass(), Tree::absoluteClass(), NavigateTree::absoluteClass(),
+        IStream::absoluteClass(), OStream::absoluteClass(), ClassIStream::absoluteClass(), Tree::absoluteClass(), NavigateTree::absoluteClass(),
         Node::absoluteClass(), Action::absoluteClass(), Effect::absoluteClass(), Style::absoluteClass(),
         Pointer::absoluteClass(), DynamicIndexPointer::absoluteClass(),
         Data::absoluteClass(), BoolData::absoluteClass(), IntData::absoluteClass(), FloatData::absoluteClass(),

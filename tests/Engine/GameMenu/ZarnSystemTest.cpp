@@ -23,6 +23,7 @@
 #include "menuframework/Data.h"
 #include "menuframework/NameTree.h"
 #include "menuframework/EventData.h"
+#include "menuframework/List.h"
 #include "menuframework/Node.h"
 #include "menuframework/Pointer.h"
 #include "menuframework/Stream.h"
@@ -455,6 +456,106 @@ TEST(ZarnMenuModule, EveryMenuClassIsKeptAndTheModuleAnswersItsInterfaces) {
     for (uint32_t id : {1u, 40000u, 40003u}) EXPECT_NE(module->queryInterface(id), nullptr) << id;
     EXPECT_EQ(module->queryInterface(2), nullptr);
     module->release();
+}
+
+}  // namespace
+
+namespace menutest {
+
+// A page that owns its menu file when named: a next node, a number, an unnamed and a named data
+// object, a reference to another page, and a list.
+class DiskPage : public vosk::mosk::Node {
+    MOSK_RUNTIME_CLASS(DiskPage);
+
+public:
+    ~DiskPage() override { stringDelete(m_name); }
+    const char* name() const override { return m_name; }
+    bool setName(const char* name) override { return stringReplace(m_name, name); }
+    bool isStreamOwner() const override { return m_name != nullptr; }
+    bool onStream(vosk::mosk::System& system, vosk::mosk::Stream& stream) override {
+        return Node::onStream(system, stream) && stream.streamInt(number, "Number") &&
+               stream.streamObject(system, inner, "Inner", nullptr) &&
+               stream.streamObject(system, shared, "Shared", nullptr) &&
+               stream.streamObject(system, link, "Link", nullptr) && stream.streamList(system, values, "Values");
+    }
+
+    int number = 0;
+    vosk::mosk::Object* inner = nullptr;
+    vosk::mosk::Object* shared = nullptr;
+    vosk::mosk::Object* link = nullptr;
+    vosk::mosk::ObjectList values{vosk::mosk::Data::absoluteClass()};
+
+private:
+    char* m_name = nullptr;
+};
+
+}  // namespace menutest
+
+MOSK_RUNTIME_CLASS_DEFINE(menutest::DiskPage, vosk::mosk::Node, "menutest::DiskPage");
+
+namespace {
+
+float dataValue(vosk::mosk::System& system, vosk::mosk::Object* object) {
+    auto* data = vosk::mosk::classCast<vosk::mosk::Data>(object);
+    return data != nullptr ? data->value(system) : -1000;
+}
+
+// Saved into files under "menu/" on disk and loaded by another system into the same fields.
+TEST(ZarnStreams, MenuFilesSaveUnderTheMenuFolderAndLoadBack) {
+    using namespace vosk::mosk;
+    DiskFiles files;
+    {
+        ZarnSystem system(800, 600);
+        system.init();
+        auto* other = new menutest::DiskPage;
+        other->setName("other");
+        other->number = 2;
+        ASSERT_NE(system.registerObject(other, "Pages"), nullptr);
+        Data* shared = system.registerData(new IntData(5, "shared"), "Values");
+        ASSERT_NE(shared, nullptr);
+        auto* main = new menutest::DiskPage;
+        main->setName("main");
+        main->number = 1;
+        Object* counted = nullptr;
+        ASSERT_TRUE(Object::create(system, counted, new IntData(3)));
+        main->inner = counted;
+        main->shared = shared;
+        main->link = other;
+        for (int i = 1; i <= 3; ++i) {
+            counted = nullptr;
+            ASSERT_TRUE(Object::create(system, counted, new IntData(i * 10)));
+            ASSERT_TRUE(main->values.appendObject(system, counted));
+        }
+        ASSERT_NE(system.registerObject(main, "Pages"), nullptr);
+        ASSERT_TRUE(system.save());
+        system.exit();
+    }
+    const std::string saved = korrin_test::readText(files.dir / "menu/Pages/main");
+    ASSERT_GT(saved.size(), 13u);
+    EXPECT_EQ(saved.substr(0, 13), "\x0cMoskFile 2.0");
+    ASSERT_FALSE(korrin_test::readText(files.dir / "menu/Pages/other").empty());
+
+    CapturedOutput out;
+    ZarnSystem system(800, 600);
+    system.init();
+    Object* loaded = nullptr;
+    ASSERT_TRUE(system.load("Pages/main", loaded));
+    auto* main = classCast<menutest::DiskPage>(loaded);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->number, 1);
+    EXPECT_EQ(dataValue(system, main->inner), 3);
+    EXPECT_EQ(dataValue(system, main->shared), 5);
+    EXPECT_EQ(system.findNamedObject("Values/shared"), main->shared);
+    auto* other = classCast<menutest::DiskPage>(main->link);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->number, 2);
+    ASSERT_EQ(main->values.objectCount(), 3);
+    float expected = 10;
+    for (int h = main->values.firstHandle(); h != 0; h = main->values.nextHandle(h), expected += 10) {
+        EXPECT_EQ(dataValue(system, main->values.objectFromHandle(h)), expected);
+    }
+    system.exit();
+    EXPECT_EQ(out.text(), "\nSTREAM_INFO: Mosk: Loading: Pages/main\r\nSTREAM_INFO: Mosk: Loading: Pages/other\r");
 }
 
 }  // namespace
