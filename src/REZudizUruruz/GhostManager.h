@@ -80,16 +80,11 @@ public:
     GhostObject* first() const;
     // Calls f(ghost) for every ghost in rising ghost-id order; f may change the ghosts but not the
     // table.
-    // The ghosts lie apart in their pool: a walk first asks for the lines of all the ghosts it
-    // will visit, so that their loads overlap, then visits them.
     template <class F>
     void forEach(F&& f) const {
-        GhostObject* walk[kSlots];
-        int count = 0;
         for (int word = 0; word < kWords; ++word)
             for (uint64_t bits = mUsed[word]; bits != 0; bits &= bits - 1)
-                prefetch(walk[count++] = mByGhostId[word * 64 + __builtin_ctzll(bits)]);
-        for (int i = 0; i < count; ++i) f(walk[i]);
+                f(mByGhostId[word * 64 + __builtin_ctzll(bits)]);
     }
 
     // The ghosts that may have something to send: every ghost whose state changed, that is to be
@@ -98,29 +93,17 @@ public:
     void mark(const GhostObject* ghost) { mMarked[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
     // answers true. f may change the ghosts but not the table.
-    // f must mark no ghost.
     template <class F>
     void forEachMarked(F&& f) {
-        uint16_t walk[kSlots];
-        int count = 0;
         for (int word = 0; word < kWords; ++word)
             for (uint64_t bits = mMarked[word]; bits != 0; bits &= bits - 1) {
-                const int id = word * 64 + __builtin_ctzll(bits);
-                prefetch(mByGhostId[id]);
-                walk[count++] = static_cast<uint16_t>(id);
+                const int bit = __builtin_ctzll(bits);
+                if (!f(mByGhostId[word * 64 + bit])) mMarked[word] &= ~(uint64_t(1) << bit);
             }
-        for (int i = 0; i < count; ++i) {
-            const int id = walk[i];
-            if (!f(mByGhostId[id])) mMarked[id / 64] &= ~(uint64_t(1) << (id % 64));
-        }
     }
 
 private:
     static constexpr int kWords = (kSlots + 63) / 64;
-    static void prefetch(const GhostObject* ghost) {
-        __builtin_prefetch(ghost);
-        __builtin_prefetch(reinterpret_cast<const char*>(ghost) + sizeof(GhostObject) - 1);
-    }
     GhostObject* mByGhostId[kSlots] = {};
     uint64_t mUsed[kWords] = {};
     uint64_t mMarked[kWords] = {};
