@@ -334,24 +334,11 @@ void GhostManager::resetGhostStates() {
 }
 
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
-    // The ghosts lie apart in their pool, and each fold waits for its ghost's line: the ghosts
-    // are looked up a few changes ahead and their lines asked for, so that the waits overlap.
-    constexpr size_t kAhead = 8;
-    GhostObject* ahead[kAhead] = {};
-    const size_t count = changes.size();
-    const auto lookUp = [&](size_t i) {
-        const StateChange& change = changes[i];
-        GhostObject* g = change.descriptor != nullptr ? mGhosts.byNetworkId(change.id) : nullptr;
-        if (g != nullptr) __builtin_prefetch(&g->dirtyMask, 1);
-        ahead[i % kAhead] = g;
-    };
-    for (size_t i = 0; i < count && i < kAhead; ++i) lookUp(i);
-    for (size_t i = 0; i < count; ++i) {
-        GhostObject* g = ahead[i % kAhead];
-        if (i + kAhead < count) lookUp(i + kAhead);
+    for (const StateChange& change : changes) {
+        if (change.descriptor == nullptr) continue;
+        GhostObject* g = mGhosts.byNetworkId(change.id);
         if (g == nullptr) continue;
-        const NetworkableStateMask& mask = changes[i].mask;
-        for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= mask.masks[k];
+        for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= change.mask.masks[k];
         mGhosts.mark(g);
     }
 }
