@@ -970,6 +970,20 @@ private:
     int mMaxAllowedConnectionType = CTLanT1;
     GhostManager::StateMaskList mStateMaskList;
     std::vector<zarn::io::NetworkableDescriptor*> mRelevantDescriptors;
+    // The network manager's descriptors in the order its maps hold them, as the frame's state
+    // masks walk them: taken again whenever its descriptors change. A scopable one keeps its
+    // component's object link, so that the walk reaches the object without going through the
+    // descriptor's properties (the object it last had is a hint for the walk's look-ahead only).
+    struct SampledDescriptor {
+        zarn::io::NetworkableDescriptor* descriptor = nullptr;
+        zarn::io::INetworkableObject* link = nullptr;
+        const zarn::world::IObject* object = nullptr;
+    };
+    std::vector<zarn::io::NetworkableDescriptor*> mSampledStatic;
+    std::vector<SampledDescriptor> mSampledScopable;
+    const zarn::io::NetworkManager* mSampledNetwork = nullptr;
+    uint64_t mSampledVersion = 0;
+    void takeSampledDescriptors(zarn::io::NetworkManager& network);
     // The relevant objects and the living players' vehicles, the same for every client.
     std::vector<ScopedObject> mScopedObjects;
     std::vector<ScopedVehicle> mScopedVehicles;

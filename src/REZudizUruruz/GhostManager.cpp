@@ -334,12 +334,28 @@ void GhostManager::resetGhostStates() {
 }
 
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
-    for (const StateChange& change : changes) {
-        if (change.descriptor == nullptr) continue;
-        GhostObject* g = mGhosts.byNetworkId(change.id);
-        if (g == nullptr) continue;
-        for (int k = 0; k < kMaxMasks; ++k) g->dirtyMask.masks[k] |= change.mask.masks[k];
-        mGhosts.mark(g);
+    // The ghosts lie apart in their pool, and a frame's work starts on cold caches: the changes
+    // are taken in batches, each batch's ghosts looked up and their lines asked for before any of
+    // them is changed, so that their loads overlap.
+    constexpr size_t kBatch = 16;
+    GhostObject* ghosts[kBatch];
+    const NetworkableStateMask* masks[kBatch];
+    for (size_t start = 0; start < changes.size(); start += kBatch) {
+        const size_t end = std::min(changes.size(), start + kBatch);
+        size_t found = 0;
+        for (size_t i = start; i < end; ++i) {
+            const StateChange& change = changes[i];
+            GhostObject* g = change.descriptor != nullptr ? mGhosts.byNetworkId(change.id) : nullptr;
+            if (g == nullptr) continue;
+            __builtin_prefetch(&g->dirtyMask, 1);
+            ghosts[found] = g;
+            masks[found++] = &change.mask;
+        }
+        for (size_t k = 0; k < found; ++k) {
+            GhostObject* g = ghosts[k];
+            for (int m = 0; m < kMaxMasks; ++m) g->dirtyMask.masks[m] |= masks[k]->masks[m];
+            mGhosts.mark(g);
+        }
     }
 }
 

@@ -138,10 +138,24 @@ void GameServer::updateStateMasks() {
     };
     if (network != nullptr) {
         VOSK_PROFILE_SECTION(UpdateStateMasksDescriptors);
-        for (auto& [id, descriptor] : network->getStaticDescriptors())
-            if (descriptor != nullptr) mask(descriptor);
-        for (auto& [id, descriptor] : network->getScopableDescriptors()) {
-            if (descriptor == nullptr || isDestroyedNonKit(descriptorObject(descriptor))) continue;
+        if (mSampledNetwork != network || mSampledVersion != network->getDescriptorsVersion())
+            takeSampledDescriptors(*network);
+        for (zarn::io::NetworkableDescriptor* descriptor : mSampledStatic) mask(descriptor);
+        // Most scopable objects are destroyed ones waiting in their pools: each is one look at its
+        // object's flags, asked for a few entries ahead.
+        constexpr size_t kAhead = 8;
+        const size_t count = mSampledScopable.size();
+        for (size_t i = 0; i < count; ++i) {
+            if (i + kAhead < count) {
+                const SampledDescriptor& next = mSampledScopable[i + kAhead];
+                __builtin_prefetch(next.link);
+                __builtin_prefetch(next.object);
+            }
+            const SampledDescriptor& entry = mSampledScopable[i];
+            zarn::io::NetworkableDescriptor* descriptor = entry.descriptor;
+            zarn::world::IObject* object = entry.link != nullptr ? entry.link->getObject() : nullptr;
+            if (object == nullptr) object = network->getObject(descriptor->mId);
+            if (isDestroyedNonKit(object)) continue;
             mask(descriptor);
             const zarn::io::INetworkable* component = descriptorComponent(descriptor);
             if (component != nullptr && component->getGhosted() && component->getBasePriority() > 0.0f)
@@ -152,6 +166,20 @@ void GameServer::updateStateMasks() {
     for (auto& [id, client] : mClients)
         if (client.connection && client.connection->getGhostManager())
             client.connection->getGhostManager()->updateStateMasks(mStateMaskList);
+}
+
+void GameServer::takeSampledDescriptors(zarn::io::NetworkManager& network) {
+    mSampledNetwork = &network;
+    mSampledVersion = network.getDescriptorsVersion();
+    mSampledStatic.clear();
+    mSampledScopable.clear();
+    for (auto& [id, descriptor] : network.getStaticDescriptors())
+        if (descriptor != nullptr) mSampledStatic.push_back(descriptor);
+    for (auto& [id, descriptor] : network.getScopableDescriptors()) {
+        if (descriptor == nullptr) continue;
+        zarn::io::INetworkableObject* link = networkableObjectOf(descriptorComponent(descriptor));
+        mSampledScopable.push_back({descriptor, link, link != nullptr ? link->getObject() : nullptr});
+    }
 }
 
 // ---- Connection upkeep ----

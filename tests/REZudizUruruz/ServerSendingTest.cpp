@@ -577,3 +577,61 @@ TEST_F(Sending, StateMasksSkipDestroyedObjectsExceptKits) {
     EXPECT_EQ(count(capture.text(), "\nSTREAM_ERROR: To many statemasks"), 1) << capture.text();
     networkManager = saved;
 }
+
+// The frame's walk keeps its own list of the network manager's descriptors: a descriptor added or
+// removed between frames, an object destroyed between them and a cleared manager are seen at the
+// next frame.
+TEST_F(Sending, StateMasksFollowTheDescriptorsOfEachFrame) {
+    NetworkManager network;
+    NetworkManager* saved = networkManager;
+    networkManager = &network;
+    std::vector<std::unique_ptr<ChangingPart>> parts;
+    std::vector<std::unique_ptr<korrintest::GhostObjectStandIn>> objects;
+    TemplateOfClass crate(38014);
+    const auto add = [&](uint16_t id, bool scopable) {
+        auto* d = new NetworkableDescriptor();
+        parts.push_back(std::make_unique<ChangingPart>());
+        parts.back()->changed = true;
+        parts.back()->setGhosted(true);
+        parts.back()->setBasePriority(1.0f);
+        if (scopable) {
+            objects.push_back(std::make_unique<korrintest::GhostObjectStandIn>());
+            objects.back()->mTemplate = &crate;
+            parts.back()->owner = objects.back().get();
+        }
+        d->mProperties.push_back(UniqueNetProperty{{parts.back().get()}});
+        network.addDescriptor(d, id);
+    };
+    const auto listed = [&] {
+        server.updateStateMasks();
+        std::vector<uint16_t> ids;
+        for (const GhostManager::StateChange& change : server.getStateMaskList()) ids.push_back(change.id);
+        return ids;
+    };
+    Peer peer;
+    connect(peer);
+    add(600, false);
+    add(601, true);
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{600, 601}));
+    add(602, true);
+    add(590, false);
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 600, 601, 602}));
+    objects[0]->mFlags |= 1u;  // 601 is destroyed
+    network.removeObject(600);
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 602}));
+    objects[0]->mFlags &= ~1u;
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{590, 601, 602}));
+    std::vector<std::unique_ptr<NetworkableDescriptor>> cleared;  // a clear leaves them to their owner
+    for (auto& [id, d] : network.getDescriptorMap()) cleared.emplace_back(d);
+    network.clear();
+    EXPECT_TRUE(listed().empty());
+    add(601, true);
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{601}));
+    // A second manager in the same place is read anew.
+    NetworkManager other;
+    networkManager = &other;
+    EXPECT_TRUE(listed().empty());
+    networkManager = &network;
+    EXPECT_EQ(listed(), (std::vector<uint16_t>{601}));
+    networkManager = saved;
+}

@@ -94,6 +94,7 @@ void NetworkManager::clear() {
     mDescriptorMap.clear();
     mStaticDescriptors.clear();
     mScopableDescriptors.clear();
+    descriptorsChanged();
     mNextId = 513;
 }
 
@@ -150,6 +151,7 @@ uint16_t NetworkManager::addNetworkable(INetworkable* n, uint16_t id) {
 }
 
 void NetworkManager::addDescriptor(NetworkableDescriptor* d, uint16_t id) {
+    descriptorsChanged();
     if (d == nullptr || d->mProperties.empty() || d->mProperties[0].components.empty()) return;
     INetworkable* first = d->mProperties[0].components[0];
     first->setNetworkId(id);
@@ -325,6 +327,7 @@ void NetworkManager::removeObject(uint16_t id) {
         return;
     }
     formatDebug("removeObject id %d", static_cast<int>(id));
+    descriptorsChanged();
     INetworkable* first =
         d->mProperties.empty() || d->mProperties[0].components.empty() ? nullptr : d->mProperties[0].components[0];
     if (IObject* owner = ownerOf(first)) {
@@ -340,6 +343,7 @@ void NetworkManager::removeObject(uint16_t id) {
 }
 
 void NetworkManager::removeDescriptors(IObject* object) {
+    descriptorsChanged();
     std::vector<IObject*> entries;
     getAllPlayerControlObjects(object, entries);
     if (entries.empty()) entries.push_back(object);

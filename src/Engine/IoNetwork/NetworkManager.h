@@ -140,6 +140,10 @@ public:
     bool getDumpNetworkDebugStats() const { return mDumpNetworkDebugStats; }
     void setDumpNetworkDebugStats(bool on) { mDumpNetworkDebugStats = on; }
     uint16_t getNextId() const { return mNextId; }
+    // Changes whenever a descriptor is added or removed (or the manager is cleared), and is never
+    // the same for two managers: a reader that keeps its own list of the descriptors takes it
+    // again when the value it took it at differs.
+    uint64_t getDescriptorsVersion() const { return mDescriptorsVersion; }
     const std::map<int, ObjectDescriptor>& getObjectDescriptors() const { return mObjectDescriptors; }
 
     static void addScopableGhost(NetworkableDescriptor* descriptor);
@@ -155,6 +159,10 @@ private:
     bool readState(BitStream& stream, NetworkableDescriptor* descriptor, BaseLineData* baseline, float time,
                    bool flag);
 
+    void descriptorsChanged() { mDescriptorsVersion = ++sDescriptorsVersions; }
+
+    static inline uint64_t sDescriptorsVersions = 0;
+    uint64_t mDescriptorsVersion = ++sDescriptorsVersions;
     std::map<uint16_t, vosk::zarn::world::IObject*> mObjectMap;
     uint16_t mNextId = 513;
     IdMap mDescriptorMap;
