@@ -18,6 +18,7 @@
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
+#include "QvMenu/HudManager.h"
 #include "QvMenu/LevelManager.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"
@@ -85,6 +86,11 @@ QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
     resetMessageData();
     mServerChatList.setColumnWidth(0, 100.0f);
     mUserOnlineList.setColumnWidth(0, 200.0f);
+    // The HUD, on a dedicated server too; the pages report their own failures.
+    mHudManager = new menu::HudManager();
+    mHudManager->init(&mMenuSystem);
+    mHudManager->registerMenuData();
+    mHudManager->registerMenuFunctions();
 }
 
 mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std::string& name) {
@@ -95,6 +101,7 @@ mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std
 }
 
 QvMenu::~QvMenu() {
+    delete mHudManager;
     mLevelManager.reset();
     stopHost();
     delete mLobby;
