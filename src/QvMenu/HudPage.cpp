@@ -16,7 +16,7 @@ namespace {
 template <class T, class V>
 T* makeHudData(V value, const char* name) {
     void* memory = hudDataAllocator(sizeof(T), name);
-    return memory != nullptr ? new (memory) T(value, name) : nullptr;
+    return memory != nullptr ? ::new (memory) T(value, name) : nullptr;
 }
 
 }  // namespace

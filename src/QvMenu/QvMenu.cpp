@@ -102,6 +102,8 @@ mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std
 
 QvMenu::~QvMenu() {
     delete mHudManager;
+    // The name tree deletes the data objects the pages made.
+    mMenuSystem.exit();
     mLevelManager.reset();
     stopHost();
     delete mLobby;
