@@ -25,6 +25,7 @@
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
 #include "menuframework/Data.h"
 #include "menuframework/Memory.h"
 
@@ -426,6 +427,25 @@ public:
     int input = 0;
 };
 
+// The players' soldiers as the game knows them: a player whose vehicle is not his soldier is in a
+// vehicle.
+class SoldierHost final : public vosk::zarn::world::GameObjectHost {
+public:
+    using IObject = vosk::zarn::world::IObject;
+    using IPlayer = vosk::zarn::world::IPlayer;
+    bool isServer() override { return true; }
+    void giveDamage(IObject*, float, const vosk::zarn::Pos3&) override {}
+    void destroyObject(IObject*) override {}
+    void setCamera(IPlayer*, vosk::zarn::world::ICameraObject*) override {}
+    int getTeam(IPlayer*) override { return 1; }
+    bool getIsAlive(IPlayer*) override { return true; }
+    bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
+    int getMaterialToGiveDamage() override { return 0; }
+    bool setPositionNetworkable(IObject*) override { return false; }
+    IObject* getDefaultVehicle(IPlayer*) override { return soldier; }
+    IObject* soldier = nullptr;
+};
+
 // The item bar steps only for a local player on foot with the icons shown, wraps at both ends
 // and opens for 3 s; a choice closes an open bar or shows itself for 1.5 s, turns the scope off
 // and tells the start-up object.
@@ -488,6 +508,12 @@ TEST_F(ItemBar, SteppingWrapsAndNeedsALocalPlayerOnFoot) {
     weapon->hide();
     weapon->nextItem();
     weapon->show();
+    Firearms arms;
+    SoldierHost soldiers;
+    soldiers.soldier = arms.make(1, 1, {1});
+    vosk::zarn::world::GameObjectHost::install(&soldiers);
+    weapon->previousItem();
+    vosk::zarn::world::GameObjectHost::install(nullptr);
     players->setLocalHumanPlayer(static_cast<vosk::zarn::world::IPlayer*>(nullptr));
     weapon->previousItem();
     EXPECT_EQ(weapon->getSelectedItem(), 2);
