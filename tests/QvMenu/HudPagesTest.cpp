@@ -26,6 +26,9 @@
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "QvMenu/QvMenu.h"
 #include "menuframework/Data.h"
 #include "menuframework/Memory.h"
 
@@ -233,11 +236,11 @@ public:
     }
     Firearms(const Firearms&) = delete;
     Firearms& operator=(const Firearms&) = delete;
-    FireArms* make(int magSize, int magazines, std::vector<int> mags) {
-        FireArmsTemplate& t = mTemplates.emplace_back();
-        t.setMagSize(magSize);
-        t.setNumOfMag(magazines);
-        auto* firearm = new FireArms(&t);
+    FireArms* make(int magSize, int magazines, std::vector<int> mags, FireArmsTemplate* t = nullptr) {
+        if (t == nullptr) t = &mTemplates.emplace_back();
+        t->setMagSize(magSize);
+        t->setNumOfMag(magazines);
+        auto* firearm = new FireArms(t);
         firearm->mags() = std::move(mags);
         mFirearms.push_back(firearm);
         return firearm;
@@ -416,6 +419,90 @@ TEST_F(Hud, ScopeAndCrossHairThroughBothHuds) {
     hud->getCrossHair()->setSpread(rifle);
     EXPECT_EQ(value("CrossHair/Radius"), 0.0f);
     EXPECT_EQ(value("CrossHair/Deviation"), deviation * 5.0f);
+}
+
+// A soldier holding a special item, a hand firearm or another firearm feeds the shared pages: the
+// special items their total rounds and the recovery, the detonator the counters of slot 4.
+TEST_F(Hud, SoldierPageFromTheItemInHand) {
+    make();
+    Firearms arms;
+    vosk::zarn::world::QVSoldierTemplate soldierTemplate;
+    auto* soldier = dynamic_cast<vosk::zarn::world::QVSoldier*>(soldierTemplate.createObject());
+    ASSERT_NE(soldier, nullptr);
+    soldier->setInventorySize(6);
+    FireArmsTemplate medPack, detonator, other;
+    medPack.setId(501);
+    detonator.setId(502);
+    other.setId(503);
+    vosk::zarn::world::HandFireArmsTemplate rifle;
+    rifle.setId(504);
+    rifle.setAmmoIcon("rifle.tga");
+    FireArms* pack = arms.make(1, 3, {1, 1, 1}, &medPack);
+    FireArms* trigger = arms.make(1, 1, {1}, &detonator);
+    FireArms* charges = arms.make(2, 2, {2, 1}, &other);
+    FireArms* gun = arms.make(30, 2, {12, 30}, &rifle);
+    for (auto [slot, item] : {std::pair{1, pack}, {2, trigger}, {3, gun}, {4, charges}})
+        ASSERT_TRUE(soldier->setItem(slot, item));
+
+    // The HUD set-up's template ids, in the menu the start-up object holds.
+    struct MenuHost final : korrin_test::ServerHost {
+        vosk::qv::QvMenu* menu = nullptr;
+        vosk::qv::QvMenu* getMenu() const override { return menu; }
+    } host;
+    vosk::qv::QvMenu controller;
+    controller.setHudItemTemplateId(vosk::qv::QvMenu::HIMedPack, 501);
+    controller.setHudItemTemplateId(vosk::qv::QvMenu::HIDetonator, 502);
+    host.menu = &controller;
+    vosk::qv::gameServerHost = &host;
+
+    vosk::qv::menu::Soldier* page = hud->getSoldier();
+    vosk::qv::menu::OverHeatRecover* overHeat = page->getOverHeatRecover();
+    auto counters = [&] {
+        return Counters{int(value("Ammo/PrimaryAmmo")), int(value("Ammo/MaxPrimaryAmmo")),
+                        int(value("Ammo/PrimaryMag"))};
+    };
+    // The medic pack: its total rounds, and the repair status while there is no healing.
+    soldier->setRepairStatus(0.4f);
+    soldier->enableItemForceNetwork(1);
+    ASSERT_EQ(soldier->getActiveItemIndex(), 1);
+    overHeat->setRecoverData(1, 0.9f);
+    page->update(soldier);
+    EXPECT_EQ(counters(), (Counters{3, 1, 0}));
+    EXPECT_EQ(value("Recover/ShowRecover"), 2.0f);
+    EXPECT_FLOAT_EQ(value("Recover/Recover"), 0.4f);
+    soldier->setRepairStatus(-1.0f);
+    page->update(soldier);
+    EXPECT_EQ(value("Recover/ShowRecover"), 0.0f);
+
+    // The detonator shows the charges in slot 4.
+    soldier->enableItemForceNetwork(2);
+    page->update(soldier);
+    EXPECT_EQ(counters(), (Counters{3, 2, 0}));
+
+    // A hand firearm: its magazines and the spread; its look in both display pages.
+    soldier->enableItemForceNetwork(3);
+    overHeat->setRecoverData(2, 0.5f);
+    hud->getCrossHair()->setRadius(-1.0f);
+    page->update(soldier);
+    EXPECT_EQ(counters(), (Counters{12, 30, 1}));
+    EXPECT_EQ(value("Recover/ShowRecover"), 0.0f);
+    EXPECT_EQ(value("CrossHair/Radius"), gun->getMenuCrossHairRadius() * 5.0f);
+    EXPECT_EQ(text("Ammo/SoldierAmmo/SoldierAmmoIcon"), "rifle.tga");
+
+    // Another firearm: its look, but neither counters nor spread.
+    soldier->enableItemForceNetwork(4);
+    hud->getCrossHair()->setRadius(-1.0f);
+    overHeat->setRecoverData(2, 0.5f);
+    page->update(soldier);
+    EXPECT_EQ(counters(), (Counters{12, 30, 1}));
+    EXPECT_EQ(value("CrossHair/Radius"), -1.0f);
+    EXPECT_EQ(value("Recover/ShowRecover"), 0.0f);
+    EXPECT_EQ(text("Ammo/SoldierAmmo/SoldierAmmoIcon"), other.getAmmoIcon());
+
+    page->update(nullptr);
+    vosk::qv::gameServerHost = nullptr;
+    for (int slot = 1; slot <= 4; ++slot) soldier->setItem(slot, nullptr);
+    soldier->release();
 }
 
 // The start-up object's record of the item bar.
