@@ -15,17 +15,30 @@ class IPlayerObject;
 
 namespace vosk::qv::menu {
 
-// The aiming aid of the held weapon (directory "CrossHair"), shared by the infantry and the
-// vehicle HUD. The radius and size scales are not menu data: the console reads and sets them.
-class CrossHair final : public IMenuObject {
+// What a page does unless it says otherwise: init keeps the menu system, registration registers
+// nothing and succeeds, show, hide and update do nothing.
+class HudPageBase : public IMenuObject {
 public:
     void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
+    bool registerMenuData() override { return true; }
+    bool registerMenuFunctions() override { return true; }
+    void show() override {}
+    void hide() override {}
+    void update(void*) override {}
+
+protected:
+    ~HudPageBase() = default;
+    zarn::menu::ZarnSystem* mSystem = nullptr;
+};
+
+// The aiming aid of the held weapon (directory "CrossHair"), shared by the infantry and the
+// vehicle HUD. The radius and size scales are not menu data: the console reads and sets them.
+class CrossHair final : public HudPageBase {
+public:
     // The nine names; a text object that cannot be made ends it with false (no message).
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
     void show() override { mShowCrossHair = true; }
     void hide() override { mShowCrossHair = false; }
-    void update(void*) override {}
 
     // The crosshair kind and icon, the scope and sight icons and the sniper-sight flag of the
     // template; the scope index and the spread stay.
@@ -54,7 +67,6 @@ public:
     void setSpread(zarn::world::FireArms* weapon);
 
 private:
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     bool mSniperSight = false;
     std::string mScopeIcon;
     std::string mSightIcon;
@@ -73,14 +85,9 @@ private:
 
 // The three primary ammunition counters (directory "Ammo") that the infantry and the vehicle HUD
 // both fill: the last writer wins.
-class Ammo final : public IMenuObject {
+class Ammo final : public HudPageBase {
 public:
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
-    void show() override {}
-    void hide() override {}
-    void update(void*) override {}
 
     void setPrimaryAmmo(int rounds, int capacity, int magazines) {
         mPrimaryAmmo = rounds;
@@ -92,7 +99,6 @@ public:
     int getPrimaryMag() const { return mPrimaryMag; }
 
 private:
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     int mPrimaryAmmo = 0;
     int mMaxPrimaryAmmo = 0;
     int mPrimaryMag = 0;
@@ -100,15 +106,10 @@ private:
 
 // How the infantry ammunition display looks for the held firearm ("Ammo" and "Ammo/SoldierAmmo"),
 // and the filling of the shared counters for a soldier's weapon.
-class SoldierAmmo final : public IMenuObject {
+class SoldierAmmo final : public HudPageBase {
 public:
     explicit SoldierAmmo(Ammo* counters) : mCounters(counters) {}
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
-    void show() override {}
-    void hide() override {}
-    void update(void*) override {}
 
     // The display settings of the template.
     void setSoldierAmmoData(const zarn::world::FireArmsTemplate* weapon);
@@ -122,7 +123,6 @@ public:
 
 private:
     Ammo* mCounters;
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     int mAmmoType = 0;
     int mPosX = 0;
     int mPosY = 0;
@@ -141,15 +141,10 @@ private:
 // The ammunition of a vehicle's primary and secondary weapon (directory "Ammo"); the primary
 // weapon's totals go to the shared counters. The redraw flags stay raised until someone clears
 // them through the menu data.
-class VehicleAmmo final : public IMenuObject {
+class VehicleAmmo final : public HudPageBase {
 public:
     explicit VehicleAmmo(Ammo* counters) : mCounters(counters) {}
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
-    void show() override {}
-    void hide() override {}
-    void update(void*) override {}
 
     // Rounds of the active magazine, capacity (magazine size times magazines) and total of the
     // firearm; unlimited when the rounds or the capacity is -1. An empty magazine list gives 0.
@@ -184,7 +179,6 @@ public:
 
 private:
     Ammo* mCounters;
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     int mNumberOfWeaponIcons = 0;
     int mPrimaryAmmoText = 0;
     int mPrimaryAmmoBar = 0;
@@ -204,15 +198,11 @@ private:
 
 // The heat of the held weapon ("Overheat") and the progress of healing or repairing ("Recover":
 // 0 none, 1 healing, 2 repairing), shared by the infantry and the vehicle HUD.
-class OverHeatRecover final : public IMenuObject {
+class OverHeatRecover final : public HudPageBase {
 public:
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
-    void show() override {}
     // The recovery display goes; the heat stays.
     void hide() override { mShowRecover = 0; }
-    void update(void*) override {}
 
     void setOverHeatData(const zarn::world::FireArms* weapon);
     void setOverHeatData(float heat) { mOverHeat = heat; }
@@ -226,21 +216,16 @@ public:
     int getShowRecover() const { return mShowRecover; }
 
 private:
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     float mOverHeat = 0.0f;
     int mShowRecover = 0;
     float mRecover = 0.0f;
 };
 
 // How far the reload of a vehicle's primary and secondary weapon has come (directory "Ammo").
-class ReloadBar final : public IMenuObject {
+class ReloadBar final : public HudPageBase {
 public:
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
-    void show() override {}
     void hide() override { mReloadTime = mReloadTimeSecondary = 0.0f; }
-    void update(void*) override {}
 
     void setReloadTime(float time) { mReloadTime = time; }
     float getReloadTime() const { return mReloadTime; }
@@ -250,21 +235,17 @@ public:
     int getReloadTimeSecondary() const;
 
 private:
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     float mReloadTime = 0.0f;
     float mReloadTimeSecondary = 0.0f;
 };
 
 // A direction bar with its remembered position, and two artillery angles (directory
 // "DirectionBar").
-class DirectionBar final : public IMenuObject {
+class DirectionBar final : public HudPageBase {
 public:
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
     void show() override { mShowDirectionBar = true; }
     void hide() override { mShowDirectionBar = false; }
-    void update(void*) override {}
 
     void setDirectionBar(float x, float y, float yNormal) {
         mDirectionBarX = x;
@@ -287,7 +268,6 @@ public:
     bool getShowDirectionBar() const { return mShowDirectionBar; }
 
 private:
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     bool mShowDirectionBar = false;
     float mDirectionBarX = 0.0f;
     float mDirectionBarY = 0.0f;
@@ -300,13 +280,11 @@ private:
 
 // The infantry HUD (directory "Soldier"): the pose icon and the hit points, and, from the item
 // the soldier holds, the soldier ammunition, crosshair and overheat pages it is given (not owned).
-class Soldier final : public IMenuObject {
+class Soldier final : public HudPageBase {
 public:
     Soldier(SoldierAmmo* ammo, CrossHair* crossHair, OverHeatRecover* overHeat)
         : mAmmo(ammo), mCrossHair(crossHair), mOverHeat(overHeat) {}
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
     void show() override { mShowSoldierIcon = true; }
     void hide() override { mShowSoldierIcon = false; }
     // The context is the local soldier object or null.
@@ -331,7 +309,6 @@ private:
     SoldierAmmo* mAmmo;
     CrossHair* mCrossHair;
     OverHeatRecover* mOverHeat;
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     int mPose = 0;
     bool mShowSoldierIcon = false;
     float mHitPoints = 1.0f;
@@ -347,16 +324,13 @@ private:
 
 // The soldier's item bar (directories "Weapon" and "Weapon/Icon"): the icons of the items, the
 // item in use and the selection cursor. The menu files advance the time-out and close the bar.
-class Weapon final : public IMenuObject {
+class Weapon final : public HudPageBase {
 public:
     static constexpr int kIconSlots = 10;
 
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
     void show() override { mShowWeaponIcon = true; }
     void hide() override { mShowWeaponIcon = false; }
-    void update(void*) override {}
 
     // Move the cursor with wrap-around, only with a local player on foot and the icons shown.
     void nextItem();
@@ -383,7 +357,6 @@ private:
     bool maySelect() const;
     void step(int delta);
 
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     int mWeaponSelect = 1;
     int mActiveWeapon = 2;
     bool mSelectingWeapon = false;
@@ -398,17 +371,13 @@ private:
 
 // The vehicle HUD. Here it holds its reload and direction bars and the three shared pages it is
 // given (not owned); its own data and its operations of entering and leaving are still empty.
-class Vehicle final : public IMenuObject {
+class Vehicle final : public HudPageBase {
 public:
     Vehicle(VehicleAmmo* ammo, CrossHair* crossHair, OverHeatRecover* overHeat)
         : mAmmo(ammo), mCrossHair(crossHair), mOverHeat(overHeat) {}
     void init(zarn::menu::ZarnSystem* system) override;
     // The reload bar's and the direction bar's data.
     bool registerMenuData() override;
-    bool registerMenuFunctions() override { return true; }
-    void show() override {}
-    void hide() override {}
-    void update(void*) override {}
 
     // The local player, or a player in the local player's vehicle, entered or left the vehicle.
     void enterVehicle(zarn::world::IPlayerObject* /*vehicle*/, bool /*isLocalPlayer*/) {}
@@ -424,27 +393,13 @@ private:
     VehicleAmmo* mAmmo;
     CrossHair* mCrossHair;
     OverHeatRecover* mOverHeat;
-    zarn::menu::ZarnSystem* mSystem = nullptr;
     ReloadBar mReloadBar;
     DirectionBar mDirectionBar;
 };
 
 // The pages that register nothing yet: the radio, the tool tips and the spawn menu.
-class EmptyHudPage : public IMenuObject {
-public:
-    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
-    bool registerMenuData() override { return true; }
-    bool registerMenuFunctions() override { return true; }
-    void show() override {}
-    void hide() override {}
-    void update(void*) override {}
-
-protected:
-    ~EmptyHudPage() = default;
-    zarn::menu::ZarnSystem* mSystem = nullptr;
-};
-class Radio final : public EmptyHudPage {};
-class ToolTipManager final : public EmptyHudPage {};
-class SpawnInterface final : public EmptyHudPage {};
+class Radio final : public HudPageBase {};
+class ToolTipManager final : public HudPageBase {};
+class SpawnInterface final : public HudPageBase {};
 
 }  // namespace vosk::qv::menu
