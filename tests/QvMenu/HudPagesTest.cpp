@@ -12,16 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/Core/ClassManager.h"
-#include "Engine/Core/CoreModule.h"
 #include "Engine/GameMenu/ZarnSystem.h"
-#include "Engine/WorldObject/ObjectManager.h"
-#include "Engine/WorldObject/ObjectModule.h"
-#include "Engine/WorldPhysics/Physics.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
+#include "ObjectMemory.h"
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
@@ -219,21 +215,7 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
 // module makes), released with the test.
 class Firearms {
 public:
-    Firearms() : mSavedClasses(vosk::zarn::classManager) {
-        using namespace vosk::zarn;
-        classManager = new ClassManager();
-        auto* core = new vosk::zarn::Module();
-        classManager->registerServer(core);
-        core->release();
-        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
-        mModule = new world::ObjectModule();
-        classManager->registerServer(mModule);
-        mModule->init();
-        mObjects = static_cast<world::ObjectManager*>(
-            world::ObjectManager::create(world::IID_IObjectManagerForImpl, nullptr));
-        world::objectManager = mObjects;
-        world::responsePhysicsManager = &mResponses;
-    }
+    Firearms() = default;
     Firearms(const Firearms&) = delete;
     Firearms& operator=(const Firearms&) = delete;
     FireArms* make(int magSize, int magazines, std::vector<int> mags, FireArmsTemplate* t = nullptr) {
@@ -247,22 +229,12 @@ public:
     }
     ~Firearms() {
         for (FireArms* f : mFirearms) f->release();
-        mObjects->release();
-        vosk::zarn::world::objectManager = nullptr;
-        vosk::zarn::world::responsePhysicsManager = nullptr;
-        mModule->close();
-        mModule->release();
-        vosk::zarn::classManager->release();
-        vosk::zarn::classManager = mSavedClasses;
     }
 
 private:
-    vosk::zarn::ClassManager* mSavedClasses;
-    vosk::zarn::world::ObjectModule* mModule = nullptr;
-    vosk::zarn::world::ObjectManager* mObjects = nullptr;
-    vosk::zarn::world::ResponsePhysicsManager mResponses;
     std::list<FireArmsTemplate> mTemplates;
     std::vector<FireArms*> mFirearms;
+    korrin_test::ObjectMemory mMemory;  // last: taken down before the templates
 };
 
 struct Counters {
