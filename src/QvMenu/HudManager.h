@@ -1,36 +1,80 @@
 #pragma once
-// The in-game HUD as the game rules reach it: the vehicle display of the local player and the
-// scope overlay. A
-// dedicated server shows no HUD: `instance` stays null there.
-namespace vosk::zarn::world {
-class IPlayerObject;
-}
+// The owner of every in-game HUD page. The menu controller makes it (on a dedicated server too);
+// the game rules, the other pages and the console reach it through the global hudManager.
+#include "QvMenu/HudPage.h"
 
 namespace vosk::qv::menu {
 
-// The vehicle display: the local player, or a player in the local player's vehicle, entered or
-// left the vehicle.
-class Vehicle {
-public:
-    virtual void enterVehicle(zarn::world::IPlayerObject* /*vehicle*/, bool /*isLocalPlayer*/) {}
-    virtual void exitVehicle(zarn::world::IPlayerObject* /*vehicle*/, bool /*isLocalPlayer*/) {}
+class Ammo;
+class CrossHair;
+class OverHeatRecover;
+class Radio;
+class Soldier;
+class SoldierAmmo;
+class SpawnInterface;
+class ToolTipManager;
+class Vehicle;
+class VehicleAmmo;
+class Weapon;
 
-protected:
-    ~Vehicle() = default;
+class HudManager final : public IMenuObject {
+public:
+    // Sets the global pointer, then makes the eleven pages; the counters go to both ammunition
+    // pages, the crosshair and overheat pages to both the soldier and the vehicle page.
+    HudManager();
+    // Deletes the pages, the shared ones first; clears the global pointer when it names this.
+    ~HudManager();
+    HudManager(const HudManager&) = delete;
+    HudManager& operator=(const HudManager&) = delete;
+
+    void init(zarn::menu::ZarnSystem* system) override;
+    // Every page registers its data (tool tips before the radio); the pages' answers are not
+    // looked at.
+    bool registerMenuData() override;
+    bool registerMenuFunctions() override;
+    void show() override {}
+    void hide() override {}
+    // The counters, both ammunition pages, crosshair and overheat with the context, the weapon
+    // page with none, then tool tips, radio and spawn menu; never the soldier or vehicle page.
+    void update(void* context) override;
+
+    // Raises the vehicle ammunition icons' redraw flags.
+    void redrawAmmo();
+    // Scope index 1 when on, else 0.
+    void enableScope(bool on) { setScopeIndex(on ? 1 : 0); }
+    // The crosshair's scope index through the vehicle page, then through the soldier page.
+    void setScopeIndex(int index);
+    // Through the soldier page when `soldier`, else through the vehicle page.
+    int getScopeIndex(bool soldier) const;
+    void setShowRecover(int mode);
+    void setShowCrossHair(bool show);
+    bool getShowCrossHair(bool soldier) const;
+
+    zarn::menu::ZarnSystem* getSystem() const { return mSystem; }
+    Soldier* getSoldier() const { return mSoldier; }
+    Vehicle* getVehicle() const { return mVehicle; }
+    Weapon* getWeapon() const { return mWeapon; }
+    CrossHair* getCrossHair() const { return mCrossHair; }
+    Radio* getRadio() const { return mRadio; }
+    ToolTipManager* getToolTipManager() const { return mToolTipManager; }
+    SpawnInterface* getSpawnInterface() const { return mSpawnInterface; }
+
+private:
+    zarn::menu::ZarnSystem* mSystem;
+    Soldier* mSoldier = nullptr;
+    Vehicle* mVehicle = nullptr;
+    Ammo* mAmmo = nullptr;
+    SoldierAmmo* mSoldierAmmo = nullptr;
+    VehicleAmmo* mVehicleAmmo = nullptr;
+    CrossHair* mCrossHair = nullptr;
+    OverHeatRecover* mOverHeat = nullptr;
+    Weapon* mWeapon = nullptr;
+    ToolTipManager* mToolTipManager = nullptr;
+    Radio* mRadio = nullptr;
+    SpawnInterface* mSpawnInterface = nullptr;
 };
 
-class HudManager {
-public:
-    // The vehicle display, or null.
-    virtual Vehicle* getVehicle() { return nullptr; }
-    // Shows or hides the scope overlay (the scout view shows it).
-    virtual void enableScope(bool) {}
-
-    // The game's HUD manager, or null.
-    inline static HudManager* instance = nullptr;
-
-protected:
-    ~HudManager() = default;
-};
+// The game's HUD manager, or null.
+inline HudManager* hudManager = nullptr;
 
 }  // namespace vosk::qv::menu

@@ -3,6 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "QvMenu/HudManager.h"
+#include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
@@ -66,6 +68,15 @@ KORRIN_LEVEL_TEXT_COMMAND(setServerInfoIcon);
 KORRIN_LEVEL_TEXT_COMMAND(setMapId);
 KORRIN_LEVEL_TEXT_COMMAND(setBackgroundMusic);
 #undef KORRIN_LEVEL_TEXT_COMMAND
+
+// The crosshair's spread scales, while the HUD exists.
+bool hasHud() { return hudManager != nullptr; }
+zarn::ConsoleProperty<float> sCrossHairRadius(
+    moduleConsoleObjects(), "crossHairRadius", [] { return hudManager->getCrossHair()->getCrossHairRadius(); },
+    [](float scale) { hudManager->getCrossHair()->setCrossHairRadius(scale); }, {.active = &hasHud});
+zarn::ConsoleProperty<float> sCrossHairSize(
+    moduleConsoleObjects(), "crossHairSize", [] { return hudManager->getCrossHair()->getCrossHairSize(); },
+    [](float scale) { hudManager->getCrossHair()->setCrossHairSize(scale); }, {.active = &hasHud});
 
 }  // namespace
 

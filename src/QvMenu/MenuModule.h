@@ -1,6 +1,7 @@
 #pragma once
 // The game menu's module. It registers no classes or singletons; its init registers the menu's
-// script commands (the level texts of the catalogue so far) and its close takes them out again.
+// script commands (the level texts of the catalogue and the crosshair's two scales so far) and
+// its close takes them out again.
 #include <list>
 #include <vector>
 

@@ -18,6 +18,7 @@
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
+#include "QvMenu/HudManager.h"
 #include "QvMenu/LevelManager.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"
@@ -95,6 +96,11 @@ QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
     setTextWidth(mUserOnlineList, 0, 200);
     // The custom games: the name in column 1, the id in column 3.
     for (int column = 1; column < 4; ++column) mCustomGameList.addColumn(0);
+    // The HUD, on a dedicated server too; the pages report their own failures.
+    mHudManager = new menu::HudManager();
+    mHudManager->init(&mMenuSystem);
+    mHudManager->registerMenuData();
+    mHudManager->registerMenuFunctions();
 }
 
 mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std::string& name) {
@@ -105,6 +111,9 @@ mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std
 }
 
 QvMenu::~QvMenu() {
+    delete mHudManager;
+    // The name tree deletes the data objects the pages made.
+    mMenuSystem.exit();
     mLevelManager.reset();
     stopHost();
     delete mLobby;

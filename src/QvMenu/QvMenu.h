@@ -28,6 +28,7 @@ namespace vosk::qv {
 class QVPlayer;
 class ReZudizururuzLobby;
 namespace menu {
+class HudManager;
 class LevelManager;
 }
 
@@ -86,9 +87,10 @@ public:
     // A list loses its oldest line after this many seconds without a new one.
     static constexpr float kMessageTimeout = 10.0f;
 
-    // Makes the lobby, which lives as long as the menu.
+    // Makes the lobby, which lives as long as the menu, and the HUD manager with its pages, their
+    // data registered in the menu system.
     QvMenu();
-    // Stops hosting, then deletes the lobby.
+    // Deletes the HUD manager, stops hosting, then deletes the lobby.
     virtual ~QvMenu();
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
@@ -153,6 +155,15 @@ public:
     // The HUD's one-time set-up, which the first line output runs.
     virtual void initHud() {}
     bool getHudInitialised() const { return mHudInitialised; }
+    // The items the infantry HUD shows in its own way, by the template ids the HUD set-up looks
+    // up for "MedPack", "ExpPack", "LandmineProjectile", "RepairPack" and "Detonator" (-1 until
+    // then).
+    enum HudItem : int { HIMedPack = 0, HIExpPack, HILandmine, HIRepairPack, HIDetonator, HICount };
+    int getHudItemTemplateId(HudItem item) const { return mHudItemTemplateIds[item]; }
+    void setHudItemTemplateId(HudItem item, int id) { mHudItemTemplateIds[item] = id; }
+    // The HUD's sounds of stepping through the items and of choosing one: this program has none.
+    bool playHudToggleItem() { return true; }
+    bool playHudSelectItem() { return true; }
     // Lays the lists out again from the current sizes (start-up does it once).
     void initIngameChat() { setChatHistory(mLines[MAChat], mLines[MAGameInfo], mLines[MAKill]); }
     // Per list: the first row, the lines it shows, its timer, its row height and row Y in pixels.
@@ -488,6 +499,7 @@ private:
     int mRowY[MACount] = {};
     bool mReapplying = false;
     bool mHudInitialised = false;
+    int mHudItemTemplateIds[HICount] = {-1, -1, -1, -1, -1};
     std::string mAxisTicketFlag;
     std::string mAlliedTicketFlag;
     bool mOldChatListStyle = false;
@@ -538,6 +550,8 @@ private:
     bool mInitialised = false;
     // Made by the first init, deleted with the menu.
     std::unique_ptr<menu::LevelManager> mLevelManager;
+    // The HUD's pages, made once the menu's own data are registered.
+    menu::HudManager* mHudManager = nullptr;
 };
 
 }  // namespace vosk::qv

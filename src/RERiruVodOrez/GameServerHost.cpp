@@ -41,6 +41,8 @@ public:
     bool isDedicatedServer() const override { return mSetup.mDedicated; }
     bool isPauseMessagePending() const override { return mSetup.mPauseValue; }
     void setChatActive(bool on) override { mSetup.mChatActive = on; }
+    void setSelectedItem(int item) override { mSetup.mSelectedItem = item; }
+    void setWeaponInput(int value) override { mSetup.mWeaponInput = value; }
     void addConsoleInfoMessage(const std::string& line) override {
         if (mSetup.mConsoleInfoService && mSetup.mConsoleInfoService->isActive())
             mSetup.mConsoleInfoService->addMessageToSend(line);

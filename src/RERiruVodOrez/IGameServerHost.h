@@ -41,6 +41,9 @@ public:
     virtual bool isPauseMessagePending() const { return false; }
     // A chat box opened (true) or closed.
     virtual void setChatActive(bool /*on*/) {}
+    // The HUD's item bar chose the item; its selection closed without a choice (1).
+    virtual void setSelectedItem(int /*item*/) {}
+    virtual void setWeaponInput(int /*value*/) {}
     // The last round ended: the server settings are saved and the program starts again with the
     // extra command-line options. Does not return.
     [[noreturn]] virtual void saveSettingsAndRestart(const std::string& extraOptions) = 0;

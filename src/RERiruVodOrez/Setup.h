@@ -330,6 +330,9 @@ public:
     bool mPauseValue = true;
     // A chat box is open.
     bool mChatActive = false;
+    // The item last chosen in the HUD's item bar, and the HUD's weapon input; nothing reads them.
+    int mSelectedItem = 0;
+    int mWeaponInput = 0;
     float mEngineSpeed = 1.0f;
     std::vector<float> mFpsHistory;
     int mFpsHistoryIndex = 0;

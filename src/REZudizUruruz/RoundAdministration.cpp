@@ -225,7 +225,7 @@ void GameServer::toggleScoutCamera(uint32_t objectId) {
     keepViewBeforeScoutView(local, *camera);
     if (!camera->setViewMode(kScoutCameraViewMode, nullptr, false)) return;
     zarn::streamWarning() << "enableScope - setFov(0.1)";
-    if (menu::HudManager::instance != nullptr) menu::HudManager::instance->enableScope(true);
+    if (menu::hudManager != nullptr) menu::hudManager->enableScope(true);
     m_viewedScoutCameraId = static_cast<int32_t>(objectId);
 }
 
@@ -259,7 +259,7 @@ void GameServer::leaveScoutView(const QVPlayer& local, zarn::world::ICameraObjec
     camera.setViewMode(static_cast<zarn::world::CameraViewMode>(m_savedCameraMode), nullptr, false);
     camera.setExternCameraTrans(zarn::Mat4::getIdentity());
     if (withHud) {
-        if (menu::HudManager::instance != nullptr) menu::HudManager::instance->enableScope(false);
+        if (menu::hudManager != nullptr) menu::hudManager->enableScope(false);
         if (QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr) menu->disableSelecting();
     }
     m_viewedScoutCameraId = -1;

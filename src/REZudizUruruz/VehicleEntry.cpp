@@ -13,6 +13,7 @@
 #include "Engine/WorldObject/IPhysics.h"
 #include "QVSpawnSystem/QVSpawnPointManager.h"
 #include "QvMenu/HudManager.h"
+#include "QvMenu/HudPages.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/ObjectHelpers.h"
 #include "REZudizUruruz/RuleHelpers.h"
@@ -53,7 +54,7 @@ bool tellVehicleDisplay(QVPlayer* player, IObject* vehicle, bool entering) {
     if (!isLocal && (localVehicle == nullptr ||
                      zarn::world::getRootParent(localVehicle) != zarn::world::getRootParent(vehicle)))
         return false;
-    menu::HudManager* hud = menu::HudManager::instance;
+    menu::HudManager* hud = menu::hudManager;
     if (menu::Vehicle* display = hud != nullptr ? hud->getVehicle() : nullptr) {
         if (entering)
             display->enterVehicle(asPlayerObject(vehicle), isLocal);

@@ -15,6 +15,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldPhysics/Physics.h"
+#include "ObjectMemory.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/Projectile.h"
@@ -50,30 +51,10 @@ struct Arm {
 // makes); null entries where a list has none.
 class Armoury {
 public:
-    Armoury() : mSavedClasses(vosk::zarn::classManager) {
-        using namespace vosk::zarn;
-        classManager = new ClassManager();
-        auto* core = new vosk::zarn::Module();
-        classManager->registerServer(core);
-        core->release();
-        classManager->setDefaultClass(IID_IMemoryPool, CID_MemoryPool);
-        mModule = new world::ObjectModule();
-        classManager->registerServer(mModule);
-        mModule->init();
-        mObjects = static_cast<world::ObjectManager*>(world::ObjectManager::create(world::IID_IObjectManagerForImpl, nullptr));
-        world::objectManager = mObjects;
-        world::responsePhysicsManager = &mResponses;
-    }
+    Armoury() = default;
     ~Armoury() {
         for (ai::Weapon* w : weapons) w->release();
         for (FireArms* f : firearms) f->release();
-        mObjects->release();
-        vosk::zarn::world::objectManager = nullptr;
-        vosk::zarn::world::responsePhysicsManager = nullptr;
-        mModule->close();
-        mModule->release();
-        vosk::zarn::classManager->release();
-        vosk::zarn::classManager = mSavedClasses;
     }
     Armoury(const Armoury&) = delete;
     Armoury& operator=(const Armoury&) = delete;
@@ -110,14 +91,12 @@ public:
     }
 
 private:
-    vosk::zarn::ClassManager* mSavedClasses;
-    vosk::zarn::world::ObjectModule* mModule = nullptr;
-    vosk::zarn::world::ObjectManager* mObjects = nullptr;
-    vosk::zarn::world::ResponsePhysicsManager mResponses;
     std::list<FireArmsTemplate> firearmTemplates;
     std::vector<std::shared_ptr<ai::WeaponTemplate>> templates;
     std::vector<FireArms*> firearms;
     std::vector<ai::Weapon*> weapons;
+    // Last, so that it is taken down first, while the templates its objects name still exist.
+    korrin_test::ObjectMemory mMemory;
 };
 
 // A template manager of the test's own that knows projectiles, in place of the world's while it

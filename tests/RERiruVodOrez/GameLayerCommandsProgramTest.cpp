@@ -98,6 +98,12 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
         {"game.viewDistance", "300"},
         {"game.viewDistance 500", ""},
         {"game.viewDistance", "500"},
+        // The crosshair's scales, on the HUD the dedicated server makes too.
+        {"game.crossHairRadius", "5"},
+        {"game.crossHairRadius 7.5", ""},
+        {"game.crossHairRadius", "7.5"},
+        {"game.crossHairSize nan", ""},
+        {"game.crossHairSize", "5"},
         {"Console.access 1", ""},
         {"game.viewDistance 250", "Unauthorised method!"},
         {"game.viewDistance", "Unauthorised method!"},
@@ -140,6 +146,9 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     // error line is printed); the index form would have found Outpost.
     EXPECT_EQ(korrin_test::occurrences(out, "\nError: This map does not support the current game type!\n"), 1) << out;
     EXPECT_FALSE(contains(out, "Invalid Mapname"));
+    // Every HUD page made its data.
+    EXPECT_FALSE(contains(out, "Failed to register")) << out;
+    EXPECT_FALSE(contains(server.err(), "Failed to register")) << server.err();
     if (HasFailure()) ADD_FAILURE() << "the program's output:\n" << out;
     server.send("quit\n");
     EXPECT_NE(server.waitForExit(), -1);

@@ -995,14 +995,15 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
     // the console's three full-access settings come before its end-user ones. The template base
     // module's free-camera switch and then the networkable module's "game" command follow the game
-    // layer's and the menu module's level texts, active while the level catalogue exists.
+    // layer's, the menu module's level texts, active while the level catalogue exists, and its
+    // crosshair scales, active while the HUD exists.
     const std::string levelTexts =
         "setLocalized\nsetAlliedCampaign\nsetAlliedHints\nsetAlliedObjectives\nsetAlliedSkirmish\nsetAxisCampaign\n"
         "setAxisHints\nsetAxisObjectives\nsetAxisSkirmish\nsetAlliedDebriefingMajorVictory\n"
         "setAlliedDebriefingMinorVictory\nsetAlliedDebriefingMajorDefeat\nsetAlliedDebriefingMinorDefeat\n"
         "setAxisDebriefingMajorVictory\nsetAxisDebriefingMinorVictory\nsetAxisDebriefingMajorDefeat\n"
         "setAxisDebriefingMinorDefeat\nsetMultiplayerBriefingObjectives\nsetMultiplayerBriefingMapType\nsetLoadPicture\n"
-        "setServerInfoIcon\nsetMapId\nsetBackgroundMusic\n";
+        "setServerInfoIcon\nsetMapId\nsetBackgroundMusic\ncrossHairRadius\ncrossHairSize\n";
     EXPECT_EQ(ask(server, "Console.getActiveMethods game"),
               "\n" + lines(activeOnServer("game")) + levelTexts + "EnableFreeCamera\nglobalPredictionMode\n\n");
     // The other objects: other modules add commands under some of these names; of the game

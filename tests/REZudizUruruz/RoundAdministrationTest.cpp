@@ -44,11 +44,10 @@ public:
     bool refuseScoutView = false;
 };
 
-class Hud final : public vosk::qv::menu::HudManager {
-public:
-    void enableScope(bool on) override { scope.push_back(on); }
-    std::vector<bool> scope;
-};
+// The scope index the crosshair shows through the soldier's and through the vehicle's HUD.
+std::pair<int, int> scopeThroughBothHuds(const vosk::qv::menu::HudManager& hud) {
+    return {hud.getScopeIndex(true), hud.getScopeIndex(false)};
+}
 
 class Spawner final : public RuleObject, public IObjectSpawner {
 public:
@@ -67,7 +66,7 @@ public:
 class RoundAdministration : public RuleWorld {
 protected:
     void TearDown() override {
-        vosk::qv::menu::HudManager::instance = nullptr;
+        hud.reset();
         RuleWorld::TearDown();
     }
     // A player whose position opens the scout view (or not), with the camera and a render view.
@@ -83,7 +82,7 @@ protected:
     }
     ScoutCamera camera;
     vosk::zarn::rend::RenderView view;
-    Hud hud;
+    std::unique_ptr<vosk::qv::menu::HudManager> hud;
     vosk::qv::QvMenu menu;
 };
 
@@ -290,7 +289,7 @@ TEST_F(RoundAdministration, LocalScoutView) {
     vosk::zarn::rend::renderView = nullptr;
     host.menu = &menu;
     menu.setSelecting(true);
-    vosk::qv::menu::HudManager::instance = &hud;
+    hud = std::make_unique<vosk::qv::menu::HudManager>();
     RuleTemplate* t = makeTemplate("scout", CID_SimpleObjectTemplate);
     RuleObject* first = place(t, Pos3(10, 20, 30), true);
     RuleObject* second = place(t, Pos3(-5, 0, 5), true);
@@ -299,9 +298,10 @@ TEST_F(RoundAdministration, LocalScoutView) {
     // A missing object while no scout view is active changes nothing.
     camera.mode = 3;
     view.setFieldOfView(1.2f);
+    hud->setScopeIndex(2);
     server.toggleScoutCamera(uint32_t(9999));
     EXPECT_EQ(camera.mode, 3);
-    EXPECT_TRUE(hud.scope.empty());
+    EXPECT_EQ(scopeThroughBothHuds(*hud), std::make_pair(2, 2)) << "no scope switch";
 
     w.world.takeChannel();
     server.toggleScoutCamera(first->getId());
@@ -311,20 +311,22 @@ TEST_F(RoundAdministration, LocalScoutView) {
     EXPECT_EQ(server.getSavedViewMode(), 3);
     EXPECT_FLOAT_EQ(server.getSavedFieldOfView(), 1.2f);
     EXPECT_NE(w.world.takeChannel().find("enableScope - setFov(0.1)"), std::string::npos);
-    EXPECT_EQ(hud.scope, std::vector<bool>{true});
+    EXPECT_EQ(scopeThroughBothHuds(*hud), std::make_pair(1, 1));
 
+    hud->setScopeIndex(0);
     view.setFieldOfView(0.1f);
     server.toggleScoutCamera(second->getId());
     EXPECT_EQ(camera.trans, second->getAbsoluteTransformation());
     EXPECT_EQ(server.getActiveScoutCamera(), int32_t(second->getId()));
     EXPECT_EQ(server.getSavedViewMode(), 3) << "the first saved view stays";
     EXPECT_FLOAT_EQ(server.getSavedFieldOfView(), 1.2f);
+    EXPECT_EQ(scopeThroughBothHuds(*hud), std::make_pair(1, 1)) << "the second camera turns the scope on again";
 
     server.toggleScoutCamera(uint32_t(-1));
     EXPECT_EQ(camera.mode, 3);
     EXPECT_FLOAT_EQ(view.getFieldOfView(), 1.2f);
     EXPECT_EQ(camera.trans, Mat4::getIdentity());
-    EXPECT_EQ(hud.scope, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(scopeThroughBothHuds(*hud), std::make_pair(0, 0));
     EXPECT_FALSE(menu.getSelecting());
     EXPECT_EQ(server.getActiveScoutCamera(), -1);
 
@@ -365,19 +367,19 @@ TEST_F(RoundAdministration, ClientScoutView) {
     local->setCamera(&camera);
     local->setRenderView(&view);
     players->setLocalHumanPlayer(local);
-    vosk::qv::menu::HudManager::instance = &hud;
+    hud = std::make_unique<vosk::qv::menu::HudManager>();
     host.menu = &menu;
     menu.setSelecting(true);
     server.toggleScoutCamera(scout->getId());
     ASSERT_EQ(server.getActiveScoutCamera(), int32_t(scout->getId()));
-    hud.scope.clear();
+    ASSERT_EQ(scopeThroughBothHuds(*hud), std::make_pair(1, 1));
     view.setFieldOfView(0.1f);
     server.toggleScoutCamera(uint16_t(0xFFF0), uint8_t(1));
     EXPECT_EQ(server.getActiveScoutCamera(), -1);
     EXPECT_EQ(camera.mode, 2);
     EXPECT_FLOAT_EQ(view.getFieldOfView(), 0.9f);
     EXPECT_EQ(camera.trans, Mat4::getIdentity());
-    EXPECT_TRUE(hud.scope.empty());
+    EXPECT_EQ(scopeThroughBothHuds(*hud), std::make_pair(1, 1)) << "no HUD switch on an unknown id";
     EXPECT_TRUE(menu.getSelecting());
 }
 

@@ -1,0 +1,379 @@
+#include "QvMenu/HudPages.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
+#include "Engine/GameMenu/ZarnSystem.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "QvMenu/HudManager.h"
+#include "QvMenu/QvMenu.h"
+#include "RERiruVodOrez/IGameServerHost.h"
+#include "WorldObjTemplQV/FireArms.h"
+#include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "menuframework/Data.h"
+
+namespace vosk::qv::menu {
+
+namespace {
+
+// A count or sum brought into the range of the menu's integers.
+int clampToInt(int64_t value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+// The menu controller of the running program, or null.
+QvMenu* hudMenu() { return gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr; }
+
+}  // namespace
+
+// ---- Crosshair ----
+
+bool CrossHair::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "CrossHair");
+    data.add(&mSniperSight, "SniperSight");
+    if (!data.addText(mScopeIconData, mScopeIcon, "ScopeIcon", false)) return false;
+    if (!data.addText(mSightIconData, mSightIcon, "SightIcon", false)) return false;
+    data.add(&mScopeIndex, "ScopeIndex");
+    data.add(&mRadius, "Radius");
+    data.add(&mDeviation, "Deviation");
+    data.add(&mShowCrossHair, "ShowCrossHair");
+    data.add(&mCrossHairType, "CrossHairType");
+    return data.addText(mCrossHairIconData, mCrossHairIcon, "CrossHairIcon", false);
+}
+
+void CrossHair::setCrossHairData(const zarn::world::FireArmsTemplate* weapon) {
+    mCrossHairType = static_cast<int>(weapon->getCrossHairType());
+    setPageText(mSystem, mCrossHairIconData, mCrossHairIcon, weapon->getCrossHairIcon());
+    setPageText(mSystem, mScopeIconData, mScopeIcon, weapon->getScopeIcon());
+    setPageText(mSystem, mSightIconData, mSightIcon, weapon->getSightIcon());
+    mSniperSight = weapon->getSniperSight();
+}
+
+void CrossHair::setSpread(zarn::world::FireArms* weapon) {
+    mRadius = weapon->getMenuCrossHairRadius() * mCrossHairRadius;
+    mDeviation = weapon->getMenuCrossHairSize() * mCrossHairSize;
+}
+
+// ---- Ammunition ----
+
+bool Ammo::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "Ammo");
+    data.add(&mPrimaryAmmo, "PrimaryAmmo");
+    data.add(&mMaxPrimaryAmmo, "MaxPrimaryAmmo");
+    data.add(&mPrimaryMag, "PrimaryMag");
+    return true;
+}
+
+bool SoldierAmmo::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "Ammo");
+    data.add(&mAmmoType, "AmmoType");
+    data.setDirectory("Ammo/SoldierAmmo");
+    data.add(&mPosX, "SoldierAmmoPosX");
+    data.add(&mPosY, "SoldierAmmoPosY");
+    data.add(&mTextPosX, "SoldierAmmoTextPosX");
+    data.add(&mTextPosY, "SoldierAmmoTextPosY");
+    data.add(&mBarSize, "SoldierAmmoBarSize");
+    data.add(&mHasMag, "SoldierAmmoHasMag");
+    data.addText(mAmmoBarData, mAmmoBar, "SoldierAmmoBar");
+    data.addText(mAmmoBarFillData, mAmmoBarFill, "SoldierAmmoBarFill");
+    data.addText(mAmmoIconData, mAmmoIcon, "SoldierAmmoIcon");
+    return true;
+}
+
+void SoldierAmmo::setSoldierAmmoData(const zarn::world::FireArmsTemplate* weapon) {
+    mAmmoType = static_cast<int>(weapon->getHudAmmoType());
+    setPageText(mSystem, mAmmoBarData, mAmmoBar, weapon->getAmmoBar());
+    setPageText(mSystem, mAmmoBarFillData, mAmmoBarFill, weapon->getAmmoBarFill());
+    setPageText(mSystem, mAmmoIconData, mAmmoIcon, weapon->getAmmoIcon());
+    mBarSize = weapon->getAmmoBarSize();
+    mPosX = weapon->getAmmoBarPosX();
+    mPosY = weapon->getAmmoBarPosY();
+    mTextPosX = weapon->getAmmoBarTextPosX();
+    mTextPosY = weapon->getAmmoBarTextPosY();
+    mHasMag = weapon->getHasMag();
+}
+
+void SoldierAmmo::setPrimaryAmmo(zarn::world::FireArms* weapon) {
+    const std::vector<int>& mags = weapon->getAmmo();
+    if (mags.empty()) {
+        mCounters->setPrimaryAmmo(0, 0, 0);
+        return;
+    }
+    const zarn::world::FireArmsTemplate* t = weapon->getFireArmsTemplate();
+    mCounters->setPrimaryAmmo(mags.front(), t != nullptr ? t->getMagSize() : 0, clampToInt(int64_t(mags.size()) - 1));
+}
+
+bool VehicleAmmo::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "Ammo");
+    data.add(&mNumberOfWeaponIcons, "NumberOfWeaponIcons");
+    data.add(&mPrimaryAmmoText, "PrimaryAmmoText");
+    data.add(&mPrimaryAmmoBar, "PrimaryAmmoBar");
+    data.add(&mRedrawPrimaryAmmo, "RedrawPrimaryAmmo");
+    data.add(&mSecondaryAmmo, "SecondaryAmmo");
+    data.add(&mSecondaryAmmoText, "SecondaryAmmoText");
+    data.add(&mMaxSecondaryAmmo, "MaxSecondaryAmmo");
+    data.add(&mSecondaryAmmoBar, "SecondaryAmmoBar");
+    data.add(&mRedrawSecondaryAmmo, "RedrawSecondaryAmmo");
+    data.add(&mUnlimitedPrimaryAmmo, "UnlimitedPrimaryAmmo");
+    data.add(&mUnlimitedSecondaryAmmo, "UnlimitedSecondaryAmmo");
+    data.addText(mPrimaryAmmoIconData, mPrimaryAmmoIcon, "PrimaryAmmoIcon");
+    data.addText(mSecondaryAmmoIconData, mSecondaryAmmoIcon, "SecondaryAmmoIcon");
+    return true;
+}
+
+void VehicleAmmo::setAmmo(zarn::world::FireArms* weapon, bool primary) {
+    const std::vector<int>& mags = weapon->getAmmo();
+    int rounds = 0;
+    int capacity = 0;
+    int total = 0;
+    if (!mags.empty()) {
+        const zarn::world::FireArmsTemplate* t = weapon->getFireArmsTemplate();
+        rounds = mags.front();
+        capacity = t != nullptr ? clampToInt(int64_t(t->getMagSize()) * t->getNumOfMag()) : 0;
+        int64_t sum = 0;
+        for (int rounds : mags) sum += rounds;
+        total = clampToInt(sum);
+    }
+    const bool unlimited = rounds == -1 || capacity == -1;
+    if (primary) {
+        setPrimaryAmmo(rounds, unlimited);
+        mCounters->setPrimaryAmmo(total, capacity, clampToInt(int64_t(mags.size()) - 1));
+    } else {
+        setSecondaryAmmo(total, capacity, rounds, unlimited);
+    }
+}
+
+void VehicleAmmo::setPrimaryAmmoIcon(const std::string& icon) {
+    if (icon == mPrimaryAmmoIcon) return;
+    setPageText(mSystem, mPrimaryAmmoIconData, mPrimaryAmmoIcon, icon);
+    mRedrawPrimaryAmmo = true;
+}
+
+void VehicleAmmo::setSecondaryAmmoIcon(const std::string& icon) {
+    if (icon == mSecondaryAmmoIcon) return;
+    setPageText(mSystem, mSecondaryAmmoIconData, mSecondaryAmmoIcon, icon);
+    mRedrawSecondaryAmmo = true;
+}
+
+// ---- Bars ----
+
+bool OverHeatRecover::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "Overheat");
+    data.add(&mOverHeat, "OverHeat");
+    data.setDirectory("Recover");
+    data.add(&mShowRecover, "ShowRecover");
+    data.add(&mRecover, "Recover");
+    return true;
+}
+
+void OverHeatRecover::setOverHeatData(const zarn::world::FireArms* weapon) { mOverHeat = weapon->getHeat(); }
+
+bool ReloadBar::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "Ammo");
+    data.add(&mReloadTime, "ReloadTime");
+    data.add(&mReloadTimeSecondary, "ReloadTimeSecondary");
+    return true;
+}
+
+int ReloadBar::getReloadTimeSecondary() const {
+    const float value = std::trunc(mReloadTimeSecondary);
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (value < -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+bool DirectionBar::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "DirectionBar");
+    data.add(&mShowDirectionBar, "ShowDirectionBar");
+    data.add(&mDirectionBarX, "DirectionBarX");
+    data.add(&mDirectionBarY, "DirectionBarY");
+    data.add(&mDirectionBarYNormal, "DirectionBarYNormal");
+    data.add(&mOldDirectionBarX, "OldDirectionBarX");
+    data.add(&mOldDirectionBarY, "OldDirectionBarY");
+    data.add(&mArtDofAngle, "ArtDofAngle");
+    data.add(&mArtPosAngle, "ArtPosAngle");
+    return true;
+}
+
+// ---- Soldier ----
+
+bool Soldier::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "Soldier");
+    data.add(&mPose, "SoldierPose");
+    data.add(&mShowSoldierIcon, "ShowSoldierIcon");
+    data.add(&mHitPoints, "SoldierHitPoints");
+    data.add(&mMaxHitPoints, "SoldierMaxHitPoints");
+    data.addText(mIconData, mIcon, "SoldierIcon");
+    data.addText(mHealthBarIconData, mHealthBarIcon, "SoldierHealthBarIcon");
+    data.addText(mHealthBarFullIconData, mHealthBarFullIcon, "SoldierHealthBarFullIcon");
+    return true;
+}
+
+void Soldier::setSoldierData(int pose, const std::string& icon) {
+    mPose = pose;
+    setPageText(mSystem, mIconData, mIcon, icon);
+    if (pose == 0) mStandingIcon = icon;
+}
+
+void Soldier::setHealthBarData(const std::string& bar, const std::string& full) {
+    setPageText(mSystem, mHealthBarIconData, mHealthBarIcon, bar);
+    setPageText(mSystem, mHealthBarFullIconData, mHealthBarFullIcon, full);
+}
+
+void Soldier::update(void* context) {
+    auto* soldier = static_cast<zarn::world::QVSoldier*>(context);
+    if (soldier == nullptr) return;
+    auto* item = dynamic_cast<zarn::world::FireArms*>(soldier->getItem(soldier->getActiveItemIndex()));
+    if (item == nullptr) return;
+    const zarn::world::FireArmsTemplate* weapon = item->getFireArmsTemplate();
+    if (weapon == nullptr) return;
+    mAmmo->setSoldierAmmoData(weapon);
+    mCrossHair->setCrossHairData(weapon);
+
+    int special = -1;
+    if (const QvMenu* menu = hudMenu())
+        for (int i = 0; i < QvMenu::HICount && special < 0; ++i)
+            if (menu->getHudItemTemplateId(static_cast<QvMenu::HudItem>(i)) == static_cast<int>(weapon->getId()))
+                special = i;
+    if (special >= 0) {
+        mOverHeat->hide();
+        mOverHeat->setOverHeatData(item);
+        zarn::world::FireArms* counted = item;
+        if (special == QvMenu::HIDetonator)
+            if (auto* charges = dynamic_cast<zarn::world::FireArms*>(soldier->getItem(4))) counted = charges;
+        const zarn::world::FireArmsTemplate* countedTemplate = counted->getFireArmsTemplate();
+        mAmmo->setPrimaryAmmo(counted->getTotalAmmo(), countedTemplate != nullptr ? countedTemplate->getMagSize() : 0,
+                              0);
+        if (soldier->getHealStatus() >= 0.0f)
+            mOverHeat->setRecoverData(1, soldier->getHealStatus());
+        else if (soldier->getRepairStatus() >= 0.0f)
+            mOverHeat->setRecoverData(2, soldier->getRepairStatus());
+        else
+            mOverHeat->setShowRecover(0);
+    } else if (weapon->getClassID() == zarn::world::CID_HandFireArmsTemplate) {
+        mOverHeat->hide();
+        mOverHeat->setOverHeatData(item);
+        mAmmo->setPrimaryAmmo(item);
+        mCrossHair->setSpread(item);
+    } else {
+        mOverHeat->hide();
+    }
+}
+
+// ---- Weapon selection ----
+
+bool Weapon::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "Weapon");
+    data.add(&mWeaponSelect, "WeaponSelect");
+    data.add(&mActiveWeapon, "ActiveWeapon");
+    data.add(&mSelectingWeapon, "SelectingWeapon");
+    data.add(&mShowWeaponIcon, "ShowWeaponIcon");
+    data.add(&mNumberOfItems, "NumberOfItems");
+    data.add(&mCurrentWeaponTimeOut, "CurrentWeaponTimeOut");
+    data.add(&mWeaponTimeOut, "WeaponTimeOut");
+    data.setDirectory("Weapon/Icon");
+    for (int slot = 0; slot < kIconSlots; ++slot) {
+        char name[16];
+        std::snprintf(name, sizeof name, "WeaponIcon%d", slot + 1);
+        data.addText(mIconData[slot], mIcons[slot], name);
+    }
+    return true;
+}
+
+bool Weapon::maySelect() const {
+    zarn::world::IPlayer* player =
+        zarn::world::playerManager != nullptr ? zarn::world::playerManager->getLocalHumanPlayer() : nullptr;
+    if (player == nullptr || !mShowWeaponIcon) return false;
+    zarn::world::GameObjectHost* host = zarn::world::GameObjectHost::get();
+    zarn::world::IObject* soldier = host != nullptr ? host->getDefaultVehicle(player) : nullptr;
+    return player->getVehicle() == soldier;
+}
+
+void Weapon::step(int delta) {
+    if (!maySelect()) return;
+    if (!mSelectingWeapon) {
+        mCurrentWeaponTimeOut = 0.0f;
+        mWeaponTimeOut = 3.0f;
+        mSelectingWeapon = true;
+        mDoneSelecting = false;
+    }
+    mCurrentWeaponTimeOut = 0.0f;
+    if (QvMenu* menu = hudMenu()) menu->playHudToggleItem();
+    if (delta > 0)
+        mWeaponSelect = mWeaponSelect < mNumberOfItems ? mWeaponSelect + 1 : 1;
+    else
+        mWeaponSelect = mWeaponSelect > 1 ? mWeaponSelect - 1 : mNumberOfItems;
+}
+
+void Weapon::nextItem() { step(1); }
+
+void Weapon::previousItem() { step(-1); }
+
+void Weapon::selectItem(int item) {
+    if (hudManager != nullptr) hudManager->redrawAmmo();
+    mActiveWeapon = item;
+    if (mSelectingWeapon) {
+        mSelectingWeapon = false;
+        mDoneSelecting = false;
+    } else {
+        mCurrentWeaponTimeOut = 0.0f;
+        mWeaponTimeOut = 1.5f;
+        mWeaponSelect = item;
+        mSelectingWeapon = true;
+        mDoneSelecting = true;
+    }
+    if (hudManager != nullptr) hudManager->setScopeIndex(0);
+    if (gameServerHost != nullptr) gameServerHost->setSelectedItem(item);
+    if (QvMenu* menu = hudMenu()) menu->playHudSelectItem();
+}
+
+void Weapon::stopSelectingItem() {
+    if (!mSelectingWeapon) return;
+    mSelectingWeapon = false;
+    mDoneSelecting = false;
+    if (gameServerHost != nullptr) gameServerHost->setWeaponInput(1);
+}
+
+void Weapon::updateWeaponIcons(std::list<std::string>& icons) {
+    int slot = 0;
+    for (const std::string& icon : icons) {
+        if (slot == kIconSlots) break;
+        setPageText(mSystem, mIconData[slot], mIcons[slot], icon);
+        ++slot;
+    }
+    mNumberOfItems = slot;
+}
+
+// ---- Vehicle ----
+
+void Vehicle::init(zarn::menu::ZarnSystem* system) {
+    mSystem = system;
+    mReloadBar.init(system);
+    mDirectionBar.init(system);
+}
+
+bool Vehicle::registerMenuData() {
+    mReloadBar.registerMenuData();
+    mDirectionBar.registerMenuData();
+    return mSystem != nullptr;
+}
+
+}  // namespace vosk::qv::menu

@@ -1,0 +1,405 @@
+#pragma once
+// The HUD pages: each publishes its values as named data of the menu name tree, where the menu
+// files read (and may write) them, and offers the setters the game and the other pages use.
+// Values the constructors leave unset start at 0, false or the empty text.
+#include <list>
+#include <string>
+
+#include "QvMenu/HudPage.h"
+
+namespace vosk::zarn::world {
+class FireArms;
+class FireArmsTemplate;
+class IPlayerObject;
+}
+
+namespace vosk::qv::menu {
+
+// What a page does unless it says otherwise: init keeps the menu system, registration registers
+// nothing and succeeds, show, hide and update do nothing.
+class HudPageBase : public IMenuObject {
+public:
+    void init(zarn::menu::ZarnSystem* system) override { mSystem = system; }
+    bool registerMenuData() override { return true; }
+    bool registerMenuFunctions() override { return true; }
+    void show() override {}
+    void hide() override {}
+    void update(void*) override {}
+
+protected:
+    ~HudPageBase() = default;
+    zarn::menu::ZarnSystem* mSystem = nullptr;
+};
+
+// The aiming aid of the held weapon (directory "CrossHair"), shared by the infantry and the
+// vehicle HUD. The radius and size scales are not menu data: the console reads and sets them.
+class CrossHair final : public HudPageBase {
+public:
+    // The nine names; a text object that cannot be made ends it with false (no message).
+    bool registerMenuData() override;
+    void show() override { mShowCrossHair = true; }
+    void hide() override { mShowCrossHair = false; }
+
+    // The crosshair kind and icon, the scope and sight icons and the sniper-sight flag of the
+    // template; the scope index and the spread stay.
+    void setCrossHairData(const zarn::world::FireArmsTemplate* weapon);
+    void setCrossHairIcon(const std::string& icon) { setPageText(mSystem, mCrossHairIconData, mCrossHairIcon, icon); }
+    const std::string& getCrossHairIcon() const { return mCrossHairIcon; }
+    const std::string& getScopeIcon() const { return mScopeIcon; }
+    const std::string& getSightIcon() const { return mSightIcon; }
+    bool getSniperSight() const { return mSniperSight; }
+    void setShowCrossHair(bool show) { mShowCrossHair = show; }
+    bool getShowCrossHair() const { return mShowCrossHair; }
+    void setCrossHairType(int type) { mCrossHairType = type; }
+    int getCrossHairType() const { return mCrossHairType; }
+    void setScopeIndex(int index) { mScopeIndex = index; }
+    int getScopeIndex() const { return mScopeIndex; }
+    void setRadius(float radius) { mRadius = radius; }
+    float getRadius() const { return mRadius; }
+    void setDeviation(float deviation) { mDeviation = deviation; }
+    float getDeviation() const { return mDeviation; }
+    // The radius scale and the size scale of the spread.
+    void setCrossHairRadius(float scale) { mCrossHairRadius = scale; }
+    float getCrossHairRadius() const { return mCrossHairRadius; }
+    void setCrossHairSize(float scale) { mCrossHairSize = scale; }
+    float getCrossHairSize() const { return mCrossHairSize; }
+    // The spread of a firearm: its crosshair radius and size times the two scales.
+    void setSpread(zarn::world::FireArms* weapon);
+
+private:
+    bool mSniperSight = false;
+    std::string mScopeIcon;
+    std::string mSightIcon;
+    int mScopeIndex = 0;
+    float mRadius = 0.0f;
+    float mDeviation = 0.0f;
+    bool mShowCrossHair = true;
+    int mCrossHairType = 0;
+    std::string mCrossHairIcon;
+    float mCrossHairRadius = 5.0f;
+    float mCrossHairSize = 5.0f;
+    mosk::StringData* mScopeIconData = nullptr;
+    mosk::StringData* mSightIconData = nullptr;
+    mosk::StringData* mCrossHairIconData = nullptr;
+};
+
+// The three primary ammunition counters (directory "Ammo") that the infantry and the vehicle HUD
+// both fill: the last writer wins.
+class Ammo final : public HudPageBase {
+public:
+    bool registerMenuData() override;
+
+    void setPrimaryAmmo(int rounds, int capacity, int magazines) {
+        mPrimaryAmmo = rounds;
+        mMaxPrimaryAmmo = capacity;
+        mPrimaryMag = magazines;
+    }
+    int getPrimaryAmmo() const { return mPrimaryAmmo; }
+    int getMaxPrimaryAmmo() const { return mMaxPrimaryAmmo; }
+    int getPrimaryMag() const { return mPrimaryMag; }
+
+private:
+    int mPrimaryAmmo = 0;
+    int mMaxPrimaryAmmo = 0;
+    int mPrimaryMag = 0;
+};
+
+// How the infantry ammunition display looks for the held firearm ("Ammo" and "Ammo/SoldierAmmo"),
+// and the filling of the shared counters for a soldier's weapon.
+class SoldierAmmo final : public HudPageBase {
+public:
+    explicit SoldierAmmo(Ammo* counters) : mCounters(counters) {}
+    bool registerMenuData() override;
+
+    // The display settings of the template.
+    void setSoldierAmmoData(const zarn::world::FireArmsTemplate* weapon);
+    // Rounds of the active magazine, the magazine size and the spare magazines; a firearm without
+    // magazines shows 0, 0, 0.
+    void setPrimaryAmmo(zarn::world::FireArms* weapon);
+    void setPrimaryAmmo(int rounds, int capacity, int magazines) { mCounters->setPrimaryAmmo(rounds, capacity, magazines); }
+    int getAmmoType() const { return mAmmoType; }
+    const std::string& getAmmoIcon() const { return mAmmoIcon; }
+    bool getHasMag() const { return mHasMag; }
+
+private:
+    Ammo* mCounters;
+    int mAmmoType = 0;
+    int mPosX = 0;
+    int mPosY = 0;
+    int mTextPosX = 0;
+    int mTextPosY = 0;
+    int mBarSize = 0;
+    bool mHasMag = false;
+    std::string mAmmoBar;
+    std::string mAmmoBarFill;
+    std::string mAmmoIcon;
+    mosk::StringData* mAmmoBarData = nullptr;
+    mosk::StringData* mAmmoBarFillData = nullptr;
+    mosk::StringData* mAmmoIconData = nullptr;
+};
+
+// The ammunition of a vehicle's primary and secondary weapon (directory "Ammo"); the primary
+// weapon's totals go to the shared counters. The redraw flags stay raised until someone clears
+// them through the menu data.
+class VehicleAmmo final : public HudPageBase {
+public:
+    explicit VehicleAmmo(Ammo* counters) : mCounters(counters) {}
+    bool registerMenuData() override;
+
+    // Rounds of the active magazine, capacity (magazine size times magazines) and total of the
+    // firearm; unlimited when the rounds or the capacity is -1. An empty magazine list gives 0.
+    void setAmmo(zarn::world::FireArms* weapon, bool primary);
+    void setPrimaryAmmo(int rounds, bool unlimited) {
+        mPrimaryAmmoText = rounds;
+        mUnlimitedPrimaryAmmo = unlimited;
+    }
+    void setSecondaryAmmo(int total, int capacity, int rounds, bool unlimited) {
+        mSecondaryAmmo = total;
+        mMaxSecondaryAmmo = capacity;
+        mSecondaryAmmoText = rounds;
+        mUnlimitedSecondaryAmmo = unlimited;
+    }
+    void setPrimaryAmmoBar(int kind) { mPrimaryAmmoBar = kind; }
+    void setSecondaryAmmoBar(int kind) { mSecondaryAmmoBar = kind; }
+    // A changed icon is set and raises its redraw flag; the same icon changes nothing.
+    void setPrimaryAmmoIcon(const std::string& icon);
+    void setSecondaryAmmoIcon(const std::string& icon);
+    void redrawAmmoIcon() { mRedrawPrimaryAmmo = mRedrawSecondaryAmmo = true; }
+
+    int getPrimaryAmmoText() const { return mPrimaryAmmoText; }
+    bool getUnlimitedPrimaryAmmo() const { return mUnlimitedPrimaryAmmo; }
+    int getSecondaryAmmo() const { return mSecondaryAmmo; }
+    int getSecondaryAmmoText() const { return mSecondaryAmmoText; }
+    int getMaxSecondaryAmmo() const { return mMaxSecondaryAmmo; }
+    bool getUnlimitedSecondaryAmmo() const { return mUnlimitedSecondaryAmmo; }
+    bool getRedrawPrimaryAmmo() const { return mRedrawPrimaryAmmo; }
+    bool getRedrawSecondaryAmmo() const { return mRedrawSecondaryAmmo; }
+    void clearRedraw() { mRedrawPrimaryAmmo = mRedrawSecondaryAmmo = false; }
+    const std::string& getPrimaryAmmoIcon() const { return mPrimaryAmmoIcon; }
+
+private:
+    Ammo* mCounters;
+    int mNumberOfWeaponIcons = 0;
+    int mPrimaryAmmoText = 0;
+    int mPrimaryAmmoBar = 0;
+    bool mRedrawPrimaryAmmo = false;
+    int mSecondaryAmmo = 0;
+    int mSecondaryAmmoText = 0;
+    int mMaxSecondaryAmmo = 0;
+    int mSecondaryAmmoBar = 0;
+    bool mRedrawSecondaryAmmo = false;
+    bool mUnlimitedPrimaryAmmo = false;
+    bool mUnlimitedSecondaryAmmo = false;
+    std::string mPrimaryAmmoIcon;
+    std::string mSecondaryAmmoIcon;
+    mosk::StringData* mPrimaryAmmoIconData = nullptr;
+    mosk::StringData* mSecondaryAmmoIconData = nullptr;
+};
+
+// The heat of the held weapon ("Overheat") and the progress of healing or repairing ("Recover":
+// 0 none, 1 healing, 2 repairing), shared by the infantry and the vehicle HUD.
+class OverHeatRecover final : public HudPageBase {
+public:
+    bool registerMenuData() override;
+    // The recovery display goes; the heat stays.
+    void hide() override { mShowRecover = 0; }
+
+    void setOverHeatData(const zarn::world::FireArms* weapon);
+    void setOverHeatData(float heat) { mOverHeat = heat; }
+    float getOverHeat() const { return mOverHeat; }
+    void setRecoverData(int mode, float value) {
+        mShowRecover = mode;
+        mRecover = value;
+    }
+    float getRecover() const { return mRecover; }
+    void setShowRecover(int mode) { mShowRecover = mode; }
+    int getShowRecover() const { return mShowRecover; }
+
+private:
+    float mOverHeat = 0.0f;
+    int mShowRecover = 0;
+    float mRecover = 0.0f;
+};
+
+// How far the reload of a vehicle's primary and secondary weapon has come (directory "Ammo").
+class ReloadBar final : public HudPageBase {
+public:
+    bool registerMenuData() override;
+    void hide() override { mReloadTime = mReloadTimeSecondary = 0.0f; }
+
+    void setReloadTime(float time) { mReloadTime = time; }
+    float getReloadTime() const { return mReloadTime; }
+    void setReloadTimeSecondary(int time) { mReloadTimeSecondary = static_cast<float>(time); }
+    // Truncated toward zero; a value a menu file wrote outside the integers (or not finite) is
+    // brought into their range, not-a-number as 0.
+    int getReloadTimeSecondary() const;
+
+private:
+    float mReloadTime = 0.0f;
+    float mReloadTimeSecondary = 0.0f;
+};
+
+// A direction bar with its remembered position, and two artillery angles (directory
+// "DirectionBar").
+class DirectionBar final : public HudPageBase {
+public:
+    bool registerMenuData() override;
+    void show() override { mShowDirectionBar = true; }
+    void hide() override { mShowDirectionBar = false; }
+
+    void setDirectionBar(float x, float y, float yNormal) {
+        mDirectionBarX = x;
+        mDirectionBarY = y;
+        mDirectionBarYNormal = yNormal;
+    }
+    // The current position becomes the remembered one (the third value is not remembered).
+    void setOldDirectionBar() {
+        mOldDirectionBarX = mDirectionBarX;
+        mOldDirectionBarY = mDirectionBarY;
+    }
+    void setArtAngle(float dof, float pos) {
+        mArtDofAngle = dof;
+        mArtPosAngle = pos;
+    }
+    void setOldDirectioBarX(float x) { mOldDirectionBarX = x; }
+    float getOldDirectioBarX() const { return mOldDirectionBarX; }
+    void setOldDirectioBarY(float y) { mOldDirectionBarY = y; }
+    float getOldDirectioBarY() const { return mOldDirectionBarY; }
+    bool getShowDirectionBar() const { return mShowDirectionBar; }
+
+private:
+    bool mShowDirectionBar = false;
+    float mDirectionBarX = 0.0f;
+    float mDirectionBarY = 0.0f;
+    float mDirectionBarYNormal = 0.0f;
+    float mOldDirectionBarX = 0.0f;
+    float mOldDirectionBarY = 0.0f;
+    float mArtDofAngle = 0.0f;
+    float mArtPosAngle = 0.0f;
+};
+
+// The infantry HUD (directory "Soldier"): the pose icon and the hit points, and, from the item
+// the soldier holds, the soldier ammunition, crosshair and overheat pages it is given (not owned).
+class Soldier final : public HudPageBase {
+public:
+    Soldier(SoldierAmmo* ammo, CrossHair* crossHair, OverHeatRecover* overHeat)
+        : mAmmo(ammo), mCrossHair(crossHair), mOverHeat(overHeat) {}
+    bool registerMenuData() override;
+    void show() override { mShowSoldierIcon = true; }
+    void hide() override { mShowSoldierIcon = false; }
+    // The context is the local soldier object or null.
+    void update(void* soldier) override;
+
+    // Pose 0 (standing) also keeps the icon as the standing icon.
+    void setSoldierData(int pose, const std::string& icon);
+    void setSoldierStanding() { setSoldierData(0, std::string(mStandingIcon)); }
+    void setHealthBarData(const std::string& bar, const std::string& full);
+    void setSoldierHitPoints(float hitPoints, float maxHitPoints) {
+        mHitPoints = hitPoints;
+        mMaxHitPoints = maxHitPoints;
+    }
+    int getSoldierPose() const { return mPose; }
+    const std::string& getSoldierIcon() const { return mIcon; }
+
+    CrossHair* getCrossHair() const { return mCrossHair; }
+    OverHeatRecover* getOverHeatRecover() const { return mOverHeat; }
+    SoldierAmmo* getSoldierAmmo() const { return mAmmo; }
+
+private:
+    SoldierAmmo* mAmmo;
+    CrossHair* mCrossHair;
+    OverHeatRecover* mOverHeat;
+    int mPose = 0;
+    bool mShowSoldierIcon = false;
+    float mHitPoints = 1.0f;
+    float mMaxHitPoints = 1.0f;
+    std::string mIcon;
+    std::string mHealthBarIcon;
+    std::string mHealthBarFullIcon;
+    std::string mStandingIcon;
+    mosk::StringData* mIconData = nullptr;
+    mosk::StringData* mHealthBarIconData = nullptr;
+    mosk::StringData* mHealthBarFullIconData = nullptr;
+};
+
+// The soldier's item bar (directories "Weapon" and "Weapon/Icon"): the icons of the items, the
+// item in use and the selection cursor. The menu files advance the time-out and close the bar.
+class Weapon final : public HudPageBase {
+public:
+    static constexpr int kIconSlots = 10;
+
+    bool registerMenuData() override;
+    void show() override { mShowWeaponIcon = true; }
+    void hide() override { mShowWeaponIcon = false; }
+
+    // Move the cursor with wrap-around, only with a local player on foot and the icons shown.
+    void nextItem();
+    void previousItem();
+    int getSelectedItem() const { return mWeaponSelect; }
+    // Makes the item the one in use, closing the bar when open, else showing the choice briefly.
+    void selectItem(int item);
+    // Closes an open bar without a choice.
+    void stopSelectingItem();
+    // The names into the icon slots from slot 1, at most the ten slots; the number of items is
+    // the number of names written.
+    void updateWeaponIcons(std::list<std::string>& icons);
+    bool isSelectingItem() const { return mSelectingWeapon; }
+    bool doneSelectingItem() const { return mDoneSelecting; }
+
+    int getActiveWeapon() const { return mActiveWeapon; }
+    int getNumberOfItems() const { return mNumberOfItems; }
+    float getWeaponTimeOut() const { return mWeaponTimeOut; }
+    float getCurrentWeaponTimeOut() const { return mCurrentWeaponTimeOut; }
+    const std::string& getIcon(int slot) const { return mIcons[slot - 1]; }
+
+private:
+    // A local human player who is on foot, with the icons shown.
+    bool maySelect() const;
+    void step(int delta);
+
+    int mWeaponSelect = 1;
+    int mActiveWeapon = 2;
+    bool mSelectingWeapon = false;
+    bool mShowWeaponIcon = false;
+    int mNumberOfItems = 0;
+    float mCurrentWeaponTimeOut = 0.0f;
+    float mWeaponTimeOut = 0.0f;
+    bool mDoneSelecting = false;
+    std::string mIcons[kIconSlots];
+    mosk::StringData* mIconData[kIconSlots] = {};
+};
+
+// The vehicle HUD. Here it holds its reload and direction bars and the three shared pages it is
+// given (not owned); its own data and its operations of entering and leaving are still empty.
+class Vehicle final : public HudPageBase {
+public:
+    Vehicle(VehicleAmmo* ammo, CrossHair* crossHair, OverHeatRecover* overHeat)
+        : mAmmo(ammo), mCrossHair(crossHair), mOverHeat(overHeat) {}
+    void init(zarn::menu::ZarnSystem* system) override;
+    // The reload bar's and the direction bar's data.
+    bool registerMenuData() override;
+
+    // The local player, or a player in the local player's vehicle, entered or left the vehicle.
+    void enterVehicle(zarn::world::IPlayerObject* /*vehicle*/, bool /*isLocalPlayer*/) {}
+    void exitVehicle(zarn::world::IPlayerObject* /*vehicle*/, bool /*isLocalPlayer*/) {}
+
+    VehicleAmmo* getVehicleAmmo() const { return mAmmo; }
+    CrossHair* getCrossHair() const { return mCrossHair; }
+    OverHeatRecover* getOverHeatRecover() const { return mOverHeat; }
+    ReloadBar* getReloadBar() { return &mReloadBar; }
+    DirectionBar* getDirectionBar() { return &mDirectionBar; }
+
+private:
+    VehicleAmmo* mAmmo;
+    CrossHair* mCrossHair;
+    OverHeatRecover* mOverHeat;
+    ReloadBar mReloadBar;
+    DirectionBar mDirectionBar;
+};
+
+// The pages that register nothing yet: the radio, the tool tips and the spawn menu.
+class Radio final : public HudPageBase {};
+class ToolTipManager final : public HudPageBase {};
+class SpawnInterface final : public HudPageBase {};
+
+}  // namespace vosk::qv::menu
