@@ -52,7 +52,8 @@ Vec3 yawPitchRoll(const Mat4& m) {
     if (side < 0.0f) yaw = 360.0f - yaw;
     if (yaw > 180.0f) yaw -= 360.0f;
     if (yaw < -180.0f) yaw += 360.0f;
-    return Vec3(yaw, pitch, roll);
+    // Adding 0 turns a negative zero (an unpitched -asin(0)) into zero, so that scripts show "0".
+    return Vec3(yaw + 0.0f, pitch + 0.0f, roll + 0.0f);
 }
 
 }  // namespace vosk::zarn::tool

@@ -20,8 +20,6 @@ namespace {
 
 // The flag of objects placed by the editors.
 constexpr uint32_t kPlacedByEditor = 0x40000;
-// The template flag of a template kept in a script file of its own.
-constexpr uint32_t kTemplateOwnFile = 0x2;
 
 Mat4 placedAt(const Vec3& position) {
     Mat4 m = Mat4::getIdentity();
@@ -109,7 +107,7 @@ void LinkModifier::createParentChildLink() {
 
 void ReloadModifier::reloadTemplateFile2() {
     const world::IObjectTemplate* t = world::objectTemplateManager->getActiveObjectTemplate();
-    if (t == nullptr || (t->getFlags() & kTemplateOwnFile) == 0) return;
+    if (t == nullptr || (t->getFlags() & world::OTFSaveInSeparateFile) == 0) return;
     const std::string script = "Object/" + t->getName() + ".con";
     // The line is read back as words: a name that would not stay one word is not run.
     if (!isScriptSafeValue(script, false)) {
