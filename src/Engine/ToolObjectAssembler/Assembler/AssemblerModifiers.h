@@ -119,18 +119,10 @@ private:
     bool mBoxing = false;
 };
 
-class TestModifier final : public QuietModifier {
+class TestModifier final : public PointerModifier {
 public:
-    void create() override { mPosition = {}; }
-    void onMousePos(ObjectEditor2::MousePosArgument position, Selection&, rend::IRenderView*) override {
-        mPosition = position;
-    }
     const char* name() override { return "Test"; }
     int hotKey() override { return 52; }
-    const ObjectEditor2::MousePosArgument& position() const { return mPosition; }
-
-private:
-    ObjectEditor2::MousePosArgument mPosition;
 };
 
 }  // namespace vosk::zarn::tool

@@ -31,8 +31,8 @@ Mat4 placedAt(const Vec3& position) {
 
 }  // namespace
 
-void ExistenceModifier::onMouseLeft(ObjectEditor2::MouseButtonArgument button, RandParameters&, Selection& selection,
-                                    rend::IRenderView* view) {
+void PointerDeleteModifier::onMouseLeft(ObjectEditor2::MouseButtonArgument button, RandParameters&,
+                                        Selection& selection, rend::IRenderView* view) {
     if (button.pressed == 0) return;
     Vec3 start, end;
     pickRay(mPosition.x, mPosition.y, view, start, end);
@@ -45,14 +45,6 @@ void ExistenceModifier::destroyObject(const Vec3& start, const Vec3& end, Select
     if (hit == nullptr) return;
     removeFromSelection(selection, hit);
     hit->destroy();
-}
-
-void DeleteChildModifier::onMouseLeft(ObjectEditor2::MouseButtonArgument button, RandParameters&,
-                                      Selection& selection, rend::IRenderView* view) {
-    if (button.pressed == 0) return;
-    Vec3 start, end;
-    pickRay(mPosition.x, mPosition.y, view, start, end);
-    destroyObject(start, end, selection, view);
 }
 
 void DeleteChildModifier::destroyObject(const Vec3& start, const Vec3& end, Selection& selection,

@@ -12,42 +12,34 @@ class IObjectTemplate;
 
 namespace vosk::zarn::tool {
 
-// Keeps the pointer position; a press destroys what lies under it.
-class ExistenceModifier final : public QuietModifier {
+// The delete modes: a press destroys what lies under the kept pointer position.
+class PointerDeleteModifier : public PointerModifier {
 public:
-    void create() override { mPosition = {}; }
-    void onMousePos(ObjectEditor2::MousePosArgument position, Selection&, rend::IRenderView*) override {
-        mPosition = position;
-    }
     void onMouseLeft(ObjectEditor2::MouseButtonArgument button, RandParameters& rand, Selection& selection,
                      rend::IRenderView* view) override;
+    virtual void destroyObject(const Vec3& start, const Vec3& end, Selection& selection, rend::IRenderView* view) = 0;
+
+protected:
+    ~PointerDeleteModifier() = default;
+};
+
+class ExistenceModifier final : public PointerDeleteModifier {
+public:
     const char* name() override { return "Delete"; }
     int hotKey() override { return 54; }
 
     // The object under the ray leaves the selection (every entry) and is destroyed.
-    void destroyObject(const Vec3& start, const Vec3& end, Selection& selection, rend::IRenderView* view);
-
-private:
-    ObjectEditor2::MousePosArgument mPosition;
+    void destroyObject(const Vec3& start, const Vec3& end, Selection& selection, rend::IRenderView* view) override;
 };
 
-class DeleteChildModifier final : public QuietModifier {
+class DeleteChildModifier final : public PointerDeleteModifier {
 public:
-    void create() override { mPosition = {}; }
-    void onMousePos(ObjectEditor2::MousePosArgument position, Selection&, rend::IRenderView*) override {
-        mPosition = position;
-    }
-    void onMouseLeft(ObjectEditor2::MouseButtonArgument button, RandParameters& rand, Selection& selection,
-                     rend::IRenderView* view) override;
     const char* name() override { return "Delete node"; }
     int hotKey() override { return 53; }
 
     // The child under the ray: its entry in the parent's bundle template is removed, then it leaves
     // the selection and is destroyed. A root object is left alone.
-    void destroyObject(const Vec3& start, const Vec3& end, Selection& selection, rend::IRenderView* view);
-
-private:
-    ObjectEditor2::MousePosArgument mPosition;
+    void destroyObject(const Vec3& start, const Vec3& end, Selection& selection, rend::IRenderView* view) override;
 };
 
 class CreationModifier final : public QuietModifier {
@@ -89,12 +81,8 @@ private:
     world::IObject* mParent = nullptr;
 };
 
-class ReloadModifier final : public QuietModifier {
+class ReloadModifier final : public PointerModifier {
 public:
-    void create() override { mPosition = {}; }
-    void onMousePos(ObjectEditor2::MousePosArgument position, Selection&, rend::IRenderView*) override {
-        mPosition = position;
-    }
     void onMouseLeft(ObjectEditor2::MouseButtonArgument button, RandParameters&, Selection& selection,
                      rend::IRenderView*) override {
         if (button.pressed != 0) selection.clear();
@@ -107,9 +95,6 @@ public:
     // active template are made at the old positions. A name that the console would not read back
     // as one word is refused with a warning, and nothing changes.
     void reloadTemplateFile2();
-
-private:
-    ObjectEditor2::MousePosArgument mPosition;
 };
 
 }  // namespace vosk::zarn::tool

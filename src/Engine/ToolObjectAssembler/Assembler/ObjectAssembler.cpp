@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "Engine/Io/Stream.h"
+#include "Engine/Tool/ToolMath.h"
 #include "Engine/ToolObjectAssembler/Assembler/AssemblerModifiers.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"

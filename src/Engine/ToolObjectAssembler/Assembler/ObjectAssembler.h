@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "Engine/Tool/ToolMath.h"
 #include "Engine/ToolObject/ObjectRandomisation.h"
 #include "Engine/ToolObjectAssembler/Assembler/StateModifier.h"
 #include "Engine/ToolObjectAssembler/ITool.h"

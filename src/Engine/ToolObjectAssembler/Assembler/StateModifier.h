@@ -38,11 +38,11 @@ public:
         float x = 0.0f;
         float y = 0.0f;
     };
-    // A button event: whether the button went down, and a second word where the key modifiers of
-    // the event are kept (no modifier reads it).
+    // A button event: whether the button went down (nonzero), and a second word that no mode
+    // reads, kept 0.
     struct MouseButtonArgument {
         uint32_t pressed = 0;
-        uint32_t modifiers = 0;
+        uint32_t reserved = 0;
     };
     static_assert(sizeof(MouseButtonArgument) == 8);
 };
@@ -94,6 +94,20 @@ public:
 
 protected:
     ~QuietModifier() = default;
+};
+
+// A mode that keeps the last pointer position (from (0, 0) on create).
+class PointerModifier : public QuietModifier {
+public:
+    void create() override { mPosition = {}; }
+    void onMousePos(ObjectEditor2::MousePosArgument position, Selection&, rend::IRenderView*) override {
+        mPosition = position;
+    }
+    const ObjectEditor2::MousePosArgument& position() const { return mPosition; }
+
+protected:
+    ~PointerModifier() = default;
+    ObjectEditor2::MousePosArgument mPosition;
 };
 
 // A modifier made with new and the way to delete it as what it was made as (the base has no
