@@ -72,8 +72,9 @@ TEST(ToolMath, YawPitchRollOfTheRowsInDegrees) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Vec3 a = yawPitchRoll(c.m);
-        for (int i = 0; i < 3; ++i)
-            if (!std::isnan(c.angles[i])) EXPECT_NEAR(a[i], c.angles[i], 1e-4f) << i;
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isnan(c.angles[i])) { EXPECT_NEAR(a[i], c.angles[i], 1e-4f) << i; }
+        }
     }
 }
 

@@ -183,8 +183,7 @@ TEST_F(Reloads, ReloadRunsTheTemplatesScriptOnceAndMakesItsObjectsAgain) {
     out();
     reload.reloadTemplateFile2();
     const IObjectTemplate* fresh = objectTemplateManager->getTemplate("Crate");
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_NE(fresh, old);
+    ASSERT_NE(fresh, nullptr);  // made again by the script (it may take the old one's memory)
     std::vector<IObject*> made, markers;
     for (const auto& [id, o] : objectManager->getAllRegisteredObjects()) {
         if (o->getTemplate() == fresh) made.push_back(o);
