@@ -72,11 +72,13 @@ TEST_F(Assembler, FactoryModesAndTheModifiedTemplates) {
     ObjectAssembler* a = useAssembler();
     std::vector<std::pair<std::string, int>> modes;
     for (const tool::OwnedModifier& m : a->getModifiers()) modes.emplace_back(m.modifier->name(), m.modifier->hotKey());
-    EXPECT_EQ(modes, (std::vector<std::pair<std::string, int>>{{"Select", 49}, {"Rotate", 51}, {"Move", 50}, {"Test", 52}}));
+    const std::vector<std::pair<std::string, int>> order{{"Select", 49}, {"Rotate", 51}, {"Move", 50}, {"Test", 52}};
+    EXPECT_EQ(modes, order);
     EXPECT_EQ(a->getCurrentModifier(), a->getModifiers().front().modifier);
 
     // The command reaches the assembler while it is the global one: exact names, case counts.
-    for (const char* name : {"Jeep", "jeep", "Jeep", "Tank"}) runLine(std::string("objectAssembler.addModifiedTemplate ") + name);
+    for (const char* name : {"Jeep", "jeep", "Jeep", "Tank"})
+        runLine(std::string("objectAssembler.addModifiedTemplate ") + name);
     EXPECT_EQ(a->getModifiedTemplates(), (std::list<std::string>{"Jeep", "jeep", "Tank"}));
     tool::objectAssembler = nullptr;
     EXPECT_EQ(runLine("objectAssembler.addModifiedTemplate Other"), "Unknown object or method!");
@@ -106,7 +108,8 @@ TEST_F(Assembler, HierarchyScriptInPreOrderOneWritePerObject) {
     useAssembler()->saveTemplateHierarchy(&log, root);
     ASSERT_EQ(log.writes.size(), 4u);
     const char* names[] = {"Rig", "A", "D", "B"};
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(log.writes[i].rfind(std::string("ObjectTemplate.addTemplate ") + names[i] + "\n", 0), 0u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(log.writes[i].rfind(std::string("ObjectTemplate.addTemplate ") + names[i] + "\n", 0), 0u);
     // The unrotated child at (1, 2, 3): its roll comes out within 0.0001 of 0.
     std::istringstream lines(log.writes[1]);
     std::string add, position, rotation;
@@ -175,7 +178,8 @@ TEST_F(Modes, RotateTurnsTheFirstChildByWholeDegrees) {
     } turns[] = {
         {Vec3(0, 0, 1), 1.7f, Vec3(std::cos(deg), std::sin(deg), 0), Vec3(-std::sin(deg), std::cos(deg), 0)},
         {Vec3(0, 0, 1), -1.0f, Vec3(1, 0, 0), Vec3(0, 1, 0)},
-        {Vec3(0, 0, 1), -2.5f, Vec3(std::cos(2 * deg), -std::sin(2 * deg), 0), Vec3(std::sin(2 * deg), std::cos(2 * deg), 0)},
+        {Vec3(0, 0, 1), -2.5f, Vec3(std::cos(2 * deg), -std::sin(2 * deg), 0),
+         Vec3(std::sin(2 * deg), std::cos(2 * deg), 0)},
         // The basis about z is built on the up vector (0, 1, 0), about x and y on (0, 0, 1): a wrong
         // one would be parallel to the axis and leave no rotation at all.
         {Vec3(0, 0, 1), 90, Vec3(0, 1, 0), Vec3(-1, 0, 0)},
@@ -257,8 +261,8 @@ TEST_F(Modes, SelectionByBoxAndByClick) {
     EXPECT_EQ(clicked, Selection{part});
     select.updateSelection(eye, Vec3(3, 0, 20), ObjectEditor2::Ctrl, clicked, view);
     EXPECT_EQ(clicked, (Selection{crate, part}));
-    select.updateSelection(eye, Vec3(0, 0, 1), ObjectEditor2::Modifier(ObjectEditor2::Ctrl | ObjectEditor2::Shift), clicked,
-                           view);
+    const auto ctrlShift = ObjectEditor2::Modifier(ObjectEditor2::Ctrl | ObjectEditor2::Shift);
+    select.updateSelection(eye, Vec3(0, 0, 1), ctrlShift, clicked, view);
     EXPECT_EQ(clicked, Selection{crate});
     select.updateSelection(eye, Vec3(0, 50, 1), ObjectEditor2::Ctrl, clicked, view);  // nothing hit: kept with Ctrl
     EXPECT_EQ(clicked, Selection{crate});
