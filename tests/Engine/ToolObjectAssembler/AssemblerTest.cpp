@@ -68,6 +68,11 @@ TEST_F(Assembler, FactoryModesAndTheModifiedTemplates) {
     EXPECT_EQ(tool->getClassID(), 341801u);
     EXPECT_EQ(tool->queryInterface(IID_IPersist), nullptr);
     base->release();
+    // Released without destroy: the last release tears the modes down (the leak check sees it).
+    IBase* made = ObjectAssembler::create(tool::IID_ITool, nullptr);
+    auto* dropped = static_cast<ObjectAssembler*>(static_cast<tool::ITool*>(made));
+    dropped->create();
+    dropped->release();
 
     ObjectAssembler* a = useAssembler();
     std::vector<std::pair<std::string, int>> modes;
@@ -178,6 +183,7 @@ TEST_F(Modes, RotateTurnsTheFirstChildByWholeDegrees) {
     } turns[] = {
         {Vec3(0, 0, 1), 1.7f, Vec3(std::cos(deg), std::sin(deg), 0), Vec3(-std::sin(deg), std::cos(deg), 0)},
         {Vec3(0, 0, 1), -1.0f, Vec3(1, 0, 0), Vec3(0, 1, 0)},
+        {Vec3(0, 0, 1), std::nanf(""), Vec3(1, 0, 0), Vec3(0, 1, 0)},
         {Vec3(0, 0, 1), -2.5f, Vec3(std::cos(2 * deg), -std::sin(2 * deg), 0),
          Vec3(std::sin(2 * deg), std::cos(2 * deg), 0)},
         // The basis about z is built on the up vector (0, 1, 0), about x and y on (0, 0, 1): a wrong

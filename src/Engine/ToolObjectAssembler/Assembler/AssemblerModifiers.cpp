@@ -226,7 +226,10 @@ void RelativeRotationModifier::rotateSelection(const Vec3& axis, float degrees, 
     ChildInParent link;
     if (!childInParent(selection.front(), link)) return;
     Mat4 t = link.child->getRelativeTransformation();
-    const int whole = static_cast<int>(std::floor(degrees) + 0.5f);
+    // Whole degrees, toward zero from floor + 0.5 (-1 gives 0, -2.5 gives -2); a value past any
+    // turn that matters is held to a million degrees before the cut, one that is not a number is none.
+    const float rounded = std::floor(degrees) + 0.5f;
+    const int whole = std::isnan(rounded) ? 0 : static_cast<int>(std::clamp(rounded, -1.0e6f, 1.0e6f));
     if (whole != 0) {
         const float radians = std::clamp(float(whole) * kRadiansPerDegree, -1000.0f, 1000.0f);
         const Mat3 w = rotationAbout(axis, radians);

@@ -66,7 +66,8 @@ public:
     bool isActive() const { return mActive; }
 
 private:
-    ~ObjectAssembler() override = default;
+    // An owner that never called destroy does not leak the modes.
+    ~ObjectAssembler() override { destroy(); }
 
     Selection mSelection;
     std::list<std::string> mModifiedTemplates;

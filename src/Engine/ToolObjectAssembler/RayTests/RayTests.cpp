@@ -51,12 +51,14 @@ world::IObject* pickAlongRay(const Vec3& start, const Vec3& end, rend::IRenderVi
                              ? static_cast<geom::IVectorCollider*>(geometry->queryInterface(geom::IID_IVectorCollider))
                              : nullptr;
         Vec3 hit;
+        bool candidate = false;
         if (collider != nullptr && executeVectorCollider(o->getAbsoluteTransformation(), collider, start, d, hit)) {
             t = d.dot(hit - start) / d.dot(d);
-        } else if ((collider == nullptr || sphereWhenMissed) && raySphereIntersection(rel, d, kFallbackRadius, t)) {
-        } else {
-            continue;
+            candidate = true;
+        } else if (collider == nullptr || sphereWhenMissed) {
+            candidate = raySphereIntersection(rel, d, kFallbackRadius, t);
         }
+        if (!candidate) continue;
         if (best == nullptr || t < bestT) {
             best = o;
             bestT = t;
