@@ -28,7 +28,7 @@
 #include "Engine/ToolObject/ObjectModule.h"
 #include "Engine/ToolTerrain/TerrainModule.h"
 #include "Engine/Tool/Benchmark/ToolBenchmarkModule.h"
-#include "Engine/ToolObjectAssembler/ObjectAssemblerModule.h"
+#include "Engine/ToolObjectAssembler/Assembler/ObjectAssemblerModule.h"
 #include "Engine/ToolObjectAssembler/ObjectEditorModule.h"
 #include "QVMaterialSystem/QVMaterialSystemModule.h"
 #include "QVScoreSystem/ScoreSystemModule.h"

@@ -71,5 +71,9 @@ protected:
 // The installed terrain; null only when no null terrain could be made. The geometry module
 // installs it (setTerrainBase, Engine/Geom/Module/NullTerrain.h).
 inline ITerrain* terrainBase = nullptr;
+// Counts the changes of the installed terrain (setTerrainBase installing another one, or
+// releaseTerrainBase): whoever keeps something of the terrain, such as its collider, compares the
+// count it saw with this one before using what it kept.
+inline uint32_t terrainBaseChanges = 0;
 
 }  // namespace vosk::zarn::geom

@@ -54,13 +54,4 @@ bool validateNode(ICompositeObject* object, const std::string& templateName) {
     return true;
 }
 
-Vec3 roundVec3(Vec3 vector, float) {
-    Vec3 out;
-    for (int i = 0; i < 3; ++i) {
-        const long double scaled = static_cast<long double>(vector[i]) * 1000.0L + 0.5L;
-        out[i] = static_cast<float>(static_cast<long double>(static_cast<long long>(scaled)) / 1000.0L);
-    }
-    return out;
-}
-
 }  // namespace vosk::zarn::tool

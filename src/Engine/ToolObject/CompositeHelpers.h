@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the object tools. Vector helpers: the component-by-component division and
-// multiplication (Engine/Math/ComponentWise.h), and rounding to thousandths. Tree helpers
+// multiplication (Engine/Math/ComponentWise.h); the rounding of script values is
+// Engine/Tool/ToolMath.h's. Tree helpers
 // for composite objects: the root above an object, a child's place among its siblings, the path of
 // places down to a descendant, and whether a template occurs on the way up. The tree walks follow
 // parent and sibling links without limit: a tree with a cycle is outside their use.
@@ -29,8 +30,5 @@ bool getChildPos(ICompositeObject* object, unsigned id, unsigned& position);
 bool getHierarchalPosition(ICompositeObject* object, std::stack<unsigned>& positions, unsigned id);
 // False when the template of object or of any object above it has the name (case counts).
 bool validateNode(ICompositeObject* object, const std::string& templateName);
-// Each component rounded to thousandths by cutting c * 1000 + 0.5 toward zero: halves go up for
-// positive values, and negative values move toward zero. The second argument is not used.
-Vec3 roundVec3(Vec3 vector, float unused);
 
 }  // namespace vosk::zarn::tool

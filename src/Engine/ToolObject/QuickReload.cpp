@@ -8,7 +8,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
-#include "Engine/ToolObjectAssembler/TerrainCollision.h"
+#include "Engine/ToolObjectAssembler/RayTests/RayTests.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/IBundleTemplate.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"

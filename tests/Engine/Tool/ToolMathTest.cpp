@@ -37,3 +37,45 @@ TEST(ToolMath, RoundVec3CutsToThreeDecimals) {
 }
 
 }  // namespace
+
+namespace {
+
+using vosk::zarn::Mat4;
+using vosk::zarn::tool::yawPitchRoll;
+
+Mat4 rows(const Vec3& right, const Vec3& up, const Vec3& forward) {
+    Mat4 m = Mat4::getIdentity();
+    const Vec3 r[3] = {right, up, forward};
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < 3; ++c) m(i, c) = r[i][c];
+    return m;
+}
+
+TEST(ToolMath, YawPitchRollOfTheRowsInDegrees) {
+    const float c30 = std::sqrt(3.0f) / 2.0f, s30 = 0.5f, nan = std::nanf("");
+    const struct {
+        const char* what;
+        Mat4 m;
+        Vec3 angles;
+    } cases[] = {
+        {"identity", Mat4::getIdentity(), Vec3(0, 0, 0)},
+        {"turned right", rows(Vec3(0, 0, -1), Vec3(0, 1, 0), Vec3(1, 0, 0)), Vec3(90, 0, 0)},
+        {"turned left wraps", rows(Vec3(0, 0, 1), Vec3(0, 1, 0), Vec3(-1, 0, 0)), Vec3(-90, 0, 0)},
+        // Only the pitch is exact here: the yaw and roll are acos of a single-precision unit
+        // length (0.99999994), 0.02 off 0.
+        {"looking up", rows(Vec3(1, 0, 0), Vec3(0, c30, -s30), Vec3(0, s30, c30)), Vec3(nan, -30, nan)},
+        {"rolled", rows(Vec3(c30, s30, 0), Vec3(-s30, c30, 0), Vec3(0, 0, 1)), Vec3(0, 0, 30)},
+        {"rolled the other way", rows(Vec3(c30, -s30, 0), Vec3(s30, c30, 0), Vec3(0, 0, 1)), Vec3(0, 0, -30)},
+        // Forward straight up: the up row gives the yaw, and a negative pitch adds 180.
+        {"forward vertical", rows(Vec3(1, 0, 0), Vec3(0, 0, 1), Vec3(0, 1, 0)), Vec3(180, -90, 90)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vec3 a = yawPitchRoll(c.m);
+        for (int i = 0; i < 3; ++i) {
+            if (!std::isnan(c.angles[i])) { EXPECT_NEAR(a[i], c.angles[i], 1e-4f) << i; }
+        }
+    }
+}
+
+}  // namespace

@@ -154,6 +154,16 @@ TEST(ObjectProgram, TheObjectEditorAnswersOnStandardInput) {
         << r.out;
 }
 
+// Nothing on the server makes an assembler the command's target: the command is refused and the
+// server goes on to the next line.
+TEST(ObjectProgram, TheAssemblerCommandIsRefusedOnStandardInput) {
+    ServerProcess game;
+    const auto r = game.run("", "objectAssembler.addModifiedTemplate Crate\necho |after|\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "Unknown object or method!")) << r.out;
+    EXPECT_TRUE(contains(r.out, "|after|")) << r.out;
+}
+
 }  // namespace
 
 namespace {

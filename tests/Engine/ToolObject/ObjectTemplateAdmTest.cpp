@@ -22,7 +22,7 @@
 #include "Engine/ToolObject/ObjectTemplateAdm.h"
 #include "Engine/ToolObject/ToolConsoleTypes.h"
 #include "Engine/ToolObject/ObjectEditor.h"
-#include "Engine/ToolObjectAssembler/TerrainCollision.h"
+#include "Engine/ToolObjectAssembler/RayTests/RayTests.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
@@ -107,7 +107,7 @@ TEST_F(AdmWorld, GroundMoves) {
     Vec3 hit(7, 7, 7);
     EXPECT_FALSE(tool::getTerrainCollision(Vec3(0, 100, 0), Vec3(0, -200, 0), hit));  // no terrain collider
     EXPECT_EQ(hit, Vec3(7, 7, 7));
-    EXPECT_NE(out().find("\nSTREAM_DEBUG: getTerrainCollision 0/100/0 0/-200/0"), std::string::npos);
+    EXPECT_EQ(out().find("Found terrainCollider"), std::string::npos);  // and no message without one
 }
 
 TEST(ObjectEditorState, TextForms) {
@@ -514,16 +514,6 @@ TEST_F(AdmWorld, HierarchyHelpers) {
 
     EXPECT_FALSE(tool::validateNode(grandchild1, "node"));
     EXPECT_TRUE(tool::validateNode(grandchild1, "NODE"));
-}
-
-TEST(CompositeHelpers, RoundVec3CutsTowardZero) {
-    for (float unused : {0.01f, 5.0f}) {
-        const Vec3 r = tool::roundVec3(Vec3(1.2344f, 1.2345f, -1.2344f), unused);
-        EXPECT_FLOAT_EQ(r.x, 1.234f);
-        EXPECT_FLOAT_EQ(r.y, 1.235f);
-        EXPECT_FLOAT_EQ(r.z, -1.233f);
-    }
-    EXPECT_FLOAT_EQ(tool::roundVec3(Vec3(-0.0006f, 0, 0), 0.01f).x, 0.0f);
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ ITerrain* setTerrainBase(ITerrain* terrain) {
     if (terrain != nullptr && terrain == terrainBase) return terrainBase;
     ITerrain* previous = terrainBase;
     terrainBase = nullptr;
+    ++terrainBaseChanges;
     if (terrain != nullptr) {
         terrain->addRef();
         terrainBase = terrain;
@@ -58,6 +59,7 @@ ITerrain* setTerrainBase(ITerrain* terrain) {
 void releaseTerrainBase() {
     ITerrain* previous = terrainBase;
     terrainBase = nullptr;
+    ++terrainBaseChanges;
     if (previous != nullptr) previous->release();
 }
 
