@@ -759,9 +759,12 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
     Typist typed(server);
+    // One line after the other: the operands of "+" may be evaluated in any order.
     const auto areas = [&] {
-        return typed("AIStrategicArea.list") + "|" + typed("AIStrategicArea.setActive Hill") + "|" +
-               typed("AIStrategicArea.getNeighbours") + "|" + typed("AIStrategicArea.saveAll");
+        std::string answers = typed("AIStrategicArea.list") + "|";
+        answers += typed("AIStrategicArea.setActive Hill") + "|";
+        answers += typed("AIStrategicArea.getNeighbours") + "|";
+        return answers + typed("AIStrategicArea.saveAll");
     };
     const std::string answers = "Hill\nNorthBase\nSouthBase|1|NorthBase\nSouthBase|1";
     EXPECT_EQ(areas(), answers);

@@ -34,7 +34,9 @@ TEST(PathfindingProgram, ALevelScriptDeclaresSearchMapsTypesAndVehicles) {
         server.send(script + "echo >\n");
         EXPECT_TRUE(server.waitForOutput("<" + expected + ">")) << lines << "\n" << server.out();
     };
-    // The level's eight bots hold half as many A* resources; no search map is declared yet.
+    // Once the level's eight bots are in, they hold half as many A* resources; no search map is
+    // declared yet.
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 7 recieved new order")) << server.out();
     ask("AI.numAStarResources|AI.getNSearchMaps|AI.mapLandscapeRendering|AI.mapObjectLocalRendering", "4|0|1|0");
     server.send("AI.addSearchMap land 0 1 45 2 0 0 0\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Added searchmap: 0")) << server.out();
