@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "Engine/Math/RigidTransform.h"
@@ -49,19 +50,20 @@ int pickRing(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object, r
     const float radius = viewDepth(object, view) * radiusFactor;
     const Vec3 normals[4] = {rigidAxis(m, 0), rigidAxis(m, 1), rigidAxis(m, 2), Vec3(v[2], v[6], v[10])};
     const Vec3 ray = rayEnd - rayStart;
+    // A plane the ray runs along has no crossing (its error is no number) and is never kept.
     int best = -1;
-    float bestError = 0.0f;
+    float bestError = std::numeric_limits<float>::infinity();
     for (int i = 0; i < 4; ++i) {
         const Vec3& n = normals[i];
         const float t = -(n.dot(rayStart) - n.dot(p)) / n.dot(ray);
         const Vec3 q = rayStart + scaledBy(ray, t);
         const float error = std::fabs((q - p).getMagnitude() - radius);
-        if (best < 0 || error < bestError) {
+        if (error < bestError) {
             best = i;
             bestError = error;
         }
     }
-    if (!(bestError <= tolerance)) return -1;
+    if (best < 0 || !(bestError <= tolerance)) return -1;
     normal = normals[best];
     return best;
 }
