@@ -64,49 +64,89 @@ void recordModifiedTemplate(ICompositeObject* parent) {
 
 }  // namespace
 
-// ---- Move ------------------------------------------------------------------------------------
+// ---- Move and rotate handles --------------------------------------------------------------
 
-void RelativePositionModifier::create() {
+void ArrowHandles::create() {
     mHeadRadiusFactor = 0.1f;
     mLengthFactor = 0.3f;
     mHeadLengthFactor = 0.2f;
-    mStepIndex = 3;
     mSensitivity = 1.0f;
-    mStepSizes = {0.005f, 0.01f, 0.05f, 0.1f, 0.2f, 0.5f};
     reset();
 }
 
-void RelativePositionModifier::destroy() {
-    mHandleBlocks.release();
-    mHeadBlocks.release();
+void ArrowHandles::destroy() {
+    mArrowBlocks.release();
+    mHighlightBlocks.release();
 }
 
-void RelativePositionModifier::reset() {
-    mGrabbedPart = -1;
-    mAxisGrabbed = false;
-    mCentreGrabbed = false;
+void ArrowHandles::reset() {
+    mPicked = -1;
+    mArrowPicked = mCentrePicked = false;
+    mDragging = mDragged = false;
 }
 
-void RelativePositionModifier::getPositionAxis(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object,
-                                               rend::IRenderView* view) {
-    if (object == nullptr) return;
+int ArrowHandles::pickHandle(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object,
+                             rend::IRenderView* view) {
+    if (object == nullptr) return -1;
     const Mat4& m = object->getAbsoluteTransformation();
     const float length = viewDepth(object, view) * mLengthFactor;
     const Vec3 o = pointIntoRigid(m, rayStart);
     const Vec3 d = pointIntoRigid(m, rayEnd) - o;
-    const int hitAxis = pickArrowHead(o, d, length, mHeadRadiusFactor, mHeadLengthFactor);
-    if (hitAxis >= 0) {
-        mGrabbedAxis = Vec3(0, 0, 0);
-        mGrabbedAxis[hitAxis] = 1.0f;
-    }
+    const int axis = pickArrowHead(o, d, length, mHeadRadiusFactor, mHeadLengthFactor);
     float t = 0.0f;
     if (raySphereIntersection(o, d, mHeadRadiusFactor * length, t)) {
-        mGrabbedPart = 3;
-        mCentreGrabbed = true;
-    } else if (hitAxis >= 0) {
-        mGrabbedPart = hitAxis;
-        mAxisGrabbed = true;
+        mPicked = 3;
+        mCentrePicked = true;
+    } else if (axis >= 0) {
+        mPicked = axis;
+        mArrowPicked = true;
     }
+    return axis;
+}
+
+void RingHandles::create() {
+    mToleranceUnit = 0.1f;
+    mRingRadiusFactor = 0.3f;
+    mSensitivity = 1.0f;
+    reset();
+}
+
+void RingHandles::destroy() {
+    mRingBlocks.release();
+    mHighlightBlocks.release();
+}
+
+void RingHandles::reset() {
+    mPicked = -1;
+    mRingPicked = false;
+    mDragging = mDragged = false;
+}
+
+void RingHandles::getRotationAxis(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object,
+                                  rend::IRenderView* view) {
+    if (object == nullptr) return;
+    Vec3 normal;
+    const int ring = pickRing(rayStart, rayEnd, object, view, mRingRadiusFactor, 5.0f * mToleranceUnit, normal);
+    if (ring < 0) return;
+    mPickedAxis = normal;
+    mPicked = ring;
+    mRingPicked = true;
+}
+
+// ---- Move ------------------------------------------------------------------------------------
+
+void RelativePositionModifier::create() {
+    ArrowHandles::create();
+    mStepIndex = 3;
+    mStepSizes = {0.005f, 0.01f, 0.05f, 0.1f, 0.2f, 0.5f};
+}
+
+void RelativePositionModifier::getPositionAxis(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object,
+                                               rend::IRenderView* view) {
+    const int axis = pickHandle(rayStart, rayEnd, object, view);
+    if (axis < 0) return;
+    mPickedAxis = Vec3(0, 0, 0);
+    mPickedAxis[axis] = 1.0f;
 }
 
 void RelativePositionModifier::moveSelection(const Vec3& axis, float amount, Selection& selection) {
@@ -122,34 +162,6 @@ void RelativePositionModifier::moveSelection(const Vec3& axis, float amount, Sel
 }
 
 // ---- Rotate ----------------------------------------------------------------------------------
-
-void RelativeRotationModifier::create() {
-    mToleranceUnit = 0.1f;
-    mRingRadiusFactor = 0.3f;
-    mSensitivity = 1.0f;
-    reset();
-}
-
-void RelativeRotationModifier::destroy() {
-    mRingBlocks.release();
-    mScreenRingBlocks.release();
-}
-
-void RelativeRotationModifier::reset() {
-    mGrabbedRing = -1;
-    mRingGrabbed = false;
-}
-
-void RelativeRotationModifier::getRotationAxis(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object,
-                                               rend::IRenderView* view) {
-    if (object == nullptr) return;
-    Vec3 normal;
-    const int ring = pickRing(rayStart, rayEnd, object, view, mRingRadiusFactor, 5.0f * mToleranceUnit, normal);
-    if (ring < 0) return;
-    mGrabbedAxis = normal;
-    mGrabbedRing = ring;
-    mRingGrabbed = true;
-}
 
 void RelativeRotationModifier::rotateSelection(const Vec3& axis, float degrees, Selection& selection) {
     if (selection.empty()) return;

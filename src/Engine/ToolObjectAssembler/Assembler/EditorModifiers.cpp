@@ -65,43 +65,16 @@ void SelectionModifier::getBoxSelection(Selection& selection, rend::IRenderView*
 // ---- Move ------------------------------------------------------------------------------------
 
 void PositionModifier::create() {
-    mHeadRadiusFactor = 0.1f;
-    mLengthFactor = 0.3f;
-    mHeadLengthFactor = 0.2f;
-    mSensitivity = 1.0f;
+    ArrowHandles::create();
     mMouse = {};
     mTerrainMode = false;
-    reset();
-}
-
-void PositionModifier::destroy() {
-    mArrowBlocks.release();
-    mHighlightBlocks.release();
-}
-
-void PositionModifier::reset() {
-    mPicked = -1;
-    mArrowPicked = mCentrePicked = false;
-    mDragging = mDragged = false;
 }
 
 void PositionModifier::getPositionAxis(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object,
                                        rend::IRenderView* view) {
     if (object == nullptr) return;
-    const Mat4& m = object->getAbsoluteTransformation();
-    const float length = viewDepth(object, view) * mLengthFactor;
-    const Vec3 o = pointIntoRigid(m, rayStart);
-    const Vec3 d = pointIntoRigid(m, rayEnd) - o;
-    const int axis = pickArrowHead(o, d, length, mHeadRadiusFactor, mHeadLengthFactor);
-    mPickedAxis = axis >= 0 ? rigidAxis(m, axis) : Vec3(0, 0, 0);
-    float t = 0.0f;
-    if (raySphereIntersection(o, d, mHeadRadiusFactor * length, t)) {
-        mPicked = 3;
-        mCentrePicked = true;
-    } else if (axis >= 0) {
-        mPicked = axis;
-        mArrowPicked = true;
-    }
+    const int axis = pickHandle(rayStart, rayEnd, object, view);
+    mPickedAxis = axis >= 0 ? rigidAxis(object->getAbsoluteTransformation(), axis) : Vec3(0, 0, 0);
 }
 
 void PositionModifier::moveSelection(const Vec3& direction, float distance, Selection& selection) {
@@ -137,35 +110,6 @@ void PositionModifier::freeMoveSelection(ObjectEditor2::Modifier, Selection& sel
 }
 
 // ---- Rotate ----------------------------------------------------------------------------------
-
-void OrientationModifier::create() {
-    mToleranceUnit = 0.1f;
-    mRingRadiusFactor = 0.3f;
-    mSensitivity = 1.0f;
-    reset();
-}
-
-void OrientationModifier::destroy() {
-    mRingBlocks.release();
-    mHighlightBlocks.release();
-}
-
-void OrientationModifier::reset() {
-    mPicked = -1;
-    mRingPicked = false;
-    mDragging = mDragged = false;
-}
-
-void OrientationModifier::getRotationAxis(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object,
-                                          rend::IRenderView* view) {
-    if (object == nullptr) return;
-    Vec3 normal;
-    const int ring = pickRing(rayStart, rayEnd, object, view, mRingRadiusFactor, 5.0f * mToleranceUnit, normal);
-    if (ring < 0) return;
-    mPickedAxis = normal;
-    mPicked = ring;
-    mRingPicked = true;
-}
 
 void OrientationModifier::rotateSelection(const Vec3& axis, float degrees, Selection& selection) {
     if (selection.empty()) return;

@@ -12,39 +12,19 @@ class IObjectTemplate;
 
 namespace vosk::zarn::tool {
 
-class SelectionModifier final : public QuietModifier {
+class SelectionModifier final : public BoxSelectModifier {
 public:
-    void create() override { reset(); }
-    void destroy() override { mBoxBlock.release(); }
-    void reset() override { mDragState = 0; }
-    const char* name() override { return "Select"; }
-    int hotKey() override { return 49; }
-
     // The root of the object under the ray becomes the selection; with Ctrl it is toggled. One
     // selected object after an insertion becomes the object manager's active object.
     void updateSelection(const Vec3& rayStart, const Vec3& rayEnd, ObjectEditor2::Modifier keys,
                          Selection& selection, rend::IRenderView* view);
     // The root objects with and without collision in the screen box between the corners.
     void getBoxSelection(Selection& selection, rend::IRenderView* view);
-    void setBox(const ObjectEditor2::MousePosArgument& first, const ObjectEditor2::MousePosArgument& second) {
-        mCorner0 = first;
-        mCorner1 = second;
-    }
-
-private:
-    VertexBlocks<1> mBoxBlock;
-    ObjectEditor2::MousePosArgument mCorner0, mCorner1;
-    int mDragState = 0;
 };
 
-class PositionModifier final : public QuietModifier {
+class PositionModifier final : public ArrowHandles {
 public:
     void create() override;
-    void destroy() override;
-    void reset() override;
-    void setSensitivity(float sensitivity) override { mSensitivity = sensitivity; }
-    const char* name() override { return "Move"; }
-    int hotKey() override { return 50; }
 
     // An arrow head of the object's axes or the centre sphere under the ray, the centre winning;
     // the picked axis is the object's axis in the world, (0, 0, 0) without an arrow.
@@ -58,56 +38,17 @@ public:
 
     void setMousePosition(const ObjectEditor2::MousePosArgument& position) { mMouse = position; }
     void setTerrainMode(bool on) { mTerrainMode = on; }
-    int pickedIndex() const { return mPicked; }
-    bool arrowPicked() const { return mArrowPicked; }
-    bool centrePicked() const { return mCentrePicked; }
-    const Vec3& pickedAxis() const { return mPickedAxis; }
-    float sensitivity() const { return mSensitivity; }
 
 private:
-    VertexBlocks<7> mArrowBlocks, mHighlightBlocks;
-    float mHeadRadiusFactor = 0.1f;
-    float mLengthFactor = 0.3f;
-    float mHeadLengthFactor = 0.2f;
-    int mPicked = -1;
-    bool mArrowPicked = false;
-    bool mCentrePicked = false;
-    Vec3 mPickedAxis{0, 0, 0};
     ObjectEditor2::MousePosArgument mMouse;
-    float mSensitivity = 1.0f;
-    bool mDragging = false, mDragged = false;
     bool mTerrainMode = false;
 };
 
-class OrientationModifier final : public QuietModifier {
+class OrientationModifier final : public RingHandles {
 public:
-    void create() override;
-    void destroy() override;
-    void reset() override;
-    void setSensitivity(float sensitivity) override { mSensitivity = sensitivity; }
-    const char* name() override { return "Rotate"; }
-    int hotKey() override { return 51; }
-
-    // The ring nearest the ray (the object's three axes and the view axis), within 0.5.
-    void getRotationAxis(const Vec3& rayStart, const Vec3& rayEnd, world::IObject* object, rend::IRenderView* view);
     // The selection turned as one rigid group by the degrees about the axis through the first
     // selected object. A zero-length axis turns nothing.
     void rotateSelection(const Vec3& axis, float degrees, Selection& selection);
-
-    int pickedRing() const { return mPicked; }
-    bool ringPicked() const { return mRingPicked; }
-    const Vec3& pickedAxis() const { return mPickedAxis; }
-    float sensitivity() const { return mSensitivity; }
-
-private:
-    VertexBlocks<4> mRingBlocks, mHighlightBlocks;
-    int mPicked = -1;
-    bool mRingPicked = false;
-    float mToleranceUnit = 0.1f;
-    float mRingRadiusFactor = 0.3f;
-    Vec3 mPickedAxis{0, 0, 0};
-    float mSensitivity = 1.0f;
-    bool mDragging = false, mDragged = false;
 };
 
 class ScaleModifier final : public QuietModifier {
