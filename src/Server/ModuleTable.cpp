@@ -29,7 +29,7 @@
 #include "Engine/ToolTerrain/TerrainModule.h"
 #include "Engine/Tool/Benchmark/ToolBenchmarkModule.h"
 #include "Engine/ToolObjectAssembler/Assembler/ObjectAssemblerModule.h"
-#include "Engine/ToolObjectAssembler/ObjectEditorModule.h"
+#include "Engine/ToolObjectAssembler/Assembler/ObjectEditorModule.h"
 #include "QVMaterialSystem/QVMaterialSystemModule.h"
 #include "QVScoreSystem/ScoreSystemModule.h"
 #include "AI/Module/AIModule.h"

@@ -164,6 +164,15 @@ TEST(ObjectProgram, TheAssemblerCommandIsRefusedOnStandardInput) {
     EXPECT_TRUE(contains(r.out, "|after|")) << r.out;
 }
 
+// Nor does anything activate a second object editor: its commands have no active binding.
+TEST(ObjectProgram, TheEditorCommandsAreRefusedOnStandardInput) {
+    ServerProcess game;
+    const auto r = game.run("", "objectEditor.invertMouse\necho |after|\nquit\n");
+    EXPECT_EQ(r.status, 1) << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, "Unknown object or method!")) << r.out;
+    EXPECT_TRUE(contains(r.out, "|after|")) << r.out;
+}
+
 }  // namespace
 
 namespace {

@@ -215,30 +215,30 @@ TEST_F(Modes, HandlePicks) {
     IObject* frame = root;
     const Vec3 eye(0, 0, 0);
     move.getPositionAxis(eye, Vec3(4.2f, 0, 20), frame, view);  // 0.7 L: short of the head
-    EXPECT_EQ(move.grabbedPart(), -1);
-    EXPECT_FALSE(move.axisGrabbed());
+    EXPECT_EQ(move.pickedIndex(), -1);
+    EXPECT_FALSE(move.arrowPicked());
     move.getPositionAxis(eye, Vec3(0, 5.4f, 20), frame, view);  // 0.9 L on the y arrow
-    EXPECT_EQ(move.grabbedPart(), 1);
-    EXPECT_TRUE(move.axisGrabbed());
-    EXPECT_EQ(move.grabbedAxis(), Vec3(0, 1, 0));
+    EXPECT_EQ(move.pickedIndex(), 1);
+    EXPECT_TRUE(move.arrowPicked());
+    EXPECT_EQ(move.pickedAxis(), Vec3(0, 1, 0));
     move.getPositionAxis(eye, Vec3(4.2f, 0, 20), frame, view);  // a miss keeps the pick
-    EXPECT_EQ(move.grabbedPart(), 1);
+    EXPECT_EQ(move.pickedIndex(), 1);
     // Near the origin the line also runs through the z arrow's head: the sphere wins, the axis is z's.
     move.reset();
     move.getPositionAxis(eye, Vec3(0.2f, 0, 20), frame, view);  // 0.2 from the origin, through the z head
-    EXPECT_EQ(move.grabbedPart(), 3);
-    EXPECT_TRUE(move.centreGrabbed());
-    EXPECT_FALSE(move.axisGrabbed());
-    EXPECT_EQ(move.grabbedAxis(), Vec3(0, 0, 1));
+    EXPECT_EQ(move.pickedIndex(), 3);
+    EXPECT_TRUE(move.centrePicked());
+    EXPECT_FALSE(move.arrowPicked());
+    EXPECT_EQ(move.pickedAxis(), Vec3(0, 0, 1));
 
     // Rings of radius 6 about the frame: 0.4 off picks the facing ring, 0.6 off nothing.
     rotate.getRotationAxis(eye, Vec3(6.6f, 0, 20), frame, view);
-    EXPECT_FALSE(rotate.ringGrabbed());
-    EXPECT_EQ(rotate.grabbedRing(), -1);
+    EXPECT_FALSE(rotate.ringPicked());
+    EXPECT_EQ(rotate.pickedRing(), -1);
     rotate.getRotationAxis(eye, Vec3(6.4f, 0, 20), frame, view);
-    EXPECT_TRUE(rotate.ringGrabbed());
-    EXPECT_EQ(rotate.grabbedRing(), 2);  // the object's z ring before the screen ring in the same plane
-    EXPECT_EQ(rotate.grabbedAxis(), Vec3(0, 0, 1));
+    EXPECT_TRUE(rotate.ringPicked());
+    EXPECT_EQ(rotate.pickedRing(), 2);  // the object's z ring before the screen ring in the same plane
+    EXPECT_EQ(rotate.pickedAxis(), Vec3(0, 0, 1));
 }
 
 TEST_F(Modes, SelectionByBoxAndByClick) {

@@ -48,6 +48,12 @@ TEST(RayShapes, SphereAndCube) {
         EXPECT_EQ(rayCubeIntersection(c.start, c.direction, 1.0f, t), c.hit) << c.start.x << " " << c.start.y;
         EXPECT_NEAR(t, c.t, 1e-3f);
     }
+    // Faces the ray runs along have no crossing (no number to compare): a ray along x beside the
+    // cube misses it, and one through it still hits the +x face.
+    float t = 0;
+    EXPECT_FALSE(rayCubeIntersection(Vec3(-10, 5, 0.5f), Vec3(1, 0, 0), 1.0f, t));
+    EXPECT_TRUE(rayCubeIntersection(Vec3(-10, 0.5f, 0.5f), Vec3(1, 0, 0), 1.0f, t));
+    EXPECT_FLOAT_EQ(t, 11);
 }
 
 class RayPicks : public AssemblerWorld {

@@ -1,4 +1,5 @@
 #include "Engine/ToolObjectAssembler/Assembler/ClickModifiers.h"
+#include "Engine/ToolObjectAssembler/Assembler/ModifierGeometry.h"
 
 #include <vector>
 
@@ -17,9 +18,6 @@
 namespace vosk::zarn::tool {
 
 namespace {
-
-// The flag of objects placed by the editors.
-constexpr uint32_t kPlacedByEditor = 0x40000;
 
 Mat4 placedAt(const Vec3& position) {
     Mat4 m = Mat4::getIdentity();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Engine/Math/Vector.h"
+#include "Engine/ToolObjectAssembler/Assembler/ObjectEditor2.h"
 
 namespace vosk::zarn::world {
 class IObject;
@@ -23,29 +24,6 @@ class IFont;
 }
 
 namespace vosk::zarn::tool {
-
-struct RandParameters;
-using Selection = std::list<world::IObject*>;
-
-// The input records of the object-editing tools.
-class ObjectEditor2 {
-public:
-    // The keyboard modifier keys held during an input event, as bits.
-    enum Modifier : uint32_t { None = 0, Alt = 1, Ctrl = 2, Shift = 4 };
-
-    // A pointer position in the units get3DPos takes.
-    struct MousePosArgument {
-        float x = 0.0f;
-        float y = 0.0f;
-    };
-    // A button event: whether the button went down (nonzero), and a second word that no mode
-    // reads, kept 0.
-    struct MouseButtonArgument {
-        uint32_t pressed = 0;
-        uint32_t reserved = 0;
-    };
-    static_assert(sizeof(MouseButtonArgument) == 8);
-};
 
 // "Alt", "Ctrl" or "Shift" for exactly one of those bits, "None" for anything else (0 and every
 // combination).

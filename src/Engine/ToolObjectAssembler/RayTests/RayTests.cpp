@@ -75,7 +75,8 @@ bool rayCubeIntersection(const Vec3& start, const Vec3& direction, float halfSiz
     for (int face = 0; face < 6; ++face) {
         t = -(normals[face].dot(start) - halfSize) / normals[face].dot(direction);
         const Vec3 p = start + scaledBy(direction, t);
-        bool onCube = true;
+        // A face the ray runs along has no crossing to lie on the cube.
+        bool onCube = allFinite(p);
         for (int other = 0; other < 6 && onCube; ++other)
             if (other != face && normals[other].dot(p) - halfSize > 0.0f) onCube = false;
         if (onCube) return true;

@@ -19,7 +19,8 @@ namespace vosk::zarn::tool {
 
 // The cube of half size s about the origin. The faces +x, +y, +z, -x, -y, -z are tried in that
 // order; t is written for every face tried, and the first face whose crossing lies on the cube wins
-// (not the nearest; t may be negative). Without one: false, t holding the -z face's value.
+// (not the nearest; t may be negative); a face the ray runs along has no crossing. Without one:
+// false, t holding the -z face's value.
 bool rayCubeIntersection(const Vec3& start, const Vec3& direction, float halfSize, float& t);
 // The sphere of the radius about the origin: true with the nearer root in t (negative when the
 // start lies inside); false with t unchanged.
