@@ -13,6 +13,7 @@
 #include "menuframework/Mode.h"
 #include "menuframework/Node.h"
 #include "menuframework/Pointer.h"
+#include "menuframework/Stream.h"
 #include "menuframework/Types.h"
 #include "tests/menuframework/MenuTestSystem.h"
 
@@ -521,6 +522,29 @@ TEST(MenuPointer, PlayerDataRemovalAndTheLockActions) {
 
     EXPECT_FALSE(unlockAction.onEvent(s, a.rectangle, a.mode, a.event));
     EXPECT_FALSE(f.pointer->isLocked());
+
+    // The register visit: the four entries in slot order, then the lock, each taking what the
+    // pass gives.
+    struct LabelStream : Stream {
+        bool stream() override { return true; }
+        bool streamInt(int& value, const char* label) override {
+            seen.push_back(std::string(label) + " " + std::to_string(value));
+            value = static_cast<int>(seen.size());
+            return true;
+        }
+        bool streamBool(bool& value, const char* label) override {
+            seen.push_back(std::string(label) + (value ? " true" : " false"));
+            value = true;
+            return true;
+        }
+        std::vector<std::string> seen;
+    } labels;
+    EXPECT_TRUE(f.pointer->onRegister(s, labels));
+    // Unlocking cleared the numbers.
+    EXPECT_EQ(labels.seen, (std::vector<std::string>{"Index order 100", "Index order 100", "Index order 100",
+                                                     "Index order 100", "Is locked false"}));
+    EXPECT_EQ(f.order(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_TRUE(f.pointer->isLocked());
 
     // A plain pointer: the actions and the data leave it alone.
     Object* plain = nullptr;
