@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "menuframework/Action.h"
+#include "menuframework/Effect.h"
 #include "tests/menuframework/MenuTestObjects.h"
 #include "tests/menuframework/MenuTestSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // The units of the actions and effects a file may name, kept in the program.
+    static const bool kept = vosk::mosk::ActionListAction::absoluteClass() != nullptr &&
+                             vosk::mosk::SplitEffect::absoluteClass() != nullptr;
+    (void)kept;
     if (size == 0) return 0;
     const bool cached = (data[0] & 1) != 0;
     std::vector<unsigned char> cache;

@@ -11,9 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "menuframework/Action.h"
 #include "menuframework/ClassStream.h"
+#include "menuframework/Data.h"
+#include "menuframework/Effect.h"
+#include "menuframework/Function.h"
 #include "menuframework/NameTree.h"
 #include "menuframework/Node.h"
+#include "menuframework/Pointer.h"
 #include "tests/CommandOutput.h"
 #include "tests/TestPaths.h"
 #include "tests/menuframework/MenuTestObjects.h"
@@ -205,6 +210,77 @@ TEST(MenuFiles, SavesThatWriteNothingOrTooMuch) {
     s.writable = false;
     EXPECT_FALSE(s.save());
     EXPECT_EQ(s.printed(), "Mosk: Error: Creating ostream \"Pages/big\"\r\n");
+}
+
+// Actions and effects as menu files hold them: references to the game's function and data, a
+// sound by name, nested records, and the fields in their labels' order.
+TEST(MenuFiles, ActionAndEffectRecordsReadIntoTheirFields) {
+    struct SoundFiles : FileSystem {
+        int soundHandle(const char* name) override { return std::string(name) == "click" ? 7 : 0; }
+    };
+    SoundFiles s;
+    s.init();
+    auto* answer = new Function("Answer");
+    ASSERT_NE(s.registerFunction(answer, "Game"), nullptr);
+    auto* players = new FloatData(0, "players");
+    ASSERT_NE(s.registerData(players, "Values"), nullptr);
+    s.files["Menu/actions"] = writerFile(R"({"class": "vosk::mosk::ActionListAction", "fields": [{"list": [
+        {"class": "vosk::mosk::CallFunctionVariableAction", "fields": [{"object": {"ref": "Game/Answer"}},
+            {"object": {"ref": "Values/players"}}]},
+        {"class": "vosk::mosk::SplitAction", "fields": [{"object": {"class": "vosk::mosk::RemoveEventAction"}},
+            {"object": {"class": "vosk::mosk::VolumedSoundAction", "fields": [{"sound": "click"}, {"float": 1.5}]}}]},
+        {"class": "vosk::mosk::LockPointerAction", "fields": [{"object": {"ref": "Values/players"}}]},
+        {"class": "vosk::mosk::Action"}]}]})");
+    s.files["Menu/effects"] = writerFile(R"({"class": "vosk::mosk::SplitEffect", "fields": [
+        {"object": {"class": "vosk::mosk::MoveClipEffect", "fields": [{"float": 1}, {"float": 2}, {"float": 30},
+            {"float": 40}, {"float": 10}, {"float": 0.5}]}},
+        {"object": {"class": "vosk::mosk::RotateAroundCoordinateEffect", "fields": [{"object": null},
+            {"object": {"ref": "Values/players"}}, {"object": null}, {"object": {"ref": "Values/players"}}]}}]})");
+    Object* actions = nullptr;
+    ASSERT_TRUE(s.load("Menu/actions", actions));
+    auto* list = classCast<ActionListAction>(actions);
+    ASSERT_NE(list, nullptr);
+    std::vector<Object*> items;
+    for (int h = list->list().firstHandle(); h != 0; h = list->list().nextHandle(h)) {
+        items.push_back(list->list().objectFromHandle(h));
+    }
+    ASSERT_EQ(items.size(), 4u);
+    auto* call = classCast<CallFunctionVariableAction>(items[0]);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->m_function, answer);
+    EXPECT_EQ(call->m_result, players);
+    auto* split = classCast<SplitAction>(items[1]);
+    ASSERT_NE(split, nullptr);
+    EXPECT_NE(classCast<RemoveEventAction>(split->m_action1), nullptr);
+    auto* sound = classCast<VolumedSoundAction>(split->m_action2);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_EQ(sound->m_sound, 7);
+    EXPECT_EQ(sound->m_volume, 1.5f);
+    auto* lock = classCast<LockPointerAction>(items[2]);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_EQ(lock->m_inputIndexData, players);
+    EXPECT_EQ(items[3]->actualClass(), Action::absoluteClass());
+
+    Object* effects = nullptr;
+    ASSERT_TRUE(s.load("Menu/effects", effects));
+    auto* splitEffect = classCast<SplitEffect>(effects);
+    ASSERT_NE(splitEffect, nullptr);
+    auto* clip = classCast<MoveClipEffect>(splitEffect->m_effect1);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->m_rectangle.size.y, 40);
+    EXPECT_EQ(clip->m_moveLength, 10);
+    EXPECT_EQ(clip->m_moveDirection, 0.5f);
+    auto* turn = classCast<RotateAroundCoordinateEffect>(splitEffect->m_effect2);
+    ASSERT_NE(turn, nullptr);
+    EXPECT_EQ(turn->m_startAngle, nullptr);
+    EXPECT_EQ(turn->m_angleMultiplier, players);
+    EXPECT_EQ(turn->m_y, players);
+    EXPECT_EQ(s.printed(), "Mosk: Loading: Menu/actions\r\nMosk: Loading: Menu/effects\r\n");
+    // Unnamed roots are the caller's; the named objects they refer to are only let go.
+    Object::clear(s, actions);
+    Object::clear(s, effects);
+    EXPECT_EQ(s.findNamedObject("Values/players"), players);
+    s.exit();
 }
 
 // A root holder whose reference is the given record, then the value 9.

@@ -3,6 +3,7 @@
 #include <list>
 
 #include "Engine/GameMenu/LocaleStream.h"
+#include "Engine/GameMenu/MenuEffects.h"
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "menuframework/Action.h"
 #include "menuframework/BoundData.h"
@@ -62,6 +63,16 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         Event::absoluteClass(), TypeEvent::absoluteClass(), ButtonEvent::absoluteClass(),
         ExtendedButtonEvent::absoluteClass(), UnicodeEvent::absoluteClass(), ExtendedUnicodeEvent::absoluteClass(),
         AnyKeyEvent::absoluteClass(),
+        BlendFuncEffect::absoluteClass(), ClipEffect::absoluteClass(), MoveClipEffect::absoluteClass(),
+        ColorEffect::absoluteClass(), MultiplyColorEffect::absoluteClass(), AlphaFadeEffect::absoluteClass(),
+        VertexColorEffect::absoluteClass(), MultiplyVertexColorEffect::absoluteClass(), MoveEffect::absoluteClass(),
+        SinMoveEffect::absoluteClass(), RotateEffect::absoluteClass(), RotateAroundCoordinateEffect::absoluteClass(),
+        SplitEffect::absoluteClass(), VariableColorEffect::absoluteClass(), HideDisableEffect::absoluteClass(),
+        ActionListAction::absoluteClass(), SplitAction::absoluteClass(), CallFunctionAction::absoluteClass(),
+        CallFunctionVariableAction::absoluteClass(), LastInputIndexAction::absoluteClass(),
+        RemoveEventAction::absoluteClass(), SoundAction::absoluteClass(), VolumedSoundAction::absoluteClass(),
+        LockPointerAction::absoluteClass(), UnlockPointerAction::absoluteClass(),
+        PlayerInputIndexData::absoluteClass(),
     };
     return records;
 }
