@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
@@ -20,6 +21,7 @@
 #include "QvMenu/SingleplayerMenu.h"
 
 namespace vosk::zarn::world {
+class IObject;
 class IPlayer;
 }
 
@@ -154,6 +156,10 @@ public:
     void resetMessageData();
     // The HUD's one-time set-up, which the first line output runs.
     virtual void initHud() {}
+    // The control points the radio names, in the radio's order: message 22 names the first.
+    std::vector<zarn::world::IObject*>& getRadioControlPoints() { return mRadioControlPoints; }
+    // The level goes: the list empties and the radio page names the next level's points anew.
+    void forgetRadioControlPoints();
     bool getHudInitialised() const { return mHudInitialised; }
     // The items the infantry HUD shows in its own way, by the template ids the HUD set-up looks
     // up for "MedPack", "ExpPack", "LandmineProjectile", "RepairPack" and "Detonator" (-1 until
@@ -552,6 +558,7 @@ private:
     std::unique_ptr<menu::LevelManager> mLevelManager;
     // The HUD's pages, made once the menu's own data are registered.
     menu::HudManager* mHudManager = nullptr;
+    std::vector<zarn::world::IObject*> mRadioControlPoints;
 };
 
 }  // namespace vosk::qv

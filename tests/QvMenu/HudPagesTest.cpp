@@ -41,7 +41,7 @@ struct Name {
 };
 
 // Every name the manager registers, in its order: soldier, vehicle (its reload and direction
-// bars), counters, soldier ammunition, vehicle ammunition, crosshair, overheat, weapon.
+// bars), counters, soldier ammunition, vehicle ammunition, crosshair, overheat, weapon, radio.
 std::vector<Name> allNames() {
     std::vector<Name> names = {
         {"Soldier", "SoldierPose"}, {"Soldier", "ShowSoldierIcon"}, {"Soldier", "SoldierHitPoints"},
@@ -73,6 +73,18 @@ std::vector<Name> allNames() {
     static const char* const icons[] = {"WeaponIcon1", "WeaponIcon2", "WeaponIcon3", "WeaponIcon4", "WeaponIcon5",
                                         "WeaponIcon6", "WeaponIcon7", "WeaponIcon8", "WeaponIcon9", "WeaponIcon10"};
     for (const char* icon : icons) names.push_back({"Weapon/Icon", icon});
+    for (const char* n : {"ShowRadioIcons", "RadioMessage", "RadioCategory", "NumberOfControlPoints",
+                          "CurrentTimeOut", "RadioGameMode", "RadioIconType"})
+        names.push_back({"Radio", n});
+    static const char* const keys[] = {"RadioKey1", "RadioKey2", "RadioKey3", "RadioKey4",
+                                       "RadioKey5", "RadioKey6", "RadioKey7", "RadioKey8"};
+    for (const char* key : keys) names.push_back({"Radio/Key", key});
+    static const char* const points[] = {"ControlPointCoordinate1", "ControlPointCoordinate2",
+                                         "ControlPointCoordinate3", "ControlPointCoordinate4",
+                                         "ControlPointCoordinate5", "ControlPointCoordinate6",
+                                         "ControlPointCoordinate7"};
+    for (const char* point : points) names.push_back({"Radio/ControlPoint", point});
+    names.push_back({"Radio", "TextType"});
     return names;
 }
 
