@@ -154,11 +154,13 @@ public:
     // The lists' layout from the sizes, empty counts and timers, the new style with 8 old-style
     // lines (nothing is saved), and 15 empty white rows in the list box.
     void resetMessageData();
-    // The HUD's one-time set-up, which the first line output runs.
-    virtual void initHud() {}
+    // The HUD's set-up, which the first line output runs (again after a level went): the radio
+    // page names the level's control points.
+    virtual void initHud();
     // The control points the radio names, in the radio's order: message 22 names the first.
     std::vector<zarn::world::IObject*>& getRadioControlPoints() { return mRadioControlPoints; }
-    // The level goes: the list empties and the radio page names the next level's points anew.
+    // The level goes: the list empties, the radio page forgets its names, and the next line
+    // output sets the HUD up again for the next level.
     void forgetRadioControlPoints();
     bool getHudInitialised() const { return mHudInitialised; }
     // The items the infantry HUD shows in its own way, by the template ids the HUD set-up looks

@@ -22,9 +22,17 @@
 
 namespace vosk::qv {
 
+// The menu controller's side of the radio: its HUD set-up names the control points, and a level
+// that goes takes the names with it.
+void QvMenu::initHud() {
+    if (mHudManager != nullptr && mHudManager->getRadio() != nullptr)
+        mHudManager->getRadio()->initControlPointCoordinates();
+}
+
 void QvMenu::forgetRadioControlPoints() {
     mRadioControlPoints.clear();
     if (mHudManager != nullptr && mHudManager->getRadio() != nullptr) mHudManager->getRadio()->forgetControlPoints();
+    mHudInitialised = false;
 }
 
 namespace menu {
