@@ -18,6 +18,7 @@
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "ObjectMemory.h"
+#include "StandInObjectHost.h"
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
@@ -498,24 +499,7 @@ public:
     int input = 0;
 };
 
-// The players' soldiers as the game knows them: a player whose vehicle is not his soldier is in a
-// vehicle.
-class SoldierHost final : public vosk::zarn::world::GameObjectHost {
-public:
-    using IObject = vosk::zarn::world::IObject;
-    using IPlayer = vosk::zarn::world::IPlayer;
-    bool isServer() override { return true; }
-    void giveDamage(IObject*, float, const vosk::zarn::Pos3&) override {}
-    void destroyObject(IObject*) override {}
-    void setCamera(IPlayer*, vosk::zarn::world::ICameraObject*) override {}
-    int getTeam(IPlayer*) override { return 1; }
-    bool getIsAlive(IPlayer*) override { return true; }
-    bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
-    int getMaterialToGiveDamage() override { return 0; }
-    bool setPositionNetworkable(IObject*) override { return false; }
-    IObject* getDefaultVehicle(IPlayer*) override { return soldier; }
-    IObject* soldier = nullptr;
-};
+using korrin_test::SoldierHost;
 
 // The item bar steps only for a local player on foot with the icons shown, wraps at both ends
 // and opens for 3 s; a choice closes an open bar or shows itself for 1.5 s, turns the scope off

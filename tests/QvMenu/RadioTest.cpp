@@ -16,10 +16,10 @@
 #include "QvMenu/HudManager.h"
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/Radio.h"
+#include "StandInObjectHost.h"
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
-#include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "menuframework/Data.h"
@@ -61,21 +61,6 @@ public:
     IObject* vehicle = nullptr;
 };
 
-class LifeHost final : public vosk::zarn::world::GameObjectHost {
-public:
-    bool isServer() override { return false; }
-    void giveDamage(IObject*, float, const Pos3&) override {}
-    void destroyObject(IObject*) override {}
-    void setCamera(IPlayer*, vosk::zarn::world::ICameraObject*) override {}
-    int getTeam(IPlayer*) override { return 1; }
-    bool getIsAlive(IPlayer*) override { return alive; }
-    bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
-    int getMaterialToGiveDamage() override { return 0; }
-    bool setPositionNetworkable(IObject*) override { return false; }
-    IObject* getDefaultVehicle(IPlayer*) override { return soldier; }
-    IObject* soldier = nullptr;
-    bool alive = true;
-};
 
 struct Point {
     const char* name;
@@ -164,7 +149,7 @@ protected:
     Radio* radio = nullptr;
     vosk::zarn::world::PlayerManager* players = nullptr;
     RadioPlayer* player = nullptr;
-    LifeHost life;
+    korrin_test::SoldierHost life;
     std::list<vosk::zarn::world::ControlPointTemplate> templates;
     std::list<vosk::zarn::world::PlayerControlObjectTemplate> vehicleTemplates;
     std::vector<IObject*> made;
