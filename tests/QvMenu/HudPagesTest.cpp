@@ -182,6 +182,7 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         {"WeaponIcon3", "Failed to register: WeaponIcon3 in Weapon/Icon", {}},
         {"OverHeat", "Failed to register: OverHeat in Overheat", {}},
         {"Radius", "Failed to register: Radius in CrossHair", {}},
+        {"ControlPointCoordinate3", "Failed to register: ControlPointCoordinate3 in Radio/ControlPoint", {}},
         {"ScopeIcon", nullptr,
          {"SightIcon", "ScopeIndex", "Radius", "Deviation", "ShowCrossHair", "CrossHairType", "CrossHairIcon"}},
     };
