@@ -266,10 +266,9 @@ void Radio::send(bool radio) {
     mTimeOfLastMessage = mClock;
     ++mRecentMessageCount;
     const int id = mCurrentMessage;
-    bool passed = radioRoads.client != nullptr && radioRoads.client(id, radio);
-    if (!passed && player != nullptr && radioRoads.server != nullptr)
-        passed = radioRoads.server(player->getId(), id, radio);
-    (void)passed;
+    // A game client takes the id; else a hosting game relays it as its own player's.
+    if (radioRoads.client != nullptr && radioRoads.client(id, radio)) return;
+    if (player != nullptr && radioRoads.server != nullptr) radioRoads.server(player->getId(), id, radio);
 }
 
 bool Radio::sendRadioMessage() {
