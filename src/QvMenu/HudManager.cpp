@@ -1,6 +1,7 @@
 #include "QvMenu/HudManager.h"
 
 #include "QvMenu/HudPages.h"
+#include "QvMenu/Radio.h"
 
 namespace vosk::qv::menu {
 

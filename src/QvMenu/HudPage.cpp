@@ -67,6 +67,17 @@ bool HudDataRegistrar::addText(mosk::StringData*& out, const std::string& initia
     return true;
 }
 
+bool HudDataRegistrar::addWideText(mosk::WstringData*& out, const std::u16string& initial, const char* name) {
+    out = nullptr;
+    auto* data = makeHudData<mosk::WstringData>(initial.c_str(), name);
+    if (data == nullptr) {
+        reportFailure(name);
+        return false;
+    }
+    out = static_cast<mosk::WstringData*>(give(data));
+    return true;
+}
+
 void setPageText(zarn::menu::ZarnSystem* system, mosk::StringData* data, std::string& copy, const std::string& text) {
     if (data != nullptr && system != nullptr) data->set(*system, text.c_str());
     copy = text;

@@ -10,6 +10,7 @@ class ZarnSystem;
 namespace vosk::mosk {
 class Data;
 class StringData;
+class WstringData;
 }
 
 namespace vosk::qv::menu {
@@ -50,6 +51,8 @@ public:
     // A text object holding its own copy, made with the page's text as its first value; `out` is
     // the registered object or null. False when it could not be made, reported only with `report`.
     bool addText(mosk::StringData*& out, const std::string& initial, const char* name, bool report = true);
+    // The same for a wide text; a failure is always reported.
+    bool addWideText(mosk::WstringData*& out, const std::u16string& initial, const char* name);
 
 private:
     // Registers the object; null when the name tree refused it (then it is deleted).

@@ -397,8 +397,8 @@ private:
     DirectionBar mDirectionBar;
 };
 
-// The pages that register nothing yet: the radio, the tool tips and the spawn menu.
-class Radio final : public HudPageBase {};
+// The pages that register nothing yet: the tool tips and the spawn menu (the radio page is in
+// QvMenu/Radio.h).
 class ToolTipManager final : public HudPageBase {};
 class SpawnInterface final : public HudPageBase {};
 

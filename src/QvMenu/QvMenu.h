@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
@@ -20,6 +21,7 @@
 #include "QvMenu/SingleplayerMenu.h"
 
 namespace vosk::zarn::world {
+class IObject;
 class IPlayer;
 }
 
@@ -152,8 +154,14 @@ public:
     // The lists' layout from the sizes, empty counts and timers, the new style with 8 old-style
     // lines (nothing is saved), and 15 empty white rows in the list box.
     void resetMessageData();
-    // The HUD's one-time set-up, which the first line output runs.
-    virtual void initHud() {}
+    // The HUD's set-up, which the first line output runs (again after a level went): the radio
+    // page names the level's control points.
+    virtual void initHud();
+    // The control points the radio names, in the radio's order: message 22 names the first.
+    std::vector<zarn::world::IObject*>& getRadioControlPoints() { return mRadioControlPoints; }
+    // The level goes: the list empties, the radio page forgets its names, and the next line
+    // output sets the HUD up again for the next level.
+    void forgetRadioControlPoints();
     bool getHudInitialised() const { return mHudInitialised; }
     // The items the infantry HUD shows in its own way, by the template ids the HUD set-up looks
     // up for "MedPack", "ExpPack", "LandmineProjectile", "RepairPack" and "Detonator" (-1 until
@@ -552,6 +560,7 @@ private:
     std::unique_ptr<menu::LevelManager> mLevelManager;
     // The HUD's pages, made once the menu's own data are registered.
     menu::HudManager* mHudManager = nullptr;
+    std::vector<zarn::world::IObject*> mRadioControlPoints;
 };
 
 }  // namespace vosk::qv

@@ -7,6 +7,7 @@
 
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "QvMenu/Radio.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVModule.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -25,6 +26,23 @@ IGameClient* runningGameClient() {
 }
 IGameNetworked* runningNetworkedGame() {
     return game ? static_cast<IGameNetworked*>(game->queryInterface(IID_IGameNetworked)) : nullptr;
+}
+void installRadioRoads() {
+    menu::radioRoads.client = [](int id, bool radio) {
+        IGameClient* client = runningGameClient();
+        if (client == nullptr) return false;
+        if (radio)
+            client->radioMessage(id);
+        else
+            client->localMessage(id);
+        return true;
+    };
+    menu::radioRoads.server = [](int playerId, int id, bool radio) {
+        IGameServer* server = runningGameServer();
+        if (server == nullptr) return false;
+        server->radioMessage(playerId, id, radio);
+        return true;
+    };
 }
 Game* runningGameBase() { return dynamic_cast<Game*>(game.get()); }
 bool gameServerExists() { return runningGameServer() != nullptr; }

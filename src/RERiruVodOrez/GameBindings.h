@@ -59,6 +59,9 @@ bool gameExists();
 // The game's server, client and networked interfaces, or null.
 IGameServer* runningGameServer();
 IGameClient* runningGameClient();
+// Gives the radio page the running game's roads for the local player's messages: a game client
+// takes the id, a hosting server relays it as the player's message.
+void installRadioRoads();
 IGameNetworked* runningNetworkedGame();
 bool gameServerExists();
 bool gameClientExists();

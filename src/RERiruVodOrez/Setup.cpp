@@ -1,5 +1,7 @@
 // The Setup object's construction and the option phase of start.
 #include "RERiruVodOrez/Setup.h"
+
+#include "RERiruVodOrez/GameBindings.h"
 #include "Engine/Core/Debug.h"
 
 #include <cstdio>
@@ -59,6 +61,7 @@ Setup::Setup(zarn::IModule* const* moduleTable)
     mCustomGame.id = "KORRIN";
     setup = this;
     settingsFolders = this;
+    installRadioRoads();
     zarn::io::FlatArchive::setModIdSource(runningCustomGameId);
     zarn::world::FreeCamera::setBeforeSpawnPositionSource(beforeSpawnCameraPosition);
     mGameServerHost = makeGameServerHost(*this);

@@ -10,7 +10,9 @@
 #include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Setup.h"
@@ -74,6 +76,8 @@ bool Setup::loadWorld(const std::string&) {
 bool Setup::unloadWorld() {
     if (!mWorldLoaded) return false;
     mWorldLoaded = false;
+    // No radio message may name a control point of the level that goes.
+    if (QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr) menu->forgetRadioControlPoints();
     if (game) game->unload();
     // The object editor holds level objects (its ground sources and markers): it lets go of them
     // before they are destroyed.

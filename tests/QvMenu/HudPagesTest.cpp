@@ -18,6 +18,7 @@
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "ObjectMemory.h"
+#include "StandInObjectHost.h"
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
@@ -41,7 +42,7 @@ struct Name {
 };
 
 // Every name the manager registers, in its order: soldier, vehicle (its reload and direction
-// bars), counters, soldier ammunition, vehicle ammunition, crosshair, overheat, weapon.
+// bars), counters, soldier ammunition, vehicle ammunition, crosshair, overheat, weapon, radio.
 std::vector<Name> allNames() {
     std::vector<Name> names = {
         {"Soldier", "SoldierPose"}, {"Soldier", "ShowSoldierIcon"}, {"Soldier", "SoldierHitPoints"},
@@ -73,6 +74,18 @@ std::vector<Name> allNames() {
     static const char* const icons[] = {"WeaponIcon1", "WeaponIcon2", "WeaponIcon3", "WeaponIcon4", "WeaponIcon5",
                                         "WeaponIcon6", "WeaponIcon7", "WeaponIcon8", "WeaponIcon9", "WeaponIcon10"};
     for (const char* icon : icons) names.push_back({"Weapon/Icon", icon});
+    for (const char* n : {"ShowRadioIcons", "RadioMessage", "RadioCategory", "NumberOfControlPoints",
+                          "CurrentTimeOut", "RadioGameMode", "RadioIconType"})
+        names.push_back({"Radio", n});
+    static const char* const keys[] = {"RadioKey1", "RadioKey2", "RadioKey3", "RadioKey4",
+                                       "RadioKey5", "RadioKey6", "RadioKey7", "RadioKey8"};
+    for (const char* key : keys) names.push_back({"Radio/Key", key});
+    static const char* const points[] = {"ControlPointCoordinate1", "ControlPointCoordinate2",
+                                         "ControlPointCoordinate3", "ControlPointCoordinate4",
+                                         "ControlPointCoordinate5", "ControlPointCoordinate6",
+                                         "ControlPointCoordinate7"};
+    for (const char* point : points) names.push_back({"Radio/ControlPoint", point});
+    names.push_back({"Radio", "TextType"});
     return names;
 }
 
@@ -169,6 +182,7 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         {"WeaponIcon3", "Failed to register: WeaponIcon3 in Weapon/Icon", {}},
         {"OverHeat", "Failed to register: OverHeat in Overheat", {}},
         {"Radius", "Failed to register: Radius in CrossHair", {}},
+        {"ControlPointCoordinate3", "Failed to register: ControlPointCoordinate3 in Radio/ControlPoint", {}},
         {"ScopeIcon", nullptr,
          {"SightIcon", "ScopeIndex", "Radius", "Deviation", "ShowCrossHair", "CrossHairType", "CrossHairIcon"}},
     };
@@ -486,24 +500,7 @@ public:
     int input = 0;
 };
 
-// The players' soldiers as the game knows them: a player whose vehicle is not his soldier is in a
-// vehicle.
-class SoldierHost final : public vosk::zarn::world::GameObjectHost {
-public:
-    using IObject = vosk::zarn::world::IObject;
-    using IPlayer = vosk::zarn::world::IPlayer;
-    bool isServer() override { return true; }
-    void giveDamage(IObject*, float, const vosk::zarn::Pos3&) override {}
-    void destroyObject(IObject*) override {}
-    void setCamera(IPlayer*, vosk::zarn::world::ICameraObject*) override {}
-    int getTeam(IPlayer*) override { return 1; }
-    bool getIsAlive(IPlayer*) override { return true; }
-    bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
-    int getMaterialToGiveDamage() override { return 0; }
-    bool setPositionNetworkable(IObject*) override { return false; }
-    IObject* getDefaultVehicle(IPlayer*) override { return soldier; }
-    IObject* soldier = nullptr;
-};
+using korrin_test::SoldierHost;
 
 // The item bar steps only for a local player on foot with the icons shown, wraps at both ends
 // and opens for 3 s; a choice closes an open bar or shows itself for 1.5 s, turns the scope off
