@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EditorWorld.h"
+#include "StandInInputDevices.h"
 #include "Engine/Io/InputDevice.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/RigidTransform.h"
@@ -31,24 +32,6 @@ public:
     void setAxisScale(io::InputDeviceAxes, float) override {}
 
     bool down = false, pressed = false;
-};
-
-class StandInDevices final : public io::IInputDeviceManager {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    bool initDevices(unsigned int*) override { return true; }
-    io::IInputDevice* getInputDevice(io::InputDeviceFlags flags) const override {
-        return flags == io::IDFMouse ? mouse : nullptr;
-    }
-    io::IInputDevice* const* getInputDevices() const override { return nullptr; }
-    bool activateDevices(unsigned int) override { return true; }
-    bool deActivateDevices(unsigned int) override { return true; }
-    void update(float) override {}
-    io::IInputDevice* const* getActiveInputDevices() const override { return nullptr; }
-
-    io::IInputDevice* mouse = nullptr;
 };
 
 // One frame's input; an action has a value only when it is given one here.
@@ -132,7 +115,7 @@ protected:
     }
 
     StandInMouse mouse;
-    StandInDevices devices;
+    korrin_test::StandInInputDevices devices;
     io::IInputDeviceManager* savedDevices = nullptr;
 };
 

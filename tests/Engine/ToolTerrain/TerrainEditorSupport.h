@@ -17,6 +17,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/ToolTerrain/TerrainEditor.h"
 #include "Engine/WorldObject/WorldPref.h"
+#include "StandInInputDevices.h"
 
 namespace terrain_editor_test {
 
@@ -67,22 +68,6 @@ public:
     bool button1 = false, button2 = false;
 };
 
-class Devices : public io::IInputDeviceManager {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    bool initDevices(unsigned int*) override { return true; }
-    io::IInputDevice* getInputDevice(io::InputDeviceFlags flags) const override {
-        return flags == io::IDFMouse ? mouse : nullptr;
-    }
-    io::IInputDevice* const* getInputDevices() const override { return nullptr; }
-    bool activateDevices(unsigned int) override { return true; }
-    bool deActivateDevices(unsigned int) override { return true; }
-    void update(float) override {}
-    io::IInputDevice* const* getActiveInputDevices() const override { return nullptr; }
-    io::IInputDevice* mouse = nullptr;
-};
 
 // Every member back to its value at program start; the markers go, the road map is freed.
 inline void resetTerrainEditor() {
@@ -166,7 +151,7 @@ protected:
     MarkerTemplate mMarkers;
     standin::TemplateManager mTemplates;
     Mouse mMouse;
-    Devices mDevices;
+    korrin_test::StandInInputDevices mDevices;
     world::IObjectTemplateManager* mSavedTemplates = world::objectTemplateManager;
     io::IInputDeviceManager* mSavedDevices = io::inputDeviceManager;
     float mSavedWorldSize = WorldPref::mWorldMapSizeX;
