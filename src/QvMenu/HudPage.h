@@ -50,11 +50,12 @@ public:
     // A text object holding its own copy, made with the page's text as its first value; `out` is
     // the registered object or null. False when it could not be made, reported only with `report`.
     bool addText(mosk::StringData*& out, const std::string& initial, const char* name, bool report = true);
+    // The report of an object of this directory that could not be made.
+    void reportFailure(const char* name) const;
 
 private:
     // Registers the object; null when the name tree refused it (then it is deleted).
     mosk::Data* give(mosk::Data* data);
-    void reportFailure(const char* name) const;
 
     zarn::menu::ZarnSystem* mSystem;
     const char* mDirectory;

@@ -38,6 +38,9 @@ public:
     }
     float getSonarRotationSpeed() const { return mSonarRotationSpeed; }
     float getSonarRotationSpeedByPi() const { return mSonarRotationSpeedByPi; }
+    // The angle of the submarine's sonar sweep.
+    void setSonarAngle(float angle) { mSonarAngle = angle; }
+    float getSonarAngle() const { return mSonarAngle; }
 
     static constexpr float kPi = 3.1415927f;
 
@@ -48,6 +51,7 @@ private:
     float mPlayerBlink[2] = {0.0f, 0.0f};
     float mSonarRotationSpeed = 0.0f;
     float mSonarRotationSpeedByPi = 0.0f;
+    float mSonarAngle = 0.0f;
 };
 
 }  // namespace vosk::qv

@@ -211,6 +211,11 @@ public:
     void updateOutsideTime(int value) { mCountdowns[COutside].value = value; }
     void setCameraTimer(const std::u16string& text, int value) { mCountdowns[CCamera] = {value, text}; }
     void updateCameraTimer(int value);
+    // Both timers' values to 0 as the vehicle HUD leaves; the scout camera view is not touched.
+    void clearHudTimers() { mCountdowns[CTimer].value = mCountdowns[CCamera].value = 0; }
+    // Whether the parachute display shows; getting into a vehicle switches it off.
+    void setShowParachute(bool on) { mShowParachute = on; }
+    bool getShowParachute() const { return mShowParachute; }
 
     // Unless the program runs as a dedicated server, the text becomes the shown server message;
     // the clear does nothing while the text is empty; the time-out writes the text (also an
@@ -542,6 +547,7 @@ private:
     std::u16string mLocalKillMessage;
     NoticeText mNotices[NCount];
     CountdownText mCountdowns[CCount];
+    bool mShowParachute = false;
     void showNotice(Notice notice, const std::u16string& text) { mNotices[notice] = {true, text}; }
     void clearNotice(Notice notice) {
         if (!mNotices[notice].text.empty()) mNotices[notice] = NoticeText{};
