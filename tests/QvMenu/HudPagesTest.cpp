@@ -51,6 +51,9 @@ std::vector<Name> allNames() {
         {"DirectionBar", "ShowDirectionBar"}, {"DirectionBar", "DirectionBarX"}, {"DirectionBar", "DirectionBarY"},
         {"DirectionBar", "DirectionBarYNormal"}, {"DirectionBar", "OldDirectionBarX"},
         {"DirectionBar", "OldDirectionBarY"}, {"DirectionBar", "ArtDofAngle"}, {"DirectionBar", "ArtPosAngle"},
+        {"Occupied", "OccupiedData"}, {"Vehicle", "ShowVehicleIcon"}, {"Vehicle", "ShowTurretIcon"},
+        {"Vehicle", "VehicleHitPoints"}, {"Vehicle", "VehicleMaxHitPoints"}, {"Vehicle", "VehicleIcon"},
+        {"Vehicle", "RedrawVehicleIcon"},
         {"Ammo", "PrimaryAmmo"}, {"Ammo", "MaxPrimaryAmmo"}, {"Ammo", "PrimaryMag"},
         {"Ammo", "AmmoType"}, {"Ammo/SoldierAmmo", "SoldierAmmoPosX"}, {"Ammo/SoldierAmmo", "SoldierAmmoPosY"},
         {"Ammo/SoldierAmmo", "SoldierAmmoTextPosX"}, {"Ammo/SoldierAmmo", "SoldierAmmoTextPosY"},
@@ -70,6 +73,22 @@ std::vector<Name> allNames() {
         {"Weapon", "ShowWeaponIcon"}, {"Weapon", "NumberOfItems"}, {"Weapon", "CurrentWeaponTimeOut"},
         {"Weapon", "WeaponTimeOut"},
     };
+    // The seat dots and the riders' texts follow the vehicle's flags, before the counters.
+    auto at = names.begin() + 24;
+    std::vector<Name> seats;
+    static std::vector<std::string> seatNames;
+    if (seatNames.empty()) {
+        for (int n = 1; n <= 10; ++n) {
+            seatNames.push_back("VehiclePosX" + std::to_string(n));
+            seatNames.push_back("VehiclePosY" + std::to_string(n));
+        }
+        seatNames.push_back("ShowVehiclePlayers");
+        for (int n = 1; n <= 7; ++n) seatNames.push_back("VehiclePlayersText" + std::to_string(n));
+    }
+    for (size_t i = 0; i < seatNames.size(); ++i)
+        seats.push_back({i < 20 ? "Vehicle/VehiclePos" : i == 20 ? "Vehicle" : "Vehicle/VehiclePlayers",
+                         seatNames[i].c_str()});
+    names.insert(at, seats.begin(), seats.end());
     static const char* const icons[] = {"WeaponIcon1", "WeaponIcon2", "WeaponIcon3", "WeaponIcon4", "WeaponIcon5",
                                         "WeaponIcon6", "WeaponIcon7", "WeaponIcon8", "WeaponIcon9", "WeaponIcon10"};
     for (const char* icon : icons) names.push_back({"Weapon/Icon", icon});
@@ -156,6 +175,18 @@ TEST_F(Hud, EveryPageRegistersItsNamesInOrderBoundToThePage) {
     EXPECT_EQ(vosk::qv::menu::hudManager, nullptr);
 }
 
+// The vehicle page's names after its seat data object.
+std::vector<std::string> vehicleOwnNames() {
+    std::vector<std::string> own;
+    bool in = false;
+    for (const Name& n : allNames()) {
+        if (std::string(n.directory).rfind("Vehicle", 0) == 0) in = true;
+        else if (in) break;
+        if (in) own.emplace_back(n.name);
+    }
+    return own;
+}
+
 // A data object that cannot be made is reported and the rest registered; the crosshair stops at
 // a text object with false and says nothing.
 TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
@@ -169,6 +200,10 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         {"WeaponIcon3", "Failed to register: WeaponIcon3 in Weapon/Icon", {}},
         {"OverHeat", "Failed to register: OverHeat in Overheat", {}},
         {"Radius", "Failed to register: Radius in CrossHair", {}},
+        {"VehiclePosY4", "Failed to register: VehiclePosY4 in Vehicle/VehiclePos", {}},
+        {"VehiclePlayersText7", "Failed to register: VehiclePlayersText7 in Vehicle/VehiclePlayers", {}},
+        // Without its seat data the vehicle page registers nothing of its own.
+        {"OccupiedData", "Failed to register: OccupiedData in Occupied", vehicleOwnNames()},
         {"ScopeIcon", nullptr,
          {"SightIcon", "ScopeIndex", "Radius", "Deviation", "ShowCrossHair", "CrossHairType", "CrossHairIcon"}},
     };
