@@ -25,6 +25,10 @@
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "QvMenu/QvMenu.h"
+#include "QvMenu/QvOccupiedVehicleData.h"
+#include "Engine/WorldObject/IGamePlayer.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "menuframework/Data.h"
 #include "menuframework/Memory.h"
 
@@ -650,3 +654,214 @@ TEST_F(ItemBar, ChoosingAnItem) {
 }
 
 }  // namespace hud_pages
+
+namespace hud_pages::vehicle_hud {
+
+using vosk::zarn::world::IPlayer;
+using vosk::zarn::world::PlayerControlObject;
+using vosk::zarn::world::PlayerControlObjectTemplate;
+
+// A player of a team.
+class TeamPlayer final : public vosk::zarn::world::Player, public vosk::zarn::world::IGamePlayer {
+public:
+    void setTeam(int value) { team = value; }
+    int getTeam() const override { return team; }
+    bool getIsAlive() const override { return true; }
+    int getScore() const override { return 0; }
+    int getKills() const override { return 0; }
+    int getDeaths() const override { return 0; }
+    double getTimeConnected() const override { return 0; }
+    vosk::zarn::world::IObject* getDefaultCamera() const override { return nullptr; }
+    void addDeath() override {}
+    void addKill() override {}
+    void addCapture() override {}
+    void addTK() override {}
+    void addAttack() override {}
+    void addDefence() override {}
+    void addScore(int) override {}
+    void addVehicleDestroyed(uint32_t) override {}
+    int team = 0;
+};
+
+// The start-up object with its menu controller.
+class MenuHost final : public korrin_test::ServerHost {
+public:
+    vosk::qv::QvMenu* getMenu() const override { return menu; }
+    vosk::qv::QvMenu* menu = nullptr;
+};
+
+// A position whose rider the test chooses.
+class Seat final : public PlayerControlObject {
+public:
+    using PlayerControlObject::PlayerControlObject;
+    IPlayer* getOccupingPlayer() const override { return rider; }
+    bool isOccupied() const override { return occupied; }
+    IPlayer* rider = nullptr;
+    bool occupied = false;
+};
+
+// A vehicle of seats (position ids 0 up) whose dots and riders a row describes, its players on
+// teams 1 and 2 and, unless told otherwise, the first of them the local human player.
+class VehicleSeats : public Hud {
+protected:
+    enum Rider { Free, Local, Mate, Enemy, Nobody, NoTemplate };
+    struct SeatRow {
+        Rider rider;
+        float x, y;
+    };
+    void SetUp() override {
+        Hud::SetUp();
+        make();
+        players = new vosk::zarn::world::PlayerManager();
+        vosk::zarn::world::playerManager = players;
+        const struct {
+            const char* name;
+            int team;
+        } who[] = {{"Ann", 1}, {"Bo", 1}, {"Cy", 2}};
+        for (const auto& w : who) {
+            auto* p = new TeamPlayer();
+            p->setName(w.name);
+            p->setTeam(w.team);
+            players->addPlayer(p);
+            people.push_back(p);
+        }
+        players->setLocalHumanPlayer(people[0]);
+        vehicle = hud->getVehicle();
+    }
+    void TearDown() override {
+        for (Seat* s : seats) s->release();
+        vosk::zarn::world::playerManager = nullptr;
+        for (TeamPlayer* p : people) {
+            players->removePlayer(p);
+            p->release();
+        }
+        players->release();
+        Hud::TearDown();
+    }
+    // The root is the first seat.
+    Seat* build(const std::vector<SeatRow>& rows) {
+        for (const SeatRow& row : rows) {
+            PlayerControlObjectTemplate* t = nullptr;
+            if (row.rider != NoTemplate) {
+                t = &templates.emplace_back();
+                t->setVehicleIconPos({row.x, row.y});
+            }
+            Seat* seat = seats.emplace_back(new Seat(t));
+            seat->occupied = row.rider != Free && row.rider != NoTemplate;
+            seat->rider = row.rider == Local ? people[0] : row.rider == Mate ? people[1]
+                        : row.rider == Enemy ? people[2] : nullptr;
+        }
+        for (size_t i = 0; i < seats.size(); ++i) seats[0]->getPcos()[int(i)] = seats[i];
+        return seats[0];
+    }
+    std::vector<int> states(int count) {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i) out.push_back(vehicle->getOccupiedData()->getState(i));
+        return out;
+    }
+
+    std::list<PlayerControlObjectTemplate> templates;
+    std::vector<Seat*> seats;
+    std::vector<TeamPlayer*> people;
+    vosk::zarn::world::PlayerManager* players = nullptr;
+    vosk::qv::menu::Vehicle* vehicle = nullptr;
+    korrin_test::ObjectMemory memory;
+};
+
+// States 1 local, 2 free, 3 teammate, 4 other team; a dot at (0, 0) after truncation and an
+// occupant without a player or without a local player show 0; a seat without a template keeps its
+// state and ends the pass. Riders' texts name the seat from 1; two named seats show the riders.
+TEST_F(VehicleSeats, StatesPositionsAndTexts) {
+    const struct {
+        const char* what;
+        std::vector<SeatRow> rows;
+        bool local;
+        std::vector<int> states;
+        std::vector<std::string> texts;
+        bool riders;
+    } cases[] = {
+        {"every kind", {{Local, 10, 20}, {Free, 11, 21}, {Mate, 12, 22}, {Enemy, 13.9f, 23.9f}, {Nobody, 14, 24}},
+         true, {1, 2, 3, 4, 0, 0}, {"(1) Ann", "", "(3) Bo", "(4) Cy", ""}, true},
+        {"dot at (0.4, 0.7)", {{Local, 0.4f, 0.7f}, {Free, 0, 0}}, true, {0, 0}, {"(1) Ann", ""}, false},
+        {"one named seat", {{Mate, 5, 5}, {Free, 6, 6}}, true, {3, 2}, {"(1) Bo", ""}, false},
+        {"no local player", {{Free, 5, 5}, {Enemy, 6, 6}}, false, {2, 0}, {"", "(2) Cy"}, false},
+        {"no template ends it", {{Free, 5, 5}, {NoTemplate, 0, 0}, {Free, 7, 7}}, true, {2, 2, 0}, {"", "", ""},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Seat* s : seats) s->release();
+        seats.clear();
+        templates.clear();
+        vehicle->disable();
+        players->setLocalHumanPlayer(c.local ? people[0] : nullptr);
+        Seat* root = build(c.rows);
+        vehicle->enterVehicle(root, true);
+        EXPECT_EQ(states(int(c.states.size())), c.states);
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(vehicle->getSeatText(int(i)), c.texts[i]) << i;
+            const std::string path = "Vehicle/VehiclePlayers/VehiclePlayersText" + std::to_string(i + 1);
+            EXPECT_EQ(text(path.c_str()), c.texts[i]) << i;
+        }
+        EXPECT_EQ(vehicle->getShowVehiclePlayers(), c.riders);
+    }
+    // The truncated dot reaches the menu data; a later pass with one rider keeps the riders shown.
+    EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosX1"), 5.0f);
+    EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosY1"), 5.0f);
+    EXPECT_EQ(vehicle->getSeatX(3), 13);
+    EXPECT_EQ(vehicle->getSeatY(3), 23);
+}
+
+// Twelve seats: texts for the first seven, states and dots for the first ten, nothing beyond.
+TEST_F(VehicleSeats, MoreSeatsThanThePageHolds) {
+    std::vector<SeatRow> rows;
+    for (int i = 0; i < 12; ++i) rows.push_back({i % 2 == 0 ? Enemy : Mate, float(i + 1), 1});
+    Seat* root = build(rows);
+    vehicle->exitVehicle(root, false);
+    EXPECT_EQ(vehicle->getSeatText(6), "(7) Cy");
+    EXPECT_EQ(states(12), (std::vector<int>{4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 0, 0}));
+    EXPECT_EQ(vehicle->getSeatX(9), 10);
+    EXPECT_TRUE(vehicle->getShowVehiclePlayers());
+}
+
+// Leaving the vehicle HUD in the page's order of effects; entering starts the displays at 0.
+TEST_F(VehicleSeats, EnableAndDisable) {
+    // The controller makes its own HUD manager; the page under test stays the global one.
+    vosk::qv::QvMenu menu;
+    vosk::qv::menu::hudManager = hud.get();
+    MenuHost host;
+    host.menu = &menu;
+    vosk::qv::gameServerHost = &host;
+    auto* bar = vehicle->getDirectionBar();
+    bar->show();
+    menu.getMapNode()->setSonarAngle(1.5f);
+    menu.setTimer(u"t", 5);
+    menu.setCameraTimer(u"c", 7);
+    hud->getCrossHair()->setScopeIndex(2);
+    vehicle->getReloadBar()->setReloadTime(0.5f);
+    vehicle->disable();
+    EXPECT_FALSE(vehicle->getShowVehicleIcon());
+    EXPECT_TRUE(vehicle->getVehicleAmmo()->getRedrawPrimaryAmmo());
+    EXPECT_EQ(hud->getCrossHair()->getScopeIndex(), 0);
+    EXPECT_EQ(vehicle->getReloadBar()->getReloadTime(), 0.0f);
+    EXPECT_EQ(value("Weapon/ShowWeaponIcon"), 1.0f);
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CTimer).value, 0);
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CCamera).value, 0);
+    EXPECT_FALSE(bar->getShowDirectionBar());
+    EXPECT_EQ(bar->getOldDirectioBarX(), 999.0f);
+    EXPECT_EQ(bar->getOldDirectioBarY(), 999.0f);
+    EXPECT_EQ(menu.getMapNode()->getSonarAngle(), 0.0f);
+
+    hud->getCrossHair()->setScopeIndex(1);
+    hud->setShowRecover(2);
+    vehicle->enable();
+    EXPECT_TRUE(vehicle->getShowVehicleIcon());
+    EXPECT_EQ(hud->getCrossHair()->getScopeIndex(), 0);
+    EXPECT_EQ(value("Recover/ShowRecover"), 0.0f);
+    menu.setShowParachute(true);
+    vehicle->enterVehicle(build({{Free, 1, 1}}), true);
+    EXPECT_FALSE(menu.getShowParachute());
+    vosk::qv::gameServerHost = nullptr;
+}
+
+}  // namespace hud_pages::vehicle_hud
