@@ -657,6 +657,9 @@ TEST_F(ItemBar, ChoosingAnItem) {
 
 namespace hud_pages::vehicle_hud {
 
+using vosk::zarn::world::FireArms;
+using vosk::zarn::world::FireArmsTemplate;
+
 using vosk::zarn::world::IPlayer;
 using vosk::zarn::world::PlayerControlObject;
 using vosk::zarn::world::PlayerControlObjectTemplate;
@@ -862,6 +865,70 @@ TEST_F(VehicleSeats, EnableAndDisable) {
     vehicle->enterVehicle(build({{Free, 1, 1}}), true);
     EXPECT_FALSE(menu.getShowParachute());
     vosk::qv::gameServerHost = nullptr;
+}
+
+
+// The weapons of the position: a run of equal template names counts once, and only two reach
+// the displays (bar 1 the primary, bar 2 the secondary); a null entry is passed over.
+TEST_F(VehicleSeats, WeaponRunsDriveTwoBars) {
+    const struct {
+        std::vector<const char*> names;  // the magazine of weapon i holds i + 5 rounds
+        int primary, secondary;
+    } cases[] = {
+        {{"gun", "gun", "cannon"}, 5, 7},
+        {{"gun", "cannon", "rocket"}, 5, 6},
+        {{nullptr, "gun"}, 6, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.primary * 10 + c.secondary);
+        std::list<FireArmsTemplate> named;  // outlives the firearms
+        Firearms arms;
+        Seat* root = build({{Free, 1, 1}});
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            if (c.names[i] == nullptr) {
+                root->getWeapons().push_back(nullptr);
+                continue;
+            }
+            FireArmsTemplate* t = &named.emplace_back();
+            t->setName(c.names[i]);
+            root->getWeapons().push_back(arms.make(40, 1, {int(i) + 5}, t));
+        }
+        auto* ammo = vehicle->getVehicleAmmo();
+        ammo->setSecondaryAmmo(-1, -1, -1, false);
+        vehicle->update(static_cast<vosk::zarn::world::IObject*>(root));
+        EXPECT_EQ(ammo->getPrimaryAmmoText(), c.primary);
+        EXPECT_EQ(ammo->getSecondaryAmmoText(), c.secondary);
+        root->getWeapons().clear();
+        seats.clear();
+        root->release();
+    }
+    // Not a player-control object: nothing.
+    vehicle->update(nullptr);
+}
+
+// The used part of a bar: the reload's above 0.1 s left, else the firing pause's above 0.1 s,
+// else none; bar 2 shows only full or empty, another bar nothing.
+TEST_F(VehicleSeats, ReloadBarThresholds) {
+    const struct {
+        float reloadLeft, fireLeft;
+        int bar;
+        float primary;
+        int secondary;
+    } cases[] = {
+        {0.5f, 0.0f, 1, 0.75f, -7},  {0.1f, 0.5f, 1, 0.5f, -7}, {0.1f, 0.1f, 1, 1.0f, -7},
+        {0.1f, 0.1f, 2, -7.0f, 1},   {0.5f, 0.0f, 2, -7.0f, 0}, {0.5f, 0.0f, 3, -7.0f, -7},
+    };
+    Firearms arms;
+    FireArms* weapon = arms.make(10, 1, {10});
+    auto* bars = vehicle->getReloadBar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.reloadLeft << " " << c.fireLeft << " bar " << c.bar);
+        bars->setReloadTime(-7.0f);
+        bars->setReloadTimeSecondary(-7);
+        vehicle->updateAmmoBar(weapon, c.reloadLeft, c.fireLeft, 2.0f, 1.0f, c.bar);
+        EXPECT_EQ(bars->getReloadTime(), c.primary);
+        EXPECT_EQ(bars->getReloadTimeSecondary(), c.secondary);
+    }
 }
 
 }  // namespace hud_pages::vehicle_hud
