@@ -1,5 +1,6 @@
 #include "QvMenu/HudPages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +10,10 @@
 #include <vector>
 
 #include "Engine/GameMenu/ZarnSystem.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/Math/Matrix.h"
+#include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
+#include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "Engine/WorldObject/IGamePlayer.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
@@ -22,8 +27,11 @@
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "menuframework/Data.h"
+#include "menuframework/Function.h"
 
 namespace vosk::qv::menu {
 
@@ -390,15 +398,104 @@ zarn::world::IPlayerControlObject* rootControlOf(zarn::world::IObject* vehicle) 
 
 }  // namespace
 
+// ---- Submarine ----
+
+bool Submarine::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "Submarine");
+    data.add(&mShowSubmarine, "ShowSubmarine");
+    data.add(&mShowPeriscope, "ShowPeriscope");
+    data.add(&mDiveAngle, "DiveAngle");
+    data.add(&mDirectionAngle, "DirectionAngle");
+    data.add(&mDepth, "Depth");
+    data.add(&mMaxDepth, "MaxDepth");
+    data.add(&mWaterDepth, "WaterDepth");
+    data.add(&mWantedDepth, "WantedDepth");
+    data.add(&mMaximumDepth, "MaximumDepth");
+    data.add(&mOxygen, "Oxygen");
+    data.add(&mShowDepthHud, "ShowDepthHud");
+    return true;
+}
+
+bool Submarine::registerMenuFunctions() {
+    if (mSystem == nullptr) return false;
+    auto* done = new mosk::MemberFunction<Submarine>("ShowDepthHudDone", this, &Submarine::showDepthHudDone);
+    if (mSystem->registerFunction(done, "Submarine") == nullptr) delete done;
+    return true;
+}
+
+bool Submarine::showDepthHudDone() {
+    if (QvMenu* menu = hudMenu()) menu->setFullscreenMap(true);
+    return true;
+}
+
+void Submarine::updateSubmarineData(zarn::world::IPlayerObject* vehicle, const zarn::Vec3& c) {
+    zarn::world::IPlayerControlObject* control = vehicleControlOf(vehicle);
+    auto* sub = dynamic_cast<zarn::world::PlayerControlObject*>(control);
+    if (sub == nullptr) return;
+    const zarn::Mat4& m = vehicle->getAbsoluteTransformation();
+    const float rx = m(0, 0), ry = m(0, 1), rz = m(0, 2);
+    const float fx = m(2, 0), fy = m(2, 1), fz = m(2, 2);
+    const float px = m(3, 0), pz = m(3, 2);
+    float v = fy / (fx * fx + fz * fz);
+    v = std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+    mDiveAngle = std::atan2(v, std::sqrt(1.0f - v * v));
+    const float alongR = c.x * rx + c.y * ry + c.z * rz;
+    const float alongF = c.x * fx + c.y * fy + c.z * fz;
+    mDirectionAngle = -std::atan2(-alongR, alongF);
+    mWantedDepth = 0.0f;
+    for (zarn::world::ICompositeObject* child = vehicle->getChild(); child != nullptr; child = child->getNextSibling()) {
+        const zarn::world::IObjectTemplate* t = child->getTemplate();
+        if (t == nullptr || t->getClassID() != zarn::world::CID_FloatingBundleTemplate) continue;
+        if (auto* floating = dynamic_cast<zarn::world::PhysicsFloatingBundle*>(child->getPhysicsNode()))
+            mWantedDepth = -floating->getWantedDepth();
+        break;
+    }
+    show();
+    const float oxygen = sub->getSubmarineCurrentOxygenLevel() * 100.0f;
+    float water = 0.0f;
+    if (zarn::geom::ITerrain* terrain = zarn::geom::terrainBase)
+        water = terrain->getWaterLevel(px, pz) - terrain->getHeight(px, pz);
+    mMaximumDepth = clampToInt(static_cast<int64_t>(std::isfinite(water) ? water : 0.0f));
+    float depth = sub->getSubmarineCurrentDepth();
+    float maximum = sub->getSubmarineMaxDepth();
+    if (maximum == -1.0f) maximum = static_cast<float>(mMaximumDepth);
+    // Without submarine data the vehicle leaves the pair as it is: 0.
+    float periscopeMin = 0.0f, periscopeLimit = 0.0f;
+    sub->getSubmarinePeriscopeDepth(&periscopeMin, &periscopeLimit);
+    mShowPeriscope = depth <= periscopeLimit;
+    if (depth > periscopeLimit) {
+        if (!mShowDepthHud) mDepthHudStart = depth;
+        mShowDepthHud = true;
+    } else if (mShowDepthHud && mDepthHudStart - depth > 0.5f) {
+        mShowDepthHud = false;
+        if (QvMenu* menu = hudMenu()) menu->setFullscreenMap(false);
+    }
+    mWantedDepth = std::min(mWantedDepth, 0.75f * static_cast<float>(mMaximumDepth));
+    if (static_cast<float>(mMaximumDepth) < maximum) maximum = 9999.0f;
+    if (auto* t = sub->getPcoTemplate()) {
+        auto* settings = const_cast<zarn::world::PlayerControlObjectTemplate*>(t);
+        depth -= settings->getSubmarineHudDepthModifier();
+        maximum -= settings->getSubmarineHudDepthModifier();
+        mDirectionAngle -= settings->getSubmarineHudDirModifier();
+    }
+    if (depth < 0.0f) depth = 0.0f;
+    setSubValues(clampToInt(static_cast<int64_t>(std::isfinite(oxygen) ? oxygen : 0.0f)), depth, maximum, water);
+}
+
+// ---- Vehicle page ----
+
 void Vehicle::init(zarn::menu::ZarnSystem* system) {
     mSystem = system;
     mReloadBar.init(system);
     mDirectionBar.init(system);
+    mSubmarine.init(system);
 }
 
 bool Vehicle::registerMenuData() {
     mReloadBar.registerMenuData();
     mDirectionBar.registerMenuData();
+    mSubmarine.registerMenuData();
     if (mSystem == nullptr) return false;
     HudDataRegistrar data(mSystem, "Occupied");
     void* memory = hudDataAllocator(sizeof(mosk::QvOccupiedVehicleData), "OccupiedData");
@@ -445,6 +542,7 @@ void Vehicle::update(void* context) {
     auto* object = static_cast<zarn::world::IObject*>(context);
     zarn::world::IPlayerControlObject* control = vehicleControlOf(object);
     if (control == nullptr) return;
+    if (control->getSubPos()) mSubmarine.update(context);
     const std::vector<zarn::world::IObject*> weapons = control->getWeapons();
     int bar = 1;
     std::string last;
@@ -500,6 +598,7 @@ void Vehicle::disable() {
     mDirectionBar.hide();
     mDirectionBar.setOldDirectioBarX(999.0f);
     mDirectionBar.setOldDirectioBarY(999.0f);
+    mSubmarine.hide();
     if (menu != nullptr) menu->getMapNode()->setSonarAngle(0.0f);
 }
 

@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "Engine/Math/Vector.h"
 #include "QvMenu/HudPage.h"
 
 namespace vosk::zarn::world {
@@ -374,6 +375,62 @@ private:
     mosk::StringData* mIconData[kIconSlots] = {};
 };
 
+// The submarine display (directory "Submarine"): dive and direction angles, the depths and the
+// oxygen of the vehicle, whether the periscope can be used, and the depth display that turns on
+// below periscope depth. The vehicle page owns it.
+class Submarine final : public HudPageBase {
+public:
+    // The eleven names; a data object that cannot be made is reported and the rest registered.
+    bool registerMenuData() override;
+    // "ShowDepthHudDone", which switches the full-screen map on.
+    bool registerMenuFunctions() override;
+    void show() override { mShowSubmarine = true; }
+    void hide() override { mShowSubmarine = mShowPeriscope = mShowDepthHud = false; }
+
+    // The values from the vehicle's placement, its floating part, the water at its place and its
+    // submarine settings, with the camera's view direction. The periscope and the depth display
+    // judge the depth before the template's modifier; the display goes (and the full-screen map
+    // with it) only once the vehicle has risen above the periscope limit by more than 0.5 from
+    // where the display came. A vehicle that is not a player-control object changes nothing.
+    void updateSubmarineData(zarn::world::IPlayerObject* vehicle, const zarn::Vec3& cameraDirection);
+    void setSubValues(int oxygen, float depth, float maxDepth, float waterDepth) {
+        mOxygen = oxygen;
+        mDepth = depth;
+        mMaxDepth = maxDepth;
+        mWaterDepth = waterDepth;
+    }
+    bool showDepthHudDone();
+
+    void setShowPeriscope(bool on) { mShowPeriscope = on; }
+    bool getShowPeriscope() const { return mShowPeriscope; }
+    void setShowDepthHud(bool on) { mShowDepthHud = on; }
+    bool getShowDepthHud() const { return mShowDepthHud; }
+    bool getShowSubmarine() const { return mShowSubmarine; }
+    float getDiveAngle() const { return mDiveAngle; }
+    float getDirectionAngle() const { return mDirectionAngle; }
+    float getDepth() const { return mDepth; }
+    float getMaxDepth() const { return mMaxDepth; }
+    float getWaterDepth() const { return mWaterDepth; }
+    float getWantedDepth() const { return mWantedDepth; }
+    int getMaximumDepth() const { return mMaximumDepth; }
+    int getOxygen() const { return mOxygen; }
+
+private:
+    bool mShowSubmarine = false;
+    bool mShowPeriscope = false;
+    float mDiveAngle = 0.0f;
+    float mDirectionAngle = 0.0f;
+    float mDepth = 0.0f;
+    float mMaxDepth = 0.0f;
+    float mWaterDepth = 0.0f;
+    float mWantedDepth = 0.0f;
+    int mMaximumDepth = 100;
+    int mOxygen = 0;
+    bool mShowDepthHud = false;
+    // The depth at which the depth display last came.
+    float mDepthHudStart = 0.0f;
+};
+
 // The vehicle HUD (directories "Occupied", "Vehicle", "Vehicle/VehiclePos" and
 // "Vehicle/VehiclePlayers"): who sits in which seat of the local player's vehicle, the seat dots'
 // positions, the vehicle's icon and hit points, and the reload, ammunition, crosshair and overheat
@@ -387,9 +444,10 @@ public:
     Vehicle(VehicleAmmo* ammo, CrossHair* crossHair, OverHeatRecover* overHeat)
         : mAmmo(ammo), mCrossHair(crossHair), mOverHeat(overHeat) {}
     void init(zarn::menu::ZarnSystem* system) override;
-    // The bars' data, then the 35 names of the page; false, with nothing of the page registered,
+    // The bars' and the submarine display's data, then the 35 names of the page; false, with nothing of the page registered,
     // when the seat data object cannot be made.
     bool registerMenuData() override;
+    bool registerMenuFunctions() override { return mSubmarine.registerMenuFunctions(); }
     void show() override { mShowVehicleIcon = true; }
     void hide() override { mShowVehicleIcon = false; }
     // The bars, then, for a player-control object, the displays of its first two weapons of
@@ -399,7 +457,8 @@ public:
     // The vehicle HUD comes: the icon shows, scope, recovery display and reload bar start at 0.
     void enable();
     // The vehicle HUD goes: flags off, ammunition icons redrawn, scope 0, overheat and reload bar
-    // hidden, item bar shown, both timers 0, direction bar hidden at (999, 999), sonar angle 0.
+    // hidden, item bar shown, both timers 0, direction bar hidden at (999, 999), submarine display
+    // hidden, sonar angle 0.
     void disable();
     // One reload bar (1 or 2; any other index changes nothing) and the weapon's heat. The used
     // part is the reload's left part above 0.1 seconds left, else the firing pause's, else none;
@@ -438,6 +497,7 @@ public:
     OverHeatRecover* getOverHeatRecover() const { return mOverHeat; }
     ReloadBar* getReloadBar() { return &mReloadBar; }
     DirectionBar* getDirectionBar() { return &mDirectionBar; }
+    Submarine* getSubmarine() { return &mSubmarine; }
 
 private:
     VehicleAmmo* mAmmo;
@@ -445,6 +505,7 @@ private:
     OverHeatRecover* mOverHeat;
     ReloadBar mReloadBar;
     DirectionBar mDirectionBar;
+    Submarine mSubmarine;
     mosk::QvOccupiedVehicleData* mOccupied = nullptr;
     bool mShowVehicleIcon = false;
     bool mSavedShowVehicleIcon = false;

@@ -213,6 +213,9 @@ public:
     void updateCameraTimer(int value);
     // Both timers' values to 0 as the vehicle HUD leaves; the scout camera view is not touched.
     void clearHudTimers() { mCountdowns[CTimer].value = mCountdowns[CCamera].value = 0; }
+    // The full-screen map; the submarine display switches it.
+    void setFullscreenMap(bool on) { mFullscreenMap = on; }
+    bool isFullscreenMap() const { return mFullscreenMap; }
     // Whether the parachute display shows; getting into a vehicle switches it off.
     void setShowParachute(bool on) { mShowParachute = on; }
     bool getShowParachute() const { return mShowParachute; }
@@ -548,6 +551,7 @@ private:
     NoticeText mNotices[NCount];
     CountdownText mCountdowns[CCount];
     bool mShowParachute = false;
+    bool mFullscreenMap = false;
     void showNotice(Notice notice, const std::u16string& text) { mNotices[notice] = {true, text}; }
     void clearNotice(Notice notice) {
         if (!mNotices[notice].text.empty()) mNotices[notice] = NoticeText{};
