@@ -26,7 +26,10 @@
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/QvOccupiedVehicleData.h"
+#include "Engine/Geom/Module/NullTerrain.h"
+#include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
 #include "Engine/WorldObject/IGamePlayer.h"
+#include "menuframework/Function.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "menuframework/Data.h"
@@ -55,6 +58,10 @@ std::vector<Name> allNames() {
         {"DirectionBar", "ShowDirectionBar"}, {"DirectionBar", "DirectionBarX"}, {"DirectionBar", "DirectionBarY"},
         {"DirectionBar", "DirectionBarYNormal"}, {"DirectionBar", "OldDirectionBarX"},
         {"DirectionBar", "OldDirectionBarY"}, {"DirectionBar", "ArtDofAngle"}, {"DirectionBar", "ArtPosAngle"},
+        {"Submarine", "ShowSubmarine"}, {"Submarine", "ShowPeriscope"}, {"Submarine", "DiveAngle"},
+        {"Submarine", "DirectionAngle"}, {"Submarine", "Depth"}, {"Submarine", "MaxDepth"},
+        {"Submarine", "WaterDepth"}, {"Submarine", "WantedDepth"}, {"Submarine", "MaximumDepth"},
+        {"Submarine", "Oxygen"}, {"Submarine", "ShowDepthHud"},
         {"Occupied", "OccupiedData"}, {"Vehicle", "ShowVehicleIcon"}, {"Vehicle", "ShowTurretIcon"},
         {"Vehicle", "VehicleHitPoints"}, {"Vehicle", "VehicleMaxHitPoints"}, {"Vehicle", "VehicleIcon"},
         {"Vehicle", "RedrawVehicleIcon"},
@@ -78,7 +85,7 @@ std::vector<Name> allNames() {
         {"Weapon", "WeaponTimeOut"},
     };
     // The seat dots and the riders' texts follow the vehicle's flags, before the counters.
-    auto at = names.begin() + 24;
+    auto at = names.begin() + 35;
     std::vector<Name> seats;
     static std::vector<std::string> seatNames;
     if (seatNames.empty()) {
@@ -929,6 +936,153 @@ TEST_F(VehicleSeats, ReloadBarThresholds) {
         EXPECT_EQ(bars->getReloadTime(), c.primary);
         EXPECT_EQ(bars->getReloadTimeSecondary(), c.secondary);
     }
+}
+
+
+// A submarine whose depth and oxygen the test sets.
+class Boat final : public PlayerControlObject {
+public:
+    using PlayerControlObject::PlayerControlObject;
+    float getSubmarineCurrentDepth() override { return depth; }
+    float getSubmarineCurrentOxygenLevel() const override { return oxygen; }
+    float depth = 0.0f;
+    float oxygen = 0.5f;
+};
+
+// The submarine display from a boat of maximum depth 50, periscope limit 5, depth modifier 2 and
+// direction modifier 0.25, on ground of height 10.
+class SubmarineDisplay : public VehicleSeats {
+protected:
+    void SetUp() override {
+        VehicleSeats::SetUp();
+        savedTerrain = vosk::zarn::geom::terrainBase;
+        vosk::zarn::geom::terrainBase = &ground;
+        boatTemplate.submarineData(0, 0, 0, 1.0f, 5.0f, 50.0f, 0);
+        boatTemplate.setSubmarineHudDepthModifier(2.0f);
+        boatTemplate.setSubmarineHudDirModifier(0.25f);
+        boat = new Boat(&boatTemplate);
+        sub = vehicle->getSubmarine();
+        vosk::qv::gameServerHost = &host;
+        host.menu = &menu;
+        vosk::qv::menu::hudManager = hud.get();
+    }
+    void TearDown() override {
+        vosk::qv::gameServerHost = nullptr;
+        boat->release();
+        vosk::zarn::geom::terrainBase = savedTerrain;
+        VehicleSeats::TearDown();
+    }
+    void place(float fx, float fy, float fz) {
+        vosk::zarn::Mat4 m = {};
+        m(0, 0) = 1.0f;
+        m(1, 1) = 1.0f;
+        m(2, 0) = fx;
+        m(2, 1) = fy;
+        m(2, 2) = fz;
+        m(3, 3) = 1.0f;
+        boat->setAbsoluteTransformation(m);
+    }
+    void at(float depth) {
+        boat->depth = depth;
+        sub->updateSubmarineData(boat, {0.0f, 0.0f, 1.0f});
+    }
+
+    vosk::zarn::geom::ITerrain* savedTerrain = nullptr;
+    vosk::zarn::geom::NullTerrain ground;
+    PlayerControlObjectTemplate boatTemplate;
+    Boat* boat = nullptr;
+    vosk::qv::menu::Submarine* sub = nullptr;
+    vosk::qv::QvMenu menu;
+    MenuHost host;
+};
+
+// Dive angle from the forward axis: level 0, F.y 0.5 over 0.75 gives asin(2/3); beyond the range
+// the ratio is held at 1. The direction loses its modifier, the oxygen is in hundredths.
+TEST_F(SubmarineDisplay, AnglesAndOxygen) {
+    ground.setWaterLevel(40.0f);
+    const struct {
+        float fx, fy, fz, dive;
+    } cases[] = {{0, 0, 1, 0.0f}, {0, 0.5f, std::sqrt(0.75f), 0.7297f}, {0, -0.5f, 0.1f, -1.5708f}};
+    for (const auto& c : cases) {
+        place(c.fx, c.fy, c.fz);
+        at(3.0f);
+        EXPECT_NEAR(sub->getDiveAngle(), c.dive, 1e-4f) << c.fy;
+    }
+    EXPECT_NEAR(sub->getDirectionAngle(), -0.25f, 1e-6f);
+    EXPECT_EQ(sub->getOxygen(), 50);
+    EXPECT_TRUE(sub->getShowSubmarine());
+    EXPECT_EQ(value("Submarine/Oxygen"), 50.0f);
+}
+
+// In 30 of water (truncated) the boat's 50 is beyond the water: 9999 less the modifier; the
+// floating part's wanted depth is held at 0.75 of the water. Above the water line the depth is 0.
+TEST_F(SubmarineDisplay, DepthsAndTheWater) {
+    place(0, 0, 1);
+    vosk::zarn::world::FloatingBundleTemplate floatTemplate;
+    auto* floating = new vosk::zarn::world::FloatingBundle(&floatTemplate);
+    floatTemplate.setPhysicsNodeComponent(floating);
+    auto* node = dynamic_cast<vosk::zarn::world::PhysicsFloatingBundle*>(floating->getPhysicsNode());
+    ASSERT_NE(node, nullptr);
+    node->setWantedDepth(-28.0f);
+    boat->addChild(floating);
+    const struct {
+        float water, depth;
+        int maximumDepth;
+        float maxDepth, wanted, shown;
+    } cases[] = {
+        {40.7f, 3.0f, 30, 9997.0f, 22.5f, 1.0f},
+        {70.0f, 3.0f, 60, 48.0f, 28.0f, 1.0f},
+        {40.0f, -4.0f, 30, 9997.0f, 22.5f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.water);
+        ground.setWaterLevel(c.water);
+        at(c.depth);
+        EXPECT_EQ(sub->getMaximumDepth(), c.maximumDepth);
+        EXPECT_NEAR(sub->getWaterDepth(), c.water - 10.0f, 1e-5f);
+        EXPECT_EQ(sub->getMaxDepth(), c.maxDepth);
+        EXPECT_EQ(sub->getWantedDepth(), c.wanted);
+        EXPECT_EQ(sub->getDepth(), c.shown);
+    }
+    // A boat of unlimited depth shows the water's depth.
+    boatTemplate.submarineData(0, 0, 0, 1.0f, 5.0f, -1.0f, 0);
+    at(3.0f);
+    EXPECT_EQ(sub->getMaxDepth(), 28.0f);
+    boat->removeChild(floating);
+    floating->release();
+}
+
+// The depth display comes below the periscope limit and goes only once the boat has risen above
+// the limit by more than 0.5 from where it came, switching the full-screen map off.
+TEST_F(SubmarineDisplay, DepthDisplayHysteresis) {
+    ground.setWaterLevel(100.0f);
+    place(0, 0, 1);
+    const struct {
+        float depth;
+        bool periscope, display, map;
+    } steps[] = {
+        {4.0f, true, false, true}, {5.5f, false, true, true}, {6.0f, false, true, true},
+        {5.0f, true, true, true},  {4.75f, true, false, false}, {5.25f, false, true, false},
+    };
+    menu.setFullscreenMap(true);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.depth);
+        at(s.depth);
+        EXPECT_EQ(sub->getShowPeriscope(), s.periscope);
+        EXPECT_EQ(sub->getShowDepthHud(), s.display);
+        EXPECT_EQ(menu.isFullscreenMap(), s.map);
+    }
+    auto* done = static_cast<vosk::mosk::Function*>(system.findNamedObject("Submarine/ShowDepthHudDone"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->call(system));
+    EXPECT_TRUE(menu.isFullscreenMap());
+    // Not a player-control object: nothing changes; leaving the vehicle HUD hides the display.
+    at(9.0f);
+    sub->updateSubmarineData(nullptr, {0, 0, 1});
+    vehicle->disable();
+    EXPECT_FALSE(sub->getShowSubmarine());
+    EXPECT_FALSE(sub->getShowDepthHud());
+    EXPECT_FALSE(sub->getShowPeriscope());
 }
 
 }  // namespace hud_pages::vehicle_hud
