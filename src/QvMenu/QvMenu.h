@@ -382,10 +382,21 @@ public:
     virtual void scoreBoard(bool show) { mScoreBoardShown = show; }
     bool getScoreBoardShown() const { return mScoreBoardShown; }
 
-    // Switches the menu's selecting off (the scout view ends).
-    virtual void disableSelecting() { mSelecting = false; }
-    bool getSelecting() const { return mSelecting; }
-    void setSelecting(bool on) { mSelecting = on; }
+    // Switches the map node's camera selecting off (the scout view ends).
+    virtual void disableSelecting() { mMapNode.setSelecting(false); }
+    bool getSelecting() const { return mMapNode.getSelecting(); }
+    void setSelecting(bool on) { mMapNode.setSelecting(on); }
+    // The camera operations of the player's input: "CameraFade" to 1, then the map node's step;
+    // selecting toggles the view and fades only when a camera view comes.
+    void nextCamera();
+    void previousCamera();
+    bool selectCamera();
+    // A local player in an artillery position, and a listed camera placed by a teammate.
+    bool isSelectingCamera() const;
+    // The local player's call for artillery on the game-info list; the radio message is sent by
+    // the radio page.
+    void localPlayerPlacesScoutCamera();
+    int getCameraFade() const { return mCameraFade; }
     // The single-player page with the campaign's settings.
     menu::SingleplayerMenu& getSingleplayerMenu() { return mSingleplayerMenu; }
 
@@ -474,7 +485,7 @@ private:
     // When a game exists, the general options are saved.
     static void saveOptions();
 
-    bool mSelecting = false;
+    int mCameraFade = 0;
     menu::SingleplayerMenu mSingleplayerMenu;
     PlayerStats mPlayerStats;
     void setFilterText(FilterText filter, const std::string& text);
@@ -497,7 +508,7 @@ private:
     mosk::QvListBoxData mServerChatList{"ServerChatList"};
     mosk::QvListBoxData mUserOnlineList{"UserOnlineList"};
     bool mShowLoadingText = false;
-    MenuMapNode mMapNode;
+    MenuMapNode mMapNode{this};
     int mLines[MACount] = {4, 2, 3};
     int mStartRow[MACount] = {};
     int mMaxLines[MACount] = {};
