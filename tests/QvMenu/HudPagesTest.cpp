@@ -29,6 +29,9 @@
 #include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
 #include "Engine/WorldObject/IGamePlayer.h"
+#include "Engine/Core/Locale.h"
+#include "RERiruVodOrez/Game.h"
+#include "WorldObjTemplQV/Projectile.h"
 #include "menuframework/Function.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
@@ -1086,3 +1089,172 @@ TEST_F(SubmarineDisplay, DepthDisplayHysteresis) {
 }
 
 }  // namespace hud_pages::vehicle_hud
+
+namespace hud_pages::scout_cameras {
+
+using vehicle_hud::MenuHost;
+using vehicle_hud::TeamPlayer;
+using vosk::zarn::world::IObject;
+using vosk::zarn::world::Projectile;
+
+// A camera's template, owned by the test.
+class ProjectileTemplate final : public vosk::zarn::world::ProjectileTemplate {
+public:
+    ~ProjectileTemplate() override = default;
+};
+
+// The game's list of placed cameras and the views it is asked for.
+class ScoutGame final : public vosk::qv::Game {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    vosk::qv::QVPlayer* getPlayer(int) override { return nullptr; }
+    void setSpawnGroup(vosk::qv::QVPlayer*, int) override {}
+    bool spawnTemplateName(int, const std::string&) override { return false; }
+    void handleExplosion(vosk::zarn::Pos3, float, int, float, int, vosk::zarn::world::IArmor*, int, int, float,
+                         IObject*, float, bool, bool) override {}
+    bool changePlayerName(const std::string&) override { return false; }
+    void setTeam(vosk::qv::QVPlayer*, int) override {}
+    std::string getGameLevelPath() const override { return std::string(); }
+    void toggleScoutCamera(uint32_t id) override { views.push_back(id); }
+    std::vector<uint32_t> views;
+};
+
+// Players 1 (Ann, local, team 1, in an artillery position with a camera), 2 (Bo, team 1) and 3 (Cy,
+// team 2); cameras, each of a placing player and a time value, named by their place in the list
+// from 1 (0 none).
+class ScoutCameras : public ::testing::Test {
+protected:
+    void SetUp() override {
+        players = new vosk::zarn::world::PlayerManager();
+        vosk::zarn::world::playerManager = players;
+        const char* names[] = {"Ann", "Bo", "Cy"};
+        for (int i = 0; i < 3; ++i) {
+            auto* p = new TeamPlayer();
+            p->setName(names[i]);
+            p->setTeam(i < 2 ? 1 : 2);
+            p->setId(i + 1);
+            players->addPlayer(p);
+            people.push_back(p);
+        }
+        players->setLocalHumanPlayer(people[0]);
+        vosk::qv::game = &scoutGame;
+        Projectile::initMemory();
+    }
+    void TearDown() override {
+        vosk::qv::game = nullptr;
+        clear();
+        vosk::zarn::world::playerManager = nullptr;
+        for (TeamPlayer* p : people) {
+            players->removePlayer(p);
+            p->release();
+        }
+        players->release();
+    }
+    void clear() {
+        for (Projectile* c : cameras) c->release();
+        cameras.clear();
+        scoutGame.getScoutCameraList().clear();
+    }
+    // Cameras placed by the given players (1 to 3), each with the time value.
+    void place(std::vector<std::pair<int, float>> placed) {
+        for (auto [player, time] : placed) {
+            ProjectileTemplate* t = &templates.emplace_back();
+            t->setTimeToLive({vosk::zarn::CRD_NONE, time, 0.0f, false});
+            auto* camera = new Projectile(t);
+            camera->setPlayerId(player);
+            camera->setTeam(player < 3 ? 1 : 2);
+            cameras.push_back(camera);
+            scoutGame.getScoutCameraList().push_back(camera);
+        }
+    }
+    unsigned id(unsigned place) const { return place == 0 ? 0u : cameras[place - 1]->getId(); }
+
+    std::list<ProjectileTemplate> templates;  // outlive the object memory's objects
+    ScoutGame scoutGame;
+    std::vector<Projectile*> cameras;
+    std::vector<TeamPlayer*> people;
+    vosk::zarn::world::PlayerManager* players = nullptr;
+    vosk::qv::QvMenu menu;
+    korrin_test::ObjectMemory memory;
+};
+
+// Stepping both ways wraps; a single camera stays; from no selection a camera of the other team
+// is not taken; a camera placed by the other team is selected but not shown.
+TEST_F(ScoutCameras, SteppingThroughTheCameras) {
+    vosk::qv::MenuMapNode* node = menu.getMapNode();
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, float>> placed;
+        unsigned from;
+        bool forward;
+        unsigned to;
+        bool selecting;
+    } cases[] = {
+        {"last wraps to first", {{1, 5}, {2, 5}}, 2, true, 1, true},
+        {"first wraps to last", {{1, 5}, {2, 5}}, 1, false, 2, true},
+        {"none: the first", {{2, 5}, {1, 5}}, 0, true, 1, true},
+        {"none: the last", {{2, 5}, {1, 5}}, 0, false, 2, true},
+        {"single camera stays", {{1, 5}}, 1, true, 1, false},
+        {"other team's first is not taken", {{3, 5}, {1, 5}}, 0, true, 0, false},
+        {"the last instead", {{3, 5}, {1, 5}}, 0, false, 2, true},
+        {"onto the other team's camera", {{1, 5}, {3, 5}}, 1, true, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        place(c.placed);
+        node->setSelectedCamera(id(c.from));
+        node->setSelecting(false);
+        if (c.forward)
+            menu.nextCamera();
+        else
+            menu.previousCamera();
+        EXPECT_EQ(node->getSelectedCamera(), id(c.to));
+        EXPECT_EQ(node->getSelecting(), c.selecting);
+        EXPECT_EQ(menu.getCameraFade(), 1);
+    }
+}
+
+// A time value of 0 shows 0 seconds; below 0 deselects; the toggle switches an active view off.
+TEST_F(ScoutCameras, SelectingShowsTheTimerAndDeselects) {
+    vosk::qv::MenuMapNode* node = menu.getMapNode();
+    place({{2, 0.0f}, {1, -0.5f}, {1, 7.9f}});
+    node->setSelectedCamera(id(1));
+    EXPECT_TRUE(node->selectCamera(false));
+    EXPECT_TRUE(menu.getSelecting());
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CCamera).value, 0);
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CCamera).text, vosk::zarn::locale.getWideLocale("SCOUT") + u" Bo: ");
+    node->setSelectedCamera(id(3));
+    EXPECT_TRUE(node->selectCamera(false));
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CCamera).value, 7);
+    EXPECT_FALSE(menu.selectCamera());  // an active view toggles off
+    EXPECT_EQ(node->getSelectedCamera(), 0u);
+    EXPECT_FALSE(menu.getSelecting());
+    node->setSelectedCamera(id(2));
+    EXPECT_FALSE(node->selectCamera(false));
+    EXPECT_EQ(node->getSelectedCamera(), 0u);
+    node->setSelectedCamera(id(3) + 100);  // gone
+    EXPECT_FALSE(node->selectCamera(false));
+    EXPECT_EQ(node->getSelectedCamera(), 0u);
+    // Without a position that views through a camera the game is not asked.
+    EXPECT_TRUE(scoutGame.views.empty());
+    menu.setSelecting(true);
+    menu.disableSelecting();
+    EXPECT_FALSE(node->getSelecting());
+}
+
+TEST(MapNode, CloseToPos) {
+    using vosk::zarn::Vec3;
+    const float nan = std::nanf("");
+    const struct {
+        Vec3 b;
+        float distance;
+        bool close;
+    } cases[] = {{{3, 4, 0}, 5.0f, true}, {{3, 4, 0}, 4.99f, false}, {{0, 0, 0}, 0.0f, true}, {{1, 0, 0}, nan, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vosk::qv::MenuMapNode::closeToPos({0, 0, 0}, c.b, c.distance), c.close) << c.distance;
+}
+
+}  // namespace hud_pages::scout_cameras
