@@ -10,6 +10,7 @@
 
 namespace vosk::zarn::world {
 class IObject;
+class IPlayer;
 }
 
 namespace vosk::qv {
@@ -84,6 +85,10 @@ public:
     static constexpr float kPi = 3.1415927f;
 
 private:
+    // With no camera selected, an end camera of the list on the local player's side is selected
+    // and shown: true.
+    bool startAt(zarn::world::IObject* camera, zarn::world::IPlayer* local);
+
     QvMenu* mOwner;
     unsigned mSelectedCamera = 0;
     bool mSelecting = false;

@@ -57,17 +57,20 @@ bool viewsThroughACamera(IPlayer* player) {
 
 // ---- Map node ----
 
+bool MenuMapNode::startAt(IObject* camera, IPlayer* local) {
+    if (mSelectedCamera != 0 || camera == nullptr || local == nullptr || cameraTeam(camera) != scoutTeamOf(local))
+        return false;
+    mSelectedCamera = camera->getId();
+    selectCamera(false);
+    return true;
+}
+
 void MenuMapNode::nextCamera() {
     zarn::streamDebug() << "nextCamera";
     std::list<IObject*>* cameras = scoutCameraList();
     if (cameras == nullptr) return;
     IPlayer* local = scoutLocalPlayer();
-    if (mSelectedCamera == 0 && !cameras->empty() && local != nullptr &&
-        cameraTeam(cameras->front()) == scoutTeamOf(local)) {
-        mSelectedCamera = cameras->front()->getId();
-        selectCamera(false);
-        return;
-    }
+    if (startAt(cameras->empty() ? nullptr : cameras->front(), local)) return;
     if (cameras->size() == 1) return;
     zarn::streamDebug() << "Looking for selected camera... Number of cameras: " << cameras->size();
     if (local == nullptr) return;
@@ -93,12 +96,7 @@ void MenuMapNode::prevCamera() {
     std::list<IObject*>* cameras = scoutCameraList();
     if (cameras == nullptr) return;
     IPlayer* local = scoutLocalPlayer();
-    if (mSelectedCamera == 0 && !cameras->empty() && local != nullptr &&
-        cameraTeam(cameras->back()) == scoutTeamOf(local)) {
-        mSelectedCamera = cameras->back()->getId();
-        selectCamera(false);
-        return;
-    }
+    if (startAt(cameras->empty() ? nullptr : cameras->back(), local)) return;
     if (cameras->size() == 1 || local == nullptr) return;
     const int team = scoutTeamOf(local);
     for (auto it = cameras->rbegin(); it != cameras->rend(); ++it) {
