@@ -53,11 +53,12 @@ public:
     bool addText(mosk::StringData*& out, const std::string& initial, const char* name, bool report = true);
     // The same for a wide text; a failure is always reported.
     bool addWideText(mosk::WstringData*& out, const std::u16string& initial, const char* name);
+    // The report of an object of this directory that could not be made.
+    void reportFailure(const char* name) const;
 
 private:
     // Registers the object; null when the name tree refused it (then it is deleted).
     mosk::Data* give(mosk::Data* data);
-    void reportFailure(const char* name) const;
 
     zarn::menu::ZarnSystem* mSystem;
     const char* mDirectory;

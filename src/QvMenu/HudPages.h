@@ -5,12 +5,18 @@
 #include <list>
 #include <string>
 
+#include "Engine/Math/Vector.h"
 #include "QvMenu/HudPage.h"
 
 namespace vosk::zarn::world {
 class FireArms;
+class IObject;
 class FireArmsTemplate;
 class IPlayerObject;
+}
+
+namespace vosk::mosk {
+class QvOccupiedVehicleData;
 }
 
 namespace vosk::qv::menu {
@@ -369,25 +375,129 @@ private:
     mosk::StringData* mIconData[kIconSlots] = {};
 };
 
-// The vehicle HUD. Here it holds its reload and direction bars and the three shared pages it is
-// given (not owned); its own data and its operations of entering and leaving are still empty.
+// The submarine display (directory "Submarine"): dive and direction angles, the depths and the
+// oxygen of the vehicle, whether the periscope can be used, and the depth display that turns on
+// below periscope depth. The vehicle page owns it.
+class Submarine final : public HudPageBase {
+public:
+    // The eleven names; a data object that cannot be made is reported and the rest registered.
+    bool registerMenuData() override;
+    // "ShowDepthHudDone", which switches the full-screen map on.
+    bool registerMenuFunctions() override;
+    void show() override { mShowSubmarine = true; }
+    void hide() override { mShowSubmarine = mShowPeriscope = mShowDepthHud = false; }
+
+    // The values from the vehicle's placement, its floating part, the water at its place and its
+    // submarine settings, with the camera's view direction. The periscope and the depth display
+    // judge the depth before the template's modifier; the display goes (and the full-screen map
+    // with it) only once the vehicle has risen above the periscope limit by more than 0.5 from
+    // where the display came. A vehicle that is not a player-control object changes nothing.
+    void updateSubmarineData(zarn::world::IPlayerObject* vehicle, const zarn::Vec3& cameraDirection);
+    void setSubValues(int oxygen, float depth, float maxDepth, float waterDepth) {
+        mOxygen = oxygen;
+        mDepth = depth;
+        mMaxDepth = maxDepth;
+        mWaterDepth = waterDepth;
+    }
+    bool showDepthHudDone();
+
+    void setShowPeriscope(bool on) { mShowPeriscope = on; }
+    bool getShowPeriscope() const { return mShowPeriscope; }
+    void setShowDepthHud(bool on) { mShowDepthHud = on; }
+    bool getShowDepthHud() const { return mShowDepthHud; }
+    bool getShowSubmarine() const { return mShowSubmarine; }
+    float getDiveAngle() const { return mDiveAngle; }
+    float getDirectionAngle() const { return mDirectionAngle; }
+    float getDepth() const { return mDepth; }
+    float getMaxDepth() const { return mMaxDepth; }
+    float getWaterDepth() const { return mWaterDepth; }
+    float getWantedDepth() const { return mWantedDepth; }
+    int getMaximumDepth() const { return mMaximumDepth; }
+    int getOxygen() const { return mOxygen; }
+
+private:
+    bool mShowSubmarine = false;
+    bool mShowPeriscope = false;
+    float mDiveAngle = 0.0f;
+    float mDirectionAngle = 0.0f;
+    float mDepth = 0.0f;
+    float mMaxDepth = 0.0f;
+    float mWaterDepth = 0.0f;
+    float mWantedDepth = 0.0f;
+    int mMaximumDepth = 100;
+    int mOxygen = 0;
+    bool mShowDepthHud = false;
+    // The depth at which the depth display last came.
+    float mDepthHudStart = 0.0f;
+};
+
+// The vehicle HUD (directories "Occupied", "Vehicle", "Vehicle/VehiclePos" and
+// "Vehicle/VehiclePlayers"): who sits in which seat of the local player's vehicle, the seat dots'
+// positions, the vehicle's icon and hit points, and the reload, ammunition, crosshair and overheat
+// displays of up to two of its weapons. It owns its reload and direction bars; the three shared
+// pages are given (not owned). Seats are the root position's positions in ascending id order.
 class Vehicle final : public HudPageBase {
 public:
+    static constexpr int kSeatTexts = 7;
+    static constexpr int kSeatPositions = 10;
+
     Vehicle(VehicleAmmo* ammo, CrossHair* crossHair, OverHeatRecover* overHeat)
         : mAmmo(ammo), mCrossHair(crossHair), mOverHeat(overHeat) {}
     void init(zarn::menu::ZarnSystem* system) override;
-    // The reload bar's and the direction bar's data.
+    // The bars' and the submarine display's data, then the 35 names of the page; false, with nothing of the page registered,
+    // when the seat data object cannot be made.
     bool registerMenuData() override;
+    bool registerMenuFunctions() override { return mSubmarine.registerMenuFunctions(); }
+    void show() override { mShowVehicleIcon = true; }
+    void hide() override { mShowVehicleIcon = false; }
+    // The bars, then, for a player-control object, the displays of its first two weapons of
+    // different template names (a run of equal names counts once).
+    void update(void* object) override;
 
-    // The local player, or a player in the local player's vehicle, entered or left the vehicle.
-    void enterVehicle(zarn::world::IPlayerObject* /*vehicle*/, bool /*isLocalPlayer*/) {}
-    void exitVehicle(zarn::world::IPlayerObject* /*vehicle*/, bool /*isLocalPlayer*/) {}
+    // The vehicle HUD comes: the icon shows, scope, recovery display and reload bar start at 0.
+    void enable();
+    // The vehicle HUD goes: flags off, ammunition icons redrawn, scope 0, overheat and reload bar
+    // hidden, item bar shown, both timers 0, direction bar hidden at (999, 999), submarine display
+    // hidden, sonar angle 0.
+    void disable();
+    // One reload bar (1 or 2; any other index changes nothing) and the weapon's heat. The used
+    // part is the reload's left part above 0.1 seconds left, else the firing pause's, else none;
+    // bar 2 shows only full or empty.
+    void updateAmmoBar(zarn::world::FireArms* weapon, float reloadLeft, float fireLeft, float reloadTime,
+                       float shotTime, int bar);
+
+    // The local player, or a player in the local player's vehicle, entered or left the vehicle:
+    // seat texts, states and positions are rebuilt (the flag is not used).
+    void enterVehicle(zarn::world::IPlayerObject* vehicle, bool isLocalPlayer);
+    void exitVehicle(zarn::world::IPlayerObject* vehicle, bool isLocalPlayer);
+    // The seat texts of the local human player's vehicle, when he sits in one other than his own.
+    void outputVehicleOccupiedStatus();
+    // "(seat) name" for each occupied seat among the first seven; two or more named seats show
+    // the riders (only disable hides them).
+    void outputVehicleOccupiedStatus(zarn::world::IObject* vehicle);
+    // The states and dot positions of the first ten seats; a seat whose dot is at (0, 0) shows
+    // nothing, and a seat without a template ends the pass.
+    void updateVehicleOccupiedStatus(zarn::world::IObject* vehicle);
+    void setVehicleIcon(const std::string& name);
+
+    void setSavedShowVehicleIcon(bool on) { mSavedShowVehicleIcon = on; }
+    bool getSavedShowVehicleIcon() const { return mSavedShowVehicleIcon; }
+    void setShowVehicleIcon(bool on) { mShowVehicleIcon = on; }
+    bool getShowVehicleIcon() const { return mShowVehicleIcon; }
+    bool getShowVehiclePlayers() const { return mShowVehiclePlayers; }
+    bool getRedrawVehicleIcon() const { return mRedrawVehicleIcon; }
+    const std::string& getVehicleIcon() const { return mVehicleIcon; }
+    const std::string& getSeatText(int seat) const { return mSeatTexts[seat]; }
+    int getSeatX(int seat) const { return mSeatX[seat]; }
+    int getSeatY(int seat) const { return mSeatY[seat]; }
+    mosk::QvOccupiedVehicleData* getOccupiedData() const { return mOccupied; }
 
     VehicleAmmo* getVehicleAmmo() const { return mAmmo; }
     CrossHair* getCrossHair() const { return mCrossHair; }
     OverHeatRecover* getOverHeatRecover() const { return mOverHeat; }
     ReloadBar* getReloadBar() { return &mReloadBar; }
     DirectionBar* getDirectionBar() { return &mDirectionBar; }
+    Submarine* getSubmarine() { return &mSubmarine; }
 
 private:
     VehicleAmmo* mAmmo;
@@ -395,6 +505,21 @@ private:
     OverHeatRecover* mOverHeat;
     ReloadBar mReloadBar;
     DirectionBar mDirectionBar;
+    Submarine mSubmarine;
+    mosk::QvOccupiedVehicleData* mOccupied = nullptr;
+    bool mShowVehicleIcon = false;
+    bool mSavedShowVehicleIcon = false;
+    float mHitPoints = 1.0f;
+    float mMaxHitPoints = 1.0f;
+    std::string mVehicleIcon;
+    mosk::StringData* mVehicleIconData = nullptr;
+    bool mRedrawVehicleIcon = false;
+    int mSeatX[kSeatPositions] = {};
+    int mSeatY[kSeatPositions] = {};
+    bool mShowTurretIcon = false;
+    bool mShowVehiclePlayers = false;
+    std::string mSeatTexts[kSeatTexts];
+    mosk::StringData* mSeatTextData[kSeatTexts] = {};
 };
 
 // The pages that register nothing yet: the tool tips and the spawn menu (the radio page is in

@@ -9,6 +9,7 @@
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "QvMenu/QvLocaleData.h"
+#include "QvMenu/QvOccupiedVehicleData.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -85,7 +86,7 @@ const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
     static const std::vector<RuntimeClass*> records = {
         ListBoxData::absoluteClass(),        QvListBoxData::absoluteClass(),      QvListBoxNode::absoluteClass(),
         QvNewListBoxNode::absoluteClass(),   QvLocaleData::absoluteClass(),       QvLocaleStringData::absoluteClass(),
-        QvLocaleNode::absoluteClass(),
+        QvLocaleNode::absoluteClass(),       QvOccupiedVehicleData::absoluteClass(),
     };
     return records;
 }

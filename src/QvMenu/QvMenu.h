@@ -219,6 +219,14 @@ public:
     void updateOutsideTime(int value) { mCountdowns[COutside].value = value; }
     void setCameraTimer(const std::u16string& text, int value) { mCountdowns[CCamera] = {value, text}; }
     void updateCameraTimer(int value);
+    // Both timers' values to 0 as the vehicle HUD leaves; the scout camera view is not touched.
+    void clearHudTimers() { mCountdowns[CTimer].value = mCountdowns[CCamera].value = 0; }
+    // The full-screen map; the submarine display switches it.
+    void setFullscreenMap(bool on) { mFullscreenMap = on; }
+    bool isFullscreenMap() const { return mFullscreenMap; }
+    // Whether the parachute display shows; getting into a vehicle switches it off.
+    void setShowParachute(bool on) { mShowParachute = on; }
+    bool getShowParachute() const { return mShowParachute; }
 
     // Unless the program runs as a dedicated server, the text becomes the shown server message;
     // the clear does nothing while the text is empty; the time-out writes the text (also an
@@ -382,10 +390,21 @@ public:
     virtual void scoreBoard(bool show) { mScoreBoardShown = show; }
     bool getScoreBoardShown() const { return mScoreBoardShown; }
 
-    // Switches the menu's selecting off (the scout view ends).
-    virtual void disableSelecting() { mSelecting = false; }
-    bool getSelecting() const { return mSelecting; }
-    void setSelecting(bool on) { mSelecting = on; }
+    // Switches the map node's camera selecting off (the scout view ends).
+    virtual void disableSelecting() { mMapNode.setSelecting(false); }
+    bool getSelecting() const { return mMapNode.getSelecting(); }
+    void setSelecting(bool on) { mMapNode.setSelecting(on); }
+    // The camera operations of the player's input: "CameraFade" to 1, then the map node's step;
+    // selecting toggles the view and fades only when a camera view comes.
+    void nextCamera();
+    void previousCamera();
+    bool selectCamera();
+    // A local player in an artillery position, and a listed camera placed by a teammate.
+    bool isSelectingCamera() const;
+    // The local player's call for artillery on the game-info list; the radio message is sent by
+    // the radio page.
+    void localPlayerPlacesScoutCamera();
+    int getCameraFade() const { return mCameraFade; }
     // The single-player page with the campaign's settings.
     menu::SingleplayerMenu& getSingleplayerMenu() { return mSingleplayerMenu; }
 
@@ -474,7 +493,7 @@ private:
     // When a game exists, the general options are saved.
     static void saveOptions();
 
-    bool mSelecting = false;
+    int mCameraFade = 0;
     menu::SingleplayerMenu mSingleplayerMenu;
     PlayerStats mPlayerStats;
     void setFilterText(FilterText filter, const std::string& text);
@@ -497,7 +516,7 @@ private:
     mosk::QvListBoxData mServerChatList{"ServerChatList"};
     mosk::QvListBoxData mUserOnlineList{"UserOnlineList"};
     bool mShowLoadingText = false;
-    MenuMapNode mMapNode;
+    MenuMapNode mMapNode{this};
     int mLines[MACount] = {4, 2, 3};
     int mStartRow[MACount] = {};
     int mMaxLines[MACount] = {};
@@ -550,6 +569,8 @@ private:
     std::u16string mLocalKillMessage;
     NoticeText mNotices[NCount];
     CountdownText mCountdowns[CCount];
+    bool mShowParachute = false;
+    bool mFullscreenMap = false;
     void showNotice(Notice notice, const std::u16string& text) { mNotices[notice] = {true, text}; }
     void clearNotice(Notice notice) {
         if (!mNotices[notice].text.empty()) mNotices[notice] = NoticeText{};

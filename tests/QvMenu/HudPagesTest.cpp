@@ -26,6 +26,16 @@
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "QvMenu/QvMenu.h"
+#include "QvMenu/QvOccupiedVehicleData.h"
+#include "Engine/Geom/Module/NullTerrain.h"
+#include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
+#include "Engine/WorldObject/IGamePlayer.h"
+#include "Engine/Core/Locale.h"
+#include "RERiruVodOrez/Game.h"
+#include "WorldObjTemplQV/Projectile.h"
+#include "menuframework/Function.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "menuframework/Data.h"
 #include "menuframework/Memory.h"
 
@@ -52,6 +62,13 @@ std::vector<Name> allNames() {
         {"DirectionBar", "ShowDirectionBar"}, {"DirectionBar", "DirectionBarX"}, {"DirectionBar", "DirectionBarY"},
         {"DirectionBar", "DirectionBarYNormal"}, {"DirectionBar", "OldDirectionBarX"},
         {"DirectionBar", "OldDirectionBarY"}, {"DirectionBar", "ArtDofAngle"}, {"DirectionBar", "ArtPosAngle"},
+        {"Submarine", "ShowSubmarine"}, {"Submarine", "ShowPeriscope"}, {"Submarine", "DiveAngle"},
+        {"Submarine", "DirectionAngle"}, {"Submarine", "Depth"}, {"Submarine", "MaxDepth"},
+        {"Submarine", "WaterDepth"}, {"Submarine", "WantedDepth"}, {"Submarine", "MaximumDepth"},
+        {"Submarine", "Oxygen"}, {"Submarine", "ShowDepthHud"},
+        {"Occupied", "OccupiedData"}, {"Vehicle", "ShowVehicleIcon"}, {"Vehicle", "ShowTurretIcon"},
+        {"Vehicle", "VehicleHitPoints"}, {"Vehicle", "VehicleMaxHitPoints"}, {"Vehicle", "VehicleIcon"},
+        {"Vehicle", "RedrawVehicleIcon"},
         {"Ammo", "PrimaryAmmo"}, {"Ammo", "MaxPrimaryAmmo"}, {"Ammo", "PrimaryMag"},
         {"Ammo", "AmmoType"}, {"Ammo/SoldierAmmo", "SoldierAmmoPosX"}, {"Ammo/SoldierAmmo", "SoldierAmmoPosY"},
         {"Ammo/SoldierAmmo", "SoldierAmmoTextPosX"}, {"Ammo/SoldierAmmo", "SoldierAmmoTextPosY"},
@@ -71,6 +88,22 @@ std::vector<Name> allNames() {
         {"Weapon", "ShowWeaponIcon"}, {"Weapon", "NumberOfItems"}, {"Weapon", "CurrentWeaponTimeOut"},
         {"Weapon", "WeaponTimeOut"},
     };
+    // The seat dots and the riders' texts follow the vehicle's flags, before the counters.
+    auto at = names.begin() + 35;
+    std::vector<Name> seats;
+    static std::vector<std::string> seatNames;
+    if (seatNames.empty()) {
+        for (int n = 1; n <= 10; ++n) {
+            seatNames.push_back("VehiclePosX" + std::to_string(n));
+            seatNames.push_back("VehiclePosY" + std::to_string(n));
+        }
+        seatNames.push_back("ShowVehiclePlayers");
+        for (int n = 1; n <= 7; ++n) seatNames.push_back("VehiclePlayersText" + std::to_string(n));
+    }
+    for (size_t i = 0; i < seatNames.size(); ++i)
+        seats.push_back({i < 20 ? "Vehicle/VehiclePos" : i == 20 ? "Vehicle" : "Vehicle/VehiclePlayers",
+                         seatNames[i].c_str()});
+    names.insert(at, seats.begin(), seats.end());
     static const char* const icons[] = {"WeaponIcon1", "WeaponIcon2", "WeaponIcon3", "WeaponIcon4", "WeaponIcon5",
                                         "WeaponIcon6", "WeaponIcon7", "WeaponIcon8", "WeaponIcon9", "WeaponIcon10"};
     for (const char* icon : icons) names.push_back({"Weapon/Icon", icon});
@@ -169,6 +202,18 @@ TEST_F(Hud, EveryPageRegistersItsNamesInOrderBoundToThePage) {
     EXPECT_EQ(vosk::qv::menu::hudManager, nullptr);
 }
 
+// The vehicle page's names after its seat data object.
+std::vector<std::string> vehicleOwnNames() {
+    std::vector<std::string> own;
+    bool in = false;
+    for (const Name& n : allNames()) {
+        if (std::string(n.directory).rfind("Vehicle", 0) == 0) in = true;
+        else if (in) break;
+        if (in) own.emplace_back(n.name);
+    }
+    return own;
+}
+
 // A data object that cannot be made is reported and the rest registered; the crosshair stops at
 // a text object with false and says nothing.
 TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
@@ -183,6 +228,10 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         {"OverHeat", "Failed to register: OverHeat in Overheat", {}},
         {"Radius", "Failed to register: Radius in CrossHair", {}},
         {"ControlPointCoordinate3", "Failed to register: ControlPointCoordinate3 in Radio/ControlPoint", {}},
+        {"VehiclePosY4", "Failed to register: VehiclePosY4 in Vehicle/VehiclePos", {}},
+        {"VehiclePlayersText7", "Failed to register: VehiclePlayersText7 in Vehicle/VehiclePlayers", {}},
+        // Without its seat data the vehicle page registers nothing of its own.
+        {"OccupiedData", "Failed to register: OccupiedData in Occupied", vehicleOwnNames()},
         {"ScopeIcon", nullptr,
          {"SightIcon", "ScopeIndex", "Radius", "Deviation", "ShowCrossHair", "CrossHairType", "CrossHairIcon"}},
     };
@@ -612,3 +661,597 @@ TEST_F(ItemBar, ChoosingAnItem) {
 }
 
 }  // namespace hud_pages
+
+namespace hud_pages::vehicle_hud {
+
+using vosk::zarn::world::FireArms;
+using vosk::zarn::world::FireArmsTemplate;
+
+using vosk::zarn::world::IPlayer;
+using vosk::zarn::world::PlayerControlObject;
+using vosk::zarn::world::PlayerControlObjectTemplate;
+
+// A player of a team.
+class TeamPlayer final : public vosk::zarn::world::Player, public vosk::zarn::world::IGamePlayer {
+public:
+    void setTeam(int value) { team = value; }
+    int getTeam() const override { return team; }
+    bool getIsAlive() const override { return true; }
+    int getScore() const override { return 0; }
+    int getKills() const override { return 0; }
+    int getDeaths() const override { return 0; }
+    double getTimeConnected() const override { return 0; }
+    vosk::zarn::world::IObject* getDefaultCamera() const override { return nullptr; }
+    void addDeath() override {}
+    void addKill() override {}
+    void addCapture() override {}
+    void addTK() override {}
+    void addAttack() override {}
+    void addDefence() override {}
+    void addScore(int) override {}
+    void addVehicleDestroyed(uint32_t) override {}
+    int team = 0;
+};
+
+// The start-up object with its menu controller.
+class MenuHost final : public korrin_test::ServerHost {
+public:
+    vosk::qv::QvMenu* getMenu() const override { return menu; }
+    vosk::qv::QvMenu* menu = nullptr;
+};
+
+// A position whose rider the test chooses.
+class Seat final : public PlayerControlObject {
+public:
+    using PlayerControlObject::PlayerControlObject;
+    IPlayer* getOccupingPlayer() const override { return rider; }
+    bool isOccupied() const override { return occupied; }
+    IPlayer* rider = nullptr;
+    bool occupied = false;
+};
+
+// A vehicle of seats (position ids 0 up) whose dots and riders a row describes, its players on
+// teams 1 and 2 and, unless told otherwise, the first of them the local human player.
+class VehicleSeats : public Hud {
+protected:
+    enum Rider { Free, Local, Mate, Enemy, Nobody, NoTemplate };
+    struct SeatRow {
+        Rider rider;
+        float x, y;
+    };
+    void SetUp() override {
+        Hud::SetUp();
+        make();
+        players = new vosk::zarn::world::PlayerManager();
+        vosk::zarn::world::playerManager = players;
+        const struct {
+            const char* name;
+            int team;
+        } who[] = {{"Ann", 1}, {"Bo", 1}, {"Cy", 2}};
+        for (const auto& w : who) {
+            auto* p = new TeamPlayer();
+            p->setName(w.name);
+            p->setTeam(w.team);
+            players->addPlayer(p);
+            people.push_back(p);
+        }
+        players->setLocalHumanPlayer(people[0]);
+        vehicle = hud->getVehicle();
+    }
+    void TearDown() override {
+        for (Seat* s : seats) s->release();
+        vosk::zarn::world::playerManager = nullptr;
+        for (TeamPlayer* p : people) {
+            players->removePlayer(p);
+            p->release();
+        }
+        players->release();
+        Hud::TearDown();
+    }
+    // The root is the first seat.
+    Seat* build(const std::vector<SeatRow>& rows) {
+        for (const SeatRow& row : rows) {
+            PlayerControlObjectTemplate* t = nullptr;
+            if (row.rider != NoTemplate) {
+                t = &templates.emplace_back();
+                t->setVehicleIconPos({row.x, row.y});
+            }
+            Seat* seat = seats.emplace_back(new Seat(t));
+            seat->occupied = row.rider != Free && row.rider != NoTemplate;
+            seat->rider = row.rider == Local ? people[0] : row.rider == Mate ? people[1]
+                        : row.rider == Enemy ? people[2] : nullptr;
+        }
+        for (size_t i = 0; i < seats.size(); ++i) seats[0]->getPcos()[int(i)] = seats[i];
+        return seats[0];
+    }
+    std::vector<int> states(int count) {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i) out.push_back(vehicle->getOccupiedData()->getState(i));
+        return out;
+    }
+
+    std::list<PlayerControlObjectTemplate> templates;
+    std::vector<Seat*> seats;
+    std::vector<TeamPlayer*> people;
+    vosk::zarn::world::PlayerManager* players = nullptr;
+    vosk::qv::menu::Vehicle* vehicle = nullptr;
+    korrin_test::ObjectMemory memory;
+};
+
+// States 1 local, 2 free, 3 teammate, 4 other team; a dot at (0, 0) after truncation and an
+// occupant without a player or without a local player show 0; a seat without a template keeps its
+// state and ends the pass. Riders' texts name the seat from 1; two named seats show the riders.
+TEST_F(VehicleSeats, StatesPositionsAndTexts) {
+    const struct {
+        const char* what;
+        std::vector<SeatRow> rows;
+        bool local;
+        std::vector<int> states;
+        std::vector<std::string> texts;
+        bool riders;
+    } cases[] = {
+        {"every kind", {{Local, 10, 20}, {Free, 11, 21}, {Mate, 12, 22}, {Enemy, 13.9f, 23.9f}, {Nobody, 14, 24}},
+         true, {1, 2, 3, 4, 0, 0}, {"(1) Ann", "", "(3) Bo", "(4) Cy", ""}, true},
+        {"dot at (0.4, 0.7)", {{Local, 0.4f, 0.7f}, {Free, 0, 0}}, true, {0, 0}, {"(1) Ann", ""}, false},
+        {"one named seat", {{Mate, 5, 5}, {Free, 6, 6}}, true, {3, 2}, {"(1) Bo", ""}, false},
+        {"no local player", {{Free, 5, 5}, {Enemy, 6, 6}}, false, {2, 0}, {"", "(2) Cy"}, false},
+        {"no template ends it", {{Free, 5, 5}, {NoTemplate, 0, 0}, {Free, 7, 7}}, true, {2, 2, 0}, {"", "", ""},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Seat* s : seats) s->release();
+        seats.clear();
+        templates.clear();
+        vehicle->disable();
+        players->setLocalHumanPlayer(c.local ? people[0] : nullptr);
+        Seat* root = build(c.rows);
+        vehicle->enterVehicle(root, true);
+        EXPECT_EQ(states(int(c.states.size())), c.states);
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(vehicle->getSeatText(int(i)), c.texts[i]) << i;
+            const std::string path = "Vehicle/VehiclePlayers/VehiclePlayersText" + std::to_string(i + 1);
+            EXPECT_EQ(text(path.c_str()), c.texts[i]) << i;
+        }
+        EXPECT_EQ(vehicle->getShowVehiclePlayers(), c.riders);
+    }
+    // The truncated dot reaches the menu data; a later pass with one rider keeps the riders shown.
+    EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosX1"), 5.0f);
+    EXPECT_EQ(value("Vehicle/VehiclePos/VehiclePosY1"), 5.0f);
+    EXPECT_EQ(vehicle->getSeatX(3), 13);
+    EXPECT_EQ(vehicle->getSeatY(3), 23);
+}
+
+// Twelve seats: texts for the first seven, states and dots for the first ten, nothing beyond.
+TEST_F(VehicleSeats, MoreSeatsThanThePageHolds) {
+    std::vector<SeatRow> rows;
+    for (int i = 0; i < 12; ++i) rows.push_back({i % 2 == 0 ? Enemy : Mate, float(i + 1), 1});
+    Seat* root = build(rows);
+    vehicle->exitVehicle(root, false);
+    EXPECT_EQ(vehicle->getSeatText(6), "(7) Cy");
+    EXPECT_EQ(states(12), (std::vector<int>{4, 3, 4, 3, 4, 3, 4, 3, 4, 3, 0, 0}));
+    EXPECT_EQ(vehicle->getSeatX(9), 10);
+    EXPECT_TRUE(vehicle->getShowVehiclePlayers());
+}
+
+// Leaving the vehicle HUD in the page's order of effects; entering starts the displays at 0.
+TEST_F(VehicleSeats, EnableAndDisable) {
+    // The controller makes its own HUD manager; the page under test stays the global one.
+    vosk::qv::QvMenu menu;
+    vosk::qv::menu::hudManager = hud.get();
+    MenuHost host;
+    host.menu = &menu;
+    vosk::qv::gameServerHost = &host;
+    auto* bar = vehicle->getDirectionBar();
+    bar->show();
+    menu.getMapNode()->setSonarAngle(1.5f);
+    menu.setTimer(u"t", 5);
+    menu.setCameraTimer(u"c", 7);
+    hud->getCrossHair()->setScopeIndex(2);
+    vehicle->getReloadBar()->setReloadTime(0.5f);
+    vehicle->disable();
+    EXPECT_FALSE(vehicle->getShowVehicleIcon());
+    EXPECT_TRUE(vehicle->getVehicleAmmo()->getRedrawPrimaryAmmo());
+    EXPECT_EQ(hud->getCrossHair()->getScopeIndex(), 0);
+    EXPECT_EQ(vehicle->getReloadBar()->getReloadTime(), 0.0f);
+    EXPECT_EQ(value("Weapon/ShowWeaponIcon"), 1.0f);
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CTimer).value, 0);
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CCamera).value, 0);
+    EXPECT_FALSE(bar->getShowDirectionBar());
+    EXPECT_EQ(bar->getOldDirectioBarX(), 999.0f);
+    EXPECT_EQ(bar->getOldDirectioBarY(), 999.0f);
+    EXPECT_EQ(menu.getMapNode()->getSonarAngle(), 0.0f);
+
+    hud->getCrossHair()->setScopeIndex(1);
+    hud->setShowRecover(2);
+    vehicle->enable();
+    EXPECT_TRUE(vehicle->getShowVehicleIcon());
+    EXPECT_EQ(hud->getCrossHair()->getScopeIndex(), 0);
+    EXPECT_EQ(value("Recover/ShowRecover"), 0.0f);
+    menu.setShowParachute(true);
+    vehicle->enterVehicle(build({{Free, 1, 1}}), true);
+    EXPECT_FALSE(menu.getShowParachute());
+    vosk::qv::gameServerHost = nullptr;
+}
+
+
+// The weapons of the position: a run of equal template names counts once, and only two reach
+// the displays (bar 1 the primary, bar 2 the secondary); a null entry is passed over.
+TEST_F(VehicleSeats, WeaponRunsDriveTwoBars) {
+    const struct {
+        std::vector<const char*> names;  // the magazine of weapon i holds i + 5 rounds
+        int primary, secondary;
+    } cases[] = {
+        {{"gun", "gun", "cannon"}, 5, 7},
+        {{"gun", "cannon", "rocket"}, 5, 6},
+        {{nullptr, "gun"}, 6, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.primary * 10 + c.secondary);
+        std::list<FireArmsTemplate> named;  // outlives the firearms
+        Firearms arms;
+        Seat* root = build({{Free, 1, 1}});
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            if (c.names[i] == nullptr) {
+                root->getWeapons().push_back(nullptr);
+                continue;
+            }
+            FireArmsTemplate* t = &named.emplace_back();
+            t->setName(c.names[i]);
+            root->getWeapons().push_back(arms.make(40, 1, {int(i) + 5}, t));
+        }
+        auto* ammo = vehicle->getVehicleAmmo();
+        ammo->setSecondaryAmmo(-1, -1, -1, false);
+        vehicle->update(static_cast<vosk::zarn::world::IObject*>(root));
+        EXPECT_EQ(ammo->getPrimaryAmmoText(), c.primary);
+        EXPECT_EQ(ammo->getSecondaryAmmoText(), c.secondary);
+        root->getWeapons().clear();
+        seats.clear();
+        root->release();
+    }
+    // Not a player-control object: nothing.
+    vehicle->update(nullptr);
+}
+
+// The used part of a bar: the reload's above 0.1 s left, else the firing pause's above 0.1 s,
+// else none; bar 2 shows only full or empty, another bar nothing.
+TEST_F(VehicleSeats, ReloadBarThresholds) {
+    const struct {
+        float reloadLeft, fireLeft;
+        int bar;
+        float primary;
+        int secondary;
+    } cases[] = {
+        {0.5f, 0.0f, 1, 0.75f, -7},  {0.1f, 0.5f, 1, 0.5f, -7}, {0.1f, 0.1f, 1, 1.0f, -7},
+        {0.1f, 0.1f, 2, -7.0f, 1},   {0.5f, 0.0f, 2, -7.0f, 0}, {0.5f, 0.0f, 3, -7.0f, -7},
+    };
+    Firearms arms;
+    FireArms* weapon = arms.make(10, 1, {10});
+    auto* bars = vehicle->getReloadBar();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.reloadLeft << " " << c.fireLeft << " bar " << c.bar);
+        bars->setReloadTime(-7.0f);
+        bars->setReloadTimeSecondary(-7);
+        vehicle->updateAmmoBar(weapon, c.reloadLeft, c.fireLeft, 2.0f, 1.0f, c.bar);
+        EXPECT_EQ(bars->getReloadTime(), c.primary);
+        EXPECT_EQ(bars->getReloadTimeSecondary(), c.secondary);
+    }
+}
+
+
+// A submarine whose depth and oxygen the test sets.
+class Boat final : public PlayerControlObject {
+public:
+    using PlayerControlObject::PlayerControlObject;
+    float getSubmarineCurrentDepth() override { return depth; }
+    float getSubmarineCurrentOxygenLevel() const override { return oxygen; }
+    float depth = 0.0f;
+    float oxygen = 0.5f;
+};
+
+// The submarine display from a boat of maximum depth 50, periscope limit 5, depth modifier 2 and
+// direction modifier 0.25, on ground of height 10.
+class SubmarineDisplay : public VehicleSeats {
+protected:
+    void SetUp() override {
+        VehicleSeats::SetUp();
+        savedTerrain = vosk::zarn::geom::terrainBase;
+        vosk::zarn::geom::terrainBase = &ground;
+        boatTemplate.submarineData(0, 0, 0, 1.0f, 5.0f, 50.0f, 0);
+        boatTemplate.setSubmarineHudDepthModifier(2.0f);
+        boatTemplate.setSubmarineHudDirModifier(0.25f);
+        boat = new Boat(&boatTemplate);
+        sub = vehicle->getSubmarine();
+        vosk::qv::gameServerHost = &host;
+        host.menu = &menu;
+        vosk::qv::menu::hudManager = hud.get();
+    }
+    void TearDown() override {
+        vosk::qv::gameServerHost = nullptr;
+        boat->release();
+        vosk::zarn::geom::terrainBase = savedTerrain;
+        VehicleSeats::TearDown();
+    }
+    void place(float fx, float fy, float fz) {
+        vosk::zarn::Mat4 m = {};
+        m(0, 0) = 1.0f;
+        m(1, 1) = 1.0f;
+        m(2, 0) = fx;
+        m(2, 1) = fy;
+        m(2, 2) = fz;
+        m(3, 3) = 1.0f;
+        boat->setAbsoluteTransformation(m);
+    }
+    void at(float depth) {
+        boat->depth = depth;
+        sub->updateSubmarineData(boat, {0.0f, 0.0f, 1.0f});
+    }
+
+    vosk::zarn::geom::ITerrain* savedTerrain = nullptr;
+    vosk::zarn::geom::NullTerrain ground;
+    PlayerControlObjectTemplate boatTemplate;
+    Boat* boat = nullptr;
+    vosk::qv::menu::Submarine* sub = nullptr;
+    vosk::qv::QvMenu menu;
+    MenuHost host;
+};
+
+// Dive angle from the forward axis: level 0, F.y 0.5 over 0.75 gives asin(2/3); beyond the range
+// the ratio is held at 1. The direction loses its modifier, the oxygen is in hundredths.
+TEST_F(SubmarineDisplay, AnglesAndOxygen) {
+    ground.setWaterLevel(40.0f);
+    const struct {
+        float fx, fy, fz, dive;
+    } cases[] = {{0, 0, 1, 0.0f}, {0, 0.5f, std::sqrt(0.75f), 0.7297f}, {0, -0.5f, 0.1f, -1.5708f}};
+    for (const auto& c : cases) {
+        place(c.fx, c.fy, c.fz);
+        at(3.0f);
+        EXPECT_NEAR(sub->getDiveAngle(), c.dive, 1e-4f) << c.fy;
+    }
+    EXPECT_NEAR(sub->getDirectionAngle(), -0.25f, 1e-6f);
+    EXPECT_EQ(sub->getOxygen(), 50);
+    EXPECT_TRUE(sub->getShowSubmarine());
+    EXPECT_EQ(value("Submarine/Oxygen"), 50.0f);
+}
+
+// In 30 of water (truncated) the boat's 50 is beyond the water: 9999 less the modifier; the
+// floating part's wanted depth is held at 0.75 of the water. Above the water line the depth is 0.
+TEST_F(SubmarineDisplay, DepthsAndTheWater) {
+    place(0, 0, 1);
+    vosk::zarn::world::FloatingBundleTemplate floatTemplate;
+    auto* floating = new vosk::zarn::world::FloatingBundle(&floatTemplate);
+    floatTemplate.setPhysicsNodeComponent(floating);
+    auto* node = dynamic_cast<vosk::zarn::world::PhysicsFloatingBundle*>(floating->getPhysicsNode());
+    ASSERT_NE(node, nullptr);
+    node->setWantedDepth(-28.0f);
+    boat->addChild(floating);
+    const struct {
+        float water, depth;
+        int maximumDepth;
+        float maxDepth, wanted, shown;
+    } cases[] = {
+        {40.7f, 3.0f, 30, 9997.0f, 22.5f, 1.0f},
+        {70.0f, 3.0f, 60, 48.0f, 28.0f, 1.0f},
+        {40.0f, -4.0f, 30, 9997.0f, 22.5f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.water);
+        ground.setWaterLevel(c.water);
+        at(c.depth);
+        EXPECT_EQ(sub->getMaximumDepth(), c.maximumDepth);
+        EXPECT_NEAR(sub->getWaterDepth(), c.water - 10.0f, 1e-5f);
+        EXPECT_EQ(sub->getMaxDepth(), c.maxDepth);
+        EXPECT_EQ(sub->getWantedDepth(), c.wanted);
+        EXPECT_EQ(sub->getDepth(), c.shown);
+    }
+    // A boat of unlimited depth shows the water's depth.
+    boatTemplate.submarineData(0, 0, 0, 1.0f, 5.0f, -1.0f, 0);
+    at(3.0f);
+    EXPECT_EQ(sub->getMaxDepth(), 28.0f);
+    boat->removeChild(floating);
+    floating->release();
+}
+
+// The depth display comes below the periscope limit and goes only once the boat has risen above
+// the limit by more than 0.5 from where it came, switching the full-screen map off.
+TEST_F(SubmarineDisplay, DepthDisplayHysteresis) {
+    ground.setWaterLevel(100.0f);
+    place(0, 0, 1);
+    const struct {
+        float depth;
+        bool periscope, display, map;
+    } steps[] = {
+        {4.0f, true, false, true}, {5.5f, false, true, true}, {6.0f, false, true, true},
+        {5.0f, true, true, true},  {4.75f, true, false, false}, {5.25f, false, true, false},
+    };
+    menu.setFullscreenMap(true);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.depth);
+        at(s.depth);
+        EXPECT_EQ(sub->getShowPeriscope(), s.periscope);
+        EXPECT_EQ(sub->getShowDepthHud(), s.display);
+        EXPECT_EQ(menu.isFullscreenMap(), s.map);
+    }
+    auto* done = static_cast<vosk::mosk::Function*>(system.findNamedObject("Submarine/ShowDepthHudDone"));
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->call(system));
+    EXPECT_TRUE(menu.isFullscreenMap());
+    // Not a player-control object: nothing changes; leaving the vehicle HUD hides the display.
+    at(9.0f);
+    sub->updateSubmarineData(nullptr, {0, 0, 1});
+    vehicle->disable();
+    EXPECT_FALSE(sub->getShowSubmarine());
+    EXPECT_FALSE(sub->getShowDepthHud());
+    EXPECT_FALSE(sub->getShowPeriscope());
+}
+
+}  // namespace hud_pages::vehicle_hud
+
+namespace hud_pages::scout_cameras {
+
+using vehicle_hud::MenuHost;
+using vehicle_hud::TeamPlayer;
+using vosk::zarn::world::IObject;
+using vosk::zarn::world::Projectile;
+
+// A camera's template, owned by the test.
+class ProjectileTemplate final : public vosk::zarn::world::ProjectileTemplate {
+public:
+    ~ProjectileTemplate() override = default;
+};
+
+// The game's list of placed cameras and the views it is asked for.
+class ScoutGame final : public vosk::qv::Game {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    vosk::qv::QVPlayer* getPlayer(int) override { return nullptr; }
+    void setSpawnGroup(vosk::qv::QVPlayer*, int) override {}
+    bool spawnTemplateName(int, const std::string&) override { return false; }
+    void handleExplosion(vosk::zarn::Pos3, float, int, float, int, vosk::zarn::world::IArmor*, int, int, float,
+                         IObject*, float, bool, bool) override {}
+    bool changePlayerName(const std::string&) override { return false; }
+    void setTeam(vosk::qv::QVPlayer*, int) override {}
+    std::string getGameLevelPath() const override { return std::string(); }
+    void toggleScoutCamera(uint32_t id) override { views.push_back(id); }
+    std::vector<uint32_t> views;
+};
+
+// Players 1 (Ann, local, team 1, in an artillery position with a camera), 2 (Bo, team 1) and 3 (Cy,
+// team 2); cameras, each of a placing player and a time value, named by their place in the list
+// from 1 (0 none).
+class ScoutCameras : public ::testing::Test {
+protected:
+    void SetUp() override {
+        players = new vosk::zarn::world::PlayerManager();
+        vosk::zarn::world::playerManager = players;
+        const char* names[] = {"Ann", "Bo", "Cy"};
+        for (int i = 0; i < 3; ++i) {
+            auto* p = new TeamPlayer();
+            p->setName(names[i]);
+            p->setTeam(i < 2 ? 1 : 2);
+            p->setId(i + 1);
+            players->addPlayer(p);
+            people.push_back(p);
+        }
+        players->setLocalHumanPlayer(people[0]);
+        vosk::qv::game = &scoutGame;
+        Projectile::initMemory();
+    }
+    void TearDown() override {
+        vosk::qv::game = nullptr;
+        clear();
+        vosk::zarn::world::playerManager = nullptr;
+        for (TeamPlayer* p : people) {
+            players->removePlayer(p);
+            p->release();
+        }
+        players->release();
+    }
+    void clear() {
+        for (Projectile* c : cameras) c->release();
+        cameras.clear();
+        scoutGame.getScoutCameraList().clear();
+    }
+    // Cameras placed by the given players (1 to 3), each with the time value.
+    void place(std::vector<std::pair<int, float>> placed) {
+        for (auto [player, time] : placed) {
+            ProjectileTemplate* t = &templates.emplace_back();
+            t->setTimeToLive({vosk::zarn::CRD_NONE, time, 0.0f, false});
+            auto* camera = new Projectile(t);
+            camera->setPlayerId(player);
+            camera->setTeam(player < 3 ? 1 : 2);
+            cameras.push_back(camera);
+            scoutGame.getScoutCameraList().push_back(camera);
+        }
+    }
+    unsigned id(unsigned place) const { return place == 0 ? 0u : cameras[place - 1]->getId(); }
+
+    std::list<ProjectileTemplate> templates;  // outlive the object memory's objects
+    ScoutGame scoutGame;
+    std::vector<Projectile*> cameras;
+    std::vector<TeamPlayer*> people;
+    vosk::zarn::world::PlayerManager* players = nullptr;
+    vosk::qv::QvMenu menu;
+    korrin_test::ObjectMemory memory;
+};
+
+// Stepping both ways wraps; a single camera stays; from no selection a camera of the other team
+// is not taken; a camera placed by the other team is selected but not shown.
+TEST_F(ScoutCameras, SteppingThroughTheCameras) {
+    vosk::qv::MenuMapNode* node = menu.getMapNode();
+    const struct {
+        const char* what;
+        std::vector<std::pair<int, float>> placed;
+        unsigned from;
+        bool forward;
+        unsigned to;
+        bool selecting;
+    } cases[] = {
+        {"last wraps to first", {{1, 5}, {2, 5}}, 2, true, 1, true},
+        {"first wraps to last", {{1, 5}, {2, 5}}, 1, false, 2, true},
+        {"none: the first", {{2, 5}, {1, 5}}, 0, true, 1, true},
+        {"none: the last", {{2, 5}, {1, 5}}, 0, false, 2, true},
+        {"single camera stays", {{1, 5}}, 1, true, 1, false},
+        {"other team's first is not taken", {{3, 5}, {1, 5}}, 0, true, 0, false},
+        {"the last instead", {{3, 5}, {1, 5}}, 0, false, 2, true},
+        {"onto the other team's camera", {{1, 5}, {3, 5}}, 1, true, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        place(c.placed);
+        node->setSelectedCamera(id(c.from));
+        node->setSelecting(false);
+        if (c.forward)
+            menu.nextCamera();
+        else
+            menu.previousCamera();
+        EXPECT_EQ(node->getSelectedCamera(), id(c.to));
+        EXPECT_EQ(node->getSelecting(), c.selecting);
+        EXPECT_EQ(menu.getCameraFade(), 1);
+    }
+}
+
+// A time value of 0 shows 0 seconds; below 0 deselects; the toggle switches an active view off.
+TEST_F(ScoutCameras, SelectingShowsTheTimerAndDeselects) {
+    vosk::qv::MenuMapNode* node = menu.getMapNode();
+    place({{2, 0.0f}, {1, -0.5f}, {1, 7.9f}});
+    node->setSelectedCamera(id(1));
+    EXPECT_TRUE(node->selectCamera(false));
+    EXPECT_TRUE(menu.getSelecting());
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CCamera).value, 0);
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CCamera).text, vosk::zarn::locale.getWideLocale("SCOUT") + u" Bo: ");
+    node->setSelectedCamera(id(3));
+    EXPECT_TRUE(node->selectCamera(false));
+    EXPECT_EQ(menu.getCountdown(vosk::qv::QvMenu::CCamera).value, 7);
+    EXPECT_FALSE(menu.selectCamera());  // an active view toggles off
+    EXPECT_EQ(node->getSelectedCamera(), 0u);
+    EXPECT_FALSE(menu.getSelecting());
+    node->setSelectedCamera(id(2));
+    EXPECT_FALSE(node->selectCamera(false));
+    EXPECT_EQ(node->getSelectedCamera(), 0u);
+    node->setSelectedCamera(id(3) + 100);  // gone
+    EXPECT_FALSE(node->selectCamera(false));
+    EXPECT_EQ(node->getSelectedCamera(), 0u);
+    // Without a position that views through a camera the game is not asked.
+    EXPECT_TRUE(scoutGame.views.empty());
+    menu.setSelecting(true);
+    menu.disableSelecting();
+    EXPECT_FALSE(node->getSelecting());
+}
+
+TEST(MapNode, CloseToPos) {
+    using vosk::zarn::Vec3;
+    const float nan = std::nanf("");
+    const struct {
+        Vec3 b;
+        float distance;
+        bool close;
+    } cases[] = {{{3, 4, 0}, 5.0f, true}, {{3, 4, 0}, 4.99f, false}, {{0, 0, 0}, 0.0f, true}, {{1, 0, 0}, nan, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(vosk::qv::MenuMapNode::closeToPos({0, 0, 0}, c.b, c.distance), c.close) << c.distance;
+}
+
+}  // namespace hud_pages::scout_cameras

@@ -393,4 +393,16 @@ TEST_F(RadioTest, RateLimitAndRoads) {
     EXPECT_EQ(radio->getRecentMessageCount(), 4) << "the bookkeeping runs on every road";
 }
 
+// A local player placing a scout camera calls for artillery: the radio sends message 59; without
+// a local player nothing is sent.
+TEST_F(RadioTest, APlacedScoutCameraSendsItsRadioMessage) {
+    gIsClient = true;
+    menu->localPlayerPlacesScoutCamera();
+    EXPECT_EQ(gSent, (std::vector<std::string>{"c59r"}));
+    players->setLocalHumanPlayer(static_cast<IPlayer*>(nullptr));
+    menu->localPlayerPlacesScoutCamera();
+    EXPECT_EQ(gSent.size(), 1u);
+    players->setLocalHumanPlayer(player);
+}
+
 }  // namespace radio_page

@@ -112,6 +112,8 @@ TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
     // The bot in the jeep chose it from well beyond the door's reach (2.5) and walked there.
     EXPECT_GT(startedAt[seated], 8.0f) << bots;
     EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: entervehicle Jeep")) << out;
+    // The vehicle HUD follows the first bot's vehicle on the server: every name of it registered.
+    EXPECT_FALSE(contains(out + g.server.err(), "Failed to register")) << g.server.err();
     EXPECT_FALSE(contains(out + g.server.err(), "VehicleUrgencyCalculator")) << out;
     EXPECT_FALSE(contains(out + g.server.err(), "AIBotBehaviourPattern/BBPChange")) << out;
 }
