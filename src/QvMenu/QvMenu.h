@@ -22,6 +22,10 @@
 namespace vosk::zarn::world {
 class IPlayer;
 }
+namespace vosk::mosk {
+class Data;
+class QvLocaleData;
+}
 
 namespace vosk::qv {
 
@@ -30,6 +34,7 @@ class ReZudizururuzLobby;
 namespace menu {
 class HudManager;
 class LevelManager;
+class MenuManager;
 }
 
 // The server-browser filter last applied.
@@ -87,28 +92,114 @@ public:
     // A list loses its oldest line after this many seconds without a new one.
     static constexpr float kMessageTimeout = 10.0f;
 
-    // Makes the lobby, which lives as long as the menu, and the HUD manager with its pages, their
-    // data registered in the menu system.
+    // Becomes qvMenu, then makes the menu system of 800 x 600, the HUD manager and the page manager
+    // with their data registered, the lexicon of the language in use, the lobby, which lives as
+    // long as the menu, and the version text. A menu system that cannot be made or started is
+    // reported ("QvMenu init fails"); nothing that needs it is then registered.
     QvMenu();
-    // Deletes the HUD manager, stops hosting, then deletes the lobby.
+    // Stops hosting, deletes the HUD manager, the page manager and the level catalogue, ends and
+    // deletes the menu system, then deletes the lobby; each global is cleared with its object.
     virtual ~QvMenu();
+
+    // The version text of a version number: above 999 the game's full version, above 100
+    // "Beta v<n - 100>", else "Alpha v<n - 10>".
+    static std::string versionText(unsigned int number);
+    // "Version": the banner, a blank and the version text; the version text alone.
+    const std::string& getVersion() const { return mVersion; }
+    const std::string& getVersionText() const { return mVersionText; }
+
+    // ---- Per frame ----
+    // The lobby, the page manager's update, then at most one pending request: a skip, a campaign
+    // start (before a reconnect, which then waits a frame) or a reconnect.
+    void update();
+    void setSkipNextUpdate(bool on) { mSkipNextUpdate = on; }
+    void setStartCampaignPending(bool on) { mStartCampaignPending = on; }
+    void setReconnectPending(bool on) { mReconnectPending = on; }
+    bool getSkipNextUpdate() const { return mSkipNextUpdate; }
+    bool getStartCampaignPending() const { return mStartCampaignPending; }
+    bool getReconnectPending() const { return mReconnectPending; }
+    void setNewPassword(const std::string& password) { mNewPassword = password; }
+    const std::u16string& getLevelNameText() const { return mLevelNameText; }
+    int getTransitionEffect() const { return mTransitionEffect; }
+    int getLoadState() const { return mLoadState; }
+    void setLoadState(int state) { mLoadState = state; }
+
+    // ---- State queries and toggles ----
+    int getStartingGame() const { return mStartingGame; }
+    void setStartingGame(int kind) { mStartingGame = kind; }
+    bool hasFinishedLoading() const { return mLoadState == 3; }
+    bool startingSkirmish() const { return mStartingGame == 0; }
+    bool startingCampaign() const { return mStartingGame == 1 || mStartingGame == 4; }
+    bool startingJoin() const { return mStartingGame == 2; }
+    bool startingHost() const { return mStartingGame == 3; }
+    bool gameStarted() const { return mStartingGame != -1; }
+    bool isMultiplayerGame() const { return startingJoin() || startingHost(); }
+    bool isSingleplayerGame() const { return startingSkirmish() || startingCampaign(); }
+    bool isInGame() const { return mMenuState == 1 || mMenuState == 3; }
+    int getMenuMode() const { return mMenuMode; }
+    bool getUseHudMap() const { return mHudMap; }
+    void setUseHudMap(bool on) { mHudMap = on; }
+    int getMapZoomLevel() const { return mMapZoomLevel; }
+    void toggleMapZoomLevel() { mMapZoomLevel = (mMapZoomLevel + 1) % 3; }
+    void startInitEffect() { mInitEffect = 0; }
+    int getInitEffect() const { return mInitEffect; }
+    // The spawn menu is shown, or the debriefing.
+    bool ignorePlayerInput() const;
+    zarn::world::IPlayer* getLocalPlayer() const;
+    // Does nothing: the menus take no game input on the server.
+    void setGameInput(float, const void*) {}
+
+    // ---- Menu functions, each true to the menu framework ----
+    // The internet page keeps its server list (the browser's own file), then the program is asked
+    // to quit.
+    bool exit();
+    bool exitWhenError();
+    bool continueLoading() { return true; }
+    // A debug line; outside the main menu a main-menu delay of exactly 0 becomes 2 seconds.
+    bool postShowEvent();
+    // The publisher's web page cannot be opened here: a STUB line, then exit.
+    bool splashscreenURL();
+    bool getIsMainMenu() const { return mIsMainMenu; }
+    void setIsMainMenu(bool on) { mIsMainMenu = on; }
+    float getMainMenuDelay() const { return mMainMenuDelay; }
+    void setMainMenuDelay(float seconds) { mMainMenuDelay = seconds; }
+
+    // ---- Utilities ----
+    // The angle in [0, 2 pi) on the x-z plane from `from` to `to`: 0 toward -x, pi/2 toward +z, pi
+    // toward +x, 3 pi/2 toward -z and for every axis-aligned direction.
+    static float toAngle(const zarn::Pos3& from, const zarn::Pos3& to);
+    // The data's value as text, at most 255 characters.
+    void convertToString(mosk::Data* data, std::string& out);
+    // The lexicon of the language in use loaded again; the locale then has no validity variable.
+    void reloadLanguage();
+    // The menu's localized text table (null without a menu system).
+    mosk::QvLocaleData* getLocale() { return mLocale; }
+
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
     // The radio crackle of a chat line: this program has no sounds.
     void playSoundRadioCrackle() {}
-    // Each character narrowed to one byte.
+    // The low byte of each unit, up to the first unit whose low byte is 0; the inverse of
+    // stringToWideString for 8-bit text, whichever way a byte above 0x7F was widened.
     static std::string wideStringToString(const std::u16string& text) {
         std::string narrow;
         narrow.reserve(text.size());
-        for (char16_t c : text) narrow.push_back(static_cast<char>(c & 0xFF));
+        for (char16_t c : text) {
+            if ((c & 0xFF) == 0) break;
+            narrow.push_back(static_cast<char>(c & 0xFF));
+        }
         return narrow;
     }
-    // Each byte widened to 16 bits.
+    // Each byte up to the first zero byte widened to 16 bits without sign, so an accented letter
+    // keeps its code point.
     static std::u16string stringToWideString(const std::string& text) {
         std::u16string wide;
         wide.reserve(text.size());
-        for (char c : text) wide.push_back(char16_t(static_cast<unsigned char>(c)));
+        for (char c : text) {
+            if (c == 0) break;
+            wide.push_back(char16_t(static_cast<unsigned char>(c)));
+        }
         return wide;
     }
 
@@ -238,10 +329,11 @@ public:
     void setJapaneseYTextOffset(float offset) { mJapaneseYTextOffset = offset; }
     void setKoreanYTextOffset(float offset) { mKoreanYTextOffset = offset; }
     float getMessageYTextOffset() const { return mMessageYTextOffset; }
-    // The first-time work once the start-up scripts have run, with the name of the language in use.
-    // The first run makes the level catalogue (the global menu::levelManager) and has it scan
-    // "Korrin/Levels/" before anything else.
-    void init(const std::string& languageName);
+    // The first-time work once the start-up scripts have run, in the language the host names. The
+    // first run makes the level catalogue (the global menu::levelManager), has it scan
+    // "Korrin/Levels/" and takes the language's text offset for the lists and the single-player
+    // pages; every run loads the profile and sets the fonts' resolution.
+    void init();
     // The map node's blink times and sonar speed.
     void setCameraBlink(float shown, float cycle) { mMapNode.setCameraBlink(shown, cycle); }
     void setPlayerBlink(float shown, float cycle) { mMapNode.setPlayerBlink(shown, cycle); }
@@ -338,8 +430,6 @@ public:
     MenuMapNode* getMapNode() { return &mMapNode; }
 
     // ---- Hosting ----
-    // Updates the lobby first (which pumps the server-browser services), every frame.
-    void update();
     // Has the lobby host at the address, gives the host front end the game port, then starts the
     // internet services ("gamespy", "ase") or the LAN service ("lan") and stops the others.
     void startHost(const std::string& address, int port, bool internet);
@@ -379,7 +469,9 @@ public:
     bool getSelecting() const { return mSelecting; }
     void setSelecting(bool on) { mSelecting = on; }
     // The single-player page with the campaign's settings.
-    menu::SingleplayerMenu& getSingleplayerMenu() { return mSingleplayerMenu; }
+    menu::SingleplayerMenu& getSingleplayerMenu();
+    menu::MenuManager* getMenuManager() { return mMenuManager; }
+    menu::HudManager* getHudManager() { return mHudManager; }
 
     // ---- The lobby's chat ----
     // The menu data of the group "Chat": "ServerChatList" (one column of width 100), a row per
@@ -446,7 +538,7 @@ public:
     bool getInternetJoin() const { return internetJoin; }
     void setInternetJoin(bool on) { internetJoin = on; }
     // The menu system, from which the lists get their picture handles.
-    mosk::System* getMenuSystem() { return &mMenuSystem; }
+    mosk::System* getMenuSystem() { return mSystem; }
 
 private:
     // A line of the list (list 2 from row 0 with the old-style lines as maximum in the old style).
@@ -467,7 +559,6 @@ private:
     static void saveOptions();
 
     bool mSelecting = false;
-    menu::SingleplayerMenu mSingleplayerMenu;
     PlayerStats mPlayerStats;
     void setFilterText(FilterText filter, const std::string& text);
     std::string mFilterTexts[FTCount];
@@ -482,7 +573,7 @@ private:
     int pingFilterMode = 0;
     int pingFilterValue = -1;
     bool internetJoin = false;
-    zarn::menu::ZarnSystem mMenuSystem;
+    zarn::menu::ZarnSystem* mSystem = nullptr;
     bool mScoreBoardShown = false;
 
     mosk::QvListBoxData mChatMessages{"ChatMessages"};
@@ -549,9 +640,37 @@ private:
 
     bool mInitialised = false;
     // Made by the first init, deleted with the menu.
-    std::unique_ptr<menu::LevelManager> mLevelManager;
+    menu::LevelManager* mLevelManager = nullptr;
     // The HUD's pages, made once the menu's own data are registered.
     menu::HudManager* mHudManager = nullptr;
+    menu::MenuManager* mMenuManager = nullptr;
+    // The lexicon of the language in use and its validity variable, owned by the name tree.
+    mosk::QvLocaleData* mLocale = nullptr;
+    bool mLocaleValid = false;
+    // The controller's data objects and functions in the menu system; false when one failed.
+    bool registerMenuData();
+
+    int mMenuState = -1;
+    int mMenuMode = -1;
+    int mMapZoomLevel = 1;
+    int mInitEffect = -1;
+    bool mHudMap = true;
+    int mShowDebriefing = 0;
+    bool mSkipNextUpdate = false;
+    bool mStartCampaignPending = false;
+    bool mReconnectPending = false;
+    bool mIsMainMenu = true;
+    float mMainMenuDelay = 0.0f;
+    std::string mVersion;
+    std::string mVersionText;
+    std::string mNewPassword;
+    std::u16string mLevelNameText;
+    int mTransitionEffect = 0;
+    int mLoadState = 0;
+    int mStartingGame = -1;
 };
+
+// The menu controller; null while there is none.
+inline QvMenu* qvMenu = nullptr;
 
 }  // namespace vosk::qv
