@@ -130,12 +130,18 @@ QvMenu::QvMenu() {
         mMenuManager->registerMenuFunctions();
         mMenuManager->done();
     }
-    if (mLocale != nullptr) mLocale->load(*mSystem, kLexiconFile, languageInUse());
+    if (mLocale != nullptr) {
+        mLocale->setValidVariable(static_cast<mosk::Data*>(mSystem->findNamedObject("Locale/Valid")));
+        mLocale->load(*mSystem, kLexiconFile, languageInUse());
+    }
     mLobby = new ReZudizururuzLobby(this);
     // The lobby's chat paces its requests and lines on the clock start-up handed down.
     matchmaking::chat::chatSetClock(&zarn::io::System::clock());
     mVersionText = versionText(QVGameVersionNumber);
     mVersion = std::string(qvVersion) + " " + mVersionText;
+    if (mSystem != nullptr)
+        if (auto* version = static_cast<mosk::Data*>(mSystem->findNamedObject("Version")))
+            version->set(*mSystem, mVersion.c_str());
     // The message list box: a picture column and a text column, the chat style's outline and
     // alpha test.
     // The text column starts where the 30-pixel picture column ends; each column's texts are kept
@@ -154,23 +160,6 @@ QvMenu::QvMenu() {
     for (int column = 1; column < 4; ++column) mCustomGameList.addColumn(0);
 }
 
-bool QvMenu::registerMenuData() {
-    // The localized text table and its validity variable; the name tree owns both.
-    auto* valid = new mosk::BoolRefData(&mLocaleValid, "Valid");
-    if (mSystem->registerData(valid, "Locale") == nullptr) {
-        delete valid;
-        return false;
-    }
-    auto* locale = new mosk::QvLocaleData("Locale");
-    if (mSystem->registerData(locale, "Locale") == nullptr) {
-        delete locale;
-        return false;
-    }
-    mLocale = locale;
-    mLocale->setValidVariable(valid);
-    return true;
-}
-
 mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std::string& name) {
     if (group != "Chat") return nullptr;
     for (mosk::QvListBoxData* data : {&mServerChatList, &mUserOnlineList})
@@ -186,8 +175,9 @@ QvMenu::~QvMenu() {
     mMenuManager = nullptr;
     delete mLevelManager;
     mLevelManager = nullptr;
-    // The name tree deletes the data objects the pages made.
+    // The name tree deletes the data objects it was given, and gives back the controller's own.
     if (mSystem != nullptr) {
+        giveBackHeldData();
         mSystem->exit();
         delete mSystem;
         mSystem = nullptr;
@@ -203,11 +193,20 @@ void QvMenu::init() {
     if (!mInitialised) {
         mLevelManager = new menu::LevelManager();
         mLevelManager->initLevels("Korrin/Levels/");
+        mConfirmEditPlayerName.setDoubleInput(true);
+        mConfirmEditProfileName.setDoubleInput(true);
+        mConfirmEditProfileName.setNotLargerThanNodeRect(true);
+        mConfirmEditJoinServerIp.setDoubleInput(true);
+        mConfirmEditJoinServerPort.setIsInt(true);
+        mConfirmEditJoinServerPort.setIntMaxChar(5);
+        mConfirmEditJoinServerPort.setDoubleInput(true);
         const std::string language = languageInUse();
         mMessageYTextOffset = language == "Chinese"    ? mChineseYTextOffset
                               : language == "Japanese" ? mJapaneseYTextOffset
                               : language == "Korean"   ? mKoreanYTextOffset
                                                        : 0.0f;
+        for (mosk::QvListBoxData* list : {&mLevelsList, &mSelectedLevelsList, &mGameTypeList})
+            list->setYTextOffset(mMessageYTextOffset);
         menu::SingleplayerMenu& page = getSingleplayerMenu();
         page.getCampaignMenu()->setYTextOffset(static_cast<int>(mMessageYTextOffset));
         page.getSkirmishMenu()->setYTextOffset(static_cast<int>(mMessageYTextOffset));
@@ -240,7 +239,7 @@ void QvMenu::update() {
             else
                 gameServerHost->continueCampaign(slot, profile, first, second, lives, skill);
         }
-        mLevelNameText = zarn::locale.getWideLocale(mCurrentMap);
+        mLevelName = zarn::locale.getWideLocale(mCurrentMap);
         mTransitionEffect = 5;
         mLoadState = 2;
         if (gameServerHost != nullptr) gameServerHost->toggleGamePause(true);
@@ -831,8 +830,8 @@ void QvMenu::setCustomGameFilter(const std::string& id) {
         if (mCustomGameList.getWCellData(3, row) != wide) continue;
         if (!filterTextReadsBack("game.setCustomGameFilter", id)) return;
         mSelectedCustomGame = row;
-        mCustomGameFilter = id;
-        mCustomGameField = mCustomGameList.getWCellData(1, row);
+        mCustomGameFilterId = id;
+        mCustomGameFilter = mCustomGameList.getWCellData(1, row);
         return;
     }
 }
@@ -847,7 +846,7 @@ bool QvMenu::saveFilter(const std::string& profile) const {
     for (int f = 0; f < FTCount; ++f) text += std::string(kFilterCommands[f]) + " \"" + mFilterTexts[f] + "\"\n";
     text += std::string("game.setNonPasswordOnlyFilter ") + (mNonPasswordOnlyFilter ? "1" : "0") + "\n";
     text += std::string("game.setDedicatedOnlyFilter ") + (mDedicatedOnlyFilter ? "1" : "0") + "\n";
-    text += "game.setCustomGameFilter \"" + mCustomGameFilter + "\"\n";
+    text += "game.setCustomGameFilter \"" + mCustomGameFilterId + "\"\n";
     return zarn::io::replaceFileContents(path, text);
 }
 
@@ -884,7 +883,7 @@ bool validatePingFilter(const std::string& text, int& mode, int& value) {
 bool QvMenu::applyFilter() {
     mFilter.openServersOnlyFilter = mNonPasswordOnlyFilter;
     mFilter.dedicatedOnlyFilter = mDedicatedOnlyFilter;
-    mFilter.customGameFilter = mCustomGameFilter;
+    mFilter.customGameFilter = mCustomGameFilterId;
     if (validatePingFilter(mFilterTexts[FTPing], pingFilterMode, pingFilterValue)) return true;
     outputToConsole("ERROR_INVALID_FILTER");
     return false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
@@ -119,13 +120,15 @@ public:
     bool getStartCampaignPending() const { return mStartCampaignPending; }
     bool getReconnectPending() const { return mReconnectPending; }
     void setNewPassword(const std::string& password) { mNewPassword = password; }
-    const std::u16string& getLevelNameText() const { return mLevelNameText; }
+    const std::u16string& getLevelNameText() const { return mLevelName; }
     int getTransitionEffect() const { return mTransitionEffect; }
     int getLoadState() const { return mLoadState; }
     void setLoadState(int state) { mLoadState = state; }
 
     // ---- State queries and toggles ----
     int getStartingGame() const { return mStartingGame; }
+    // The host page's ticket ratio, the menu data "Tickets".
+    int getTicketRatio() const { return mTicketRatio; }
     void setStartingGame(int kind) { mStartingGame = kind; }
     bool hasFinishedLoading() const { return mLoadState == 3; }
     bool startingSkirmish() const { return mStartingGame == 0; }
@@ -163,6 +166,52 @@ public:
     void setIsMainMenu(bool on) { mIsMainMenu = on; }
     float getMainMenuDelay() const { return mMainMenuDelay; }
     void setMainMenuDelay(float seconds) { mMainMenuDelay = seconds; }
+
+    // ---- The menu functions of later pages: each answers true ----
+    bool hostInternetGame() { return true; }
+    bool hostLanGame() { return true; }
+    bool initCreateGame() { return true; }
+    bool selectGameType() { return true; }
+    bool selectLevel() { return true; }
+    bool selectSelectedLevel() { return true; }
+    bool addLevel() { return true; }
+    bool removeLevel() { return true; }
+    bool moveUpLevelsList() { return true; }
+    bool moveDownLevelsList() { return true; }
+    bool scrollUpLevelsList() { return true; }
+    bool scrollDownLevelstList() { return true; }
+    bool scrollUpSelectedLevelsList() { return true; }
+    bool scrollDownSelectedLevelsList() { return true; }
+    bool joinPassword() { return true; }
+    bool cancelPassword() { return true; }
+    bool cancelLoading() { return true; }
+    bool playIntro() { return true; }
+    bool failedToJoin() { return true; }
+    bool infoMessageYes() { return true; }
+    bool infoMessageNo() { return true; }
+    bool disconnect() { return true; }
+    bool initCustomGame() { return true; }
+    bool selectCustomGame() { return true; }
+    bool activateCustomGame() { return true; }
+    bool visitWebPage() { return true; }
+    bool scrollUpCustomGameFilterList() { return true; }
+    bool scrollDownCustomGameFilterList() { return true; }
+    bool filter() { return true; }
+    bool clearFilter() { return true; }
+    bool selectCustomGameFilter() { return true; }
+    bool playMenuOk() { return true; }
+    bool playMenuCancel() { return true; }
+    bool playMenuCheck() { return true; }
+    bool playMenuHighLight() { return true; }
+    bool playMenuInvalid() { return true; }
+    bool playMenuUnCheck() { return true; }
+    bool playMenuStartGame() { return true; }
+    bool playLoadMenuOk() { return true; }
+    bool playLoadMenuCancel() { return true; }
+    bool playLoadMenuHighLight() { return true; }
+    bool playLoadMenuStartGame() { return true; }
+    bool toggleDebriefing() { return true; }
+    bool deActivateInfoMenu() { return true; }
 
     // ---- Utilities ----
     // The angle in [0, 2 pi) on the x-z plane from `from` to `to`: 0 toward -x, pi/2 toward +z, pi
@@ -394,6 +443,12 @@ public:
     // the game layer, which knows the game's server and client.
     bool sayAll();
     bool sayTeam();
+    // The menu functions "SayAll" and "SayTeam": the game layer, which says the line, gives the
+    // saying operation; without it they say nothing. True.
+    using ChatSayer = bool (*)(QvMenu& menu, bool team);
+    static inline ChatSayer chatSayer = nullptr;
+    bool menuSayAll() { return chatSayer == nullptr || chatSayer(*this, false); }
+    bool menuSayTeam() { return chatSayer == nullptr || chatSayer(*this, true); }
     // Unless the loading text shows: the text becomes the chat text and the "ChatBox" text, then
     // it is said.
     void sayAll(const std::string& text);
@@ -516,8 +571,8 @@ public:
     // custom-game filter and shows the row's name in the custom-game field; without such a row
     // nothing changes.
     void setCustomGameFilter(const std::string& id);
-    const std::string& getCustomGameFilter() const { return mCustomGameFilter; }
-    const std::u16string& getCustomGameField() const { return mCustomGameField; }
+    const std::string& getCustomGameFilter() const { return mCustomGameFilterId; }
+    const std::u16string& getCustomGameField() const { return mCustomGameFilter; }
     // The profile's filter file "Settings/Profiles/<profile>/Filter.con": saving writes the
     // filters as the lines that set them, beside the old file and renamed over it; loading runs
     // it on the main console. A profile name that is not one plain file name of at most a
@@ -567,8 +622,9 @@ private:
     bool mDedicatedOnlyFilter = false;
     mosk::QvListBoxData mCustomGameList{"CustomGameList"};
     int mSelectedCustomGame = -1;
-    std::string mCustomGameFilter;
-    std::u16string mCustomGameField;
+    std::string mCustomGameFilterId;
+    // The custom-game field's text, the menu data "CustomGameFilter".
+    std::u16string mCustomGameFilter;
     ServerFilter mFilter;
     int pingFilterMode = 0;
     int pingFilterValue = -1;
@@ -612,7 +668,7 @@ private:
 
     ReZudizururuzLobby* mLobby;
     std::string mServerName;
-    int mMaxPlayers = 0;
+    int mMaxPlayers = 32;
     std::string mCurrentMap;
 
     // Normal chat, the two radio colours (no script has set them at start: black), Axis chat,
@@ -664,10 +720,141 @@ private:
     std::string mVersion;
     std::string mVersionText;
     std::string mNewPassword;
-    std::u16string mLevelNameText;
+    std::u16string mLevelName;
     int mTransitionEffect = 0;
     int mLoadState = 0;
     int mStartingGame = -1;
+
+    // ---- The values behind the menu data, named after their data ----
+    enum MenuDataKind : int { MDInt, MDBool, MDFloat, MDString, MDWide, MDList, MDEdit, MDLocale };
+    int mShowInternetHostDisconnectConfirm = 0;
+    int mShowLanHostDisconnectConfirm = 0;
+    std::string mLevelPicture;
+    std::string mPassword;
+    int mScoreLimit = 10;
+    int mRotationTime = 0;
+    int mNrOfRounds = 5;
+    int mSpawnTime = 20;
+    int mGameTime = 0;
+    int mGameType = 2;
+    int mFriendlyFire = 50;
+    int mTicketRatio = 100;
+    int mGameStartDelay = 20;
+    int mAlliedTeamRatio = 1;
+    int mAxisTeamRatio = 1;
+    bool mDedicated = false;
+    mosk::QvListBoxData mLevelsList{"LevelsList"};
+    mosk::QvListBoxData mSelectedLevelsList{"SelectedLevelsList"};
+    mosk::QvListBoxData mGameTypeList{"GameTypeList"};
+    int mShowPassword = 0;
+    int mInhibitMenuBehavior = 0;
+    int mNavigate = -1;
+    int mGUIIndex = 0;
+    int mMedicNeeded = 0;
+    int mEngineerNeeded = 0;
+    int mCameraPlaced = 0;
+    int mCampaignScore = 0;
+    int mMaxCampaignScore = 0;
+    bool mAxisFlagIcon = false;
+    bool mAlliedFlagIcon = false;
+    bool mShowMap = true;
+    bool mShowParachute = false;
+    bool mShowFlagIcon = false;
+    bool mShowRepairIcon = false;
+    bool mShowHealIcon = false;
+    bool mShowReloadIcon = false;
+    bool mShowNonTakeableFlagIcon = false;
+    bool mShowTicket = true;
+    std::string mAlliedCtfFlag;
+    std::string mAxisCtfFlag;
+    std::string mAxisTicketFlagLoad;
+    std::string mAxisTicket;
+    std::string mAlliedTicketFlagLoad;
+    std::string mAlliedTicket;
+    float mIconLookRotation = 0.0f;
+    int mShowFailedToJoin = 0;
+    int mIsInMultiplayerMenu = 0;
+    int mShowErrorText = 0;
+    int mShowInfoText = 0;
+    std::u16string mErrorText;
+    std::u16string mInfoText;
+    int mShowDisconnect = 0;
+    std::string mServerChat;
+    mosk::QvEditData mServerChatEdit{"ServerChatEdit"};
+    std::u16string mCustomGameInfo;
+    std::string mCustomGameUrl;
+    mosk::QvEditData mFilterServerEditData{"FilterServerEditData"};
+    mosk::QvEditData mFilterPlayersEditData{"FilterPlayersEditData"};
+    mosk::QvEditData mFilterPingEditData{"FilterPingEditData"};
+    mosk::QvEditData mFilterGameTypeEditData{"FilterGameTypeEditData"};
+    mosk::QvEditData mFilterMapEditData{"FilterMapEditData"};
+    mosk::QvListBoxData mCustomGameFilterList{"CustomGameFilterList"};
+    std::u16string mDebriefingHeading;
+    std::u16string mDebriefingText;
+    mosk::QvListBoxData mDebriefingStatisticsList{"DebriefingStatisticsList"};
+    mosk::QvListBoxData mDebriefingList{"DebriefingList"};
+    std::u16string mInfoMenuHeading;
+    std::u16string mInfoMenuGameType;
+    std::u16string mInfoMenuObjectives;
+    std::u16string mInfoMenuGeneralInfo[10] = {};
+    std::string mInfoMenuComments[10] = {};
+    bool mIsSplashscreen = false;
+    bool mShowBackground = false;
+    mosk::QvEditData mConfirmEditPlayerName{"ConfirmEditPlayerName"};
+    mosk::QvEditData mConfirmEditProfileName{"ConfirmEditProfileName"};
+    mosk::QvEditData mConfirmEditJoinServerIp{"ConfirmEditJoinServerIp"};
+    mosk::QvEditData mConfirmEditJoinServerPort{"ConfirmEditJoinServerPort"};
+    mosk::QvEditData mPlayerNameEditData{"PlayerNameEditData"};
+    mosk::QvEditData mServerNameEditData{"ServerNameEditData"};
+    mosk::QvEditData mPasswordEditData{"PasswordEditData"};
+    mosk::QvEditData mEditDataInt{"EditDataInt"};
+    int mShowConfirmText = 0;
+    int mCoopAiSkill = 75;
+    int mCoopCpu = 20;
+    bool mShowTime = false;
+    std::string mTime;
+    int mHitFromDir = 0;
+    float mHitFromDirAlpha = 0.0f;
+    std::string mAlliedTeamFlag;
+    std::string mAxisTeamFlag;
+    bool mShowAlliedTicketBlink = false;
+    bool mShowAxisTicketBlink = false;
+    bool mShowChaseCamera = false;
+    std::u16string mChaseCameraPlayerName;
+    std::u16string mChaseCameraToggle;
+    int mCameraFade = 0;
+    float mHitIndicationTime = 0.0f;
+    int mAxisRoundWon = 0;
+    int mAlliedRoundWon = 0;
+    int mAxisPlayerTotal = 0;
+    int mAxisScoreTotal = 0;
+    int mAxisKillsTotal = 0;
+    int mAxisDeathsTotal = 0;
+    int mAxisPingTotal = 0;
+    int mAlliedPlayerTotal = 0;
+    int mAlliedScoreTotal = 0;
+    int mAlliedKillsTotal = 0;
+    int mAlliedDeathsTotal = 0;
+    int mAlliedPingTotal = 0;
+    mosk::QvListBoxData mAlliedScoreboardList{"AlliedScoreboardList"};
+    mosk::QvListBoxData mAxisScoreboardList{"AxisScoreboardList"};
+    int mControlPoint[7] = {};
+    bool mShowControlPoints = false;
+    std::u16string mBriefingText;
+    std::u16string mObjectivesText;
+    std::u16string mHintsText;
+    std::u16string mEscapeToCancel;
+    std::string mBriefingPicture;
+    float mLoadPercent = 0.0f;
+    std::string mLoadPicture;
+    bool mShowDefaultLoadingPicture = false;
+    bool mShowMapCoordinates = false;
+    std::string mMapCoordinate;
+    // Every data object registered, and those of them the controller holds itself, which the name
+    // tree gives back before the menu system ends.
+    std::vector<mosk::Data*> mDataObjects;
+    std::vector<mosk::Data*> mHeldData;
+    void giveBackHeldData();
 };
 
 // The menu controller; null while there is none.

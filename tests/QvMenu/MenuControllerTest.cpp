@@ -111,8 +111,15 @@ TEST_F(MenuController, InitLoadsTheProfileOnceAndTheFontsEveryTime) {
     EXPECT_EQ(pages.getShowProfile(), 0);
     EXPECT_EQ(pages.getShowMainProfile(), 1);
     EXPECT_FALSE(pages.getProfileLoaded());
+    vosk::mosk::System& system = *menu->getMenuSystem();
+    auto* port = static_cast<vosk::mosk::QvEditData*>(system.findNamedObject("ConfirmEdit/ConfirmEditJoinServerPort"));
+    auto* profile = static_cast<vosk::mosk::QvEditData*>(system.findNamedObject("ConfirmEdit/ConfirmEditProfileName"));
+    EXPECT_FALSE(port->getIsInt());
     menu->init();
     menu->init();
+    EXPECT_TRUE(port->getIsInt() && port->getDoubleInput());
+    EXPECT_EQ(port->getIntMaxChar(), 5);
+    EXPECT_TRUE(profile->getDoubleInput() && profile->getNotLargerThanNodeRect());
     EXPECT_TRUE(pages.getProfileLoaded());
     EXPECT_EQ(pages.getProfileLoadCount(), 1);
     EXPECT_EQ(pages.getVideoOptions()->getFontUpdateCount(), 2);
@@ -234,6 +241,67 @@ TEST_F(MenuController, ShowEventsStartTheMainMenuDelayOutsideTheMainMenuOnly) {
     EXPECT_NE(testing::internal::GetCapturedStderr().find("{RERiruVodOrez/QVMenu:1545}"), std::string::npos);
     menu->exitWhenError();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"quit", "quit"}));
+}
+
+TEST_F(MenuController, TheControllersNamesResolveWithTheirStartValues) {
+    vosk::mosk::System& system = *menu->getMenuSystem();
+    for (const char* path : {"Exit/Exit", "Filter/Filter", "Locale/Locale", "HitFromDir/HitFromDir", "Time/Time",
+                             "ServerMessage/ServerMessage", "StatusMessage/StatusMessage",
+                             "DisconnectMessage/DisconnectMessage", "KillMessage/KillMessage", "Password/NewPassword",
+                             "Host/Create/Password", "ControlPoint/ControlPoint1", "ControlPoint/ControlPoint7",
+                             "InfoMenu/InfoMenuGeneralInfo1", "InfoMenu/InfoMenuGeneralInfo10",
+                             "InfoMenu/InfoMenuComments10", "Chat/ChatMessages", "Chat/SayAllData",
+                             "Host/Create/ScrollDownLevelsList", "Sound/PlayLoadMenuStartGame", "Coordinates/MapCoordinate"})
+        EXPECT_NE(system.findNamedObject(path), nullptr) << path;
+    for (const char* path : {"ControlPoint/ControlPoint8", "ControlPoint/ControlPoint0", "InfoMenu/InfoMenuGeneralInfo11"})
+        EXPECT_EQ(system.findNamedObject(path), nullptr) << path;
+
+    auto value = [&](const char* path) {
+        auto* data = dynamic_cast<vosk::mosk::Data*>(system.findNamedObject(path));
+        return data != nullptr ? data->value(system) : -1000.0f;
+    };
+    const std::pair<const char*, float> starts[] = {
+        {"Host/Create/MaxPlayers", 32},  {"Host/Create/ScoreLimit", 10},     {"Host/Create/Tickets", 100},
+        {"Host/Create/Coop/CoopAiSkill", 75}, {"Host/Create/GameType", 2}, {"Host/Create/Dedicated", 0},
+        {"StartingGame", -1},            {"InitEffect", -1},                 {"Navigate", -1},
+        {"IsMainMenu", 1},               {"ShowMap", 1},                     {"HudMap", 1},
+        {"ShowTicket", 1},               {"InhibitMenuBehavior", 0},         {"Splashscreen/IsSplashscreen", 0},
+        {"ControlPoint/ControlPoint3", 0}, {"Host/Create/FriendlyFire", 50}, {"Host/Create/Coop/CoopCpu", 20},
+    };
+    for (const auto& [path, start] : starts) EXPECT_EQ(value(path), start) << path;
+    // "Version" carries the version text; every other text starts empty.
+    char text[64];
+    static_cast<vosk::mosk::Data*>(system.findNamedObject("Version"))->stringCopy(system, text, sizeof text);
+    EXPECT_EQ(std::string(text), menu->getVersion());
+
+    // A menu write to a bound number is the member's value at once.
+    static_cast<vosk::mosk::Data*>(system.findNamedObject("Host/Create/MaxPlayers"))->set(system, 12.0f);
+    static_cast<vosk::mosk::Data*>(system.findNamedObject("Host/Create/Tickets"))->set(system, 250.0f);
+    static_cast<vosk::mosk::Data*>(system.findNamedObject("StartingGame"))->set(system, 3.0f);
+    EXPECT_EQ(menu->getMaxPlayers(), 12);
+    EXPECT_EQ(menu->getTicketRatio(), 250);
+    EXPECT_TRUE(menu->startingHost());
+
+    // The lists the controller already fills are the registered ones; the layouts of the others.
+    EXPECT_EQ(system.findNamedObject("Chat/ChatMessages"), static_cast<vosk::mosk::Object*>(menu->getChatMessages()));
+    EXPECT_EQ(system.findNamedObject("CustomGame/CustomGameList"),
+              static_cast<vosk::mosk::Object*>(menu->getCustomGameList()));
+    auto list = [&](const char* path) { return static_cast<vosk::mosk::QvListBoxData*>(system.findNamedObject(path)); };
+    EXPECT_EQ(list("Filter/CustomGameFilterList")->getNumberOfCols(), 4);
+    EXPECT_FALSE(list("Filter/CustomGameFilterList")->isVisible(3));
+    EXPECT_TRUE(list("Host/Create/GameTypeList")->isVisible(1));
+    EXPECT_FALSE(list("Host/Create/GameTypeList")->isVisible(2));
+    EXPECT_EQ(list("Scoreboard/AxisScoreboardList")->getNumberOfCols(), 13);
+    EXPECT_EQ(list("Scoreboard/AxisScoreboardList")->getNumberOfElementsToDraw(), 25);
+    EXPECT_FALSE(list("Scoreboard/AxisScoreboardList")->getShowScrollbar());
+    EXPECT_TRUE(list("Host/Create/LevelsList")->getShowScrollbar());
+    EXPECT_TRUE(menu->getSayAllData().getNotPaint());
+    EXPECT_TRUE(menu->getSayTeamData().getNotPaint());
+
+    // Functions run their members: later pages' answer true, "Exit" asks the host to quit.
+    EXPECT_TRUE(system.callFunction("Host/Create/ScrollDownLevelsList"));
+    EXPECT_TRUE(system.callFunction("Exit/Exit"));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"quit"}));
 }
 
 TEST(MenuControllerConversions, AnglesOnTheGround) {

@@ -558,6 +558,8 @@ TEST(GameLayerCommands, DisplaySettingsReadBackThroughTheirCommands) {
         fresh.init();
         EXPECT_EQ(fresh.getMessageYTextOffset(), offset) << language;
         EXPECT_EQ(fresh.getSingleplayerMenu().getCampaignMenu()->getYTextOffset(), static_cast<int>(offset));
+        auto* levels = static_cast<vosk::mosk::QvListBoxData*>(fresh.getMenuSystem()->findNamedObject("Host/Create/LevelsList"));
+        EXPECT_EQ(levels->getYTextOffset(), offset);
         // A later init keeps the first language's offset.
         host.language = "Chinese";
         fresh.init();
