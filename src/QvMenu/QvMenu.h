@@ -214,6 +214,16 @@ public:
     bool deActivateInfoMenu() { return true; }
 
     // ---- Utilities ----
+    // The three menu files ("Fendral", "InGame", "LoadMenu") in their texture groups, each followed
+    // by its pictures loaded ahead; an odd mode starts on the main menu, an even one on the loading
+    // menu, whose textures load at once. A game client's work: the server never loads them.
+    void load(unsigned int mode);
+    unsigned int getLoadMode() const { return mLoadMode; }
+    // Each loads its pictures through the menu system, when the renderer has a texture manager,
+    // and answers how many; without one the in-game set warns and loads nothing.
+    int preCacheMainMenuTextures();
+    int preCacheIngameTextures();
+    static size_t ingamePictureCount();
     // The angle in [0, 2 pi) on the x-z plane from `from` to `to`: 0 toward -x, pi/2 toward +z, pi
     // toward +x, 3 pi/2 toward -z and for every axis-aligned direction.
     static float toAngle(const zarn::Pos3& from, const zarn::Pos3& to);
@@ -724,6 +734,7 @@ private:
     int mTransitionEffect = 0;
     int mLoadState = 0;
     int mStartingGame = -1;
+    unsigned int mLoadMode = 0;
 
     // ---- The values behind the menu data, named after their data ----
     enum MenuDataKind : int { MDInt, MDBool, MDFloat, MDString, MDWide, MDList, MDEdit, MDLocale };

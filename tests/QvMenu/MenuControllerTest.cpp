@@ -304,6 +304,15 @@ TEST_F(MenuController, TheControllersNamesResolveWithTheirStartValues) {
     EXPECT_EQ(host.calls, (std::vector<std::string>{"quit"}));
 }
 
+TEST_F(MenuController, WithoutATextureManagerPreCachingWarnsAndLoadsNothing) {
+    EXPECT_EQ(QvMenu::ingamePictureCount(), 185u);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(menu->preCacheIngameTextures(), 0);
+    EXPECT_EQ(menu->preCacheMainMenuTextures(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nSTREAM_WARNING: PreCache failed! TextureManager not available!");
+}
+
 TEST(MenuControllerConversions, AnglesOnTheGround) {
     constexpr float kPi = 3.14159265358979f;
     struct Case {
