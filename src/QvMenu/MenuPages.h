@@ -49,14 +49,21 @@ private:
     int mLoads = 0;
 };
 
-// The sound options page: its per-frame update counts the frames it saw.
+// The sound options page: its per-frame update counts the frames it saw; the language of the
+// soldiers' sounds and whether the dialogue follows the menu's language.
 class SoundOptions final : public MenuPage {
 public:
+    const std::string& getDefaultLanguage() const { return mDefaultLanguage; }
+    void setDefaultLanguage(const std::string& language) { mDefaultLanguage = language; }
+    bool getLocalizedDialog() const { return mLocalizedDialog; }
+    void setLocalizedDialog(bool on) { mLocalizedDialog = on; }
     void update(void*) override { ++mUpdates; }
     int getUpdateCount() const { return mUpdates; }
 
 private:
     int mUpdates = 0;
+    std::string mDefaultLanguage = "English";
+    bool mLocalizedDialog = false;
 };
 
 // The controls page; its entries and category pages come with the control settings.

@@ -214,6 +214,12 @@ public:
     bool deActivateInfoMenu() { return true; }
 
     // ---- Utilities ----
+    // The sound folder's language for a soldier template: the sound page's default language, or,
+    // while the dialogue does not follow the menu's language, the template's radio language.
+    std::string getSoundDirFromTeamSkin(const std::string& soldierTemplateName) const;
+    // Links the named path node to the named name node; each missing one is reported, and without
+    // both (this program has no path nodes) "QVMenu::path not found".
+    void setPath(const std::string& pathNodeName, const std::string& nameNodeName);
     // The three menu files ("Fendral", "InGame", "LoadMenu") in their texture groups, each followed
     // by its pictures loaded ahead; an odd mode starts on the main menu, an even one on the loading
     // menu, whose textures load at once. A game client's work: the server never loads them.

@@ -4,7 +4,10 @@
 
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "Engine/Rend/RendText.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
+#include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
 
 namespace vosk::qv {
 
@@ -113,6 +116,26 @@ int QvMenu::preCacheIngameTextures() {
     }
     for (const char* name : kIngamePictures) mSystem->pictureHandle(name);
     return static_cast<int>(ingamePictureCount());
+}
+
+std::string QvMenu::getSoundDirFromTeamSkin(const std::string& soldierTemplateName) const {
+    const menu::SoundOptions& sound = *mMenuManager->getSoundOptions();
+    std::string language = sound.getDefaultLanguage();
+    if (sound.getLocalizedDialog() || zarn::world::objectTemplateManager == nullptr) return language;
+    if (const auto* soldier = dynamic_cast<const zarn::world::QVSoldierTemplate*>(
+            zarn::world::objectTemplateManager->getTemplate(soldierTemplateName)))
+        language = soldier->getRadioLanguage();
+    return language;
+}
+
+void QvMenu::setPath(const std::string& pathNodeName, const std::string& nameNodeName) {
+    for (const std::string& name : {pathNodeName, nameNodeName})
+        if (mSystem == nullptr || mSystem->findNamedObject(name.c_str()) == nullptr) {
+            std::printf("\nSTREAM_ERROR: Path: %s not found", name.c_str());
+        }
+    // No node of this program is a path node, so no path is set.
+    std::printf("\nSTREAM_ERROR: %s", "QVMenu::path not found");
+    std::fflush(stdout);
 }
 
 }  // namespace vosk::qv

@@ -313,6 +313,17 @@ TEST_F(MenuController, WithoutATextureManagerPreCachingWarnsAndLoadsNothing) {
               "\nSTREAM_WARNING: PreCache failed! TextureManager not available!");
 }
 
+TEST_F(MenuController, PathsReportEachMissingNodeAndTheSoundFolderFollowsTheSoundPage) {
+    testing::internal::CaptureStdout();
+    menu->setPath("Locale/Locale", "No/Such");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "\nSTREAM_ERROR: Path: No/Such not found\nSTREAM_ERROR: QVMenu::path not found");
+    // Without an object template manager the default language stands.
+    pg::SoundOptions& sound = *menu->getMenuManager()->getSoundOptions();
+    sound.setDefaultLanguage("German");
+    EXPECT_EQ(menu->getSoundDirFromTeamSkin("NorthSoldier"), "German");
+}
+
 TEST(MenuControllerConversions, AnglesOnTheGround) {
     constexpr float kPi = 3.14159265358979f;
     struct Case {
