@@ -23,6 +23,11 @@ std::atomic<long> gAllocations{0};
 
 }  // namespace
 
+// The counting replacement of the global allocation functions; g++ cannot see that its free
+// matches its malloc.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size != 0 ? size : 1)) return p;
