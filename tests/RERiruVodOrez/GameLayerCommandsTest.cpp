@@ -3,7 +3,6 @@
 // names, value kinds, dynamic flag), the activity of each command before and with a game, and what
 // a user of the running program sees of them: the commands active on the server, in order, and
 // the access masks at level 1.
-#include "TestServerHost.h"
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "NullGameServer.h"
+#include "TestServerHost.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IPlayerManager.h"
