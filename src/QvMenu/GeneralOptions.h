@@ -3,9 +3,11 @@
 // options pages: the name is kept for the process and saving writes nothing yet.
 #include <string>
 
+#include "QvMenu/MenuPage.h"
+
 namespace vosk::qv::menu {
 
-class GeneralOptions {
+class GeneralOptions final : public MenuPage {
 public:
     static void setPlayerName(const std::string& name) { playerName() = name; }
     static const std::string& getPlayerName() { return playerName(); }

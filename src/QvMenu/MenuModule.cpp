@@ -6,6 +6,7 @@
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
+#include "QvMenu/QvEditData.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "QvMenu/QvLocaleData.h"
@@ -86,7 +87,7 @@ const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
     static const std::vector<RuntimeClass*> records = {
         ListBoxData::absoluteClass(),        QvListBoxData::absoluteClass(),      QvListBoxNode::absoluteClass(),
         QvNewListBoxNode::absoluteClass(),   QvLocaleData::absoluteClass(),       QvLocaleStringData::absoluteClass(),
-        QvLocaleNode::absoluteClass(),       QvOccupiedVehicleData::absoluteClass(),
+        QvLocaleNode::absoluteClass(),       QvOccupiedVehicleData::absoluteClass(), QvEditData::absoluteClass(),
     };
     return records;
 }

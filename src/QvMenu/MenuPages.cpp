@@ -162,12 +162,58 @@ void ServerInfo::outputServerInfo(const std::string& address, const std::string&
 
 // ---- The page manager ----
 
-MenuManager::MenuManager(QvMenu* menu) : mServerInfo(menu), mInternetMenu(menu), mLanMenu(menu) {
+MenuManager::MenuManager(QvMenu* menu) {
     menuManager = this;
+    mProfile = new Profile();
+    mGeneralOptions = new GeneralOptions();
+    mSoundOptions = new SoundOptions();
+    mVideoOptions = new VideoOptions();
+    mControls = new Controls();
+    mServerInfo = new ServerInfo(menu);
+    mInternetMenu = new InternetMenu(menu);
+    mLanMenu = new LanMenu(menu);
+    mSingleplayerMenu = new SingleplayerMenu();
 }
 
 MenuManager::~MenuManager() {
+    // Each through its own class: the pages have no virtual destructor.
+    delete mProfile;
+    delete mGeneralOptions;
+    delete mSoundOptions;
+    delete mVideoOptions;
+    delete mControls;
+    delete mServerInfo;
+    delete mInternetMenu;
+    delete mLanMenu;
+    delete mSingleplayerMenu;
     if (menuManager == this) menuManager = nullptr;
+}
+
+template <class F>
+void MenuManager::forEachPage(F f) {
+    IMenuObject* const pages[] = {mProfile,   mGeneralOptions, mSoundOptions, mVideoOptions,    mControls,
+                                  mServerInfo, mInternetMenu,  mLanMenu,      mSingleplayerMenu};
+    for (IMenuObject* page : pages) f(*page);
+}
+
+void MenuManager::init(zarn::menu::ZarnSystem* system) {
+    mSystem = system;
+    forEachPage([system](IMenuObject& page) { page.init(system); });
+}
+
+bool MenuManager::registerMenuData() {
+    forEachPage([](IMenuObject& page) { page.registerMenuData(); });
+    return true;
+}
+
+bool MenuManager::registerMenuFunctions() {
+    forEachPage([](IMenuObject& page) { page.registerMenuFunctions(); });
+    return true;
+}
+
+void MenuManager::update(void* data) {
+    mSoundOptions->update(data);
+    mVideoOptions->update(data);
 }
 
 }  // namespace vosk::qv::menu

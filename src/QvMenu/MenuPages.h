@@ -1,12 +1,15 @@
 #pragma once
-// The menu's browser pages as the server-browser's join side uses them: the internet and LAN
-// pages with their server lists, the server-information page with its player and rules lists and
-// its counters, and the page manager that makes them. Only a game client browses; the server never
-// makes a page manager.
+// The page manager and its nine pages: profile, the general, sound and video options, controls,
+// the server-information page with its player and rules lists and its counters, the internet and
+// LAN pages with their server lists, and the single-player page. The menu controller makes the
+// manager on the server as on a client; only a game client browses.
 #include <string>
 
 #include "QvMenu/GeneralOptions.h"
+#include "QvMenu/MenuPage.h"
 #include "QvMenu/QvListBoxData.h"
+#include "QvMenu/SingleplayerMenu.h"
+#include "QvMenu/VideoOptions.h"
 
 namespace vosk::matchmaking {
 class ServerData;
@@ -18,7 +21,55 @@ class QvMenu;
 
 namespace vosk::qv::menu {
 
-class InternetMenu {
+// The profile page: the current profile and the name being typed. Loading marks the profile
+// loaded; the profile settings files come with the options pages.
+class Profile final : public MenuPage {
+public:
+    bool loadProfile() {
+        if (mProfileLoaded) return true;
+        ++mLoads;
+        mProfileLoaded = true;
+        return true;
+    }
+    void setProfile(const std::string& name) { mProfile = name; }
+    const std::string& getProfile() const { return mProfile; }
+    const std::string& getProfileName() const { return mProfileName; }
+    int getShowProfile() const { return mShowProfile ? 1 : 0; }
+    int getShowMainProfile() const { return mShowMainProfile; }
+    bool getProfileLoaded() const { return mProfileLoaded; }
+    // How often the profile settings were read.
+    int getLoadCount() const { return mLoads; }
+
+private:
+    std::string mProfile = "Custom";
+    std::string mProfileName;
+    bool mShowProfile = false;
+    int mShowMainProfile = 1;
+    bool mProfileLoaded = false;
+    int mLoads = 0;
+};
+
+// The sound options page: its per-frame update counts the frames it saw; the language of the
+// soldiers' sounds and whether the dialogue follows the menu's language.
+class SoundOptions final : public MenuPage {
+public:
+    const std::string& getDefaultLanguage() const { return mDefaultLanguage; }
+    void setDefaultLanguage(const std::string& language) { mDefaultLanguage = language; }
+    bool getLocalizedDialog() const { return mLocalizedDialog; }
+    void setLocalizedDialog(bool on) { mLocalizedDialog = on; }
+    void update(void*) override { ++mUpdates; }
+    int getUpdateCount() const { return mUpdates; }
+
+private:
+    int mUpdates = 0;
+    std::string mDefaultLanguage = "English";
+    bool mLocalizedDialog = false;
+};
+
+// The controls page; its entries and category pages come with the control settings.
+class Controls final : public MenuPage {};
+
+class InternetMenu final : public MenuPage {
 public:
     explicit InternetMenu(QvMenu* menu);
     // "InternetServerList": 17 columns, 0 to 8 shown, 9 to 16 data only.
@@ -45,7 +96,7 @@ private:
     std::string mAddHostPort;
 };
 
-class LanMenu {
+class LanMenu final : public MenuPage {
 public:
     explicit LanMenu(QvMenu* menu);
     // "LanServerList": 13 columns, 0 to 8 shown, 9 to 12 data only.
@@ -61,9 +112,11 @@ private:
     mosk::QvListBoxData mServerList{"LanServerList"};
 };
 
-class ServerInfo {
+class ServerInfo final : public MenuPage {
 public:
     explicit ServerInfo(QvMenu* menu);
+    // The set-up's last step: nothing is left to finish.
+    void done() {}
     // Players: column 0 position and name, 1 score, 2 kills, 3 deaths, 4 ping, 7 the refresh mark.
     // Rules: column 0 the key and ":", column 2 the value.
     mosk::QvListBoxData* getInternetPlayerInfoList() { return &mInternetPlayers; }
@@ -112,27 +165,59 @@ private:
     int mTotServers = 0;
 };
 
-class MenuManager {
+// The page manager: the nine pages in this order, which every operation visits.
+class MenuManager final : public MenuPage {
 public:
-    // Makes the pages for the menu and becomes menuManager.
+    // Becomes menuManager before the first page exists, then makes the pages for the menu.
     explicit MenuManager(QvMenu* menu);
+    // Deletes each page, in page order; clears menuManager when it names this.
     ~MenuManager();
     MenuManager(const MenuManager&) = delete;
     MenuManager& operator=(const MenuManager&) = delete;
 
-    GeneralOptions* getGeneralOptions() { return &mGeneralOptions; }
-    ServerInfo* getServerInfo() { return &mServerInfo; }
-    InternetMenu* getInternetMenu() { return &mInternetMenu; }
-    LanMenu* getLanMenu() { return &mLanMenu; }
+    // The system, then each page's; the registrations visit every page and always succeed.
+    void init(zarn::menu::ZarnSystem* system) override;
+    bool registerMenuData() override;
+    bool registerMenuFunctions() override;
+    // The server-information page's done.
+    void done() { mServerInfo->done(); }
+    // The sound options page, then the video options page; no other page.
+    void update(void* data) override;
+
+    bool initProfile() { return mProfile->loadProfile(); }
+    void setProfile(std::string name) { mProfile->setProfile(name); }
+    const std::string& getProfile() const { return mProfile->getProfile(); }
+    const std::string& getProfileName() const { return mProfile->getProfileName(); }
+    int getShowProfile() const { return mProfile->getShowProfile(); }
+    int getShowMainProfile() const { return mProfile->getShowMainProfile(); }
+    bool getProfileLoaded() const { return mProfile->getProfileLoaded(); }
+    int getProfileLoadCount() const { return mProfile->getLoadCount(); }
+
+    GeneralOptions* getGeneralOptions() { return mGeneralOptions; }
+    SoundOptions* getSoundOptions() { return mSoundOptions; }
+    VideoOptions* getVideoOptions() { return mVideoOptions; }
+    Controls* getControls() { return mControls; }
+    ServerInfo* getServerInfo() { return mServerInfo; }
+    InternetMenu* getInternetMenu() { return mInternetMenu; }
+    LanMenu* getLanMenu() { return mLanMenu; }
+    SingleplayerMenu* getSingleplayerMenu() { return mSingleplayerMenu; }
 
 private:
-    GeneralOptions mGeneralOptions;
-    ServerInfo mServerInfo;
-    InternetMenu mInternetMenu;
-    LanMenu mLanMenu;
+    template <class F>
+    void forEachPage(F f);
+
+    Profile* mProfile = nullptr;
+    GeneralOptions* mGeneralOptions = nullptr;
+    SoundOptions* mSoundOptions = nullptr;
+    VideoOptions* mVideoOptions = nullptr;
+    Controls* mControls = nullptr;
+    ServerInfo* mServerInfo = nullptr;
+    InternetMenu* mInternetMenu = nullptr;
+    LanMenu* mLanMenu = nullptr;
+    SingleplayerMenu* mSingleplayerMenu = nullptr;
 };
 
-// The page manager; null while there is none (always on the server).
+// The page manager; null while there is none.
 inline MenuManager* menuManager = nullptr;
 
 }  // namespace vosk::qv::menu

@@ -3,11 +3,14 @@
 // lock it. Every operation addresses the field the data is bound to, and does nothing while none
 // is: a dedicated server loads no menu file, so its edit data stay unbound.
 #include <string>
-#include <utility>
+
+#include "menuframework/Data.h"
 
 namespace vosk::mosk {
 
-class QvEditData {
+class QvEditData : public Data {
+    MOSK_RUNTIME_CLASS(QvEditData);
+
 public:
     // The edit field a menu file binds to the data.
     class Field {
@@ -20,8 +23,21 @@ public:
         ~Field() = default;
     };
 
-    explicit QvEditData(std::string name) : mName(std::move(name)) {}
+    explicit QvEditData(const std::string& name) : Data(name.c_str()), mName(name) {}
     const std::string& getName() const { return mName; }
+
+    // The field's options: typing it twice, keeping it within its node, whole numbers only with at
+    // most that many digits, and not painting it.
+    void setDoubleInput(bool on) { mDoubleInput = on; }
+    bool getDoubleInput() const { return mDoubleInput; }
+    void setNotLargerThanNodeRect(bool on) { mNotLargerThanNodeRect = on; }
+    bool getNotLargerThanNodeRect() const { return mNotLargerThanNodeRect; }
+    void setIsInt(bool on) { mIsInt = on; }
+    bool getIsInt() const { return mIsInt; }
+    void setIntMaxChar(int count) { mIntMaxChar = count; }
+    int getIntMaxChar() const { return mIntMaxChar; }
+    void notPaint(bool on) { mNotPaint = on; }
+    bool getNotPaint() const { return mNotPaint; }
     void bind(Field* field) { mField = field; }
 
     void unicodePress(int character) {
@@ -37,6 +53,11 @@ public:
 private:
     std::string mName;
     Field* mField = nullptr;
+    bool mDoubleInput = false;
+    bool mNotLargerThanNodeRect = false;
+    bool mIsInt = false;
+    int mIntMaxChar = 0;
+    bool mNotPaint = false;
 };
 
 }  // namespace vosk::mosk

@@ -1,5 +1,7 @@
 #include "QvMenu/QvListBoxData.h"
 
+#include "QvMenu/QvEditData.h"
+
 #include <utility>
 
 #include "Engine/GameMenu/Texture.h"
@@ -15,6 +17,7 @@ namespace vosk::mosk {
 
 MOSK_RUNTIME_CLASS_DEFINE(ListBoxData, Data, "vosk::mosk::ListBoxData");
 MOSK_RUNTIME_CLASS_DEFINE(QvListBoxData, ListBoxData, "vosk::mosk::QvListBoxData");
+MOSK_RUNTIME_CLASS_DEFINE(QvEditData, Data, "vosk::mosk::QvEditData");
 
 namespace {
 

@@ -1,6 +1,8 @@
 #include "QvMenu/QvMenu.h"
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 #include <cstring>
 #include <cstdint>
 #include <cstdio>
@@ -20,6 +22,10 @@
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/LevelManager.h"
+#include "QvMenu/MenuPages.h"
+#include "QvMenu/QvLocaleData.h"
+#include "RERiruVodOrez/Game.h"
+#include "menuframework/BoundData.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
@@ -77,9 +83,65 @@ std::string convertFromBlendFunc(int value) {
     return value >= 1 && value <= mosk::kBlendFuncCount ? mosk::kBlendFuncNames[value - 1] : "";
 }
 
-QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
+namespace {
+
+// The constructor's report of a menu system step that failed.
+void reportInitFailure() {
+    std::printf("\nSTREAM_ERROR: %s", "QvMenu init fails");
+    std::fflush(stdout);
+}
+
+std::string languageInUse() { return gameServerHost != nullptr ? gameServerHost->getLanguageStr() : std::string(); }
+
+constexpr const char* kLexiconFile = "Mods/KORRIN/LexiconAll.dat";
+
+}  // namespace
+
+std::string QvMenu::versionText(unsigned int number) {
+    char text[32];
+    if (number > 999) return Game::getFullVersion();
+    if (number > 100)
+        std::snprintf(text, sizeof text, "Beta v%d", static_cast<int>(number - 100));
+    else
+        std::snprintf(text, sizeof text, "Alpha v%d", static_cast<int>(number) - 10);
+    return text;
+}
+
+QvMenu::QvMenu() {
+    qvMenu = this;
+    // Through the menu framework's allocator, which answers null when it has no memory.
+    mSystem = new zarn::menu::ZarnSystem(800, 600);
+    bool systemReady = mSystem != nullptr;
+    if (!systemReady) reportInitFailure();
+    if (systemReady && !mSystem->init()) {
+        reportInitFailure();
+        systemReady = false;
+    }
+    // Nothing that needs the menu system is registered without one.
+    if (systemReady && !registerMenuData()) reportInitFailure();
+    mHudManager = new menu::HudManager();
+    mMenuManager = new menu::MenuManager(this);
+    if (systemReady) {
+        mHudManager->init(mSystem);
+        mHudManager->registerMenuData();
+        mHudManager->registerMenuFunctions();
+        mMenuManager->init(mSystem);
+        mMenuManager->registerMenuData();
+        mMenuManager->registerMenuFunctions();
+        mMenuManager->done();
+    }
+    if (mLocale != nullptr) {
+        mLocale->setValidVariable(static_cast<mosk::Data*>(mSystem->findNamedObject("Locale/Valid")));
+        mLocale->load(*mSystem, kLexiconFile, languageInUse());
+    }
+    mLobby = new ReZudizururuzLobby(this);
     // The lobby's chat paces its requests and lines on the clock start-up handed down.
     matchmaking::chat::chatSetClock(&zarn::io::System::clock());
+    mVersionText = versionText(QVGameVersionNumber);
+    mVersion = std::string(qvVersion) + " " + mVersionText;
+    if (mSystem != nullptr)
+        if (auto* version = static_cast<mosk::Data*>(mSystem->findNamedObject("Version")))
+            version->set(*mSystem, mVersion.c_str());
     // The message list box: a picture column and a text column, the chat style's outline and
     // alpha test.
     // The text column starts where the 30-pixel picture column ends; each column's texts are kept
@@ -88,19 +150,14 @@ QvMenu::QvMenu() : mLobby(new ReZudizururuzLobby(this)) {
     setTextWidth(mChatMessages, 0, 30);
     setTextWidth(mChatMessages, 1, 600);
     mChatMessages.setOutline(false);
-    mChatMessages.setChatOutline(true);
     mChatMessages.setAlphaTest(6);
     mChatMessages.setAlphaRef(0);
+    mChatMessages.setChatOutline(true);
     resetMessageData();
     setTextWidth(mServerChatList, 0, 100);
     setTextWidth(mUserOnlineList, 0, 200);
     // The custom games: the name in column 1, the id in column 3.
     for (int column = 1; column < 4; ++column) mCustomGameList.addColumn(0);
-    // The HUD, on a dedicated server too; the pages report their own failures.
-    mHudManager = new menu::HudManager();
-    mHudManager->init(&mMenuSystem);
-    mHudManager->registerMenuData();
-    mHudManager->registerMenuFunctions();
 }
 
 mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std::string& name) {
@@ -111,25 +168,151 @@ mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std
 }
 
 QvMenu::~QvMenu() {
-    delete mHudManager;
-    // The name tree deletes the data objects the pages made.
-    mMenuSystem.exit();
-    mLevelManager.reset();
     stopHost();
+    delete mHudManager;
+    mHudManager = nullptr;
+    delete mMenuManager;
+    mMenuManager = nullptr;
+    delete mLevelManager;
+    mLevelManager = nullptr;
+    // The name tree deletes the data objects it was given, and gives back the controller's own.
+    if (mSystem != nullptr) {
+        giveBackHeldData();
+        mSystem->exit();
+        delete mSystem;
+        mSystem = nullptr;
+    }
+    mLocale = nullptr;
     delete mLobby;
+    mLobby = nullptr;
     matchmaking::chat::chatSetClock(nullptr);
+    if (qvMenu == this) qvMenu = nullptr;
 }
 
-void QvMenu::init(const std::string& languageName) {
+void QvMenu::init() {
     if (!mInitialised) {
-        mInitialised = true;
-        mLevelManager = std::make_unique<menu::LevelManager>();
+        mLevelManager = new menu::LevelManager();
         mLevelManager->initLevels("Korrin/Levels/");
-    }
-    mMessageYTextOffset = languageName == "Chinese"    ? mChineseYTextOffset
-                          : languageName == "Japanese" ? mJapaneseYTextOffset
-                          : languageName == "Korean"   ? mKoreanYTextOffset
+        mConfirmEditPlayerName.setDoubleInput(true);
+        mConfirmEditProfileName.setDoubleInput(true);
+        mConfirmEditProfileName.setNotLargerThanNodeRect(true);
+        mConfirmEditJoinServerIp.setDoubleInput(true);
+        mConfirmEditJoinServerPort.setIsInt(true);
+        mConfirmEditJoinServerPort.setIntMaxChar(5);
+        mConfirmEditJoinServerPort.setDoubleInput(true);
+        const std::string language = languageInUse();
+        mMessageYTextOffset = language == "Chinese"    ? mChineseYTextOffset
+                              : language == "Japanese" ? mJapaneseYTextOffset
+                              : language == "Korean"   ? mKoreanYTextOffset
                                                        : 0.0f;
+        for (mosk::QvListBoxData* list : {&mLevelsList, &mSelectedLevelsList, &mGameTypeList})
+            list->setYTextOffset(mMessageYTextOffset);
+        menu::SingleplayerMenu& page = getSingleplayerMenu();
+        page.getCampaignMenu()->setYTextOffset(static_cast<int>(mMessageYTextOffset));
+        page.getSkirmishMenu()->setYTextOffset(static_cast<int>(mMessageYTextOffset));
+        mInitialised = true;
+    }
+    mMenuManager->initProfile();
+    mMenuManager->getVideoOptions()->updateFontsResolution();
+}
+
+void QvMenu::update() {
+    if (mLobby != nullptr) mLobby->update();
+    if (mMenuManager != nullptr) mMenuManager->update(nullptr);
+    if (mSkipNextUpdate) {
+        mSkipNextUpdate = false;
+        return;
+    }
+    if (mStartCampaignPending) {
+        menu::SingleplayerMenu& page = getSingleplayerMenu();
+        int ratio1 = 0, ratio2 = 0, lives = 0;
+        float skill = 0.0f;
+        page.convertSinglePlayerSettings(true, &ratio1, &ratio2, &lives, &skill);
+        const int first = page.getTeam() == 1 ? ratio1 : ratio2;
+        const int second = page.getTeam() == 1 ? ratio2 : ratio1;
+        const menu::CampaignMenu& campaign = *page.getCampaignMenu();
+        const unsigned slot = campaign.getSaveSlot();
+        const std::string& profile = mMenuManager->getProfile();
+        if (gameServerHost != nullptr) {
+            if (campaign.getNewCampaign())
+                gameServerHost->newCampaign(slot, slot, profile, first, second, lives, skill);
+            else
+                gameServerHost->continueCampaign(slot, profile, first, second, lives, skill);
+        }
+        mLevelName = zarn::locale.getWideLocale(mCurrentMap);
+        mTransitionEffect = 5;
+        mLoadState = 2;
+        if (gameServerHost != nullptr) gameServerHost->toggleGamePause(true);
+        mStartCampaignPending = false;
+        return;
+    }
+    if (mReconnectPending) {
+        if (gameServerHost != nullptr && gameServerHost->reconnect(mNewPassword)) {
+            // Connection choices 1 to 4: modem, cable 128, cable 256, LAN.
+            const int choice = menu::GeneralOptions::getConnection();
+            if (!internetJoin)
+                gameServerHost->setConnectionType(5);
+            else if (choice >= 1 && choice <= 4)
+                gameServerHost->setConnectionType(choice + 1);
+            gameServerHost->setNoGameRunning(false);
+        }
+        mReconnectPending = false;
+    }
+}
+
+menu::SingleplayerMenu& QvMenu::getSingleplayerMenu() { return *mMenuManager->getSingleplayerMenu(); }
+
+bool QvMenu::ignorePlayerInput() const { return mShowDebriefing != 0; }
+
+zarn::world::IPlayer* QvMenu::getLocalPlayer() const { return localHumanPlayer(); }
+
+bool QvMenu::exit() {
+    exitWhenError();
+    return true;
+}
+
+bool QvMenu::exitWhenError() {
+    if (gameServerHost != nullptr) gameServerHost->requestQuit();
+    return true;
+}
+
+bool QvMenu::postShowEvent() {
+    std::printf("\nSTREAM_DEBUG: %s", "postShowEvent");
+    std::fflush(stdout);
+    if (mMainMenuDelay == 0.0f && !mIsMainMenu) mMainMenuDelay = 2.0f;
+    return true;
+}
+
+bool QvMenu::splashscreenURL() {
+    std::fprintf(stderr, "STUB: %s {%s:%d}.\n", "open a web browser at the publisher's web page",
+                 "RERiruVodOrez/QVMenu", 1545);
+    return exit();
+}
+
+float QvMenu::toAngle(const zarn::Pos3& from, const zarn::Pos3& to) {
+    constexpr float kPi = 3.14159265358979f;
+    const float dx = std::fabs(from.x - to.x), dz = std::fabs(from.z - to.z);
+    const bool towardMinusXPlusZ = to.x < from.x && to.z > from.z;
+    const bool towardPlusXMinusZ = to.x > from.x && to.z < from.z;
+    float base = 0.0f;
+    if (dz != 0.0f) base = towardMinusXPlusZ || towardPlusXMinusZ ? std::atan(dz / dx) : std::atan(dx / dz);
+    if (towardMinusXPlusZ) return base;
+    if (to.x > from.x && to.z > from.z) return base + kPi / 2;
+    if (towardPlusXMinusZ) return base + kPi;
+    return base + 3 * kPi / 2;
+}
+
+void QvMenu::convertToString(mosk::Data* data, std::string& out) {
+    char buffer[256] = {};
+    if (data != nullptr && mSystem != nullptr) data->stringCopy(*mSystem, buffer, 256);
+    buffer[255] = 0;
+    out = buffer;
+}
+
+void QvMenu::reloadLanguage() {
+    if (mLocale == nullptr) return;
+    mLocale->load(*mSystem, kLexiconFile, languageInUse());
+    mLocale->setValidVariable(nullptr);
 }
 
 void QvMenu::debugOutputMessage(const std::string& text, int kind) {
@@ -538,8 +721,6 @@ void MenuMapNode::removePlayerFromBuddyList(int id) {
 
 // ---- Hosting ----
 
-void QvMenu::update() { mLobby->update(); }
-
 void QvMenu::startHost(const std::string& address, int port, bool internet) {
     mLobby->host(address);
     matchmaking::HostMatchmaking* host = mLobby->getHostMatchmaking();
@@ -649,8 +830,8 @@ void QvMenu::setCustomGameFilter(const std::string& id) {
         if (mCustomGameList.getWCellData(3, row) != wide) continue;
         if (!filterTextReadsBack("game.setCustomGameFilter", id)) return;
         mSelectedCustomGame = row;
-        mCustomGameFilter = id;
-        mCustomGameField = mCustomGameList.getWCellData(1, row);
+        mCustomGameFilterId = id;
+        mCustomGameFilter = mCustomGameList.getWCellData(1, row);
         return;
     }
 }
@@ -665,7 +846,7 @@ bool QvMenu::saveFilter(const std::string& profile) const {
     for (int f = 0; f < FTCount; ++f) text += std::string(kFilterCommands[f]) + " \"" + mFilterTexts[f] + "\"\n";
     text += std::string("game.setNonPasswordOnlyFilter ") + (mNonPasswordOnlyFilter ? "1" : "0") + "\n";
     text += std::string("game.setDedicatedOnlyFilter ") + (mDedicatedOnlyFilter ? "1" : "0") + "\n";
-    text += "game.setCustomGameFilter \"" + mCustomGameFilter + "\"\n";
+    text += "game.setCustomGameFilter \"" + mCustomGameFilterId + "\"\n";
     return zarn::io::replaceFileContents(path, text);
 }
 
@@ -702,7 +883,7 @@ bool validatePingFilter(const std::string& text, int& mode, int& value) {
 bool QvMenu::applyFilter() {
     mFilter.openServersOnlyFilter = mNonPasswordOnlyFilter;
     mFilter.dedicatedOnlyFilter = mDedicatedOnlyFilter;
-    mFilter.customGameFilter = mCustomGameFilter;
+    mFilter.customGameFilter = mCustomGameFilterId;
     if (validatePingFilter(mFilterTexts[FTPing], pingFilterMode, pingFilterValue)) return true;
     outputToConsole("ERROR_INVALID_FILTER");
     return false;

@@ -24,6 +24,10 @@ namespace vosk::zarn::world {
 class IObject;
 class IPlayer;
 }
+namespace vosk::mosk {
+class Data;
+class QvLocaleData;
+}
 
 namespace vosk::qv {
 
@@ -32,6 +36,7 @@ class ReZudizururuzLobby;
 namespace menu {
 class HudManager;
 class LevelManager;
+class MenuManager;
 }
 
 // The server-browser filter last applied.
@@ -89,28 +94,178 @@ public:
     // A list loses its oldest line after this many seconds without a new one.
     static constexpr float kMessageTimeout = 10.0f;
 
-    // Makes the lobby, which lives as long as the menu, and the HUD manager with its pages, their
-    // data registered in the menu system.
+    // Becomes qvMenu, then makes the menu system of 800 x 600, the HUD manager and the page manager
+    // with their data registered, the lexicon of the language in use, the lobby, which lives as
+    // long as the menu, and the version text. A menu system that cannot be made or started is
+    // reported ("QvMenu init fails"); nothing that needs it is then registered.
     QvMenu();
-    // Deletes the HUD manager, stops hosting, then deletes the lobby.
+    // Stops hosting, deletes the HUD manager, the page manager and the level catalogue, ends and
+    // deletes the menu system, then deletes the lobby; each global is cleared with its object.
     virtual ~QvMenu();
+
+    // The version text of a version number: above 999 the game's full version, above 100
+    // "Beta v<n - 100>", else "Alpha v<n - 10>".
+    static std::string versionText(unsigned int number);
+    // "Version": the banner, a blank and the version text; the version text alone.
+    const std::string& getVersion() const { return mVersion; }
+    const std::string& getVersionText() const { return mVersionText; }
+
+    // ---- Per frame ----
+    // The lobby, the page manager's update, then at most one pending request: a skip, a campaign
+    // start (before a reconnect, which then waits a frame) or a reconnect.
+    void update();
+    void setSkipNextUpdate(bool on) { mSkipNextUpdate = on; }
+    void setStartCampaignPending(bool on) { mStartCampaignPending = on; }
+    void setReconnectPending(bool on) { mReconnectPending = on; }
+    bool getSkipNextUpdate() const { return mSkipNextUpdate; }
+    bool getStartCampaignPending() const { return mStartCampaignPending; }
+    bool getReconnectPending() const { return mReconnectPending; }
+    void setNewPassword(const std::string& password) { mNewPassword = password; }
+    const std::u16string& getLevelNameText() const { return mLevelName; }
+    int getTransitionEffect() const { return mTransitionEffect; }
+    int getLoadState() const { return mLoadState; }
+    void setLoadState(int state) { mLoadState = state; }
+
+    // ---- State queries and toggles ----
+    int getStartingGame() const { return mStartingGame; }
+    // The host page's ticket ratio, the menu data "Tickets".
+    int getTicketRatio() const { return mTicketRatio; }
+    void setStartingGame(int kind) { mStartingGame = kind; }
+    bool hasFinishedLoading() const { return mLoadState == 3; }
+    bool startingSkirmish() const { return mStartingGame == 0; }
+    bool startingCampaign() const { return mStartingGame == 1 || mStartingGame == 4; }
+    bool startingJoin() const { return mStartingGame == 2; }
+    bool startingHost() const { return mStartingGame == 3; }
+    bool gameStarted() const { return mStartingGame != -1; }
+    bool isMultiplayerGame() const { return startingJoin() || startingHost(); }
+    bool isSingleplayerGame() const { return startingSkirmish() || startingCampaign(); }
+    bool isInGame() const { return mMenuState == 1 || mMenuState == 3; }
+    int getMenuMode() const { return mMenuMode; }
+    bool getUseHudMap() const { return mHudMap; }
+    void setUseHudMap(bool on) { mHudMap = on; }
+    int getMapZoomLevel() const { return mMapZoomLevel; }
+    void toggleMapZoomLevel() { mMapZoomLevel = (mMapZoomLevel + 1) % 3; }
+    void startInitEffect() { mInitEffect = 0; }
+    int getInitEffect() const { return mInitEffect; }
+    // The spawn menu is shown, or the debriefing.
+    bool ignorePlayerInput() const;
+    zarn::world::IPlayer* getLocalPlayer() const;
+    // Does nothing: the menus take no game input on the server.
+    void setGameInput(float, const void*) {}
+
+    // ---- Menu functions, each true to the menu framework ----
+    // The internet page keeps its server list (the browser's own file), then the program is asked
+    // to quit.
+    bool exit();
+    bool exitWhenError();
+    bool continueLoading() { return true; }
+    // A debug line; outside the main menu a main-menu delay of exactly 0 becomes 2 seconds.
+    bool postShowEvent();
+    // The publisher's web page cannot be opened here: a STUB line, then exit.
+    bool splashscreenURL();
+    bool getIsMainMenu() const { return mIsMainMenu; }
+    void setIsMainMenu(bool on) { mIsMainMenu = on; }
+    float getMainMenuDelay() const { return mMainMenuDelay; }
+    void setMainMenuDelay(float seconds) { mMainMenuDelay = seconds; }
+
+    // ---- The menu functions of later pages: each answers true ----
+    bool hostInternetGame() { return true; }
+    bool hostLanGame() { return true; }
+    bool initCreateGame() { return true; }
+    bool selectGameType() { return true; }
+    bool selectLevel() { return true; }
+    bool selectSelectedLevel() { return true; }
+    bool addLevel() { return true; }
+    bool removeLevel() { return true; }
+    bool moveUpLevelsList() { return true; }
+    bool moveDownLevelsList() { return true; }
+    bool scrollUpLevelsList() { return true; }
+    bool scrollDownLevelstList() { return true; }
+    bool scrollUpSelectedLevelsList() { return true; }
+    bool scrollDownSelectedLevelsList() { return true; }
+    bool joinPassword() { return true; }
+    bool cancelPassword() { return true; }
+    bool cancelLoading() { return true; }
+    bool playIntro() { return true; }
+    bool failedToJoin() { return true; }
+    bool infoMessageYes() { return true; }
+    bool infoMessageNo() { return true; }
+    bool disconnect() { return true; }
+    bool initCustomGame() { return true; }
+    bool selectCustomGame() { return true; }
+    bool activateCustomGame() { return true; }
+    bool visitWebPage() { return true; }
+    bool scrollUpCustomGameFilterList() { return true; }
+    bool scrollDownCustomGameFilterList() { return true; }
+    bool filter() { return true; }
+    bool clearFilter() { return true; }
+    bool selectCustomGameFilter() { return true; }
+    bool playMenuOk() { return true; }
+    bool playMenuCancel() { return true; }
+    bool playMenuCheck() { return true; }
+    bool playMenuHighLight() { return true; }
+    bool playMenuInvalid() { return true; }
+    bool playMenuUnCheck() { return true; }
+    bool playMenuStartGame() { return true; }
+    bool playLoadMenuOk() { return true; }
+    bool playLoadMenuCancel() { return true; }
+    bool playLoadMenuHighLight() { return true; }
+    bool playLoadMenuStartGame() { return true; }
+    bool toggleDebriefing() { return true; }
+    bool deActivateInfoMenu() { return true; }
+
+    // ---- Utilities ----
+    // The sound folder's language for a soldier template: the sound page's default language, or,
+    // while the dialogue does not follow the menu's language, the template's radio language.
+    std::string getSoundDirFromTeamSkin(const std::string& soldierTemplateName) const;
+    // Links the named path node to the named name node; each missing one is reported, and without
+    // both (this program has no path nodes) "QVMenu::path not found".
+    void setPath(const std::string& pathNodeName, const std::string& nameNodeName);
+    // The three menu files ("Fendral", "InGame", "LoadMenu") in their texture groups, each followed
+    // by its pictures loaded ahead; an odd mode starts on the main menu, an even one on the loading
+    // menu, whose textures load at once. A game client's work: the server never loads them.
+    void load(unsigned int mode);
+    unsigned int getLoadMode() const { return mLoadMode; }
+    // Each loads its pictures through the menu system, when the renderer has a texture manager,
+    // and answers how many; without one the in-game set warns and loads nothing.
+    int preCacheMainMenuTextures();
+    int preCacheIngameTextures();
+    static size_t ingamePictureCount();
+    // The angle in [0, 2 pi) on the x-z plane from `from` to `to`: 0 toward -x, pi/2 toward +z, pi
+    // toward +x, 3 pi/2 toward -z and for every axis-aligned direction.
+    static float toAngle(const zarn::Pos3& from, const zarn::Pos3& to);
+    // The data's value as text, at most 255 characters.
+    void convertToString(mosk::Data* data, std::string& out);
+    // The lexicon of the language in use loaded again; the locale then has no validity variable.
+    void reloadLanguage();
+    // The menu's localized text table (null without a menu system).
+    mosk::QvLocaleData* getLocale() { return mLocale; }
+
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
     // The radio crackle of a chat line: this program has no sounds.
     void playSoundRadioCrackle() {}
-    // Each character narrowed to one byte.
+    // The low byte of each unit, up to the first unit whose low byte is 0; the inverse of
+    // stringToWideString for 8-bit text, whichever way a byte above 0x7F was widened.
     static std::string wideStringToString(const std::u16string& text) {
         std::string narrow;
         narrow.reserve(text.size());
-        for (char16_t c : text) narrow.push_back(static_cast<char>(c & 0xFF));
+        for (char16_t c : text) {
+            if ((c & 0xFF) == 0) break;
+            narrow.push_back(static_cast<char>(c & 0xFF));
+        }
         return narrow;
     }
-    // Each byte widened to 16 bits.
+    // Each byte up to the first zero byte widened to 16 bits without sign, so an accented letter
+    // keeps its code point.
     static std::u16string stringToWideString(const std::string& text) {
         std::u16string wide;
         wide.reserve(text.size());
-        for (char c : text) wide.push_back(char16_t(static_cast<unsigned char>(c)));
+        for (char c : text) {
+            if (c == 0) break;
+            wide.push_back(char16_t(static_cast<unsigned char>(c)));
+        }
         return wide;
     }
 
@@ -254,10 +409,11 @@ public:
     void setJapaneseYTextOffset(float offset) { mJapaneseYTextOffset = offset; }
     void setKoreanYTextOffset(float offset) { mKoreanYTextOffset = offset; }
     float getMessageYTextOffset() const { return mMessageYTextOffset; }
-    // The first-time work once the start-up scripts have run, with the name of the language in use.
-    // The first run makes the level catalogue (the global menu::levelManager) and has it scan
-    // "Korrin/Levels/" before anything else.
-    void init(const std::string& languageName);
+    // The first-time work once the start-up scripts have run, in the language the host names. The
+    // first run makes the level catalogue (the global menu::levelManager), has it scan
+    // "Korrin/Levels/" and takes the language's text offset for the lists and the single-player
+    // pages; every run loads the profile and sets the fonts' resolution.
+    void init();
     // The map node's blink times and sonar speed.
     void setCameraBlink(float shown, float cycle) { mMapNode.setCameraBlink(shown, cycle); }
     void setPlayerBlink(float shown, float cycle) { mMapNode.setPlayerBlink(shown, cycle); }
@@ -318,6 +474,12 @@ public:
     // the game layer, which knows the game's server and client.
     bool sayAll();
     bool sayTeam();
+    // The menu functions "SayAll" and "SayTeam": the game layer, which says the line, gives the
+    // saying operation; without it they say nothing. True.
+    using ChatSayer = bool (*)(QvMenu& menu, bool team);
+    static inline ChatSayer chatSayer = nullptr;
+    bool menuSayAll() { return chatSayer == nullptr || chatSayer(*this, false); }
+    bool menuSayTeam() { return chatSayer == nullptr || chatSayer(*this, true); }
     // Unless the loading text shows: the text becomes the chat text and the "ChatBox" text, then
     // it is said.
     void sayAll(const std::string& text);
@@ -354,8 +516,6 @@ public:
     MenuMapNode* getMapNode() { return &mMapNode; }
 
     // ---- Hosting ----
-    // Updates the lobby first (which pumps the server-browser services), every frame.
-    void update();
     // Has the lobby host at the address, gives the host front end the game port, then starts the
     // internet services ("gamespy", "ase") or the LAN service ("lan") and stops the others.
     void startHost(const std::string& address, int port, bool internet);
@@ -406,7 +566,9 @@ public:
     void localPlayerPlacesScoutCamera();
     int getCameraFade() const { return mCameraFade; }
     // The single-player page with the campaign's settings.
-    menu::SingleplayerMenu& getSingleplayerMenu() { return mSingleplayerMenu; }
+    menu::SingleplayerMenu& getSingleplayerMenu();
+    menu::MenuManager* getMenuManager() { return mMenuManager; }
+    menu::HudManager* getHudManager() { return mHudManager; }
 
     // ---- The lobby's chat ----
     // The menu data of the group "Chat": "ServerChatList" (one column of width 100), a row per
@@ -451,8 +613,8 @@ public:
     // custom-game filter and shows the row's name in the custom-game field; without such a row
     // nothing changes.
     void setCustomGameFilter(const std::string& id);
-    const std::string& getCustomGameFilter() const { return mCustomGameFilter; }
-    const std::u16string& getCustomGameField() const { return mCustomGameField; }
+    const std::string& getCustomGameFilter() const { return mCustomGameFilterId; }
+    const std::u16string& getCustomGameField() const { return mCustomGameFilter; }
     // The profile's filter file "Settings/Profiles/<profile>/Filter.con": saving writes the
     // filters as the lines that set them, beside the old file and renamed over it; loading runs
     // it on the main console. A profile name that is not one plain file name of at most a
@@ -473,7 +635,7 @@ public:
     bool getInternetJoin() const { return internetJoin; }
     void setInternetJoin(bool on) { internetJoin = on; }
     // The menu system, from which the lists get their picture handles.
-    mosk::System* getMenuSystem() { return &mMenuSystem; }
+    mosk::System* getMenuSystem() { return mSystem; }
 
 private:
     // A line of the list (list 2 from row 0 with the old-style lines as maximum in the old style).
@@ -493,8 +655,6 @@ private:
     // When a game exists, the general options are saved.
     static void saveOptions();
 
-    int mCameraFade = 0;
-    menu::SingleplayerMenu mSingleplayerMenu;
     PlayerStats mPlayerStats;
     void setFilterText(FilterText filter, const std::string& text);
     std::string mFilterTexts[FTCount];
@@ -503,13 +663,14 @@ private:
     bool mDedicatedOnlyFilter = false;
     mosk::QvListBoxData mCustomGameList{"CustomGameList"};
     int mSelectedCustomGame = -1;
-    std::string mCustomGameFilter;
-    std::u16string mCustomGameField;
+    std::string mCustomGameFilterId;
+    // The custom-game field's text, the menu data "CustomGameFilter".
+    std::u16string mCustomGameFilter;
     ServerFilter mFilter;
     int pingFilterMode = 0;
     int pingFilterValue = -1;
     bool internetJoin = false;
-    zarn::menu::ZarnSystem mMenuSystem;
+    zarn::menu::ZarnSystem* mSystem = nullptr;
     bool mScoreBoardShown = false;
 
     mosk::QvListBoxData mChatMessages{"ChatMessages"};
@@ -548,7 +709,7 @@ private:
 
     ReZudizururuzLobby* mLobby;
     std::string mServerName;
-    int mMaxPlayers = 0;
+    int mMaxPlayers = 32;
     std::string mCurrentMap;
 
     // Normal chat, the two radio colours (no script has set them at start: black), Axis chat,
@@ -569,7 +730,6 @@ private:
     std::u16string mLocalKillMessage;
     NoticeText mNotices[NCount];
     CountdownText mCountdowns[CCount];
-    bool mShowParachute = false;
     bool mFullscreenMap = false;
     void showNotice(Notice notice, const std::u16string& text) { mNotices[notice] = {true, text}; }
     void clearNotice(Notice notice) {
@@ -578,10 +738,170 @@ private:
 
     bool mInitialised = false;
     // Made by the first init, deleted with the menu.
-    std::unique_ptr<menu::LevelManager> mLevelManager;
+    menu::LevelManager* mLevelManager = nullptr;
     // The HUD's pages, made once the menu's own data are registered.
     menu::HudManager* mHudManager = nullptr;
     std::vector<zarn::world::IObject*> mRadioControlPoints;
+    menu::MenuManager* mMenuManager = nullptr;
+    // The lexicon of the language in use and its validity variable, owned by the name tree.
+    mosk::QvLocaleData* mLocale = nullptr;
+    bool mLocaleValid = false;
+    // The controller's data objects and functions in the menu system; false when one failed.
+    bool registerMenuData();
+
+    int mMenuState = -1;
+    int mMenuMode = -1;
+    int mMapZoomLevel = 1;
+    int mInitEffect = -1;
+    bool mHudMap = true;
+    int mShowDebriefing = 0;
+    bool mSkipNextUpdate = false;
+    bool mStartCampaignPending = false;
+    bool mReconnectPending = false;
+    bool mIsMainMenu = true;
+    float mMainMenuDelay = 0.0f;
+    std::string mVersion;
+    std::string mVersionText;
+    std::string mNewPassword;
+    std::u16string mLevelName;
+    int mTransitionEffect = 0;
+    int mLoadState = 0;
+    int mStartingGame = -1;
+    unsigned int mLoadMode = 0;
+
+    // ---- The values behind the menu data, named after their data ----
+    enum MenuDataKind : int { MDInt, MDBool, MDFloat, MDString, MDWide, MDList, MDEdit, MDLocale };
+    int mShowInternetHostDisconnectConfirm = 0;
+    int mShowLanHostDisconnectConfirm = 0;
+    std::string mLevelPicture;
+    std::string mPassword;
+    int mScoreLimit = 10;
+    int mRotationTime = 0;
+    int mNrOfRounds = 5;
+    int mSpawnTime = 20;
+    int mGameTime = 0;
+    int mGameType = 2;
+    int mFriendlyFire = 50;
+    int mTicketRatio = 100;
+    int mGameStartDelay = 20;
+    int mAlliedTeamRatio = 1;
+    int mAxisTeamRatio = 1;
+    bool mDedicated = false;
+    mosk::QvListBoxData mLevelsList{"LevelsList"};
+    mosk::QvListBoxData mSelectedLevelsList{"SelectedLevelsList"};
+    mosk::QvListBoxData mGameTypeList{"GameTypeList"};
+    int mShowPassword = 0;
+    int mInhibitMenuBehavior = 0;
+    int mNavigate = -1;
+    int mGUIIndex = 0;
+    int mMedicNeeded = 0;
+    int mEngineerNeeded = 0;
+    int mCameraPlaced = 0;
+    int mCampaignScore = 0;
+    int mMaxCampaignScore = 0;
+    bool mAxisFlagIcon = false;
+    bool mAlliedFlagIcon = false;
+    bool mShowMap = true;
+    bool mShowParachute = false;
+    bool mShowFlagIcon = false;
+    bool mShowRepairIcon = false;
+    bool mShowHealIcon = false;
+    bool mShowReloadIcon = false;
+    bool mShowNonTakeableFlagIcon = false;
+    bool mShowTicket = true;
+    std::string mAlliedCtfFlag;
+    std::string mAxisCtfFlag;
+    std::string mAxisTicketFlagLoad;
+    std::string mAxisTicket;
+    std::string mAlliedTicketFlagLoad;
+    std::string mAlliedTicket;
+    float mIconLookRotation = 0.0f;
+    int mShowFailedToJoin = 0;
+    int mIsInMultiplayerMenu = 0;
+    int mShowErrorText = 0;
+    int mShowInfoText = 0;
+    std::u16string mErrorText;
+    std::u16string mInfoText;
+    int mShowDisconnect = 0;
+    std::string mServerChat;
+    mosk::QvEditData mServerChatEdit{"ServerChatEdit"};
+    std::u16string mCustomGameInfo;
+    std::string mCustomGameUrl;
+    mosk::QvEditData mFilterServerEditData{"FilterServerEditData"};
+    mosk::QvEditData mFilterPlayersEditData{"FilterPlayersEditData"};
+    mosk::QvEditData mFilterPingEditData{"FilterPingEditData"};
+    mosk::QvEditData mFilterGameTypeEditData{"FilterGameTypeEditData"};
+    mosk::QvEditData mFilterMapEditData{"FilterMapEditData"};
+    mosk::QvListBoxData mCustomGameFilterList{"CustomGameFilterList"};
+    std::u16string mDebriefingHeading;
+    std::u16string mDebriefingText;
+    mosk::QvListBoxData mDebriefingStatisticsList{"DebriefingStatisticsList"};
+    mosk::QvListBoxData mDebriefingList{"DebriefingList"};
+    std::u16string mInfoMenuHeading;
+    std::u16string mInfoMenuGameType;
+    std::u16string mInfoMenuObjectives;
+    std::u16string mInfoMenuGeneralInfo[10] = {};
+    std::string mInfoMenuComments[10] = {};
+    bool mIsSplashscreen = false;
+    bool mShowBackground = false;
+    mosk::QvEditData mConfirmEditPlayerName{"ConfirmEditPlayerName"};
+    mosk::QvEditData mConfirmEditProfileName{"ConfirmEditProfileName"};
+    mosk::QvEditData mConfirmEditJoinServerIp{"ConfirmEditJoinServerIp"};
+    mosk::QvEditData mConfirmEditJoinServerPort{"ConfirmEditJoinServerPort"};
+    mosk::QvEditData mPlayerNameEditData{"PlayerNameEditData"};
+    mosk::QvEditData mServerNameEditData{"ServerNameEditData"};
+    mosk::QvEditData mPasswordEditData{"PasswordEditData"};
+    mosk::QvEditData mEditDataInt{"EditDataInt"};
+    int mShowConfirmText = 0;
+    int mCoopAiSkill = 75;
+    int mCoopCpu = 20;
+    bool mShowTime = false;
+    std::string mTime;
+    int mHitFromDir = 0;
+    float mHitFromDirAlpha = 0.0f;
+    std::string mAlliedTeamFlag;
+    std::string mAxisTeamFlag;
+    bool mShowAlliedTicketBlink = false;
+    bool mShowAxisTicketBlink = false;
+    bool mShowChaseCamera = false;
+    std::u16string mChaseCameraPlayerName;
+    std::u16string mChaseCameraToggle;
+    int mCameraFade = 0;
+    float mHitIndicationTime = 0.0f;
+    int mAxisRoundWon = 0;
+    int mAlliedRoundWon = 0;
+    int mAxisPlayerTotal = 0;
+    int mAxisScoreTotal = 0;
+    int mAxisKillsTotal = 0;
+    int mAxisDeathsTotal = 0;
+    int mAxisPingTotal = 0;
+    int mAlliedPlayerTotal = 0;
+    int mAlliedScoreTotal = 0;
+    int mAlliedKillsTotal = 0;
+    int mAlliedDeathsTotal = 0;
+    int mAlliedPingTotal = 0;
+    mosk::QvListBoxData mAlliedScoreboardList{"AlliedScoreboardList"};
+    mosk::QvListBoxData mAxisScoreboardList{"AxisScoreboardList"};
+    int mControlPoint[7] = {};
+    bool mShowControlPoints = false;
+    std::u16string mBriefingText;
+    std::u16string mObjectivesText;
+    std::u16string mHintsText;
+    std::u16string mEscapeToCancel;
+    std::string mBriefingPicture;
+    float mLoadPercent = 0.0f;
+    std::string mLoadPicture;
+    bool mShowDefaultLoadingPicture = false;
+    bool mShowMapCoordinates = false;
+    std::string mMapCoordinate;
+    // Every data object registered, and those of them the controller holds itself, which the name
+    // tree gives back before the menu system ends.
+    std::vector<mosk::Data*> mDataObjects;
+    std::vector<mosk::Data*> mHeldData;
+    void giveBackHeldData();
 };
+
+// The menu controller; null while there is none.
+inline QvMenu* qvMenu = nullptr;
 
 }  // namespace vosk::qv

@@ -1,9 +1,36 @@
 #pragma once
-// The single-player page: so far the four campaign grades the campaign save writes, with the
-// page's initial values.
+// The single-player page with its campaign and skirmish pages: so far the four campaign grades
+// the campaign save writes, the chosen team, the team ratios, the campaign's save slot and
+// new-campaign flag, and the pages' text offsets, with the pages' initial values.
+#include "QvMenu/MenuPage.h"
+
 namespace vosk::qv::menu {
 
-class SingleplayerMenu {
+class CampaignMenu {
+public:
+    unsigned getSaveSlot() const { return mSaveSlot; }
+    void setSaveSlot(unsigned slot) { mSaveSlot = slot; }
+    bool getNewCampaign() const { return mNewCampaign; }
+    void setNewCampaign(bool on) { mNewCampaign = on; }
+    void setYTextOffset(int offset) { mYTextOffset = offset; }
+    int getYTextOffset() const { return mYTextOffset; }
+
+private:
+    unsigned mSaveSlot = 0;
+    bool mNewCampaign = false;
+    int mYTextOffset = 0;
+};
+
+class SkirmishMenu {
+public:
+    void setYTextOffset(int offset) { mYTextOffset = offset; }
+    int getYTextOffset() const { return mYTextOffset; }
+
+private:
+    int mYTextOffset = 0;
+};
+
+class SingleplayerMenu final : public MenuPage {
 public:
     void setCampaignAiSkill(int v) { mAiSkill = v; }
     int getCampaignAiSkill() const { return mAiSkill; }
@@ -14,11 +41,31 @@ public:
     void setCampaignDifficultyLevel(int v) { mDifficultyLevel = v; }
     int getCampaignDifficultyLevel() const { return mDifficultyLevel; }
 
+    // The chosen team, the page's "Team" value.
+    int getTeam() const { return mTeam; }
+    void setTeam(int team) { mTeam = team; }
+    // The two teams' ratios the settings give.
+    void setTeamRatios(int first, int second) { mRatio1 = first, mRatio2 = second; }
+    // The team ratios, the number of lives and the AI skill of the settings.
+    void convertSinglePlayerSettings(bool /*campaign*/, int* ratio1, int* ratio2, int* lives, float* aiSkill) const {
+        *ratio1 = mRatio1;
+        *ratio2 = mRatio2;
+        *lives = mNrOfLives;
+        *aiSkill = static_cast<float>(mAiSkill);
+    }
+    CampaignMenu* getCampaignMenu() { return &mCampaign; }
+    SkirmishMenu* getSkirmishMenu() { return &mSkirmish; }
+
 private:
     int mAiSkill = 2;
     int mBotRatio = 2;
     int mNrOfLives = 1;
     int mDifficultyLevel = 1;
+    int mTeam = 2;
+    int mRatio1 = 1;
+    int mRatio2 = 1;
+    CampaignMenu mCampaign;
+    SkirmishMenu mSkirmish;
 };
 
 }  // namespace vosk::qv::menu

@@ -246,4 +246,8 @@ protected:
     static inline bool m_enableConFileCache = true;
 };
 
+// The program's version text and its build number.
+extern const char* const qvVersion;
+inline constexpr unsigned int QVGameVersionNumber = 1310;
+
 }  // namespace vosk::qv

@@ -85,6 +85,8 @@ std::string Game::versionNumber(int major, int minor, int revision) {
 
 std::string Game::getVersionNumber() { return versionNumber(kVersionMajor, kVersionMinor, kVersionRevision); }
 
+const char* const qvVersion = "KORRIN (Ver:1/1)";
+
 std::string Game::getFullVersion() { return "KORRIN " + getVersionNumber(); }
 
 }  // namespace vosk::qv

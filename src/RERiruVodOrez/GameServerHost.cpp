@@ -152,6 +152,10 @@ public:
     std::string getCurrentMap(const QvMenu& menu) const override { return menu.getCurrentMap(); }
     std::string getProgramFolder() const override { return programFolder(); }
     void checkForPatch() override { mSetup.checkForPatch(); }
+    std::string getLanguageStr() const override { return mSetup.getLanguageStr(); }
+    void requestQuit() override { mSetup.mExitRequested = true; }
+    void toggleGamePause(bool pause) override { mSetup.toggleGamePause(pause); }
+    bool reconnect(const std::string& password) override { return mSetup.reconnect(password); }
 
 private:
     Setup& mSetup;

@@ -78,6 +78,19 @@ public:
     virtual std::string getCurrentLevel() const { return std::string(); }
     virtual std::string nextLevelInMaplist(bool /*wrap*/) const { return std::string(); }
     virtual std::string getValidSaveSettingsDir(const std::string& relativeName) const { return relativeName; }
+    // The menu controller's calls: the name of the language in use, the quit request, the game's
+    // pause, a campaign started new or continued, and a reconnect with the password (whether it
+    // connected), after which the game's connection type is set and the no-game flag cleared.
+    virtual std::string getLanguageStr() const { return std::string(); }
+    virtual void requestQuit() {}
+    virtual void toggleGamePause(bool /*pause*/) {}
+    virtual void newCampaign(unsigned /*slot*/, unsigned /*loadSlot*/, const std::string& /*profile*/, int /*ratio1*/,
+                             int /*ratio2*/, int /*lives*/, float /*aiSkill*/) {}
+    virtual void continueCampaign(unsigned /*slot*/, const std::string& /*profile*/, int /*ratio1*/, int /*ratio2*/,
+                                  int /*lives*/, float /*aiSkill*/) {}
+    virtual bool reconnect(const std::string& /*password*/) { return false; }
+    virtual void setConnectionType(int /*type*/) {}
+    virtual void setNoGameRunning(bool /*on*/) {}
 };
 
 // The host of the game server; null when no program hosts it.

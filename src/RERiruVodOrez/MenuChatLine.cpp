@@ -38,6 +38,15 @@ void QvMenu::sayTeam(const std::string& text) {
     sayTeam();
 }
 
+namespace {
+
+// The menu functions "SayAll" and "SayTeam" reach the two operations through the menu.
+const bool sChatSayerGiven = (QvMenu::chatSayer = [](QvMenu& menu, bool team) {
+    return team ? menu.sayTeam() : menu.sayAll();
+}, true);
+
+}  // namespace
+
 bool QvMenu::sayAll() {
     if (mShowLoadingText) return true;
     convertToString(mChatBox, mChatLine);

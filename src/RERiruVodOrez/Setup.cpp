@@ -26,7 +26,6 @@
 namespace vosk::qv {
 
 Setup* setup = nullptr;
-const char* const qvVersion = "KORRIN (Ver:1/1)";
 
 const char* const commandLineKeys[OptCount] = {
     "restart",         "dedicated",       "makeArchive",    "restoreFolder",     "exeInfo",

@@ -129,7 +129,7 @@ public:
     bool closeWorld() { return true; }
     // The menu's first-time work, in the language the start-up scripts chose.
     bool initMenu() {
-        if (mMenu) mMenu->init(getLanguageStr());
+        if (mMenu) mMenu->init();
         return true;
     }
     void startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, float gameStartDelay,
@@ -443,9 +443,6 @@ std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup);
 // else its child object when that is one, else the first soldier below it; null for none.
 zarn::world::SoldierFace* controlledSoldier(int playerId);
 
-// The program's version text and its build number.
-extern const char* const qvVersion;
-inline constexpr int QVGameVersionNumber = 1310;
 
 // The exit callback of the consoles: asks the main loop to end.
 void exitCallback();

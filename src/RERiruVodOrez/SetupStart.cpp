@@ -71,12 +71,13 @@ bool Setup::initEngine() {
     clearTerrainBase();
     mSimulationStep = 1.0f / zarn::g_simulationFps;
     if (!initConsole()) return false;
+    // The name tags before the controller, which outlives them at close-down.
+    mNametags = std::make_unique<Nametags>(mNameTagDistance, mNameTagDistanceScope);
     if (!mMenu) {
         mMenu = std::make_unique<QvMenu>();
         // The filter page's custom-game list, from the scan above.
         for (const CustomGame& custom : mCustomGames) mMenu->addCustomGame(custom.id, custom.name);
     }
-    mNametags = std::make_unique<Nametags>(mNameTagDistance, mNameTagDistanceScope);
     return initTools();
 }
 
@@ -171,8 +172,8 @@ bool Setup::closeEngine(bool) {
     mRendererActive = false;
     saveAdminSettings();
     destroyMenuObjects();
-    mNametags.reset();
     mMenu.reset();
+    mNametags.reset();
     releaseWorldTemplates();
     size_t count = 0;
     while (mModuleTable[count] != nullptr) ++count;

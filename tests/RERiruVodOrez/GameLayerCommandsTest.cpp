@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "NullGameServer.h"
+#include "TestServerHost.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -538,14 +539,33 @@ TEST(GameLayerCommands, DisplaySettingsReadBackThroughTheirCommands) {
     EXPECT_EQ(menu.getRadioTimeoutTime(), 8.0f);
     EXPECT_EQ(menu.getRadioFlashTime(), 2.0f);
     EXPECT_EQ(menu.getPlayerHitFlashTime(), 0.5f);
-    // The offset is taken when the menu initialises, for its language only.
+    // The offset is taken when the menu first initialises, for the host's language only.
     EXPECT_EQ(menu.getMessageYTextOffset(), 0.0f);
+    struct LanguageHost : korrin_test::ServerHost {
+        std::string language;
+        std::string getLanguageStr() const override { return language; }
+    } host;
+    vosk::qv::IGameServerHost* const previousHost = vosk::qv::gameServerHost;
+    vosk::qv::gameServerHost = &host;
     const std::pair<const char*, float> languages[] = {
         {"Japanese", -2.0f}, {"Korean", 4.0f}, {"Chinese", 3.0f}, {"English", 0.0f}, {"chinese", 0.0f}};
     for (const auto& [language, offset] : languages) {
-        menu.init(language);
-        EXPECT_EQ(menu.getMessageYTextOffset(), offset) << language;
+        host.language = language;
+        vosk::qv::QvMenu fresh;
+        fresh.setChineseYTextOffset(3.0f);
+        fresh.setJapaneseYTextOffset(-2.0f);
+        fresh.setKoreanYTextOffset(4.0f);
+        fresh.init();
+        EXPECT_EQ(fresh.getMessageYTextOffset(), offset) << language;
+        EXPECT_EQ(fresh.getSingleplayerMenu().getCampaignMenu()->getYTextOffset(), static_cast<int>(offset));
+        auto* levels = static_cast<vosk::mosk::QvListBoxData*>(fresh.getMenuSystem()->findNamedObject("Host/Create/LevelsList"));
+        EXPECT_EQ(levels->getYTextOffset(), offset);
+        // A later init keeps the first language's offset.
+        host.language = "Chinese";
+        fresh.init();
+        EXPECT_EQ(fresh.getMessageYTextOffset(), offset) << language;
     }
+    vosk::qv::gameServerHost = previousHost;
 }
 
 // The texts of the message rows that hold one, as "row:text", in row order.
