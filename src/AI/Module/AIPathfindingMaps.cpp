@@ -11,6 +11,7 @@
 #include "AI/Module/AIPathfinding.h"
 #include "AIPathFinding/Main/CellMap.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/PathCheck.h"
 #include "Engine/WorldObject/IWorldGame.h"
 
@@ -74,6 +75,7 @@ bool AIPathfinding::generateSearchMap(LocalMapInfo& info, int reserved, const ch
     if (!mayWriteAll(command, files)) return false;
     const Brush brush = makeBrush(info.brush);
     map.loadRawFile(folder);
+    map.setTerrain(zarn::geom::terrainBase);
     const MapPos corner(0, 0, 0);
     map.update(corner, corner, brush, info.spawnPoints, info.clipHeights, 2, reserved, mMapGenerationPasses,
                info.obstacles);
