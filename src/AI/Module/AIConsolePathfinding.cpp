@@ -84,6 +84,9 @@ IAIPathfindingSetup* setupForVehicle(unsigned vehicleId) {
     return setup;
 }
 
+// A report is made before its channel line begins: the generation writes lines of its own.
+void debugReport(const std::string& report) { zarn::streamDebug() << report; }
+
 void loadReport(bool loaded, const char* what) {
     if (loaded) zarn::streamDebug() << "Successfully loaded " << what;
 }
@@ -92,35 +95,35 @@ void loadReport(bool loaded, const char* what) {
 
 void AIConsole::createMaps(unsigned vehicleId) {
     if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
-        zarn::streamDebug() << setup->createMaps(int(vehicleId));
+        debugReport(setup->createMaps(int(vehicleId)));
 }
 
 void AIConsole::createSearchMaps(unsigned vehicleId) {
     if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
-        zarn::streamDebug() << setup->createSearchMaps(int(vehicleId));
+        debugReport(setup->createSearchMaps(int(vehicleId)));
 }
 
 void AIConsole::createSearchTypes(unsigned vehicleId) {
     if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
-        zarn::streamDebug() << setup->createSearchTypes(int(vehicleId));
+        debugReport(setup->createSearchTypes(int(vehicleId)));
 }
 
 void AIConsole::createAllMaps() {
-    if (IAIPathfindingSetup* setup = setupFor("create maps")) zarn::streamDebug() << setup->createAllMaps();
+    if (IAIPathfindingSetup* setup = setupFor("create maps")) debugReport(setup->createAllMaps());
 }
 
 void AIConsole::createAllSearchMaps() {
     if (IAIPathfindingSetup* setup = setupFor("create search maps"))
-        zarn::streamDebug() << setup->createAllSearchMaps();
+        debugReport(setup->createAllSearchMaps());
 }
 
 void AIConsole::createAllSearchTypes() {
     if (IAIPathfindingSetup* setup = setupFor("create search types"))
-        zarn::streamDebug() << setup->createAllSearchTypes();
+        debugReport(setup->createAllSearchTypes());
 }
 
 void AIConsole::validateMaps() const {
-    if (IAIPathfindingSetup* setup = setupFor("create search types")) zarn::streamDebug() << setup->validateMaps();
+    if (IAIPathfindingSetup* setup = setupFor("create search types")) debugReport(setup->validateMaps());
 }
 
 void AIConsole::loadMaps() {
