@@ -474,4 +474,8 @@ TEST(PathfindingMapFiles, TheBrushOfARadius) {
         text << vosk::qv::ai::AIPathfinding::makeBrush(c.radius);
         EXPECT_EQ(text.str(), c.brush) << c.radius;
     }
+    // A radius a script may name but no grid needs is held to the largest brush.
+    const vosk::qv::ai::Brush held = vosk::qv::ai::AIPathfinding::makeBrush(1.0e9f);
+    EXPECT_EQ(held.getWidth(), 2u * vosk::qv::ai::AIPathfinding::kMaxBrushHalfSide + 1u);
+    EXPECT_TRUE(held.covers(0, 0));
 }

@@ -142,8 +142,10 @@ public:
 
     // ---- Map files ----
     // The square brush of a radius: side 2n + 1 for n = |radius| truncated (1 when that is below
-    // 1), the pixels within the untruncated |radius| of the centre set.
+    // 1, or the radius beyond an int), n at most kMaxBrushHalfSide, the pixels within the
+    // untruncated |radius| of the centre set.
     static Brush makeBrush(float radius);
+    static constexpr int kMaxBrushHalfSide = 1024;
     // The game's level path followed by "Pathfinding/".
     static std::string getPathfindingFolder();
     // Generation blocks the caller while it runs. Inside a remote request a map whose files

@@ -1,6 +1,7 @@
 // The path-finding service's map files: the search maps generated from the level's terrain and
 // objects, the strategic maps derived from them, both saved in the level's "Pathfinding/" folder,
 // loaded back and checked against each other.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -42,8 +43,10 @@ bool mayWriteAll(const char* command, const std::vector<std::string>& files) {
 
 Brush AIPathfinding::makeBrush(float radius) {
     const float r = std::fabs(radius);
-    // Radii beyond an int's reach and NaN count as the overflow: one pixel.
-    const int n = r < 1.0e6f ? int(r) : -1;
+    // Radii beyond an int's reach and NaN count as the overflow: one pixel. A script or a remote
+    // admin may name any radius: the half side is held to kMaxBrushHalfSide, whose brush already
+    // covers a grid of the largest size twice.
+    const int n = r < 2147483648.0f ? std::min(int(r), kMaxBrushHalfSide) : -1;
     const int side = n >= 0 ? 2 * n + 1 : 1;
     if (side <= 1) {
         Brush pixel(1, 1);
