@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "ClientReport.h"
 #include "CommandOutput.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
@@ -23,15 +24,17 @@ using korrin::test::Typist;
 
 namespace {
 
-void startCooperatively(const fs::path& dir) {
-    const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
-    std::string text = readFile(settings);
-    const std::string from = "game.serverGamePlayMode GPM_CQ";
-    const size_t at = text.find(from);
-    ASSERT_NE(at, std::string::npos) << text;
-    text.replace(at, from.size(), "game.serverGamePlayMode GPM_COOP");
-    std::ofstream(settings, std::ios::trunc) << text;
-}
+// A copy of the sample in the co-operative mode, its server started on it up to the loaded level.
+struct CooperativeServer {
+    CooperativeServer() : game(), server((cooperative(game.dir()), game.dir())) {}
+    static void cooperative(const fs::path& dir) {
+        korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                                   "game.serverGamePlayMode GPM_COOP");
+    }
+    bool loaded() { return server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con"); }
+    ServerProcess game;
+    BackgroundServer server;
+};
 
 fs::path mapFolder(const fs::path& game) { return game / "korrin" / "levels" / "Tiny" / "Pathfinding"; }
 
@@ -61,10 +64,9 @@ std::string channels(BackgroundServer& server, Typist& typed, const std::string&
 // other, the jeep drives on the vehicles' map, a spawn point of the first base lies in an area of
 // every vehicle's strategic map and a position far off the grid in none, and the server goes on.
 TEST(PathMapsProgram, TheCooperativeStartLoadsTheShippedMapsAndTheyAnswer) {
-    ServerProcess game;
-    startCooperatively(game.dir());
-    BackgroundServer server(game.dir());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    CooperativeServer run;
+    BackgroundServer& server = run.server;
+    ASSERT_TRUE(run.loaded()) << server.out();
     for (const char* line : {"\nSTREAM_DEBUG: Added searchmap: 0", "\nSTREAM_DEBUG: Added searchmap: 1",
                              "\nSTREAM_DEBUG: Successfully loaded maps"})
         EXPECT_TRUE(contains(server.out(), line)) << line << server.out();
@@ -108,10 +110,10 @@ TEST(PathMapsProgram, TheShippedMapsAreWhatTheirScriptMakesAndTheFormatsReaderRe
 // short with its warning; the other cell size is reported as the map's assertion) with no success
 // line, and the maps loaded before answer as they did.
 TEST(PathMapsProgram, ADamagedLevelFileIsRefusedAndTheLoadedMapsAnswerOn) {
-    ServerProcess game;
-    startCooperatively(game.dir());
-    BackgroundServer server(game.dir());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    CooperativeServer run;
+    ServerProcess& game = run.game;
+    BackgroundServer& server = run.server;
+    ASSERT_TRUE(run.loaded()) << server.out();
     Typist typed(server);
     const fs::path file = mapFolder(game.dir()) / "InfantryLevel1Map.raw";
     const std::string bytes = readFile(file);
@@ -139,10 +141,10 @@ TEST(PathMapsProgram, ADamagedLevelFileIsRefusedAndTheLoadedMapsAnswerOn) {
 // Strategic maps are made only once every local map they need loads; one vehicle's maps are made
 // with the three-part report.
 TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMade) {
-    ServerProcess game;
-    startCooperatively(game.dir());
-    BackgroundServer server(game.dir());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    CooperativeServer run;
+    ServerProcess& game = run.game;
+    BackgroundServer& server = run.server;
+    ASSERT_TRUE(run.loaded()) << server.out();
     Typist typed(server);
     const fs::path folder = mapFolder(game.dir());
     for (const char* name : {"LandLevel2Map.raw", "Soldier.raw", "SoldierInfo.raw", "Jeep.raw", "JeepInfo.raw"})
@@ -166,11 +168,11 @@ TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMad
 // Through the remote console a search map whose files would leave the game folder is neither made
 // nor written, with the path check's warning; from standard input the same command writes them.
 TEST(PathMapsProgram, TheRemoteConsoleMakesNoMapOutsideTheGameFolder) {
-    ServerProcess game;
-    startCooperatively(game.dir());
     const int port = korrin::test::freeTcpPort();
-    BackgroundServer server(game.dir());
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
+    CooperativeServer run;
+    ServerProcess& game = run.game;
+    BackgroundServer& server = run.server;
+    ASSERT_TRUE(run.loaded()) << server.out();
     server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
     Typist typed(server);
