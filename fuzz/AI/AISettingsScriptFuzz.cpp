@@ -4,7 +4,8 @@
 // strategies of "aiStrategy" with their enumeration rows, the bot manager's tuning
 // ("AIBotManager"), bot scripts ("aiScript") built and closed in any order, the bot placements,
 // the orders to bots and the path-finding set-up of "AI" (search maps, search types, vehicles and
-// the A* pool), with "AI.kill" and "AI.reset" in between) on a fresh AI module: counts, names
+// the A* pool, the strategic position check of any text, the map files' loads, creations and
+// validation), with "AI.kill" and "AI.reset" in between) on a fresh AI module: counts, names
 // and indexes of every kind reach the
 // settings and registries, which must refuse what they cannot hold, never read or write outside
 // their tables, and let go of every template and plug-in once. The active AI template then makes

@@ -66,6 +66,18 @@ public:
     virtual bool getObjectLocalRendering() const { return false; }
     virtual void setAIMeshRendering(bool) {}
     virtual bool getAIMeshRendering() const { return false; }
+    // The level's maps in its "Pathfinding/" folder: generated (each a report), loaded (true when
+    // every map loaded) and checked against each other (the lines of the incompatible pairs).
+    virtual std::string createAllSearchMaps() { return std::string(); }
+    virtual std::string createSearchMaps(int /*vehicleId*/) { return std::string(); }
+    virtual std::string createAllSearchTypes() { return std::string(); }
+    virtual std::string createSearchTypes(int /*vehicleId*/) { return std::string(); }
+    virtual std::string createMaps(int /*vehicleId*/) { return std::string(); }
+    virtual std::string createAllMaps() { return std::string(); }
+    virtual bool loadSearchMaps() { return false; }
+    virtual bool loadSearchTypes() { return false; }
+    virtual bool loadMaps() { return false; }
+    virtual std::string validateMaps() const { return std::string(); }
     virtual void setDebugLevel(unsigned) {}
     virtual unsigned int getDebugLevel() const { return 0; }
 

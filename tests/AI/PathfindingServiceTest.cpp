@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -457,3 +458,24 @@ TEST(PathfindingPositions, AVehicleWithoutMapsIsAnsweredNeutrally) {
 }
 
 }  // namespace
+
+// The brush of a search map's radius, in the brush's text form: the sign is dropped, the side is
+// 2n + 1 for the truncated radius n, and the disc is tested with the radius as given.
+TEST(PathfindingMapFiles, TheBrushOfARadius) {
+    const struct {
+        float radius;
+        const char* brush;
+    } cases[] = {
+        {-1.0f, "-*-/***/-*-"}, {1.0f, "-*-/***/-*-"}, {1.5f, "***/***/***"}, {0.5f, "*"},
+        {0.0f, "*"},            {2.0f, "--*--/-***-/*****/-***-/--*--"},    {3.0e9f, "*"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream text;
+        text << vosk::qv::ai::AIPathfinding::makeBrush(c.radius);
+        EXPECT_EQ(text.str(), c.brush) << c.radius;
+    }
+    // A radius a script may name but no grid needs is held to the largest brush.
+    const vosk::qv::ai::Brush held = vosk::qv::ai::AIPathfinding::makeBrush(1.0e9f);
+    EXPECT_EQ(held.getWidth(), 2u * vosk::qv::ai::AIPathfinding::kMaxBrushHalfSide + 1u);
+    EXPECT_TRUE(held.covers(0, 0));
+}

@@ -749,8 +749,9 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }
 
-// The co-operative level's areas saved as the level's areas script; after "AI.reset" and the
-// vehicle types of the game's AI settings, the script run back refuses no line, gives the same areas
+// The co-operative level's areas saved as the level's areas script; after "AI.reset", the
+// vehicle types of the game's AI settings and the level's search maps (whose vehicles the order
+// positions name), the script run back refuses no line, gives the same areas
 // and neighbours, and saves the same bytes. (It makes the vehicle groups too, which the game's
 // settings script also makes: it rebuilds a reset AI, and does not stand in for the level's own.)
 TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
@@ -779,7 +780,11 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
     EXPECT_EQ(typed("AI.reset"), "AI reseted.");
     for (const char* line : {"aiSettings.setNVehiclesTypes 5", "aiSettings.setVehicle 0 Soldier",
                              "aiSettings.setVehicle 1 Jeep", "aiSettings.setVehicle 2 JeepGunner",
-                             "aiSettings.setVehicle 3 Boat", "aiSettings.setVehicle 4 Plane"})
+                             "aiSettings.setVehicle 3 Boat", "aiSettings.setVehicle 4 Plane",
+                             "aiSettings.setWorldMapSize 512 512", "AI.init 0",
+                             "AI.addSearchMap Infantry 0 1 40 0.5 0.4 1.5 1 0 2",
+                             "AI.addSearchMap Land 0 0.5 25 2 0.4 1.5 0 0 3", "AI.addSearchType Soldier 0 0",
+                             "AI.addSearchType Jeep 1 1", "AI.loadMaps"})
         typed(line);
     const size_t reading = server.out().size();
     typed("run korrin/levels/Tiny/AI/StrategicAreas.con");

@@ -39,6 +39,22 @@ inline void replaceInFile(const std::filesystem::path& file, const std::string& 
     std::ofstream(file, std::ios::trunc) << text;
 }
 
+// The copy's Tiny without its path maps, so that its bots play the one-area world: for a copy whose
+// objects or spawn points were moved (the shipped maps fit the level as it ships) or whose vehicle
+// is driven in a way the maps were not made for.
+inline void withoutTinysPathMaps(const std::filesystem::path& game) {
+    const std::filesystem::path coop = game / "korrin" / "levels" / "Tiny" / "coop.con";
+    std::istringstream in(korrin::test::readFile(coop));
+    std::string kept;
+    for (std::string line; std::getline(in, line);) {
+        bool dropped = false;
+        for (const char* row : {"AI.addSearchMap ", "AI.addSearchType ", "AI.setMapSpawnPoints ", "AI.loadMaps"})
+            dropped = dropped || line.rfind(row, 0) == 0;
+        if (!dropped) kept += line + "\n";
+    }
+    std::ofstream(coop, std::ios::trunc) << kept;
+}
+
 // The id the server numbered the template with ("Template id: <id> named <name>" at level load).
 inline std::string templateIdOf(const std::string& out, const std::string& name) {
     const std::string named = " named " + name + "\n";

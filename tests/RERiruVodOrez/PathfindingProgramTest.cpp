@@ -21,6 +21,8 @@ TEST(PathfindingProgram, ALevelScriptDeclaresSearchMapsTypesAndVehicles) {
                                "game.serverGamePlayMode GPM_COOP");
     BackgroundServer server(game.dir());
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out() << server.err();
+    // The level's own maps forgotten: the declarations start afresh.
+    server.send("AI.clearMaps\n");
     // Each answer between "<" and ">", separated by "|".
     auto ask = [&](const std::string& lines, const std::string& expected) {
         std::string script = "echo <\n";

@@ -47,6 +47,7 @@ void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
                                "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
     korrin_test::replaceInFile(objects, "Object.create SpawnPointBase1\nObject.absolutePosition 248/7.03125/232",
                                "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
+    korrin_test::withoutTinysPathMaps(dir);
 }
 
 bool position(const std::string& text, float& x, float& y, float& z) {

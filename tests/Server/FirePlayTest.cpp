@@ -32,6 +32,7 @@ void prepareMagazine(const fs::path& dir) {
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
         replaceInFile(objects, point, std::string(kFireClientPoint) + "\nObject.rotation 180/0/0");
+    korrin_test::withoutTinysPathMaps(dir);
     replaceInFile(dir / "objects/Weapons/Weapons.con", "ObjectTemplate.magSize 30\nObjectTemplate.numOfMag 3",
                   "ObjectTemplate.magSize 5\nObjectTemplate.numOfMag 3");
     const std::string bullets = "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";

@@ -39,6 +39,7 @@ void cooperativeWithNamedJeep(const fs::path& dir) {
 // As above, with the jeep driven through the tank entries (they need only its turn and throttle).
 void cooperativeWithJeepDrivenAsATank(const fs::path& dir) {
     cooperativeWithNamedJeep(dir);
+    korrin_test::withoutTinysPathMaps(dir);
     const fs::path script = dir / "korrin" / "Game" / "AIBehaviours.con";
     for (const char* kind : {"MoveTo\n", "MoveToObject\n", "ResetControls\n"})
         korrin_test::replaceInFile(script, std::string("aiSettings.addInterpreterEntry Jeep Car") + kind,

@@ -176,6 +176,18 @@ public:
     void setSmoothingLevel(unsigned vehicleId, unsigned level);
     unsigned getSmoothingLevel(unsigned vehicleId);
     void setLocalLevelCost(unsigned vehicleId, const std::vector<unsigned>& costs);
+    // The map files: the create and validate reports go to the debug channel, a load that
+    // succeeded says so there.
+    void createMaps(unsigned vehicleId);
+    void createSearchMaps(unsigned vehicleId);
+    void createSearchTypes(unsigned vehicleId);
+    void createAllMaps();
+    void createAllSearchMaps();
+    void createAllSearchTypes();
+    void validateMaps() const;
+    void loadMaps();
+    void loadSearchMaps();
+    void loadSearchTypes();
 
     inline static AIConsole* m_instance = nullptr;
 

@@ -62,7 +62,82 @@ int pathfindingCount(const char* operation, Count count) {
     return 0;
 }
 
+// The set-up interface, or the warning naming the operation.
+IAIPathfindingSetup* setupFor(const char* operation) {
+    if (pathSetup() == nullptr)
+        zarn::streamWarning() << "Error while " << operation << ": No active pathfinding";
+    return pathSetup();
+}
+
+// The set-up interface when the vehicle is declared and used, else null after the warning.
+IAIPathfindingSetup* setupForVehicle(unsigned vehicleId) {
+    IAIPathfindingSetup* setup = setupFor("create maps");
+    if (setup == nullptr) return nullptr;
+    if (vehicleId >= unsigned(setup->getNVehicles())) {
+        zarn::streamWarning() << "Invalid vehicleId";
+        return nullptr;
+    }
+    if (!setup->isVehicleUsed(int(vehicleId))) {
+        zarn::streamWarning() << "Vehicle is not used";
+        return nullptr;
+    }
+    return setup;
+}
+
+// A report is made before its channel line begins: the generation writes lines of its own.
+void debugReport(const std::string& report) { zarn::streamDebug() << report; }
+
+void loadReport(bool loaded, const char* what) {
+    if (loaded) zarn::streamDebug() << "Successfully loaded " << what;
+}
+
 }  // namespace
+
+void AIConsole::createMaps(unsigned vehicleId) {
+    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
+        debugReport(setup->createMaps(int(vehicleId)));
+}
+
+void AIConsole::createSearchMaps(unsigned vehicleId) {
+    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
+        debugReport(setup->createSearchMaps(int(vehicleId)));
+}
+
+void AIConsole::createSearchTypes(unsigned vehicleId) {
+    if (IAIPathfindingSetup* setup = setupForVehicle(vehicleId))
+        debugReport(setup->createSearchTypes(int(vehicleId)));
+}
+
+void AIConsole::createAllMaps() {
+    if (IAIPathfindingSetup* setup = setupFor("create maps")) debugReport(setup->createAllMaps());
+}
+
+void AIConsole::createAllSearchMaps() {
+    if (IAIPathfindingSetup* setup = setupFor("create search maps"))
+        debugReport(setup->createAllSearchMaps());
+}
+
+void AIConsole::createAllSearchTypes() {
+    if (IAIPathfindingSetup* setup = setupFor("create search types"))
+        debugReport(setup->createAllSearchTypes());
+}
+
+void AIConsole::validateMaps() const {
+    if (IAIPathfindingSetup* setup = setupFor("create search types")) debugReport(setup->validateMaps());
+}
+
+void AIConsole::loadMaps() {
+    if (IAIPathfindingSetup* setup = setupFor("loading maps")) loadReport(setup->loadMaps(), "maps");
+}
+
+void AIConsole::loadSearchMaps() {
+    if (IAIPathfindingSetup* setup = setupFor("loading search maps")) loadReport(setup->loadSearchMaps(), "search maps");
+}
+
+void AIConsole::loadSearchTypes() {
+    if (IAIPathfindingSetup* setup = setupFor("loading search types"))
+        loadReport(setup->loadSearchTypes(), "search types");
+}
 
 void AIConsole::addSearchMap(const std::string& name, bool waterMap, float waterDepth, float maxSlope, float brush,
                              float clipHeight0, float clipHeight1, bool obstacles, unsigned minLevel,

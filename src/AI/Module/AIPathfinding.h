@@ -140,6 +140,31 @@ public:
     // The three tables emptied, the obstacle limits back to 1.0 and 10.0, the pool emptied; true.
     bool reset() override;
 
+    // ---- Map files ----
+    // The square brush of a radius: side 2n + 1 for n = |radius| truncated (1 when that is below
+    // 1, or the radius beyond an int), n at most kMaxBrushHalfSide, the pixels within the
+    // untruncated |radius| of the centre set.
+    static Brush makeBrush(float radius);
+    static constexpr int kMaxBrushHalfSide = 1024;
+    // The game's level path followed by "Pathfinding/".
+    static std::string getPathfindingFolder();
+    // Generation blocks the caller while it runs. Inside a remote request a map whose files
+    // would leave the game folder is refused with the path check's warning: neither generated nor
+    // written, and left out of the report.
+    std::string createAllSearchMaps() override;
+    std::string createSearchMaps(int vehicleId) override;
+    std::string createAllSearchTypes() override;
+    std::string createSearchTypes(int vehicleId) override;
+    std::string createMaps(int vehicleId) override;
+    std::string createAllMaps() override;
+    // Each stops at the first map that fails to load.
+    bool loadSearchMaps() override;
+    bool loadSearchTypes() override;
+    bool loadMaps() override;
+    // Each search type's strategic positions and area numbers against its lowest level map; one
+    // line per failing type, empty when all pass.
+    std::string validateMaps() const override;
+
     // ---- The A* pool ----
     // Above kMaxAStarResources refused with a warning: false, nothing changed.
     bool setNAStarResources(unsigned int count) override;
@@ -240,6 +265,14 @@ private:
     void setPass(unsigned bit, bool on) { mMapGenerationPasses = on ? mMapGenerationPasses | bit : mMapGenerationPasses & ~bit; }
     bool hasPass(unsigned bit) const { return (mMapGenerationPasses & bit) != 0; }
     void emptyPool();
+    // Generation of one search map (the unread integer handed on) and of one search type, when
+    // their files may be written from here; false otherwise.
+    bool generateSearchMap(LocalMapInfo& info, int reserved, const char* command);
+    bool generateSearchType(VehicleMapInfo& type, const char* command);
+    std::string allSearchMaps(const char* command);
+    std::string allSearchTypes(const char* command);
+    std::string searchMapsOf(int vehicleId, const char* command);
+    std::string searchTypesOf(int vehicleId, const char* command);
 
     std::vector<std::unique_ptr<LocalMapInfo>> mSearchMaps;
     std::vector<std::unique_ptr<VehicleMapInfo>> mSearchTypes;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AI/AIUint.h"
+#include "AI/IAIPathfinding.h"
 #include "AI/IAIPathfindingSetup.h"
 #include "AI/Module/AIConsole.h"
 #include "AI/Module/AIConsoleTypes.h"
@@ -37,6 +38,8 @@ int argumentsGiven() { return zarn::ConsoleBindingBase::callArgCount(); }
 
 zarn::SetConsoleClassDefaults sPathfindingDefaults("aI", zarn::c_fullAccess);
 constexpr zarn::ConsoleBindingOptions kFrontEnd{.active = &hasFrontEnd, .objectName = "aI"};
+bool hasPathQueries() { return IAIPathfinding::instance != nullptr; }
+constexpr zarn::ConsoleBindingOptions kPathQueryRows{.active = &hasPathQueries, .objectName = "aI"};
 constexpr zarn::ConsoleBindingOptions kSetup{.active = &hasPathfindingSetup, .objectName = "aI"};
 
 #define AI_PASS_SWITCH(variable, command, getter, setter)                                                       \
@@ -59,6 +62,9 @@ ConsoleMethod<int()> sGetNSearchTypes(
     aiPathfindingCommands(), "getNSearchTypes", [] { return frontEnd().getNSearchTypes(); }, kFrontEnd);
 ConsoleMethod<int()> sGetNVehicles(aiPathfindingCommands(), "getNVehicles", [] { return frontEnd().getNVehicles(); },
                                    kFrontEnd);
+ConsoleMethod<bool(const MapPos&)> sCheckStrategicPositionForAll(
+    aiPathfindingCommands(), "checkStrategicPositionForAll",
+    [](const MapPos& pos) { return IAIPathfinding::instance->checkStrategicPositionForAll(pos); }, kPathQueryRows);
 AI_PASS_SWITCH(sAIMeshRendering, "aiMeshRendering", getAIMeshRendering, setAIMeshRendering);
 AI_PASS_SWITCH(sMapLandscapeRendering, "mapLandscapeRendering", getLandscapeRendering, setLandscapeRendering);
 AI_PASS_SWITCH(sMapFloodingRendering, "mapFloodingRendering", getFloodingRendering, setFloodingRendering);
@@ -101,6 +107,22 @@ ConsoleMethod<void(Word, bool, float, float, float, float, float, bool, int, int
     },
     {.minArgs = 8, .active = &hasFrontEnd, .objectName = "aI"});
 ConsoleMethod<void()> sClearMaps(aiPathfindingCommands(), "clearMaps", [] { frontEnd().clearMaps(); }, kFrontEnd);
+#define AI_MAP_FILES(variable, command, call)                                                                    \
+    ConsoleMethod<void()> variable(aiPathfindingCommands(), command, [] { frontEnd().call(); }, kFrontEnd)
+#define AI_VEHICLE_MAP_FILES(variable, command, call)                                                            \
+    ConsoleMethod<void(zarn::UnsignedInt)> variable(                                                           \
+        aiPathfindingCommands(), command, [](zarn::UnsignedInt id) { frontEnd().call(unsigned(id)); }, kFrontEnd)
+AI_MAP_FILES(sCreateAllMaps, "createAllMaps", createAllMaps);
+AI_MAP_FILES(sCreateAllSearchMaps, "createAllSearchMaps", createAllSearchMaps);
+AI_MAP_FILES(sCreateAllSearchTypes, "createAllSearchTypes", createAllSearchTypes);
+AI_VEHICLE_MAP_FILES(sCreateMaps, "createMaps", createMaps);
+AI_VEHICLE_MAP_FILES(sCreateSearchMaps, "createSearchMaps", createSearchMaps);
+AI_VEHICLE_MAP_FILES(sCreateSearchTypes, "createSearchTypes", createSearchTypes);
+AI_MAP_FILES(sValidateMaps, "validateMaps", validateMaps);
+AI_MAP_FILES(sLoadMaps, "loadMaps", loadMaps);
+AI_MAP_FILES(sLoadSearchMaps, "loadSearchMaps", loadSearchMaps);
+AI_MAP_FILES(sLoadSearchTypes, "loadSearchTypes", loadSearchTypes);
+
 ConsoleMethod<void(zarn::UnsignedInt, zarn::UnsignedInt)> sSetSmoothing(
     aiPathfindingCommands(), "setSmoothing",
     [](zarn::UnsignedInt id, zarn::UnsignedInt value) { frontEnd().setSmoothing(unsigned(id), unsigned(value)); },
@@ -124,6 +146,8 @@ ConsoleMethod<void(int, const std::list<zarn::Vec2>&)> sSetMapSpawnPoints(
     [](int map, const std::list<zarn::Vec2>& points) { frontEnd().setMapSpawnPoints(unsigned(map), points); },
     kFrontEnd);
 
+#undef AI_MAP_FILES
+#undef AI_VEHICLE_MAP_FILES
 #undef AI_PASS_SWITCH
 #undef AI_MAP_SETTING
 

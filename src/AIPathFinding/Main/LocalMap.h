@@ -70,6 +70,9 @@ public:
     void setMaxSlope(float radians) { mMaxSlope = radians; }
     float getWaterDepth() const { return mWaterDepth; }
     void setWaterDepth(float depth) { mWaterDepth = depth; }
+    // The terrain the next generation reads: a level's terrain object may come after the script
+    // that declares its maps.
+    void setTerrain(zarn::geom::ITerrain* terrain) { mTerrain = terrain; }
     // The terrain height under the grid position, in grid steps of y, truncated toward zero.
     int readHeightMap(int x, int z) const;
 

@@ -1,0 +1,195 @@
+// The co-operative level's path maps in the program: the shipped files loaded at start-up and
+// answering, reproduced by their making script and read by the formats' own reader, damaged files
+// refused, the create commands' reports, and the remote console kept inside the game folder.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "ClientReport.h"
+#include "CommandOutput.h"
+#include "ServerProcess.h"
+#include "TestPaths.h"
+#include "TextCount.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+using korrin::test::Typist;
+
+namespace {
+
+// A copy of the sample in the co-operative mode, its server started on it up to the loaded level.
+struct CooperativeServer {
+    CooperativeServer() : game(), server((cooperative(game.dir()), game.dir())) {}
+    static void cooperative(const fs::path& dir) {
+        korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                                   "game.serverGamePlayMode GPM_COOP");
+    }
+    bool loaded() { return server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con"); }
+    ServerProcess game;
+    BackgroundServer server;
+};
+
+fs::path mapFolder(const fs::path& game) { return game / "korrin" / "levels" / "Tiny" / "Pathfinding"; }
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::set<std::string> rawFiles(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
+
+// What the server wrote on its channels from the typed line on, once it holds `awaited` (the
+// program's own lines and its channels reach standard output through different buffers).
+std::string channels(BackgroundServer& server, Typist& typed, const std::string& line, const std::string& awaited) {
+    const size_t before = server.out().size();
+    typed(line);
+    const int seen = korrin_test::occurrences(server.out().substr(0, before), awaited);
+    EXPECT_TRUE(server.waitForOutput(awaited, seen + 1)) << line << ": " << server.out().substr(before);
+    return server.out().substr(before);
+}
+
+}  // namespace
+
+// The start in the co-operative mode declares both search maps and loads them; they agree with each
+// other, the jeep drives on the vehicles' map, a spawn point of the first base lies in an area of
+// every vehicle's strategic map and a position far off the grid in none, and the server goes on.
+TEST(PathMapsProgram, TheCooperativeStartLoadsTheShippedMapsAndTheyAnswer) {
+    CooperativeServer run;
+    BackgroundServer& server = run.server;
+    ASSERT_TRUE(run.loaded()) << server.out();
+    for (const char* line : {"\nSTREAM_DEBUG: Added searchmap: 0", "\nSTREAM_DEBUG: Added searchmap: 1",
+                             "\nSTREAM_DEBUG: Successfully loaded maps"})
+        EXPECT_TRUE(contains(server.out(), line)) << line << server.out();
+    Typist typed(server);
+    const std::string report = channels(server, typed, "AI.validateMaps", "\nSTREAM_DEBUG: ");
+    for (const char* failure : {"incompatible", "is invalid"}) EXPECT_FALSE(contains(report, failure)) << report;
+    EXPECT_EQ(typed("AI.getVehicleLocalMapName 1"), "Land");
+    EXPECT_EQ(typed("AI.checkStrategicPositionForAll 244/0/236"), "1");
+    EXPECT_EQ(typed("AI.checkStrategicPositionForAll 100000/0/100000"), "0");
+    EXPECT_EQ(typed("AI.getNSearchMaps"), "2");
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
+
+// The making script on a fresh copy of the sample gives the shipped files byte for byte, and the
+// formats' reader, written from the formats alone, reads every one of them.
+TEST(PathMapsProgram, TheShippedMapsAreWhatTheirScriptMakesAndTheFormatsReaderReadsThem) {
+    ServerProcess made;
+    const std::string source = korrin_test::sourceDir();
+    int status = -1;
+    const std::string log = korrin_test::commandOutput(source + "/tools/make-pathmaps.sh " + korrin_test::binaryDir() +
+                                                           "/src/Server/korrinsrv " + source + "/sample " +
+                                                           made.dir().string() + " 2>&1",
+                                                       &status);
+    ASSERT_EQ(status, 0) << log;
+    const fs::path shipped = mapFolder(source + "/sample");
+    ASSERT_EQ(rawFiles(mapFolder(made.dir())), rawFiles(shipped));
+    EXPECT_EQ(rawFiles(shipped).size(), 11u);
+    for (const std::string& name : rawFiles(shipped)) {
+        EXPECT_EQ(readFile(mapFolder(made.dir()) / name), readFile(shipped / name)) << name;
+        const bool strategic = name == "Soldier.raw" || name == "Jeep.raw";
+        const std::string read = korrin_test::commandOutput("/usr/bin/python3 " + source + "/tools/testtools/pathmaps.py " +
+                                                                (strategic ? "read-strategic " : "read-raw ") +
+                                                                (shipped / name).string() + " >/dev/null 2>&1",
+                                                            &status);
+        EXPECT_EQ(status, 0) << name << read;
+    }
+}
+
+// A level file cut short or naming another cell size ends "AI.loadMaps" at that file (the one cut
+// short with its warning; the other cell size is reported as the map's assertion) with no success
+// line, and the maps loaded before answer as they did.
+TEST(PathMapsProgram, ADamagedLevelFileIsRefusedAndTheLoadedMapsAnswerOn) {
+    CooperativeServer run;
+    ServerProcess& game = run.game;
+    BackgroundServer& server = run.server;
+    ASSERT_TRUE(run.loaded()) << server.out();
+    Typist typed(server);
+    const fs::path file = mapFolder(game.dir()) / "InfantryLevel1Map.raw";
+    const std::string bytes = readFile(file);
+    ASSERT_GT(bytes.size(), 40u);
+    std::string otherCellLog = bytes;
+    otherCellLog[8] = char(uint8_t(otherCellLog[8]) + 1);  // the third header word, little-endian
+    const struct {
+        std::string bytes;
+        const char* warning;
+    } damages[] = {{bytes.substr(0, bytes.size() - 5), "\nSTREAM_WARNING: Refused the map file"},
+                   {otherCellLog, "loadAIMaps InfantryLevel1Map.raw"}};
+    for (const auto& damaged : damages) {
+        writeBytes(file, damaged.bytes);
+        const std::string answer = channels(server, typed, "AI.loadMaps", damaged.warning);
+        EXPECT_FALSE(contains(answer, "Successfully loaded")) << answer;
+        EXPECT_FALSE(contains(answer, "loadAIMaps InfantryLevel2Map.raw")) << answer;  // the first failure ends it
+        EXPECT_EQ(typed("AI.checkStrategicPositionForAll 244/0/236"), "1");
+    }
+    writeBytes(file, bytes);
+    channels(server, typed, "AI.loadMaps", "\nSTREAM_DEBUG: Successfully loaded maps");
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
+
+// Strategic maps are made only once every local map they need loads; one vehicle's maps are made
+// with the three-part report.
+TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMade) {
+    CooperativeServer run;
+    ServerProcess& game = run.game;
+    BackgroundServer& server = run.server;
+    ASSERT_TRUE(run.loaded()) << server.out();
+    Typist typed(server);
+    const fs::path folder = mapFolder(game.dir());
+    for (const char* name : {"LandLevel2Map.raw", "Soldier.raw", "SoldierInfo.raw", "Jeep.raw", "JeepInfo.raw"})
+        fs::remove(folder / name);
+    const std::string refused = channels(server, typed, "AI.createAllSearchTypes",
+                                         "\nSTREAM_DEBUG: Unable to load local map Land that is necessary for the "
+                                         "generation of the strategic map.");
+    EXPECT_FALSE(contains(refused, "Strategic search map created")) << refused;
+    for (const char* name : {"Soldier.raw", "SoldierInfo.raw", "Jeep.raw", "JeepInfo.raw"})
+        EXPECT_FALSE(fs::exists(folder / name)) << name;
+    channels(server, typed, "AI.createMaps 0",
+             "\nSTREAM_DEBUG: Loading maps for Soldier\nLocal search map for Soldier:Infantry created\nStrategic "
+             "search map created for Soldier:Soldier\n");
+    EXPECT_EQ(readFile(folder / "Soldier.raw"), readFile(mapFolder(korrin_test::sourceDir() + "/sample") / "Soldier.raw"));
+    EXPECT_FALSE(fs::exists(folder / "Jeep.raw"));
+    channels(server, typed, "AI.createMaps 2", "\nSTREAM_WARNING: Invalid vehicleId");
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
+
+// Through the remote console a search map whose files would leave the game folder is neither made
+// nor written, with the path check's warning; from standard input the same command writes them.
+TEST(PathMapsProgram, TheRemoteConsoleMakesNoMapOutsideTheGameFolder) {
+    const int port = korrin::test::freeTcpPort();
+    CooperativeServer run;
+    ServerProcess& game = run.game;
+    BackgroundServer& server = run.server;
+    ASSERT_TRUE(run.loaded()) << server.out();
+    server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
+    Typist typed(server);
+    channels(server, typed, "AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 2");
+    EXPECT_EQ(typed("AI.addSearchType Walker 2 1"), "1");
+    const fs::path outside = game.dir() / "korrin" / "xLevel0Map.raw";
+    const size_t before = server.out().size();
+    const std::string reply = korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"AI.createMaps 2\"]");
+    EXPECT_TRUE(server.waitForOutput("../../../xLevel0Map.raw")) << reply << server.out();
+    const std::string printed = server.out().substr(before);
+    EXPECT_TRUE(contains(printed, "AI.createMaps")) << printed;
+    EXPECT_FALSE(contains(printed, "Local search map for")) << printed;
+    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_FALSE(fs::exists(mapFolder(game.dir()) / "Walker.raw"));
+    channels(server, typed, "AI.createMaps 2", "Local search map for Walker:../../../x created");
+    EXPECT_TRUE(fs::exists(outside));
+    EXPECT_TRUE(fs::exists(mapFolder(game.dir()) / "Walker.raw"));
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
