@@ -8,6 +8,7 @@
 #include "menuframework/Action.h"
 #include "menuframework/BoundData.h"
 #include "menuframework/ClassStream.h"
+#include "menuframework/ComputedData.h"
 #include "menuframework/Data.h"
 #include "menuframework/Effect.h"
 #include "menuframework/Event.h"
@@ -59,6 +60,12 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         StringData::absoluteClass(), WstringData::absoluteClass(), ToggleData::absoluteClass(),
         FocusLockedData::absoluteClass(), FloatRefData::absoluteClass(), StringRefData::absoluteClass(),
         LocaleStringData::absoluteClass(),
+        LogicalData::absoluteClass(), EqualData::absoluteClass(), NotEqualData::absoluteClass(),
+        LessEqualData::absoluteClass(), LessData::absoluteClass(), OrData::absoluteClass(), AndData::absoluteClass(),
+        ExclusiveOrData::absoluteClass(), NotData::absoluteClass(), OperatorData::absoluteClass(),
+        AddData::absoluteClass(), SubData::absoluteClass(), MulData::absoluteClass(), DivData::absoluteClass(),
+        DataListData::absoluteClass(), IndexDataData::absoluteClass(), IndexCountData::absoluteClass(),
+        ConcatenateListData::absoluteClass(), PointerXData::absoluteClass(), PointerYData::absoluteClass(),
         Function::absoluteClass(), ActionFunction::absoluteClass(),
         Event::absoluteClass(), TypeEvent::absoluteClass(), ButtonEvent::absoluteClass(),
         ExtendedButtonEvent::absoluteClass(), UnicodeEvent::absoluteClass(), ExtendedUnicodeEvent::absoluteClass(),
