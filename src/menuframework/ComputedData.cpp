@@ -32,15 +32,6 @@ namespace {
 
 float truth(bool holds) { return holds ? 1.0f : 0.0f; }
 
-// Truncated towards zero; a value the int cannot hold gives the nearer end (NaN gives 0).
-int truncateToInt(float value) {
-    if (std::isnan(value)) return 0;
-    const double whole = std::trunc(static_cast<double>(value));
-    if (whole >= 2147483647.0) return 2147483647;
-    if (whole <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(whole);
-}
-
 }  // namespace
 
 // ---- logical data ----
