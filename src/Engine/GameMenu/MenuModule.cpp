@@ -14,6 +14,7 @@
 #include "menuframework/Event.h"
 #include "menuframework/Function.h"
 #include "menuframework/List.h"
+#include "menuframework/NavigateAction.h"
 #include "menuframework/Node.h"
 #include "menuframework/Pointer.h"
 #include "menuframework/Stream.h"
@@ -82,6 +83,12 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         CallFunctionVariableAction::absoluteClass(), LastInputIndexAction::absoluteClass(),
         RemoveEventAction::absoluteClass(), SoundAction::absoluteClass(), VolumedSoundAction::absoluteClass(),
         LockPointerAction::absoluteClass(), UnlockPointerAction::absoluteClass(),
+        NavigateAction::absoluteClass(), NavigateNextSiblingAction::absoluteClass(),
+        NavigatePreviousSiblingAction::absoluteClass(), NavigateFirstSiblingAction::absoluteClass(),
+        NavigateLastSiblingAction::absoluteClass(), NavigateSiblingIndexAction::absoluteClass(),
+        NavigateParentAction::absoluteClass(), NavigateChildAction::absoluteClass(), NavigateRunAction::absoluteClass(),
+        NavigateRunAndChildAction::absoluteClass(), NavigateChildAndRunAction::absoluteClass(),
+        NavigateParentAndRunAction::absoluteClass(),
         PlayerInputIndexData::absoluteClass(),
     };
     return records;
