@@ -3,18 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "menuframework/ComputedData.h"
-#include "tests/CommandOutput.h"
-#include "tests/TestPaths.h"
 #include "tests/menuframework/MenuTestSystem.h"
+#include "tests/menuframework/MenuWriterFile.h"
 
 namespace {
 
@@ -224,24 +218,16 @@ TEST(ComputedData, PointerCoordinatesReadAndMoveThePointer) {
 
 // A menu file of the independent writer whose computed data refer to inline and registered data.
 TEST(ComputedData, MenuFileRecordsReadIntoTheirOperands) {
-    const std::string base = "/tmp/computed_data_test_" + std::to_string(::getpid());
-    std::ofstream(base + ".json") << R"({"class": "vosk::mosk::DataListData", "fields": [{"list": [
+    const std::vector<unsigned char> file = menutest::writtenMenuFile(R"({"class": "vosk::mosk::DataListData", "fields": [{"list": [
         {"class": "vosk::mosk::SubData", "fields": [{"object": {"ref": "Values/players"}},
             {"object": {"class": "vosk::mosk::FloatData", "fields": [{"float": 7}]}}]},
         {"class": "vosk::mosk::NotData", "fields": [{"object": {"ref": "Values/players"}}]},
         {"class": "vosk::mosk::OrData", "fields": [{"object": null}, {"object": {"ref": "Values/players"}}]},
         {"class": "vosk::mosk::IndexCountData", "fields": [{"object": {"ref": "Values/players"}}]},
         {"class": "vosk::mosk::ConcatenateListData", "fields": [{"list": [{"ref": "Values/players"},
-            {"class": "vosk::mosk::StringData", "fields": [{"string": " left"}]}]}]}]}]})";
-    int status = -1;
-    const std::string writer = "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/menu_file_writer.py ";
-    EXPECT_EQ(korrin_test::commandOutput(writer + "write " + base + ".mnu < " + base + ".json", &status), "");
-    ASSERT_EQ(status, 0);
-    std::ifstream in(base + ".mnu", std::ios::binary);
+            {"class": "vosk::mosk::StringData", "fields": [{"string": " left"}]}]}]}]}]})");
     FileSystem s;
-    s.files["Menu/computed"] = std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    std::remove((base + ".json").c_str());
-    std::remove((base + ".mnu").c_str());
+    s.files["Menu/computed"] = file;
     s.init();
     auto* players = new FloatData(5, "players");
     ASSERT_NE(s.registerData(players, "Values"), nullptr);

@@ -20,6 +20,7 @@
 #include "menuframework/Stream.h"
 #include "menuframework/Style.h"
 #include "menuframework/Tree.h"
+#include "menuframework/VariableAction.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -89,6 +90,9 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         NavigateParentAction::absoluteClass(), NavigateChildAction::absoluteClass(), NavigateRunAction::absoluteClass(),
         NavigateRunAndChildAction::absoluteClass(), NavigateChildAndRunAction::absoluteClass(),
         NavigateParentAndRunAction::absoluteClass(),
+        SetVariableAction::absoluteClass(), SetVariableSoftAction::absoluteClass(), SetVariableSineAction::absoluteClass(),
+        SetVariableSinusAction::absoluteClass(), SetVariableArrayAction::absoluteClass(), SetStringAction::absoluteClass(),
+        ToggleVariableAction::absoluteClass(), ModifyVariableAction::absoluteClass(),
         PlayerInputIndexData::absoluteClass(),
     };
     return records;
