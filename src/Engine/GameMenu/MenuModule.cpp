@@ -6,6 +6,7 @@
 #include "Engine/GameMenu/MenuEffects.h"
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "menuframework/Action.h"
+#include "menuframework/ActionNode.h"
 #include "menuframework/BoundData.h"
 #include "menuframework/ClassStream.h"
 #include "menuframework/ComputedData.h"
@@ -93,6 +94,9 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         SetVariableAction::absoluteClass(), SetVariableSoftAction::absoluteClass(), SetVariableSineAction::absoluteClass(),
         SetVariableSinusAction::absoluteClass(), SetVariableArrayAction::absoluteClass(), SetStringAction::absoluteClass(),
         ToggleVariableAction::absoluteClass(), ModifyVariableAction::absoluteClass(),
+        ActionNode::absoluteClass(), IfElseEventActionNode::absoluteClass(), CullEventActionNode::absoluteClass(),
+        CullVariableActionNode::absoluteClass(), CullVariableAndEventActionNode::absoluteClass(),
+        TimeoutActionNode::absoluteClass(), CullEventTimeoutActionNode::absoluteClass(), CullActionNode::absoluteClass(),
         PlayerInputIndexData::absoluteClass(),
     };
     return records;
