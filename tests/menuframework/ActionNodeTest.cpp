@@ -2,6 +2,7 @@
 // choice of two actions, the timers counted in float steps, and the deprecated filter node.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
