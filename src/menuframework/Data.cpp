@@ -36,6 +36,14 @@ int roundToInt(float value) {
     return static_cast<int>(rounded);
 }
 
+int truncateToInt(float value) {
+    if (std::isnan(value)) return 0;
+    const double whole = std::trunc(static_cast<double>(value));
+    if (whole >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (whole <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(whole);
+}
+
 int textCharacter(const char* text, int position) {
     if (text == nullptr || position < 0) return 0;
     for (int i = 0; i < position; ++i) {

@@ -51,6 +51,8 @@ inline constexpr int kIntTextSize = 12;
 inline constexpr int kFloatTextSize = 52;
 // Half away from zero; values beyond the int range give its ends, NaN gives 0.
 int roundToInt(float value);
+// Towards zero; values beyond the int range give its ends, NaN gives 0.
+int truncateToInt(float value);
 // The character at position of a text, as a signed byte (textCharacter) or an unsigned one
 // (textByte); 0 for no text and past its end.
 int textCharacter(const char* text, int position);

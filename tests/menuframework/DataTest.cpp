@@ -15,11 +15,7 @@ namespace {
 using namespace vosk::mosk;
 using menutest::FileSystem;
 
-std::string text(System& system, Data& data) {
-    std::string out;
-    for (int c; (c = data.character(system, static_cast<int>(out.size()))) != 0;) out.push_back(static_cast<char>(c));
-    return out;
-}
+constexpr auto text = menutest::dataText;
 
 TEST(MenuData, ValueClassesConvertAsTheMenusRead) {
     FileSystem s;

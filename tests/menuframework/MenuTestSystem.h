@@ -5,10 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "menuframework/Data.h"
 #include "menuframework/System.h"
 #include "tests/menuframework/MenuTestStreams.h"
 
 namespace menutest {
+
+// A data object's text, read a character at a time up to its 0.
+inline std::string dataText(vosk::mosk::System& system, vosk::mosk::Data& data) {
+    std::string out;
+    for (int c; (c = data.character(system, static_cast<int>(out.size()))) != 0;) out.push_back(static_cast<char>(c));
+    return out;
+}
 
 // Writes into a file of the table when it is deleted, as a closed file would hold its bytes.
 class FileOStream : public ByteOStream {

@@ -6,18 +6,22 @@
 #include "Engine/GameMenu/MenuEffects.h"
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "menuframework/Action.h"
+#include "menuframework/ActionNode.h"
 #include "menuframework/BoundData.h"
 #include "menuframework/ClassStream.h"
+#include "menuframework/ComputedData.h"
 #include "menuframework/Data.h"
 #include "menuframework/Effect.h"
 #include "menuframework/Event.h"
 #include "menuframework/Function.h"
 #include "menuframework/List.h"
+#include "menuframework/NavigateAction.h"
 #include "menuframework/Node.h"
 #include "menuframework/Pointer.h"
 #include "menuframework/Stream.h"
 #include "menuframework/Style.h"
 #include "menuframework/Tree.h"
+#include "menuframework/VariableAction.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -54,11 +58,20 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         Object::absoluteClass(), System::absoluteClass(), ZarnSystem::absoluteClass(),
         IStream::absoluteClass(), OStream::absoluteClass(), ClassIStream::absoluteClass(), Tree::absoluteClass(), NavigateTree::absoluteClass(),
         Node::absoluteClass(), Action::absoluteClass(), Effect::absoluteClass(), Style::absoluteClass(),
+        SingleLineStyle::absoluteClass(), CenterAlignedStyle::absoluteClass(), RightAlignedStyle::absoluteClass(),
+        ScaleYStyle::absoluteClass(), CenterAlignedScaleYStyle::absoluteClass(), SizeStyle::absoluteClass(),
+        SingleLineSizeStyle::absoluteClass(), RowDistanceStyle::absoluteClass(),
         Pointer::absoluteClass(), DynamicIndexPointer::absoluteClass(),
         Data::absoluteClass(), BoolData::absoluteClass(), IntData::absoluteClass(), FloatData::absoluteClass(),
         StringData::absoluteClass(), WstringData::absoluteClass(), ToggleData::absoluteClass(),
         FocusLockedData::absoluteClass(), FloatRefData::absoluteClass(), StringRefData::absoluteClass(),
         LocaleStringData::absoluteClass(),
+        LogicalData::absoluteClass(), EqualData::absoluteClass(), NotEqualData::absoluteClass(),
+        LessEqualData::absoluteClass(), LessData::absoluteClass(), OrData::absoluteClass(), AndData::absoluteClass(),
+        ExclusiveOrData::absoluteClass(), NotData::absoluteClass(), OperatorData::absoluteClass(),
+        AddData::absoluteClass(), SubData::absoluteClass(), MulData::absoluteClass(), DivData::absoluteClass(),
+        DataListData::absoluteClass(), IndexDataData::absoluteClass(), IndexCountData::absoluteClass(),
+        ConcatenateListData::absoluteClass(), PointerXData::absoluteClass(), PointerYData::absoluteClass(),
         Function::absoluteClass(), ActionFunction::absoluteClass(),
         Event::absoluteClass(), TypeEvent::absoluteClass(), ButtonEvent::absoluteClass(),
         ExtendedButtonEvent::absoluteClass(), UnicodeEvent::absoluteClass(), ExtendedUnicodeEvent::absoluteClass(),
@@ -72,6 +85,18 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         CallFunctionVariableAction::absoluteClass(), LastInputIndexAction::absoluteClass(),
         RemoveEventAction::absoluteClass(), SoundAction::absoluteClass(), VolumedSoundAction::absoluteClass(),
         LockPointerAction::absoluteClass(), UnlockPointerAction::absoluteClass(),
+        NavigateAction::absoluteClass(), NavigateNextSiblingAction::absoluteClass(),
+        NavigatePreviousSiblingAction::absoluteClass(), NavigateFirstSiblingAction::absoluteClass(),
+        NavigateLastSiblingAction::absoluteClass(), NavigateSiblingIndexAction::absoluteClass(),
+        NavigateParentAction::absoluteClass(), NavigateChildAction::absoluteClass(), NavigateRunAction::absoluteClass(),
+        NavigateRunAndChildAction::absoluteClass(), NavigateChildAndRunAction::absoluteClass(),
+        NavigateParentAndRunAction::absoluteClass(),
+        SetVariableAction::absoluteClass(), SetVariableSoftAction::absoluteClass(), SetVariableSineAction::absoluteClass(),
+        SetVariableSinusAction::absoluteClass(), SetVariableArrayAction::absoluteClass(), SetStringAction::absoluteClass(),
+        ToggleVariableAction::absoluteClass(), ModifyVariableAction::absoluteClass(),
+        ActionNode::absoluteClass(), IfElseEventActionNode::absoluteClass(), CullEventActionNode::absoluteClass(),
+        CullVariableActionNode::absoluteClass(), CullVariableAndEventActionNode::absoluteClass(),
+        TimeoutActionNode::absoluteClass(), CullEventTimeoutActionNode::absoluteClass(), CullActionNode::absoluteClass(),
         PlayerInputIndexData::absoluteClass(),
     };
     return records;
