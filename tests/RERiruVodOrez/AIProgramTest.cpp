@@ -768,6 +768,10 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
         return answers + typed("AIStrategicArea.saveAll");
     };
     const std::string answers = "Hill\nNorthBase\nSouthBase|1|NorthBase\nSouthBase|1";
+    // The level declares its path-finding vehicles, so NorthBase keeps the soldiers' order position.
+    EXPECT_EQ(typed("AIStrategicArea.setActive NorthBase"), "1");
+    const std::string orders = typed("AIStrategicArea.listOrderPositions");
+    EXPECT_EQ(orders.substr(0, orders.find('\n')), "0 Soldier 246/236") << orders;
     EXPECT_EQ(areas(), answers);
     const fs::path script = game.dir() / "korrin" / "levels" / "Tiny" / "AI" / "StrategicAreas.con";
     const std::string saved = readFile(script);
