@@ -522,9 +522,83 @@ private:
     mosk::StringData* mSeatTextData[kSeatTexts] = {};
 };
 
-// The pages that register nothing yet: the tool tips and the spawn menu (the radio page is in
-// QvMenu/Radio.h).
+// The page that registers nothing yet: the tool tips (the radio page is in QvMenu/Radio.h).
 class ToolTipManager final : public HudPageBase {};
-class SpawnInterface final : public HudPageBase {};
+
+// The spawn menu (directories "ChangeTeam", "Kit", "Kit/Icons", "Kit/Strings" and the root): the
+// team change, the kit choice with the kit texts of the player's team, the teammates per kit and
+// the spawn text. Kit indices 0 to 4 are scout, assault, anti-tank, medic and engineer.
+class SpawnInterface final : public HudPageBase {
+public:
+    static constexpr int kKits = 5;
+
+    // Every name is tried; one that cannot be made is reported and the rest registered.
+    bool registerMenuData() override;
+    bool registerMenuFunctions() override;
+
+    // Opening saves and clears the vehicle page's icon flag and rests the radio page; closing
+    // restores the flag. Nothing happens when the menu already is in that state.
+    void activateSpawnMenu(bool show);
+    bool getActive() const { return mActive; }
+    void setSpawnText(const std::u16string& text);
+    const std::u16string& getSpawnText() const { return mSpawnText; }
+
+    bool doneSpawnInterface();
+    bool closeSpawnInterface();
+    // The kit menu: opening selects the carried kit; stepping (only while open) wraps around
+    // and skips the carried kit.
+    bool enableKitChange();
+    bool disableKitChange();
+    bool nextKit();
+    bool prevKit();
+    // The menu files' sounds: the server plays none.
+    bool onKitMouseOver() { return true; }
+    bool onKitSelect() { return true; }
+    bool onSpawnButtonMouseOver() { return true; }
+
+    void setSelectedKit(int kit) { mSelectedKit = kit; }
+    int getSelectedKit() const { return mSelectedKit; }
+    void setGameKit(int kit) { mGameKit = kit; }
+    int getGameKit() const { return mGameKit; }
+    void setShowChangeKit(bool on) { mShowChangeKit = on; }
+    bool getShowChangeKit() const { return mShowChangeKit; }
+    bool getClosedByPlayer() const { return mClosedByPlayer; }
+    int getShowKit() const { return mShowKit; }
+    void setShowKit(int team) { mShowKit = team; }
+    void setShowSpawnText(bool on) { mShowSpawnText = on; }
+    bool getShowSpawnText() const { return mShowSpawnText; }
+    int getRequestedSpawnPoint() const { return mRequestedSpawnPoint; }
+    void setRequestedSpawnPoint(int point) { mRequestedSpawnPoint = point; }
+    int getChosenSpawnPoint() const { return mChosenSpawnPoint; }
+    void setChosenSpawnPoint(int point) { mChosenSpawnPoint = point; }
+
+private:
+    // The kit after (step 1) or before (step -1) the selected one, never the carried one.
+    void stepKit(int step);
+
+    bool mShowChangeTeam = false;
+    int mAllowTeamChange = 0;
+    int mNewTeam = 0;
+    int mChosenSpawnPoint = 0;
+    int mRequestedSpawnPoint = 0;
+    bool mActive = false;
+    bool mShowSpawnText = true;
+    std::u16string mSpawnText;
+    mosk::WstringData* mSpawnTextData = nullptr;
+    bool mShowLostSpawnPoint = false;
+    bool mClosedByPlayer = false;
+    bool mIsAlive = false;
+    int mSelectedKit = 1;
+    int mGameKit = 1;
+    int mShowKit = 0;
+    bool mShowChangeKit = false;
+    int mKitCounts[kKits] = {};
+    std::string mKitIcons[kKits];
+    std::string mKitNames[kKits];
+    std::string mActiveKitNames[kKits];
+    mosk::StringData* mKitIconData[kKits] = {};
+    mosk::StringData* mKitNameData[kKits] = {};
+    mosk::StringData* mActiveKitNameData[kKits] = {};
+};
 
 }  // namespace vosk::qv::menu

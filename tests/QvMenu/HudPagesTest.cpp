@@ -51,6 +51,11 @@ struct Name {
     const char* name;
 };
 
+// The name tree's path of a name; root names have no directory part.
+std::string pathOf(const Name& n) {
+    return *n.directory != '\0' ? std::string(n.directory) + "/" + n.name : std::string(n.name);
+}
+
 // Every name the manager registers, in its order: soldier, vehicle (its reload and direction
 // bars), counters, soldier ammunition, vehicle ammunition, crosshair, overheat, weapon, radio.
 std::vector<Name> allNames() {
@@ -119,6 +124,17 @@ std::vector<Name> allNames() {
                                          "ControlPointCoordinate7"};
     for (const char* point : points) names.push_back({"Radio/ControlPoint", point});
     names.push_back({"Radio", "TextType"});
+    // The spawn menu: the team change, the kit choice and its fifteen texts, the root names.
+    for (const char* name : {"ShowChangeTeam", "AllowTeamChange", "NewTeam"}) names.push_back({"ChangeTeam", name});
+    for (const char* name : {"IsAlive", "SelectedKit", "GameKit", "ShowKit", "NrOfScout", "NrOfAssault", "NrOfAT",
+                             "NrOfMedic", "NrOfEngineer", "ShowChangeKit"})
+        names.push_back({"Kit", name});
+    static const char* const kKitTexts[] = {"KitIcon1", "KitName1", "ActiveKitName1", "KitIcon2", "KitName2",
+                                            "ActiveKitName2", "KitIcon3", "KitName3", "ActiveKitName3",
+                                            "KitIcon4", "KitName4", "ActiveKitName4", "KitIcon5", "KitName5",
+                                            "ActiveKitName5"};
+    for (int k = 0; k < 15; ++k) names.push_back({k % 3 == 0 ? "Kit/Icons" : "Kit/Strings", kKitTexts[k]});
+    for (const char* name : {"ShowSpawnText", "SpawnText", "ShowLostSpawnPoint"}) names.push_back({"", name});
     return names;
 }
 
@@ -150,7 +166,7 @@ protected:
         EXPECT_TRUE(hud->registerMenuFunctions());
     }
     Data* find(const Name& n) {
-        const std::string path = std::string(n.directory) + "/" + n.name;
+        const std::string path = pathOf(n);
         return static_cast<Data*>(system.findNamedObject(path.c_str()));
     }
     std::string text(const char* path) {
@@ -230,6 +246,8 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         {"ControlPointCoordinate3", "Failed to register: ControlPointCoordinate3 in Radio/ControlPoint", {}},
         {"VehiclePosY4", "Failed to register: VehiclePosY4 in Vehicle/VehiclePos", {}},
         {"VehiclePlayersText7", "Failed to register: VehiclePlayersText7 in Vehicle/VehiclePlayers", {}},
+        {"ActiveKitName3", "Failed to register: ActiveKitName3 in Kit/Strings", {}},
+        {"SpawnText", "Failed to register: SpawnText in ", {}},
         // Without its seat data the vehicle page registers nothing of its own.
         {"OccupiedData", "Failed to register: OccupiedData in Occupied", vehicleOwnNames()},
         {"ScopeIcon", nullptr,
@@ -247,7 +265,7 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(err, c.message != nullptr ? "\n\nError RegisterData: " + std::string(c.message) + "\n\n" : "");
         for (const Name& n : allNames()) {
-            const std::string path = std::string(n.directory) + "/" + n.name;
+            const std::string path = pathOf(n);
             const bool missing = gFailAt == n.name ||
                                  std::find(c.missing.begin(), c.missing.end(), std::string(n.name)) != c.missing.end();
             EXPECT_EQ(own.findNamedObject(path.c_str()) == nullptr, missing) << path;
@@ -272,6 +290,57 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
     ::testing::internal::GetCapturedStderr();
     own.exit();
     other.exit();
+}
+
+// The kit menu steps around the carried kit, as the menu files write it; the spawn menu's opening
+// and closing keep the vehicle icon flag only across a real change.
+TEST_F(Hud, SpawnMenuKitsAndOpening) {
+    make();
+    vosk::qv::menu::SpawnInterface* spawn = hud->getSpawnInterface();
+    const struct {
+        int gameKit, selected;
+        bool next;
+        int expected;
+    } steps[] = {{4, 3, true, 0}, {0, 1, false, 4}, {2, 1, true, 3}, {2, 4, true, 0}, {1, 0, false, 4}};
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.gameKit * 10 + c.selected);
+        find({"Kit", "GameKit"})->set(system, static_cast<float>(c.gameKit));
+        spawn->setShowChangeKit(false);
+        spawn->enableKitChange();
+        EXPECT_EQ(value("Kit/SelectedKit"), static_cast<float>(c.gameKit));
+        find({"Kit", "SelectedKit"})->set(system, static_cast<float>(c.selected));
+        spawn->enableKitChange();  // already open: the selection stays
+        c.next ? spawn->nextKit() : spawn->prevKit();
+        EXPECT_EQ(spawn->getSelectedKit(), c.expected);
+    }
+    spawn->disableKitChange();
+    EXPECT_EQ(value("Kit/ShowChangeKit"), 0.0f);
+    spawn->nextKit();
+    spawn->prevKit();
+    EXPECT_EQ(spawn->getSelectedKit(), 4);
+
+    vosk::qv::menu::Vehicle* vehicle = hud->getVehicle();
+    vehicle->setShowVehicleIcon(true);
+    spawn->activateSpawnMenu(true);
+    EXPECT_TRUE(spawn->getActive());
+    EXPECT_FALSE(vehicle->getShowVehicleIcon());
+    spawn->activateSpawnMenu(true);  // no change: the saved flag is not overwritten
+    EXPECT_TRUE(vehicle->getSavedShowVehicleIcon());
+    spawn->closeSpawnInterface();
+    EXPECT_FALSE(spawn->getActive());
+    EXPECT_TRUE(spawn->getClosedByPlayer());
+    EXPECT_TRUE(vehicle->getShowVehicleIcon());
+    spawn->activateSpawnMenu(true);
+    spawn->doneSpawnInterface();
+    EXPECT_FALSE(spawn->getClosedByPlayer());
+    EXPECT_FALSE(spawn->getActive());
+
+    spawn->setSpawnText(u"ready");
+    EXPECT_EQ(spawn->getSpawnText(), u"ready");
+    EXPECT_NE(system.findNamedObject("SpawnText"), nullptr);
+    for (const char* function : {"Kit/OnKitMouseOver", "Kit/OnKitSelect", "Kit/OnSpawnButtonMouseOver",
+                                 "Kit/DoneSpawnInterface", "Kit/CloseSpawnInterface"})
+        EXPECT_NE(system.findNamedObject(function), nullptr) << function;
 }
 
 // Firearms of templates with the magazines, in the world's object memory (which the object
