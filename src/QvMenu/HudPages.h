@@ -13,6 +13,7 @@ class FireArms;
 class IObject;
 class FireArmsTemplate;
 class IPlayerObject;
+class IPlayer;
 }
 
 namespace vosk::mosk {
@@ -535,6 +536,17 @@ public:
     // Every name is tried; one that cannot be made is reported and the rest registered.
     bool registerMenuData() override;
     bool registerMenuFunctions() override;
+    // Shown on the full-screen map (faded in beyond 0.8): the local player's team, the team
+    // change unless a campaign or skirmish is starting, the weapon, soldier and radio pages and
+    // the chat hidden, the teammates per kit and the kit texts of the team. Shown otherwise: the
+    // chat. Closed: no team, and for a living local player his weapon or vehicle page, the soldier
+    // page and the chat.
+    void update(void* object) override;
+    int getKitCount(int kit) const { return mKitCounts[kit]; }
+    const std::string& getKitIcon(int kit) const { return mKitIcons[kit]; }
+    const std::string& getKitName(int kit) const { return mKitNames[kit]; }
+    const std::string& getActiveKitName(int kit) const { return mActiveKitNames[kit]; }
+    bool getShowChangeTeam() const { return mShowChangeTeam; }
 
     // Opening saves and clears the vehicle page's icon flag and rests the radio page; closing
     // restores the flag. Nothing happens when the menu already is in that state.
@@ -573,6 +585,10 @@ public:
     void setChosenSpawnPoint(int point) { mChosenSpawnPoint = point; }
 
 private:
+    // The teammates of the local player on foot, by kit; a kit index outside 0 to 4 is not counted.
+    void countTeamKits(zarn::world::IPlayer* local, int team);
+    // The kit texts from the game's kit table (keyed team * 256 + kit index).
+    void updateKitTexts(int team);
     // The kit after (step 1) or before (step -1) the selected one, never the carried one.
     void stepKit(int step);
 

@@ -1,6 +1,17 @@
 #include <cstdio>
 
 #include "Engine/GameMenu/ZarnSystem.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
+#include "Engine/WorldObject/IGamePlayer.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/SoldierFace.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
+#include "WorldObjTemplQV/Item.h"
+#include "WorldObjTemplQV/QVSoldier.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/QvMenu.h"
@@ -67,6 +78,76 @@ bool SpawnInterface::registerMenuFunctions() {
         if (mSystem->registerFunction(function, entry.directory) == nullptr) delete function;
     }
     return true;
+}
+
+void SpawnInterface::update(void*) {
+    QvMenu* menu = spawnMenuController();
+    zarn::world::IPlayer* local =
+        zarn::world::playerManager != nullptr ? zarn::world::playerManager->getLocalHumanPlayer() : nullptr;
+    zarn::world::IGamePlayer* localGame = local != nullptr ? zarn::world::gamePlayerOf(local) : nullptr;
+    if (!mActive) {
+        mShowKit = 0;
+        if (localGame != nullptr && localGame->getIsAlive() && hudManager != nullptr) {
+            zarn::world::GameObjectHost* host = zarn::world::GameObjectHost::get();
+            zarn::world::IObject* onFoot = host != nullptr ? host->getDefaultVehicle(local) : nullptr;
+            IMenuObject* page = local->getVehicle() == onFoot ? static_cast<IMenuObject*>(hudManager->getWeapon())
+                                                              : static_cast<IMenuObject*>(hudManager->getVehicle());
+            if (page != nullptr) page->show();
+            if (hudManager->getSoldier() != nullptr) hudManager->getSoldier()->show();
+        }
+        if (menu != nullptr) menu->setShowIngameChat(true);
+        return;
+    }
+    if (menu == nullptr || menu->getMapNode()->getFullscreenCrossFactor() <= 0.8f) {
+        if (menu != nullptr) menu->setShowIngameChat(true);
+        return;
+    }
+    if (localGame != nullptr) mShowKit = localGame->getTeam();
+    mShowChangeTeam = !(menu->startingCampaign() || menu->startingSkirmish());
+
+    if (hudManager != nullptr) {
+        for (IMenuObject* page : {static_cast<IMenuObject*>(hudManager->getWeapon()),
+                                  static_cast<IMenuObject*>(hudManager->getSoldier()),
+                                  static_cast<IMenuObject*>(hudManager->getRadio())})
+            if (page != nullptr) page->hide();
+    }
+    menu->setShowIngameChat(false);
+    countTeamKits(local, localGame != nullptr ? localGame->getTeam() : 0);
+    if (localGame != nullptr) updateKitTexts(localGame->getTeam());
+}
+
+void SpawnInterface::countTeamKits(zarn::world::IPlayer* local, int team) {
+    for (int& count : mKitCounts) count = 0;
+    if (zarn::world::playerManager == nullptr) return;
+    zarn::world::GameObjectHost* host = zarn::world::GameObjectHost::get();
+    for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers()) {
+        if (player == local || local == nullptr) continue;
+        zarn::world::IGamePlayer* game = zarn::world::gamePlayerOf(player);
+        if (game == nullptr || game->getTeam() != team) continue;
+        zarn::world::IObject* soldier = host != nullptr ? host->getDefaultVehicle(player) : nullptr;
+        if (soldier == nullptr || soldier->getTemplate() == nullptr ||
+            soldier->getTemplate()->getClassID() != zarn::world::CID_QVSoldierTemplate)
+            continue;
+        const int kit = static_cast<zarn::world::QVSoldier*>(soldier)->getkitMenuId();
+        if (kit >= 0 && kit < kKits) ++mKitCounts[kit];
+    }
+}
+
+void SpawnInterface::updateKitTexts(int team) {
+    zarn::world::GameObjectHost* host = zarn::world::GameObjectHost::get();
+    const std::map<int32_t, std::string>* table = host != nullptr ? host->getKits() : nullptr;
+    if (table == nullptr || zarn::world::objectTemplateManager == nullptr) return;
+    const std::map<int32_t, std::string> kits = *table;
+    for (int k = 0; k < kKits; ++k) {
+        auto entry = kits.find(team * 256 + k);
+        if (entry == kits.end()) continue;
+        const zarn::world::IObjectTemplate* found = zarn::world::objectTemplateManager->getTemplate(entry->second);
+        if (found == nullptr || found->getClassID() != zarn::world::CID_KitTemplate) continue;
+        const auto* kit = static_cast<const zarn::world::KitTemplate*>(found);
+        setPageText(mSystem, mKitIconData[k], mKitIcons[k], kit->getKitIcon(k));
+        setPageText(mSystem, mKitNameData[k], mKitNames[k], kit->getKitName(k));
+        setPageText(mSystem, mActiveKitNameData[k], mActiveKitNames[k], kit->getKitActiveName(k));
+    }
 }
 
 void SpawnInterface::activateSpawnMenu(bool show) {

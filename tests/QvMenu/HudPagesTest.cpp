@@ -15,6 +15,9 @@
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
+#include "Engine/Core/ClassManager.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "WorldObjTemplQV/Item.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "ObjectMemory.h"
@@ -1152,6 +1155,99 @@ TEST_F(SubmarineDisplay, DepthDisplayHysteresis) {
     EXPECT_FALSE(sub->getShowSubmarine());
     EXPECT_FALSE(sub->getShowDepthHud());
     EXPECT_FALSE(sub->getShowPeriscope());
+}
+
+// The spawn menu on the full-screen map and closed, for the local player Ann of team 1; the game's
+// kit table names a kit template for team 1's scout and one the template manager does not know.
+class SpawnMenuHost final : public vosk::zarn::world::GameObjectHost {
+public:
+    using IObject = vosk::zarn::world::IObject;
+    using IPlayer = vosk::zarn::world::IPlayer;
+    bool isServer() override { return true; }
+    void giveDamage(IObject*, float, const vosk::zarn::Pos3&) override {}
+    void destroyObject(IObject*) override {}
+    void setCamera(IPlayer*, vosk::zarn::world::ICameraObject*) override {}
+    int getTeam(IPlayer*) override { return 1; }
+    bool getIsAlive(IPlayer*) override { return true; }
+    bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
+    int getMaterialToGiveDamage() override { return 0; }
+    bool setPositionNetworkable(IObject*) override { return false; }
+    IObject* getDefaultVehicle(IPlayer*) override { return onFoot; }
+    IObject* onFoot = nullptr;
+    const std::map<int32_t, std::string>* getKits() override { return &kits; }
+    std::map<int32_t, std::string> kits = {{256, "ScoutKit"}, {257, "Unknown"}, {512, "OtherScout"}};
+};
+
+class KitKind final : public vosk::zarn::ModuleBase {
+public:
+    void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
+        classes.push_back({vosk::zarn::world::CID_KitTemplate, "Kit", &vosk::zarn::world::KitTemplate::create});
+    }
+};
+
+TEST_F(VehicleSeats, SpawnMenuOnTheMapAndClosed) {
+    vosk::qv::QvMenu controller;
+    MenuHost host;
+    host.menu = &controller;
+    vosk::qv::gameServerHost = &host;
+    vosk::qv::menu::hudManager = hud.get();  // the controller made its own
+    SpawnMenuHost objects;
+    objects.onFoot = build({{Free, 0.0f, 0.0f}});
+    vosk::zarn::world::GameObjectHost::install(&objects);
+    auto* kind = new KitKind();
+    vosk::zarn::classManager->registerServer(kind);
+    auto* manager = new vosk::zarn::world::ObjectTemplateManager();
+    vosk::zarn::world::IObjectTemplateManager* saved = vosk::zarn::world::objectTemplateManager;
+    vosk::zarn::world::objectTemplateManager = manager;
+    for (const char* name : {"ScoutKit", "OtherScout"}) {
+        auto* kit = dynamic_cast<vosk::zarn::world::KitTemplate*>(
+            const_cast<vosk::zarn::world::IObjectTemplate*>(manager->createTemplate(vosk::zarn::world::CID_KitTemplate, name)));
+        ASSERT_NE(kit, nullptr);
+        kit->setKitIcon(0, std::string(name) + ".tga");
+        kit->setKitName(0, std::string(name) + " name");
+        kit->setKitActiveName(0, std::string(name) + " active");
+    }
+
+    vosk::qv::menu::SpawnInterface* spawn = hud->getSpawnInterface();
+    hud->getSoldier()->show();
+    spawn->activateSpawnMenu(true);
+    const struct {
+        float crossFactor;
+        bool onMap;
+    } cases[] = {{0.8f, false}, {0.81f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.crossFactor);
+        controller.getMapNode()->setFullscreenCrossFactor(c.crossFactor);
+        controller.setShowIngameChat(!c.onMap);
+        spawn->update(nullptr);
+        EXPECT_EQ(controller.getShowIngameChat(), !c.onMap);
+        EXPECT_EQ(value("Kit/ShowKit"), c.onMap ? 1.0f : 0.0f);
+        EXPECT_EQ(value("ChangeTeam/ShowChangeTeam"), c.onMap ? 1.0f : 0.0f);
+        EXPECT_EQ(value("Soldier/ShowSoldierIcon"), c.onMap ? 0.0f : 1.0f);
+    }
+    EXPECT_EQ(text("Kit/Icons/KitIcon1"), "ScoutKit.tga");
+    EXPECT_EQ(text("Kit/Strings/KitName1"), "ScoutKit name");
+    EXPECT_EQ(text("Kit/Strings/ActiveKitName1"), "ScoutKit active");
+    EXPECT_EQ(spawn->getKitIcon(1), "");  // "Unknown" is no template
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(spawn->getKitCount(k), 0) << k;
+
+    // Closed: no team; the living local player sits in no vehicle, which is not his default
+    // vehicle: the vehicle page and the soldier page come back.
+    spawn->activateSpawnMenu(false);
+    controller.setShowIngameChat(false);
+    spawn->update(nullptr);
+    EXPECT_EQ(value("Kit/ShowKit"), 0.0f);
+    EXPECT_TRUE(controller.getShowIngameChat());
+    EXPECT_EQ(value("Soldier/ShowSoldierIcon"), 1.0f);
+    EXPECT_TRUE(vehicle->getShowVehicleIcon());
+
+    vosk::zarn::world::objectTemplateManager = saved;
+    manager->deleteAll();
+    manager->release();
+    vosk::zarn::classManager->unregisterServer(kind);
+    kind->release();
+    vosk::zarn::world::GameObjectHost::install(nullptr);
+    vosk::qv::gameServerHost = nullptr;
 }
 
 }  // namespace hud_pages::vehicle_hud
