@@ -1157,27 +1157,7 @@ TEST_F(SubmarineDisplay, DepthDisplayHysteresis) {
     EXPECT_FALSE(sub->getShowPeriscope());
 }
 
-// The spawn menu on the full-screen map and closed, for the local player Ann of team 1; the game's
-// kit table names a kit template for team 1's scout and one the template manager does not know.
-class SpawnMenuHost final : public vosk::zarn::world::GameObjectHost {
-public:
-    using IObject = vosk::zarn::world::IObject;
-    using IPlayer = vosk::zarn::world::IPlayer;
-    bool isServer() override { return true; }
-    void giveDamage(IObject*, float, const vosk::zarn::Pos3&) override {}
-    void destroyObject(IObject*) override {}
-    void setCamera(IPlayer*, vosk::zarn::world::ICameraObject*) override {}
-    int getTeam(IPlayer*) override { return 1; }
-    bool getIsAlive(IPlayer*) override { return true; }
-    bool getActiveCombatArea(float&, float&, float&, float&) override { return false; }
-    int getMaterialToGiveDamage() override { return 0; }
-    bool setPositionNetworkable(IObject*) override { return false; }
-    IObject* getDefaultVehicle(IPlayer*) override { return onFoot; }
-    IObject* onFoot = nullptr;
-    const std::map<int32_t, std::string>* getKits() override { return &kits; }
-    std::map<int32_t, std::string> kits = {{256, "ScoutKit"}, {257, "Unknown"}, {512, "OtherScout"}};
-};
-
+// The kit templates' class, for a template manager of the test's own.
 class KitKind final : public vosk::zarn::ModuleBase {
 public:
     void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
@@ -1185,14 +1165,18 @@ public:
     }
 };
 
+// The spawn menu on the full-screen map and closed, for the local player Ann of team 1; the game's
+// kit table names a kit template for team 1's scout and one the template manager does not know.
 TEST_F(VehicleSeats, SpawnMenuOnTheMapAndClosed) {
     vosk::qv::QvMenu controller;
     MenuHost host;
     host.menu = &controller;
     vosk::qv::gameServerHost = &host;
     vosk::qv::menu::hudManager = hud.get();  // the controller made its own
-    SpawnMenuHost objects;
-    objects.onFoot = build({{Free, 0.0f, 0.0f}});
+    korrin_test::SoldierHost objects;
+    const std::map<int32_t, std::string> kits = {{256, "ScoutKit"}, {257, "Unknown"}, {512, "OtherScout"}};
+    objects.kits = &kits;
+    objects.soldier = build({{Free, 0.0f, 0.0f}});
     vosk::zarn::world::GameObjectHost::install(&objects);
     auto* kind = new KitKind();
     vosk::zarn::classManager->registerServer(kind);
