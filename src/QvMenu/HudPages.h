@@ -523,8 +523,50 @@ private:
     mosk::StringData* mSeatTextData[kSeatTexts] = {};
 };
 
-// The page that registers nothing yet: the tool tips (the radio page is in QvMenu/Radio.h).
-class ToolTipManager final : public HudPageBase {};
+class ToolTipManager;
+// The single tool-tip manager, or null.
+inline ToolTipManager* toolTipManager = nullptr;
+
+// The tool tips' shown state and the text tip, which the general options and the spawn menu set;
+// the tips themselves and the menu data are not kept yet. The manager is reached through
+// toolTipManager from its making until it is destroyed.
+class ToolTipManager final : public HudPageBase {
+public:
+    ToolTipManager() { toolTipManager = this; }
+    ~ToolTipManager() {
+        if (toolTipManager == this) toolTipManager = nullptr;
+    }
+    ToolTipManager(const ToolTipManager&) = delete;
+    ToolTipManager& operator=(const ToolTipManager&) = delete;
+
+    // Shows the text tip of the two lines.
+    void enableToolTipText(const std::u16string& heading, const std::u16string& text) {
+        mShowToolTipText = true;
+        mToolTipState = heading;
+        mToolTipStateChange = text;
+    }
+    void setShowToolTip(bool on) { mShowToolTip = on; }
+    bool getShowToolTip() const { return mShowToolTip; }
+    void setShowRadioToolTip(bool on) { mShowRadioToolTip = on; }
+    bool getShowRadioToolTip() const { return mShowRadioToolTip; }
+    void setToolTipTime(float seconds) { mToolTipTime = seconds; }
+    float getToolTipTime() const { return mToolTipTime; }
+    void setFadeToolTipText(bool on) { mFadeToolTipText = on; }
+    bool getFadeToolTipText() const { return mFadeToolTipText; }
+    void setShowToolTipText(bool on) { mShowToolTipText = on; }
+    bool getShowToolTipText() const { return mShowToolTipText; }
+    const std::u16string& getToolTipState() const { return mToolTipState; }
+    const std::u16string& getToolTipStateChange() const { return mToolTipStateChange; }
+
+private:
+    bool mShowToolTip = false;
+    bool mShowRadioToolTip = false;
+    float mToolTipTime = 0.0f;
+    bool mFadeToolTipText = false;
+    bool mShowToolTipText = false;
+    std::u16string mToolTipState;
+    std::u16string mToolTipStateChange;
+};
 
 // The spawn menu (directories "ChangeTeam", "Kit", "Kit/Icons", "Kit/Strings" and the root): the
 // team change, the kit choice with the kit texts of the player's team, the teammates per kit and
@@ -548,8 +590,8 @@ public:
     const std::string& getActiveKitName(int kit) const { return mActiveKitNames[kit]; }
     bool getShowChangeTeam() const { return mShowChangeTeam; }
 
-    // Opening saves and clears the vehicle page's icon flag and rests the radio page; closing
-    // restores the flag. Nothing happens when the menu already is in that state.
+    // Opening saves and clears the vehicle page's icon flag, keeps the general options' radio
+    // tips and hides them, and rests the radio page; closing restores both. Nothing happens when the menu already is in that state.
     void activateSpawnMenu(bool show);
     bool getActive() const { return mActive; }
     void setSpawnText(const std::u16string& text);
@@ -608,6 +650,8 @@ private:
     int mGameKit = 1;
     int mShowKit = 0;
     bool mShowChangeKit = false;
+    // The general options' radio tips while the menu is open.
+    bool mSavedRadioToolTip = false;
     int mKitCounts[kKits] = {};
     std::string mKitIcons[kKits];
     std::string mKitNames[kKits];

@@ -12,6 +12,7 @@
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/QVSoldier.h"
+#include "QvMenu/GeneralOptions.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/QvMenu.h"
@@ -160,8 +161,11 @@ void SpawnInterface::activateSpawnMenu(bool show) {
             vehicle->setSavedShowVehicleIcon(vehicle->getShowVehicleIcon());
             vehicle->setShowVehicleIcon(false);
         }
-    } else if (vehicle != nullptr) {
-        vehicle->setShowVehicleIcon(vehicle->getSavedShowVehicleIcon());
+        mSavedRadioToolTip = GeneralOptions::getRadioToolTip();
+        if (toolTipManager != nullptr) toolTipManager->setShowRadioToolTip(false);
+    } else {
+        if (vehicle != nullptr) vehicle->setShowVehicleIcon(vehicle->getSavedShowVehicleIcon());
+        if (toolTipManager != nullptr) toolTipManager->setShowRadioToolTip(mSavedRadioToolTip);
     }
     if (radio != nullptr) radio->activateSpawnMenu(show);
 }

@@ -15,6 +15,7 @@
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
+#include "QvMenu/GeneralOptions.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
 #include "WorldObjTemplQV/Item.h"
@@ -344,6 +345,49 @@ TEST_F(Hud, SpawnMenuKitsAndOpening) {
     for (const char* function : {"Kit/OnKitMouseOver", "Kit/OnKitSelect", "Kit/OnSpawnButtonMouseOver",
                                  "Kit/DoneSpawnInterface", "Kit/CloseSpawnInterface"})
         EXPECT_NE(system.findNamedObject(function), nullptr) << function;
+}
+
+// The general options reach the tool tips through the manager while it lives, and nothing once
+// the HUD manager (which owns it) is gone; the spawn menu hides the radio tips while it is open.
+TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
+    make();
+    vosk::qv::menu::ToolTipManager* tips = hud->getToolTipManager();
+    ASSERT_EQ(vosk::qv::menu::toolTipManager, tips);
+    tips->setShowToolTip(true);
+    tips->setToolTipTime(3.0f);
+    tips->enableToolTipText(u"old", u"tip");
+    vosk::qv::menu::GeneralOptions::setToolTip(false);
+    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::getToolTip());
+    EXPECT_FALSE(tips->getShowToolTip());
+    EXPECT_EQ(tips->getToolTipTime(), 0.0f);
+    EXPECT_TRUE(tips->getFadeToolTipText());
+    EXPECT_TRUE(tips->getShowToolTipText());  // the text tip stays until it has faded
+    vosk::qv::menu::GeneralOptions::setToolTip(true);
+    EXPECT_TRUE(tips->getShowToolTipText());
+    EXPECT_NE(tips->getToolTipState(), u"old");
+
+    vosk::qv::menu::GeneralOptions::setRadioToolTip(true);
+    EXPECT_TRUE(tips->getShowRadioToolTip());
+    vosk::qv::menu::SpawnInterface* spawn = hud->getSpawnInterface();
+    spawn->activateSpawnMenu(true);
+    EXPECT_FALSE(tips->getShowRadioToolTip());
+    spawn->activateSpawnMenu(true);
+    spawn->activateSpawnMenu(false);
+    EXPECT_TRUE(tips->getShowRadioToolTip());
+    vosk::qv::menu::GeneralOptions::setRadioToolTip(false);
+
+    // A manager that is not the global one leaves it alone when it goes.
+    {
+        vosk::qv::menu::ToolTipManager other;
+        EXPECT_EQ(vosk::qv::menu::toolTipManager, &other);
+        vosk::qv::menu::toolTipManager = tips;
+    }
+    EXPECT_EQ(vosk::qv::menu::toolTipManager, tips);
+    hud.reset();
+    EXPECT_EQ(vosk::qv::menu::toolTipManager, nullptr);
+    vosk::qv::menu::GeneralOptions::setToolTip(false);  // under ASan: no use of the freed manager
+    vosk::qv::menu::GeneralOptions::setRadioToolTip(false);
+    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::getToolTip());
 }
 
 // Firearms of templates with the magazines, in the world's object memory (which the object
