@@ -32,6 +32,15 @@ public:
     }
     static bool isSaving() { return saving(); }
 
+    // The tool tips on or off ("setToolTip: " and the value on the debug stream). Off hides the
+    // tip on screen, its time 0, and fades the text tip; on hides the text tip and shows it anew
+    // with "TOOLTIP_ON" and "TOOLTIP_TURN_OFF". Without a tool-tip manager only the setting changes.
+    static void setToolTip(bool on);
+    static bool getToolTip() { return toolTipFlags()[0]; }
+    // The radio tips on or off: the tool-tip manager shows them accordingly.
+    static void setRadioToolTip(bool on);
+    static bool getRadioToolTip() { return toolTipFlags()[1]; }
+
 private:
     static std::string& playerName() {
         static std::string name;
@@ -44,6 +53,10 @@ private:
     static int& connectionSetting() {
         static int connection = 0;
         return connection;
+    }
+    static bool* toolTipFlags() {
+        static bool flags[2] = {false, false};
+        return flags;
     }
     static int* campaignPercentages() {
         static int percentages[2] = {100, 20};

@@ -13,6 +13,7 @@ class FireArms;
 class IObject;
 class FireArmsTemplate;
 class IPlayerObject;
+class IPlayer;
 }
 
 namespace vosk::mosk {
@@ -522,9 +523,142 @@ private:
     mosk::StringData* mSeatTextData[kSeatTexts] = {};
 };
 
-// The pages that register nothing yet: the tool tips and the spawn menu (the radio page is in
-// QvMenu/Radio.h).
-class ToolTipManager final : public HudPageBase {};
-class SpawnInterface final : public HudPageBase {};
+class ToolTipManager;
+// The single tool-tip manager, or null.
+inline ToolTipManager* toolTipManager = nullptr;
+
+// The tool tips' shown state and the text tip, which the general options and the spawn menu set;
+// the tips themselves and the menu data are not kept yet. The manager is reached through
+// toolTipManager from its making until it is destroyed.
+class ToolTipManager final : public HudPageBase {
+public:
+    ToolTipManager() { toolTipManager = this; }
+    ~ToolTipManager() {
+        if (toolTipManager == this) toolTipManager = nullptr;
+    }
+    ToolTipManager(const ToolTipManager&) = delete;
+    ToolTipManager& operator=(const ToolTipManager&) = delete;
+
+    // Shows the text tip of the two lines.
+    void enableToolTipText(const std::u16string& heading, const std::u16string& text) {
+        mShowToolTipText = true;
+        mToolTipState = heading;
+        mToolTipStateChange = text;
+    }
+    void setShowToolTip(bool on) { mShowToolTip = on; }
+    bool getShowToolTip() const { return mShowToolTip; }
+    void setShowRadioToolTip(bool on) { mShowRadioToolTip = on; }
+    bool getShowRadioToolTip() const { return mShowRadioToolTip; }
+    void setToolTipTime(float seconds) { mToolTipTime = seconds; }
+    float getToolTipTime() const { return mToolTipTime; }
+    void setFadeToolTipText(bool on) { mFadeToolTipText = on; }
+    bool getFadeToolTipText() const { return mFadeToolTipText; }
+    void setShowToolTipText(bool on) { mShowToolTipText = on; }
+    bool getShowToolTipText() const { return mShowToolTipText; }
+    const std::u16string& getToolTipState() const { return mToolTipState; }
+    const std::u16string& getToolTipStateChange() const { return mToolTipStateChange; }
+
+private:
+    bool mShowToolTip = false;
+    bool mShowRadioToolTip = false;
+    float mToolTipTime = 0.0f;
+    bool mFadeToolTipText = false;
+    bool mShowToolTipText = false;
+    std::u16string mToolTipState;
+    std::u16string mToolTipStateChange;
+};
+
+// The spawn menu (directories "ChangeTeam", "Kit", "Kit/Icons", "Kit/Strings" and the root): the
+// team change, the kit choice with the kit texts of the player's team, the teammates per kit and
+// the spawn text. Kit indices 0 to 4 are scout, assault, anti-tank, medic and engineer.
+class SpawnInterface final : public HudPageBase {
+public:
+    static constexpr int kKits = 5;
+
+    // Every name is tried; one that cannot be made is reported and the rest registered.
+    bool registerMenuData() override;
+    bool registerMenuFunctions() override;
+    // Shown on the full-screen map (faded in beyond 0.8): the local player's team, the team
+    // change unless a campaign or skirmish is starting, the weapon, soldier and radio pages and
+    // the chat hidden, the teammates per kit and the kit texts of the team. Shown otherwise: the
+    // chat. Closed: no team, and for a living local player his weapon or vehicle page, the soldier
+    // page and the chat.
+    void update(void* object) override;
+    int getKitCount(int kit) const { return mKitCounts[kit]; }
+    const std::string& getKitIcon(int kit) const { return mKitIcons[kit]; }
+    const std::string& getKitName(int kit) const { return mKitNames[kit]; }
+    const std::string& getActiveKitName(int kit) const { return mActiveKitNames[kit]; }
+    bool getShowChangeTeam() const { return mShowChangeTeam; }
+
+    // Opening saves and clears the vehicle page's icon flag, keeps the general options' radio
+    // tips and hides them, and rests the radio page; closing restores both. Nothing happens when the menu already is in that state.
+    void activateSpawnMenu(bool show);
+    bool getActive() const { return mActive; }
+    void setSpawnText(const std::u16string& text);
+    const std::u16string& getSpawnText() const { return mSpawnText; }
+
+    bool doneSpawnInterface();
+    bool closeSpawnInterface();
+    // The kit menu: opening selects the carried kit; stepping (only while open) wraps around
+    // and skips the carried kit.
+    bool enableKitChange();
+    bool disableKitChange();
+    bool nextKit();
+    bool prevKit();
+    // The menu files' sounds: the server plays none.
+    bool onKitMouseOver() { return true; }
+    bool onKitSelect() { return true; }
+    bool onSpawnButtonMouseOver() { return true; }
+
+    void setSelectedKit(int kit) { mSelectedKit = kit; }
+    int getSelectedKit() const { return mSelectedKit; }
+    void setGameKit(int kit) { mGameKit = kit; }
+    int getGameKit() const { return mGameKit; }
+    void setShowChangeKit(bool on) { mShowChangeKit = on; }
+    bool getShowChangeKit() const { return mShowChangeKit; }
+    bool getClosedByPlayer() const { return mClosedByPlayer; }
+    int getShowKit() const { return mShowKit; }
+    void setShowKit(int team) { mShowKit = team; }
+    void setShowSpawnText(bool on) { mShowSpawnText = on; }
+    bool getShowSpawnText() const { return mShowSpawnText; }
+    int getRequestedSpawnPoint() const { return mRequestedSpawnPoint; }
+    void setRequestedSpawnPoint(int point) { mRequestedSpawnPoint = point; }
+    int getChosenSpawnPoint() const { return mChosenSpawnPoint; }
+    void setChosenSpawnPoint(int point) { mChosenSpawnPoint = point; }
+
+private:
+    // The teammates of the local player on foot, by kit; a kit index outside 0 to 4 is not counted.
+    void countTeamKits(zarn::world::IPlayer* local, int team);
+    // The kit texts from the game's kit table (keyed team * 256 + kit index).
+    void updateKitTexts(int team);
+    // The kit after (step 1) or before (step -1) the selected one, never the carried one.
+    void stepKit(int step);
+
+    bool mShowChangeTeam = false;
+    int mAllowTeamChange = 0;
+    int mNewTeam = 0;
+    int mChosenSpawnPoint = 0;
+    int mRequestedSpawnPoint = 0;
+    bool mActive = false;
+    bool mShowSpawnText = true;
+    std::u16string mSpawnText;
+    mosk::WstringData* mSpawnTextData = nullptr;
+    bool mShowLostSpawnPoint = false;
+    bool mClosedByPlayer = false;
+    bool mIsAlive = false;
+    int mSelectedKit = 1;
+    int mGameKit = 1;
+    int mShowKit = 0;
+    bool mShowChangeKit = false;
+    // The general options' radio tips while the menu is open.
+    bool mSavedRadioToolTip = false;
+    int mKitCounts[kKits] = {};
+    std::string mKitIcons[kKits];
+    std::string mKitNames[kKits];
+    std::string mActiveKitNames[kKits];
+    mosk::StringData* mKitIconData[kKits] = {};
+    mosk::StringData* mKitNameData[kKits] = {};
+    mosk::StringData* mActiveKitNameData[kKits] = {};
+};
 
 }  // namespace vosk::qv::menu

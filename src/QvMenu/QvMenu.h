@@ -495,6 +495,7 @@ public:
     bool isSayAllBoxOpen() const { return mSayAllBoxOpen; }
     bool isSayTeamBoxOpen() const { return mSayTeamBoxOpen; }
     bool getShowIngameChat() const { return mShowIngameChat; }
+    void setShowIngameChat(bool on) { mShowIngameChat = on; }
     // A typed character goes to the say-all field while that box is open, else to the say-team
     // field.
     void handleChatKeyInput(unsigned char c) { (mSayAllBoxOpen ? mSayAllData : mSayTeamData).unicodePress(c); }

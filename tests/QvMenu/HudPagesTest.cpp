@@ -15,6 +15,10 @@
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
+#include "QvMenu/GeneralOptions.h"
+#include "Engine/Core/ClassManager.h"
+#include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
+#include "WorldObjTemplQV/Item.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "ObjectMemory.h"
@@ -50,6 +54,11 @@ struct Name {
     const char* directory;
     const char* name;
 };
+
+// The name tree's path of a name; root names have no directory part.
+std::string pathOf(const Name& n) {
+    return *n.directory != '\0' ? std::string(n.directory) + "/" + n.name : std::string(n.name);
+}
 
 // Every name the manager registers, in its order: soldier, vehicle (its reload and direction
 // bars), counters, soldier ammunition, vehicle ammunition, crosshair, overheat, weapon, radio.
@@ -119,6 +128,17 @@ std::vector<Name> allNames() {
                                          "ControlPointCoordinate7"};
     for (const char* point : points) names.push_back({"Radio/ControlPoint", point});
     names.push_back({"Radio", "TextType"});
+    // The spawn menu: the team change, the kit choice and its fifteen texts, the root names.
+    for (const char* name : {"ShowChangeTeam", "AllowTeamChange", "NewTeam"}) names.push_back({"ChangeTeam", name});
+    for (const char* name : {"IsAlive", "SelectedKit", "GameKit", "ShowKit", "NrOfScout", "NrOfAssault", "NrOfAT",
+                             "NrOfMedic", "NrOfEngineer", "ShowChangeKit"})
+        names.push_back({"Kit", name});
+    static const char* const kKitTexts[] = {"KitIcon1", "KitName1", "ActiveKitName1", "KitIcon2", "KitName2",
+                                            "ActiveKitName2", "KitIcon3", "KitName3", "ActiveKitName3",
+                                            "KitIcon4", "KitName4", "ActiveKitName4", "KitIcon5", "KitName5",
+                                            "ActiveKitName5"};
+    for (int k = 0; k < 15; ++k) names.push_back({k % 3 == 0 ? "Kit/Icons" : "Kit/Strings", kKitTexts[k]});
+    for (const char* name : {"ShowSpawnText", "SpawnText", "ShowLostSpawnPoint"}) names.push_back({"", name});
     return names;
 }
 
@@ -150,7 +170,7 @@ protected:
         EXPECT_TRUE(hud->registerMenuFunctions());
     }
     Data* find(const Name& n) {
-        const std::string path = std::string(n.directory) + "/" + n.name;
+        const std::string path = pathOf(n);
         return static_cast<Data*>(system.findNamedObject(path.c_str()));
     }
     std::string text(const char* path) {
@@ -230,6 +250,8 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         {"ControlPointCoordinate3", "Failed to register: ControlPointCoordinate3 in Radio/ControlPoint", {}},
         {"VehiclePosY4", "Failed to register: VehiclePosY4 in Vehicle/VehiclePos", {}},
         {"VehiclePlayersText7", "Failed to register: VehiclePlayersText7 in Vehicle/VehiclePlayers", {}},
+        {"ActiveKitName3", "Failed to register: ActiveKitName3 in Kit/Strings", {}},
+        {"SpawnText", "Failed to register: SpawnText in ", {}},
         // Without its seat data the vehicle page registers nothing of its own.
         {"OccupiedData", "Failed to register: OccupiedData in Occupied", vehicleOwnNames()},
         {"ScopeIcon", nullptr,
@@ -247,7 +269,7 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(err, c.message != nullptr ? "\n\nError RegisterData: " + std::string(c.message) + "\n\n" : "");
         for (const Name& n : allNames()) {
-            const std::string path = std::string(n.directory) + "/" + n.name;
+            const std::string path = pathOf(n);
             const bool missing = gFailAt == n.name ||
                                  std::find(c.missing.begin(), c.missing.end(), std::string(n.name)) != c.missing.end();
             EXPECT_EQ(own.findNamedObject(path.c_str()) == nullptr, missing) << path;
@@ -272,6 +294,100 @@ TEST_F(Hud, ADataObjectThatCannotBeMadeIsReported) {
     ::testing::internal::GetCapturedStderr();
     own.exit();
     other.exit();
+}
+
+// The kit menu steps around the carried kit, as the menu files write it; the spawn menu's opening
+// and closing keep the vehicle icon flag only across a real change.
+TEST_F(Hud, SpawnMenuKitsAndOpening) {
+    make();
+    vosk::qv::menu::SpawnInterface* spawn = hud->getSpawnInterface();
+    const struct {
+        int gameKit, selected;
+        bool next;
+        int expected;
+    } steps[] = {{4, 3, true, 0}, {0, 1, false, 4}, {2, 1, true, 3}, {2, 4, true, 0}, {1, 0, false, 4}};
+    for (const auto& c : steps) {
+        SCOPED_TRACE(c.gameKit * 10 + c.selected);
+        find({"Kit", "GameKit"})->set(system, static_cast<float>(c.gameKit));
+        spawn->setShowChangeKit(false);
+        spawn->enableKitChange();
+        EXPECT_EQ(value("Kit/SelectedKit"), static_cast<float>(c.gameKit));
+        find({"Kit", "SelectedKit"})->set(system, static_cast<float>(c.selected));
+        spawn->enableKitChange();  // already open: the selection stays
+        c.next ? spawn->nextKit() : spawn->prevKit();
+        EXPECT_EQ(spawn->getSelectedKit(), c.expected);
+    }
+    spawn->disableKitChange();
+    EXPECT_EQ(value("Kit/ShowChangeKit"), 0.0f);
+    spawn->nextKit();
+    spawn->prevKit();
+    EXPECT_EQ(spawn->getSelectedKit(), 4);
+
+    vosk::qv::menu::Vehicle* vehicle = hud->getVehicle();
+    vehicle->setShowVehicleIcon(true);
+    spawn->activateSpawnMenu(true);
+    EXPECT_TRUE(spawn->getActive());
+    EXPECT_FALSE(vehicle->getShowVehicleIcon());
+    spawn->activateSpawnMenu(true);  // no change: the saved flag is not overwritten
+    EXPECT_TRUE(vehicle->getSavedShowVehicleIcon());
+    spawn->closeSpawnInterface();
+    EXPECT_FALSE(spawn->getActive());
+    EXPECT_TRUE(spawn->getClosedByPlayer());
+    EXPECT_TRUE(vehicle->getShowVehicleIcon());
+    spawn->activateSpawnMenu(true);
+    spawn->doneSpawnInterface();
+    EXPECT_FALSE(spawn->getClosedByPlayer());
+    EXPECT_FALSE(spawn->getActive());
+
+    spawn->setSpawnText(u"ready");
+    EXPECT_EQ(spawn->getSpawnText(), u"ready");
+    EXPECT_NE(system.findNamedObject("SpawnText"), nullptr);
+    for (const char* function : {"Kit/OnKitMouseOver", "Kit/OnKitSelect", "Kit/OnSpawnButtonMouseOver",
+                                 "Kit/DoneSpawnInterface", "Kit/CloseSpawnInterface"})
+        EXPECT_NE(system.findNamedObject(function), nullptr) << function;
+}
+
+// The general options reach the tool tips through the manager while it lives, and nothing once
+// the HUD manager (which owns it) is gone; the spawn menu hides the radio tips while it is open.
+TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
+    make();
+    vosk::qv::menu::ToolTipManager* tips = hud->getToolTipManager();
+    ASSERT_EQ(vosk::qv::menu::toolTipManager, tips);
+    tips->setShowToolTip(true);
+    tips->setToolTipTime(3.0f);
+    tips->enableToolTipText(u"old", u"tip");
+    vosk::qv::menu::GeneralOptions::setToolTip(false);
+    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::getToolTip());
+    EXPECT_FALSE(tips->getShowToolTip());
+    EXPECT_EQ(tips->getToolTipTime(), 0.0f);
+    EXPECT_TRUE(tips->getFadeToolTipText());
+    EXPECT_TRUE(tips->getShowToolTipText());  // the text tip stays until it has faded
+    vosk::qv::menu::GeneralOptions::setToolTip(true);
+    EXPECT_TRUE(tips->getShowToolTipText());
+    EXPECT_NE(tips->getToolTipState(), u"old");
+
+    vosk::qv::menu::GeneralOptions::setRadioToolTip(true);
+    EXPECT_TRUE(tips->getShowRadioToolTip());
+    vosk::qv::menu::SpawnInterface* spawn = hud->getSpawnInterface();
+    spawn->activateSpawnMenu(true);
+    EXPECT_FALSE(tips->getShowRadioToolTip());
+    spawn->activateSpawnMenu(true);
+    spawn->activateSpawnMenu(false);
+    EXPECT_TRUE(tips->getShowRadioToolTip());
+    vosk::qv::menu::GeneralOptions::setRadioToolTip(false);
+
+    // A manager that is not the global one leaves it alone when it goes.
+    {
+        vosk::qv::menu::ToolTipManager other;
+        EXPECT_EQ(vosk::qv::menu::toolTipManager, &other);
+        vosk::qv::menu::toolTipManager = tips;
+    }
+    EXPECT_EQ(vosk::qv::menu::toolTipManager, tips);
+    hud.reset();
+    EXPECT_EQ(vosk::qv::menu::toolTipManager, nullptr);
+    vosk::qv::menu::GeneralOptions::setToolTip(false);  // under ASan: no use of the freed manager
+    vosk::qv::menu::GeneralOptions::setRadioToolTip(false);
+    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::getToolTip());
 }
 
 // Firearms of templates with the magazines, in the world's object memory (which the object
@@ -1083,6 +1199,83 @@ TEST_F(SubmarineDisplay, DepthDisplayHysteresis) {
     EXPECT_FALSE(sub->getShowSubmarine());
     EXPECT_FALSE(sub->getShowDepthHud());
     EXPECT_FALSE(sub->getShowPeriscope());
+}
+
+// The kit templates' class, for a template manager of the test's own.
+class KitKind final : public vosk::zarn::ModuleBase {
+public:
+    void getClassList(std::vector<vosk::zarn::ClassRegInfo>& classes) override {
+        classes.push_back({vosk::zarn::world::CID_KitTemplate, "Kit", &vosk::zarn::world::KitTemplate::create});
+    }
+};
+
+// The spawn menu on the full-screen map and closed, for the local player Ann of team 1; the game's
+// kit table names a kit template for team 1's scout and one the template manager does not know.
+TEST_F(VehicleSeats, SpawnMenuOnTheMapAndClosed) {
+    vosk::qv::QvMenu controller;
+    MenuHost host;
+    host.menu = &controller;
+    vosk::qv::gameServerHost = &host;
+    vosk::qv::menu::hudManager = hud.get();  // the controller made its own
+    korrin_test::SoldierHost objects;
+    const std::map<int32_t, std::string> kits = {{256, "ScoutKit"}, {257, "Unknown"}, {512, "OtherScout"}};
+    objects.kits = &kits;
+    objects.soldier = build({{Free, 0.0f, 0.0f}});
+    vosk::zarn::world::GameObjectHost::install(&objects);
+    auto* kind = new KitKind();
+    vosk::zarn::classManager->registerServer(kind);
+    auto* manager = new vosk::zarn::world::ObjectTemplateManager();
+    vosk::zarn::world::IObjectTemplateManager* saved = vosk::zarn::world::objectTemplateManager;
+    vosk::zarn::world::objectTemplateManager = manager;
+    for (const char* name : {"ScoutKit", "OtherScout"}) {
+        auto* kit = dynamic_cast<vosk::zarn::world::KitTemplate*>(
+            const_cast<vosk::zarn::world::IObjectTemplate*>(manager->createTemplate(vosk::zarn::world::CID_KitTemplate, name)));
+        ASSERT_NE(kit, nullptr);
+        kit->setKitIcon(0, std::string(name) + ".tga");
+        kit->setKitName(0, std::string(name) + " name");
+        kit->setKitActiveName(0, std::string(name) + " active");
+    }
+
+    vosk::qv::menu::SpawnInterface* spawn = hud->getSpawnInterface();
+    hud->getSoldier()->show();
+    spawn->activateSpawnMenu(true);
+    const struct {
+        float crossFactor;
+        bool onMap;
+    } cases[] = {{0.8f, false}, {0.81f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.crossFactor);
+        controller.getMapNode()->setFullscreenCrossFactor(c.crossFactor);
+        controller.setShowIngameChat(!c.onMap);
+        spawn->update(nullptr);
+        EXPECT_EQ(controller.getShowIngameChat(), !c.onMap);
+        EXPECT_EQ(value("Kit/ShowKit"), c.onMap ? 1.0f : 0.0f);
+        EXPECT_EQ(value("ChangeTeam/ShowChangeTeam"), c.onMap ? 1.0f : 0.0f);
+        EXPECT_EQ(value("Soldier/ShowSoldierIcon"), c.onMap ? 0.0f : 1.0f);
+    }
+    EXPECT_EQ(text("Kit/Icons/KitIcon1"), "ScoutKit.tga");
+    EXPECT_EQ(text("Kit/Strings/KitName1"), "ScoutKit name");
+    EXPECT_EQ(text("Kit/Strings/ActiveKitName1"), "ScoutKit active");
+    EXPECT_EQ(spawn->getKitIcon(1), "");  // "Unknown" is no template
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(spawn->getKitCount(k), 0) << k;
+
+    // Closed: no team; the living local player sits in no vehicle, which is not his default
+    // vehicle: the vehicle page and the soldier page come back.
+    spawn->activateSpawnMenu(false);
+    controller.setShowIngameChat(false);
+    spawn->update(nullptr);
+    EXPECT_EQ(value("Kit/ShowKit"), 0.0f);
+    EXPECT_TRUE(controller.getShowIngameChat());
+    EXPECT_EQ(value("Soldier/ShowSoldierIcon"), 1.0f);
+    EXPECT_TRUE(vehicle->getShowVehicleIcon());
+
+    vosk::zarn::world::objectTemplateManager = saved;
+    manager->deleteAll();
+    manager->release();
+    vosk::zarn::classManager->unregisterServer(kind);
+    kind->release();
+    vosk::zarn::world::GameObjectHost::install(nullptr);
+    vosk::qv::gameServerHost = nullptr;
 }
 
 }  // namespace hud_pages::vehicle_hud

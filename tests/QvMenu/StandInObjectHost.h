@@ -1,6 +1,10 @@
 #pragma once
 // The players' soldiers and lives as the game knows them, for the HUD tests: a player whose
 // vehicle is not his soldier is in a vehicle.
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "WorldObjTemplQV/GameObjectHost.h"
 
 namespace korrin_test {
@@ -19,8 +23,11 @@ public:
     int getMaterialToGiveDamage() override { return 0; }
     bool setPositionNetworkable(IObject*) override { return false; }
     IObject* getDefaultVehicle(IPlayer*) override { return soldier; }
+    // The game's kit table; none unless the test gives one.
+    const std::map<int32_t, std::string>* getKits() override { return kits; }
     IObject* soldier = nullptr;
     bool alive = true;
+    const std::map<int32_t, std::string>* kits = nullptr;
 };
 
 }  // namespace korrin_test

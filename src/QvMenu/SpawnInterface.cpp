@@ -1,0 +1,223 @@
+#include <cstdio>
+
+#include "Engine/GameMenu/ZarnSystem.h"
+#include "Engine/WorldObjTemplBase/IItemObject.h"
+#include "Engine/WorldObject/IGamePlayer.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IObjectTemplateManager.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/SoldierFace.h"
+#include "WorldObjTemplQV/GameObjectHost.h"
+#include "WorldObjTemplQV/Item.h"
+#include "WorldObjTemplQV/QVSoldier.h"
+#include "QvMenu/GeneralOptions.h"
+#include "QvMenu/HudManager.h"
+#include "QvMenu/HudPages.h"
+#include "QvMenu/QvMenu.h"
+#include "QvMenu/Radio.h"
+#include "RERiruVodOrez/IGameServerHost.h"
+#include "menuframework/Data.h"
+#include "menuframework/Function.h"
+
+namespace vosk::qv::menu {
+
+namespace {
+QvMenu* spawnMenuController() { return gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr; }
+}  // namespace
+
+bool SpawnInterface::registerMenuData() {
+    if (mSystem == nullptr) return false;
+    HudDataRegistrar data(mSystem, "ChangeTeam");
+    data.add(&mShowChangeTeam, "ShowChangeTeam");
+    data.add(&mAllowTeamChange, "AllowTeamChange");
+    data.add(&mNewTeam, "NewTeam");
+    data.setDirectory("Kit");
+    data.add(&mIsAlive, "IsAlive");
+    data.add(&mSelectedKit, "SelectedKit");
+    data.add(&mGameKit, "GameKit");
+    data.add(&mShowKit, "ShowKit");
+    static const char* const kCountNames[kKits] = {"NrOfScout", "NrOfAssault", "NrOfAT", "NrOfMedic", "NrOfEngineer"};
+    for (int k = 0; k < kKits; ++k) data.add(&mKitCounts[k], kCountNames[k]);
+    data.add(&mShowChangeKit, "ShowChangeKit");
+    for (int k = 0; k < kKits; ++k) {
+        char name[32];
+        data.setDirectory("Kit/Icons");
+        std::snprintf(name, sizeof name, "KitIcon%d", k + 1);
+        data.addText(mKitIconData[k], mKitIcons[k], name);
+        data.setDirectory("Kit/Strings");
+        std::snprintf(name, sizeof name, "KitName%d", k + 1);
+        data.addText(mKitNameData[k], mKitNames[k], name);
+        std::snprintf(name, sizeof name, "ActiveKitName%d", k + 1);
+        data.addText(mActiveKitNameData[k], mActiveKitNames[k], name);
+    }
+    data.setDirectory("");
+    data.add(&mShowSpawnText, "ShowSpawnText");
+    data.addWideText(mSpawnTextData, mSpawnText, "SpawnText");
+    data.add(&mShowLostSpawnPoint, "ShowLostSpawnPoint");
+    return true;
+}
+
+bool SpawnInterface::registerMenuFunctions() {
+    if (mSystem == nullptr) return false;
+    using Call = mosk::MemberFunction<SpawnInterface>;
+    struct Entry {
+        const char* name;
+        const char* directory;
+        bool (SpawnInterface::*operation)();
+    };
+    static const Entry kFunctions[] = {
+        {"OnKitMouseOver", "Kit", &SpawnInterface::onKitMouseOver},
+        {"OnKitSelect", "Kit", &SpawnInterface::onKitSelect},
+        {"OnSpawnButtonMouseOver", "Kit", &SpawnInterface::onSpawnButtonMouseOver},
+        {"DoneSpawnInterface", "Kit", &SpawnInterface::doneSpawnInterface},
+        {"CloseSpawnInterface", "Kit", &SpawnInterface::closeSpawnInterface},
+    };
+    for (const Entry& entry : kFunctions) {
+        auto* function = new Call(entry.name, this, entry.operation);
+        if (mSystem->registerFunction(function, entry.directory) == nullptr) delete function;
+    }
+    return true;
+}
+
+void SpawnInterface::update(void*) {
+    QvMenu* menu = spawnMenuController();
+    zarn::world::IPlayer* local =
+        zarn::world::playerManager != nullptr ? zarn::world::playerManager->getLocalHumanPlayer() : nullptr;
+    zarn::world::IGamePlayer* localGame = local != nullptr ? zarn::world::gamePlayerOf(local) : nullptr;
+    if (!mActive) {
+        mShowKit = 0;
+        if (localGame != nullptr && localGame->getIsAlive() && hudManager != nullptr) {
+            zarn::world::GameObjectHost* host = zarn::world::GameObjectHost::get();
+            zarn::world::IObject* onFoot = host != nullptr ? host->getDefaultVehicle(local) : nullptr;
+            IMenuObject* page = local->getVehicle() == onFoot ? static_cast<IMenuObject*>(hudManager->getWeapon())
+                                                              : static_cast<IMenuObject*>(hudManager->getVehicle());
+            if (page != nullptr) page->show();
+            if (hudManager->getSoldier() != nullptr) hudManager->getSoldier()->show();
+        }
+        if (menu != nullptr) menu->setShowIngameChat(true);
+        return;
+    }
+    if (menu == nullptr || menu->getMapNode()->getFullscreenCrossFactor() <= 0.8f) {
+        if (menu != nullptr) menu->setShowIngameChat(true);
+        return;
+    }
+    if (localGame != nullptr) mShowKit = localGame->getTeam();
+    mShowChangeTeam = !(menu->startingCampaign() || menu->startingSkirmish());
+
+    if (hudManager != nullptr) {
+        for (IMenuObject* page : {static_cast<IMenuObject*>(hudManager->getWeapon()),
+                                  static_cast<IMenuObject*>(hudManager->getSoldier()),
+                                  static_cast<IMenuObject*>(hudManager->getRadio())})
+            if (page != nullptr) page->hide();
+    }
+    menu->setShowIngameChat(false);
+    countTeamKits(local, localGame != nullptr ? localGame->getTeam() : 0);
+    if (localGame != nullptr) updateKitTexts(localGame->getTeam());
+}
+
+void SpawnInterface::countTeamKits(zarn::world::IPlayer* local, int team) {
+    for (int& count : mKitCounts) count = 0;
+    if (zarn::world::playerManager == nullptr) return;
+    zarn::world::GameObjectHost* host = zarn::world::GameObjectHost::get();
+    for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers()) {
+        if (player == local || local == nullptr) continue;
+        zarn::world::IGamePlayer* game = zarn::world::gamePlayerOf(player);
+        if (game == nullptr || game->getTeam() != team) continue;
+        zarn::world::IObject* soldier = host != nullptr ? host->getDefaultVehicle(player) : nullptr;
+        if (soldier == nullptr || soldier->getTemplate() == nullptr ||
+            soldier->getTemplate()->getClassID() != zarn::world::CID_QVSoldierTemplate)
+            continue;
+        const int kit = static_cast<zarn::world::QVSoldier*>(soldier)->getkitMenuId();
+        if (kit >= 0 && kit < kKits) ++mKitCounts[kit];
+    }
+}
+
+void SpawnInterface::updateKitTexts(int team) {
+    zarn::world::GameObjectHost* host = zarn::world::GameObjectHost::get();
+    const std::map<int32_t, std::string>* table = host != nullptr ? host->getKits() : nullptr;
+    if (table == nullptr || zarn::world::objectTemplateManager == nullptr) return;
+    const std::map<int32_t, std::string> kits = *table;
+    for (int k = 0; k < kKits; ++k) {
+        auto entry = kits.find(team * 256 + k);
+        if (entry == kits.end()) continue;
+        const zarn::world::IObjectTemplate* found = zarn::world::objectTemplateManager->getTemplate(entry->second);
+        if (found == nullptr || found->getClassID() != zarn::world::CID_KitTemplate) continue;
+        const auto* kit = static_cast<const zarn::world::KitTemplate*>(found);
+        setPageText(mSystem, mKitIconData[k], mKitIcons[k], kit->getKitIcon(k));
+        setPageText(mSystem, mKitNameData[k], mKitNames[k], kit->getKitName(k));
+        setPageText(mSystem, mActiveKitNameData[k], mActiveKitNames[k], kit->getKitActiveName(k));
+    }
+}
+
+void SpawnInterface::activateSpawnMenu(bool show) {
+    if (mActive == show) return;
+    mActive = show;
+    Vehicle* vehicle = hudManager != nullptr ? hudManager->getVehicle() : nullptr;
+    Radio* radio = hudManager != nullptr ? hudManager->getRadio() : nullptr;
+    if (show) {
+        if (vehicle != nullptr) {
+            vehicle->setSavedShowVehicleIcon(vehicle->getShowVehicleIcon());
+            vehicle->setShowVehicleIcon(false);
+        }
+        mSavedRadioToolTip = GeneralOptions::getRadioToolTip();
+        if (toolTipManager != nullptr) toolTipManager->setShowRadioToolTip(false);
+    } else {
+        if (vehicle != nullptr) vehicle->setShowVehicleIcon(vehicle->getSavedShowVehicleIcon());
+        if (toolTipManager != nullptr) toolTipManager->setShowRadioToolTip(mSavedRadioToolTip);
+    }
+    if (radio != nullptr) radio->activateSpawnMenu(show);
+}
+
+void SpawnInterface::setSpawnText(const std::u16string& text) {
+    if (mSpawnTextData != nullptr) mSpawnTextData->set(*mSystem, text.c_str());
+    mSpawnText = text;
+}
+
+bool SpawnInterface::doneSpawnInterface() {
+    if (QvMenu* menu = spawnMenuController()) menu->playMenuOk();
+    mClosedByPlayer = false;
+    activateSpawnMenu(false);
+    return true;
+}
+
+bool SpawnInterface::closeSpawnInterface() {
+    if (QvMenu* menu = spawnMenuController()) menu->playMenuOk();
+    mClosedByPlayer = true;
+    activateSpawnMenu(false);
+    return true;
+}
+
+bool SpawnInterface::enableKitChange() {
+    if (!mShowChangeKit) {
+        mShowChangeKit = true;
+        mSelectedKit = mGameKit;
+    }
+    return true;
+}
+
+bool SpawnInterface::disableKitChange() {
+    mShowChangeKit = false;
+    return true;
+}
+
+void SpawnInterface::stepKit(int step) {
+    if (!mShowChangeKit) return;
+    if (QvMenu* menu = spawnMenuController()) menu->playHudToggleItem();
+    auto next = [step](int kit) { return ((kit + step) % kKits + kKits) % kKits; };
+    mSelectedKit = next(mSelectedKit);
+    if (mSelectedKit == mGameKit) mSelectedKit = next(mSelectedKit);
+}
+
+bool SpawnInterface::nextKit() {
+    stepKit(1);
+    return true;
+}
+
+bool SpawnInterface::prevKit() {
+    stepKit(-1);
+    return true;
+}
+
+}  // namespace vosk::qv::menu
