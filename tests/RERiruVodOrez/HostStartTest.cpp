@@ -179,7 +179,7 @@ TEST_F(HostStart, DefaultConquestSettingsReachTheGameServerInOrder) {
 
     // A second start while the world is loaded changes nothing; a game already there is not hosted again.
     RecordingServer::calls.clear();
-    mSetup->startHostGame(1, 1, 1, 1, 1, 1, 1, 1, 1, "", false);
+    mSetup->startHostGame("", 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, "", false);
     EXPECT_TRUE(mSetup->initWorld());
     EXPECT_TRUE(RecordingServer::calls.empty());
     EXPECT_EQ(RecordingServer::instances, 1);
@@ -206,7 +206,7 @@ TEST_F(HostStart, GamePlayModeChoosesTheGameModeScript) {
         mSetup->unloadWorld();
         mSetup->loadServerSettings();
         const auto& s = mSetup->mServerSettings;
-        mSetup->startHostGame(s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 1, 1, 1, 5, 20, "", false);
+        mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5, 20, "", false);
         auto at = std::find(RecordingServer::calls.begin(), RecordingServer::calls.end(), c.startup);
         ASSERT_TRUE(at != RecordingServer::calls.end() && at + 1 != RecordingServer::calls.end());
         EXPECT_EQ(*(at + 1), "mode " + std::to_string(c.value));
@@ -228,7 +228,7 @@ TEST_F(HostStart, TheCooperativeStartGivesTheAIItsShare) {
         mSetup->unloadWorld();
         mSetup->loadServerSettings();
         const auto& s = mSetup->mServerSettings;
-        mSetup->startHostGame(s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 1, 1, 1, 5, 20, "", false);
+        mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5, 20, "", false);
     }
     EXPECT_EQ(ai.quotients, std::vector<double>{0.35});
 }

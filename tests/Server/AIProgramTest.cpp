@@ -712,8 +712,9 @@ TEST(AIProgram, KillResetAndInitWhileBotsPlay) {
     server.send("echo {\nAI.getBotCount\necho }\n");
     ASSERT_TRUE(server.waitForOutput("}")) << server.out();
     EXPECT_EQ(between(server.out(), "{", "}"), "8") << server.out();
-    server.send("echo <\nAI.kill\nAI.kill\nAI.reset\nAI.init 1\necho >\n");
-    ASSERT_TRUE(server.waitForOutput(">")) << server.out();
+    // A marker no start-up line holds (the level's load prints "->").
+    server.send("echo <made\nAI.kill\nAI.kill\nAI.reset\nAI.init 1\necho anew>\n");
+    ASSERT_TRUE(server.waitForOutput("anew>")) << server.out();
     const size_t from = server.out().size();
     for (int frame = 0; frame < 300; ++frame) ASSERT_TRUE(server.step());
     server.send("echo [\naiSettings.getNSides\necho ]\n");
