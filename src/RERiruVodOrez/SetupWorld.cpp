@@ -159,6 +159,7 @@ void Setup::startHostGame(const std::string& serverName, int maxPlayers, int sco
         const std::string hostName = mMenu ? mMenu->getServerName() : serverName;
         server->setTeamRatio(static_cast<float>(axisRatio), static_cast<float>(alliedRatio));
 
+        ai::IAIMain::hostSystemQuotient = -1.0;
         switch (mGamePlayMode) {
             case GPM_CTF:
                 server->setGameStartup("ctf.con");
@@ -180,7 +181,9 @@ void Setup::startHostGame(const std::string& serverName, int maxPlayers, int sco
                 runScript("Korrin/Game/AIBehaviours.con");
                 server->setGameStartup("coop.con");
                 game->setGamePlayMode(GPM_COOP);
-                // The AI's share of the step, when the AI is already started.
+                // The AI's share of the step, now when the AI is already started, else when the
+                // level's scripts start it.
+                ai::IAIMain::hostSystemQuotient = coopCpu / 100.0;
                 if (ai::IAIMain::instance != nullptr)
                     ai::IAIMain::instance->setAISystemQuotient(coopCpu / 100.0);
                 break;

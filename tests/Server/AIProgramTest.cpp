@@ -726,3 +726,22 @@ TEST(AIProgram, KillResetAndInitWhileBotsPlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The co-operative game gives the AI the share of the step that the host page read from the
+// settings (35 in place of the sample's 20).
+TEST(AIProgram, TheCooperativeGameTakesTheBotsShareFromTheHostPage) {
+    PlayServer server([](const fs::path& dir) {
+        playCooperatively(dir);
+        korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverCoopCpu 20", "game.serverCoopCpu 35");
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    server.send("echo {\nAI.aiSystemQuotient\necho }\n");
+    ASSERT_TRUE(server.waitForOutput("}")) << server.out();
+    EXPECT_EQ(between(server.out(), "{", "}"), "0.35") << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
+
+}  // namespace
