@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/ServerSettings.h"
 #include "TestServerHost.h"
+#include "QvMenu/QvEditData.h"
 #include "menuframework/Data.h"
 #include "menuframework/System.h"
 
@@ -429,7 +431,42 @@ TEST_F(Hosting, AGameUnderWayAsksToConfirmFirst) {
     EXPECT_TRUE(menu->getHostInternet());
 }
 
+// An edit field that notes when it gives up the focus.
+struct FocusField final : vosk::mosk::QvEditData::Field {
+    std::string name;
+    std::vector<std::string>* released = nullptr;
+    void unicodePress(int) override {}
+    void clear() override {}
+    void setLocked(bool) override {}
+    void releaseFocus(bool multiple) override { released->push_back(name + (multiple ? " multiple" : "")); }
+};
+
 TEST_F(Hosting, DialogsDisconnectAndInterfacePages) {
+    // Every dialog first takes the focus from the edit fields, in their order, the integer field last.
+    const char* const fields[] = {
+        "ConfirmEdit/ConfirmEditJoinServerIp", "ConfirmEdit/ConfirmEditJoinServerPort", "ConfirmEdit/ConfirmEditPlayerName",
+        "ConfirmEdit/ConfirmEditProfileName",  "ConfirmEdit/PlayerNameEditData",        "ConfirmEdit/ServerNameEditData",
+        "ConfirmEdit/PasswordEditData",        "Filter/FilterServerEditData",           "Filter/FilterPlayersEditData",
+        "Filter/FilterPingEditData",           "Filter/FilterGameTypeEditData",         "Filter/FilterMapEditData",
+        "ConfirmEdit/EditDataInt"};
+    std::vector<std::string> released;
+    std::vector<FocusField> bound(std::size(fields));
+    std::vector<std::string> expected;
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        bound[i].name = fields[i];
+        bound[i].released = &released;
+        auto* data = static_cast<vosk::mosk::QvEditData*>(menu->getMenuSystem()->findNamedObject(fields[i]));
+        ASSERT_NE(data, nullptr) << fields[i];
+        data->bind(&bound[i]);
+        expected.push_back(fields[i]);
+    }
+    expected.back() += " multiple";
+    menu->showInfoDialog("INFO");
+    EXPECT_EQ(released, expected);
+    auto* integer = static_cast<vosk::mosk::QvEditData*>(menu->getMenuSystem()->findNamedObject(fields[12]));
+    EXPECT_TRUE(integer->getIsInt());
+    for (const char* path : fields) static_cast<vosk::mosk::QvEditData*>(menu->getMenuSystem()->findNamedObject(path))->bind(nullptr);
+
     menu->showErrorDialogWithExit("ERROR_ONE");
     menu->showErrorDialog("ERROR_TWO");
     EXPECT_EQ(menu->getShowErrorText(), 1);
