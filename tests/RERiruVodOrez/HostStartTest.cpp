@@ -16,7 +16,9 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
+#include "QvMenu/LevelManager.h"
 #include "QvMenu/QvMenu.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "menuframework/Data.h"
 #include "RERiruVodOrez/GameBindings.h"
@@ -266,6 +268,16 @@ TEST_F(HostStart, TheHostedGameReadsTheControllersHostPage) {
     ASSERT_NE(second, std::string::npos) << out;
     EXPECT_LT(second, out.find("Dedicated server setting level to: A"));
     EXPECT_NE(out.find("\nSTREAM_LOG: StartHost:Page Host"), std::string::npos) << out;
+
+    // The start-up's map id is the controller's current level's, which the start made current.
+    ASSERT_NE(vosk::qv::menu::levelManager, nullptr);
+    auto* level = new vosk::qv::menu::Level("A", "A", "Korrin/Levels/", "");
+    level->mMapId = "M7";
+    vosk::qv::menu::levelManager->mLevels.push_back(level);
+    EXPECT_EQ(mSetup->getMapId(), "");
+    menu.setCurrentLevel();
+    EXPECT_EQ(mSetup->getMapId(), "M7");
+    EXPECT_EQ(vosk::qv::gameServerHost->getMapId(), "M7");
 
     // The page's values, not the record's, go to the next start.
     auto* system = menu.getMenuSystem();
