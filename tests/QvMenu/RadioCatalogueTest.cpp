@@ -759,6 +759,14 @@ TEST_F(Scores, BlinkingTicketsAndTheirOneSound) {
     menu->setAxisTicketBlink(false);
     menu->setAxisTicketBlink(true);
     EXPECT_EQ(log(), "game channel 0\ngame play 2\n");
+    // On the other team the allied blink finds the flag set, until its own blink stops.
+    life.records[local].team = 2;
+    menu->setAlliedTicketBlink(true);
+    EXPECT_EQ(log(), "");
+    menu->setAlliedTicketBlink(false);
+    menu->setAlliedTicketBlink(true);
+    EXPECT_EQ(log(), "game channel 0\ngame play 2\n");
+    life.records[local].team = 1;
 
     // None left switches both off.
     menu->checkTicketLow(0, 100);
