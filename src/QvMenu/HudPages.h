@@ -637,10 +637,10 @@ public:
     bool disableKitChange();
     bool nextKit();
     bool prevKit();
-    // The menu files' sounds: the server plays none.
-    bool onKitMouseOver() { return true; }
-    bool onKitSelect() { return true; }
-    bool onSpawnButtonMouseOver() { return true; }
+    // The menu files' sounds: the HUD's mouse-over and select-kit sounds, the menu's highlight.
+    bool onKitMouseOver();
+    bool onKitSelect();
+    bool onSpawnButtonMouseOver();
 
     void setSelectedKit(int kit) { mSelectedKit = kit; }
     int getSelectedKit() const { return mSelectedKit; }

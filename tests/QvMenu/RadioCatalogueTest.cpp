@@ -550,6 +550,12 @@ TEST_F(Catalogue, SoundRequestsFollowTheirHandlesAndConditions) {
         }
     menu->setMenuSoundBlocked(false);
     menu->setMenuState(0);
+    // The spawn menu's sounds are the HUD's and the menu's.
+    vosk::qv::menu::SpawnInterface* spawn = vosk::qv::menu::hudManager->getSpawnInterface();
+    EXPECT_TRUE(spawn->onKitMouseOver());
+    EXPECT_TRUE(spawn->onKitSelect());
+    EXPECT_TRUE(spawn->onSpawnButtonMouseOver());
+    EXPECT_EQ(log(), "menu channel 0\nmenu play 3\nmenu channel 0\nmenu play 4\nmenu channel 0\nmenu play 8\n");
 
     // The start-game line is written once a channel was obtained, before the sound plays.
     ChannelCapture out;
@@ -725,7 +731,9 @@ TEST_F(Scores, TheTicketWarningRisesAsTheTicketsRunOut) {
     for (const auto& s : steps) {
         menu->checkTicketLow(s.tickets, 100);
         EXPECT_EQ(log(), s.sounds) << s.tickets;
-        if (s.tickets == 0) EXPECT_FALSE(tips->getShowToolTip());
+        if (s.tickets == 0) {
+            EXPECT_FALSE(tips->getShowToolTip());
+        }
     }
     EXPECT_TRUE(tips->getShowToolTip());
     EXPECT_EQ(tips->getToolTipIndex(), 29);
