@@ -384,6 +384,19 @@ TEST_F(Catalogue, RadioMessagesShowTheirLineSoundAndFlash) {
     EXPECT_EQ(log(), "");
     menu->setIgnoreRadioAudio(false);
     EXPECT_EQ(flashes(), 6u);
+
+    // What the local player sends through a game shows to him at once; what leaves by no road
+    // (a game that is neither client nor server) does not.
+    vosk::qv::menu::radioRoads = {};
+    radio->sendRadioMessage(16);
+    radio->sendLocalMessage(31);
+    EXPECT_EQ(lines(), u"");
+    vosk::qv::menu::radioRoads.client = [](int, bool) { return true; };
+    radio->sendRadioMessage(16);
+    radio->sendLocalMessage(31);
+    vosk::qv::menu::radioRoads = {};
+    EXPECT_EQ(lines(), u"[X0] Me: RADIO_INFANTRY_SPOTTED! (1)\nMe: RADIO_LOCAL_ROGER (1)\n");
+    EXPECT_EQ(flashes(), 6u);
 }
 
 TEST_F(Catalogue, RadioMessagesThatProduceNothing) {
