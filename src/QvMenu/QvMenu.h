@@ -303,8 +303,6 @@ public:
         updateMusic(frameTime * timeScale);
         outputScore();
     }
-    const std::string& getAxisTicketText() const { return mAxisTicket; }
-    const std::string& getAlliedTicketText() const { return mAlliedTicket; }
 
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
