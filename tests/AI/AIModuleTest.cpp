@@ -532,7 +532,8 @@ void expectRegistered(const CommandRow (&rows)[N], Accept objects, const std::st
     EXPECT_EQ(row, std::end(rows));
 }
 
-// The main object's commands: names, kinds, argument and result types, in the order of the table.
+// The 102 "AI" commands: names, argument counts, first argument and result types, in the order of
+// the table.
 TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
     const CommandRow rows[] = {
         {"init", 1, 1, "int", "void"},
@@ -548,7 +549,12 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getNumberOfActiveBots", 0, 0, "", "zarn::uint"},
         {"getNumberOfDeactivedBots", 0, 0, "", "zarn::uint"},
         {"addBot", 5, 5, "_STL::string", "int"},
+        {"addUnspawnedBot", 4, 4, "_STL::string", "int"},
         {"deactivateBot", 1, 1, "int", "bool"},
+        {"updateBot", 1, 1, "int", "void"},
+        {"killBotId", 1, 1, "int", "_STL::string"},
+        {"killBotName", 1, 1, "_STL::string", "_STL::string"},
+        {"killAllBots", 0, 0, "", "void"},
         {"botGiveOrder", 3, 3, "int", "void"},
         {"botSetWaypoints_Patrol", 5, 6, "int", "void"},
         {"botSetWaypoints_Patrol3d", 5, 6, "int", "void"},
@@ -567,6 +573,7 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"showStrategies", 0, 1, "bool", "bool"},
         {"showSAIStats", 0, 1, "bool", "bool"},
         {"showBotStats", 0, 1, "bool", "bool"},
+        {"showBotSense", 0, 1, "bool", "bool"},
         {"showStrategicAreas", 0, 1, "bool", "bool"},
         {"showAll", 1, 1, "bool", "void"},
         {"showStrategic", 1, 1, "bool", "void"},
@@ -575,6 +582,47 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getRendCameraRotation", 0, 0, "", "zarn::Vec3"},
         {"attachCamera", 0, 1, "bool", "bool"},
         {"attachCameraCycle", 0, 0, "", "void"},
+        {"numAStarResources", 0, 1, "int", "int"},
+        {"getNSearchMaps", 0, 0, "", "int"},
+        {"getNSearchTypes", 0, 0, "", "int"},
+        {"getNVehicles", 0, 0, "", "int"},
+        {"checkStrategicPositionForAll", 1, 1, "ai::MapPos", "bool"},
+        {"aiMeshRendering", 0, 1, "bool", "bool"},
+        {"mapLandscapeRendering", 0, 1, "bool", "bool"},
+        {"mapFloodingRendering", 0, 1, "bool", "bool"},
+        {"mapObjectsRendering", 0, 1, "bool", "bool"},
+        {"mapTriRemovalRendering", 0, 1, "bool", "bool"},
+        {"mapObjectLocalRendering", 0, 1, "bool", "bool"},
+        {"setSearchMapMaxSlope", 2, 2, "zarn::uint", "void"},
+        {"getSearchMapMaxSlope", 1, 1, "zarn::uint", "float"},
+        {"setWaterDepth", 2, 2, "zarn::uint", "void"},
+        {"getWaterDepth", 1, 1, "zarn::uint", "float"},
+        {"setBrush", 2, 2, "zarn::uint", "void"},
+        {"getBrush", 1, 1, "zarn::uint", "float"},
+        {"compileAIMeshes", 0, 0, "", "void"},
+        {"pathfindingDebugLevel", 0, 1, "zarn::uint", "zarn::uint"},
+        {"getVehicleName", 1, 1, "int", "_STL::string"},
+        {"getVehicleLocalMapName", 1, 1, "int", "_STL::string"},
+        {"getVehicleStrategicMapName", 1, 1, "int", "_STL::string"},
+        {"addSearchType", 1, 3, "_STL::string", "bool"},
+        {"addSearchMap", 8, 10, "_STL::string", "void"},
+        {"clearMaps", 0, 0, "", "void"},
+        {"createAllMaps", 0, 0, "", "void"},
+        {"createAllSearchMaps", 0, 0, "", "void"},
+        {"createAllSearchTypes", 0, 0, "", "void"},
+        {"createMaps", 1, 1, "unsigned int", "void"},
+        {"createSearchMaps", 1, 1, "unsigned int", "void"},
+        {"createSearchTypes", 1, 1, "unsigned int", "void"},
+        {"validateMaps", 0, 0, "", "void"},
+        {"loadMaps", 0, 0, "", "void"},
+        {"loadSearchMaps", 0, 0, "", "void"},
+        {"loadSearchTypes", 0, 0, "", "void"},
+        {"setSmoothing", 2, 2, "unsigned int", "void"},
+        {"getSmoothing", 1, 1, "unsigned int", "unsigned int"},
+        {"setSmoothingLevel", 2, 2, "unsigned int", "void"},
+        {"getSmoothingLevel", 1, 1, "unsigned int", "unsigned int"},
+        {"setLocalLevelCost", 2, 2, "unsigned int", "void"},
+        {"setMapSpawnPoints", 2, 2, "int", "void"},
         {"getAllBots", 0, 0, "", "_STL::string"},
         {"getBotPosition", 1, 1, "zarn::uint", "Vec3"},
         {"getBotGoalPosition", 1, 1, "zarn::uint", "Vec3"},
@@ -591,9 +639,7 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"addPlacement", 6, 6, "_STL::string", "bool"},
         {"spawnBot", 1, 1, "int", "bool"},
     };
-    // The path-finding set-up's commands of "aI" have a list of their own (in the golden list).
-    expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI",
-                     qv::ai::aiMainCommands());
+    expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI");
 }
 
 // The strategy registry's commands, in registration order (those taking the strategic AI's
