@@ -10,7 +10,9 @@
 
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AI/Module/AIConsole.h"
+#include "AI/IAIPathfindingSetup.h"
 #include "AI/Module/AIMain.h"
+#include "AI/Module/AIPathfinding.h"
 #include "AI/Module/AIModule.h"
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
@@ -465,6 +467,77 @@ TEST_F(AIModule, ListArgumentsThatAreNoSoundListAreRefused) {
     for (const auto& step : steps) {
         EXPECT_EQ(run(step.line), step.printed) << step.line;
     }
+}
+
+// A trailing argument left out takes the table's value, not its type's zero: the lowest level 0
+// and the highest 2 of a search map, 4294967295 for a search type's map and level. "getSaiEnable"
+// reaches the property; the bot manager's sensing display acts once the bot manager exists; the
+// mesh compilation says it is not available and changes nothing.
+TEST_F(AIModule, MissingArgumentsTakeTheTablesValuesAndThePropertiesAnswer) {
+    const struct {
+        const char* line;
+        const char* printed;
+    } steps[] = {
+        {"AI.showBotSense", "Unknown object or method!"},
+        {"aiSettings.setNVehiclesTypes 1", ""},
+        {"aiSettings.setNBehaviours 1", ""},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"AI.init 0", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.addSearchMap Eight 0 1 45 2 0 0 0", "\nSTREAM_DEBUG: Added searchmap: 0"},
+        {"AI.addSearchMap Nine 0 1 45 2 0 0 0 1", "\nSTREAM_DEBUG: Added searchmap: 1"},
+        {"AI.addSearchMap Ten 0 1 45 2 0 0 0 1 3", "\nSTREAM_DEBUG: Added searchmap: 2"},
+        {"AI.addSearchType One", "0\nSTREAM_DEBUG: Dummy vehicle <One> created"},
+        {"AI.addSearchType Two 0", "0\nSTREAM_WARNING: Invalid maplevel given4294967295. Max is:2 for Eight"},
+        {"AI.addSearchType Three 2 3", "1"},
+        {"AI.getNVehicles", "2"},
+        {"AI.getSmoothingLevel 1", "3"},
+        {"AI.setSmoothingLevel 1 0", "\nSTREAM_WARNING: SmoothingLevel out of bounds, [3,3]"},
+        {"AI.getSaiEnable", "0"},
+        {"AI.getSaiEnable 1", ""},
+        {"AI.saiEnable", "1"},
+        {"AI.showBotSense 1", ""},
+        {"AI.showBotSense", "1"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(run(step.line), step.printed) << step.line;
+    }
+    auto* service = dynamic_cast<qv::ai::AIPathfinding*>(qv::ai::IAIPathfindingSetup::instance);
+    ASSERT_NE(service, nullptr);
+    const unsigned levels[][2] = {{0, 2}, {1, 2}, {1, 3}};
+    for (unsigned i = 0; i < 3; ++i) {
+        ASSERT_NE(service->getSearchMap(i), nullptr) << i;
+        EXPECT_EQ(service->getSearchMap(i)->localMap.getMinLevel(), levels[i][0]) << i;
+        EXPECT_EQ(service->getSearchMap(i)->localMap.getMaxLevel(), levels[i][1]) << i;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("AI.compileAIMeshes"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "STUB: findfirst/findnext stuff {AI/AIPathfinding:2342}.\n");
+    EXPECT_EQ(run("AI.getNSearchMaps"), "3");
+}
+
+// Search map and vehicle names name files in the level's map folder: whoever gives one that could
+// lead elsewhere or break a line, nothing is added.
+TEST_F(AIModule, NamesThatCannotNameAMapFileAddNothing) {
+    for (const char* line : {"aiSettings.setNVehiclesTypes 1", "aiSettings.setNBehaviours 1",
+                             "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"})
+        run(line);
+    qv::ai::AIConsole& console = *qv::ai::AIConsole::m_instance;
+    const struct {
+        std::string name;
+        const char* shown;
+    } refused[] = {
+        {"../x", "../x"},     {"a/b", "a/b"},     {"a\\b", "a\\\\b"},    {"a..b", "a..b"},
+        {"a\"b", "a\\\"b"},   {"a\nb", "a\\x0ab"}, {"a\tb", "a\\x09b"},    {"a\x7f", "a\\x7f"},
+    };
+    for (const auto& r : refused) {
+        console.addSearchMap(r.name, false, 1.0f, 45.0f, 2.0f, 0.0f, 0.0f, false, 0, 2);
+        EXPECT_FALSE(console.addSearchType(r.name, 0xFFFFFFFFu, 0xFFFFFFFFu));
+        const std::string warning = std::string("\nSTREAM_WARNING: Error: '") + r.shown + "' cannot name a map file";
+        EXPECT_EQ(takeChannels(), warning + warning) << r.shown;
+    }
+    EXPECT_EQ(console.getNSearchMaps(), 0);
+    EXPECT_EQ(console.getNVehicles(), 0);
+    EXPECT_EQ(run("AI.addSearchMap Land_2.v1 0 1 45 2 0 0 0"), "\nSTREAM_DEBUG: Added searchmap: 0");
 }
 
 // Adding a bot checks the AI, the side and the player in that order and stops at the first refusal.
