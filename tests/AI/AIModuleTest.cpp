@@ -2,6 +2,7 @@
 // object class it registers.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "AI/Module/AISettings.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviour/UrgeCurve.h"
 #include "AI/Module/AILODManager.h"
@@ -28,6 +30,7 @@
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "BotWorld.h"
 #include "ConsoleLine.h"
 #include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
@@ -513,6 +516,31 @@ TEST_F(AIModule, MissingArgumentsTakeTheTablesValuesAndThePropertiesAnswer) {
     EXPECT_EQ(run("AI.compileAIMeshes"), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "STUB: findfirst/findnext stuff {AI/AIPathfinding:2342}.\n");
     EXPECT_EQ(run("AI.getNSearchMaps"), "3");
+}
+
+// Given five arguments, both patrols take (0, 0, 0) as their third point.
+TEST_F(AIModule, APatrolOfFiveArgumentsHasTheOriginAsItsThirdPoint) {
+    for (const char* line : {"aiSettings.setNVehiclesTypes 1", "aiSettings.setMaxNBots 2", "aiSettings.setNBehaviours 2",
+                             "aiSettings.setWorldMapSize 512 512", "AI.init 0"})
+        run(line);
+    korrin_test::SoldierWorld world;
+    korrin_test::BotPlayer aldo{255};
+    world.standIn(aldo, 1, zarn::Pos3(10.0f, 1.0f, 20.0f));
+    ASSERT_TRUE(qv::ai::AIConsole::getActiveAIMain()->addBot(&aldo, 1, nullptr, nullptr, nullptr));
+    qv::ai::Bot* bot = qv::ai::AIConsole::m_instance->getBotFromId(0);
+    ASSERT_NE(bot, nullptr);
+    takeChannels();
+    const auto route = [](const auto* list) {
+        std::list<zarn::Pos3> points;
+        if (list != nullptr) list->getCoords(points);
+        std::string text;
+        for (const zarn::Pos3& p : points) text += " " + std::to_string(int(p.x)) + "/" + std::to_string(int(p.z));
+        return text;
+    };
+    EXPECT_EQ(run("AI.botSetWaypoints_Patrol 0 1 3 1/0/2 3/0/4"), "");
+    EXPECT_EQ(route(dynamic_cast<qv::ai::WPPatrol*>(bot->getWaypoints())), " 1/2 3/4 0/0");
+    EXPECT_EQ(run("AI.botSetWaypoints_Patrol3d 0 1 3 5/0/6 7/0/8"), "");
+    EXPECT_EQ(route(dynamic_cast<qv::ai::WPAltitudePatrol*>(bot->getWaypoints())), " 5/6 7/8 0/0");
 }
 
 // Search map and vehicle names name files in the level's map folder: whoever gives one that could
