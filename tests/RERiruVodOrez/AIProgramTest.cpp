@@ -815,7 +815,9 @@ void expectTyped(korrin::test::BackgroundServer& server, Typist& typed, const Ty
     for (const TypedStep* step = from; step != to; ++step) {
         const size_t before = server.out().size();
         EXPECT_EQ(typed(step->line), step->answer) << step->line;
-        if (step->warnings != nullptr) EXPECT_EQ(warningsOf(server.out().substr(before)), step->warnings) << step->line;
+        if (step->warnings != nullptr) {
+            EXPECT_EQ(warningsOf(server.out().substr(before)), step->warnings) << step->line;
+        }
     }
 }
 
