@@ -34,7 +34,7 @@ private:
 
 // Every file of the list may be written or read by the running command (outside a remote request
 // all may).
-bool mayWriteAll(const char* command, const std::vector<std::string>& files) {
+bool mayUseAll(const char* command, const std::vector<std::string>& files) {
     for (const std::string& file : files)
         if (!zarn::io::checkRemotePath(command, file)) return false;
     return true;
@@ -87,14 +87,14 @@ bool AIPathfinding::mayReadSearchMaps(const char* command) const {
     if (!zarn::io::isRemoteRequest()) return true;
     std::vector<std::string> files;
     for (const auto& info : mSearchMaps) addLocalMapFiles(*info, false, files);
-    return mayWriteAll(command, files);
+    return mayUseAll(command, files);
 }
 
 bool AIPathfinding::mayReadSearchTypes(const char* command) const {
     if (!zarn::io::isRemoteRequest()) return true;
     std::vector<std::string> files;
     for (const auto& type : mSearchTypes) addStrategicMapFiles(*type, files);
-    return mayWriteAll(command, files);
+    return mayUseAll(command, files);
 }
 
 bool AIPathfinding::generateSearchMap(LocalMapInfo& info, int reserved, const char* command) {
@@ -102,7 +102,7 @@ bool AIPathfinding::generateSearchMap(LocalMapInfo& info, int reserved, const ch
     LocalMap& map = info.localMap;
     std::vector<std::string> files;
     addLocalMapFiles(info, true, files);
-    if (!mayWriteAll(command, files)) return false;
+    if (!mayUseAll(command, files)) return false;
     const Brush brush = makeBrush(info.brush);
     map.loadRawFile(folder);
     map.setTerrain(zarn::geom::terrainBase);
@@ -119,7 +119,7 @@ bool AIPathfinding::generateSearchType(VehicleMapInfo& type, const char* command
     StrategicMap& map = type.strategicMap;
     std::vector<std::string> files;
     addStrategicMapFiles(type, files);
-    if (!mayWriteAll(command, files)) return false;
+    if (!mayUseAll(command, files)) return false;
     map.load(folder);
     const MapPos corner(0, 0, 0);
     map.update(corner, corner);
