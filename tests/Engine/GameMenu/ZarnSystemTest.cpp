@@ -27,6 +27,7 @@
 #include "menuframework/Node.h"
 #include "menuframework/Pointer.h"
 #include "menuframework/Stream.h"
+#include "tests/Engine/GameMenu/MenuDiskFiles.h"
 #include "tests/Engine/IoFile/IoTestSupport.h"
 
 namespace {
@@ -34,18 +35,8 @@ namespace {
 using namespace vosk::zarn;
 using menu::ZarnSystem;
 using vosk::mosk::EventData;
-
-// The classes the menu system makes (memory streams, render views), registered once.
-void registerMenuClasses() {
-    static bool done = [] {
-        korrin_test::registerFileModule();
-        auto* misc = new rend::MiscModule();
-        classManager->registerServer(misc);
-        misc->release();
-        return true;
-    }();
-    (void)done;
-}
+using menutest::DiskFiles;
+using menutest::registerMenuClasses;
 
 // Standard output while it lives.
 class CapturedOutput {
@@ -57,27 +48,6 @@ public:
 private:
     std::ostringstream mText;
     std::streambuf* mPrevious;
-};
-
-// A file manager over the disk in a fresh folder.
-class DiskFiles {
-public:
-    DiskFiles() : mPrevious(io::fileManager) {
-        registerMenuClasses();
-        auto* files = new io::FileManager();
-        auto* disk = new io::UnixFileSystem();
-        files->setBaseSystem(disk);
-        disk->release();
-        io::fileManager = files;
-    }
-    ~DiskFiles() {
-        io::fileManager->release();
-        io::fileManager = mPrevious;
-    }
-    korrin_test::TempDir dir;
-
-private:
-    io::IFileManager* mPrevious;
 };
 
 // The start node: notes each press and release it is given.
