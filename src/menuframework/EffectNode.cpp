@@ -82,7 +82,7 @@ bool VariableEffectNode::onStream(System& system, Stream& stream) {
 
 void VariableEffectNode::iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip,
                                       EffectPipe& pipe) {
-    paintReusing(system, mode, rectangle, clip, pipe, m_level != nullptr ? m_level->value(system) : 1.0f);
+    paintReusing(system, mode, rectangle, clip, pipe, dataValue(system, m_level, 1));
 }
 
 bool ShowEffectNode::onCreate(System& system) {

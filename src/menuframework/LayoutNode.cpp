@@ -42,8 +42,6 @@ EffectPipe& modeStage(System& system, Node* owner, Mode& mode, EffectPipe& pipe,
     return storage;
 }
 
-float valueOr(System& system, Data* data, float fallback) { return data != nullptr ? data->value(system) : fallback; }
-
 }  // namespace
 
 // ---- transform ----
@@ -135,8 +133,8 @@ bool TranslateNode::onStream(System& system, Stream& stream) {
 
 Rectangle TranslateNode::moved(System& system, const Rectangle& rectangle) const {
     Rectangle out = rectangle;
-    out.position.x += valueOr(system, m_x, 0);
-    out.position.y += valueOr(system, m_y, 0);
+    out.position.x += dataValue(system, m_x, 0);
+    out.position.y += dataValue(system, m_y, 0);
     return out;
 }
 
@@ -167,7 +165,7 @@ bool ZoomNode::onStream(System& system, Stream& stream) {
 
 Rectangle ZoomNode::zoomed(System& system, const Rectangle& rectangle) const {
     Rectangle out = rectangle;
-    out.depth += valueOr(system, m_z, 0);
+    out.depth += dataValue(system, m_z, 0);
     return out;
 }
 

@@ -150,57 +150,58 @@ void PathNode::startSwitch(System& system, Rectangle& rectangle) {
     shown = m_inNode;
 }
 
-void PathNode::stepOutgoing(System& system, Rectangle& rectangle, float seconds) {
-    if (!(m_outValue < 1)) return;
-    float v = m_outValue;
+namespace {
+
+// One update of a page slot's progress (see PathNode): phase names the boundary each call
+// reaches: 0 the wait phase begins, 1 it ends, 2 the show (or hide) phase ends. A wait phase
+// that ends by its rate leads into the next phase only at the next update.
+template <class Boundary>
+void stepSlot(float& value, float waitSpeed, float speed, float seconds, Boundary boundary) {
+    if (!(value < 1)) return;
+    float v = value;
     if (v < 0) {
         if (v < -1) {
+            value = -1;
+            boundary(0);
+        }
+        if (waitSpeed == 0) {
+            value = 0;
+            v = 0;
+        } else {
+            value += waitSpeed * seconds;
+        }
+        if (value >= 0) boundary(1);
+    }
+    if (v >= 0) {
+        value = speed == 0 ? 1.0f : value + speed * seconds;
+        if (value >= 1) boundary(2);
+    }
+}
+
+}  // namespace
+
+void PathNode::stepOutgoing(System& system, Rectangle& rectangle, float seconds) {
+    stepSlot(m_outValue, m_outWaitSpeed, m_outSpeed, seconds, [&](int phase) {
+        if (phase == 0) {
             if (m_outNode != nullptr) {
                 MovingOutIterator movingOut;
                 movingOut.iterate(system, m_outNode, rectangle, m_outMode);
             }
-            m_outValue = -1;
             sendTo(system, m_outNode, rectangle, m_inMode, EventData::PreWaitHide);
-        }
-        if (m_outWaitSpeed == 0) {
-            m_outValue = 0;
-            v = 0;
+        } else if (phase == 1) {
+            sendTo(system, m_outNode, rectangle, m_inMode, EventData::PreHide);
         } else {
-            m_outValue += m_outWaitSpeed * seconds;
-        }
-        if (m_outValue >= 0) sendTo(system, m_outNode, rectangle, m_inMode, EventData::PreHide);
-    }
-    if (v >= 0) {
-        m_outValue = m_outSpeed == 0 ? 1.0f : m_outValue + m_outSpeed * seconds;
-        if (m_outValue >= 1) {
             walkMovedOut(system, rectangle);
             sendTo(system, m_outNode, rectangle, m_inMode, EventData::PostHide);
             releaseOutgoing(system);
         }
-    }
+    });
 }
 
 void PathNode::stepIncoming(System& system, Rectangle& rectangle, float seconds) {
-    if (!(m_inValue < 1)) return;
-    Node* shown = nextNode();
-    float v = m_inValue;
-    if (v < 0) {
-        if (v < -1) {
-            m_inValue = -1;
-            sendTo(system, shown, rectangle, m_inMode, EventData::PreWaitShow);
-        }
-        if (m_inWaitSpeed == 0) {
-            m_inValue = 0;
-            v = 0;
-        } else {
-            m_inValue += m_inWaitSpeed * seconds;
-        }
-        if (m_inValue >= 0) sendTo(system, shown, rectangle, m_inMode, EventData::PreShow);
-    }
-    if (v >= 0) {
-        m_inValue = m_inSpeed == 0 ? 1.0f : m_inValue + m_inSpeed * seconds;
-        if (m_inValue >= 1) sendTo(system, shown, rectangle, m_inMode, EventData::PostShow);
-    }
+    static constexpr int kRecords[] = {EventData::PreWaitShow, EventData::PreShow, EventData::PostShow};
+    stepSlot(m_inValue, m_inWaitSpeed, m_inSpeed, seconds,
+             [&](int phase) { sendTo(system, nextNode(), rectangle, m_inMode, kRecords[phase]); });
 }
 
 bool PathNode::iterateUpdate(System& system, Mode& mode, Rectangle& rectangle, float seconds) {

@@ -267,7 +267,7 @@ int navigateText(System& system, Tree& tree, TreeObject* focus, char* text, int&
     return length;
 }
 
-float advanceOf(System& system, int character, int font) {
+float characterAdvance(System& system, int character, int font) {
     CharacterMetrics metrics;
     system.charMetrics(character, font, metrics);
     return metrics.before + metrics.width + metrics.after;
@@ -317,7 +317,7 @@ void NavigateViewNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectan
         int end = start;
         float width = 0;
         for (; end < length && text[end] != '\n'; ++end) {
-            if (text[end] != '\r') width += advanceOf(system, static_cast<unsigned char>(text[end]), m_font);
+            if (text[end] != '\r') width += characterAdvance(system, static_cast<unsigned char>(text[end]), m_font);
         }
         float pen = rectangle.position.x + (rectangle.size.x - width) * 0.5f;
         float underlineFrom = 0;

@@ -1,6 +1,11 @@
 #pragma once
-// The engine's menu system over menu files on disk: the classes it makes registered, and a file
-// manager over a fresh folder while a DiskFiles lives.
+// The engine's menu system over menu files on disk: the classes it makes registered, a file
+// manager over a fresh folder while a DiskFiles lives, and standard output kept while a
+// CapturedOutput lives.
+#include <iostream>
+#include <sstream>
+#include <string>
+
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -40,6 +45,18 @@ public:
 
 private:
     vosk::zarn::io::IFileManager* mPrevious;
+};
+
+// Standard output while it lives.
+class CapturedOutput {
+public:
+    CapturedOutput() : mPrevious(std::cout.rdbuf(mText.rdbuf())) {}
+    ~CapturedOutput() { std::cout.rdbuf(mPrevious); }
+    std::string text() const { return mText.str(); }
+
+private:
+    std::ostringstream mText;
+    std::streambuf* mPrevious;
 };
 
 }  // namespace menutest

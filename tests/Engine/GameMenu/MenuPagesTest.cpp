@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 
 #include "Engine/GameMenu/ZarnSystem.h"
@@ -52,16 +50,6 @@ void writeMenu(const std::string& path, const std::string& description) {
     korrin_test::writeText(path, std::string(bytes.begin(), bytes.end()));
 }
 
-class CapturedStdout {
-public:
-    CapturedStdout() : mPrevious(std::cout.rdbuf(mText.rdbuf())) {}
-    ~CapturedStdout() { std::cout.rdbuf(mPrevious); }
-    std::string text() const { return mText.str(); }
-
-private:
-    std::ostringstream mText;
-    std::streambuf* mPrevious;
-};
 
 struct PagesMenu {
     PagesMenu() {
@@ -104,7 +92,7 @@ struct PagesMenu {
 };
 
 TEST(MenuPages, TabDownwardsAndSelectMoveTheFocusAndThePages) {
-    CapturedStdout out;
+    menutest::CapturedOutput out;
     PagesMenu menu;
     ASSERT_TRUE(menu.system.load("Main", nullptr));
     ASSERT_TRUE(menu.system.update(1.0f / 30));

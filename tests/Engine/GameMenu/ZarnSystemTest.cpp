@@ -35,20 +35,10 @@ namespace {
 using namespace vosk::zarn;
 using menu::ZarnSystem;
 using vosk::mosk::EventData;
+using menutest::CapturedOutput;
 using menutest::DiskFiles;
 using menutest::registerMenuClasses;
 
-// Standard output while it lives.
-class CapturedOutput {
-public:
-    CapturedOutput() : mPrevious(std::cout.rdbuf(mText.rdbuf())) {}
-    ~CapturedOutput() { std::cout.rdbuf(mPrevious); }
-    std::string text() const { return mText.str(); }
-
-private:
-    std::ostringstream mText;
-    std::streambuf* mPrevious;
-};
 
 // The start node: notes each press and release it is given.
 class KeyNode : public vosk::mosk::Node {
