@@ -104,12 +104,16 @@ TEST(MenuPathNodes, TheTransitionsSendTheirRecordsAtThePhaseBoundariesAndPaintWi
         ASSERT_EQ(y.size(), row.yShown < 0 ? 0u : 1u) << "update " << update;
         if (!y.empty()) {
             EXPECT_FLOAT_EQ(y[0].showLevel, row.yShown) << "update " << update;
-            if (row.yShown < 1) EXPECT_EQ(y[0].direction, 1) << "update " << update;
+            if (row.yShown < 1) {
+                EXPECT_EQ(y[0].direction, 1) << "update " << update;
+            }
         }
         ASSERT_EQ(x.size(), row.xShown < 0 ? 0u : 1u) << "update " << update;
         if (!x.empty()) {
             EXPECT_FLOAT_EQ(x[0].showLevel, row.xShown) << "update " << update;
-            if (row.xShown < 1) EXPECT_EQ(x[0].direction, -1) << "update " << update;
+            if (row.xShown < 1) {
+                EXPECT_EQ(x[0].direction, -1) << "update " << update;
+            }
         }
         ++update;
     }
