@@ -212,26 +212,36 @@ TEST(MenuLayoutNodes, DisableAndStickyNodesSetTheirChainsLevel) {
 
 TEST(MenuLayoutNodes, OnlyTheSelectButtonStartsAndEndsADrag) {
     Layout l;
-    DragWindowNode window;
-    window.position() = Coordinate2(10, 10);
-    Rectangle r;
-    Mode m;
-    l.system.pointerMove(5, 5);
-    EXPECT_FALSE(window.onButtonPress(l.system, r, m, Button::Back, 1, 1));
-    EXPECT_FALSE(window.onPointerMove(l.system, r, m));
-    EXPECT_TRUE(window.onButtonPress(l.system, r, m, Button::Select, 1, 1));
-    l.system.pointerMove(25, 0);
-    EXPECT_TRUE(window.onPointerMove(l.system, r, m));
-    EXPECT_FALSE(window.onButtonRelease(l.system, r, m, Button::Back, 1));
-    // Still dragging, also outside the window.
-    l.system.pointerMove(30, 10);
-    EXPECT_TRUE(window.onPointerMoveOutside(l.system, r, m));
-    EXPECT_EQ(window.position().x, 35);
-    EXPECT_EQ(window.position().y, 15);
-    EXPECT_TRUE(window.onButtonRelease(l.system, r, m, Button::Select, 1));
-    l.system.pointerMove(0, 0);
-    EXPECT_FALSE(window.onPointerMove(l.system, r, m));
-    EXPECT_EQ(window.position().x, 35);
+    l.system.setSize(800, 600);
+    DragWindowNode window;  // (-10, -10) to (10, 10) on the screen
+    window.position() = Coordinate2(390, 290);
+    l.system.firstNode() = &window;
+    auto moveTo = [&](float x) {
+        l.system.pointerMove(x, 0);
+        ASSERT_TRUE(l.system.update(0.1f));
+    };
+    moveTo(0);
+    moveTo(4);
+    EXPECT_EQ(window.position().x, 390) << "no drag before a press";
+    l.system.buttonPress(Button::Cancel, 1, 1);
+    moveTo(6);
+    EXPECT_EQ(window.position().x, 390) << "only Select starts a drag";
+    l.system.buttonRelease(Button::Cancel, 1);
+    l.system.buttonPress(Button::Select, 1, 1);
+    ASSERT_TRUE(l.system.update(0.1f));
+    moveTo(9);
+    EXPECT_EQ(window.position().x, 393);
+    // A press and release of button 2 keep the drag.
+    l.system.buttonPress(Button::Cancel, 1, 1);
+    l.system.buttonRelease(Button::Cancel, 1);
+    moveTo(12);
+    EXPECT_EQ(window.position().x, 396);
+    EXPECT_EQ(window.position().y, 290);
+    l.system.buttonRelease(Button::Select, 1);
+    ASSERT_TRUE(l.system.update(0.1f));
+    moveTo(10);
+    EXPECT_EQ(window.position().x, 396);
+    l.system.firstNode() = nullptr;
 }
 
 }  // namespace
