@@ -185,10 +185,7 @@ std::string runPathMaps(const std::string& arguments) {
                                       arguments);
 }
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using korrin_test::fileBytes;
 
 TEST_F(StrategicMapCells, SavedFilesReadBackAndDamagedOnesAreRefused) {
     korrin_test::PathMapFolder folder;
