@@ -174,6 +174,14 @@ TEST(ObjectMaps, FootprintOutlinesOfHorizontalCuts) {
     ObjectMap clipped("Clipped");
     clipped.createAndRender(&box, nullptr, 0, 25.0f, &wall);
     EXPECT_EQ(picture(clipped), ".#./.#./.#./");
+    // A cut through a corner of the face meets three edge planes: "3 intersections", and the two
+    // smallest parameters, both the corner's, leave one point.
+    MeshGeometry floor({{0, 0, 0}, {2, 0, 0}, {0, 0, 2}}, {face(0, 1, 2)});
+    MeshGeometry diagonal({{-1, -1, -1}, {3, -1, 3}, {-1, 3, -1}}, {face(0, 2, 1)});
+    ObjectMap corner("Corner");
+    corner.createAndRender(&floor, nullptr, 0, 25.0f, &diagonal);
+    EXPECT_EQ(picture(corner), "#../.../.../");
+    EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: 3 intersections"), std::string::npos);
     EXPECT_TRUE(capture.expressions().empty()) << capture.expressions();
 }
 
