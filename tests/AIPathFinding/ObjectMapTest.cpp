@@ -27,7 +27,7 @@ using vosk::zarn::Vec3;
 using vosk::zarn::geom::CollisionFace;
 using vosk::zarn::geom::CollisionVertex;
 using korrin_test::AssertCapture;
-using korrin_test::fileBytes;
+using korrin_test::readText;
 
 // A geometry that is its own collision mesh: the given vertices and faces.
 class MeshGeometry final : public vosk::zarn::geom::IGeometry, public vosk::zarn::geom::ICollisionMesh {
@@ -220,7 +220,7 @@ TEST(ObjectMaps, TheThreeFileFormsAndTheLoadersRefusals) {
 
     // The square file: each row padded to 128 bytes, then rows of zeros to 128 rows.
     ASSERT_TRUE(map.save8BitPow2RawFile(dir, nullptr));
-    const std::string square = fileBytes(dir + "Wide8BitPow2.raw");
+    const std::string square = readText(dir + "Wide8BitPow2.raw");
     ASSERT_EQ(square.size(), 16384u);
     EXPECT_EQ(square.substr(0, 100), std::string(100, char(192)));
     EXPECT_EQ(square.substr(100, 28), std::string(28, '\0'));
@@ -228,11 +228,11 @@ TEST(ObjectMaps, TheThreeFileFormsAndTheLoadersRefusals) {
     EXPECT_EQ(square.substr(60 * 128), std::string(68 * 128, '\0'));
     const std::string other = "Other";
     ASSERT_TRUE(map.save8BitPow2RawFile(dir, &other));
-    EXPECT_EQ(fileBytes(dir + "Other8BitPow2.raw"), square);
+    EXPECT_EQ(readText(dir + "Other8BitPow2.raw"), square);
 
     // The raw file round-trips, and the independent reader sees its sizes, origin and rows.
     ASSERT_TRUE(map.saveRawFile(dir));
-    EXPECT_EQ(fileBytes(dir + "Wide.raw").size(), 24u + 6000u);
+    EXPECT_EQ(readText(dir + "Wide.raw").size(), 24u + 6000u);
     ObjectMap back("Wide");
     ASSERT_TRUE(back.loadRawFile(dir));
     EXPECT_EQ(back.getSizeX(), 100);
@@ -251,7 +251,7 @@ TEST(ObjectMaps, TheThreeFileFormsAndTheLoadersRefusals) {
 
     // The bare image, written and read into a map of its sizes.
     ASSERT_TRUE(map.save8BitRawFile(dir));
-    EXPECT_EQ(fileBytes(dir + "Wide8Bit.raw").size(), 6000u);
+    EXPECT_EQ(readText(dir + "Wide8Bit.raw").size(), 6000u);
     ObjectMap image("Wide");
     EXPECT_FALSE(image.load8BitRawFile(dir));  // no image to read into
     ASSERT_TRUE(image.initMap(&wide));
@@ -302,7 +302,7 @@ TEST(ObjectMaps, CreateObjectMapWritesTheCellMapAsMade) {
     AssertCapture capture;
     // No world objects: the files of an empty map, level 2 (128 x 128 pixels of one bit).
     EXPECT_TRUE(vosk::qv::ai::createObjectMap(folder.kFolder, "Footprints", 2));
-    EXPECT_EQ(fileBytes(folder.kFolder + "Footprints8Bit.raw"), std::string(128 * 128, '\0'));
+    EXPECT_EQ(readText(folder.kFolder + "Footprints8Bit.raw"), std::string(128 * 128, '\0'));
     // Saving packs the map: every cell shares the special cell of zeros.
     std::string cells = "cells";
     for (int c = 0; c < 64; ++c) cells += " 0";

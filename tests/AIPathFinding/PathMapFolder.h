@@ -2,8 +2,6 @@
 // A temporary game folder served by the file layer while a test runs, with its "Pathfinding/"
 // folder, where the path-finding maps keep their files.
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Engine/Io/FileManager.h"
@@ -36,11 +34,5 @@ private:
     vosk::zarn::io::FileManager* mFiles = new vosk::zarn::io::FileManager();
     vosk::zarn::io::UnixFileSystem* mUnix = new vosk::zarn::io::UnixFileSystem();
 };
-
-// The bytes of a file, empty when it cannot be read.
-inline std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 }  // namespace korrin_test

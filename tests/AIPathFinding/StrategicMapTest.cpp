@@ -185,7 +185,10 @@ std::string runPathMaps(const std::string& arguments) {
                                       arguments);
 }
 
-using korrin_test::fileBytes;
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 TEST_F(StrategicMapCells, SavedFilesReadBackAndDamagedOnesAreRefused) {
     korrin_test::PathMapFolder folder;
