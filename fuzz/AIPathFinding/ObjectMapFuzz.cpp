@@ -8,8 +8,7 @@
 
 #include "../Engine/IoFile/FileFuzzSupport.h"
 #include "AIPathFinding/Main/ObjectMap.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/Io/FileReplace.h"
+#include "PathFuzzFolder.h"
 #include "PathFuzzGrid.h"
 
 using namespace korrin_fuzz;
@@ -28,34 +27,6 @@ std::string objectState(const ObjectMap& map) {
     return out;
 }
 
-MemoryFolder* gObjectFolder = nullptr;
-
-bool replaceInObjectFolder(const std::string& path, const std::string& text, vosk::zarn::io::FileAccessMode) {
-    if (gObjectFolder == nullptr) return false;
-    gObjectFolder->put(path, text.data(), text.size());
-    return true;
-}
-
-// Serves a new empty folder in memory until it goes; whole-file replacements go into it too.
-struct ObjectFolder {
-    IFileManager* previous = fileManager;
-    MemoryFolder* folder = new MemoryFolder();
-    FileManager* manager = new FileManager();
-    ObjectFolder() {
-        manager->setBaseSystem(folder);
-        fileManager = manager;
-        gObjectFolder = folder;
-        vosk::zarn::io::setFileReplacer(&replaceInObjectFolder);
-    }
-    ~ObjectFolder() {
-        vosk::zarn::io::setFileReplacer(nullptr);
-        gObjectFolder = nullptr;
-        fileManager = previous;
-        manager->release();
-        folder->release();
-    }
-};
-
 // A sound 5 x 2 x 4 raw file with two pixels set.
 std::string soundRawFile() {
     std::string bytes(24 + 20, '\0');
@@ -68,7 +39,7 @@ std::string soundRawFile() {
 }
 
 void loadRaw(const std::string& bytes) {
-    ObjectFolder served;
+    ServedFolder served;
     served.folder->put("Objects/Fuzz.raw", bytes.data(), bytes.size());
     ObjectMap map("Fuzz");
     const std::string before = objectState(map);
@@ -86,7 +57,7 @@ void loadRaw(const std::string& bytes) {
 }
 
 void load8Bit(const std::string& bytes) {
-    ObjectFolder served;
+    ServedFolder served;
     const std::string raw = soundRawFile();
     served.folder->put("Objects/Fuzz.raw", raw.data(), raw.size());
     served.folder->put("Objects/Fuzz8Bit.raw", bytes.data(), bytes.size());

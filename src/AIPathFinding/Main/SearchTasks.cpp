@@ -68,11 +68,8 @@ TaskAStarStrategicSearch::TaskAStarStrategicSearch()
 
 // ---- Player map searches ---------------------------------------------------------------------
 
-TaskPlayerMapSearch::TaskPlayerMapSearch() { mName = "TaskPlayerMapSearch"; }
-
-void TaskPlayerMapSearch::init(Vehicle* vehicle, const MapPos& start, const MapPos& goal, float goalRadius,
-                               MapPos* path, int capacity, int* pathLengthResult, int* uniqueValues) {
-    mName = "TaskPlayerMapSearch";
+void RouteRequest::set(Vehicle* vehicle, const MapPos& start, const MapPos& goal, float goalRadius, MapPos* path,
+                       int capacity, int* pathLengthResult) {
     mVehicle = vehicle;
     mStart = start;
     mGoal = goal;
@@ -80,15 +77,24 @@ void TaskPlayerMapSearch::init(Vehicle* vehicle, const MapPos& start, const MapP
     mPath = path;
     mCapacity = capacity;
     mPathLengthResult = pathLengthResult;
+}
+
+TaskPlayerMapSearch::TaskPlayerMapSearch() { mName = "TaskPlayerMapSearch"; }
+
+void TaskPlayerMapSearch::init(Vehicle* vehicle, const MapPos& start, const MapPos& goal, float goalRadius,
+                               MapPos* path, int capacity, int* pathLengthResult, int* uniqueValues) {
+    mName = "TaskPlayerMapSearch";
+    mRequest.set(vehicle, start, goal, goalRadius, path, capacity, pathLengthResult);
     mUniqueValues = uniqueValues;
     zarn::formatDebug("TaskPlayerMapSearch::init %d %d %d, %d %d %d", start.getX(), start.getY(), start.getZ(),
                       goal.getX(), goal.getY(), goal.getZ());
 }
 
 void TaskPlayerMapSearch::execute() {
-    mSearch.initNormal(mVehicle, mStart, mGoal, mGoalRadius, -1.0f);
-    mSearch.initSearchBox(mVehicle, mStart, mGoal);
-    mChild.init(&mSearch, mPath, mCapacity, mPathLengthResult, nullptr);
+    const RouteRequest& r = mRequest;
+    mSearch.initNormal(r.mVehicle, r.mStart, r.mGoal, r.mGoalRadius, -1.0f);
+    mSearch.initSearchBox(r.mVehicle, r.mStart, r.mGoal);
+    mChild.init(&mSearch, r.mPath, r.mCapacity, r.mPathLengthResult, nullptr);
     scheduleTask(&mChild, 0.0, true);
 }
 
@@ -98,15 +104,9 @@ void TaskStrategicPlayerMapSearch::init(Vehicle* vehicle, const MapPos& start, c
                                         int capacity, int* pathLengthResult, const MapPos& boxMin,
                                         const MapPos& boxMax, float goalRadius) {
     mName = "TaskStrategicPlayerMapSearch";
-    mVehicle = vehicle;
-    mStart = start;
-    mGoal = goal;
-    mPath = path;
-    mCapacity = capacity;
-    mPathLengthResult = pathLengthResult;
+    mRequest.set(vehicle, start, goal, goalRadius, path, capacity, pathLengthResult);
     mBoxMin = boxMin;
     mBoxMax = boxMax;
-    mGoalRadius = goalRadius;
     zarn::formatDebug("TaskStrategicPlayerMapSearch::init: %d %d %d, %d %d %d", start.getX(), start.getY(),
                       start.getZ(), goal.getX(), goal.getY(), goal.getZ());
     zarn::formatDebug("TaskStrategicPlayerMapSearch::init min(%d %d), max(%d %d), mGoalRadius = %f", boxMin.getX(),
@@ -114,8 +114,9 @@ void TaskStrategicPlayerMapSearch::init(Vehicle* vehicle, const MapPos& start, c
 }
 
 void TaskStrategicPlayerMapSearch::execute() {
-    mSearch.initStrategic(mVehicle, mStart, mGoal, mBoxMin, mBoxMax);
-    mChild.init(&mSearch, mPath, mCapacity, mPathLengthResult, nullptr);
+    const RouteRequest& r = mRequest;
+    mSearch.initStrategic(r.mVehicle, r.mStart, r.mGoal, mBoxMin, mBoxMax);
+    mChild.init(&mSearch, r.mPath, r.mCapacity, r.mPathLengthResult, nullptr);
     scheduleTask(&mChild, 0.0, true);
 }
 
@@ -176,27 +177,21 @@ TaskStrategicSearch::TaskStrategicSearch() { mName = "TaskStrategicSearch"; }
 void TaskStrategicSearch::init(Vehicle* vehicle, const MapPos& start, const MapPos& goal, float goalRadius,
                                MapPos* path, int capacity, int* pathLengthResult, int startArea, int goalArea) {
     mName = "TaskStrategicSearch";
-    mVehicle = vehicle;
-    mStart = start;
-    mGoal = goal;
-    mGoalRadius = goalRadius;
-    mPath = path;
-    mCapacity = capacity;
-    mPathLengthResult = pathLengthResult;
+    mRequest.set(vehicle, start, goal, goalRadius, path, capacity, pathLengthResult);
     mStartArea = startArea;
     mGoalArea = goalArea;
     mStep = 0;
 }
 
 void TaskStrategicSearch::complete(int result) {
-    if (mPathLengthResult != nullptr) *mPathLengthResult = result;
+    if (mRequest.mPathLengthResult != nullptr) *mRequest.mPathLengthResult = result;
 }
 
 void TaskStrategicSearch::execute() {
     switch (mStep) {
         case 0:
             if (mStartArea == -1) {
-                mCellInfo.init(mVehicle, mStart, 0.0f, &mStartArea);
+                mCellInfo.init(mRequest.mVehicle, mRequest.mStart, 0.0f, &mStartArea);
                 scheduleTask(&mCellInfo, 0.0, true);
             }
             mStep = 1;
@@ -205,10 +200,10 @@ void TaskStrategicSearch::execute() {
         case 1:
             if (mStartArea == -1) return complete(-1);
             if (mGoalArea == -1) {
-                if (mGoalRadius > 64.0f) {
+                if (mRequest.mGoalRadius > 64.0f) {
                     mGoalArea = 0;
                 } else {
-                    mCellInfo.init(mVehicle, mGoal, mGoalRadius, &mGoalArea);
+                    mCellInfo.init(mRequest.mVehicle, mRequest.mGoal, mRequest.mGoalRadius, &mGoalArea);
                     scheduleTask(&mCellInfo, 0.0, true);
                 }
             }
@@ -217,11 +212,11 @@ void TaskStrategicSearch::execute() {
             return;
         default: {
             if (mGoalArea == -1) return complete(-1);
-            MapPos start = mStart, goal = mGoal;
+            MapPos start = mRequest.mStart, goal = mRequest.mGoal;
             start.setY(mStartArea);
             goal.setY(mGoalArea);
-            mSearch.init(mVehicle, start, goal, mGoalRadius, MapPos(0, 0, 0), MapPos(0, 0, 0));
-            mChild.init(&mSearch, mPath, mCapacity, mPathLengthResult, nullptr);
+            mSearch.init(mRequest.mVehicle, start, goal, mRequest.mGoalRadius, MapPos(0, 0, 0), MapPos(0, 0, 0));
+            mChild.init(&mSearch, mRequest.mPath, mRequest.mCapacity, mRequest.mPathLengthResult, nullptr);
             scheduleTask(&mChild, 0.0, true);
             mStep = 3;
             return;
@@ -231,7 +226,7 @@ void TaskStrategicSearch::execute() {
 
 void TaskStrategicSearch::done() {
     zarn::formatDebug("TaskStrategicSearch::done() *mPathLenghtResult %d",
-                      mPathLengthResult != nullptr ? *mPathLengthResult : -1);
+                      mRequest.mPathLengthResult != nullptr ? *mRequest.mPathLengthResult : -1);
 }
 
 }  // namespace vosk::qv::ai

@@ -53,6 +53,20 @@ public:
     TaskAStarStrategicSearch();
 };
 
+// What a route task is asked: the vehicle, the two ends, the goal radius and where the path and
+// its length go.
+struct RouteRequest {
+    void set(Vehicle* vehicle, const MapPos& start, const MapPos& goal, float goalRadius, MapPos* path, int capacity,
+             int* pathLengthResult);
+
+    Vehicle* mVehicle = nullptr;
+    MapPos mStart, mGoal;
+    float mGoalRadius = 0.0f;
+    MapPos* mPath = nullptr;
+    int mCapacity = 0;
+    int* mPathLengthResult = nullptr;
+};
+
 // A local search between two positions of the vehicle's map: a normal search whose kind then gets
 // the goal's search box (in that mode expansions yield no successors).
 class TaskPlayerMapSearch final : public Task {
@@ -63,12 +77,7 @@ public:
     void execute() override;
 
 private:
-    Vehicle* mVehicle = nullptr;
-    MapPos mStart, mGoal;
-    float mGoalRadius = 0.0f;
-    MapPos* mPath = nullptr;
-    int mCapacity = 0;
-    int* mPathLengthResult = nullptr;
+    RouteRequest mRequest;
     int* mUniqueValues = nullptr;
     AStarLocalSearch mSearch;
     TaskAStarLocalSearch mChild;
@@ -83,12 +92,8 @@ public:
     void execute() override;
 
 private:
-    Vehicle* mVehicle = nullptr;
-    MapPos mStart, mGoal, mBoxMin, mBoxMax;
-    MapPos* mPath = nullptr;
-    int mCapacity = 0;
-    int* mPathLengthResult = nullptr;
-    float mGoalRadius = 0.0f;
+    RouteRequest mRequest;
+    MapPos mBoxMin, mBoxMax;
     AStarLocalSearch mSearch;
     TaskAStarStrategicSearch mChild;
 };
@@ -129,12 +134,7 @@ public:
 private:
     void complete(int result);
 
-    Vehicle* mVehicle = nullptr;
-    MapPos mStart, mGoal;
-    float mGoalRadius = 0.0f;
-    MapPos* mPath = nullptr;
-    int mCapacity = 0;
-    int* mPathLengthResult = nullptr;
+    RouteRequest mRequest;
     int mStartArea = -1, mGoalArea = -1;
     int mStep = 0;
     TaskGetStrategicCellInfoNo mCellInfo;
