@@ -27,7 +27,7 @@ public:
         localKillLines.push_back(text);
         QvMenu::outputLocalKillMessage(text);
     }
-    void captureTheFlag(vosk::qv::CTFMessage message, vosk::qv::QVPlayer* player) override {
+    void captureTheFlag(vosk::qv::CTFMessage message, vosk::zarn::world::IPlayer* player) override {
         flagNotices.emplace_back(message, player);
     }
     void hitFromPos(unsigned char sector, float strength) override { hits.emplace_back(sector, strength); }
@@ -36,7 +36,7 @@ public:
     std::vector<Line> killLines;
     std::vector<Line> gameInfoLines;
     std::vector<std::u16string> localKillLines;
-    std::vector<std::pair<vosk::qv::CTFMessage, vosk::qv::QVPlayer*>> flagNotices;
+    std::vector<std::pair<vosk::qv::CTFMessage, vosk::zarn::world::IPlayer*>> flagNotices;
     std::vector<std::pair<unsigned char, float>> hits;  // sector 1 to 8, strength 0 to 0.75
     int hudSetUps = 0;
 };
