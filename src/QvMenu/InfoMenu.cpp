@@ -64,25 +64,20 @@ void QvMenu::activateInfoMenu() {
     setMenuText("InfoMenu/InfoMenuHeading", mInfoMenuHeading, zarn::locale.getWideLocale(level->mName));
     // The level's texts are lexicon keys from its scripts; one without an entry shows as itself.
     const menu::MultiplayerBriefing& briefing = level->mMultiplayerBriefing;
-    std::u16string objectives, gameType;
-    switch (game != nullptr ? static_cast<int>(game->getGamePlayMode()) : 0) {
-    case GPM_CTF:
-        objectives = zarn::locale.getWideLocale("MULTIPLAYER_BRIEFING_CAPTURE_THE_FLAG");
-        gameType = zarn::locale.getWideLocale("CTF");
-        break;
-    case GPM_CQ:
+    const int mode = game != nullptr ? static_cast<int>(game->getGamePlayMode()) : 0;
+    if (mode < GPM_CTF || mode > GPM_COOP) return;
+    // By mode from 1: the objectives' key (none: the level's objectives) and the game type's.
+    static const char* const kModeTexts[4][2] = {{"MULTIPLAYER_BRIEFING_CAPTURE_THE_FLAG", "CTF"},
+                                                 {nullptr, "CONQUEST"},
+                                                 {"MULTIPLAYER_BRIEFING_TEAM_DEATH_MATCH", "TDM"},
+                                                 {nullptr, "COOP"}};
+    const char* const* texts = kModeTexts[mode - GPM_CTF];
+    std::u16string objectives, gameType = zarn::locale.getWideLocale(texts[1]);
+    if (texts[0] != nullptr) {
+        objectives = zarn::locale.getWideLocale(texts[0]);
+    } else {
         objectives = zarn::locale.getWideLocale(briefing.mObjectives);
-        gameType = zarn::locale.getWideLocale("CONQUEST") + u" - " + zarn::locale.getWideLocale(briefing.mMapType);
-        break;
-    case GPM_TDM:
-        objectives = zarn::locale.getWideLocale("MULTIPLAYER_BRIEFING_TEAM_DEATH_MATCH");
-        gameType = zarn::locale.getWideLocale("TDM");
-        break;
-    case GPM_COOP:
-        objectives = zarn::locale.getWideLocale(briefing.mObjectives);
-        gameType = zarn::locale.getWideLocale("COOP") + u" - " + zarn::locale.getWideLocale(briefing.mMapType);
-        break;
-    default: return;
+        gameType += u" - " + zarn::locale.getWideLocale(briefing.mMapType);
     }
     setMenuText("InfoMenu/InfoMenuObjectives", mInfoMenuObjectives, objectives);
     setMenuText("InfoMenu/InfoMenuGameType", mInfoMenuGameType, gameType);

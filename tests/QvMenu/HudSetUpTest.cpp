@@ -16,17 +16,16 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/GameMenu/Texture.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
-#include "Engine/WorldObject/IGamePlayer.h"
-#include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "ObjectMemory.h"
+#include "StandInTeamPlayer.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/Radio.h"
-#include "RERiruVodOrez/Game.h"
+#include "StandInMenuGame.h"
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
@@ -43,47 +42,17 @@ using vosk::zarn::world::IObject;
 using vosk::zarn::WorldPref;
 
 // A player of a team, living or dead, who counts the reads of his name.
-class NoticePlayer final : public vosk::zarn::world::Player, public vosk::zarn::world::IGamePlayer {
+class NoticePlayer final : public korrin_test::TeamPlayer {
 public:
     const std::string& getName() const override {
         ++nameReads;
         return Player::getName();
     }
-    int getTeam() const override { return team; }
-    bool getIsAlive() const override { return alive; }
-    int getScore() const override { return 0; }
-    int getKills() const override { return 0; }
-    int getDeaths() const override { return 0; }
-    double getTimeConnected() const override { return 0; }
-    IObject* getDefaultCamera() const override { return nullptr; }
-    void addDeath() override {}
-    void addKill() override {}
-    void addCapture() override {}
-    void addTK() override {}
-    void addAttack() override {}
-    void addDefence() override {}
-    void addScore(int) override {}
-    void addVehicleDestroyed(uint32_t) override {}
-    int team = 0;
-    bool alive = true;
     mutable int nameReads = 0;
 };
 
 // The game's team skins, mode and combat area.
-class NoticeGame final : public vosk::qv::Game {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    vosk::qv::QVPlayer* getPlayer(int) override { return nullptr; }
-    void setSpawnGroup(vosk::qv::QVPlayer*, int) override {}
-    bool spawnTemplateName(int, const std::string&) override { return false; }
-    void handleExplosion(Pos3, float, int, float, int, vosk::zarn::world::IArmor*, int, int, float, IObject*, float,
-                         bool, bool) override {}
-    bool changePlayerName(const std::string&) override { return false; }
-    void setTeam(vosk::qv::QVPlayer*, int) override {}
-    std::string getGameLevelPath() const override { return std::string(); }
-};
+using NoticeGame = korrin_test::MenuGame;
 
 // The start-up object: the controller, the served game's settings (none unless `serves`), the
 // start-up's game-play mode and the pauses asked for.
