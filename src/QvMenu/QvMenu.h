@@ -602,8 +602,6 @@ public:
         mHitFromDir = direction;
         mHitFromDirAlpha = strength;
     }
-    int getHitFromDir() const { return mHitFromDir; }
-    float getHitFromDirAlpha() const { return mHitFromDirAlpha; }
 
     // ---- The info menu and the server's welcome lines ----
     // Fills the level's briefing page and asks for it (LoadState 5, TransitionEffect 1): nothing
@@ -624,10 +622,7 @@ public:
     // Welcome line index + 1 ("InfoMenuComments1" to "10"); any other index is ignored.
     void setWelcomeMessage(int index, const std::string& text);
     static constexpr int kInfoLines = 10;
-    const std::u16string& getInfoMenuHeading() const { return mInfoMenuHeading; }
-    const std::u16string& getInfoMenuGameType() const { return mInfoMenuGameType; }
-    const std::u16string& getInfoMenuObjectives() const { return mInfoMenuObjectives; }
-    const std::u16string& getInfoMenuGeneralInfo(int line) const { return mInfoMenuGeneralInfo[line - 1]; }
+    // The welcome line of the index (0 to 9).
     const std::string& getWelcomeMessage(int index) const { return mInfoMenuComments[index]; }
     int getMenuState() const { return mMenuState; }
     void setMenuState(int state) { mMenuState = state; }

@@ -65,6 +65,7 @@ public:
     }
     int getSetupGamePlayMode() const override { return setupMode; }
     void toggleGamePause(bool pause) override { pauses.push_back(pause); }
+    bool reconnect(const std::string&) override { return true; }
     QvMenu* menu = nullptr;
     bool serves = false;
     ServedGameSettings settings;
@@ -563,9 +564,10 @@ TEST_F(HudSetUp, TheInfoMenuWaitsSkipsAndCloses) {
     EXPECT_EQ(text("InfoMenu/InfoMenuGeneralInfo1"), "");
     menu->setShowLoadingText(false);
 
-    // Joined: no server here, no current level; the request is still made.
+    // Joined again after a reconnect: no server here, no current level; the request is still made.
     menu->setStartingGame(2);
-    menu->activateInfoMenu();
+    menu->setReconnectPending(true);
+    menu->update();
     EXPECT_EQ(text("InfoMenu/InfoMenuGeneralInfo1"), "");
     EXPECT_EQ(menu->getLoadState(), 5);
 
