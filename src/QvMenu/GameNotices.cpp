@@ -1,6 +1,6 @@
 // The menu controller's notices of game-mode events: what happened to a flag and who did it, and a
 // control point's new owner, each a line of the game-info list with its debug line and, where the
-// controller holds the sound set, its sound.
+// controller holds the sound handle, its sound.
 #include <string>
 
 #include "Engine/Core/Debug.h"
@@ -40,14 +40,6 @@ constexpr int kFlagEventCount = static_cast<int>(sizeof kFlagEvents / sizeof kFl
 
 std::u16string lexiconText(const std::string& key) { return zarn::locale.getWideLocale(key); }
 
-// The set's player 0 plays the sound, when the set gives one; whether it did.
-bool playNoticeSound(menu::INoticeSoundSet* set, int sound) {
-    menu::INoticeSoundPlayer* player = set != nullptr ? set->getPlayer(0) : nullptr;
-    if (player == nullptr) return false;
-    player->playSound(sound);
-    return true;
-}
-
 }  // namespace
 
 void QvMenu::captureTheFlag(CTFMessage message, zarn::world::IPlayer* player) {
@@ -72,10 +64,11 @@ void QvMenu::captureTheFlag(CTFMessage message, zarn::world::IPlayer* player) {
         }
     }
     // Before the notice's own output: the first notice of a run finds the HUD not yet set up.
-    if (sound >= 0 && mHudInitialised && mCtfSounds != nullptr) {
-        if (menu::INoticeSoundPlayer* soundPlayer = mCtfSounds->getPlayer(0)) {
+    MenuSoundHandle* flagSounds = mSoundHandles[MSKFlag];
+    if (sound >= 0 && mHudInitialised && flagSounds != nullptr) {
+        if (MenuSoundChannel* channel = flagSounds->channel(0)) {
             zarn::streamWarning() << "Playing sound: " << sound << " for message: " << value;
-            soundPlayer->playSound(sound);
+            channel->play(sound);
         }
     }
     if (!text.empty()) outputGameInfoMessage(std::u16string(text), 0);
@@ -114,7 +107,7 @@ void QvMenu::controlPointChange(int previousOwner, int newOwner, int controlPoin
         zarn::streamDebug() << "Controlpoint lost!";
         sound = 1;
     }
-    if (sound >= 0 && mHudInitialised) playNoticeSound(mGamePlaySounds, sound);
+    if (sound >= 0 && mHudInitialised) playOnChannel0(MSKGamePlay, sound);
 }
 
 }  // namespace vosk::qv

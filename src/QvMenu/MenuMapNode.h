@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <utility>
 
 #include "Engine/Math/Vector.h"
 
@@ -86,6 +87,13 @@ public:
     void setSonarAngle(float angle) { mSonarAngle = angle; }
     float getSonarAngle() const { return mSonarAngle; }
 
+    // The large map requested instead of the minimap.
+    void setFullscreen(bool on) { mFullscreen = on; }
+    bool getFullscreen() const { return mFullscreen; }
+    // The players whose icons flash, each with its time in seconds, in the order they were added.
+    void addPlayerToFlashList(int id, float seconds) { mFlashList.emplace_back(id, seconds); }
+    const std::list<std::pair<int, float>>& getFlashList() const { return mFlashList; }
+
     static constexpr float kPi = 3.1415927f;
 
     // The teams' pictures from their soldier templates, each a picture handle of the system: the
@@ -116,6 +124,8 @@ private:
     float mSonarRotationSpeed = 0.0f;
     float mSonarRotationSpeedByPi = 0.0f;
     float mSonarAngle = 0.0f;
+    bool mFullscreen = false;
+    std::list<std::pair<int, float>> mFlashList;
     // No picture until the HUD set-up names them.
     int mMapPicture[2] = {0, 0};
     int mControlPointPicture[2] = {0, 0};

@@ -5,6 +5,7 @@
 // manager on the server as on a client; only a game client browses.
 #include <string>
 
+#include "QvMenu/Controls.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/MenuPage.h"
 #include "QvMenu/QvListBoxData.h"
@@ -65,9 +66,6 @@ private:
     std::string mDefaultLanguage = "English";
     bool mLocalizedDialog = false;
 };
-
-// The controls page; its entries and category pages come with the control settings.
-class Controls final : public MenuPage {};
 
 class InternetMenu final : public MenuPage {
 public:

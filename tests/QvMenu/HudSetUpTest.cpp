@@ -88,11 +88,11 @@ public:
     std::vector<Line> lines;
 };
 
-// A sound set whose player 0 notes the sounds it plays.
-class NoticeSounds final : public vosk::qv::menu::INoticeSoundSet, public vosk::qv::menu::INoticeSoundPlayer {
+// A sound handle whose channel 0 notes the sounds it plays.
+class NoticeSounds final : public vosk::qv::MenuSoundHandle, public vosk::qv::MenuSoundChannel {
 public:
-    INoticeSoundPlayer* getPlayer(int index) override { return index == 0 ? this : nullptr; }
-    void playSound(int number) override { played.push_back(number); }
+    MenuSoundChannel* channel(int index) override { return index == 0 ? this : nullptr; }
+    void play(int number) override { played.push_back(number); }
     std::vector<int> played;
 };
 
@@ -393,7 +393,7 @@ TEST_F(HudSetUp, TheSetUpTakesTheTeamPicturesAndTheItemIdsOnce) {
 // name. The sound set plays only once the HUD is set up, which the first notice's own output does.
 TEST_F(HudSetUp, FlagNoticesNameTheSideOfTheValueAndTellOnlyOfDeadDroppers) {
     NoticeSounds sounds;
-    menu->setNoticeSoundSets(nullptr, &sounds);
+    menu->setSoundHandle(vosk::qv::MSKFlag, &sounds);
     const struct {
         int value;
         const char* name;
@@ -451,7 +451,7 @@ TEST_F(HudSetUp, FlagNoticesNameTheSideOfTheValueAndTellOnlyOfDeadDroppers) {
 // HUD up). No point of the id: nothing.
 TEST_F(HudSetUp, ControlPointNoticesNameTheFirstPointOfTheId) {
     NoticeSounds sounds;
-    menu->setNoticeSoundSets(&sounds, nullptr);
+    menu->setSoundHandle(vosk::qv::MSKGamePlay, &sounds);
     controlPoint("Hill");
     controlPoint("Farm");  // the same id, -1, as the first
     NoticePlayer* local = player("Ann", 1);
