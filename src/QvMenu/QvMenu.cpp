@@ -254,6 +254,7 @@ void QvMenu::update() {
                 gameServerHost->setConnectionType(5);
             else if (choice >= 1 && choice <= 4)
                 gameServerHost->setConnectionType(choice + 1);
+            activateInfoMenu();
             gameServerHost->setNoGameRunning(false);
         }
         mReconnectPending = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Engine/Math/Vector.h"
+#include "QvMenu/MapCoordinate.h"
 #include "QvMenu/MenuMapNode.h"
 #include "QvMenu/MenuSound.h"
 #include "Engine/GameMenu/ZarnSystem.h"
@@ -202,7 +203,6 @@ public:
     bool clearFilter() { return true; }
     bool selectCustomGameFilter() { return true; }
     bool toggleDebriefing() { return true; }
-    bool deActivateInfoMenu() { return true; }
 
     // ---- Utilities ----
     // The sound folder's language for a soldier template: the sound page's default language, or,
@@ -370,9 +370,27 @@ public:
     // The lists' layout from the sizes, empty counts and timers, the new style with 8 old-style
     // lines (nothing is saved), and 15 empty white rows in the list box.
     void resetMessageData();
-    // The HUD's set-up, which the first line output runs (again after a level went): the radio
-    // page names the level's control points.
+    // The HUD's set-up, which the first line output runs (again after a level went): the team
+    // pictures, the sound folder and the soldiers' sound scripts, the radio page's control-point
+    // names, then, while the med pack's id is -1, the ids of the five item templates (a missing
+    // "MedPack" stores -2, another missing one leaves -1).
     virtual void initHud();
+    // The teams' skins copied from the game (team 2 first, then team 1), then each side's pictures
+    // from the soldier template its skin names: the map node's map and control-point pictures,
+    // the ticket pictures (also the lines' pictures), the flag and the team pictures. A skin that
+    // names no soldier template leaves that side's pictures as they were.
+    void initNationalities();
+    // The team's skin as the last initNationalities copied it (team 1 or 2; empty otherwise).
+    const std::string& getTeamSkinName(int team) const {
+        static const std::string none;
+        return team == 1 ? mTeamSkins[0] : team == 2 ? mTeamSkins[1] : none;
+    }
+    // The map grid's cell of the position's x and z on a map of the world's size cut into eight
+    // by eight cells: columns "A" at the low-x edge to "H", rows 1 at the high-z edge to 8. An
+    // active combat area of the game is spread over the whole grid first. A value on a border
+    // belongs to the lower letter and the lower number; beyond the high-x edge there is no letter,
+    // below the low-z edge no number, and a value that is not a number finds neither.
+    MapCoordinate getCoordinate(const zarn::Pos3& position) const;
     // The control points the radio names, in the radio's order: message 22 names the first.
     std::vector<zarn::world::IObject*>& getRadioControlPoints() { return mRadioControlPoints; }
     // The level goes: the list empties, the radio page forgets its names, and the next line
@@ -434,9 +452,24 @@ public:
     void updateCameraTimer(int value);
     // Both timers' values to 0 as the vehicle HUD leaves; the scout camera view is not touched.
     void clearHudTimers() { mCountdowns[CTimer].value = mCountdowns[CCamera].value = 0; }
-    // The full-screen map; the submarine display switches it.
-    void setFullscreenMap(bool on) { mFullscreenMap = on; }
+    // The full-screen map: the toggle inverts it, or keeps it on while the submarine's depth
+    // display shows; the set toggles it only when it differs from the wanted state (the start-up
+    // object's rule, by which the submarine display switches it).
+    void toggleFullscreenMap();
     bool isFullscreenMap() const { return mFullscreenMap; }
+    void setFullscreenMap(bool on) {
+        if (on != mFullscreenMap) toggleFullscreenMap();
+    }
+    // The vehicle page's direction bar keeps its current place as its old one.
+    void setOldDirectionBar();
+    // The medic, engineer and camera icons of the map ("MedicNeeded", "EngineerNeeded",
+    // "CameraPlaced"): off sets 0, on sets 1 only from 0 (a menu file may have moved it on).
+    void enableMedicIcon(bool on) { enableIcon(mMedicNeeded, on); }
+    void enableEngineerIcon(bool on) { enableIcon(mEngineerNeeded, on); }
+    void enableCameraIcon(bool on) { enableIcon(mCameraPlaced, on); }
+    // Neither is called by anything here: the HUD is updated by its pages.
+    int updateHud(float, float, QVPlayer*, const zarn::Vec3&) { return 0; }
+    void playerLostHp(int) {}
     // Whether the parachute display shows; getting into a vehicle switches it off.
     void setShowParachute(bool on) { mShowParachute = on; }
     bool getShowParachute() const { return mShowParachute; }
@@ -597,10 +630,44 @@ public:
     void clearLocalKillMessage();
     bool getLocalKillMessageShown() const { return mLocalKillMessageShown; }
     const std::u16string& getLocalKillMessage() const { return mLocalKillMessage; }
-    // The notices of a flag event and the hit-direction indicator: the HUD's, which this program
-    // does not show.
-    virtual void captureTheFlag(CTFMessage, QVPlayer*) {}
-    virtual void hitFromPos(unsigned char /*sector*/, float /*strength*/) {}
+    // A flag event of the acting player (not null): the values up to the returns always, the drops
+    // only when the player is dead, write the value's name as a warning line and give the
+    // game-info list " [<side>]: <name> <event text>" with type 0, the side named by the value
+    // alone; the flag sound (the flag handle's channel 0) is asked for only once the HUD is set up.
+    // A value outside the table does nothing.
+    virtual void captureTheFlag(CTFMessage message, zarn::world::IPlayer* player);
+    // The first control point of the id has a new owner: team 1 or 2 gives the game-info line
+    // "[<point's name>] <capture text> " of that type, then, with a local player, the won or lost
+    // line and the game-play sound (0 won, 1 lost). No point of the id, no notice.
+    void controlPointChange(int previousOwner, int newOwner, int controlPointId);
+    // The hit-direction indicator: "HitFromDir" the sector (1 to 8, 0 none), "HitFromDirAlpha" the
+    // strength.
+    virtual void hitFromPos(unsigned char direction, float strength) {
+        mHitFromDir = direction;
+        mHitFromDirAlpha = strength;
+    }
+
+    // ---- The info menu and the server's welcome lines ----
+    // Fills the level's briefing page and asks for it (LoadState 5, TransitionEffect 1): nothing
+    // past the debug line while no game is being started, only the waiting state (menu state 3,
+    // LoadState 6) while the loading text shows; the general info lines from a game this program
+    // serves for a skirmish or a hosted game; the team pictures; the heading, objectives and game
+    // type of the current level by the game's mode.
+    void activateInfoMenu();
+    // Closes it (menu state 1, LoadState 3), resumes a skirmish, opens the spawn menu and clears
+    // "Valid"; true.
+    bool deActivateInfoMenu();
+    // LoadState 4: the menu files show the info menu.
+    bool isInfoMenuActive() const { return mLoadState == 4; }
+    // The three general info lines: the friendly fire "<n>%", "INFO_MENU_OFF" or "INFO_MENU_ON",
+    // and the lives of a skirmish, else by the start-up's game-play mode the score limit (1, 3)
+    // or the ticket percentage (2, 4); the numbers cut to whole ones.
+    void setWelcomeInfo(float friendlyFirePercent, float scoreOrLives, bool noseCamOff);
+    // Welcome line index + 1 ("InfoMenuComments1" to "10"); any other index is ignored.
+    void setWelcomeMessage(int index, const std::string& text);
+    static constexpr int kInfoLines = 10;
+    // The welcome line of the index (0 to 9).
+    const std::string& getWelcomeMessage(int index) const { return mInfoMenuComments[index]; }
     // Shows or hides the score board.
     virtual void scoreBoard(bool show) { mScoreBoardShown = show; }
     bool getScoreBoardShown() const { return mScoreBoardShown; }
@@ -709,6 +776,18 @@ private:
     void applyLineCount(MessageArea area, int lines);
     // When a game exists, the general options are saved.
     static void saveOptions();
+    static void enableIcon(int& value, bool on) {
+        if (!on)
+            value = 0;
+        else if (value == 0)
+            value = 1;
+    }
+    // A text data object of the controller's by its path, set to the text, and the controller's copy.
+    void setMenuText(const char* path, std::string& copy, const std::string& text);
+    void setMenuText(const char* path, std::u16string& copy, const std::u16string& text);
+    // One side's pictures from the soldier template the skin names.
+    void setSidePictures(int team, const std::string& skin);
+    std::string mTeamSkins[2];
 
     PlayerStats mPlayerStats;
     void setFilterText(FilterText filter, const std::string& text);

@@ -22,13 +22,8 @@
 
 namespace vosk::qv {
 
-// The menu controller's side of the radio: its HUD set-up names the control points, and a level
-// that goes takes the names with it.
-void QvMenu::initHud() {
-    if (mHudManager != nullptr && mHudManager->getRadio() != nullptr)
-        mHudManager->getRadio()->initControlPointCoordinates();
-}
-
+// The menu controller's side of the radio: a level that goes takes the control points' names with
+// it (its HUD set-up names them, HudSetUp.cpp).
 void QvMenu::forgetRadioControlPoints() {
     mRadioControlPoints.clear();
     if (mHudManager != nullptr && mHudManager->getRadio() != nullptr) mHudManager->getRadio()->forgetControlPoints();

@@ -31,8 +31,8 @@ inline RadioRoads radioRoads;
 // game puts nothing in, and the radio key texts stay empty.
 inline std::u16string (*radioKeyBindingText)(int index) = nullptr;
 
-// The map grid coordinate of a world position as the HUD writes it ("C4"); unset, a radio line
-// names no coordinate.
+// The coordinate text of a world position in a radio line; unset, the line names the controller's
+// map grid cell ("C4", QvMenu::getCoordinate).
 inline std::u16string (*radioCoordinateText)(const zarn::Pos3& position) = nullptr;
 
 class Radio final : public HudPageBase {

@@ -107,7 +107,9 @@ const Row* rowOf(const Row (&rows)[N], int id) {
 QvMenu* outputMenu() { return gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr; }
 
 std::u16string coordinateText(const zarn::Pos3& position) {
-    return radioCoordinateText != nullptr ? radioCoordinateText(position) : std::u16string();
+    if (radioCoordinateText != nullptr) return radioCoordinateText(position);
+    const QvMenu* menu = outputMenu();
+    return menu != nullptr ? QvMenu::stringToWideString(menu->getCoordinate(position).full) : std::u16string();
 }
 
 // Who hears a message of the sender: the guards both outputs share.

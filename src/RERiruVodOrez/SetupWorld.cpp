@@ -38,6 +38,9 @@ bool Setup::initWorld() {
     storeMaplist(nextLevelInMaplist(true));
     if (mMenu) {
         mMenu->loadServerSettings(mServerSettings.serverName, mServerSettings.serverMaxPlayers);
+        // The welcome lines in order, for the info menu.
+        for (int i = 0; i < mServerSettings.welcomeLineCount && i < ServerSettings::MaxWelcomeLines; ++i)
+            mMenu->setWelcomeMessage(i, getServerWelcomeMessage(i));
         zarn::streamDebug() << "Dedicated server setting level to: " << mCurrentLevel;
         mMenu->setCurrentMap(mCurrentLevel);
     }

@@ -12,6 +12,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "ObjectMemory.h"
@@ -397,6 +398,16 @@ TEST_F(Catalogue, RadioMessagesShowTheirLineSoundAndFlash) {
     vosk::qv::menu::radioRoads = {};
     EXPECT_EQ(lines(), u"[X0] Me: RADIO_INFANTRY_SPOTTED! (1)\nMe: RADIO_LOCAL_ROGER (1)\n");
     EXPECT_EQ(flashes(), 6u);
+
+    // Without a coordinate text of its own the line names the map grid's cell: on a world of 2048
+    // Bob's (40, 0, 0) is column A, row 8.
+    vosk::qv::menu::radioCoordinateText = nullptr;
+    const float sizes[2] = {vosk::zarn::WorldPref::mWorldMapSizeX, vosk::zarn::WorldPref::mWorldMapSizeZ};
+    vosk::zarn::WorldPref::mWorldMapSizeX = vosk::zarn::WorldPref::mWorldMapSizeZ = 2048.0f;
+    radio->outputRadioMessage(bob, 15);
+    EXPECT_EQ(lines(), u"[A8] Bob: RADIO_ARMOR_SPOTTED! (1)\n");
+    vosk::zarn::WorldPref::mWorldMapSizeX = sizes[0];
+    vosk::zarn::WorldPref::mWorldMapSizeZ = sizes[1];
 }
 
 TEST_F(Catalogue, RadioMessagesThatProduceNothing) {
