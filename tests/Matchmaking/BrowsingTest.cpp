@@ -39,13 +39,6 @@ struct Reports {
     }
 };
 
-// One listed server's fourteen values, as the row operations take them.
-struct Server {
-    std::string hostname = "Alpha", hostip = "10.0.0.1", hostport = "14567", mapname = "GULF", numPlayers = "12",
-                maxPlayers = "32", gameType = "CONQUEST", ping = "50", password = "0", dedicated = "yes",
-                status = "1", version = "v1.31", gameName = "KORRIN", mapId = "";
-};
-
 std::string recorder() { return korrin_test::binaryPath(RECORDER_FILE); }
 
 // The pictures the browsing pages show, as a texture loader finds them under the menu's folder.
@@ -94,11 +87,7 @@ protected:
     QvListBoxData& lanList() { return *pages->getLanMenu()->getServerList(); }
     pg::ServerInfo& info() { return *pages->getServerInfo(); }
 
-    void output(bool lan, const Server& s) {
-        lobby().outputNewServer(lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers, s.maxPlayers,
-                                s.gameType, s.ping, s.password, s.dedicated, s.status, s.version, s.gameName,
-                                s.mapId);
-    }
+    void output(bool lan, const Server& s) { outputRow(lobby(), lan, s); }
     void outputUpdated(int row, bool lan, const Server& s) {
         lobby().outputUpdatedServer(row, lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers,
                                     s.maxPlayers, s.gameType, s.ping, s.password, s.dedicated, s.status, s.version,
@@ -120,16 +109,9 @@ protected:
         takeStandInCalls();
         return *lobby().getJoinMatchmaking();
     }
-    // Has the service report the server: its record gets the info pairs (and any further
-    // "\category\key\value" text) and is handed to the lobby.
     void report(const char* service, unsigned int queryPort, const std::map<std::string, std::string>& values,
                 unsigned int progress = 100, const std::string& more = "") {
-        std::string text;
-        for (const auto& [key, value] : values)
-            if (key != "address") text += "\\info\\" + key + "\\" + value;
-        // "@": reported by address and port.
-        lobby().getJoinMatchmaking()->addServer(service, values.at("address"), queryPort, progress,
-                                                more == "@" ? "@" + text : text + more);
+        reportServer(lobby(), service, queryPort, values, progress, more);
     }
 
     // One ageing pass of the LAN page: over the LAN list, 5 seconds after the last.
