@@ -114,8 +114,9 @@ void InternetMenu::saveInternetServers() {
     for (int row = 0; row < list.getNumberOfRows(); ++row) {
         auto cell = [&](int column) { return list.getCellData(column, row); };
         const std::string title = cell(3);
+        // Split as the text reads back: a left-out quote before the "/" leaves it the first character.
         std::string players, maximum;
-        splitPlayers(cell(4), players, maximum);
+        splitPlayers(scriptValue(cell(4)), players, maximum);
         const unsigned int queryPort = join->getQueryPort(cell(9), cell(10));
         text += "game.begin\n";
         text += "game.hostname \"" + escapeHostName(scriptValue(title.size() > 2 ? title.substr(2) : "")) + "\"\n";
