@@ -153,15 +153,21 @@ bool InternetMenu::loadInternetServers() {
         const std::string title = unescapeHostName(mServerList.getCellData(3, row));
         mServerList.replaceCellData(3, row, title, r, g, b, a);
         if (join == nullptr) continue;
-        auto cell = [&](int column) { return mServerList.getCellData(column, row); };
+        // A backslash in a value would start another key of the service's text: it is left out.
+        auto cell = [&](int column) {
+            std::string value = mServerList.getCellData(column, row);
+            value.erase(std::remove(value.begin(), value.end(), '\\'), value.end());
+            return value;
+        };
         std::string players, maximum;
         splitPlayers(cell(4), players, maximum);
-        const std::string address = cell(9), port = cell(10);
+        const std::string address = mServerList.getCellData(9, row), port = mServerList.getCellData(10, row);
         const std::string data = "\\status\\" + cell(14) + "\\mapId\\" + cell(16) + "\\gameName\\" + cell(15) +
                                  "\\version\\" + cell(13) + "\\dedicated\\" + cell(12) + "\\password\\" + cell(11) +
                                  "\\maxplayers\\" + maximum + "\\numplayers\\" + players + "\\gametype\\" + cell(6) +
-                                 "\\mapname\\" + blanksForUnderscores(cell(7)) + "\\hostport\\" + port +
-                                 "\\hostname\\" + (title.size() > 2 ? title.substr(2) : "") + "\\ping\\" + cell(5);
+                                 "\\mapname\\" + blanksForUnderscores(cell(7)) + "\\hostport\\" + cell(10) +
+                                 "\\hostname\\" + cell(3).substr(std::min<std::size_t>(2, cell(3).size())) +
+                                 "\\ping\\" + cell(5);
         join->addServer("gamespy", address, join->getQueryPort(address, port), portNumber(cell(5)), data);
     }
     return true;

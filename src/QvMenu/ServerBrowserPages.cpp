@@ -240,8 +240,9 @@ bool ServerInfo::showServerInfo() {
     if (list == nullptr) return true;
     const int scroll = list->getScrollIndex(), focus = list->getFocusIndex();
     if (internet) zarn::streamDebug() << "ShowServerInfo - scrollIndex: " << scroll << " focusIndex: " << focus;
-    // The focused row becomes the fifth one shown.
-    for (int step = 0; step < focus - scroll - 4; ++step) list->scrollDown();
+    // The focused row becomes the fifth one shown (no list scrolls further than its rows).
+    const int steps = std::min(focus - scroll - 4, list->getNumberOfRows());
+    for (int step = 0; step < steps; ++step) list->scrollDown();
     const std::string address = list->getActiveCellData(9), port = list->getActiveCellData(10);
     if (isNewQuery(*this, address, port)) {
         setQueryHost(address, port);

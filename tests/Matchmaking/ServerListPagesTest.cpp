@@ -398,8 +398,9 @@ TEST_F(ServerLists, TheSavedListRunsBackIntoTheSameRowsAndHandsEachServerToTheSe
     const Name names[] = {{"My 100% Server", "My 100% Server"},
                           {"Has %32 in it", "Has %32 in it"},
                           {"Holds %69 and %6969", "Holds %69 and %6969"},
-                          {"Line\nfeed", "Line feed"}};
-    for (int i = 0; i < 4; ++i) {
+                          {"Line\nfeed", "Line feed"},
+                          {"A\\ping\\0", "A\\ping\\0"}};
+    for (int i = 0; i < 5; ++i) {
         Server s;
         s.hostname = names[i].listed;
         s.hostip = "10.0.0." + std::to_string(i + 1);
@@ -412,8 +413,8 @@ TEST_F(ServerLists, TheSavedListRunsBackIntoTheSameRowsAndHandsEachServerToTheSe
     takeStandInCalls();
 
     EXPECT_TRUE(internet().loadInternetServers());
-    ASSERT_EQ(internetList().getNumberOfRows(), 4);
-    for (int i = 0; i < 4; ++i) {
+    ASSERT_EQ(internetList().getNumberOfRows(), 5);
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(internetList().getCellData(3, i), std::string("> ") + names[i].loaded) << i;
         EXPECT_EQ(internetList().getCellData(7, i), "Harbour at Dawn") << i;
         EXPECT_EQ(internetList().getCellData(4, i), "12/32") << i;
@@ -421,7 +422,9 @@ TEST_F(ServerLists, TheSavedListRunsBackIntoTheSameRowsAndHandsEachServerToTheSe
         EXPECT_NE(join.getServer("10.0.0." + std::to_string(i + 1), 0), nullptr) << i;
     }
     const Lines calls = takeStandInCalls();
-    ASSERT_EQ(calls.size(), 4u);
+    ASSERT_EQ(calls.size(), 5u);
+    // A backslash would start another key for the service: it is left out of the values.
+    EXPECT_NE(calls[4].find("\\hostname\\Aping0\\ping\\50"), std::string::npos) << calls[4];
     EXPECT_EQ(calls[0],
               "addServer gamespy 10.0.0.1:0 50 \\status\\1\\mapId\\\\gameName\\KORRIN\\version\\v1.31\\dedicated\\yes"
               "\\password\\0\\maxplayers\\32\\numplayers\\12\\gametype\\CONQUEST\\mapname\\Harbour at Dawn"
