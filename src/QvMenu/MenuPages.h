@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "QvMenu/Controls.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/MenuPage.h"
 #include "QvMenu/QvListBoxData.h"
@@ -68,9 +69,6 @@ private:
     std::string mDefaultLanguage = "English";
     bool mLocalizedDialog = false;
 };
-
-// The controls page; its entries and category pages come with the control settings.
-class Controls final : public MenuPage {};
 
 // One server of the saved server list as its record lines give it, in the order of those lines
 // (the query port after the game port).
