@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -58,6 +59,8 @@ struct Browser {
         menu->setInternetJoin(true);
         commands = new korrin_test::ServerRecordCommands;
     }
+    // The folder goes when the run ends.
+    ~Browser() { std::filesystem::remove_all(folders.root); }
     std::string file() const { return folders.root + "/Settings/Profiles/Custom/ServerList.con"; }
 };
 
