@@ -266,7 +266,7 @@ TEST_F(ServerLists, ARefreshAsksEveryRowFromTheLastAndSavesARunningUpdateFirst) 
 }
 
 TEST_F(ServerLists, SelectingAServerQueriesItOnceAndAnEmptyRowNever) {
-    JoinMatchmaking& join = joinWith();
+    joinWith();
     reportInternetServers(2);
     // The first server was selected when it arrived.
     EXPECT_EQ(internetList().getCellData(5, 0), "9999");
@@ -289,7 +289,6 @@ TEST_F(ServerLists, SelectingAServerQueriesItOnceAndAnEmptyRowNever) {
     EXPECT_EQ(info().getServerIpPort(), "");
     EXPECT_EQ(info().getServerInfoName(), "");
     EXPECT_EQ(info().getQueryHostIp(), "10.0.0.2");
-    (void)join;
 }
 
 TEST_F(ServerLists, HidingTheInternetListStopsTheUpdateThenSavesTheFilterAndTheList) {
