@@ -268,8 +268,17 @@ bool QvMenu::ignorePlayerInput() const { return mShowDebriefing != 0; }
 zarn::world::IPlayer* QvMenu::getLocalPlayer() const { return localHumanPlayer(); }
 
 bool QvMenu::exit() {
+    if (mMenuManager != nullptr) mMenuManager->getInternetMenu()->saveInternetServers();
     exitWhenError();
     return true;
+}
+
+void QvMenu::showErrorDialog(const std::string& key) {
+    mShowErrorText = 1;
+    mErrorText = zarn::locale.getWideLocale(key);
+    if (mSystem == nullptr) return;
+    if (auto* text = static_cast<mosk::Data*>(mSystem->findNamedObject("InfoErrorMessage/ErrorText")))
+        text->set(*mSystem, mErrorText.c_str());
 }
 
 bool QvMenu::exitWhenError() {
@@ -760,18 +769,6 @@ const char* const kFilterCommands[QvMenu::FTCount] = {"game.setServerFilter", "g
                                                        "game.setPingFilter", "game.setGameTypeFilter",
                                                        "game.setMapFilter"};
 
-// The settings folder's path for a file's relative name; the name itself without Setup.
-std::string loadPath(const std::string& relativeName) {
-    return settingsFolders != nullptr ? settingsFolders->getValidLoadSettingsDir(relativeName) : relativeName;
-}
-
-bool runOnMainConsole(const std::string& path) {
-    if (path.empty() || zarn::io::mainConsole == nullptr) return false;
-    std::string result;
-    const std::string e;
-    return zarn::io::mainConsole->run(path, e, e, e, e, e, e, e, e, result);
-}
-
 // The filter file's relative name, or with a warning the empty name for a profile name that could
 // lead it elsewhere.
 std::string filterFileName(const std::string& profile, const char* what) {
@@ -792,6 +789,17 @@ bool filterTextReadsBack(const char* command, const std::string& text) {
 
 }  // namespace
 
+std::string settingsLoadPath(const std::string& relativeName) {
+    return settingsFolders != nullptr ? settingsFolders->getValidLoadSettingsDir(relativeName) : relativeName;
+}
+
+bool runOnMainConsole(const std::string& path) {
+    if (path.empty() || zarn::io::mainConsole == nullptr) return false;
+    std::string result;
+    const std::string e;
+    return zarn::io::mainConsole->run(path, e, e, e, e, e, e, e, e, result);
+}
+
 // ---- Campaign statistics ----
 
 bool QvMenu::loadPlayerStats(const std::string& saveName, int number, const std::string& playerName) {
@@ -804,7 +812,7 @@ bool QvMenu::loadPlayerStats(const std::string& saveName, int number, const std:
         return false;
     }
     mPlayerStats.clearBattle();
-    return runOnMainConsole(loadPath("save/" + saveName + "/" + std::to_string(number) + "/" + playerName + ".con"));
+    return runOnMainConsole(settingsLoadPath("save/" + saveName + "/" + std::to_string(number) + "/" + playerName + ".con"));
 }
 
 // ---- Server-browser filters ----
@@ -888,7 +896,7 @@ bool QvMenu::applyFilter() {
 
 bool QvMenu::loadFilter(const std::string& profile) {
     const std::string name = filterFileName(profile, "loaded");
-    return !name.empty() && runOnMainConsole(loadPath(name));
+    return !name.empty() && runOnMainConsole(settingsLoadPath(name));
 }
 
 }  // namespace vosk::qv

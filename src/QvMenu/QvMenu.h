@@ -53,6 +53,12 @@ struct ServerFilter {
 // valid; any other text that is not such a filter gives mode 0 and value -1 and is not.
 bool validatePingFilter(const std::string& text, int& mode, int& value);
 
+// The path from which the settings file of that relative name is read (the name itself while no
+// start-up object answers for the settings folder).
+std::string settingsLoadPath(const std::string& relativeName);
+// Runs the script on the main console with eight empty arguments; false when it could not be run.
+bool runOnMainConsole(const std::string& path);
+
 // The blend factor of the name, compared without regard to case; BF_NONE for any other text.
 mosk::BlendFunc convertToBlendFunc(const std::string& name);
 // The factor's name; the empty text for BF_NONE and every value outside the table.
@@ -756,6 +762,15 @@ public:
     // True while the internet page browses, false once the LAN page started browsing.
     bool getInternetJoin() const { return internetJoin; }
     void setInternetJoin(bool on) { internetJoin = on; }
+    // "IsInMultiplayerMenu": 2 while the menu files show the internet list, 1 for the LAN list.
+    int getIsInMultiplayerMenu() const { return mIsInMultiplayerMenu; }
+    void setIsInMultiplayerMenu(int value) { mIsInMultiplayerMenu = value; }
+
+    // ---- Dialogs ----
+    // The error dialog ("ShowErrorText" 1) with the localised text of the key as "ErrorText".
+    void showErrorDialog(const std::string& key);
+    int getShowErrorText() const { return mShowErrorText; }
+    const std::u16string& getErrorText() const { return mErrorText; }
     // The menu system, from which the lists get their picture handles.
     mosk::System* getMenuSystem() { return mSystem; }
 
