@@ -1,6 +1,6 @@
 #pragma once
-// A menu that records the lines and notices the game gives it, beside placing them as the menu does,
-// and counts its HUD set-ups.
+// A menu that records the lines the game gives it (the flag notices among the game-info lines),
+// beside placing them as the menu does, and counts its HUD set-ups.
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,16 +27,12 @@ public:
         localKillLines.push_back(text);
         QvMenu::outputLocalKillMessage(text);
     }
-    void captureTheFlag(vosk::qv::CTFMessage message, vosk::qv::QVPlayer* player) override {
-        flagNotices.emplace_back(message, player);
-    }
     void hitFromPos(unsigned char sector, float strength) override { hits.emplace_back(sector, strength); }
     void initHud() override { ++hudSetUps; }
 
     std::vector<Line> killLines;
     std::vector<Line> gameInfoLines;
     std::vector<std::u16string> localKillLines;
-    std::vector<std::pair<vosk::qv::CTFMessage, vosk::qv::QVPlayer*>> flagNotices;
     std::vector<std::pair<unsigned char, float>> hits;  // sector 1 to 8, strength 0 to 0.75
     int hudSetUps = 0;
 };

@@ -77,6 +77,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qv::ReZudizururuzLobby& lobby = *menu->getLobby();
     matchmaking::JoinMatchmaking& join = *lobby.getJoinMatchmaking();
     auto pages = std::make_unique<qv::menu::MenuManager>(menu);
+    pages->init(nullptr);  // no menu system: nothing registered, the information page takes the lists
+    pages->done();
     join.clearServers(std::string());
 
     Input in(data, size);

@@ -1,16 +1,21 @@
 #pragma once
 // The map node of the menu: its buddy list (player ids newest first), the blink times of the camera
 // icon and of the player icons, and the sonar's sweep speed. A game client marks buddies on its
-// map, blinks its icons and sweeps its sonar; the server keeps the values and lists the buddies.
+// map, blinks its icons and sweeps its sonar; the server keeps the values and lists the buddies. It
+// holds each team's map and control-point pictures.
 #include <cstdint>
 #include <list>
 #include <string>
+#include <utility>
 
 #include "Engine/Math/Vector.h"
 
 namespace vosk::zarn::world {
 class IObject;
 class IPlayer;
+}
+namespace vosk::mosk {
+class System;
 }
 
 namespace vosk::qv {
@@ -82,7 +87,26 @@ public:
     void setSonarAngle(float angle) { mSonarAngle = angle; }
     float getSonarAngle() const { return mSonarAngle; }
 
+    // The large map requested instead of the minimap.
+    void setFullscreen(bool on) { mFullscreen = on; }
+    bool getFullscreen() const { return mFullscreen; }
+    // The players whose icons flash, each with its time in seconds, in the order they were added.
+    void addPlayerToFlashList(int id, float seconds) { mFlashList.emplace_back(id, seconds); }
+    const std::list<std::pair<int, float>>& getFlashList() const { return mFlashList; }
+
     static constexpr float kPi = 3.1415927f;
+
+    // The teams' pictures from their soldier templates, each a picture handle of the system: the
+    // side's map picture, and its control-point picture with the base flag named after it
+    // ("Baseflag_" before the Axis name, "baseflag_" before the Allied one).
+    void setAxisMap(mosk::System& system, const std::string& picture);
+    void setAlliedMap(mosk::System& system, const std::string& picture);
+    void setAxisControlPoint(mosk::System& system, const std::string& picture);
+    void setAlliedControlPoint(mosk::System& system, const std::string& picture);
+    enum Side : int { SAxis = 0, SAllied = 1 };
+    int getMapPicture(Side side) const { return mMapPicture[side]; }
+    int getControlPointPicture(Side side) const { return mControlPointPicture[side]; }
+    int getBaseFlagPicture(Side side) const { return mBaseFlagPicture[side]; }
 
 private:
     // With no camera selected, an end camera of the list on the local player's side is selected
@@ -100,6 +124,12 @@ private:
     float mSonarRotationSpeed = 0.0f;
     float mSonarRotationSpeedByPi = 0.0f;
     float mSonarAngle = 0.0f;
+    bool mFullscreen = false;
+    std::list<std::pair<int, float>> mFlashList;
+    // No picture until the HUD set-up names them.
+    int mMapPicture[2] = {0, 0};
+    int mControlPointPicture[2] = {0, 0};
+    int mBaseFlagPicture[2] = {0, 0};
 };
 
 }  // namespace vosk::qv

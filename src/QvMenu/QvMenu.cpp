@@ -254,6 +254,7 @@ void QvMenu::update() {
                 gameServerHost->setConnectionType(5);
             else if (choice >= 1 && choice <= 4)
                 gameServerHost->setConnectionType(choice + 1);
+            activateInfoMenu();
             gameServerHost->setNoGameRunning(false);
         }
         mReconnectPending = false;
@@ -267,6 +268,7 @@ bool QvMenu::ignorePlayerInput() const { return mShowDebriefing != 0; }
 zarn::world::IPlayer* QvMenu::getLocalPlayer() const { return localHumanPlayer(); }
 
 bool QvMenu::exit() {
+    if (mMenuManager != nullptr) mMenuManager->getInternetMenu()->saveInternetServers();
     exitWhenError();
     return true;
 }
@@ -331,10 +333,6 @@ void QvMenu::debriefing(int) {
         return;
     // The debriefing page belongs to the client program's pages.
 }
-
-void QvMenu::playGamePlaySoundDebug(int) {}
-
-void QvMenu::playCTFSoundDebug(int) {}
 
 void QvMenu::outputToConsole(const std::string& text) {
     if (zarn::io::mainConsole != nullptr) zarn::io::mainConsole->output(text);
@@ -763,18 +761,6 @@ const char* const kFilterCommands[QvMenu::FTCount] = {"game.setServerFilter", "g
                                                        "game.setPingFilter", "game.setGameTypeFilter",
                                                        "game.setMapFilter"};
 
-// The settings folder's path for a file's relative name; the name itself without Setup.
-std::string loadPath(const std::string& relativeName) {
-    return settingsFolders != nullptr ? settingsFolders->getValidLoadSettingsDir(relativeName) : relativeName;
-}
-
-bool runOnMainConsole(const std::string& path) {
-    if (path.empty() || zarn::io::mainConsole == nullptr) return false;
-    std::string result;
-    const std::string e;
-    return zarn::io::mainConsole->run(path, e, e, e, e, e, e, e, e, result);
-}
-
 // The filter file's relative name, or with a warning the empty name for a profile name that could
 // lead it elsewhere.
 std::string filterFileName(const std::string& profile, const char* what) {
@@ -795,6 +781,17 @@ bool filterTextReadsBack(const char* command, const std::string& text) {
 
 }  // namespace
 
+std::string settingsLoadPath(const std::string& relativeName) {
+    return settingsFolders != nullptr ? settingsFolders->getValidLoadSettingsDir(relativeName) : relativeName;
+}
+
+bool runOnMainConsole(const std::string& path) {
+    if (path.empty() || zarn::io::mainConsole == nullptr) return false;
+    std::string result;
+    const std::string e;
+    return zarn::io::mainConsole->run(path, e, e, e, e, e, e, e, e, result);
+}
+
 // ---- Campaign statistics ----
 
 bool QvMenu::loadPlayerStats(const std::string& saveName, int number, const std::string& playerName) {
@@ -807,7 +804,7 @@ bool QvMenu::loadPlayerStats(const std::string& saveName, int number, const std:
         return false;
     }
     mPlayerStats.clearBattle();
-    return runOnMainConsole(loadPath("save/" + saveName + "/" + std::to_string(number) + "/" + playerName + ".con"));
+    return runOnMainConsole(settingsLoadPath("save/" + saveName + "/" + std::to_string(number) + "/" + playerName + ".con"));
 }
 
 // ---- Server-browser filters ----
@@ -891,7 +888,7 @@ bool QvMenu::applyFilter() {
 
 bool QvMenu::loadFilter(const std::string& profile) {
     const std::string name = filterFileName(profile, "loaded");
-    return !name.empty() && runOnMainConsole(loadPath(name));
+    return !name.empty() && runOnMainConsole(settingsLoadPath(name));
 }
 
 }  // namespace vosk::qv

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "Engine/Math/Vector.h"
+#include "QvMenu/MapCoordinate.h"
 #include "QvMenu/MenuMapNode.h"
+#include "QvMenu/MenuSound.h"
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/PlayerStats.h"
@@ -50,6 +52,12 @@ struct ServerFilter {
 // the number that follows as the value. The empty text is no filter (mode 0, value -1) and is
 // valid; any other text that is not such a filter gives mode 0 and value -1 and is not.
 bool validatePingFilter(const std::string& text, int& mode, int& value);
+
+// The path from which the settings file of that relative name is read (the name itself while no
+// start-up object answers for the settings folder).
+std::string settingsLoadPath(const std::string& relativeName);
+// Runs the script on the main console with eight empty arguments; false when it could not be run.
+bool runOnMainConsole(const std::string& path);
 
 // The blend factor of the name, compared without regard to case; BF_NONE for any other text.
 mosk::BlendFunc convertToBlendFunc(const std::string& name);
@@ -218,10 +226,8 @@ public:
     int getGameType() const { return mGameType; }
     bool getDedicated() const { return mDedicated; }
     void setDedicated(bool on) { mDedicated = on; }
-    // The welcome message slots 0 to 9 (the info menu's comments) and their count.
-    void setWelcomeMessage(int index, const std::string& text);
+    // The number of welcome messages the page holds (their texts: getWelcomeMessage).
     int getWelcomeCount() const { return mWelcomeCount; }
-    const std::string& getWelcomeMessage(int index) const { return mInfoMenuComments[index]; }
     mosk::QvListBoxData& getLevelsList() { return mLevelsList; }
     mosk::QvListBoxData& getSelectedLevelsList() { return mSelectedLevelsList; }
     mosk::QvListBoxData& getGameTypeList() { return mGameTypeList; }
@@ -285,19 +291,7 @@ public:
     bool filter() { return true; }
     bool clearFilter() { return true; }
     bool selectCustomGameFilter() { return true; }
-    bool playMenuOk() { return true; }
-    bool playMenuCancel() { return true; }
-    bool playMenuCheck() { return true; }
-    bool playMenuHighLight() { return true; }
-    bool playMenuInvalid() { return true; }
-    bool playMenuUnCheck() { return true; }
-    bool playMenuStartGame() { return true; }
-    bool playLoadMenuOk() { return true; }
-    bool playLoadMenuCancel() { return true; }
-    bool playLoadMenuHighLight() { return true; }
-    bool playLoadMenuStartGame() { return true; }
     bool toggleDebriefing() { return true; }
-    bool deActivateInfoMenu() { return true; }
 
     // ---- Utilities ----
     // The sound folder's language for a soldier template: the sound page's default language, or,
@@ -326,11 +320,82 @@ public:
     // The menu's localized text table (null without a menu system).
     mosk::QvLocaleData* getLocale() { return mLocale; }
 
+    // ---- Sound requests (MenuSounds.cpp) ----
+    // Each plays its numbered sound on channel 0 of its handle, when the handle is set, its
+    // conditions hold and the channel exists: the menu sounds only while the menu sounds are not
+    // blocked and the menu state is 0, the loading-menu and HUD sounds whenever they are not
+    // blocked, the outside-world sound and the crackle once the HUD is set up. Those with a result
+    // answer true. The two start-game sounds write a debug line as they play.
+    bool playMenuOk();
+    bool playMenuCancel();
+    bool playMenuCheck();
+    bool playMenuHighLight();
+    bool playMenuInvalid();
+    bool playMenuUnCheck();
+    bool playMenuStartGame();
+    bool playLoadMenuOk();
+    bool playLoadMenuCancel();
+    bool playLoadMenuHighLight();
+    bool playLoadMenuStartGame();
+    bool playHudToggleItem();
+    bool playHudSelectItem();
+    bool playHudMouseOver();
+    bool playHudSelectKit();
+    void playSoundOutsideWorld();
+    // The radio crackle of a chat line.
+    void playSoundRadioCrackle();
+    // The game-play and the flag sound of the number, whatever the state.
+    void playGamePlaySoundDebug(int number);
+    void playCTFSoundDebug(int number);
+    // A radio message's sound, once the HUD is set up.
+    void playRadio(int number);
+    // Without a sound service these have nothing to do: no sound set is made, no music chosen
+    // or faded, and the language has no sound folder to check.
+    void initSound() {}
+    void playSoundAxisHoldAll() {}
+    void playSoundAlliedHoldAll() {}
+    void initMusic() {}
+    void playMusic(MenuMusic) {}
+    void stopMusic() {}
+    void stopAllMusicExcept(MenuMusic) {}
+    void updateMusic(float) {}
+    void checkLanguageSoundDir() {}
+    void reloadAllSoldierSoundScript() {}
+    // The handles, empty unless a sound service is placed behind them.
+    void setSoundHandle(MenuSoundKind kind, MenuSoundHandle* handle) { mSoundHandles[kind] = handle; }
+    MenuSoundHandle* getSoundHandle(MenuSoundKind kind) const { return mSoundHandles[kind]; }
+    // The menu state (0 while the menus are in use, 3 while a game starts, is joined or debriefed)
+    // and the main menu's block of the menu sounds.
+    void setMenuState(int state) { mMenuState = state; }
+    int getMenuState() const { return mMenuState; }
+    void setMenuSoundBlocked(bool on) { mMenuSoundBlocked = on; }
+    bool getMenuSoundBlocked() const { return mMenuSoundBlocked; }
+
+    // ---- The score display (ScoreDisplay.cpp) ----
+    // The HUD's score items from the score manager by game play mode: the tickets (with the
+    // ticket check for the local player's team) and the control-point strip in conquest and
+    // co-op, the captures in capture the flag, the scores in team death match; the rounds won and
+    // the full-screen map's flags in every mode.
+    void outputScore();
+    // The ticket-low warning of a team's tickets against its starting tickets: the announcement
+    // once below a fifth, the rising warning below a twentieth, the tool tip; none left stops the
+    // warning and both blinks.
+    void checkTicketLow(float tickets, float startTickets);
+    // One team's ticket display blinks (only in conquest and co-op, with a local player, and
+    // never while the loading text shows or in menu state 3); the first blink of the local team
+    // plays its sound once until blinking stops.
+    void setAlliedTicketBlink(bool blink);
+    void setAxisTicketBlink(bool blink);
+    // The round-end screen's frame: the music, then the score. The rest of that screen belongs
+    // to the debriefing page of a game client.
+    void handleDebriefing(float frameTime, float timeScale) {
+        updateMusic(frameTime * timeScale);
+        outputScore();
+    }
+
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
-    // The radio crackle of a chat line: this program has no sounds.
-    void playSoundRadioCrackle() {}
     // The low byte of each unit, up to the first unit whose low byte is 0; the inverse of
     // stringToWideString for 8-bit text, whichever way a byte above 0x7F was widened.
     static std::string wideStringToString(const std::u16string& text) {
@@ -394,9 +459,27 @@ public:
     // The lists' layout from the sizes, empty counts and timers, the new style with 8 old-style
     // lines (nothing is saved), and 15 empty white rows in the list box.
     void resetMessageData();
-    // The HUD's set-up, which the first line output runs (again after a level went): the radio
-    // page names the level's control points.
+    // The HUD's set-up, which the first line output runs (again after a level went): the team
+    // pictures, the sound folder and the soldiers' sound scripts, the radio page's control-point
+    // names, then, while the med pack's id is -1, the ids of the five item templates (a missing
+    // "MedPack" stores -2, another missing one leaves -1).
     virtual void initHud();
+    // The teams' skins copied from the game (team 2 first, then team 1), then each side's pictures
+    // from the soldier template its skin names: the map node's map and control-point pictures,
+    // the ticket pictures (also the lines' pictures), the flag and the team pictures. A skin that
+    // names no soldier template leaves that side's pictures as they were.
+    void initNationalities();
+    // The team's skin as the last initNationalities copied it (team 1 or 2; empty otherwise).
+    const std::string& getTeamSkinName(int team) const {
+        static const std::string none;
+        return team == 1 ? mTeamSkins[0] : team == 2 ? mTeamSkins[1] : none;
+    }
+    // The map grid's cell of the position's x and z on a map of the world's size cut into eight
+    // by eight cells: columns "A" at the low-x edge to "H", rows 1 at the high-z edge to 8. An
+    // active combat area of the game is spread over the whole grid first. A value on a border
+    // belongs to the lower letter and the lower number; beyond the high-x edge there is no letter,
+    // below the low-z edge no number, and a value that is not a number finds neither.
+    MapCoordinate getCoordinate(const zarn::Pos3& position) const;
     // The control points the radio names, in the radio's order: message 22 names the first.
     std::vector<zarn::world::IObject*>& getRadioControlPoints() { return mRadioControlPoints; }
     // The level goes: the list empties, the radio page forgets its names, and the next line
@@ -409,9 +492,6 @@ public:
     enum HudItem : int { HIMedPack = 0, HIExpPack, HILandmine, HIRepairPack, HIDetonator, HICount };
     int getHudItemTemplateId(HudItem item) const { return mHudItemTemplateIds[item]; }
     void setHudItemTemplateId(HudItem item, int id) { mHudItemTemplateIds[item] = id; }
-    // The HUD's sounds of stepping through the items and of choosing one: this program has none.
-    bool playHudToggleItem() { return true; }
-    bool playHudSelectItem() { return true; }
     // Lays the lists out again from the current sizes (start-up does it once).
     void initIngameChat() { setChatHistory(mLines[MAChat], mLines[MAGameInfo], mLines[MAKill]); }
     // Per list: the first row, the lines it shows, its timer, its row height and row Y in pixels.
@@ -461,9 +541,24 @@ public:
     void updateCameraTimer(int value);
     // Both timers' values to 0 as the vehicle HUD leaves; the scout camera view is not touched.
     void clearHudTimers() { mCountdowns[CTimer].value = mCountdowns[CCamera].value = 0; }
-    // The full-screen map; the submarine display switches it.
-    void setFullscreenMap(bool on) { mFullscreenMap = on; }
+    // The full-screen map: the toggle inverts it, or keeps it on while the submarine's depth
+    // display shows; the set toggles it only when it differs from the wanted state (the start-up
+    // object's rule, by which the submarine display switches it).
+    void toggleFullscreenMap();
     bool isFullscreenMap() const { return mFullscreenMap; }
+    void setFullscreenMap(bool on) {
+        if (on != mFullscreenMap) toggleFullscreenMap();
+    }
+    // The vehicle page's direction bar keeps its current place as its old one.
+    void setOldDirectionBar();
+    // The medic, engineer and camera icons of the map ("MedicNeeded", "EngineerNeeded",
+    // "CameraPlaced"): off sets 0, on sets 1 only from 0 (a menu file may have moved it on).
+    void enableMedicIcon(bool on) { enableIcon(mMedicNeeded, on); }
+    void enableEngineerIcon(bool on) { enableIcon(mEngineerNeeded, on); }
+    void enableCameraIcon(bool on) { enableIcon(mCameraPlaced, on); }
+    // Neither is called by anything here: the HUD is updated by its pages.
+    int updateHud(float, float, QVPlayer*, const zarn::Vec3&) { return 0; }
+    void playerLostHp(int) {}
     // Whether the parachute display shows; getting into a vehicle switches it off.
     void setShowParachute(bool on) { mShowParachute = on; }
     bool getShowParachute() const { return mShowParachute; }
@@ -508,10 +603,6 @@ public:
     // With a local player and a current level, the debriefing page for that player; the pages are
     // the client program's, so this program, which has neither, shows none.
     void debriefing(int team);
-    // Plays a notice sound of the game play or of capture the flag, when the menu holds those
-    // sounds; this program loads none.
-    void playGamePlaySoundDebug(int index);
-    void playCTFSoundDebug(int index);
 
     // ---- Chat settings ----
     // Checks, messages and order as the Chat commands give them; a refused value keeps the old one.
@@ -628,10 +719,44 @@ public:
     void clearLocalKillMessage();
     bool getLocalKillMessageShown() const { return mLocalKillMessageShown; }
     const std::u16string& getLocalKillMessage() const { return mLocalKillMessage; }
-    // The notices of a flag event and the hit-direction indicator: the HUD's, which this program
-    // does not show.
-    virtual void captureTheFlag(CTFMessage, QVPlayer*) {}
-    virtual void hitFromPos(unsigned char /*sector*/, float /*strength*/) {}
+    // A flag event of the acting player (not null): the values up to the returns always, the drops
+    // only when the player is dead, write the value's name as a warning line and give the
+    // game-info list " [<side>]: <name> <event text>" with type 0, the side named by the value
+    // alone; the flag sound (the flag handle's channel 0) is asked for only once the HUD is set up.
+    // A value outside the table does nothing.
+    virtual void captureTheFlag(CTFMessage message, zarn::world::IPlayer* player);
+    // The first control point of the id has a new owner: team 1 or 2 gives the game-info line
+    // "[<point's name>] <capture text> " of that type, then, with a local player, the won or lost
+    // line and the game-play sound (0 won, 1 lost). No point of the id, no notice.
+    void controlPointChange(int previousOwner, int newOwner, int controlPointId);
+    // The hit-direction indicator: "HitFromDir" the sector (1 to 8, 0 none), "HitFromDirAlpha" the
+    // strength.
+    virtual void hitFromPos(unsigned char direction, float strength) {
+        mHitFromDir = direction;
+        mHitFromDirAlpha = strength;
+    }
+
+    // ---- The info menu and the server's welcome lines ----
+    // Fills the level's briefing page and asks for it (LoadState 5, TransitionEffect 1): nothing
+    // past the debug line while no game is being started, only the waiting state (menu state 3,
+    // LoadState 6) while the loading text shows; the general info lines from a game this program
+    // serves for a skirmish or a hosted game; the team pictures; the heading, objectives and game
+    // type of the current level by the game's mode.
+    void activateInfoMenu();
+    // Closes it (menu state 1, LoadState 3), resumes a skirmish, opens the spawn menu and clears
+    // "Valid"; true.
+    bool deActivateInfoMenu();
+    // LoadState 4: the menu files show the info menu.
+    bool isInfoMenuActive() const { return mLoadState == 4; }
+    // The three general info lines: the friendly fire "<n>%", "INFO_MENU_OFF" or "INFO_MENU_ON",
+    // and the lives of a skirmish, else by the start-up's game-play mode the score limit (1, 3)
+    // or the ticket percentage (2, 4); the numbers cut to whole ones.
+    void setWelcomeInfo(float friendlyFirePercent, float scoreOrLives, bool noseCamOff);
+    // Welcome line index + 1 ("InfoMenuComments1" to "10"); any other index is ignored.
+    void setWelcomeMessage(int index, const std::string& text);
+    static constexpr int kInfoLines = 10;
+    // The welcome line of the index (0 to 9).
+    const std::string& getWelcomeMessage(int index) const { return mInfoMenuComments[index]; }
     // Shows or hides the score board.
     virtual void scoreBoard(bool show) { mScoreBoardShown = show; }
     bool getScoreBoardShown() const { return mScoreBoardShown; }
@@ -720,6 +845,10 @@ public:
     // True while the internet page browses, false once the LAN page started browsing.
     bool getInternetJoin() const { return internetJoin; }
     void setInternetJoin(bool on) { internetJoin = on; }
+    // "IsInMultiplayerMenu": 2 while the menu files show the internet list, 1 for the LAN list.
+    int getIsInMultiplayerMenu() const { return mIsInMultiplayerMenu; }
+    void setIsInMultiplayerMenu(int value) { mIsInMultiplayerMenu = value; }
+
     // The menu system, from which the lists get their picture handles.
     mosk::System* getMenuSystem() { return mSystem; }
 
@@ -757,6 +886,18 @@ private:
     bool mMuteMenuSounds = false;
     bool mDisconnectRequested = false;
     bool mLoadingInProgress = false;
+    static void enableIcon(int& value, bool on) {
+        if (!on)
+            value = 0;
+        else if (value == 0)
+            value = 1;
+    }
+    // A text data object of the controller's by its path, set to the text, and the controller's copy.
+    void setMenuText(const char* path, std::string& copy, const std::string& text);
+    void setMenuText(const char* path, std::u16string& copy, const std::u16string& text);
+    // One side's pictures from the soldier template the skin names.
+    void setSidePictures(int team, const std::string& skin);
+    std::string mTeamSkins[2];
 
     PlayerStats mPlayerStats;
     void setFilterText(FilterText filter, const std::string& text);
@@ -845,6 +986,19 @@ private:
     // The HUD's pages, made once the menu's own data are registered.
     menu::HudManager* mHudManager = nullptr;
     std::vector<zarn::world::IObject*> mRadioControlPoints;
+    MenuSoundHandle* mSoundHandles[MSKCount] = {};
+    bool mMenuSoundBlocked = false;
+    // The score display's one-shot flags: the low-ticket announcement played, the blink sound
+    // played.
+    bool mTicketLowAnnounced = false;
+    bool mBlinkAnnounced = false;
+    // Plays the number on channel 0 of the handle, when there is one; whether a channel played it.
+    bool playOnChannel0(MenuSoundKind kind, int number, const char* debugLine = nullptr);
+    // A menu-handle sound unless the menu sounds are blocked or (inMenusOnly) the menu state is not
+    // 0; true.
+    bool playMenuSound(int number, bool inMenusOnly, const char* debugLine = nullptr);
+    void setTicketBlink(int team, bool blink);
+    void setTicketText(const char* name, std::string& text, int value);
     menu::MenuManager* mMenuManager = nullptr;
     // The lexicon of the language in use and its validity variable, owned by the name tree.
     mosk::QvLocaleData* mLocale = nullptr;

@@ -292,14 +292,6 @@ bool QvMenu::scrollDownSelectedLevelsList() {
     return true;
 }
 
-void QvMenu::setWelcomeMessage(int index, const std::string& text) {
-    if (index < 0 || index > 9) return;
-    mInfoMenuComments[index] = text;
-    char path[64];
-    std::snprintf(path, sizeof path, "InfoMenu/InfoMenuComments%d", index + 1);
-    setDataText(path, text);
-}
-
 void QvMenu::loadServerSettings() {
     if (gameServerHost == nullptr) return;
     const ServerSettings s = gameServerHost->loadServerSettings();
@@ -443,8 +435,9 @@ void QvMenu::continueStartHost() {
                                       static_cast<float>(mGameStartDelay), static_cast<float>(mGameStartDelay),
                                       friendlyFire, friendlyFire, static_cast<float>(mTicketRatio) / 100.0f,
                                       mNrOfRounds, mSpawnTime, mPassword, false);
-        gameServerHost->setNoGameRunning(false);
     }
+    activateInfoMenu();
+    if (gameServerHost != nullptr) gameServerHost->setNoGameRunning(false);
 }
 
 // ---- Map ids ----

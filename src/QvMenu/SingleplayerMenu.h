@@ -25,9 +25,13 @@ class SkirmishMenu {
 public:
     void setYTextOffset(int offset) { mYTextOffset = offset; }
     int getYTextOffset() const { return mYTextOffset; }
+    // The grade of the skirmish's number of lives.
+    void setSkirmishNrOfLives(int grade) { mNrOfLives = grade; }
+    int getSkirmishNrOfLives() const { return mNrOfLives; }
 
 private:
     int mYTextOffset = 0;
+    int mNrOfLives = 2;
 };
 
 class SingleplayerMenu final : public MenuPage {
@@ -52,6 +56,13 @@ public:
         *ratio2 = mRatio2;
         *lives = mNrOfLives;
         *aiSkill = static_cast<float>(mAiSkill);
+    }
+    void setSkirmishNrOfLives(int grade) { mSkirmish.setSkirmishNrOfLives(grade); }
+    int getSkirmishNrOfLives() const { return mSkirmish.getSkirmishNrOfLives(); }
+    // The lives of a grade: 1, 5, 10 and 20 for grades 1 to 4, any other grade itself.
+    static int getNumberOfLives(int grade) {
+        static const int kLives[] = {1, 5, 10, 20};
+        return grade >= 1 && grade <= 4 ? kLives[grade - 1] : grade;
     }
     CampaignMenu* getCampaignMenu() { return &mCampaign; }
     SkirmishMenu* getSkirmishMenu() { return &mSkirmish; }

@@ -1,5 +1,7 @@
 // The start-up object as the game server's host, and as the hosted game that the lobby and the
 // server-browser query callbacks read.
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -7,6 +9,7 @@
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameNetworked.h"
+#include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
@@ -80,6 +83,16 @@ public:
     std::string getValidSaveSettingsDir(const std::string& relativeName) const override {
         return mSetup.getValidSaveSettingsDir(relativeName);
     }
+    bool getServedGameSettings(ServedGameSettings& settings) const override {
+        auto* server = dynamic_cast<GameServer*>(runningGameServer());
+        if (server == nullptr) return false;
+        settings.soldierFFRatio = server->getSoldierFFRatio();
+        settings.ticketRatio = server->getTicketRatio();
+        settings.scoreLimit = static_cast<int>(std::min<uint32_t>(server->getScoreLimit(), INT32_MAX));
+        settings.allowNoseCam = server->getAllowNoseCam();
+        return true;
+    }
+    int getSetupGamePlayMode() const override { return mSetup.mGamePlayMode; }
 
     // ---- The hosted game ----
     bool hasGame() const override { return game != nullptr; }

@@ -95,6 +95,16 @@ public:
     virtual void continueCampaign(unsigned /*slot*/, const std::string& /*profile*/, int /*ratio1*/, int /*ratio2*/,
                                   int /*lives*/, float /*aiSkill*/) {}
     virtual bool reconnect(const std::string& /*password*/) { return false; }
+    // The info menu's reads: the settings of the running game when it serves clients (false,
+    // nothing written, when it does not), and the start-up's game-play mode.
+    struct ServedGameSettings {
+        float soldierFFRatio = 0.0f;
+        float ticketRatio = 1.0f;
+        int scoreLimit = 0;
+        bool allowNoseCam = true;
+    };
+    virtual bool getServedGameSettings(ServedGameSettings& /*settings*/) const { return false; }
+    virtual int getSetupGamePlayMode() const { return 1; }
     virtual void setConnectionType(int /*type*/) {}
     virtual void setNoGameRunning(bool /*on*/) {}
     virtual bool getNoGameRunning() const { return false; }

@@ -39,13 +39,6 @@ struct Reports {
     }
 };
 
-// One listed server's fourteen values, as the row operations take them.
-struct Server {
-    std::string hostname = "Alpha", hostip = "10.0.0.1", hostport = "14567", mapname = "GULF", numPlayers = "12",
-                maxPlayers = "32", gameType = "CONQUEST", ping = "50", password = "0", dedicated = "yes",
-                status = "1", version = "v1.31", gameName = "KORRIN", mapId = "";
-};
-
 std::string recorder() { return korrin_test::binaryPath(RECORDER_FILE); }
 
 // The pictures the browsing pages show, as a texture loader finds them under the menu's folder.
@@ -73,6 +66,9 @@ protected:
         Lobby::SetUp();
         mPreviousLoader = vosk::zarn::menu::Texture::setLoader(&browsingPictures);
         pages = std::make_unique<pg::MenuManager>(menu.get());
+        // Without a menu system: the pages register nothing, the information page takes the lists.
+        pages->init(nullptr);
+        pages->done();
         pg::GeneralOptions::setConnection(0);
         // Shown by list boxes, so that the scroll requests are kept.
         internetNode.setListBoxData(&internetList());
@@ -91,11 +87,7 @@ protected:
     QvListBoxData& lanList() { return *pages->getLanMenu()->getServerList(); }
     pg::ServerInfo& info() { return *pages->getServerInfo(); }
 
-    void output(bool lan, const Server& s) {
-        lobby().outputNewServer(lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers, s.maxPlayers,
-                                s.gameType, s.ping, s.password, s.dedicated, s.status, s.version, s.gameName,
-                                s.mapId);
-    }
+    void output(bool lan, const Server& s) { outputRow(lobby(), lan, s); }
     void outputUpdated(int row, bool lan, const Server& s) {
         lobby().outputUpdatedServer(row, lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers,
                                     s.maxPlayers, s.gameType, s.ping, s.password, s.dedicated, s.status, s.version,
@@ -117,16 +109,17 @@ protected:
         takeStandInCalls();
         return *lobby().getJoinMatchmaking();
     }
-    // Has the service report the server: its record gets the info pairs (and any further
-    // "\category\key\value" text) and is handed to the lobby.
     void report(const char* service, unsigned int queryPort, const std::map<std::string, std::string>& values,
                 unsigned int progress = 100, const std::string& more = "") {
-        std::string text;
-        for (const auto& [key, value] : values)
-            if (key != "address") text += "\\info\\" + key + "\\" + value;
-        // "@": reported by address and port.
-        lobby().getJoinMatchmaking()->addServer(service, values.at("address"), queryPort, progress,
-                                                more == "@" ? "@" + text : text + more);
+        reportServer(lobby(), service, queryPort, values, progress, more);
+    }
+
+    // One ageing pass of the LAN page: over the LAN list, 5 seconds after the last.
+    void ageLanRows() {
+        menu->setIsInMultiplayerMenu(1);
+        float seconds = 5.5f;
+        pages->getLanMenu()->update(&seconds);
+        pages->getLanMenu()->updateLanServers();
     }
 
     std::unique_ptr<pg::MenuManager> pages;
@@ -446,7 +439,9 @@ TEST_F(Browsing, ARowShowsTheServersValuesPicturesAndColour) {
 
 TEST_F(Browsing, AServerAddedByAddressIsSelectedWhenItsRowArrives) {
     pg::InternetMenu& page = *pages->getInternetMenu();
-    page.addServer("10.0.0.7", "14567");
+    page.setAddHostIp("10.0.0.7");
+    page.setAddHostPort("14567");
+    page.setAddingServer(true);
     Server other;
     other.hostip = "10.0.0.7";
     other.hostport = "14568";
@@ -466,7 +461,7 @@ TEST_F(Browsing, AnUpdatedServerIsWrittenOverItsRow) {
     second.hostip = "10.0.0.2";
     output(true, first);
     output(true, second);
-    pages->getLanMenu()->updateLanServers();
+    ageLanRows();
     EXPECT_EQ(lanList().getCellData(11, 1), "Search");
     second.hostname = "Beta";
     second.numPlayers = "13";
@@ -499,7 +494,7 @@ TEST_F(Browsing, AnUpdatedServerIsWrittenOverItsRow) {
     EXPECT_EQ(internetList().getCellData(3, 0), "> Alpha");
 
     // Rows not refreshed age out.
-    for (int pass = 0; pass < 3; ++pass) pages->getLanMenu()->updateLanServers();
+    for (int pass = 0; pass < 3; ++pass) ageLanRows();
     EXPECT_EQ(lanList().getNumberOfRows(), 1);
     EXPECT_EQ(lanList().getCellData(9, 0), "10.0.0.2");
 }
@@ -639,16 +634,40 @@ TEST_F(Browsing, ReportsOfKnownServersRewriteTheirRowsAndRefreshTheInformationPa
     list.setFocusIndex(4);
     report("lan", 22000, values("10.0.0.1", "One", "3"));
     ASSERT_EQ(list.getNumberOfRows(), 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(vosk::qv::QvMenu::wideStringToString(list.getWCellData(0, i)), std::to_string(i + 1) + "  P" + std::to_string(i))
-            << i;
-        EXPECT_EQ(list.getCellData(1, i), std::to_string(i) + "0") << i;
-        EXPECT_EQ(list.getCellData(3, i), "-") << i;  // no deaths reported
-        EXPECT_EQ(list.getCellData(7, i), "0") << i;
+    // The lobby refreshes the lists, then the information page writes them again in its own form;
+    // the lobby's form is checked on its own with the same record.
+    struct Form {
+        const char* name;
+        const char* gap;
+        int score, kills, deaths;  // their columns
+        const char* missing;
+        CellColour colour;
+    };
+    const float* lobbyColour = lobby().getListTextColour();
+    const Form forms[] = {
+        {"information page", " ", 3, 1, 2, "", {0.6796f, 0.7109f, 0.5195f, 1.0f}},
+        {"lobby", "  ", 1, 2, 3, "-", {lobbyColour[0], lobbyColour[1], lobbyColour[2], 1.0f}},
+    };
+    for (const Form& f : forms) {
+        if (&f == &forms[1]) {
+            list.setFocusIndex(4);
+            info().refreshLists(*lobby().getJoinMatchmaking()->getServer("10.0.0.1", 22000), lobbyColour);
+        }
+        ASSERT_EQ(list.getNumberOfRows(), 3) << f.name;
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(vosk::qv::QvMenu::wideStringToString(list.getWCellData(0, i)),
+                      std::to_string(i + 1) + f.gap + "P" + std::to_string(i))
+                << f.name << i;
+            EXPECT_EQ(list.getCellData(f.score, i), std::to_string(i) + "0") << f.name << i;
+            EXPECT_EQ(list.getCellData(f.deaths, i), f.missing) << f.name << i;  // no deaths reported
+            EXPECT_EQ(list.getCellData(7, i), "0") << f.name << i;
+            EXPECT_EQ(colourOf(list, 0, i), f.colour) << f.name << i;
+            EXPECT_EQ(colourOf(list, 7, i), CellColour{}) << f.name << i;
+        }
+        EXPECT_EQ(list.getCellData(f.kills, 1), f.missing) << f.name;  // no kills for the second player
+        EXPECT_EQ(list.getCellData(f.kills, 2), "2") << f.name;
+        EXPECT_EQ(list.getFocusIndex(), 4) << f.name;
     }
-    EXPECT_EQ(list.getCellData(2, 1), "-");  // no kills for the second player
-    EXPECT_EQ(list.getCellData(2, 2), "2");
-    EXPECT_EQ(list.getFocusIndex(), 4);
     EXPECT_EQ(lanList().getCellData(4, 0), "3/16");
     // The newest rule first; "(NONE)" leaves no gap.
     const QvListBoxData& rules = *info().getLanRulesList();
@@ -661,7 +680,7 @@ TEST_F(Browsing, ReportsOfKnownServersRewriteTheirRowsAndRefreshTheInformationPa
     // A remote server's count of two billion players gives at most 256 rows.
     report("lan", 22000, values("10.0.0.1", "One", "2000000000"));
     EXPECT_EQ(list.getNumberOfRows(), pg::ServerInfo::kMaxListedPlayers);
-    EXPECT_EQ(list.getCellData(2, 255), "-");
+    EXPECT_EQ(vosk::qv::QvMenu::wideStringToString(list.getWCellData(0, 255)), "256 ");
 
     // A report by address and port, as a service may make it, reaches the same row.
     takeStandInCalls();

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
 #include "Matchmaking/IHostedGame.h"
+#include "Matchmaking/JoinMatchmaking.h"
 #include "Matchmaking/Matchmaking.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/QvMenu.h"
@@ -115,6 +117,32 @@ bool has(const Lines& lines, const std::string& line) {
     for (const std::string& l : lines)
         if (l == line) return true;
     return false;
+}
+
+// One listed server's fourteen values, as the row operations take them.
+struct Server {
+    std::string hostname = "Alpha", hostip = "10.0.0.1", hostport = "14567", mapname = "GULF", numPlayers = "12",
+                maxPlayers = "32", gameType = "CONQUEST", ping = "50", password = "0", dedicated = "yes",
+                status = "1", version = "v1.31", gameName = "KORRIN", mapId = "";
+};
+
+// The row builder's row for the server.
+inline void outputRow(ReZudizururuzLobby& lobby, bool lan, const Server& s) {
+    lobby.outputNewServer(lan, s.hostname, s.hostip, s.hostport, s.mapname, s.numPlayers, s.maxPlayers, s.gameType,
+                          s.ping, s.password, s.dedicated, s.status, s.version, s.gameName, s.mapId);
+}
+
+// Has the stand-in service report the server: its record gets the info pairs (and any further
+// "\category\key\value" text) and is handed to the lobby.
+inline void reportServer(ReZudizururuzLobby& lobby, const char* service, unsigned int queryPort,
+                         const std::map<std::string, std::string>& values, unsigned int progress = 100,
+                         const std::string& more = "") {
+    std::string text;
+    for (const auto& [key, value] : values)
+        if (key != "address") text += "\\info\\" + key + "\\" + value;
+    // "@": reported by address and port.
+    lobby.getJoinMatchmaking()->addServer(service, values.at("address"), queryPort, progress,
+                                          more == "@" ? "@" + text : text + more);
 }
 
 class Lobby : public ::testing::Test {

@@ -33,7 +33,8 @@
 #include "QvMenu/QvOccupiedVehicleData.h"
 #include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/WorldObjTemplVehicle/FloatingBundle.h"
-#include "Engine/WorldObject/IGamePlayer.h"
+#include "StandInMenuGame.h"
+#include "StandInTeamPlayer.h"
 #include "Engine/Core/Locale.h"
 #include "RERiruVodOrez/Game.h"
 #include "WorldObjTemplQV/Projectile.h"
@@ -787,27 +788,7 @@ using vosk::zarn::world::IPlayer;
 using vosk::zarn::world::PlayerControlObject;
 using vosk::zarn::world::PlayerControlObjectTemplate;
 
-// A player of a team.
-class TeamPlayer final : public vosk::zarn::world::Player, public vosk::zarn::world::IGamePlayer {
-public:
-    void setTeam(int value) { team = value; }
-    int getTeam() const override { return team; }
-    bool getIsAlive() const override { return true; }
-    int getScore() const override { return 0; }
-    int getKills() const override { return 0; }
-    int getDeaths() const override { return 0; }
-    double getTimeConnected() const override { return 0; }
-    vosk::zarn::world::IObject* getDefaultCamera() const override { return nullptr; }
-    void addDeath() override {}
-    void addKill() override {}
-    void addCapture() override {}
-    void addTK() override {}
-    void addAttack() override {}
-    void addDefence() override {}
-    void addScore(int) override {}
-    void addVehicleDestroyed(uint32_t) override {}
-    int team = 0;
-};
+using korrin_test::TeamPlayer;
 
 // The start-up object with its menu controller.
 class MenuHost final : public korrin_test::ServerHost {
@@ -1294,19 +1275,8 @@ public:
 };
 
 // The game's list of placed cameras and the views it is asked for.
-class ScoutGame final : public vosk::qv::Game {
+class ScoutGame final : public korrin_test::MenuGame {
 public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t) const override { return nullptr; }
-    vosk::qv::QVPlayer* getPlayer(int) override { return nullptr; }
-    void setSpawnGroup(vosk::qv::QVPlayer*, int) override {}
-    bool spawnTemplateName(int, const std::string&) override { return false; }
-    void handleExplosion(vosk::zarn::Pos3, float, int, float, int, vosk::zarn::world::IArmor*, int, int, float,
-                         IObject*, float, bool, bool) override {}
-    bool changePlayerName(const std::string&) override { return false; }
-    void setTeam(vosk::qv::QVPlayer*, int) override {}
-    std::string getGameLevelPath() const override { return std::string(); }
     void toggleScoutCamera(uint32_t id) override { views.push_back(id); }
     std::vector<uint32_t> views;
 };

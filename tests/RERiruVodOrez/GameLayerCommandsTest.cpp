@@ -18,6 +18,7 @@
 
 #include "NullGameServer.h"
 #include "TestServerHost.h"
+#include "TextCount.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -1075,8 +1076,18 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     ask(server, "game.setNameTagDistance 500 500");
     EXPECT_EQ(nameTags(), "getNameTagDistance : 20 : 100");
     // A dedicated server places no debug line, so a new line count has none to clear and print;
-    // the aids of a game client answer nothing and change nothing on the server.
-    EXPECT_EQ(ask(server, "debug.debugOutputMessage Hello 1"), "\n\n");
+    // the aids of a game client answer nothing and change nothing on the server. The run's first
+    // line output (this one, unless the game gave one before) sets the HUD up, once: the team
+    // skins, team 2's first.
+    const std::string skins =
+        "\nSTREAM_DEBUG: getTeamSkin - returning: SouthUniform\nSTREAM_DEBUG: getTeamSkin - returning: NorthUniform";
+    std::string first = ask(server, "debug.debugOutputMessage Hello 1");
+    if (first.rfind(skins, 0) == 0) first.erase(0, skins.size());
+    EXPECT_EQ(first, "\n\n");
+    EXPECT_EQ(ask(server, "debug.debugOutputMessage x 2"), "\n\n");
+    EXPECT_EQ(ask(server, "debug.debugOutputMessage x 2"), "\n\n");
+    EXPECT_EQ(korrin_test::occurrences(server.out(), skins), 1) << server.out();
+    EXPECT_EQ(korrin_test::occurrences(server.out(), "getTeamSkin - returning: "), 2) << server.out();
     EXPECT_EQ(ask(server, "chat.chatMessageSize 5"), "\n\n");
     EXPECT_EQ(ask(server, "chat.chatMessageSize 4"), "\n\n");
     for (const char* line : {"debug.outputServerMessage x", "game.debugShowFullSoldier 1", "game.debriefing 1",

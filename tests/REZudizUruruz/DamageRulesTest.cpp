@@ -372,7 +372,12 @@ TEST_F(DamageRules, TheScoreLimitEndsTheRound) {
         EXPECT_EQ(scores->getWinner(), c.winner) << c.mode << " " << c.limit;
         if (c.status == vosk::qv::GSEndGame) { EXPECT_EQ(scores->getVictoryType(), 1); }
     }
-    EXPECT_EQ(host.menu.flagNotices.back().first, vosk::qv::CTFMAlliedCaptured);
+    // The last capture, by a player of team 2, is the Allies' notice.
+    ASSERT_FALSE(host.menu.gameInfoLines.empty());
+    const std::u16string& notice = host.menu.gameInfoLines.back().text;
+    EXPECT_EQ(notice.rfind(u" [TEAM_CHAT_ALLIES]: ", 0), 0u);
+    EXPECT_EQ(notice.substr(notice.size() - 18), u" CAPTURED_THE_FLAG");
+    EXPECT_EQ(host.menu.gameInfoLines.back().type, 0);
 }
 
 // A suicide costs a team kill and a death, only while playing and alive.

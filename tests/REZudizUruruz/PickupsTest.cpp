@@ -30,7 +30,9 @@ PlayerInput pressed(std::initializer_list<int> keys, float value = 1.0f) {
 
 class Menu final : public vosk::qv::QvMenu {
 public:
-    void captureTheFlag(vosk::qv::CTFMessage message, QVPlayer* player) override { notices.emplace_back(message, player); }
+    void captureTheFlag(vosk::qv::CTFMessage message, vosk::zarn::world::IPlayer* player) override {
+        notices.emplace_back(message, static_cast<QVPlayer*>(player));
+    }
     std::vector<std::pair<vosk::qv::CTFMessage, QVPlayer*>> notices;
 };
 

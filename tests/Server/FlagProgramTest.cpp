@@ -89,6 +89,11 @@ TEST(FlagProgram, TheCarrierDropsTheFlagWhenKilledAndADefenderReturnsIt) {
     EXPECT_EQ(c.field("stats"), "c0/a0/d0 c0/a0/d1") << c.text;
     EXPECT_TRUE(contains(" " + c.field("events") + " ", " 42 ")) << c.text;  // the score message
     EXPECT_FALSE(contains(server.out(), "Unable to create FLAG!")) << server.out();
+    // Each event's notice writes the event's name: the Allied take, the drop of the Axis flag by
+    // its dead carrier and the Axis return, once each.
+    for (const char* notice : {"CTFMAlliedStole", "CTFMAxisDropped", "CTFMAxisReturned"})
+        EXPECT_EQ(korrin_test::occurrences(server.out(), std::string("\nSTREAM_WARNING: ") + notice), 1)
+            << notice << "\n" << server.out();
 }
 
 TEST(FlagProgram, AFlagNobodyTouchesGoesHomeItsReturnTimeAfterTheDrop) {

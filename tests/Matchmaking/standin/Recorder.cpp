@@ -106,7 +106,8 @@ private:
 // form "index:key" storing an indexed pair; the address and port name the record (made when the
 // front end has none), the ping argument is the progress reported. A values text that starts with
 // "@" reports the record by address and port instead, with the flag false (the front end passes
-// true all the same).
+// true all the same). A server handed over from a saved list comes as "\\key\\value" pairs, its
+// first key "status": that text is recorded too and its pairs are stored as info.
 class JoinRecorder final : public IJoinService {
 public:
     JoinRecorder(std::string name, JoinMatchmaking* owner) : mName(std::move(name)), mOwner(owner) {}
@@ -128,7 +129,9 @@ public:
     }
     void addServer(const std::string& address, unsigned int port, unsigned int progress,
                    const std::string& values) override {
-        record("addServer " + mName + " " + address + ":" + std::to_string(port));
+        const bool handedOver = values.rfind("\\status\\", 0) == 0;
+        record("addServer " + mName + " " + address + ":" + std::to_string(port) +
+               (handedOver ? " " + std::to_string(progress) + " " + values : std::string()));
         const bool byAddress = !values.empty() && values[0] == '@';
         ServerData* server = mOwner->getServer(address, port);
         if (server == nullptr) server = mOwner->createServer(mName, 0, address, port, nullptr);
@@ -138,6 +141,11 @@ public:
             const size_t next = values.find('\\', at + 1);
             parts.push_back(values.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
             at = next;
+        }
+        if (handedOver) {
+            for (size_t i = 0; i + 2 <= parts.size(); i += 2)
+                server->addData("info", parts[i].c_str(), parts[i + 1].c_str());
+            parts.clear();
         }
         for (size_t i = 0; i + 3 <= parts.size(); i += 3) {
             const std::string& key = parts[i + 1];
