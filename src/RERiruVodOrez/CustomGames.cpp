@@ -84,7 +84,7 @@ bool Setup::isCompatibleServer(const std::string& gameId, const std::string& map
 }
 
 // The menu controller's level catalogue is not part of the program yet: no level is current.
-std::string Setup::getMapId() { return std::string(); }
+std::string Setup::getMapId() { return mMenu ? mMenu->getCurrentMapId() : std::string(); }
 
 std::string Setup::getGameIdFromModId(const std::string& id) {
     std::string result = "KORRIN";

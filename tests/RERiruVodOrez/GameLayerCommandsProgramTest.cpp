@@ -201,8 +201,16 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
     }
     ASSERT_TRUE(server.waitForOutput("Erasing connection 0 from the connectionmap")) << server.out();
     ASSERT_TRUE(server.waitForOutput("Erasing connection 1 from the connectionmap")) << server.out();
+    // The players who left are out of both lists: a newcomer given a departed player's id is
+    // neither ignored nor a buddy.
+    auto newcomer = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--clients 1 --seconds 2 --levelcheck ") + kTinyLevelCheck +
+                                         " --name Newcomer");
+    });
+    ASSERT_TRUE(server.waitForOutput("GECreatePlayer Name:Newcomer0 ")) << server.out();
     EXPECT_EQ(typed("chat.ignoreList"), "");
     EXPECT_EQ(typed("game.buddyList"), "");
+    newcomer.get();
 
     EXPECT_EQ(typed("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(rconPort)), "");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
