@@ -63,6 +63,23 @@ void InternetMenu::addServer(const std::string& address, const std::string& port
 
 void InternetMenu::selectInternetServer() { selectServer(mServerList, "gamespy"); }
 
+void InternetMenu::end() {
+    const ServerRecord& r = mRecord;
+    if (multiplayerLobby != nullptr)
+        multiplayerLobby->outputNewServer(false, r.hostname, r.hostip, r.hostport, r.mapname, r.numPlayers,
+                                          r.maxPlayers, r.gameType, r.ping, r.password, r.dedicated, r.status,
+                                          r.version, r.gameName, r.mapId);
+    if (menuManager != nullptr) menuManager->getServerInfo()->updatePlayersAndServerCount();
+    matchmaking::JoinMatchmaking* join = joinFrontEnd();
+    if (join == nullptr) return;
+    // A negative port from a file written by hand is no port.
+    const int port = matchmaking::DataStorage::readInt(r.queryport);
+    const unsigned int queryPort = port > 0 ? static_cast<unsigned int>(port) : 0u;
+    if (join->getServer(r.hostip, queryPort) != nullptr) return;
+    if (matchmaking::ServerData* server = join->createServer("gamespy", 0, r.hostip, queryPort, nullptr))
+        server->addData("info", "hostport", r.hostport.c_str());
+}
+
 // ---- The LAN page ----
 
 LanMenu::LanMenu(QvMenu* menu) : mMenu(menu) { addColumns(mServerList, 9, 4); }

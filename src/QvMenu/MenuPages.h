@@ -3,12 +3,15 @@
 // the server-information page with its player and rules lists and its counters, the internet and
 // LAN pages with their server lists, and the single-player page. The menu controller makes the
 // manager on the server as on a client; only a game client browses.
+#include <utility>
 #include <string>
 
+#include "QvMenu/Controls.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/MenuPage.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
+#include "QvMenu/SoundOptions.h"
 #include "QvMenu/VideoOptions.h"
 
 namespace vosk::matchmaking {
@@ -49,26 +52,6 @@ private:
     int mLoads = 0;
 };
 
-// The sound options page: its per-frame update counts the frames it saw; the language of the
-// soldiers' sounds and whether the dialogue follows the menu's language.
-class SoundOptions final : public MenuPage {
-public:
-    const std::string& getDefaultLanguage() const { return mDefaultLanguage; }
-    void setDefaultLanguage(const std::string& language) { mDefaultLanguage = language; }
-    bool getLocalizedDialog() const { return mLocalizedDialog; }
-    void setLocalizedDialog(bool on) { mLocalizedDialog = on; }
-    void update(void*) override { ++mUpdates; }
-    int getUpdateCount() const { return mUpdates; }
-
-private:
-    int mUpdates = 0;
-    std::string mDefaultLanguage = "English";
-    bool mLocalizedDialog = false;
-};
-
-// The controls page; its entries and category pages come with the control settings.
-class Controls final : public MenuPage {};
-
 class InternetMenu final : public MenuPage {
 public:
     explicit InternetMenu(QvMenu* menu);
@@ -88,9 +71,47 @@ public:
     // asked for its details through the "gamespy" service.
     void selectInternetServer();
 
+    // The default address of the add-server prompt and its port (kept, not used).
+    void setDefaultIp(std::string address, int port) {
+        mDefaultIp = std::move(address);
+        mDefaultPort = port;
+    }
+    const std::string& getDefaultIp() const { return mDefaultIp; }
+    int getDefaultPort() const { return mDefaultPort; }
+
+    // The saved server list's record being read: begin empties it, each key stores its field,
+    // end makes the record a row of the server list (through the lobby, which leaves out a
+    // nameless, known or filtered server), recounts, and registers a server the join front end
+    // does not know yet by its address and query port. End keeps the record.
+    struct ServerRecord {
+        std::string hostname, hostip, hostport, queryport, mapname, numPlayers, maxPlayers, gameType, ping,
+            password, dedicated, status, version, gameName, mapId;
+    };
+    void begin() { mRecord = ServerRecord(); }
+    void hostname(std::string v) { mRecord.hostname = std::move(v); }
+    void hostip(std::string v) { mRecord.hostip = std::move(v); }
+    void hostport(std::string v) { mRecord.hostport = std::move(v); }
+    void queryport(std::string v) { mRecord.queryport = std::move(v); }
+    void mapname(std::string v) { mRecord.mapname = std::move(v); }
+    void numPlayers(std::string v) { mRecord.numPlayers = std::move(v); }
+    void maxPlayers(std::string v) { mRecord.maxPlayers = std::move(v); }
+    void gameType(std::string v) { mRecord.gameType = std::move(v); }
+    void ping(std::string v) { mRecord.ping = std::move(v); }
+    void password(std::string v) { mRecord.password = std::move(v); }
+    void dedicated(std::string v) { mRecord.dedicated = std::move(v); }
+    void status(std::string v) { mRecord.status = std::move(v); }
+    void version(std::string v) { mRecord.version = std::move(v); }
+    void gameName(std::string v) { mRecord.gameName = std::move(v); }
+    void mapId(std::string v) { mRecord.mapId = std::move(v); }
+    void end();
+    const ServerRecord& getRecord() const { return mRecord; }
+
 private:
     QvMenu* mMenu;
     mosk::QvListBoxData mServerList{"InternetServerList"};
+    std::string mDefaultIp;
+    int mDefaultPort = 0;
+    ServerRecord mRecord;
     bool mAddingServer = false;
     std::string mAddHostIp;
     std::string mAddHostPort;

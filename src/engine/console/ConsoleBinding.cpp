@@ -17,7 +17,7 @@ int ConsoleBindingBase::sCallArgCount = 0;
 ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const char* functionName, int type,
                                        const char* returnType, int argCount, const char* const* argTypes,
                                        int minArgs, int maxArgs, const ConsoleBindingOptions& options)
-    : mActive(options.active), mScriptSafeText(options.scriptSafeText) {
+    : mActive(options.active), mScriptSafeText(options.scriptSafeText), mQuotedText(options.quotedText) {
     mType = type;
     mIsDynamic = options.active != nullptr && !options.plainName;
     if (options.objectName != nullptr)
@@ -91,7 +91,12 @@ bool ConsoleBindingBase::refusesArg() {
 }
 
 bool ConsoleBindingBase::acceptsText(const std::string& text) const {
-    if (isScriptSafeValue(text, false)) return true;
+    if (isScriptSafeValue(text, mQuotedText)) return true;
+    if (mQuotedText) {
+        streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(text)
+                        << "\" refused: a text with a quote or a control character cannot be kept in a script";
+        return false;
+    }
     streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(text)
                     << "\" refused: a text with a quote, a control character or a beginning of \"v_\" or \"c_\" "
                        "cannot be kept in a script";

@@ -81,6 +81,9 @@ struct ConsoleBindingOptions {
     // it (isScriptSafeValue, unquoted) is refused with a warning naming the command, and the
     // operation does not run.
     bool scriptSafeText = false;
+    // With scriptSafeText: the script holds the text between double quotes, which keep blanks and a
+    // beginning of "v_" or "c_" (isScriptSafeValue, quoted).
+    bool quotedText = false;
     // With an `active` test: the record keeps the plain default name and is not dynamic (a command
     // of the module as a whole that still needs its service).
     bool plainName = false;
@@ -124,6 +127,7 @@ protected:
 
     ConsoleActiveFn mActive = nullptr;
     bool mScriptSafeText = false;
+    bool mQuotedText = false;
     enum class Refusal : unsigned char { None, NonFinite, Invalid };
     Refusal mRefusal = Refusal::None;
     std::string mRefusedText;
