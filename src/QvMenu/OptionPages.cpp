@@ -1,7 +1,7 @@
 #include "Engine/Core/Debug.h"
 #include "QvMenu/SoundOptions.h"
 #include "QvMenu/VideoOptions.h"
-#include "RERiruVodOrez/ISettingsFolders.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 
 namespace vosk::qv::menu {
 
@@ -51,7 +51,7 @@ void SoundOptions::setHardware(bool on) {
 }
 
 void VideoOptions::setGameDisplayMode(int width, int height, int depth, int refreshRate) {
-    const bool allRates = settingsFolders != nullptr && settingsFolders->getAllowAllRefreshRates();
+    const bool allRates = gameServerHost != nullptr && gameServerHost->getAllowAllRefreshRates();
     if (allRates && refreshRate == 0) refreshRate = 60;
     if (!allRates && refreshRate != 0) refreshRate = 0;
     mGameDisplayMode[0] = width;

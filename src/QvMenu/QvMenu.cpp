@@ -189,6 +189,22 @@ QvMenu::~QvMenu() {
     if (qvMenu == this) qvMenu = nullptr;
 }
 
+void QvMenu::setCurrentLevel() {
+    if (mLevelManager == nullptr) return;
+    const std::string name = gameServerHost != nullptr ? gameServerHost->getCurrentLevel() : std::string();
+    mLevelManager->mCurrentLevel = nullptr;
+    for (menu::Level* level : mLevelManager->mLevels)
+        if (zarn::equalsIgnoreCase(level->mDirectory, name)) {
+            mLevelManager->mCurrentLevel = level;
+            return;
+        }
+}
+
+std::string QvMenu::getCurrentMapId() const {
+    const menu::Level* level = mLevelManager != nullptr ? mLevelManager->mCurrentLevel : nullptr;
+    return level != nullptr ? level->mMapId : std::string();
+}
+
 void QvMenu::init() {
     if (!mInitialised) {
         mLevelManager = new menu::LevelManager();

@@ -531,6 +531,11 @@ public:
     int getMaxPlayers() const { return mMaxPlayers; }
     // The level being hosted.
     void setCurrentMap(const std::string& map) { mCurrentMap = map; }
+    // The start-up's current level becomes the catalogue's current level: the first level whose
+    // folder name equals it without regard to case; no current level when none does.
+    void setCurrentLevel();
+    // The catalogue's current level's map id; empty without one.
+    std::string getCurrentMapId() const;
     const std::string& getCurrentMap() const { return mCurrentMap; }
     ReZudizururuzLobby* getLobby() const { return mLobby; }
     // The version update action: runs the start-up's patch check (through the hosted game, which

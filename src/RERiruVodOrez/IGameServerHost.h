@@ -90,6 +90,8 @@ public:
                                   int /*lives*/, float /*aiSkill*/) {}
     virtual bool reconnect(const std::string& /*password*/) { return false; }
     virtual void setConnectionType(int /*type*/) {}
+    // The video options page: whether every display refresh rate may be chosen.
+    virtual bool getAllowAllRefreshRates() const { return false; }
     virtual void setNoGameRunning(bool /*on*/) {}
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // Where settings files are read from and written to, as the libraries below the start-up ask it
-// (the menu's statistics and filter files), and the display setting the menu's video page reads. Setup answers it while it exists.
+// (the menu's statistics and filter files). Setup answers it while it exists.
 #include <string>
 
 namespace vosk::qv {
@@ -12,9 +12,6 @@ public:
     virtual std::string getValidLoadSettingsDir(const std::string& relativeName) const = 0;
     // The same path for writing the file.
     virtual std::string getValidSaveSettingsDir(const std::string& relativeName) const = 0;
-    // The one display setting the video options page asks: whether every refresh rate may be
-    // chosen.
-    virtual bool getAllowAllRefreshRates() const = 0;
 
 protected:
     ~ISettingsFolders() = default;

@@ -182,7 +182,6 @@ public:
     std::string getValidLoadSettingsDir(const std::string& relativeName) const override;
     // The same path, after a write test on it: a missing file is created empty, with its folders.
     std::string getValidSaveSettingsDir(const std::string& relativeName) const override;
-    bool getAllowAllRefreshRates() const override { return RuntimeSettings::getAllowAllRefreshRates(); }
     // The folder of the user's own files: the game folder.
     std::string getMyDocumentsFolder() const;
     // True when "Settings/TempFileName" cannot be written under the settings path.

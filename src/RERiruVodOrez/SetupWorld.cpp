@@ -125,6 +125,8 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
     if (mWorldLoaded) return;
 
     loadWorld(std::string());
+    // The hosted level is the catalogue's current level: its map id is the game's.
+    if (mMenu) mMenu->setCurrentLevel();
     mGameMode = kModeServer;
     setGame(CID_GameServer);
     if (game == nullptr || !game->init()) return;
