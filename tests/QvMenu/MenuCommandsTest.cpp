@@ -135,6 +135,9 @@ TEST_F(MenuCommandLines, ArgumentsAreConvertedByTheirTypesAndReachTheirTarget) {
         {{"game.crossHairRadius 7.5"}, "", [&] { return text(pg::hudManager->getCrossHair()->getCrossHairRadius()); }, "7.5"},
         {{"game.crossHairRadius 7.5", "game.crossHairRadius"}, "7.5", [] { return std::string(); }, ""},
         {{"game.crossHairSize 0.333333333", "GAME.CROSSHAIRSIZE"}, "0.333333", [] { return std::string(); }, ""},
+        // Two signs make no number, not a word naming an infinity: 0, as a stream reads it.
+        {{"game.crossHairRadius --inf"}, "", [&] { return text(pg::hudManager->getCrossHair()->getCrossHairRadius()); }, "0"},
+        {{"game.setChannels 4", "game.setChannels +-nan"}, "", [&] { return text(sound().getChannels()); }, "0"},
         {{"game.fontRatio 2", "game.fontRatio"}, "1", [] { return std::string(); }, ""},
         // int: a decimal number up to its first other character; no number is 0.
         {{"game.setMasterVolume 80%"}, "", [&] { return text(sound().getMasterVolume()); }, "0.8"},

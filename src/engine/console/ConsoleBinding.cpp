@@ -131,6 +131,7 @@ void ConsoleType<int>::parse(const std::string& text, int& value) {
     // No number gives 0; a number out of range gives the nearest limit.
     const char* end = text.data() + text.size();
     const char* p = skipStreamSpace(text.data(), end);
+    const char* word = p;  // a word naming no number, with its one sign
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) ++p;
     long long number = 0;
@@ -143,7 +144,7 @@ void ConsoleType<int>::parse(const std::string& text, int& value) {
                 return;
             }
         }
-    } else if (isNonFiniteWord(p, end)) {
+    } else if (isNonFiniteWord(word, end)) {
         noteNonFiniteArg();
     }
     parseAsStream(text, value);
@@ -163,6 +164,7 @@ void ConsoleType<float>::parse(const std::string& text, float& value) {
     // No number gives 0; a number out of range gives the largest float of its sign.
     const char* end = text.data() + text.size();
     const char* p = skipStreamSpace(text.data(), end);
+    const char* word = p;  // a word naming no number, with its one sign
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) ++p;
     // The longest prefix a stream takes: digits, a point and digits, an exponent with digits.
@@ -186,7 +188,7 @@ void ConsoleType<float>::parse(const std::string& text, float& value) {
             value = negative ? -number : number;
             return;
         }
-    } else if (isNonFiniteWord(p, end)) {
+    } else if (isNonFiniteWord(word, end)) {
         noteNonFiniteArg();
     }
     parseAsStream(text, value);
