@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cctype>
 #include <functional>
 #include <list>
@@ -45,6 +46,10 @@ TEST(MenuCommands, TheNinetyFiveAreRegisteredAsTheTableSaysAndFoundInAnyCase) {
     EXPECT_EQ(registered, korrin_test::menuCommandDescriptors());
     for (vosk::zarn::ConsoleObject* command : pg::moduleConsoleObjects())
         EXPECT_FALSE(command->hasReturnValue()) << command->getFunctionName();
+    // The module answers the base, module and class-server interfaces only.
+    pg::MenuModule module;
+    for (uint32_t id : {1u, 40000u, 40003u}) EXPECT_NE(module.queryInterface(id), nullptr) << id;
+    for (uint32_t id : {0u, 40001u, 40002u}) EXPECT_EQ(module.queryInterface(id), nullptr) << id;
 
     // Unknown to a registry until it is handed the list; then found whatever the case, as long as
     // its target exists (a page manager and a HUD here, a level catalogue).
