@@ -6,49 +6,28 @@
 namespace vosk::qv::menu {
 
 namespace {
-// The sound setters' debug line: the name, ": " and the value.
+// A sound setter: the name, ": " and the value on the debug stream, then the value stored.
 template <class T>
-void soundDebug(const char* name, T value) {
+void storeSoundSetting(const char* name, T& field, T value) {
     zarn::streamDebug() << name << ": " << value;
+    field = value;
 }
 }  // namespace
 
-void SoundOptions::setDisableSound(bool on) {
-    soundDebug("setDisableSound", on);
-    mDisableSound = on;
-}
-void SoundOptions::setChannels(int channels) {
-    soundDebug("setChannels", channels);
-    mChannels = channels;
-}
-void SoundOptions::setLocalizedDialog(bool on) {
-    soundDebug("setLocalizedDialog", on);
-    mLocalizedDialog = on;
-}
-void SoundOptions::setMasterVolume(int percent) {
-    soundDebug("setMasterVolume", percent);
-    mMasterVolume = percent;
-}
+void SoundOptions::setDisableSound(bool on) { storeSoundSetting("setDisableSound", mDisableSound, on); }
+void SoundOptions::setChannels(int channels) { storeSoundSetting("setChannels", mChannels, channels); }
+void SoundOptions::setLocalizedDialog(bool on) { storeSoundSetting("setLocalizedDialog", mLocalizedDialog, on); }
+void SoundOptions::setMasterVolume(int percent) { storeSoundSetting("setMasterVolume", mMasterVolume, percent); }
 void SoundOptions::setMenuMusicVolume(int percent) {
-    soundDebug("setMenuMusicVolume", percent);
-    mMenuMusicVolume = percent;
+    storeSoundSetting("setMenuMusicVolume", mMenuMusicVolume, percent);
 }
 void SoundOptions::setMusicOnOff(int on) {
-    soundDebug("setMusicOnOff", on);
+    zarn::streamDebug() << "setMusicOnOff: " << on;
     mMusicOn = on != 0;
 }
-void SoundOptions::setSoundDetail(int detail) {
-    soundDebug("setSoundDetail", detail);
-    mSoundDetail = detail;
-}
-void SoundOptions::setQuality(int quality) {
-    soundDebug("setQuality", quality);
-    mQuality = quality;
-}
-void SoundOptions::setHardware(bool on) {
-    soundDebug("setHardware", on);
-    mHardware = on;
-}
+void SoundOptions::setSoundDetail(int detail) { storeSoundSetting("setSoundDetail", mSoundDetail, detail); }
+void SoundOptions::setQuality(int quality) { storeSoundSetting("setQuality", mQuality, quality); }
+void SoundOptions::setHardware(bool on) { storeSoundSetting("setHardware", mHardware, on); }
 
 void VideoOptions::setGameDisplayMode(int width, int height, int depth, int refreshRate) {
     const bool allRates = gameServerHost != nullptr && gameServerHost->getAllowAllRefreshRates();
