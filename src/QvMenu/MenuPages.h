@@ -3,8 +3,8 @@
 // the server-information page with its player and rules lists and its counters, the internet and
 // LAN pages with their server lists, and the single-player page. The menu controller makes the
 // manager on the server as on a client; only a game client browses.
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "QvMenu/Controls.h"
 #include "QvMenu/GeneralOptions.h"

@@ -74,9 +74,10 @@ TEST_F(MenuController, ConstructionSetsTheGlobalsAndTearDownClearsThemAll) {
     EXPECT_NE(pages.getSystem(), nullptr);
     EXPECT_EQ(static_cast<vosk::mosk::System*>(pages.getSystem()), menu->getMenuSystem());
     for (pg::MenuPage* page : std::initializer_list<pg::MenuPage*>{
-             pages.getGeneralOptions(), pages.getSoundOptions(), pages.getVideoOptions(), pages.getControls(),
-             pages.getServerInfo(), pages.getInternetMenu(), pages.getLanMenu(), pages.getSingleplayerMenu()})
+             pages.getGeneralOptions(), pages.getSoundOptions(), pages.getVideoOptions(), pages.getServerInfo(),
+             pages.getInternetMenu(), pages.getLanMenu(), pages.getSingleplayerMenu()})
         EXPECT_EQ(page->getSystem(), pages.getSystem());
+    EXPECT_EQ(pages.getControls()->getSystem(), pages.getSystem());
     // The locale table and its validity variable resolve by path; the table is the controller's.
     vosk::mosk::System& system = *menu->getMenuSystem();
     EXPECT_EQ(system.findNamedObject("Locale/Locale"), static_cast<vosk::mosk::Object*>(menu->getLocale()));
