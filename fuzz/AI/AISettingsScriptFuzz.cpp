@@ -3,7 +3,8 @@
 // "AITemplate", "AITemplatePlugIn", "weaponTemplate" and "kitTemplate", the landing zones, the
 // strategies of "aiStrategy" with their enumeration rows, the bot manager's tuning
 // ("AIBotManager"), bot scripts ("aiScript") built and closed in any order, the bot placements,
-// the orders to bots and the path-finding set-up of "AI" (search maps, search types, vehicles and
+// every "AI" row with arguments of its types (bots added, updated and killed, orders to bots) and
+// the path-finding set-up of "AI" (search maps, search types, vehicles and
 // the A* pool, the strategic position check of any text, the map files' loads, creations and
 // validation), with "AI.kill" and "AI.reset" in between) on a fresh AI module: counts, names
 // and indexes of every kind reach the

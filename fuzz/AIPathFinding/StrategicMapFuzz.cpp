@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../Engine/IoFile/FileFuzzSupport.h"
+#include "PathFuzzFolder.h"
 #include "PathFuzzGrid.h"
 #include "AIPathFinding/Main/CellMap.h"
 #include "AIPathFinding/Main/LocalMap.h"
@@ -45,35 +46,6 @@ struct Maps {
     LocalMap local{"Fuzz", nullptr, false, 1.0f, 30.0f, 0, 1, 9, 9};
     Vehicle vehicle{&local, 0, 0, nullptr};
     StrategicMap map{"Fuzz", &vehicle, 9, 9};
-};
-
-// The folder in memory that the file layer serves; whole-file replacements go into it too.
-MemoryFolder* gFolder = nullptr;
-
-bool replaceInFolder(const std::string& path, const std::string& text, vosk::zarn::io::FileAccessMode) {
-    if (gFolder == nullptr) return false;
-    gFolder->put(path, text.data(), text.size());
-    return true;
-}
-
-// Serves a new empty folder in memory until it goes.
-struct ServedFolder {
-    IFileManager* previous = fileManager;
-    MemoryFolder* folder = new MemoryFolder();
-    FileManager* manager = new FileManager();
-    ServedFolder() {
-        manager->setBaseSystem(folder);
-        fileManager = manager;
-        gFolder = folder;
-        vosk::zarn::io::setFileReplacer(&replaceInFolder);
-    }
-    ~ServedFolder() {
-        vosk::zarn::io::setFileReplacer(nullptr);
-        gFolder = nullptr;
-        fileManager = previous;
-        manager->release();
-        folder->release();
-    }
 };
 
 // Loads the map from a folder in memory holding the two files; checks what the load did.

@@ -1,20 +1,31 @@
 // The input after its first byte is one menu file, loaded by the menu system with the test classes
 // registered: a "MoskFile 2.0" file or, failing its header, one of the older layout. Bit 0 of the
 // first byte records the load into a cache file and then loads a second system from that cache
-// alone. Whatever was loaded is freed by the systems' exit (the run is leak-checked).
+// alone. The first system then updates and paints one frame. Whatever was loaded is freed by the
+// systems' exit (the run is leak-checked).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "menuframework/Action.h"
 #include "menuframework/Effect.h"
+#include "menuframework/EffectNode.h"
+#include "menuframework/LayoutNode.h"
+#include "menuframework/PathAction.h"
+#include "menuframework/PathNode.h"
+#include "menuframework/TabstopNode.h"
 #include "tests/menuframework/MenuTestObjects.h"
 #include "tests/menuframework/MenuTestSystem.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The units of the actions and effects a file may name, kept in the program.
+    // The units of the actions, effects and nodes a file may name, kept in the program.
     static const bool kept = vosk::mosk::ActionListAction::absoluteClass() != nullptr &&
-                             vosk::mosk::SplitEffect::absoluteClass() != nullptr;
+                             vosk::mosk::SplitEffect::absoluteClass() != nullptr &&
+                             vosk::mosk::StackPathNode::absoluteClass() != nullptr &&
+                             vosk::mosk::SetPathAction::absoluteClass() != nullptr &&
+                             vosk::mosk::TransformNode::absoluteClass() != nullptr &&
+                             vosk::mosk::TabstopManagerNode::absoluteClass() != nullptr &&
+                             vosk::mosk::EffectNode::absoluteClass() != nullptr;
     (void)kept;
     if (size == 0) return 0;
     const bool cached = (data[0] & 1) != 0;
@@ -24,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         system.init();
         system.files["Fuzz/page"] = std::vector<unsigned char>(data + 1, data + size);
         system.load("Fuzz/page", cached ? "load.cache" : nullptr);
+        // A frame of the loaded tree: its switches, layout and effects.
+        system.update(0.25f);
+        system.paint();
         if (cached) cache = system.files["load.cache"];
         system.exit();
     }

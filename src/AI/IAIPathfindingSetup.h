@@ -78,6 +78,8 @@ public:
     virtual bool loadSearchTypes() { return false; }
     virtual bool loadMaps() { return false; }
     virtual std::string validateMaps() const { return std::string(); }
+    // Compiling a folder of AI meshes is not available here: the service says so and does nothing.
+    virtual void compileAIMeshes() {}
     virtual void setDebugLevel(unsigned) {}
     virtual unsigned int getDebugLevel() const { return 0; }
 

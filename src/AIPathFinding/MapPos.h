@@ -63,6 +63,14 @@ public:
     // The absolute difference of the two columns (rows); the clip operations change nothing.
     int distanceX(const MapPos& other) const { return distance(mX, other.mX); }
     int distanceZ(const MapPos& other) const { return distance(mZ, other.mZ); }
+    // A rough distance in the x-z plane: max(a, b) + 22 min(a, b) with a and b the two absolute
+    // differences (held below 2^31). Not meant to be used yet: every call is reported.
+    int distanceTo(const MapPos& other) const {
+        reportAIAssertion("Fendral/AIPathFinding/MapPos", __LINE__, "false", "Dont call this for now");
+        const int64_t a = distanceX(other), b = distanceZ(other);
+        const int64_t d = (a > b ? a : b) + 22 * (a < b ? a : b);
+        return d > INT32_MAX ? INT32_MAX : int(d);
+    }
 
     // The world position of the grid position.
     zarn::Vec3& get(zarn::Vec3& out) const {

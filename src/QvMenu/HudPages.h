@@ -590,7 +590,39 @@ public:
     const std::u16string& getToolTipState() const { return mToolTipState; }
     const std::u16string& getToolTipStateChange() const { return mToolTipStateChange; }
 
+    // Requests tip `index`. Its first request fixes the tip's record (text key, time, size, key
+    // lines, priority, once) for the manager's life. Nothing shows while the general options'
+    // tool tips are off, a once tip that was shown, the tip already on screen, or a tip of lower
+    // priority than the one on screen. Shown: the time restarts, the texts are the key's own
+    // (body, "_HEADING"), the footer names the close key, and the text tip tells how to close it.
+    void enableToolTip(int index, const std::string& textKey, float displayTime, bool small, int keyLineCount,
+                       int priority, bool once);
+    int getToolTipIndex() const { return mToolTipIndex; }
+    float getMaxToolTipTime() const { return mMaxToolTipTime; }
+    bool getSmallToolTip() const { return mSmallToolTip; }
+    const std::u16string& getToolTipKeyString() const { return mToolTipKeyString; }
+    const std::u16string& getToolTipHeading() const { return mToolTipHeading; }
+    const std::u16string& getToolTipFooter() const { return mToolTipFooter; }
+
 private:
+    struct ToolTipRecord {
+        int index;
+        std::string textKey;
+        float displayTime;
+        bool small;
+        int keyLineCount;
+        int priority;
+        bool once;
+        bool notYetShown;
+    };
+    std::list<ToolTipRecord> mToolTips;
+    const ToolTipRecord* mCurrentToolTip = nullptr;
+    int mToolTipIndex = 0;
+    float mMaxToolTipTime = 0.0f;
+    bool mSmallToolTip = false;
+    std::u16string mToolTipKeyString;
+    std::u16string mToolTipHeading;
+    std::u16string mToolTipFooter;
     bool mShowToolTip = false;
     bool mShowRadioToolTip = false;
     float mToolTipTime = 0.0f;
@@ -640,10 +672,10 @@ public:
     bool disableKitChange();
     bool nextKit();
     bool prevKit();
-    // The menu files' sounds: the server plays none.
-    bool onKitMouseOver() { return true; }
-    bool onKitSelect() { return true; }
-    bool onSpawnButtonMouseOver() { return true; }
+    // The menu files' sounds: the HUD's mouse-over and select-kit sounds, the menu's highlight.
+    bool onKitMouseOver();
+    bool onKitSelect();
+    bool onSpawnButtonMouseOver();
 
     void setSelectedKit(int kit) { mSelectedKit = kit; }
     int getSelectedKit() const { return mSelectedKit; }

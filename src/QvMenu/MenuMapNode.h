@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <utility>
 
 #include "Engine/Math/Vector.h"
 
@@ -82,6 +83,13 @@ public:
     void setSonarAngle(float angle) { mSonarAngle = angle; }
     float getSonarAngle() const { return mSonarAngle; }
 
+    // The large map requested instead of the minimap.
+    void setFullscreen(bool on) { mFullscreen = on; }
+    bool getFullscreen() const { return mFullscreen; }
+    // The players whose icons flash, each with its time in seconds, in the order they were added.
+    void addPlayerToFlashList(int id, float seconds) { mFlashList.emplace_back(id, seconds); }
+    const std::list<std::pair<int, float>>& getFlashList() const { return mFlashList; }
+
     static constexpr float kPi = 3.1415927f;
 
 private:
@@ -100,6 +108,8 @@ private:
     float mSonarRotationSpeed = 0.0f;
     float mSonarRotationSpeedByPi = 0.0f;
     float mSonarAngle = 0.0f;
+    bool mFullscreen = false;
+    std::list<std::pair<int, float>> mFlashList;
 };
 
 }  // namespace vosk::qv

@@ -348,10 +348,6 @@ void QvMenu::debriefing(int) {
     // The debriefing page belongs to the client program's pages.
 }
 
-void QvMenu::playGamePlaySoundDebug(int) {}
-
-void QvMenu::playCTFSoundDebug(int) {}
-
 void QvMenu::outputToConsole(const std::string& text) {
     if (zarn::io::mainConsole != nullptr) zarn::io::mainConsole->output(text);
     // As the main loop prints an answer: a line of its own whatever was printed before.

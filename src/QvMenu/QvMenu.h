@@ -14,6 +14,7 @@
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/MenuMapNode.h"
+#include "QvMenu/MenuSound.h"
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/PlayerStats.h"
@@ -200,17 +201,6 @@ public:
     bool filter() { return true; }
     bool clearFilter() { return true; }
     bool selectCustomGameFilter() { return true; }
-    bool playMenuOk() { return true; }
-    bool playMenuCancel() { return true; }
-    bool playMenuCheck() { return true; }
-    bool playMenuHighLight() { return true; }
-    bool playMenuInvalid() { return true; }
-    bool playMenuUnCheck() { return true; }
-    bool playMenuStartGame() { return true; }
-    bool playLoadMenuOk() { return true; }
-    bool playLoadMenuCancel() { return true; }
-    bool playLoadMenuHighLight() { return true; }
-    bool playLoadMenuStartGame() { return true; }
     bool toggleDebriefing() { return true; }
     bool deActivateInfoMenu() { return true; }
 
@@ -241,11 +231,82 @@ public:
     // The menu's localized text table (null without a menu system).
     mosk::QvLocaleData* getLocale() { return mLocale; }
 
+    // ---- Sound requests (MenuSounds.cpp) ----
+    // Each plays its numbered sound on channel 0 of its handle, when the handle is set, its
+    // conditions hold and the channel exists: the menu sounds only while the menu sounds are not
+    // blocked and the menu state is 0, the loading-menu and HUD sounds whenever they are not
+    // blocked, the outside-world sound and the crackle once the HUD is set up. Those with a result
+    // answer true. The two start-game sounds write a debug line as they play.
+    bool playMenuOk();
+    bool playMenuCancel();
+    bool playMenuCheck();
+    bool playMenuHighLight();
+    bool playMenuInvalid();
+    bool playMenuUnCheck();
+    bool playMenuStartGame();
+    bool playLoadMenuOk();
+    bool playLoadMenuCancel();
+    bool playLoadMenuHighLight();
+    bool playLoadMenuStartGame();
+    bool playHudToggleItem();
+    bool playHudSelectItem();
+    bool playHudMouseOver();
+    bool playHudSelectKit();
+    void playSoundOutsideWorld();
+    // The radio crackle of a chat line.
+    void playSoundRadioCrackle();
+    // The game-play and the flag sound of the number, whatever the state.
+    void playGamePlaySoundDebug(int number);
+    void playCTFSoundDebug(int number);
+    // A radio message's sound, once the HUD is set up.
+    void playRadio(int number);
+    // Without a sound service these have nothing to do: no sound set is made, no music chosen
+    // or faded, and the language has no sound folder to check.
+    void initSound() {}
+    void playSoundAxisHoldAll() {}
+    void playSoundAlliedHoldAll() {}
+    void initMusic() {}
+    void playMusic(MenuMusic) {}
+    void stopMusic() {}
+    void stopAllMusicExcept(MenuMusic) {}
+    void updateMusic(float) {}
+    void checkLanguageSoundDir() {}
+    void reloadAllSoldierSoundScript() {}
+    // The handles, empty unless a sound service is placed behind them.
+    void setSoundHandle(MenuSoundKind kind, MenuSoundHandle* handle) { mSoundHandles[kind] = handle; }
+    MenuSoundHandle* getSoundHandle(MenuSoundKind kind) const { return mSoundHandles[kind]; }
+    // The menu state (0 while the menus are in use, 3 while a game starts, is joined or debriefed)
+    // and the main menu's block of the menu sounds.
+    void setMenuState(int state) { mMenuState = state; }
+    int getMenuState() const { return mMenuState; }
+    void setMenuSoundBlocked(bool on) { mMenuSoundBlocked = on; }
+    bool getMenuSoundBlocked() const { return mMenuSoundBlocked; }
+
+    // ---- The score display (ScoreDisplay.cpp) ----
+    // The HUD's score items from the score manager by game play mode: the tickets (with the
+    // ticket check for the local player's team) and the control-point strip in conquest and
+    // co-op, the captures in capture the flag, the scores in team death match; the rounds won and
+    // the full-screen map's flags in every mode.
+    void outputScore();
+    // The ticket-low warning of a team's tickets against its starting tickets: the announcement
+    // once below a fifth, the rising warning below a twentieth, the tool tip; none left stops the
+    // warning and both blinks.
+    void checkTicketLow(float tickets, float startTickets);
+    // One team's ticket display blinks (only in conquest and co-op, with a local player, and
+    // never while the loading text shows or in menu state 3); the first blink of the local team
+    // plays its sound once until blinking stops.
+    void setAlliedTicketBlink(bool blink);
+    void setAxisTicketBlink(bool blink);
+    // The round-end screen's frame: the music, then the score. The rest of that screen belongs
+    // to the debriefing page of a game client.
+    void handleDebriefing(float frameTime, float timeScale) {
+        updateMusic(frameTime * timeScale);
+        outputScore();
+    }
+
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
-    // The radio crackle of a chat line: this program has no sounds.
-    void playSoundRadioCrackle() {}
     // The low byte of each unit, up to the first unit whose low byte is 0; the inverse of
     // stringToWideString for 8-bit text, whichever way a byte above 0x7F was widened.
     static std::string wideStringToString(const std::u16string& text) {
@@ -324,9 +385,6 @@ public:
     enum HudItem : int { HIMedPack = 0, HIExpPack, HILandmine, HIRepairPack, HIDetonator, HICount };
     int getHudItemTemplateId(HudItem item) const { return mHudItemTemplateIds[item]; }
     void setHudItemTemplateId(HudItem item, int id) { mHudItemTemplateIds[item] = id; }
-    // The HUD's sounds of stepping through the items and of choosing one: this program has none.
-    bool playHudToggleItem() { return true; }
-    bool playHudSelectItem() { return true; }
     // Lays the lists out again from the current sizes (start-up does it once).
     void initIngameChat() { setChatHistory(mLines[MAChat], mLines[MAGameInfo], mLines[MAKill]); }
     // Per list: the first row, the lines it shows, its timer, its row height and row Y in pixels.
@@ -423,10 +481,6 @@ public:
     // With a local player and a current level, the debriefing page for that player; the pages are
     // the client program's, so this program, which has neither, shows none.
     void debriefing(int team);
-    // Plays a notice sound of the game play or of capture the flag, when the menu holds those
-    // sounds; this program loads none.
-    void playGamePlaySoundDebug(int index);
-    void playCTFSoundDebug(int index);
 
     // ---- Chat settings ----
     // Checks, messages and order as the Chat commands give them; a refused value keeps the old one.
@@ -748,6 +802,19 @@ private:
     // The HUD's pages, made once the menu's own data are registered.
     menu::HudManager* mHudManager = nullptr;
     std::vector<zarn::world::IObject*> mRadioControlPoints;
+    MenuSoundHandle* mSoundHandles[MSKCount] = {};
+    bool mMenuSoundBlocked = false;
+    // The score display's one-shot flags: the low-ticket announcement played, the blink sound
+    // played.
+    bool mTicketLowAnnounced = false;
+    bool mBlinkAnnounced = false;
+    // Plays the number on channel 0 of the handle, when there is one; whether a channel played it.
+    bool playOnChannel0(MenuSoundKind kind, int number, const char* debugLine = nullptr);
+    // A menu-handle sound unless the menu sounds are blocked or (inMenusOnly) the menu state is not
+    // 0; true.
+    bool playMenuSound(int number, bool inMenusOnly, const char* debugLine = nullptr);
+    void setTicketBlink(int team, bool blink);
+    void setTicketText(const char* name, std::string& text, int value);
     menu::MenuManager* mMenuManager = nullptr;
     // The lexicon of the language in use and its validity variable, owned by the name tree.
     mosk::QvLocaleData* mLocale = nullptr;

@@ -266,9 +266,15 @@ void Radio::send(bool radio) {
     mTimeOfLastMessage = mClock;
     ++mRecentMessageCount;
     const int id = mCurrentMessage;
-    // A game client takes the id; else a hosting game relays it as its own player's.
-    if (radioRoads.client != nullptr && radioRoads.client(id, radio)) return;
-    if (player != nullptr && radioRoads.server != nullptr) radioRoads.server(player->getId(), id, radio);
+    // A game client takes the id; else a hosting game relays it as its own player's. Either way
+    // the local player sees and hears his own message at once.
+    const bool sent = (radioRoads.client != nullptr && radioRoads.client(id, radio)) ||
+                      (player != nullptr && radioRoads.server != nullptr && radioRoads.server(player->getId(), id, radio));
+    if (!sent || player == nullptr) return;
+    if (radio)
+        outputRadioMessage(player, id);
+    else
+        outputLocalMessage(player, id);
 }
 
 bool Radio::sendRadioMessage() {

@@ -6,8 +6,13 @@
 
 #include "QvMenu/HudPages.h"
 
+#include "Engine/Math/Vector.h"
+
 namespace vosk::mosk {
 class WstringData;
+}
+namespace vosk::zarn::world {
+class IPlayer;
 }
 
 namespace vosk::qv::menu {
@@ -25,6 +30,10 @@ inline RadioRoads radioRoads;
 // The key-binding page's primary key text by its number (from 0); until that page exists the
 // game puts nothing in, and the radio key texts stay empty.
 inline std::u16string (*radioKeyBindingText)(int index) = nullptr;
+
+// The map grid coordinate of a world position as the HUD writes it ("C4"); unset, a radio line
+// names no coordinate.
+inline std::u16string (*radioCoordinateText)(const zarn::Pos3& position) = nullptr;
 
 class Radio final : public HudPageBase {
 public:
@@ -63,6 +72,16 @@ public:
     void updateRadioMessageTime(float seconds);
     void translateRadioMessage();
     void translateLocalMessage();
+
+    // What a message of the sender shows, sounds and speaks for the local player: a radio
+    // message's line "[<coordinate>] <name>: <text>!" for the team with its radio sound; a local
+    // message's line "<name>: <text>" for the local player's team, the sender's voice, hand sign
+    // and lips, and the calls for a medic (40) or an engineer (54) that a medic or engineer
+    // hears. Every sender but the local player flashes on the map. Nothing happens for a sender
+    // or local player who is missing or dead, an ignored sender, before the control points are
+    // named, or for an id without a row in its table (a local one is reported).
+    void outputRadioMessage(zarn::world::IPlayer* sender, int id);
+    void outputLocalMessage(zarn::world::IPlayer* sender, int id);
 
     bool showRadioIcons() const { return mShowRadioIcons; }
     int getNrOfControlPoints() const { return mNumberOfControlPoints; }

@@ -220,4 +220,19 @@ bool SpawnInterface::prevKit() {
     return true;
 }
 
+bool SpawnInterface::onKitMouseOver() {
+    if (QvMenu* menu = spawnMenuController()) menu->playHudMouseOver();
+    return true;
+}
+
+bool SpawnInterface::onKitSelect() {
+    if (QvMenu* menu = spawnMenuController()) menu->playHudSelectKit();
+    return true;
+}
+
+bool SpawnInterface::onSpawnButtonMouseOver() {
+    if (QvMenu* menu = spawnMenuController()) menu->playMenuHighLight();
+    return true;
+}
+
 }  // namespace vosk::qv::menu

@@ -28,6 +28,7 @@ IGameNetworked* runningNetworkedGame() {
     return game ? static_cast<IGameNetworked*>(game->queryInterface(IID_IGameNetworked)) : nullptr;
 }
 void installRadioRoads() {
+    installHudGame();
     menu::radioRoads.client = [](int id, bool radio) {
         IGameClient* client = runningGameClient();
         if (client == nullptr) return false;

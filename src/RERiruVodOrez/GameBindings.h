@@ -62,6 +62,8 @@ IGameClient* runningGameClient();
 // Gives the radio page the running game's roads for the local player's messages: a game client
 // takes the id, a hosting server relays it as the player's message.
 void installRadioRoads();
+// Points the HUD's view of the game (menu::hudGame) at the running game.
+void installHudGame();
 IGameNetworked* runningNetworkedGame();
 bool gameServerExists();
 bool gameClientExists();

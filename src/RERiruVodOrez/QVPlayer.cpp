@@ -17,6 +17,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/Player.h"
+#include "Engine/WorldObject/WorldPref.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "RERiruVodOrez/QVModule.h"
@@ -192,9 +193,14 @@ void QVPlayer::setCallFor(bool on, bool& flag, double& time) {
     if (!on) {
         time = 0.0;
         flag = false;
+        return;
     }
-    // Switching a call on needs the menu controller's local player on this team; the server has
-    // no menu controller, so a call is never switched on here.
+    // A call is switched on only for the menu controller's local player's team.
+    if (gameServerHost == nullptr || gameServerHost->getMenu() == nullptr || world::playerManager == nullptr) return;
+    const QVPlayer* local = getQVPlayer(world::playerManager->getLocalHumanPlayer());
+    if (local == nullptr || local->getTeam() != getTeam()) return;
+    time = zarn::WorldPref::mWorldTime;
+    flag = true;
 }
 
 void QVPlayer::setCallForMedic(bool on) { setCallFor(on, m_callForMedic, m_callForMedicTime); }

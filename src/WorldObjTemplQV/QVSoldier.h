@@ -32,6 +32,9 @@ class IAnimatedBundle;
 class IItemObject;
 class QVSoldierTemplate;
 
+// A radio voice line of the soldier's sound script, by number.
+using RadioVoice = int;
+
 // A child part that follows a skeleton bone (see SkeletonPartBinding).
 struct SoldierBoundPart {
     IPlayerObject* part = nullptr;
@@ -221,6 +224,10 @@ public:
     // A hand sign of 0 to 6 ("HandSign_Freeze" and the six after it; others leave the hand as it
     // is) and the symbols queued for the lip sync behind those still to show.
     void speakLine(int handSign, const std::string& symbols);
+    // With a sound (never on the dedicated server) the voice is kept and the sound's radio-voice
+    // channel plays it.
+    void playVoice(RadioVoice voice);
+    RadioVoice getRadioVoice() const { return mRadioVoice; }
     // The hand sign limited to 0 .. 6 and the lip sync of the symbols alone.
     void speak(int handSign, const std::string& symbols, const std::string& ignored) override;
     anim::AnimationStateMachineInstance& getHandSign() { return mHandSignBody; }
@@ -432,6 +439,7 @@ private:
     float mStrafeTwistTarget = 0.0f;
     int mLastUpperOtherState = -1;
     float mSpeakTimer = 0.0f;
+    RadioVoice mRadioVoice = -1;
     float mCurrentFovModifier = 1.0f;
     Vec3 mCurrentFovPosition{0.0f, 0.0f, 0.0f};
     float mUpRecoil = 0.0f;

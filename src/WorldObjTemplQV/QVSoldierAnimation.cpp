@@ -172,6 +172,16 @@ void QVSoldier::speakLine(int handSign, const std::string& symbols) {
     for (char symbol : symbols) mSpeechQueue.push_back(static_cast<unsigned char>(symbol));
 }
 
+void QVSoldier::playVoice(RadioVoice voice) {
+    if (mSound == nullptr) return;
+    mRadioVoice = voice;
+    constexpr int kRadioVoiceChannel = 23;
+    if (SoundObject* channel = mSound->getChannel(kRadioVoiceChannel)) {
+        channel->setParameter(0, static_cast<float>(voice));
+        channel->start();
+    }
+}
+
 void QVSoldier::speak(int handSign, const std::string& symbols, const std::string& /*ignored*/) {
     const anim::AnimationStateMachine* machine = activeMachine();
     if (machine == nullptr) return;

@@ -40,11 +40,11 @@ public:
     static float stringWidth(System& system, Style* style, const char* text);
     static float stringWidth(System& system, Style* style, Data* data, int index);
     static bool clear(System& system, Style*& style);
-
-protected:
     // The quad of a glyph with its top-left corner at (x, y), white, at the rectangle's depth.
     static void glyphQuad(PaintData& quad, Rectangle* clip, const Rectangle& rectangle, float x, float y, float width,
                           float height);
+
+protected:
 
     int m_fontHandle;
     // Output units per menu unit and back; 1 keeps positions unsnapped.

@@ -2,6 +2,7 @@
 // object class it registers.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <set>
 #include <sstream>
 #include <string>
@@ -10,12 +11,15 @@
 
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AI/Module/AIConsole.h"
+#include "AI/IAIPathfindingSetup.h"
 #include "AI/Module/AIMain.h"
+#include "AI/Module/AIPathfinding.h"
 #include "AI/Module/AIModule.h"
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBotBehaviour/BotBehaviour.h"
 #include "AIBotBehaviour/UrgeCurve.h"
 #include "AI/Module/AILODManager.h"
@@ -26,6 +30,7 @@
 #include "AIPlanInterpreter/BAPEntry.h"
 #include "AIPlanInterpreter/Main/BAPInterpreter.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "BotWorld.h"
 #include "ConsoleLine.h"
 #include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
@@ -467,6 +472,102 @@ TEST_F(AIModule, ListArgumentsThatAreNoSoundListAreRefused) {
     }
 }
 
+// A trailing argument left out takes the table's value, not its type's zero: the lowest level 0
+// and the highest 2 of a search map, 4294967295 for a search type's map and level. "getSaiEnable"
+// reaches the property; the bot manager's sensing display acts once the bot manager exists; the
+// mesh compilation says it is not available and changes nothing.
+TEST_F(AIModule, MissingArgumentsTakeTheTablesValuesAndThePropertiesAnswer) {
+    const struct {
+        const char* line;
+        const char* printed;
+    } steps[] = {
+        {"AI.showBotSense", "Unknown object or method!"},
+        {"aiSettings.setNVehiclesTypes 1", ""},
+        {"aiSettings.setNBehaviours 1", ""},
+        {"aiSettings.setWorldMapSize 4096 4096", ""},
+        {"AI.init 0", "\nSTREAM_DEBUG: Successfully initialized AI"},
+        {"AI.addSearchMap Eight 0 1 45 2 0 0 0", "\nSTREAM_DEBUG: Added searchmap: 0"},
+        {"AI.addSearchMap Nine 0 1 45 2 0 0 0 1", "\nSTREAM_DEBUG: Added searchmap: 1"},
+        {"AI.addSearchMap Ten 0 1 45 2 0 0 0 1 3", "\nSTREAM_DEBUG: Added searchmap: 2"},
+        {"AI.addSearchType One", "0\nSTREAM_DEBUG: Dummy vehicle <One> created"},
+        {"AI.addSearchType Two 0", "0\nSTREAM_WARNING: Invalid maplevel given4294967295. Max is:2 for Eight"},
+        {"AI.addSearchType Three 2 3", "1"},
+        {"AI.getNVehicles", "2"},
+        {"AI.getSmoothingLevel 1", "3"},
+        {"AI.setSmoothingLevel 1 0", "\nSTREAM_WARNING: SmoothingLevel out of bounds, [3,3]"},
+        {"AI.getSaiEnable", "0"},
+        {"AI.getSaiEnable 1", ""},
+        {"AI.saiEnable", "1"},
+        {"AI.showBotSense 1", ""},
+        {"AI.showBotSense", "1"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(run(step.line), step.printed) << step.line;
+    }
+    auto* service = dynamic_cast<qv::ai::AIPathfinding*>(qv::ai::IAIPathfindingSetup::instance);
+    ASSERT_NE(service, nullptr);
+    const unsigned levels[][2] = {{0, 2}, {1, 2}, {1, 3}};
+    for (unsigned i = 0; i < 3; ++i) {
+        ASSERT_NE(service->getSearchMap(i), nullptr) << i;
+        EXPECT_EQ(service->getSearchMap(i)->localMap.getMinLevel(), levels[i][0]) << i;
+        EXPECT_EQ(service->getSearchMap(i)->localMap.getMaxLevel(), levels[i][1]) << i;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run("AI.compileAIMeshes"), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "STUB: findfirst/findnext stuff {AI/AIPathfinding:2342}.\n");
+    EXPECT_EQ(run("AI.getNSearchMaps"), "3");
+}
+
+// Given five arguments, both patrols take (0, 0, 0) as their third point.
+TEST_F(AIModule, APatrolOfFiveArgumentsHasTheOriginAsItsThirdPoint) {
+    for (const char* line : {"aiSettings.setNVehiclesTypes 1", "aiSettings.setMaxNBots 2", "aiSettings.setNBehaviours 2",
+                             "aiSettings.setWorldMapSize 512 512", "AI.init 0"})
+        run(line);
+    korrin_test::SoldierWorld world;
+    korrin_test::BotPlayer aldo{255};
+    world.standIn(aldo, 1, zarn::Pos3(10.0f, 1.0f, 20.0f));
+    ASSERT_TRUE(qv::ai::AIConsole::getActiveAIMain()->addBot(&aldo, 1, nullptr, nullptr, nullptr));
+    qv::ai::Bot* bot = qv::ai::AIConsole::m_instance->getBotFromId(0);
+    ASSERT_NE(bot, nullptr);
+    takeChannels();
+    const auto route = [](const auto* list) {
+        std::list<zarn::Pos3> points;
+        if (list != nullptr) list->getCoords(points);
+        std::string text;
+        for (const zarn::Pos3& p : points) text += " " + std::to_string(int(p.x)) + "/" + std::to_string(int(p.z));
+        return text;
+    };
+    EXPECT_EQ(run("AI.botSetWaypoints_Patrol 0 1 3 1/0/2 3/0/4"), "");
+    EXPECT_EQ(route(dynamic_cast<qv::ai::WPPatrol*>(bot->getWaypoints())), " 1/2 3/4 0/0");
+    EXPECT_EQ(run("AI.botSetWaypoints_Patrol3d 0 1 3 5/0/6 7/0/8"), "");
+    EXPECT_EQ(route(dynamic_cast<qv::ai::WPAltitudePatrol*>(bot->getWaypoints())), " 5/6 7/8 0/0");
+}
+
+// Search map and vehicle names name files in the level's map folder: whoever gives one that could
+// lead elsewhere or break a line, nothing is added.
+TEST_F(AIModule, NamesThatCannotNameAMapFileAddNothing) {
+    for (const char* line : {"aiSettings.setNVehiclesTypes 1", "aiSettings.setNBehaviours 1",
+                             "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"})
+        run(line);
+    qv::ai::AIConsole& console = *qv::ai::AIConsole::m_instance;
+    const struct {
+        std::string name;
+        const char* shown;
+    } refused[] = {
+        {"../x", "../x"},     {"a/b", "a/b"},     {"a\\b", "a\\\\b"},    {"a..b", "a..b"},
+        {"a\"b", "a\\\"b"},   {"a\nb", "a\\x0ab"}, {"a\tb", "a\\x09b"},    {"a\x7f", "a\\x7f"},
+    };
+    for (const auto& r : refused) {
+        console.addSearchMap(r.name, false, 1.0f, 45.0f, 2.0f, 0.0f, 0.0f, false, 0, 2);
+        EXPECT_FALSE(console.addSearchType(r.name, 0xFFFFFFFFu, 0xFFFFFFFFu));
+        const std::string warning = std::string("\nSTREAM_WARNING: Error: '") + r.shown + "' cannot name a map file";
+        EXPECT_EQ(takeChannels(), warning + warning) << r.shown;
+    }
+    EXPECT_EQ(console.getNSearchMaps(), 0);
+    EXPECT_EQ(console.getNVehicles(), 0);
+    EXPECT_EQ(run("AI.addSearchMap Land_2.v1 0 1 45 2 0 0 0"), "\nSTREAM_DEBUG: Added searchmap: 0");
+}
+
 // Adding a bot checks the AI, the side and the player in that order and stops at the first refusal.
 TEST_F(AIModule, AddBotRefusesAtTheFirstMissingPart) {
     struct Step {
@@ -532,7 +633,8 @@ void expectRegistered(const CommandRow (&rows)[N], Accept objects, const std::st
     EXPECT_EQ(row, std::end(rows));
 }
 
-// The main object's commands: names, kinds, argument and result types, in the order of the table.
+// The 102 "AI" commands: names, argument counts, first argument and result types, in the order of
+// the table.
 TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
     const CommandRow rows[] = {
         {"init", 1, 1, "int", "void"},
@@ -548,7 +650,12 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getNumberOfActiveBots", 0, 0, "", "zarn::uint"},
         {"getNumberOfDeactivedBots", 0, 0, "", "zarn::uint"},
         {"addBot", 5, 5, "_STL::string", "int"},
+        {"addUnspawnedBot", 4, 4, "_STL::string", "int"},
         {"deactivateBot", 1, 1, "int", "bool"},
+        {"updateBot", 1, 1, "int", "void"},
+        {"killBotId", 1, 1, "int", "_STL::string"},
+        {"killBotName", 1, 1, "_STL::string", "_STL::string"},
+        {"killAllBots", 0, 0, "", "void"},
         {"botGiveOrder", 3, 3, "int", "void"},
         {"botSetWaypoints_Patrol", 5, 6, "int", "void"},
         {"botSetWaypoints_Patrol3d", 5, 6, "int", "void"},
@@ -567,6 +674,7 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"showStrategies", 0, 1, "bool", "bool"},
         {"showSAIStats", 0, 1, "bool", "bool"},
         {"showBotStats", 0, 1, "bool", "bool"},
+        {"showBotSense", 0, 1, "bool", "bool"},
         {"showStrategicAreas", 0, 1, "bool", "bool"},
         {"showAll", 1, 1, "bool", "void"},
         {"showStrategic", 1, 1, "bool", "void"},
@@ -575,6 +683,47 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"getRendCameraRotation", 0, 0, "", "zarn::Vec3"},
         {"attachCamera", 0, 1, "bool", "bool"},
         {"attachCameraCycle", 0, 0, "", "void"},
+        {"numAStarResources", 0, 1, "int", "int"},
+        {"getNSearchMaps", 0, 0, "", "int"},
+        {"getNSearchTypes", 0, 0, "", "int"},
+        {"getNVehicles", 0, 0, "", "int"},
+        {"checkStrategicPositionForAll", 1, 1, "ai::MapPos", "bool"},
+        {"aiMeshRendering", 0, 1, "bool", "bool"},
+        {"mapLandscapeRendering", 0, 1, "bool", "bool"},
+        {"mapFloodingRendering", 0, 1, "bool", "bool"},
+        {"mapObjectsRendering", 0, 1, "bool", "bool"},
+        {"mapTriRemovalRendering", 0, 1, "bool", "bool"},
+        {"mapObjectLocalRendering", 0, 1, "bool", "bool"},
+        {"setSearchMapMaxSlope", 2, 2, "zarn::uint", "void"},
+        {"getSearchMapMaxSlope", 1, 1, "zarn::uint", "float"},
+        {"setWaterDepth", 2, 2, "zarn::uint", "void"},
+        {"getWaterDepth", 1, 1, "zarn::uint", "float"},
+        {"setBrush", 2, 2, "zarn::uint", "void"},
+        {"getBrush", 1, 1, "zarn::uint", "float"},
+        {"compileAIMeshes", 0, 0, "", "void"},
+        {"pathfindingDebugLevel", 0, 1, "zarn::uint", "zarn::uint"},
+        {"getVehicleName", 1, 1, "int", "_STL::string"},
+        {"getVehicleLocalMapName", 1, 1, "int", "_STL::string"},
+        {"getVehicleStrategicMapName", 1, 1, "int", "_STL::string"},
+        {"addSearchType", 1, 3, "_STL::string", "bool"},
+        {"addSearchMap", 8, 10, "_STL::string", "void"},
+        {"clearMaps", 0, 0, "", "void"},
+        {"createAllMaps", 0, 0, "", "void"},
+        {"createAllSearchMaps", 0, 0, "", "void"},
+        {"createAllSearchTypes", 0, 0, "", "void"},
+        {"createMaps", 1, 1, "unsigned int", "void"},
+        {"createSearchMaps", 1, 1, "unsigned int", "void"},
+        {"createSearchTypes", 1, 1, "unsigned int", "void"},
+        {"validateMaps", 0, 0, "", "void"},
+        {"loadMaps", 0, 0, "", "void"},
+        {"loadSearchMaps", 0, 0, "", "void"},
+        {"loadSearchTypes", 0, 0, "", "void"},
+        {"setSmoothing", 2, 2, "unsigned int", "void"},
+        {"getSmoothing", 1, 1, "unsigned int", "unsigned int"},
+        {"setSmoothingLevel", 2, 2, "unsigned int", "void"},
+        {"getSmoothingLevel", 1, 1, "unsigned int", "unsigned int"},
+        {"setLocalLevelCost", 2, 2, "unsigned int", "void"},
+        {"setMapSpawnPoints", 2, 2, "int", "void"},
         {"getAllBots", 0, 0, "", "_STL::string"},
         {"getBotPosition", 1, 1, "zarn::uint", "Vec3"},
         {"getBotGoalPosition", 1, 1, "zarn::uint", "Vec3"},
@@ -591,9 +740,7 @@ TEST_F(AIModule, MainCommandsAreRegisteredAsDeclared) {
         {"addPlacement", 6, 6, "_STL::string", "bool"},
         {"spawnBot", 1, 1, "int", "bool"},
     };
-    // The path-finding set-up's commands of "aI" have a list of their own (in the golden list).
-    expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI",
-                     qv::ai::aiMainCommands());
+    expectRegistered(rows, [](const std::string& object) { return object == "AI" || object == "aI"; }, "aI");
 }
 
 // The strategy registry's commands, in registration order (those taking the strategic AI's

@@ -1,18 +1,23 @@
 // The console's queries on bots and strategies over a running AI, the moral administrators the
 // console keeps by name with its built-in "default", each side's standard personality and moral
-// administrator, and a new firing target given by a handle that no longer resolves.
+// administrator, a new firing target given by a handle that no longer resolves, the console's
+// orders to one bot with the lists they build, and the bounds of the bot ids.
 #include <gtest/gtest.h>
 
+#include <list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AI/Module/AIConsole.h"
 #include "AI/Module/AIMain.h"
 #include "AI/Module/AISettings.h"
+#include "AI/Module/BotBehaviourManager.h"
 #include "AI/Module/BotManager.h"
 #include "AI/Module/SmartFunctionContainer.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/BotMoral.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIStrategic/SAI.h"
 #include "BotWorld.h"
@@ -193,6 +198,124 @@ TEST_F(BotQueries, BotsAndASideShareTheOneDefault) {
     main.reset();
     console.reset();
     EXPECT_EQ(settings.getStandardMoralAdmin(1), nullptr);
+}
+
+// The points of a list, as x values.
+template <class List>
+std::vector<float> routeOf(const List& list) {
+    std::list<Pos3> points;
+    list.getCoords(points);
+    std::vector<float> xs;
+    for (const Pos3& p : points) xs.push_back(p.x);
+    return xs;
+}
+
+// The console's orders to one bot: a move on the ground (its radius raised to 5), in the air while
+// the bot's equipment is an air object (the radius serving all three values), on the ground again
+// once that handle went stale; patrols of some points; a behaviour with a set made after the first
+// look-up failed.
+TEST_F(BotQueries, OrdersGiveTheBotTheListForItsEquipment) {
+    AIConsole console;
+    BotBehaviourManager behaviours;
+    behaviours.setBehaviourName(0, "Idle");
+    behaviours.setBehaviourName(1, "MoveTo");
+    ASSERT_TRUE(main->addBot(&aldo, 1, console.getMoralAdminFromName("default"), nullptr, nullptr));
+    auto* bot = dynamic_cast<BotMain*>(bots().getBot(0u));
+    ASSERT_NE(bot, nullptr);
+    const Pos3 a(1.0f, 0.0f, 1.0f), b(2.0f, 0.0f, 2.0f), c(3.0f, 0.0f, 3.0f);
+
+    console.botMoveTo(2.0f, a, 0);
+    const auto* ground = dynamic_cast<WPMoveTo*>(bot->getWaypoints());
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->getMinDist(), 5.0f);
+    EXPECT_EQ(ground->getValue(), 1u);
+    EXPECT_EQ(routeOf(*ground), std::vector<float>{1.0f});
+
+    korrin_test::Thing& plane = world.thing(ITAir, 1, Pos3(50.0f, 80.0f, 50.0f));
+    const unsigned handle = plane.getAIObject()->getInformation(1);
+    bot->setCurrentEquipment(handle);
+    console.botMoveTo(2.0f, b, 0);
+    const auto* air = dynamic_cast<WPAltitudeMoveTo*>(bot->getWaypoints());
+    ASSERT_NE(air, nullptr);
+    EXPECT_EQ(air->getWayPointRadius(), 2.0f);
+    EXPECT_EQ(air->getMinHeightDiff(), 2.0f);
+    EXPECT_EQ(air->getMinAltitude(), 2.0f);
+    EXPECT_EQ(air->getValue(), 1u);
+    EXPECT_EQ(routeOf(*air), std::vector<float>{2.0f});
+
+    world.table.unregisterInformation(handle);
+    console.botMoveTo(2.0f, c, 0);
+    ASSERT_NE(dynamic_cast<WPMoveTo*>(bot->getWaypoints()), nullptr);
+    {
+        AssertCapture capture;
+        const WaypointList* kept = bot->getWaypoints();
+        console.botFlyTo(0, 3.0f, 4.0f, 50.0f, a);
+        EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: Not a flying bot");
+        EXPECT_EQ(bot->getWaypoints(), kept);
+    }
+
+    const struct {
+        int count;
+        unsigned value;
+        std::vector<float> route;
+    } patrols[] = {{2, 3u, {1.0f, 2.0f}}, {5, 6u, {1.0f, 2.0f, 3.0f}}, {0, 1u, {}}};
+    for (const auto& patrol : patrols) {
+        console.botSetWaypoints_Patrol(0, 1.0f, patrol.count, a, b, c);
+        const auto* list = dynamic_cast<WPPatrol*>(bot->getWaypoints());
+        ASSERT_NE(list, nullptr) << patrol.count;
+        EXPECT_EQ(list->getMinDist(), 5.0f);
+        EXPECT_EQ(list->getValue(), patrol.value) << patrol.count;
+        EXPECT_EQ(routeOf(*list), patrol.route) << patrol.count;
+    }
+    console.botSetWaypoints_Patrol3d(0, 7.0f, 3, a, b, c);
+    const auto* high = dynamic_cast<WPAltitudePatrol*>(bot->getWaypoints());
+    ASSERT_NE(high, nullptr);
+    EXPECT_EQ(high->getWayPointRadius(), 7.0f);
+    EXPECT_EQ(high->getMinHeightDiff(), 10.0f);
+    EXPECT_EQ(high->getMinAltitude(), 4.0f);
+    EXPECT_EQ(high->getValue(), 100u);
+    EXPECT_EQ(routeOf(*high), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+
+    {
+        AssertCapture capture;
+        console.botGiveOrder(0, "Nope", "Calm");
+        console.botGiveOrder(0, "MoveTo", "Calm");
+        EXPECT_EQ(capture.output(),
+                  "\nSTREAM_WARNING: Error: Behaviour 'Nope' doesn't exist"
+                  "\nSTREAM_WARNING: Error: Behaviour modifiers 'Calm' doesn't exist");
+    }
+    EXPECT_EQ(bot->getOrderedBehaviour(), 0u);
+    console.createBehaviourModifiers("Calm");
+    console.botGiveOrder(0, "MoveTo", "Calm");
+    EXPECT_EQ(bot->getOrderedBehaviour(), 1u);
+    EXPECT_EQ(bot->getCurrentOrders(), console.findBehaviourModifiers("Calm"));
+    main.reset();
+    console.reset();
+}
+
+// No bot is added while the maximum is unset, nor past id 255, which the behaviours' per-bot state
+// cannot hold, whatever the maximum says.
+TEST(BotIds, NoBotWithoutAMaximumNorBeyondId255) {
+    korrin_test::SoldierWorld world;
+    struct OpenSettings final : AISettings {
+        int most = -1;
+        int getMaxNBots() const override { return most; }
+    } settings;
+    settings.setNVehiclesTypes(1);
+    settings.setNBehaviours(2);
+    settings.setWorldMapSize(512, 512);
+    auto main = std::make_unique<AIMain>();
+    BotPlayer aldo{255}, dora{254};
+    world.standIn(aldo, 1, Pos3(10.0f, 1.0f, 20.0f));
+    EXPECT_FALSE(main->addBot(&aldo, 1, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(main->addUnspawnedBot(&dora, 1, nullptr, nullptr));
+    settings.most = 1000;
+    for (unsigned i = 0; i <= AIMain::kHighestBotId; ++i) ASSERT_TRUE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr)) << i;
+    EXPECT_FALSE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr));
+    EXPECT_FALSE(main->addBot(&aldo, 1, nullptr, nullptr, nullptr));
+    ASSERT_EQ(main->getBotManager()->getBotCount(), 256u);
+    EXPECT_EQ(main->getBotManager()->getBot(255u)->getBotId(), 255u);
+    main.reset();
 }
 
 // What a side knows of the grid's objects with an AI part, in the grid's order; objects without one

@@ -800,3 +800,110 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }
+
+namespace {
+
+// One typed line: its answer and the warnings it printed, joined by "|" (not looked at when null:
+// the AI's start and the game's own player creation warn of the sample's map size and players).
+struct TypedStep {
+    const char* line;
+    const char* answer;
+    const char* warnings;
+};
+
+void expectTyped(korrin::test::BackgroundServer& server, Typist& typed, const TypedStep* from, const TypedStep* to) {
+    for (const TypedStep* step = from; step != to; ++step) {
+        const size_t before = server.out().size();
+        EXPECT_EQ(typed(step->line), step->answer) << step->line;
+        if (step->warnings != nullptr) {
+            EXPECT_EQ(warningsOf(server.out().substr(before)), step->warnings) << step->line;
+        }
+    }
+}
+
+// Bots from scripts on the shipped sample, which is no AI level: every add refused at its first
+// missing part, in the order of the checks; the soldier the game made has no AI object there, so
+// only a bot that waits for its first spawn is added; killing goes by the exact name or the id.
+TEST(AIProgram, BotsAddedAndKilledFromScriptsOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const TypedStep steps[] = {
+        {"AI.addBot Yara 1 default Steady NoEquipment", "-1", "Error: No active AI Main"},
+        {"aiSettings.setMaxNBots 4", "", ""},
+        {"AI.init 0", "", nullptr},
+        {"AI.addBot Yara 3 default Steady NoEquipment", "-1", "Error: Side is invalid: 3"},
+        {"AI.addBot Yara -1 default Steady NoEquipment", "-1", "Error: Side is invalid: -1"},
+        {"AI.addBot Yara 1 default Steady NoEquipment", "-1", "Error: Number of behaviours has to be set first"},
+        {"AI.addUnspawnedBot Yara 1 default Steady", "-1", "Error: Number of behaviours has to be set first"},
+        {"aiSettings.setNBehaviours 2", "", ""},
+        {"AI.addBot Yara 1 default Steady NoEquipment", "-1", "Error: Player 'Yara' doesn't exist"},
+        {"game.createAIPlayer Yara 1 KTAssault", "", nullptr},
+        {"game.createAIPlayer Zeno 2 KTAssault", "", nullptr},
+        {"AI.addBot yara 1 default Steady noequipment", "-1", "Error: Object 'noequipment' doesn't exist"},
+        {"AI.addBot yara 1 Default Steady NoEquipment", "-1", "Error: BotMoralAdmin 'Default' doesn't exist"},
+        {"AI.addBot yara 1 default Steady NoEquipment", "-1", "Error: Personality 'Steady' doesn't exist"},
+        {"aiSettings.createBehaviourModifiers Steady", "", ""},
+        {"AI.addBot Yara 1 default Steady NoEquipment", "-1", "Error while adding bot"},
+        {"AI.addUnspawnedBot Zeno 2 default Steady", "0", ""},
+        {"AI.getBotCount", "1", ""},
+        {"AI.killBotName zeno", "Failed to find bot with name: zeno. Check caps.", ""},
+        {"AI.killBotName Zeno", "Bot Zeno id: 0 has been killed.", ""},
+        {"AI.killBotId 7", "Failed to find bot with id: 7.", ""},
+        {"AI.killBotId -1", "Failed to find bot with id: -1.", ""},
+        {"AI.killBotId 0", "Bot Zeno id: 0 has been killed.", ""},
+        {"AI.killAllBots", "", ""},
+        {"AI.getBotCount", "1", ""},
+        {"AI.updateBot 5", "", "Error: Illegal bot id"},
+        {"AI.botMoveTo 3 1/1/1 9", "", "Error: Illegal bot id"},
+        {"AI.botGiveOrder 0 Nope Nada", "", "Error: Behaviour 'Nope' doesn't exist"},
+        {"AI.addSAIStrategy 1 Push", "", "Error: No SAI available for side 1"},
+    };
+    expectTyped(server, typed, std::begin(steps), std::end(steps));
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: Successfully added bot")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+// The path-finding set-up on the shipped sample: each row's own warning before "AI.init", the
+// checks of names and numbers after it, and the rows' registered types.
+TEST(AIProgram, PathMapSetUpChecksOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const TypedStep steps[] = {
+        {"AI.getNSearchMaps", "0", "Error while getNSearchMaps: No active pathfinding"},
+        {"AI.getVehicleName 0", "", "Error while getVehicleName: No active pathfinding"},
+        {"AI.validateMaps", "", "Error while create search types: No active pathfinding"},
+        {"AI.addSearchMap land 0 1 45 2 0 0 0", "", "Error: No active AI Main"},
+        {"AI.setLocalLevelCost 0 3/2/1", "", "Error while setSpawnpoints: No active pathfinding"},
+        {"AI.numAStarResources 2", "", "Error while setNStarResources: No active pathfinding"},
+        {"AI.init 0", "", nullptr},
+        {"AI.addSearchType scout", "0", ""},
+        {"AI.getVehicleName 0", "scout (Not used)", ""},
+        {"AI.getVehicleLocalMapName 0", "Vehicle is not used", ""},
+        {"AI.getVehicleName 5", "Invalid vehicle id", ""},
+        {"AI.addSearchType tank 3 0", "0", "Invalid searchmap id: 3. Must be [0,4294967295]"},
+        {"AI.getSmoothing 1", "0", "Invalid vehicle number: 1"},
+        {"AI.getSmoothing 0", "0", "Vehicle is not used"},
+        {"AI.addSearchMap ../x 0 1 45 2 0 0 0", "", "Error: '../x' cannot name a map file"},
+        {"AI.addSearchType a\\b", "0", "Error: 'a\\\\b' cannot name a map file"},
+        {"AI.getNSearchMaps", "0", ""},
+        {"AI.getNVehicles", "1", ""},
+        {"console.getArgumentTypes AI addSearchMap", "_STL::string bool float float float float float bool int int", ""},
+        {"console.getArgumentTypes AI setMapSpawnPoints", "int _STL::list<Vec2>", ""},
+        {"console.getReturnType AI getBotKit", "KitType", ""},
+        {"console.isDynamic AI reset", "0", ""},
+        {"console.isDynamic AI addBot", "1", ""},
+    };
+    expectTyped(server, typed, std::begin(steps), std::end(steps));
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: Dummy vehicle <scout> created")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+}  // namespace

@@ -165,31 +165,50 @@ TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMad
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }
 
-// Through the remote console a search map whose files would leave the game folder is neither made
-// nor written, with the path check's warning; from standard input the same command writes them.
-TEST(PathMapsProgram, TheRemoteConsoleMakesNoMapOutsideTheGameFolder) {
+// A map name cannot lead out of the map folder, from any source; a map file that is a link out of
+// the game folder is neither made nor read through the remote console, with the path check's
+// warning, while from standard input the same commands make the map (replacing the link) and load
+// it.
+TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
     const int port = korrin::test::freeTcpPort();
     CooperativeServer run;
     ServerProcess& game = run.game;
     BackgroundServer& server = run.server;
     ASSERT_TRUE(run.loaded()) << server.out();
+    const fs::path outside = game.dir().parent_path() / (game.dir().filename().string() + "-outside");
+    fs::create_directories(outside);
+    writeBytes(outside / "OutLevel0Map.raw", "");
+    fs::create_symlink(outside / "OutLevel0Map.raw", mapFolder(game.dir()) / "OutLevel0Map.raw");
     server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
     Typist typed(server);
-    channels(server, typed, "AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 2");
+    channels(server, typed, "AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2",
+             "\nSTREAM_WARNING: Error: '../../../x' cannot name a map file");
+    channels(server, typed, "AI.addSearchMap Out 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 2");
     EXPECT_EQ(typed("AI.addSearchType Walker 2 1"), "1");
-    const fs::path outside = game.dir() / "korrin" / "xLevel0Map.raw";
-    const size_t before = server.out().size();
-    const std::string reply = korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"AI.createMaps 2\"]");
-    EXPECT_TRUE(server.waitForOutput("../../../xLevel0Map.raw")) << reply << server.out();
-    const std::string printed = server.out().substr(before);
+    const auto remote = [&](const std::string& command, const std::string& awaited) {
+        const size_t before = server.out().size();
+        const std::string reply =
+            korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"" + command + "\"]");
+        EXPECT_TRUE(server.waitForOutput(awaited)) << reply << server.out();
+        return server.out().substr(before);
+    };
+    std::string printed = remote("AI.createMaps 2", "OutLevel0Map.raw");
     EXPECT_TRUE(contains(printed, "AI.createMaps")) << printed;
     EXPECT_FALSE(contains(printed, "Local search map for")) << printed;
-    EXPECT_FALSE(fs::exists(outside));
+    EXPECT_EQ(fs::file_size(outside / "OutLevel0Map.raw"), 0u);
     EXPECT_FALSE(fs::exists(mapFolder(game.dir()) / "Walker.raw"));
-    channels(server, typed, "AI.createMaps 2", "Local search map for Walker:../../../x created");
-    EXPECT_TRUE(fs::exists(outside));
+    for (const char* load : {"AI.loadSearchMaps", "AI.loadMaps"}) {
+        printed = remote(load, std::string(load) + ": path");
+        EXPECT_TRUE(contains(printed, "OutLevel0Map.raw")) << printed;
+        EXPECT_FALSE(contains(printed, "Successfully loaded")) << printed;
+        EXPECT_FALSE(contains(printed, "loadAIMaps")) << printed;
+    }
+    channels(server, typed, "AI.createMaps 2", "Local search map for Walker:Out created");
     EXPECT_TRUE(fs::exists(mapFolder(game.dir()) / "Walker.raw"));
+    EXPECT_FALSE(fs::is_symlink(mapFolder(game.dir()) / "OutLevel0Map.raw"));
+    channels(server, typed, "AI.loadMaps", "\nSTREAM_DEBUG: Successfully loaded maps");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    fs::remove_all(outside);
 }

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -473,6 +475,45 @@ TEST(AIProgram, BotsAddedWithTheDefaultAdministratorAndRefusedAddsThenAReset) {
     const size_t from = server.out().size();
     for (int frame = 0; frame < 30; ++frame) ASSERT_TRUE(server.step());
     EXPECT_FALSE(contains(server.out().substr(from), "STREAM_ERROR")) << server.out().substr(from);
+    scouted.quit();
+}
+
+// On a co-operative level whose bots all come from the script, two players the game makes become
+// bots of their sides with the console's "default" administrator; a player that has a bot already
+// is refused. The joined client is told of both players and their teams and receives their
+// soldiers.
+TEST(AIProgram, TwoPlayersTheGameMadeBecomeBotsOfTheirSides) {
+    GameWithoutBots scouted;
+    PlayServer& server = scouted.server;
+    ASSERT_TRUE(scouted.started()) << server.out();
+    const size_t from = server.out().size();
+    server.send("aiSettings.createBehaviourModifiers Steady\ngame.createAIPlayer Yara 1 KTAssault\n"
+                "game.createAIPlayer Zeno 2 KTAssault\n"
+                "echo <add>\nAI.addBot Yara 1 default Steady NoEquipment\necho |\n"
+                "AI.addBot Zeno 2 default Steady NoEquipment\necho |\n"
+                "AI.addBot Zeno 2 default Steady NoEquipment\necho |\nAI.getBotCount\necho </add>\n");
+    ASSERT_TRUE(server.waitForOutput("</add>")) << server.out();
+    EXPECT_EQ(between(server.out(), "<add>", "</add>"), "0|1|-1|2") << server.out().substr(from);
+    const std::string printed = server.out().substr(from);
+    EXPECT_EQ(occurrences(printed, "\nSTREAM_DEBUG: Successfully added bot"), 2) << printed;
+    EXPECT_EQ(occurrences(printed, "\nSTREAM_WARNING: Error while adding bot"), 1) << printed;
+    server.run(3.0);
+    const ClientLine client{scouted.client->stop()};
+    EXPECT_EQ(client.field("players"), "Scout0:0:own Yara:255:remote Zeno:254:remote") << client.text;
+    // Each bot's player on its team, with a soldier whose ghost the client received.
+    std::istringstream teams(client.field("playerteams"));
+    std::map<int, std::pair<int, int>> byPlayer;
+    for (std::string item; teams >> item;) {
+        int id = -1, team = -1, soldier = -1;
+        if (std::sscanf(item.c_str(), "%d:t%d/v%d", &id, &team, &soldier) == 3) byPlayer[id] = {team, soldier};
+    }
+    for (const auto& [id, team] : {std::pair(255, 1), std::pair(254, 2)}) {
+        ASSERT_EQ(byPlayer.count(id), 1u) << id << client.text;
+        EXPECT_EQ(byPlayer[id].first, team) << id << client.text;
+        EXPECT_NE(byPlayer[id].second, 0) << id << client.text;
+        EXPECT_TRUE(contains(" " + client.field("created"), " " + std::to_string(byPlayer[id].second) + ":"))
+            << id << client.text;
+    }
     scouted.quit();
 }
 

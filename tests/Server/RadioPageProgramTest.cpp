@@ -1,6 +1,7 @@
 // The radio page on the running server: with no local player (the dedicated server) a message
 // ends after its bookkeeping; a hosting game's own player sends through the game server, which
-// relays it to that player's team as the player's message.
+// relays it to that player's team as the player's message; a medic's client marks a teammate's
+// call for a medic through the game.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "QvMenu/HudManager.h"
 #include "QvMenu/Radio.h"
 #include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "TextPattern.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
@@ -48,6 +50,15 @@ TEST(RadioPageProgram, AHostsOwnPlayerSendsThroughTheGameServerAndTheDedicatedSe
     vosk::zarn::world::IPlayer* sender = livingPlayers()[0];
     vosk::zarn::world::playerManager->setLocalHumanPlayer(sender);
     radio->sendRadioMessage(17);
+
+    // The teammate, a medic, hears the sender's call for a medic: the game marks the sender's record.
+    vosk::zarn::world::IPlayer* medic = livingPlayers()[1];
+    vosk::zarn::world::playerManager->setLocalHumanPlayer(medic);
+    vosk::qv::menu::hudManager->getSpawnInterface()->setSelectedKit(3);
+    radio->initControlPointCoordinates();
+    ASSERT_FALSE(vosk::qv::getQVPlayer(sender)->getCallForMedic());
+    radio->outputLocalMessage(sender, 40);
+    EXPECT_TRUE(vosk::qv::getQVPlayer(sender)->getCallForMedic());
     vosk::zarn::world::playerManager->setLocalHumanPlayer(static_cast<vosk::zarn::world::IPlayer*>(nullptr));
     server.run(1.0);
 

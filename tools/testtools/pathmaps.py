@@ -22,6 +22,12 @@ area map is a raw cell-map file (NAMEInfo.raw) of two-bit pixels.
 increasing x; the map's pixel value p of b bits is written as p * (255 // (2 ** b - 1)) % 256 and
 read back as byte >> (8 - b).
 
+Object map raw file (NAME.raw of an object map), little-endian: size x, size y, size z (signed
+32-bit), origin x, y, z (32-bit floats, grid units), then the size x * size z image bytes, rows in
+increasing z, each row in increasing x. Its bare image (NAME8Bit.raw) is those bytes alone, the
+square image (NAME8BitPow2.raw) each row padded with zeros to S bytes and S - size z rows of zeros
+after, S = 2 ** int(log2(max(size x, size z)) + 1).
+
 usage:
   pathmaps.py write-raw PATH JSON     JSON: {"logs": [cx, cz, cell, pixel, bits],
                                         "specials": [values] (default [0, 4294967295]),
@@ -51,8 +57,16 @@ usage:
   pathmaps.py read-strategic PATH     prints "cells X Z" and per cell "cell I LINKS FLAGS PADDING"
                                       (hex) followed by the four areas' x and z offsets; exits 1
                                       when the file's size is not that of its counts
+  pathmaps.py write-object PATH JSON  JSON: {"size": [x, y, z] (written), "origin": [x, y, z],
+                                        "image": bytes of image written (default x * z),
+                                        "fill": byte (default 0), "pixels": [[x, z, byte], ...],
+                                        "cut": n, "append": [bytes]}
+  pathmaps.py read-object PATH        prints "size X Y Z", "origin X Y Z" (%g) and one line per
+                                      image row, two hex digits a byte; exits 1 when a size is
+                                      below 1 or the image is not size x * size z bytes
   pathmaps.py seeds FOLDER            writes the seed files of the raw-file fuzz target
   pathmaps.py strategic-seeds FOLDER  writes the seed files of the strategic map fuzz target
+  pathmaps.py object-seeds FOLDER     writes the seed files of the object map fuzz target
 """
 import json
 import os
@@ -282,6 +296,53 @@ def strategic_seeds(folder):
     write_raw(os.path.join(folder, "fault-info-cut.raw"), {"logs": AREA, "cut": 4})
 
 
+def write_object(path, desc):
+    make_folder(path)
+    sx, sy, sz = desc["size"]
+    out = bytearray(struct.pack("<3i3f", sx, sy, sz, *desc.get("origin", [0.0, 0.0, 0.0])))
+    width = max(sx, 0)
+    image = bytearray([desc.get("fill", 0) & 0xFF]) * desc.get("image", width * max(sz, 0))
+    for x, z, value in desc.get("pixels", []):
+        if x + z * width < len(image):
+            image[x + z * width] = value & 0xFF
+    write_file(path, out + image, desc, bytes(v & 0xFF for v in desc.get("append", [])))
+
+
+def read_object(data):
+    """((sx, sy, sz), (ox, oy, oz), rows) of a sound object map file."""
+    if len(data) < 24:
+        raise Fault("short header: %d bytes" % len(data))
+    sizes = struct.unpack_from("<3i", data, 0)
+    origin = struct.unpack_from("<3f", data, 12)
+    if min(sizes) < 1:
+        raise Fault("size below 1: %d %d %d" % sizes)
+    sx, _, sz = sizes
+    if len(data) - 24 != sx * sz:
+        raise Fault("%d image bytes, not %d x %d" % (len(data) - 24, sx, sz))
+    rows = [list(data[24 + z * sx:24 + (z + 1) * sx]) for z in range(sz)]
+    return sizes, origin, rows
+
+
+# The object map fuzz target loads every input as an object map's raw file and as the 8-bit image
+# of a 5 x 4 map.
+def object_seeds(folder):
+    os.makedirs(folder, exist_ok=True)
+    maps = {
+        "object-cube.raw": {"size": [3, 3, 3], "origin": [-1.5, 0.0, 2.0],
+                            "fill": 192, "pixels": [[1, 1, 0]]},
+        "object-5x4.raw": {"size": [5, 2, 4], "pixels": [[0, 0, 192], [4, 3, 192]]},
+        "fault-object-zero-size.raw": {"size": [0, 1, 4]},
+        "fault-object-short.raw": {"size": [5, 2, 4], "image": 19},
+        "fault-object-long.raw": {"size": [5, 2, 4], "image": 21},
+        "fault-object-huge.raw": {"size": [2147483647, 1, 2147483647], "image": 4},
+        "fault-object-header.raw": {"size": [5, 2, 4], "image": 0, "cut": 5},
+    }
+    for name, desc in sorted(maps.items()):
+        write_object(os.path.join(folder, name), desc)
+    write_8bit(os.path.join(folder, "image-5x4.8bit"), 5, 4, {"pixels": [[2, 1, 192]]})
+    write_8bit(os.path.join(folder, "fault-image-5x4-short.8bit"), 5, 4, {"cut": 1})
+
+
 def main(argv):
     if len(argv) < 3:
         raise SystemExit(__doc__)
@@ -315,6 +376,17 @@ def main(argv):
                                                " ".join("%d %d" % xz for xz in offsets)))
         elif command == "strategic-seeds" and len(argv) == 3:
             strategic_seeds(path)
+        elif command == "write-object" and len(argv) == 4:
+            write_object(path, json.loads(argv[3]))
+        elif command == "read-object" and len(argv) == 3:
+            with open(path, "rb") as f:
+                sizes, origin, rows = read_object(f.read())
+            print("size %d %d %d" % sizes)
+            print("origin %g %g %g" % origin)
+            for row in rows:
+                print("".join("%02x" % value for value in row))
+        elif command == "object-seeds" and len(argv) == 3:
+            object_seeds(path)
         else:
             raise SystemExit(__doc__)
     except Fault as fault:

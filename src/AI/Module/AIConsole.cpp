@@ -18,6 +18,7 @@
 #include "AIBot/BotOrder.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/BotMoral.h"
@@ -616,52 +617,136 @@ BotMoralAdmin* makeDefaultMoralAdmin() {
 }
 }  // namespace
 
-int AIConsole::addBot(const std::string& player, int side, const std::string& moralAdmin,
-                      const std::string& personality, const std::string& equipment) {
-    AIMain* main = getActiveAIMain();
-    if (main == nullptr) {
+// The checks both add operations share, in their order, the equipment between the player and the
+// administrator for addBot only. False after the first refusal's warning.
+bool AIConsole::botIngredients(const std::string& player, int side, const std::string& moralAdmin,
+                               const std::string& personality, const std::string* equipment, BotIngredients& found) {
+    found.main = getActiveAIMain();
+    if (found.main == nullptr) {
         zarn::streamWarning() << "Error: No active AI Main";
-        return -1;
+        return false;
     }
     if (static_cast<unsigned>(side) > 2u) {
         zarn::streamWarning() << "Error: Side is invalid: " << side;
-        return -1;
+        return false;
     }
     if (IAISettings::instance == nullptr || IAISettings::instance->getNBehaviours() == -1) {
         zarn::streamWarning() << "Error: Number of behaviours has to be set first";
-        return -1;
+        return false;
     }
-    zarn::world::IPlayer* found =
+    found.player =
         zarn::world::playerManager != nullptr ? zarn::world::playerManager->getPlayerFromName(player) : nullptr;
-    if (found == nullptr) {
+    if (found.player == nullptr) {
         zarn::streamWarning() << "Error: Player '" << player << "' doesn't exist";
-        return -1;
+        return false;
     }
-    zarn::world::IObject* object = nullptr;
-    if (equipment != "NoEquipment") {
-        object = zarn::world::objectManager != nullptr ? zarn::world::objectManager->getObjectFromNameHash(equipment)
-                                                        : nullptr;
-        if (object == nullptr) {
-            zarn::streamWarning() << "Error: Object '" << equipment << "' doesn't exist";
-            return -1;
+    found.object = nullptr;
+    if (equipment != nullptr && *equipment != "NoEquipment") {
+        found.object = zarn::world::objectManager != nullptr
+                           ? zarn::world::objectManager->getObjectFromNameHash(*equipment)
+                           : nullptr;
+        if (found.object == nullptr) {
+            zarn::streamWarning() << "Error: Object '" << *equipment << "' doesn't exist";
+            return false;
         }
     }
-    BotMoralAdmin* admin = getMoralAdminFromName(moralAdmin);
-    if (admin == nullptr) {
+    // The administrator is the console's shared one: a refused add leaves it in place.
+    found.admin = getMoralAdminFromName(moralAdmin);
+    if (found.admin == nullptr) {
         zarn::streamWarning() << "Error: BotMoralAdmin '" << moralAdmin << "' doesn't exist";
-        return -1;
+        return false;
     }
-    float* modifiers = findBehaviourModifiers(personality);
-    if (modifiers == nullptr) {
+    found.personality = findBehaviourModifiers(personality);
+    if (found.personality == nullptr) {
         zarn::streamWarning() << "Error: Personality '" << personality << "' doesn't exist";
-        return -1;
+        return false;
     }
-    if (!main->addBot(found, side, admin, modifiers, object) || IBotManager::instance == nullptr) {
+    return true;
+}
+
+namespace {
+// The id of the bot the AI main object just added, or -1 after the warning of a refusal.
+int addedBotId(bool added) {
+    if (!added || IBotManager::instance == nullptr) {
         zarn::streamWarning() << "Error while adding bot";
         return -1;
     }
     zarn::streamDebug() << "Successfully added bot";
     return static_cast<int>(IBotManager::instance->getBotCount()) - 1;
+}
+}  // namespace
+
+int AIConsole::addBot(const std::string& player, int side, const std::string& moralAdmin,
+                      const std::string& personality, const std::string& equipment) {
+    BotIngredients found;
+    if (!botIngredients(player, side, moralAdmin, personality, &equipment, found)) return -1;
+    return addedBotId(found.main->addBot(found.player, side, found.admin, found.personality, found.object));
+}
+
+int AIConsole::addUnspawnedBot(const std::string& player, int side, const std::string& moralAdmin,
+                               const std::string& personality) {
+    BotIngredients found;
+    if (!botIngredients(player, side, moralAdmin, personality, nullptr, found)) return -1;
+    return addedBotId(found.main->addUnspawnedBot(found.player, side, found.admin, found.personality));
+}
+
+void AIConsole::updateBot(int botId) {
+    if (getActiveAIMain() == nullptr) {
+        zarn::streamWarning() << "Error: No active AI Main";
+        return;
+    }
+    Bot* bot = getBotFromId(botId);
+    if (bot == nullptr) {
+        zarn::streamWarning() << "Error: Illegal bot id";
+        return;
+    }
+    if (bot->updateBot())
+        zarn::streamDebug() << "Successfully updated bot";
+    else
+        zarn::streamWarning() << "Error while updating bot";
+}
+
+namespace {
+constexpr const char* kNoBotManager = "No active BotManager found.";
+
+// Kills the game player of the bot; false when the game has no such player.
+bool killPlayerOf(Bot& bot) {
+    const AIPlayer* seat = bot.getPlayer();
+    return game != nullptr && seat != nullptr && game->killPlayer(seat->getId());
+}
+
+std::string killAnswer(Bot& bot, const std::string& name, const std::string& id) {
+    if (killPlayerOf(bot)) return "Bot " + name + " id: " + id + " has been killed.";
+    return "Failed to kill bot " + name + " id: " + id + ".";
+}
+}  // namespace
+
+// The bots stay in the bot manager's list under their ids: only their players die.
+std::string AIConsole::killBotName(const std::string& name) {
+    if (IBotManager::instance == nullptr) return kNoBotManager;
+    Bot* bot = IBotManager::instance->getBotFromName(name);
+    if (bot == nullptr) return "Failed to find bot with name: " + name + ". Check caps.";
+    return killAnswer(*bot, name, std::to_string(bot->getBotId()));
+}
+
+std::string AIConsole::killBotId(int botId) {
+    if (IBotManager::instance == nullptr) return kNoBotManager;
+    // A negative id, taken unsigned, lies beyond every list.
+    Bot* bot = IBotManager::instance->getBotFromId(unsigned(botId));
+    if (bot == nullptr) return "Failed to find bot with id: " + std::to_string(botId) + ".";
+    const AIPlayer* seat = bot->getPlayer();
+    return killAnswer(*bot, seat != nullptr ? seat->getName() : std::string(), std::to_string(botId));
+}
+
+void AIConsole::killAllBots() {
+    IBotManager* bots = IBotManager::instance;
+    if (bots == nullptr) {
+        zarn::streamWarning() << kNoBotManager;
+        return;
+    }
+    const unsigned count = bots->getBotCount();
+    for (unsigned i = 0; i < count; ++i)
+        if (Bot* bot = bots->getBot(i)) killPlayerOf(*bot);
 }
 
 BotMoralAdmin* AIConsole::getMoralAdminFromName(const std::string& name) {

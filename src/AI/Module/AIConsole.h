@@ -18,6 +18,11 @@
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
 
+namespace vosk::zarn::world {
+class IObject;
+class IPlayer;
+}  // namespace vosk::zarn::world
+
 namespace vosk::qv::ai {
 
 class BAPEntry;
@@ -131,6 +136,17 @@ public:
     // behaviours, the player, the object, the administrator, the personality, the bot manager.
     int addBot(const std::string& player, int side, const std::string& moralAdmin, const std::string& personality,
                const std::string& equipment);
+    // The same without equipment: the bot enters play at its player's first spawn.
+    int addUnspawnedBot(const std::string& player, int side, const std::string& moralAdmin,
+                        const std::string& personality);
+    // Re-initialises the bot of the id ("Successfully updated bot"); warns without an AI main
+    // object, for an id that names no bot, and when the bot cannot be updated.
+    void updateBot(int botId);
+    // Kill the game players of bots; the bots keep their entries and ids. The answer says what
+    // happened ("Bot <name> id: <id> has been killed.", "Failed to find bot with ...").
+    std::string killBotName(const std::string& name);
+    std::string killBotId(int botId);
+    void killAllBots();
 
     // The moral administrator registered under the name, or null. "default" is made the first time
     // it is asked for while the number of behaviours is set: one moral of one mode (probability
@@ -192,6 +208,17 @@ public:
     inline static AIConsole* m_instance = nullptr;
 
 private:
+    // What an add operation found for its bot.
+    struct BotIngredients {
+        AIMain* main = nullptr;
+        zarn::world::IPlayer* player = nullptr;
+        zarn::world::IObject* object = nullptr;
+        BotMoralAdmin* admin = nullptr;
+        float* personality = nullptr;
+    };
+    bool botIngredients(const std::string& player, int side, const std::string& moralAdmin,
+                        const std::string& personality, const std::string* equipment, BotIngredients& found);
+
     // The bot of an order, or null after the warnings.
     Bot* orderedBot(int botId) const;
 

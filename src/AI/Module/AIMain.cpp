@@ -302,19 +302,26 @@ void AIMain::registerWithSAI(int side) {
     if (SAI* sai = getSAI(side)) sai->addBot(mBotManager->getBot(mBotManager->getBotCount() - 1));
 }
 
+// Behaviours keep per-bot state under 8-bit ids: no bot gets an id above 255, whatever the
+// maximum. An unset maximum (-1) lets no bot in: the tables the settings size from it would have
+// no room.
+bool AIMain::roomForBot() const {
+    if (mBotManager == nullptr) return false;
+    const int most = IAISettings::instance != nullptr ? IAISettings::instance->getMaxNBots() : -1;
+    const unsigned count = mBotManager->getBotCount();
+    return most >= 0 && count < unsigned(most) && count <= kHighestBotId;
+}
+
 bool AIMain::addBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* moralAdmin, float* personality,
                     zarn::world::IObject* object) {
-    if (mBotManager == nullptr || !mBotManager->addBot(player, side, moralAdmin, personality, object)) return false;
+    if (!roomForBot() || !mBotManager->addBot(player, side, moralAdmin, personality, object)) return false;
     registerWithSAI(side);
     setAStarResources(resourcesAfterAddBot(mBotManager->getBotCount()));
     return true;
 }
 
-// An unset maximum (-1) lets no bot in.
 bool AIMain::addUnspawnedBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* moralAdmin, float* personality) {
-    const int most = IAISettings::instance != nullptr ? IAISettings::instance->getMaxNBots() : -1;
-    if (mBotManager == nullptr || !(int(mBotManager->getBotCount()) < most)) return false;
-    mBotManager->addUnspawnedBot(player, side, moralAdmin, personality);
+    if (!roomForBot() || !mBotManager->addUnspawnedBot(player, side, moralAdmin, personality)) return false;
     registerWithSAI(side);
     setAStarResources(resourcesAfterAddUnspawnedBot(mBotManager->getBotCount()));
     return true;

@@ -78,6 +78,8 @@ public:
     bool addBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* moralAdmin, float* personality,
                 zarn::world::IObject* object);
     bool addUnspawnedBot(zarn::world::IPlayer* player, int side, BotMoralAdmin* moralAdmin, float* personality);
+    // The highest id a bot can have.
+    static constexpr unsigned kHighestBotId = 255;
 
     // The strategic AI of sides 1 and 2.
     void createSAI();
@@ -136,6 +138,8 @@ public:
     static constexpr int kSideSlots = 2;
 
 private:
+    // Another bot may be added: below the set maximum and within the ids.
+    bool roomForBot() const;
     // The settings checks, the game time and the grid of map positions, as construction and
     // reset() share them.
     void prepareFromSettings();

@@ -53,6 +53,7 @@ SmartFunctionContainer* smartFunctionContainer = nullptr;
 AI_COMMAND_LIST(aiSettingsCommands)
 AI_COMMAND_LIST(aiStrategyCommands)
 AI_COMMAND_LIST(aiMainCommands)
+AI_COMMAND_LIST(aiMainQueryCommands)
 AI_COMMAND_LIST(aiBotManagerCommands)
 AI_COMMAND_LIST(aiStrategicAreaCommands)
 AI_COMMAND_LIST(aiLandingZoneCommands)
@@ -68,10 +69,11 @@ AI_COMMAND_LIST(aiObjectCommands)
 const AICommandList& aiConsoleObjects() {
     static const AICommandList all = [] {
         // The console objects in their order; "aiCheats" has no commands yet, "ObjectTemplate" none
-        // of the AI's.
+        // of the AI's. The path-finding set-up's "AI" rows stand between the main object's and the
+        // queries on bots and strategies.
         AICommandList* const table[] = {
             &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiPathfindingCommands(),
-            &aiBotManagerCommands(),
+            &aiMainQueryCommands(),   &aiBotManagerCommands(),
             &aiStrategicAreaCommands(), &aiLandingZoneCommands(), &aiTemplateCommands(),       &aiTemplatePlugInCommands(),
             &aiRadioCommands(),       &weaponTemplateCommands(),   &kitTemplateCommands(),
             &aiCommandList(),         &aiObjectCommands(),
@@ -158,8 +160,22 @@ ConsoleMethod<int(Name, int, Name, Name, Name)> sAddBot(
         return AIConsole::m_instance->addBot(player, side, moral, personality, equipment);
     },
     kConsole);
+ConsoleMethod<int(Name, int, Name, Name)> sAddUnspawnedBot(
+    aiMainCommands(), "addUnspawnedBot",
+    [](Name player, int side, Name moral, Name personality) {
+        return AIConsole::m_instance->addUnspawnedBot(player, side, moral, personality);
+    },
+    kConsole);
 ConsoleMethod<bool(int)> sDeactivateBot(
     aiMainCommands(), "deactivateBot", [](int playerId) { return aiMain().deactivateBot(playerId); }, kMain);
+ConsoleMethod<void(int)> sUpdateBot(
+    aiMainCommands(), "updateBot", [](int id) { AIConsole::m_instance->updateBot(id); }, kConsole);
+ConsoleMethod<std::string(int)> sKillBotId(
+    aiMainCommands(), "killBotId", [](int id) { return AIConsole::m_instance->killBotId(id); }, kConsole);
+ConsoleMethod<std::string(Name)> sKillBotName(
+    aiMainCommands(), "killBotName", [](Name name) { return AIConsole::m_instance->killBotName(name); }, kConsole);
+ConsoleMethod<void()> sKillAllBots(
+    aiMainCommands(), "killAllBots", [] { AIConsole::m_instance->killAllBots(); }, kConsole);
 ConsoleMethod<void(int, const std::string&, const std::string&)> sBotGiveOrder(
     aiMainCommands(), "botGiveOrder",
     [](int id, const std::string& behaviour, const std::string& modifiers) {
@@ -215,6 +231,9 @@ AI_MAIN_SWITCH(sShowBotSpawnCoord, "showBotSpawnCoord", getShowBotSpawnCoord, se
 AI_MAIN_SWITCH(sShowStrategies, "showStrategies", getShowStrategies, setShowStrategies);
 AI_MAIN_SWITCH(sShowSAIStats, "showSAIStats", getShowSAIStats, setShowSAIStats);
 AI_MAIN_SWITCH(sShowBotStats, "showBotStats", getShowBotStats, setShowBotStats);
+ConsoleProperty<bool> sShowBotSense(
+    aiMainCommands(), "showBotSense", [] { return botManager().getRenderBotSensing(); },
+    [](bool on) { botManager().setRenderBotSensing(on); }, kBots);
 AI_MAIN_SWITCH(sShowStrategicAreas, "showStrategicAreas", getShowStrategicAreas, setShowStrategicAreas);
 ConsoleMethod<void(bool)> sShowAll(aiMainCommands(), "showAll", [](bool on) { aiMain().showAll(on); }, kMain);
 ConsoleMethod<void(bool)> sShowStrategic(
@@ -229,43 +248,43 @@ ConsoleProperty<bool> sAttachCamera(
     [](bool on) { aiMain().setAttachCamera(on); }, kMain);
 ConsoleMethod<void()> sAttachCameraCycle(
     aiMainCommands(), "attachCameraCycle", [] { aiMain().attachCameraCycle(); }, kMain);
-ConsoleMethod<std::string()> sGetAllBots(aiMainCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
+ConsoleMethod<std::string()> sGetAllBots(aiMainQueryCommands(), "getAllBots", [] { return queries().getAllBots(); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotPosition(
-    aiMainCommands(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
+    aiMainQueryCommands(), "getBotPosition", [](AIUint id) { return queries().getBotPosition(id.value); }, kQueries);
 ConsoleMethod<zarn::Vec3(AIUint)> sGetBotGoalPosition(
-    aiMainCommands(), "getBotGoalPosition", [](AIUint id) { return queries().getBotGoalPosition(id.value); }, kQueries);
+    aiMainQueryCommands(), "getBotGoalPosition", [](AIUint id) { return queries().getBotGoalPosition(id.value); }, kQueries);
 ConsoleMethod<int(AIUint)> sGetBotSide(
-    aiMainCommands(), "getBotSide", [](AIUint id) { return queries().getBotSide(id.value); }, kQueries);
+    aiMainQueryCommands(), "getBotSide", [](AIUint id) { return queries().getBotSide(id.value); }, kQueries);
 ConsoleMethod<bool(AIUint)> sGetBotVitals(
-    aiMainCommands(), "getBotVitals", [](AIUint id) { return queries().getBotVitals(id.value); }, kQueries);
+    aiMainQueryCommands(), "getBotVitals", [](AIUint id) { return queries().getBotVitals(id.value); }, kQueries);
 ConsoleMethod<std::string(AIUint)> sGetBotVehicle(
-    aiMainCommands(), "getBotVehicle", [](AIUint id) { return queries().getBotVehicle(id.value); }, kQueries);
+    aiMainQueryCommands(), "getBotVehicle", [](AIUint id) { return queries().getBotVehicle(id.value); }, kQueries);
 ConsoleMethod<KitType(AIUint)> sGetBotKit(
-    aiMainCommands(), "getBotKit", [](AIUint id) { return queries().getBotKit(id.value); }, kQueries);
+    aiMainQueryCommands(), "getBotKit", [](AIUint id) { return queries().getBotKit(id.value); }, kQueries);
 // A negative number names no bot.
 ConsoleMethod<std::string(int)> sGetBotBehaviourList(
-    aiMainCommands(), "getBotBehaviourList",
+    aiMainQueryCommands(), "getBotBehaviourList",
     [](int id) { return id < 0 ? std::string("NoBot") : queries().getBotBehaviourList(unsigned(id)); }, kQueries);
 ConsoleMethod<std::string(AIUint, AIUint)> sGetBehaviourInfo(
-    aiMainCommands(), "getBehaviourInfo",
+    aiMainQueryCommands(), "getBehaviourInfo",
     [](AIUint behaviour, AIUint id) { return queries().getBehaviourInfo(behaviour.value, id.value); }, kQueries);
 ConsoleMethod<int(AIUint)> sGetActiveBehaviour(
-    aiMainCommands(), "getActiveBehaviour", [](AIUint id) { return queries().getActiveBehaviour(id.value); }, kQueries);
+    aiMainQueryCommands(), "getActiveBehaviour", [](AIUint id) { return queries().getActiveBehaviour(id.value); }, kQueries);
 ConsoleMethod<zarn::Vec2(AIUint, int)> sGetStrategyHeat(
-    aiMainCommands(), "getStrategyHeat",
+    aiMainQueryCommands(), "getStrategyHeat",
     [](AIUint strategy, int side) { return queries().getStrategyHeat(strategy.value, side); }, kQueries);
 ConsoleMethod<std::string(int)> sListSAIStrategies(
-    aiMainCommands(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
+    aiMainQueryCommands(), "listSAIStrategies", [](int side) { return queries().listSAIStrategies(side); }, kQueries);
 ConsoleMethod<std::string(int)> sGetActiveStrategy(
-    aiMainCommands(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
+    aiMainQueryCommands(), "getActiveStrategy", [](int side) { return queries().getActiveStrategy(side); }, kQueries);
 ConsoleMethod<bool(const std::string&, ZarnPos3, ZarnVec3, const std::string&, int, const std::string&)>
     sAddPlacement(
-        aiMainCommands(), "addPlacement",
+        aiMainQueryCommands(), "addPlacement",
         [](const std::string& name, ZarnPos3 position, ZarnVec3 vector, const std::string& text1, int side,
            const std::string& text2) { return placements().addPlacement(name, position, vector, text1, side, text2); },
         kPlacements);
 ConsoleMethod<bool(int)> sSpawnBot(
-    aiMainCommands(), "spawnBot", [](int side) { return placements().spawnBot(side); }, kPlacements);
+    aiMainQueryCommands(), "spawnBot", [](int side) { return placements().spawnBot(side); }, kPlacements);
 #undef AI_MAIN_SWITCH
 
 // ---- "AILandingZone" --------------------------------------------------------------------------

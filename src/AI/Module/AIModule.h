@@ -65,6 +65,8 @@ AICommandList& aiSettingsCommands();
 AICommandList& aiStrategyCommands();
 AICommandList& aiMainCommands();
 AICommandList& aiPathfindingCommands();
+// The "AI" queries on bots and strategies and the placements, after the path-finding set-up's.
+AICommandList& aiMainQueryCommands();
 AICommandList& aiBotManagerCommands();
 AICommandList& aiStrategicAreaCommands();
 AICommandList& aiLandingZoneCommands();

@@ -98,6 +98,11 @@ public:
                       float clipHeight0, float clipHeight1, bool obstacles, unsigned minLevel,
                       unsigned maxLevel) override;
     bool addSearchType(const std::string& name, unsigned mapIndex, unsigned level) override;
+    // Search map and vehicle names name files in the level's map folder: a name with a path
+    // separator, "..", a double quote or a control character is refused by both add operations
+    // ("Error: '<name>' cannot name a map file"), whoever gives it. True for a sound name; false
+    // after that warning.
+    static bool isMapFileName(const std::string& name);
     void clearMaps() override;
     void setSearchMapMaxSlope(unsigned mapIndex, float slope) override;
     float getSearchMapMaxSlope(unsigned mapIndex) const override;
@@ -133,6 +138,8 @@ public:
     void setObjectLocalRendering(bool on) override { setPass(LocalMap::kObjectImagePass, on); }
     bool getObjectLocalRendering() const override { return hasPass(LocalMap::kObjectImagePass); }
     unsigned getMapGenerationPasses() const { return mMapGenerationPasses; }
+    // Writes its "STUB: " line on standard error; compiles nothing.
+    void compileAIMeshes() override;
     void setDebugLevel(unsigned int level) override { mDebugLevel = level; }
     unsigned int getDebugLevel() const override { return mDebugLevel; }
     // Nothing is drawn on the server.
@@ -157,7 +164,9 @@ public:
     std::string createSearchTypes(int vehicleId) override;
     std::string createMaps(int vehicleId) override;
     std::string createAllMaps() override;
-    // Each stops at the first map that fails to load.
+    // Each stops at the first map that fails to load. Inside a remote request every file a load
+    // would read is checked first: one that leaves the game folder is refused with the path
+    // check's warning and nothing is loaded.
     bool loadSearchMaps() override;
     bool loadSearchTypes() override;
     bool loadMaps() override;
@@ -273,6 +282,12 @@ private:
     std::string allSearchTypes(const char* command);
     std::string searchMapsOf(int vehicleId, const char* command);
     std::string searchTypesOf(int vehicleId, const char* command);
+    // The files of a search map's levels (their 8-bit images too when asked) and of a search
+    // type's strategic map, in the map folder.
+    static void addLocalMapFiles(const LocalMapInfo& info, bool with8Bit, std::vector<std::string>& files);
+    static void addStrategicMapFiles(const VehicleMapInfo& type, std::vector<std::string>& files);
+    bool mayReadSearchMaps(const char* command) const;
+    bool mayReadSearchTypes(const char* command) const;
 
     std::vector<std::unique_ptr<LocalMapInfo>> mSearchMaps;
     std::vector<std::unique_ptr<VehicleMapInfo>> mSearchTypes;

@@ -75,6 +75,8 @@ AI_MAP_SETTING(sSetSearchMapMaxSlope, sGetSearchMapMaxSlope, "setSearchMapMaxSlo
                setSearchMapMaxSlope, getSearchMapMaxSlope);
 AI_MAP_SETTING(sSetWaterDepth, sGetWaterDepth, "setWaterDepth", "getWaterDepth", setWaterDepth, getWaterDepth);
 AI_MAP_SETTING(sSetBrush, sGetBrush, "setBrush", "getBrush", setBrush, getBrush);
+ConsoleMethod<void()> sCompileAIMeshes(
+    aiPathfindingCommands(), "compileAIMeshes", [] { pathfindingSetup().compileAIMeshes(); }, kSetup);
 ConsoleProperty<AIUint> sPathfindingDebugLevel(
     aiPathfindingCommands(), "pathfindingDebugLevel", [] { return AIUint{pathfindingSetup().getDebugLevel()}; },
     [](AIUint level) { pathfindingSetup().setDebugLevel(level.value); }, kSetup);

@@ -32,8 +32,9 @@ private:
     std::unique_ptr<AIMeshLoader> mLoader;
 };
 
-// Every file of the list may be written by the running command (outside a remote request all may).
-bool mayWriteAll(const char* command, const std::vector<std::string>& files) {
+// Every file of the list may be written or read by the running command (outside a remote request
+// all may).
+bool mayUseAll(const char* command, const std::vector<std::string>& files) {
     for (const std::string& file : files)
         if (!zarn::io::checkRemotePath(command, file)) return false;
     return true;
@@ -66,16 +67,42 @@ std::string AIPathfinding::getPathfindingFolder() {
     return level + "Pathfinding/";
 }
 
+void AIPathfinding::addLocalMapFiles(const LocalMapInfo& info, bool with8Bit, std::vector<std::string>& files) {
+    const std::string folder = getPathfindingFolder();
+    const LocalMap& map = info.localMap;
+    for (unsigned j = map.getMinLevel(); j <= map.getMaxLevel(); ++j)
+        if (const CellMap* level = map.getLevelMap(int(j)); level != nullptr) {
+            files.push_back(folder + level->getName() + ".raw");
+            if (with8Bit) files.push_back(folder + level->getName() + "8Bit.raw");
+        }
+}
+
+void AIPathfinding::addStrategicMapFiles(const VehicleMapInfo& type, std::vector<std::string>& files) {
+    const std::string folder = getPathfindingFolder();
+    files.push_back(folder + type.strategicMap.getName() + ".raw");
+    files.push_back(folder + type.strategicMap.getName() + "Info.raw");
+}
+
+bool AIPathfinding::mayReadSearchMaps(const char* command) const {
+    if (!zarn::io::isRemoteRequest()) return true;
+    std::vector<std::string> files;
+    for (const auto& info : mSearchMaps) addLocalMapFiles(*info, false, files);
+    return mayUseAll(command, files);
+}
+
+bool AIPathfinding::mayReadSearchTypes(const char* command) const {
+    if (!zarn::io::isRemoteRequest()) return true;
+    std::vector<std::string> files;
+    for (const auto& type : mSearchTypes) addStrategicMapFiles(*type, files);
+    return mayUseAll(command, files);
+}
+
 bool AIPathfinding::generateSearchMap(LocalMapInfo& info, int reserved, const char* command) {
     const std::string folder = getPathfindingFolder();
     LocalMap& map = info.localMap;
     std::vector<std::string> files;
-    for (unsigned j = map.getMinLevel(); j <= map.getMaxLevel(); ++j)
-        if (const CellMap* level = map.getLevelMap(int(j)); level != nullptr) {
-            files.push_back(folder + level->getName() + ".raw");
-            files.push_back(folder + level->getName() + "8Bit.raw");
-        }
-    if (!mayWriteAll(command, files)) return false;
+    addLocalMapFiles(info, true, files);
+    if (!mayUseAll(command, files)) return false;
     const Brush brush = makeBrush(info.brush);
     map.loadRawFile(folder);
     map.setTerrain(zarn::geom::terrainBase);
@@ -90,7 +117,9 @@ bool AIPathfinding::generateSearchMap(LocalMapInfo& info, int reserved, const ch
 bool AIPathfinding::generateSearchType(VehicleMapInfo& type, const char* command) {
     const std::string folder = getPathfindingFolder();
     StrategicMap& map = type.strategicMap;
-    if (!mayWriteAll(command, {folder + map.getName() + ".raw", folder + map.getName() + "Info.raw"})) return false;
+    std::vector<std::string> files;
+    addStrategicMapFiles(type, files);
+    if (!mayUseAll(command, files)) return false;
     map.load(folder);
     const MapPos corner(0, 0, 0);
     map.update(corner, corner);
@@ -159,21 +188,36 @@ std::string AIPathfinding::createAllMaps() {
     return report + allSearchTypes("AI.createAllMaps");
 }
 
-bool AIPathfinding::loadSearchMaps() {
-    const std::string folder = getPathfindingFolder();
-    for (const auto& info : mSearchMaps)
-        if (!info->localMap.loadRawFile(folder)) return false;
+namespace {
+template <class Maps, class Load>
+bool loadEach(Maps& maps, Load load) {
+    const std::string folder = AIPathfinding::getPathfindingFolder();
+    for (const auto& map : maps)
+        if (!load(*map, folder)) return false;
     return true;
+}
+bool loadLocalMap(AIPathfinding::LocalMapInfo& info, const std::string& folder) {
+    return info.localMap.loadRawFile(folder);
+}
+bool loadStrategicMap(AIPathfinding::VehicleMapInfo& type, const std::string& folder) {
+    return type.strategicMap.load(folder);
+}
+}  // namespace
+
+bool AIPathfinding::loadSearchMaps() {
+    return mayReadSearchMaps("AI.loadSearchMaps") && loadEach(mSearchMaps, loadLocalMap);
 }
 
 bool AIPathfinding::loadSearchTypes() {
-    const std::string folder = getPathfindingFolder();
-    for (const auto& type : mSearchTypes)
-        if (!type->strategicMap.load(folder)) return false;
-    return true;
+    return mayReadSearchTypes("AI.loadSearchTypes") && loadEach(mSearchTypes, loadStrategicMap);
 }
 
-bool AIPathfinding::loadMaps() { return loadSearchMaps() && loadSearchTypes(); }
+bool AIPathfinding::loadMaps() {
+    if (!mayReadSearchMaps("AI.loadMaps") || !mayReadSearchTypes("AI.loadMaps")) return false;
+    return loadEach(mSearchMaps, loadLocalMap) && loadEach(mSearchTypes, loadStrategicMap);
+}
+
+void AIPathfinding::compileAIMeshes() { zarn::printStub("findfirst/findnext stuff", "AI/AIPathfinding", 2342); }
 
 std::string AIPathfinding::validateMaps() const {
     std::string report;

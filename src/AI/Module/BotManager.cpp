@@ -337,7 +337,7 @@ bool BotManager::addUnspawnedBot(zarn::world::IPlayer* player, int side, BotMora
     m_lastCreatedBot = nullptr;
     const unsigned int id = getBotCount();
     ManagedBot* made = buildBot(player, id, side, moralAdmin, personality, true, false);
-    if (made == nullptr) return true;
+    if (made == nullptr) return false;
     m_deadBots.push_back(int(id));
     registerBot(made);
     setPlayerEntry(made->getPlayerId(), int(made->getBotId()));

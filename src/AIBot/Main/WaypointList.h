@@ -52,10 +52,12 @@ public:
     float getMinDist() const { return mMinDistance; }
     // Appends the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const;
+    // The value the list was given with; no kind reads it yet.
+    unsigned int getValue() const { return mValue; }
 
 private:
     float mMinDistance;
-    [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
+    unsigned int mValue;
     std::list<AreaPoint> mRoute;
 };
 
@@ -70,10 +72,12 @@ public:
     float getMinDist() const { return mRadius; }
     // Replaces the list's contents with the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const { points = mRoute; }
+    // The value the list was given with; no kind reads it yet.
+    unsigned int getValue() const { return mValue; }
 
 private:
     float mRadius;
-    [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
+    unsigned int mValue;
     std::list<zarn::Pos3> mRoute;
 };
 
@@ -162,12 +166,14 @@ public:
     float getMinAltitude() const override { return mMinAltitude; }
     // Replaces the list's contents with the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const { points = mRoute; }
+    // The value the list was given with; no kind reads it yet.
+    unsigned int getValue() const { return mValue; }
 
 protected:
     float mRadius;
     float mMinHeightDiff;
     float mMinAltitude;
-    [[maybe_unused]] unsigned int mValue;  // the value the list was given with; no kind reads it yet
+    unsigned int mValue;
     std::list<zarn::Pos3> mRoute;
 };
 

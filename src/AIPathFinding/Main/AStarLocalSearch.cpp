@@ -332,8 +332,9 @@ void AStarLocalSearch::writeSuccessor(int cx, int cz, int level) const {
 
 bool AStarLocalSearch::isGoal(SearchNode& node) const {
     if (mMode == 0 || mMode == 1 || mMode == 2) {
+        // A node of level -1 (a start on a blocked position) has no cell to test.
         const int level = node.mUniqueValue;
-        if (level != 0 && mGoalCell.getX() == cellOrigin(node.mPos.getX(), level) &&
+        if (level > 0 && mGoalCell.getX() == cellOrigin(node.mPos.getX(), level) &&
             mGoalCell.getZ() == cellOrigin(node.mPos.getZ(), level)) {
             node.mPos = mExactGoalPos;
             return true;

@@ -30,7 +30,7 @@ Triangle::Triangle(const Vec3& p, const Vec3& q, const Vec3& r)
 
 // ---- Clipping --------------------------------------------------------------------------------
 
-bool clipLineToPlane(const Vec3& a, const Vec3& b, float h, Vec3& out) {
+bool clipLineToPlane(const Vec3& a, const Vec3& b, float h, Vec3& out, bool warnInPlane) {
     if ((a.y < h && b.y < h) || (a.y > h && b.y > h)) return false;
     const float e = b.y - a.y;
     if (e > 0.0f) {
@@ -43,18 +43,21 @@ bool clipLineToPlane(const Vec3& a, const Vec3& b, float h, Vec3& out) {
         out = b + scaledBy(a - b, s);
         return true;
     }
-    zarn::streamWarning() << gCurrentObject << " Total intersection occurred";
+    if (warnInPlane) zarn::streamWarning() << gCurrentObject << " Total intersection occurred";
     return false;
 }
 
-bool clipFaceToPlane(const Vec3& p, const Vec3& q, const Vec3& r, float h, Vec3& outA, Vec3& outB) {
-    if (clipLineToPlane(p, q, h, outA)) return clipLineToPlane(q, r, h, outB) || clipLineToPlane(r, p, h, outB);
-    const bool first = clipLineToPlane(q, r, h, outA);
-    const bool second = clipLineToPlane(r, p, h, outB);
+bool clipFaceToPlane(const Vec3& p, const Vec3& q, const Vec3& r, float h, Vec3& outA, Vec3& outB,
+                     bool warnInPlane) {
+    if (clipLineToPlane(p, q, h, outA, warnInPlane))
+        return clipLineToPlane(q, r, h, outB, warnInPlane) || clipLineToPlane(r, p, h, outB, warnInPlane);
+    const bool first = clipLineToPlane(q, r, h, outA, warnInPlane);
+    const bool second = clipLineToPlane(r, p, h, outB, warnInPlane);
     return first && second;
 }
 
-bool lineIntersection(const Triangle& t, const Vec3& point, const Vec3& dir, float& tMin, float& tMax) {
+bool lineIntersection(const Triangle& t, const Vec3& point, const Vec3& dir, float& tMin, float& tMax,
+                      FaceClipRule rule) {
     const Vec3* corners[3] = {&t.P, &t.Q, &t.R};
     Vec3 m[3];
     float c[3];
@@ -80,10 +83,14 @@ bool lineIntersection(const Triangle& t, const Vec3& point, const Vec3& dir, flo
         for (int j = i; j > 0 && found[j] < found[j - 1]; --j) std::swap(found[j], found[j - 1]);
     tMin = found[0];
     tMax = found[count - 1];
+    if (count == 3 && rule == FaceClipRule::ObjectMap) {
+        zarn::streamDebug() << "3 intersections";
+        tMax = found[1];
+    }
     return true;
 }
 
-bool clipFaceToFace(const Triangle& a, const Triangle& b, Vec3& outA, Vec3& outB) {
+bool clipFaceToFace(const Triangle& a, const Triangle& b, Vec3& outA, Vec3& outB, FaceClipRule rule) {
     Vec3 dir = zarn::crossProduct(a.n, b.n);
     const float length = dir.getMagnitude();
     if (length < 0.001f) return false;
@@ -97,10 +104,11 @@ bool clipFaceToFace(const Triangle& a, const Triangle& b, Vec3& outA, Vec3& outB
     line[i] = (-a.d * b.n[j] + b.d * a.n[j]) / det;
     line[j] = (-b.d * a.n[i] + a.d * b.n[i]) / det;
     float startA, endA, startB, endB;
-    if (!lineIntersection(a, line, dir, startA, endA) || !lineIntersection(b, line, dir, startB, endB)) return false;
+    if (!lineIntersection(a, line, dir, startA, endA, rule) || !lineIntersection(b, line, dir, startB, endB, rule))
+        return false;
     if (endB < startA || endA < startB) return false;
     const float start = std::max(startA, startB), end = std::min(endA, endB);
-    if (!(start <= end)) reportAIAssertion(kRasterPath, __LINE__, "startParam1 <= endParam1", "");
+    if (!(start <= end) && rule == FaceClipRule::LocalMap) reportAIAssertion(kRasterPath, __LINE__, "startParam1 <= endParam1", "");
     outA = line + scaledBy(dir, start);
     outB = line + scaledBy(dir, end);
     return true;

@@ -43,15 +43,22 @@ struct Triangle {
 // The name the plane clipping warning prints for the object being clipped; empty while none is set.
 extern std::string gCurrentObject;
 
-// The point where segment a-b meets the plane y = h. A segment lying in the plane warns and answers false.
-bool clipLineToPlane(const zarn::Vec3& a, const zarn::Vec3& b, float h, zarn::Vec3& out);
+// The point where segment a-b meets the plane y = h. A segment lying in the plane answers false
+// (with a warning unless `warnInPlane` is false).
+bool clipLineToPlane(const zarn::Vec3& a, const zarn::Vec3& b, float h, zarn::Vec3& out, bool warnInPlane = true);
 // The segment in which triangle p, q, r meets the plane y = h.
 bool clipFaceToPlane(const zarn::Vec3& p, const zarn::Vec3& q, const zarn::Vec3& r, float h, zarn::Vec3& outA,
-                     zarn::Vec3& outB);
+                     zarn::Vec3& outB, bool warnInPlane = true);
+// How the two clippers below treat their corner cases. Local maps take the widest of three
+// parameter values and report ranges that do not overlap; object maps write "3 intersections" and
+// take the two smallest, and leave the overlap untested.
+enum class FaceClipRule { LocalMap, ObjectMap };
 // The parameter range of the line point + s dir inside the prism over the triangle.
-bool lineIntersection(const Triangle& t, const zarn::Vec3& point, const zarn::Vec3& dir, float& tMin, float& tMax);
+bool lineIntersection(const Triangle& t, const zarn::Vec3& point, const zarn::Vec3& dir, float& tMin, float& tMax,
+                      FaceClipRule rule = FaceClipRule::LocalMap);
 // The segment the two triangles share; false for parallel planes or triangles that do not meet.
-bool clipFaceToFace(const Triangle& a, const Triangle& b, zarn::Vec3& outA, zarn::Vec3& outB);
+bool clipFaceToFace(const Triangle& a, const Triangle& b, zarn::Vec3& outA, zarn::Vec3& outB,
+                    FaceClipRule rule = FaceClipRule::LocalMap);
 // Positive when c lies to the left of a -> b in the x-z plane (x right, z up).
 inline float vertexLineSide(const zarn::Vec3& a, const zarn::Vec3& b, const zarn::Vec3& c) {
     return (b.x - a.x) * (c.z - a.z) - (c.x - a.x) * (b.z - a.z);

@@ -1,10 +1,12 @@
 #pragma once
 // A search type as the searches see it: the local map it moves on, the levels its searches use,
 // the extra cost of a step at each level and its strategic map. A vehicle is a task of the
-// scheduler and holds the two tasks that run its searches; both stay idle until a scheduler runs.
+// scheduler and holds the two tasks that run its searches; both stay idle until a scheduler runs
+// them.
 #include <cstdint>
 #include <vector>
 
+#include "AIPathFinding/Main/SearchTasks.h"
 #include "AIPathFinding/Main/Task.h"
 
 namespace vosk::qv::ai {
@@ -32,14 +34,16 @@ public:
     void* getPlayer() const { return mPlayer; }
     // Nothing sets the three values: they stay 0.
     virtual bool getParameters(float& a, float& b, float& c);
+    TaskStrategicSearch& getStrategicSearchTask() { return mStrategicSearchTask; }
+    TaskPlayerMapSearch& getPlayerMapSearchTask() { return mPlayerMapSearchTask; }
 
 private:
     void* mPlayer;
     LocalMap* mLocalMap;
     StrategicMap* mStrategicMap = nullptr;
     std::vector<uint32_t> m_localLevelCost;
-    Task mStrategicSearchTask;
-    Task mPlayerMapSearchTask;
+    TaskStrategicSearch mStrategicSearchTask;
+    TaskPlayerMapSearch mPlayerMapSearchTask;
     int32_t mVehicleType;
     int32_t mMinSearchLevel;
     int32_t mMaxSearchLevel;

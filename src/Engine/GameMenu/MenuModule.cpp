@@ -12,14 +12,19 @@
 #include "menuframework/ComputedData.h"
 #include "menuframework/Data.h"
 #include "menuframework/Effect.h"
+#include "menuframework/EffectNode.h"
 #include "menuframework/Event.h"
 #include "menuframework/Function.h"
+#include "menuframework/LayoutNode.h"
 #include "menuframework/List.h"
 #include "menuframework/NavigateAction.h"
 #include "menuframework/Node.h"
+#include "menuframework/PathAction.h"
+#include "menuframework/PathNode.h"
 #include "menuframework/Pointer.h"
 #include "menuframework/Stream.h"
 #include "menuframework/Style.h"
+#include "menuframework/TabstopNode.h"
 #include "menuframework/Tree.h"
 #include "menuframework/VariableAction.h"
 #include "engine/console/ConsoleBinding.h"
@@ -98,6 +103,22 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         CullVariableActionNode::absoluteClass(), CullVariableAndEventActionNode::absoluteClass(),
         TimeoutActionNode::absoluteClass(), CullEventTimeoutActionNode::absoluteClass(), CullActionNode::absoluteClass(),
         PlayerInputIndexData::absoluteClass(),
+        NameNode::absoluteClass(), PathNode::absoluteClass(), StackPathNode::absoluteClass(),
+        SetPathAction::absoluteClass(), PushPathAction::absoluteClass(), PopPathAction::absoluteClass(),
+        SetFocusAction::absoluteClass(), SetTabstopAction::absoluteClass(),
+        TransformNode::absoluteClass(), WindowNode::absoluteClass(), DragWindowNode::absoluteClass(),
+        TranslateNode::absoluteClass(), ZoomNode::absoluteClass(), SplitNode::absoluteClass(),
+        ClipNode::absoluteClass(), CullNode::absoluteClass(), DisableNode::absoluteClass(),
+        StickyNode::absoluteClass(),
+        FocusNode::absoluteClass(), TabstopNode::absoluteClass(), VariableTabstopNode::absoluteClass(),
+        TabstopManagerNode::absoluteClass(), RememberingTabstopManagerNode::absoluteClass(),
+        ExtendedRememberingTabstopManagerNode::absoluteClass(), NavigateViewNode::absoluteClass(),
+        EffectNode::absoluteClass(), VariableEffectNode::absoluteClass(), ShowEffectNode::absoluteClass(),
+        TransitionalEffectNode::absoluteClass(), TransitionalShowEffectNode::absoluteClass(),
+        TransitionalHideEffectNode::absoluteClass(), NormalToFocusEffectNode::absoluteClass(),
+        FocusToPressedEffectNode::absoluteClass(), FocusEffectNode::absoluteClass(),
+        NotFocusEffectNode::absoluteClass(), ExtendedNormalToFocusEffectNode::absoluteClass(),
+        ExtendedFocusToPressedEffectNode::absoluteClass(),
     };
     return records;
 }

@@ -27,6 +27,7 @@
 #include "menuframework/Node.h"
 #include "menuframework/Pointer.h"
 #include "menuframework/Stream.h"
+#include "tests/Engine/GameMenu/MenuDiskFiles.h"
 #include "tests/Engine/IoFile/IoTestSupport.h"
 
 namespace {
@@ -34,51 +35,10 @@ namespace {
 using namespace vosk::zarn;
 using menu::ZarnSystem;
 using vosk::mosk::EventData;
+using menutest::CapturedOutput;
+using menutest::DiskFiles;
+using menutest::registerMenuClasses;
 
-// The classes the menu system makes (memory streams, render views), registered once.
-void registerMenuClasses() {
-    static bool done = [] {
-        korrin_test::registerFileModule();
-        auto* misc = new rend::MiscModule();
-        classManager->registerServer(misc);
-        misc->release();
-        return true;
-    }();
-    (void)done;
-}
-
-// Standard output while it lives.
-class CapturedOutput {
-public:
-    CapturedOutput() : mPrevious(std::cout.rdbuf(mText.rdbuf())) {}
-    ~CapturedOutput() { std::cout.rdbuf(mPrevious); }
-    std::string text() const { return mText.str(); }
-
-private:
-    std::ostringstream mText;
-    std::streambuf* mPrevious;
-};
-
-// A file manager over the disk in a fresh folder.
-class DiskFiles {
-public:
-    DiskFiles() : mPrevious(io::fileManager) {
-        registerMenuClasses();
-        auto* files = new io::FileManager();
-        auto* disk = new io::UnixFileSystem();
-        files->setBaseSystem(disk);
-        disk->release();
-        io::fileManager = files;
-    }
-    ~DiskFiles() {
-        io::fileManager->release();
-        io::fileManager = mPrevious;
-    }
-    korrin_test::TempDir dir;
-
-private:
-    io::IFileManager* mPrevious;
-};
 
 // The start node: notes each press and release it is given.
 class KeyNode : public vosk::mosk::Node {

@@ -124,7 +124,8 @@ const char* clientRunUsage() {
                  "soldiers (with --soldiers: for each other soldier, network id, x/y/z hp<hit points> of its first\n"
                  "and of its last update record > , records<records>) |\n"
                  "soldierhealth (with --soldiers: for each other soldier, network id and each whole hit points it\n"
-                 "had in turn)\n";
+                 "had in turn) |\n"
+                 "playerteams (<player id>:t<team>/v<default vehicle's network id> of each player it was told of)\n";
 }
 
 bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptions& run, std::string& error) {

@@ -252,7 +252,7 @@ void JoiningClient::handle(GameEvent& event) {
         }
         case GECreatePlayer: {
             const auto& e = as<CreatePlayerEvent>(event);
-            mRecord.players.push_back({std::string(e.getName()), e.pId, e.remote});
+            mRecord.players.push_back({std::string(e.getName()), e.pId, e.remote, e.team, e.mDVId});
             if (!e.remote) {
                 mPlayer.setId(e.pId);
                 mOwnPlayer.setNetworkId(e.netId);
@@ -477,6 +477,8 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     for (const std::string& message : mScoreMessages) line << ' ' << message;
     line << mKitsSent.reportField() << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
     if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField();
+    line << " | playerteams";
+    for (const JoinRecord::Player& p : r.players) line << ' ' << p.id << ":t" << p.team << "/v" << p.soldier;
     return line.str();
 }
 

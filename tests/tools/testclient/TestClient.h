@@ -83,6 +83,8 @@ struct JoinRecord {
         std::string name;
         int id = -1;
         bool remote = true;
+        int team = 0;
+        int soldier = 0;  // the network id of its default vehicle
     };
     std::vector<int> eventTypes;  // in arrival order
     std::string levelPath, startup, sessionId;
