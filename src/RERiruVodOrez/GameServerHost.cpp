@@ -79,6 +79,7 @@ public:
     zarn::io::ConsoleInfoServer* getConsoleInfoServer() const override { return mSetup.mConsoleInfoService.get(); }
     bool getServerHitIndication() const override { return mSetup.mServerSettings.serverHitIndication; }
     std::string getCurrentLevel() const override { return mSetup.getCurrentLevel(); }
+    bool getAllowAllRefreshRates() const override { return mSetup.getAllowAllRefreshRates(); }
     std::string nextLevelInMaplist(bool wrap) const override { return mSetup.nextLevelInMaplist(wrap); }
     std::string getValidSaveSettingsDir(const std::string& relativeName) const override {
         return mSetup.getValidSaveSettingsDir(relativeName);

@@ -106,6 +106,8 @@ public:
     virtual bool getServedGameSettings(ServedGameSettings& /*settings*/) const { return false; }
     virtual int getSetupGamePlayMode() const { return 1; }
     virtual void setConnectionType(int /*type*/) {}
+    // The video options page: whether every display refresh rate may be chosen.
+    virtual bool getAllowAllRefreshRates() const { return false; }
     virtual void setNoGameRunning(bool /*on*/) {}
     virtual bool getNoGameRunning() const { return false; }
 
