@@ -868,6 +868,9 @@ TEST_F(LandingCraft, ALandedCraftIsLeftOnceAtRestAndACapsizedOneAtOnce) {
     bot->setCurrentEquipment(handle(boat));
     vosk::zarn::world::PhysicsNode motion;
     boat.mPhysicsNodeComp = &motion;
+    // Its physics at rest where its own vehicle cannot float: it touches land.
+    motion.setSleepiness(-1);
+    maps.forbidden = {{1, 0, 0}};
     const struct {
         Vec3 speed;
         Pos3 at;
@@ -900,7 +903,7 @@ TEST_F(LandingCraft, ALandedCraftIsLeftOnceAtRestAndACapsizedOneAtOnce) {
     boat.setAbsolutePosition(Pos3(0, 0, 0));
     boat.mTransform[4] = 0, boat.mTransform[5] = 1, boat.mTransform[6] = 0;
     motion.setPositionalSpeed(Vec3(0, 0, 0));
-    maps.forbidden = {{0, 0, 0}};
+    maps.forbidden = {{0, 0, 0}, {1, 0, 0}};
     EXPECT_FLOAT_EQ(craft->calculateUrgency(bot.get(), true, 1.0f), 0.0f);
     boat.mPhysicsNodeComp = nullptr;
 }
