@@ -111,6 +111,7 @@ struct Maps final : ai::IAIPathfinding {
     bool reset() override { return true; }
     bool requireAStar(int&) override { return false; }
     void releaseAStar(int&) override {}
+    int getNVehicles() const override { return 2; }
     bool isValidPosition(int vehicle, int x, int z, unsigned) const override {
         ++tests;
         return forbidden.count({vehicle, x, z}) == 0;

@@ -100,6 +100,9 @@ public:
     // Remembers the new position when path finding accepts it.
     void positionChanged() override;
     bool getValidPosition(zarn::Pos3& out) const;
+    // Whether path finding accepts a position for the object's vehicle (every position for a
+    // vehicle without maps; none without the service).
+    bool acceptsPosition(const zarn::Pos3& position) const;
     bool hasValidPosition() const { return mHasValidPosition; }
     // The physics node's speeds; zero without a node.
     zarn::Vec3 getSpeed() const;
@@ -141,8 +144,6 @@ public:
 private:
     // The plug-in is made only from a mobile template.
     const AITemplateMobile& source() const { return *static_cast<const AITemplateMobile*>(mTemplate.get()); }
-    // Whether path finding accepts the object's position for its vehicle.
-    bool acceptsPosition(const zarn::Pos3& position) const;
     // The portal component of the object, when it has one.
     zarn::world::IPortalPassing* portalPassing() const;
     void subscribe(bool on);

@@ -232,10 +232,7 @@ bool AIObjectPhysical::isTouchingLand(zarn::Vec3& normal) const {
     }
     const auto* mobile = mOwner != nullptr ? static_cast<const AIObjectMobile*>(mOwner->getPlugIn(AOKMobile)) : nullptr;
     if (mobile == nullptr) return true;
-    const IAIPathfinding* pathfinding = IAIPathfinding::instance;
-    if (pathfinding == nullptr) return false;
-    const zarn::Pos3 at = mOwner->getPosition();
-    return !pathfinding->isValidPosition(mobile->getVehicleNumber(), zarn::Pos2(at.x, at.z));
+    return IAIPathfinding::instance != nullptr && !mobile->acceptsPosition(mOwner->getPosition());
 }
 
 // ---- The information plug-ins ------------------------------------------------------------------
