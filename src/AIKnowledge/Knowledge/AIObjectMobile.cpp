@@ -195,7 +195,9 @@ void IPIMobile::getPositionEstimate(float time, zarn::Pos3& out) const {
 uint32_t IPIMobile::liveSector() const {
     const AIObjectMobile* mobile = objectPlugIn();
     AIObject* sector = mobile != nullptr ? mobile->getSector() : nullptr;
-    return sector != nullptr ? sector->getInformation(mInformation->getSide()) : kNoInformation;
+    // The side that holds the record reads the handle: a known record names the sector as its
+    // side knows it, never the sector's own side's live record.
+    return sector != nullptr ? sector->getInformation(mInformation->getKnowingSide()) : kNoInformation;
 }
 
 uint32_t IPIMobile::getSector() const { return liveSector(); }
