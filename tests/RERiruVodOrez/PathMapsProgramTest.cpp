@@ -160,7 +160,7 @@ TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMad
              "search map created for Soldier:Soldier\n");
     EXPECT_EQ(readFile(folder / "Soldier.raw"), readFile(mapFolder(korrin_test::sourceDir() + "/sample") / "Soldier.raw"));
     EXPECT_FALSE(fs::exists(folder / "Jeep.raw"));
-    channels(server, typed, "AI.createMaps 2", "\nSTREAM_WARNING: Invalid vehicleId");
+    channels(server, typed, "AI.createMaps 4", "\nSTREAM_WARNING: Invalid vehicleId");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }
@@ -177,17 +177,18 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesNoMapOutsideTheGameFolder) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
     Typist typed(server);
     channels(server, typed, "AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 2");
+    // The walker is vehicle 4, after the level's soldier, jeep, boat and plane.
     EXPECT_EQ(typed("AI.addSearchType Walker 2 1"), "1");
     const fs::path outside = game.dir() / "korrin" / "xLevel0Map.raw";
     const size_t before = server.out().size();
-    const std::string reply = korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"AI.createMaps 2\"]");
+    const std::string reply = korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"AI.createMaps 4\"]");
     EXPECT_TRUE(server.waitForOutput("../../../xLevel0Map.raw")) << reply << server.out();
     const std::string printed = server.out().substr(before);
     EXPECT_TRUE(contains(printed, "AI.createMaps")) << printed;
     EXPECT_FALSE(contains(printed, "Local search map for")) << printed;
     EXPECT_FALSE(fs::exists(outside));
     EXPECT_FALSE(fs::exists(mapFolder(game.dir()) / "Walker.raw"));
-    channels(server, typed, "AI.createMaps 2", "Local search map for Walker:../../../x created");
+    channels(server, typed, "AI.createMaps 4", "Local search map for Walker:../../../x created");
     EXPECT_TRUE(fs::exists(outside));
     EXPECT_TRUE(fs::exists(mapFolder(game.dir()) / "Walker.raw"));
     server.send("quit\n");

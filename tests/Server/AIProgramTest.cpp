@@ -713,7 +713,8 @@ TEST(AIProgram, KillResetAndInitWhileBotsPlay) {
     ASSERT_TRUE(server.waitForOutput("}")) << server.out();
     EXPECT_EQ(between(server.out(), "{", "}"), "8") << server.out();
     server.send("echo <\nAI.kill\nAI.kill\nAI.reset\nAI.init 1\necho >\n");
-    ASSERT_TRUE(server.waitForOutput(">")) << server.out();
+    // (The level's start printed ">" of its own: "Dummy vehicle <Boat> created".)
+    ASSERT_TRUE(server.waitForOutput("AI reseted.>")) << server.out();
     const size_t from = server.out().size();
     for (int frame = 0; frame < 300; ++frame) ASSERT_TRUE(server.step());
     server.send("echo [\naiSettings.getNSides\necho ]\n");

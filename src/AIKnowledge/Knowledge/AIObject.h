@@ -101,7 +101,7 @@ public:
     void positionChanged() override;
     bool getValidPosition(zarn::Pos3& out) const;
     // Whether path finding accepts a position for the object's vehicle (every position for a
-    // vehicle without maps; none without the service).
+    // vehicle without maps, and without the service).
     bool acceptsPosition(const zarn::Pos3& position) const;
     bool hasValidPosition() const { return mHasValidPosition; }
     // The physics node's speeds; zero without a node.

@@ -65,12 +65,14 @@ void AIObjectMobile::subscribe(bool on) {
 }
 
 bool AIObjectMobile::acceptsPosition(const zarn::Pos3& position) const {
+    // Without the service, and for a vehicle the level has no maps for (or none at all, reported
+    // when the plug-in was made), the mover is held nowhere: as on a level without maps, every
+    // position passes.
     const IAIPathfinding* pathfinding = IAIPathfinding::instance;
-    if (pathfinding == nullptr) return false;
-    // A vehicle the level has no maps for (or none at all, reported when the plug-in was made) is
-    // held nowhere: as on a level without maps, every position passes.
     const int vehicle = getVehicleNumber();
-    if (vehicle < 0 || vehicle >= pathfinding->getNVehicles() || !pathfinding->isVehicleUsed(vehicle)) return true;
+    if (pathfinding == nullptr || vehicle < 0 || vehicle >= pathfinding->getNVehicles() ||
+        !pathfinding->isVehicleUsed(vehicle))
+        return true;
     return pathfinding->isValidPosition(vehicle, zarn::Pos2(position.x, position.z));
 }
 
