@@ -198,6 +198,7 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "turnRadius", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "coverSearchRadius", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "avoidCollisionLookAhead", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "isTurnable", P, 0, 1, "bool", "bool"},
         {"aITemplatePlugIn", "setSoundSphereRadius", M, 2, 2, "float float", "void"},
         {"aITemplatePlugIn", "setHearingProbability", M, 2, 2, "float float", "void"},
         {"aITemplatePlugIn", "getStrType", M, 0, 0, "", "int"},
