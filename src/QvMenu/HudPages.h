@@ -707,6 +707,18 @@ public:
 
     bool doneSpawnInterface();
     bool closeSpawnInterface();
+    // "ChangeTeam": refused (false) when "NewTeam" is the local player's team; otherwise counted in
+    // "AllowTeamChange" and, in a networked game, asked for with the spawn choice cleared.
+    bool changeTeam();
+    // "Suicide": the local player dies at his own request in a networked game.
+    bool suicide();
+    // Closes the kit menu and asks for the selected kit through the game client or server.
+    bool changeKit();
+    // The local player may change kit: within a reloading supply depot's radius of his vehicle, or
+    // riding an armoured personnel carrier.
+    bool allowKitChange() const;
+    // The menu is open while a level runs and the video options do not draw behind it.
+    bool shouldNotRenderWhenSpawnMenu() const;
     // The kit menu: opening selects the carried kit; stepping (only while open) wraps around
     // and skips the carried kit.
     bool enableKitChange();

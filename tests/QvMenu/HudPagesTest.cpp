@@ -8,6 +8,7 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@
 #include "WorldObjTemplQV/Item.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
+#include "Engine/Core/Debug.h"
+#include "WorldObjTemplQV/SupplyDepot.h"
+#include "QvMenu/HudGame.h"
 #include "QvMenu/MenuPages.h"
 #include "ObjectMemory.h"
 #include "StandInObjectHost.h"
@@ -1305,6 +1309,108 @@ public:
         classes.push_back({vosk::zarn::world::CID_KitTemplate, "Kit", &vosk::zarn::world::KitTemplate::create});
     }
 };
+
+// The game the spawn menu asks, recording what it sends.
+struct RecordingHudGame final : vosk::qv::menu::HudGame {
+    bool networked = true;
+    bool kitRoute = true;
+    std::vector<std::string> sent;
+    bool hasGame() override { return true; }
+    int getGamePlayMode() override { return 2; }
+    int getGameStatus() override { return 1; }
+    int getNumberOfTickets(unsigned) override { return 100; }
+    std::string getTeamSkin(int) override { return std::string(); }
+    void setCallForMedic(IPlayer*, bool) override {}
+    void setCallForEngineer(IPlayer*, bool) override {}
+    void playVoice(vosk::zarn::world::IObject*, int) override {}
+    void speakLine(vosk::zarn::world::IObject*, int, const std::string&) override {}
+    bool isNetworked() override { return networked; }
+    void setTeam(int team) override { sent.push_back("team " + std::to_string(team)); }
+    void suicide(int id) override { sent.push_back("suicide " + std::to_string(id)); }
+    bool changeKit(IPlayer* player, int kit) override {
+        if (!kitRoute) return false;
+        sent.push_back("kit " + (player != nullptr ? player->getName() : std::string("-")) + " " + std::to_string(kit));
+        return true;
+    }
+};
+
+// The team change is refused for the own team and counted otherwise, sent only in a networked
+// game with the spawn choice cleared; suicide and the kit go to the game; a kit may change within
+// a reloading depot's radius (inclusive) or in an armoured personnel carrier.
+TEST_F(VehicleSeats, TeamSuicideAndKitRequestsAndWhereAKitMayChange) {
+    RecordingHudGame game;
+    vosk::qv::menu::hudGame = &game;
+    std::ostringstream lines;
+    vosk::zarn::setChannelStream(&lines);
+    auto taken = [&] {
+        vosk::zarn::channelStream().flush();
+        std::string text = lines.str();
+        lines.str("");
+        return text;
+    };
+    vosk::qv::menu::SpawnInterface& spawn = *hud->getSpawnInterface();
+    auto setValue = [&](const char* path, float v) { find({"ChangeTeam", path})->set(system, v); };
+    spawn.setRequestedSpawnPoint(7);
+    spawn.setChosenSpawnPoint(3);
+    setValue("NewTeam", 1.0f);  // Ann's own team
+    EXPECT_FALSE(spawn.changeTeam());
+    EXPECT_EQ(spawn.getAllowTeamChange(), 0);
+    setValue("NewTeam", 2.0f);
+    taken();
+    EXPECT_TRUE(spawn.changeTeam());
+    EXPECT_EQ(spawn.getAllowTeamChange(), 1);
+    EXPECT_EQ(game.sent, std::vector<std::string>{"team 2"});
+    EXPECT_NE(taken().find("\nSTREAM_DEBUG: <Client> Setting team: 2"), std::string::npos);
+    EXPECT_EQ(spawn.getRequestedSpawnPoint(), 0);
+    EXPECT_EQ(spawn.getChosenSpawnPoint(), 0);
+    game.networked = false;
+    EXPECT_TRUE(spawn.changeTeam());  // counted, not sent
+    EXPECT_EQ(spawn.getAllowTeamChange(), 2);
+    EXPECT_EQ(game.sent.size(), 1u);
+    game.networked = true;
+    players->setLocalHumanPlayer(nullptr);
+    setValue("NewTeam", 1.0f);
+    EXPECT_TRUE(spawn.changeTeam());  // without a local player always sent
+    EXPECT_EQ(game.sent.back(), "team 1");
+    EXPECT_FALSE(spawn.allowKitChange());
+    players->setLocalHumanPlayer(people[0]);
+
+    game.sent.clear();
+    EXPECT_TRUE(spawn.suicide());
+    EXPECT_NE(taken().find("\nSTREAM_WARNING: Suicide"), std::string::npos);
+    spawn.enableKitChange();
+    spawn.setSelectedKit(3);
+    EXPECT_TRUE(spawn.changeKit());
+    EXPECT_FALSE(spawn.getShowChangeKit());
+    EXPECT_EQ(game.sent, (std::vector<std::string>{"suicide -1", "kit Ann 3"}));
+    game.kitRoute = false;
+    spawn.enableKitChange();
+    EXPECT_TRUE(spawn.changeKit());  // nothing sent, the kit menu closed all the same
+    EXPECT_FALSE(spawn.getShowChangeKit());
+
+    // Where the kit may change: a seat of the local player at distances from a reloading depot.
+    Seat* ride = build({{Local, 0.0f, 0.0f}});
+    people[0]->ridden = ride;
+    vosk::zarn::world::SupplyDepotTemplate depotKind;
+    depotKind.setRadius(5.0f);
+    depotKind.addAmmoType(3, -1, 5.0f, 0.0f);
+    auto* depot = static_cast<vosk::zarn::world::SupplyDepot*>(depotKind.createObject());
+    depot->init();
+    depot->setAbsolutePosition(vosk::zarn::Pos3(10, 0, 10));
+    for (const auto& [x, allowed] : std::vector<std::pair<float, bool>>{{15.0f, true}, {15.01f, false}}) {
+        ride->setAbsolutePosition(vosk::zarn::Pos3(x, 0, 10));
+        EXPECT_EQ(spawn.allowKitChange(), allowed) << x;
+    }
+    templates.front().setVehicleType(vosk::zarn::world::VTApc);
+    EXPECT_TRUE(spawn.allowKitChange());
+    templates.front().setVehicleType(vosk::zarn::world::VTScoutCar);
+    EXPECT_FALSE(spawn.allowKitChange());
+    people[0]->ridden = nullptr;
+    depot->destroy();
+    vosk::zarn::world::objectManager->destroyObjects();
+    vosk::qv::menu::hudGame = nullptr;
+    vosk::zarn::setChannelStream(nullptr);
+}
 
 // The spawn menu on the full-screen map and closed, for the local player Ann of team 1; the game's
 // kit table names a kit template for team 1's scout and one the template manager does not know.
