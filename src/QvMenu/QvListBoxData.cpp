@@ -386,6 +386,11 @@ zarn::menu::QuadOutputCache* QvListBoxData::enableCache(int lines) {
     return m_textCache.get();
 }
 
+void QvListBoxData::setTextCache(std::unique_ptr<zarn::menu::QuadOutputCache> cache) {
+    m_textCache = std::move(cache);
+    forgetCacheBlocks();
+}
+
 void QvListBoxData::flushTextCache() {
     if (m_textCache == nullptr) return;
     m_textCache->clean();
