@@ -240,7 +240,7 @@ bool EditNode::onButtonPress(System& system, Rectangle& rectangle, Mode& /*mode*
         break;
     case Button::Upwards: {
         if (m_cursor == n) text[n] = ' ';
-        auto c = static_cast<signed char>(static_cast<signed char>(text[m_cursor]) - 1);
+        int c = static_cast<signed char>(text[m_cursor]) - 1;
         if (c <= 31) c = 'z';
         text[m_cursor] = static_cast<char>(c);
         changed = true;
@@ -248,7 +248,7 @@ bool EditNode::onButtonPress(System& system, Rectangle& rectangle, Mode& /*mode*
     }
     case Button::Downwards: {
         if (m_cursor == n) text[n] = 64;
-        auto c = static_cast<signed char>(static_cast<signed char>(text[m_cursor]) + 1);
+        int c = static_cast<signed char>(text[m_cursor]) + 1;
         if (c > 'z') c = ' ';
         text[m_cursor] = static_cast<char>(c);
         changed = true;
