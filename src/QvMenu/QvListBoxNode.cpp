@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Engine/Io/InputDevice.h"
+#include "Engine/Math/MathUtils.h"
 #include "QvMenu/QvListBoxData.h"
 #include "menuframework/Action.h"
 #include "menuframework/EventData.h"
@@ -18,7 +19,11 @@ MOSK_RUNTIME_CLASS_DEFINE(QvNewListBoxNode, QvListBoxNode, "vosk::mosk::QvNewLis
 
 namespace {
 
-int truncated(float v) { return std::isfinite(v) ? static_cast<int>(std::trunc(v)) : 0; }
+// A row from a float, limited to rows 0 to count - 1 (0 for what is no number).
+int rowWithin(double row, int count) {
+    if (std::isnan(row) || count <= 0) return 0;
+    return static_cast<int>(std::clamp(std::trunc(row), 0.0, static_cast<double>(count - 1)));
+}
 
 }  // namespace
 
@@ -165,7 +170,8 @@ bool QvNewListBoxNode::onPreShow(System& system, Rectangle& rectangle, Mode& mod
     } else if (m_rowHeight > 0) {
         const float v = rectangle.size.y / m_rowHeight;
         if (static_cast<float>(m_scrollIndex) + v - 2 <= static_cast<float>(f))
-            m_scrollIndex = std::max(f - truncated(v - 3), 0);
+            m_scrollIndex = rowWithin(static_cast<double>(f) - std::trunc(static_cast<double>(v) - 3),
+                                      m_listBoxData->indexCount(system));
     }
     return result;
 }
@@ -187,7 +193,7 @@ void QvNewListBoxNode::dragThumb(System& system, Rectangle& rectangle, float sec
     }
     if (m_count <= 0) return;
     const float y = system.pointerPosition().y;
-    const float d = static_cast<float>(std::abs(truncated(m_lastPointerY)) - std::abs(truncated(y)));
+    const float d = std::fabs(std::trunc(m_lastPointerY)) - std::fabs(std::trunc(y));
     const float modifier = rows() != nullptr ? rows()->getScrollModifier() : 1.0f;
     const float step = (rectangle.position.y + m_scrollbarMargin + rectangle.size.y) / static_cast<float>(m_count) *
                        modifier;
@@ -219,8 +225,9 @@ void QvNewListBoxNode::hover(System& system, Rectangle& rectangle, float seconds
         m_hoverTime = 0;
     }
     if (m_hoverTime <= 1 || rh <= 0) return;
-    m_tooltipRow = truncated((static_cast<float>(std::abs(truncated(y - p.y))) - rh) / rh) + m_scrollIndex;
-    const float from = static_cast<float>(std::abs(truncated(x))) + p.x;
+    m_tooltipRow = zarn::wholeNumberOf(std::trunc((std::fabs(std::trunc(y - p.y)) - rh) / rh) +
+                                       static_cast<float>(m_scrollIndex));
+    const float from = std::fabs(std::trunc(x)) + p.x;
     for (int i = 1; i <= data->getNumberOfCols(); ++i) {
         const QvListBoxData::ColData* column = data->getColData(i);
         const float edge = column == nullptr || column->offset == 0 ? m_width : static_cast<float>(column->offset);
@@ -254,13 +261,13 @@ void QvNewListBoxNode::clickRow(System& system, Rectangle& rectangle, Mode& mode
     const int count = m_listBoxData->indexCount(system);
     if (rh <= 0 || count <= 0) return;
     m_clickTime = m_clock;
-    const float t = static_cast<float>(std::abs(truncated(rectangle.position.y - y)));
-    int r = truncated((t - rh) / rh);
+    const float t = std::fabs(std::trunc(rectangle.position.y - y));
+    float r = std::trunc((t - rh) / rh);
     const float o = rows() != nullptr ? rows()->getYTextOffset() : 0.0f;
-    if (o != 0 && rh + o != 0) r = truncated((t - rh - o * static_cast<float>(r)) / (rh + o));
-    r = std::clamp(r + m_scrollIndex, 0, count - 1);
-    m_listBoxData->setFocusIndex(r);
-    if (m_clickedRow == -1) m_clickedRow = r;
+    if (o != 0 && rh + o != 0) r = std::trunc((t - rh - o * r) / (rh + o));
+    const int row = rowWithin(static_cast<double>(r) + m_scrollIndex, count);
+    m_listBoxData->setFocusIndex(row);
+    if (m_clickedRow == -1) m_clickedRow = row;
     runAction(system, m_focusAction, rectangle, mode);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/GameMenu/Texture.h"
+#include "Engine/Math/MathUtils.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "menuframework/Effect.h"
@@ -72,7 +73,7 @@ int QvNewListBoxNode::gather(System& system, QvListBoxData& data, int row, int* 
         buffer[count++] = c;
         width += listAdvance(system, c, m_font);
         if (limit < 0) continue;
-        if (width > static_cast<float>(data.getMaxStringWidth())) data.setMaxStringWidth(static_cast<int>(width));
+        if (width > static_cast<float>(data.getMaxStringWidth())) data.setMaxStringWidth(zarn::wholeNumberOf(width));
         if (width > limit) break;
     }
     buffer[count] = 0;

@@ -281,6 +281,31 @@ TEST(QvListBoxNode, TextStylesCutTextsAndTheTooltipShowsTheWholeText) {
     EXPECT_EQ(longText.system.text(), std::string(255, 'w'));
 }
 
+// A menu file may give any rectangle and row height: rows, widths and the scroll index stay
+// whole numbers within their ranges.
+TEST(QvListBoxNode, HugeAndMissingGeometryKeepsRowsInRange) {
+    for (float size : {1e18f, -1e18f, 0.0f}) {
+        for (float rowHeight : {12.0f, 0.0f, -3.0f, 1e-30f}) {
+            ListBox box(5);
+            box.node.m_rowHeight = rowHeight;
+            box.rectangle = Rectangle(-size, size, size, size);
+            box.list.setFocusIndex(4);
+            box.node.onPreShow(box.system, box.rectangle, box.focus);
+            box.paint();
+            box.list.setActiveCol(0);
+            (void)box.list.getColWidth();
+            box.click(0, 0);
+            box.system.pointerPosition() = Coordinate2(1, 1);
+            for (int i = 0; i < 12; ++i) box.update();
+            box.paint();
+            EXPECT_GE(box.node.getScrollIndex(), 0) << size << " " << rowHeight;
+            EXPECT_LE(box.node.getScrollIndex(), 5) << size << " " << rowHeight;
+            EXPECT_GE(box.list.getFocusIndex(), 0) << size << " " << rowHeight;
+            EXPECT_LT(box.list.getFocusIndex(), 5) << size << " " << rowHeight;
+        }
+    }
+}
+
 // A cache that keeps every capture as a block of its own.
 class RecordingCache : public vosk::zarn::menu::QuadOutputCache {
 public:
