@@ -204,6 +204,17 @@ bool EditNode::onUpdate(System& system, Mode& mode, Rectangle& rectangle, float 
     return true;
 }
 
+char* EditNode::editCopy(System& system, int& length) {
+    length = m_string->stringLength(system);
+    m_cursor = std::clamp(m_cursor, 0, length);
+    // Room for the text, its terminator and one character more.
+    char* text = Memory::stringCreate(static_cast<unsigned>(length) + 2);
+    m_string->stringCopy(system, text, length + 1);
+    text[length] = 0;
+    text[length + 1] = 0;
+    return text;
+}
+
 float EditNode::advance(System& system, int character) {
     CharacterMetrics metrics;
     system.charMetrics(character, m_font, metrics);
@@ -223,13 +234,8 @@ bool EditNode::onButtonPress(System& system, Rectangle& rectangle, Mode& /*mode*
         system.increaseLockCount();
     }
     if (!m_active || m_string == nullptr) return false;
-    const int n = m_string->stringLength(system);
-    m_cursor = std::clamp(m_cursor, 0, n);
-    // Room for the text, its terminator and one character appended at the end.
-    char* text = Memory::stringCreate(static_cast<unsigned>(n) + 2);
-    m_string->stringCopy(system, text, n + 1);
-    text[n] = 0;
-    text[n + 1] = 0;
+    int n = 0;
+    char* text = editCopy(system, n);
     bool changed = false;
     switch (button) {
     case Button::Leftwards:
@@ -278,11 +284,8 @@ bool EditNode::onButtonPress(System& system, Rectangle& rectangle, Mode& /*mode*
 bool EditNode::onUnicodePress(System& system, Rectangle& rectangle, Mode& /*mode*/, int character,
                               int /*inputIndex*/, int /*repeat*/) {
     if (!m_active || m_string == nullptr) return false;
-    const int n = m_string->stringLength(system);
-    m_cursor = std::clamp(m_cursor, 0, n);
-    char* text = Memory::stringCreate(static_cast<unsigned>(n) + 2);
-    m_string->stringCopy(system, text, n + 1);
-    text[n] = 0;
+    int n = 0;
+    char* text = editCopy(system, n);
     std::memmove(text + m_cursor + 1, text + m_cursor, static_cast<size_t>(n - m_cursor + 1));
     text[m_cursor] = static_cast<char>(character & 0xff);
     m_string->set(system, text);

@@ -116,6 +116,9 @@ public:
     bool m_active = false;
 
 private:
+    // The text in a scratch buffer with room for one character more (freed by the caller), its
+    // length, and the cursor kept within it.
+    char* editCopy(System& system, int& length);
     float advance(System& system, int character);
     void paintCursor(System& system, EffectPipe& pipe, const Rectangle& rectangle, float x, float height);
 };

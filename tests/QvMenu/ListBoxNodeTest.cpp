@@ -19,6 +19,7 @@
 #include "menuframework/Mode.h"
 #include "tests/Engine/GameMenu/MenuDiskFiles.h"
 #include "tests/menuframework/MenuRecordingSystem.h"
+#include "tests/StandInInputDevices.h"
 #include "tests/menuframework/MenuWriterFile.h"
 
 namespace {
@@ -279,6 +280,77 @@ TEST(QvListBoxNode, TextStylesCutTextsAndTheTooltipShowsTheWholeText) {
     longText.rectangle.size.x = 100000;
     longText.paint();
     EXPECT_EQ(longText.system.text(), std::string(255, 'w'));
+}
+
+// A mouse whose button 1 is held or not.
+class HeldMouse final : public vosk::zarn::io::IInputDevice {
+public:
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
+    vosk::zarn::io::InputDeviceTypes getDeviceType() const override { return vosk::zarn::io::IDTMouse; }
+    bool isKeyDown(unsigned char) const override { return false; }
+    bool isKeyPressed(unsigned char) const override { return false; }
+    bool isButtonDown(vosk::zarn::io::InputDeviceButtons button) const override { return button == 1 && down; }
+    bool isButtonPressed(vosk::zarn::io::InputDeviceButtons) const override { return false; }
+    void setInvertAxis(vosk::zarn::io::InputDeviceAxes, bool) override {}
+    void setAxisScale(vosk::zarn::io::InputDeviceAxes, float) override {}
+    bool down = true;
+};
+
+TEST(QvListBoxNode, TheThumbDragScrollsByWholeStepsUntilTheButtonIsUp) {
+    ListBox box(30);
+    box.paint();
+    // Thumb from 35, 95 / 3 high; one row per (10 + 25 + 144) / 30 of pointer movement.
+    ASSERT_FLOAT_EQ(box.node.thumbTop(), 35);
+    auto press = [&](float y) {
+        box.system.pointerPosition() = Coordinate2(194, y);
+        box.node.onButtonPress(box.system, box.rectangle, box.focus, Button::Select, 1, 1);
+    };
+    press(40);
+    ASSERT_TRUE(box.node.isDraggingThumb());
+    struct Move {
+        float y;
+        int scroll;
+    };
+    for (const Move& move : {Move{45, 0}, Move{60, 3}, Move{62, 3}, Move{66, 4}, Move{48, 1}}) {
+        box.system.pointerPosition().y = move.y;
+        box.update(0.05f);
+        EXPECT_EQ(box.node.getScrollIndex(), move.scroll) << move.y;
+    }
+    // No device (the server): only a release ends the drag.
+    for (int i = 0; i < 10; ++i) box.update(0.05f);
+    EXPECT_TRUE(box.node.isDraggingThumb());
+    box.node.onButtonRelease(box.system, box.rectangle, box.focus, Button::Select, 1);
+    EXPECT_FALSE(box.node.isDraggingThumb());
+    // A mouse that reports button 1 up ends it at the next poll, after a quarter of a second.
+    HeldMouse mouse;
+    korrin_test::StandInInputDevices devices;
+    devices.mouse = &mouse;
+    vosk::zarn::io::IInputDeviceManager* saved = vosk::zarn::io::inputDeviceManager;
+    vosk::zarn::io::inputDeviceManager = &devices;
+    box.paint();
+    press(box.node.thumbTop() + 1);
+    ASSERT_TRUE(box.node.isDraggingThumb());
+    for (int i = 0; i < 3; ++i) box.update(0.1f);
+    EXPECT_TRUE(box.node.isDraggingThumb());  // held at the poll
+    mouse.down = false;
+    for (int i = 0; i < 2; ++i) box.update(0.1f);
+    EXPECT_TRUE(box.node.isDraggingThumb());
+    box.update(0.1f);
+    EXPECT_FALSE(box.node.isDraggingThumb());
+    vosk::zarn::io::inputDeviceManager = saved;
+    box.node.onButtonRelease(box.system, box.rectangle, box.focus, Button::Select, 1);
+    // Below the thumb a click pages down, above it up.
+    box.paint();
+    const int before = box.node.getScrollIndex();
+    press(130);
+    box.node.onButtonRelease(box.system, box.rectangle, box.focus, Button::Select, 1);
+    EXPECT_EQ(box.node.getScrollIndex(), before + 10);
+    box.paint();
+    press(33);
+    box.node.onButtonRelease(box.system, box.rectangle, box.focus, Button::Select, 1);
+    EXPECT_EQ(box.node.getScrollIndex(), before);
 }
 
 // A menu file may give any rectangle and row height: rows, widths and the scroll index stay

@@ -19,6 +19,29 @@ MOSK_RUNTIME_CLASS_DEFINE(NodeListNode, Node, "vosk::mosk::NodeListNode");
 MOSK_RUNTIME_CLASS_DEFINE(ScaleNode, Node, "vosk::mosk::ScaleNode");
 MOSK_RUNTIME_CLASS_DEFINE(VariablePictureNode, Node, "vosk::mosk::VariablePictureNode");
 
+namespace {
+
+// The three walks of a node whose chain gets a rectangle of the node's own making.
+template <class N>
+void iterateInChild(N& node, System& system, Mode& mode, Rectangle& rectangle, Iterator& iterator) {
+    Rectangle child = node.childRectangle(system, rectangle);
+    iterator.iterateNext(system, node.nextNode(), child, mode);
+}
+
+template <class N>
+void paintInChild(N& node, System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
+    Rectangle child = node.childRectangle(system, rectangle);
+    node.Node::iteratePaint(system, mode, child, clip, pipe);
+}
+
+template <class N>
+bool updateInChild(N& node, System& system, Mode& mode, Rectangle& rectangle, float seconds) {
+    Rectangle child = node.childRectangle(system, rectangle);
+    return node.Node::iterateUpdate(system, mode, child, seconds);
+}
+
+}  // namespace
+
 // ---- cull variable ----
 
 bool CullVariableNode::onStream(System& system, Stream& stream) {
@@ -49,18 +72,15 @@ Rectangle CurserNode::childRectangle(System& system, const Rectangle& r) const {
 }
 
 void CurserNode::iterateIterator(System& system, Mode& mode, Rectangle& rectangle, Iterator& iterator) {
-    Rectangle child = childRectangle(system, rectangle);
-    iterator.iterateNext(system, Node::nextNode(), child, mode);
+    iterateInChild(*this, system, mode, rectangle, iterator);
 }
 
 void CurserNode::iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
-    Rectangle child = childRectangle(system, rectangle);
-    Node::iteratePaint(system, mode, child, clip, pipe);
+    paintInChild(*this, system, mode, rectangle, clip, pipe);
 }
 
 bool CurserNode::iterateUpdate(System& system, Mode& mode, Rectangle& rectangle, float seconds) {
-    Rectangle child = childRectangle(system, rectangle);
-    return Node::iterateUpdate(system, mode, child, seconds);
+    return updateInChild(*this, system, mode, rectangle, seconds);
 }
 
 // ---- node list ----
@@ -140,18 +160,15 @@ Rectangle ScaleNode::childRectangle(System& system, const Rectangle& r) const {
 }
 
 void ScaleNode::iterateIterator(System& system, Mode& mode, Rectangle& rectangle, Iterator& iterator) {
-    Rectangle child = childRectangle(system, rectangle);
-    iterator.iterateNext(system, Node::nextNode(), child, mode);
+    iterateInChild(*this, system, mode, rectangle, iterator);
 }
 
 void ScaleNode::iteratePaint(System& system, Mode& mode, Rectangle& rectangle, Rectangle* clip, EffectPipe& pipe) {
-    Rectangle child = childRectangle(system, rectangle);
-    Node::iteratePaint(system, mode, child, clip, pipe);
+    paintInChild(*this, system, mode, rectangle, clip, pipe);
 }
 
 bool ScaleNode::iterateUpdate(System& system, Mode& mode, Rectangle& rectangle, float seconds) {
-    Rectangle child = childRectangle(system, rectangle);
-    return Node::iterateUpdate(system, mode, child, seconds);
+    return updateInChild(*this, system, mode, rectangle, seconds);
 }
 
 // ---- variable picture ----
