@@ -198,7 +198,10 @@ void QvNewListBoxNode::dragThumb(System& system, Rectangle& rectangle, float sec
     const float step = (rectangle.position.y + m_scrollbarMargin + rectangle.size.y) / static_cast<float>(m_count) *
                        modifier;
     if (!(std::fabs(d) > step && step > 0)) return;
-    for (float m = std::fabs(d); m > step; m -= step) {
+    // One row for every whole step the movement passes; more rows than the list has change nothing.
+    const double steps = std::ceil(static_cast<double>(std::fabs(d)) / step) - 1;
+    const int rowsMoved = static_cast<int>(std::min(steps, static_cast<double>(m_count) + 1));
+    for (int i = 0; i < rowsMoved; ++i) {
         if (y > m_lastPointerY)
             scrollDown(system);
         else

@@ -128,23 +128,26 @@ bool SliderNode::onButtonPress(System& system, Rectangle& rectangle, Mode& mode,
     const float px = std::clamp(system.pointerPosition().x - rectangle.position.x, 0.0f, rectangle.size.x);
     m_grabOffset = px - m_cursorOffset;
     const float w = sliderWidth(rectangle.size);
+    // The cursor moves by whole widths towards the press until the press lies on it or the track
+    // ends; the steps are counted at once, so that a narrow cursor costs no more than a wide one.
     if (w > 0) {
-        while (m_grabOffset < 0) {
-            m_cursorOffset -= w;
-            m_grabOffset += w;
-            if (m_cursorOffset < 0) {
+        if (m_grabOffset < 0) {
+            const float steps = std::ceil(-m_grabOffset / w);
+            if (m_cursorOffset - steps * w < 0) {
                 m_grabOffset = px;
                 m_cursorOffset = 0;
-                break;
+            } else {
+                m_cursorOffset -= steps * w;
+                m_grabOffset += steps * w;
             }
-        }
-        while (m_grabOffset > w) {
-            m_cursorOffset += w;
-            m_grabOffset -= w;
-            if (m_cursorOffset + w >= rectangle.size.x) {
+        } else if (m_grabOffset > w) {
+            const float steps = std::ceil((m_grabOffset - w) / w);
+            if (m_cursorOffset + steps * w + w >= rectangle.size.x) {
                 m_cursorOffset = rectangle.size.x - w;
                 m_grabOffset = px - m_cursorOffset;
-                break;
+            } else {
+                m_cursorOffset += steps * w;
+                m_grabOffset -= steps * w;
             }
         }
     }
