@@ -115,6 +115,14 @@ TEST(MenuContentNodes, SliderPressBesidePagesByCursorWidthsAndTheLockOutlivesHid
     ASSERT_TRUE(f.press(f.slider, Button::Select));
     EXPECT_FLOAT_EQ(f.slider.m_cursorOffset, 0);
     EXPECT_FLOAT_EQ(f.value.value(f.system), 0);
+    f.slider.onButtonRelease(f.system, f.rectangle, f.walk, Button::Select, 1);
+    // A cursor far narrower than the track pages to the press in one go.
+    f.slider.m_maximum = 1e30f;
+    f.update(f.slider);
+    f.system.pointerPosition() = Coordinate2(100, 10);
+    ASSERT_TRUE(f.press(f.slider, Button::Select));
+    EXPECT_NEAR(f.slider.m_cursorOffset, 100, 1e-3);
+    EXPECT_NEAR(f.slider.m_grabOffset, 0, 1e-3);
 }
 
 TEST(MenuContentNodes, SliderWithoutARangeShowsNoCursorAndChangesNothing) {
