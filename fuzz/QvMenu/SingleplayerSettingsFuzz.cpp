@@ -9,12 +9,12 @@
 
 #include "Engine/Core/Debug.h"
 #include "QvMenu/LevelManager.h"
-#include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
 #include "engine/console/Console.h"
 #include "engine/console/EditingConsole.h"
 #include "../ScriptLines.h"
+#include "MenuWorld.h"
 
 namespace pg = vosk::qv::menu;
 
@@ -52,24 +52,13 @@ void runLines(const std::string& text) {
     }
 }
 
-struct World {
-    World() {
-        module->init();
-        menu = new vosk::qv::QvMenu();
-        catalogue = new pg::LevelManager();
-    }
-    pg::MenuModule* module = new pg::MenuModule();
-    vosk::qv::QvMenu* menu = nullptr;
-    pg::LevelManager* catalogue = nullptr;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::ostringstream sink;
-    static World* world = [] {
+    static korrin_fuzz::MenuWorld* world = [] {
         vosk::zarn::setChannelStream(&sink);
-        return new World();
+        return new korrin_fuzz::MenuWorld();
     }();
     sink.str(std::string());
 

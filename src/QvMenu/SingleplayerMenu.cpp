@@ -11,10 +11,10 @@
 #include "QvMenu/HudPage.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
+#include "QvMenu/PageFunctions.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
-#include "menuframework/Function.h"
 
 namespace vosk::qv::menu {
 
@@ -69,20 +69,13 @@ bool SingleplayerMenu::registerMenuData() {
 bool SingleplayerMenu::registerMenuFunctions() {
     mCampaign->registerMenuFunctions();
     mSkirmish->registerMenuFunctions();
-    if (mSystem == nullptr) return true;
-    using Call = mosk::MemberFunction<SingleplayerMenu>;
-    const struct {
-        const char* name;
-        bool (SingleplayerMenu::*operation)();
-    } functions[] = {
-        {"LoadSinglePlayer", &SingleplayerMenu::loadSinglePlayer},
-        {"StartSinglePlayer", &SingleplayerMenu::startSinglePlayer},
-        {"CancelSinglePlayer", &SingleplayerMenu::cancelSinglePlayer},
+    using M = SingleplayerMenu;
+    static const PageFunction<M> kFunctions[] = {
+        {"", "LoadSinglePlayer", &M::loadSinglePlayer},
+        {"", "StartSinglePlayer", &M::startSinglePlayer},
+        {"", "CancelSinglePlayer", &M::cancelSinglePlayer},
     };
-    for (const auto& entry : functions) {
-        auto* function = new Call(entry.name, this, entry.operation);
-        if (mSystem->registerFunction(function, "") == nullptr) delete function;
-    }
+    registerPageFunctions(mSystem, this, kFunctions);
     return true;
 }
 

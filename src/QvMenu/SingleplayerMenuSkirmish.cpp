@@ -12,12 +12,12 @@
 #include "QvMenu/HudPage.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
+#include "QvMenu/PageFunctions.h"
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/SingleplayerMenu.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "menuframework/Data.h"
-#include "menuframework/Function.h"
 
 namespace vosk::qv::menu {
 
@@ -51,26 +51,18 @@ bool SkirmishMenu::registerMenuData() {
 }
 
 bool SkirmishMenu::registerMenuFunctions() {
-    if (mSystem == nullptr) return true;
     using M = SkirmishMenu;
-    const struct {
-        const char* name;
-        const char* directory;
-        bool (M::*operation)();
-    } functions[] = {
-        {"ScrollUpSkirmishLevelsList", "Skirmish", &M::scrollUpSkirmishLevelsList},
-        {"ScrollDownSkirmishLevelsList", "Skirmish", &M::scrollDownSkirmishLevelsList},
-        {"InitSkirmish", "Skirmish", &M::initSkirmish},
-        {"StartSkirmish", "Skirmish", &M::startSkirmish},
-        {"ReplaySkirmish", "", &M::replaySkirmish},
-        {"DoneSkirmish", "", &M::doneSkirmish},
-        {"NextSkirmish", "", &M::nextSkirmish},
-        {"SelectSkirmishLevel", "Skirmish", &M::selectSkirmishLevel},
+    static const PageFunction<M> kFunctions[] = {
+        {"Skirmish", "ScrollUpSkirmishLevelsList", &M::scrollUpSkirmishLevelsList},
+        {"Skirmish", "ScrollDownSkirmishLevelsList", &M::scrollDownSkirmishLevelsList},
+        {"Skirmish", "InitSkirmish", &M::initSkirmish},
+        {"Skirmish", "StartSkirmish", &M::startSkirmish},
+        {"", "ReplaySkirmish", &M::replaySkirmish},
+        {"", "DoneSkirmish", &M::doneSkirmish},
+        {"", "NextSkirmish", &M::nextSkirmish},
+        {"Skirmish", "SelectSkirmishLevel", &M::selectSkirmishLevel},
     };
-    for (const auto& entry : functions) {
-        auto* function = new mosk::MemberFunction<M>(entry.name, this, entry.operation);
-        if (mSystem->registerFunction(function, entry.directory) == nullptr) delete function;
-    }
+    registerPageFunctions(mSystem, this, kFunctions);
     return true;
 }
 

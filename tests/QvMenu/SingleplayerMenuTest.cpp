@@ -13,8 +13,7 @@
 #include <vector>
 
 #include "ConsoleLine.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
+#include "DiskConsole.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
@@ -27,14 +26,12 @@
 #include "StandInMenuGame.h"
 #include "TestServerHost.h"
 #include "TextCount.h"
-#include "engine/console/OldConsole.h"
 #include "menuframework/Data.h"
 #include "menuframework/Function.h"
 
 namespace singleplayer {
 
 namespace fs = std::filesystem;
-namespace io = vosk::zarn::io;
 namespace pg = vosk::qv::menu;
 using vosk::qv::IGameServerHost;
 
@@ -88,14 +85,7 @@ protected:
         vosk::qv::settingsFolders = &folders;
         previousHost = vosk::qv::gameServerHost;
         vosk::qv::gameServerHost = &host;
-        savedConsole = io::mainConsole;
-        io::mainConsole = &console;
-        base = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
-        ASSERT_NE(base, nullptr);
-        files = new io::FileManager();
-        files->setBaseSystem(base);
-        savedFiles = io::fileManager;
-        io::fileManager = files;
+        disk = std::make_unique<korrin_test::DiskConsole>();
         vosk::zarn::setChannelStream(&out);
         menu = std::make_unique<vosk::qv::QvMenu>();
         commands = std::make_unique<korrin_test::ServerRecordCommands>();
@@ -108,10 +98,7 @@ protected:
         catalogue.reset();
         menu.reset();
         vosk::zarn::setChannelStream(nullptr);
-        io::fileManager = savedFiles;
-        files->release();
-        base->release();
-        io::mainConsole = savedConsole;
+        disk.reset();
         vosk::qv::gameServerHost = previousHost;
         vosk::qv::settingsFolders = nullptr;
         fs::remove_all(folders.root);
@@ -157,11 +144,7 @@ protected:
     RootFolders folders;
     SinglePlayerHost host;
     IGameServerHost* previousHost = nullptr;
-    io::OldConsole console;
-    io::Console* savedConsole = nullptr;
-    io::IFileSystem* base = nullptr;
-    io::FileManager* files = nullptr;
-    io::IFileManager* savedFiles = nullptr;
+    std::unique_ptr<korrin_test::DiskConsole> disk;
     std::ostringstream out;
     std::unique_ptr<vosk::qv::QvMenu> menu;
     std::unique_ptr<korrin_test::ServerRecordCommands> commands;
