@@ -713,6 +713,33 @@ public:
     // The level being hosted.
     void setCurrentMap(const std::string& map) { mCurrentMap = map; }
     const std::string& getCurrentMap() const { return mCurrentMap; }
+
+    // ---- What the single-player pages set when they start or leave a game ----
+    void setTransitionEffect(int effect) { mTransitionEffect = effect; }
+    void setShowDisconnect(int value) { mShowDisconnect = value; }
+    int getShowDisconnect() const { return mShowDisconnect; }
+    // "EscapeToCancel" ("Briefing"): its data object, then the controller's copy.
+    void setEscapeToCancel(const std::u16string& text);
+    const std::u16string& getEscapeToCancel() const { return mEscapeToCancel; }
+    // The host page's "Tickets", "ScoreLimit", "FriendlyFire" and "GameTime".
+    void setHostGameData(int tickets, int scoreLimit, int friendlyFire, int gameTime) {
+        mTicketRatio = tickets;
+        mScoreLimit = scoreLimit;
+        mFriendlyFire = friendlyFire;
+        mGameTime = gameTime;
+    }
+    int getScoreLimit() const { return mScoreLimit; }
+    int getFriendlyFire() const { return mFriendlyFire; }
+    int getGameTime() const { return mGameTime; }
+    // The loading headline of a level: "BRIEFING_LOADING", a blank and the level's localized
+    // name, for the first catalogue level whose path (levels folder, folder, "/") equals the text
+    // case aside or whose folder equals it exactly; that level becomes the current one. Without
+    // a match "BRIEFING_LOADING" alone, the current level kept. A debug line names the text.
+    std::u16string getLoadText(const std::string& level);
+    // The headline into "LevelName", the current level's loading picture into "LoadPicture",
+    // "TransitionEffect" 6.
+    void setLoadText(const std::u16string& text);
+    const std::string& getLoadPicture() const { return mLoadPicture; }
     ReZudizururuzLobby* getLobby() const { return mLobby; }
     // The version update action: runs the start-up's patch check (through the hosted game, which
     // the start-up publishes) and answers true.

@@ -9,8 +9,7 @@
 #include <sstream>
 
 #include "Engine/GameMenu/ZarnSystem.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
+#include "DiskConsole.h"
 #include "LobbyFixture.h"
 #include "ListRows.h"
 #include "Matchmaking/ServerData.h"
@@ -18,7 +17,6 @@
 #include "QvMenu/QvListBoxNode.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "ServerRecordCommands.h"
-#include "engine/console/OldConsole.h"
 #include "menuframework/Data.h"
 
 namespace {
@@ -29,7 +27,6 @@ using korrin_test::colourOf;
 using vosk::matchmaking::JoinMatchmaking;
 using vosk::mosk::QvListBoxData;
 namespace pg = vosk::qv::menu;
-namespace io = vosk::zarn::io;
 
 // The settings folder of the test: every relative name under one root.
 struct TestSettingsFolders final : vosk::qv::ISettingsFolders {
@@ -52,15 +49,7 @@ protected:
         folders.root = program + "/settings";
         fs::create_directories(folders.root + "/Settings/Profiles/Custom");
         vosk::qv::settingsFolders = &folders;
-        savedConsole = io::mainConsole;
-        io::mainConsole = &console;
-        // The console reads its scripts through a file manager on the local disk.
-        base = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
-        ASSERT_NE(base, nullptr);
-        files = new io::FileManager();
-        files->setBaseSystem(base);
-        savedFiles = io::fileManager;
-        io::fileManager = files;
+        disk = std::make_unique<korrin_test::DiskConsole>();
         commands = std::make_unique<korrin_test::ServerRecordCommands>();
         // Shown by list boxes, so that focus and scroll requests are kept.
         internetNode.setListBoxData(&internetList());
@@ -68,10 +57,7 @@ protected:
     }
     void TearDown() override {
         commands.reset();
-        io::fileManager = savedFiles;
-        files->release();
-        base->release();
-        io::mainConsole = savedConsole;
+        disk.reset();
         vosk::qv::settingsFolders = nullptr;
         Lobby::TearDown();
     }
@@ -111,11 +97,7 @@ protected:
     }
 
     TestSettingsFolders folders;
-    io::OldConsole console;
-    io::Console* savedConsole = nullptr;
-    io::IFileSystem* base = nullptr;
-    io::FileManager* files = nullptr;
-    io::IFileManager* savedFiles = nullptr;
+    std::unique_ptr<korrin_test::DiskConsole> disk;
     std::unique_ptr<korrin_test::ServerRecordCommands> commands;
     vosk::mosk::QvNewListBoxNode internetNode, lanNode;
 };

@@ -139,9 +139,10 @@ TEST_F(MenuController, TheFrameReachesTheSoundAndVideoPagesOnly) {
 
 TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenReconnect) {
     pg::SingleplayerMenu& page = menu->getSingleplayerMenu();
-    page.setTeamRatios(3, 7);
+    // Grades converted: bot ratio 3 is (1, 2), lives 4 are 20, AI skill 4 is 1.0.
+    page.setCampaignBotRatio(3);
     page.setCampaignNrOfLives(4);
-    page.setCampaignAiSkill(60);
+    page.setCampaignAiSkill(4);
     page.getCampaignMenu()->setSaveSlot(2);
     menu->setSkipNextUpdate(true);
     menu->setStartCampaignPending(true);
@@ -151,9 +152,9 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     menu->update();
     EXPECT_FALSE(menu->getSkipNextUpdate());
     EXPECT_TRUE(host.calls.empty());
-    // Team 2 (the page's start value) takes the ratios the other way round.
+    // Team 2 (the page's start value) takes the shares the other way round.
     menu->update();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"continue 2 Custom 7 3 4 60", "pause"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"continue 2 Custom 2 1 20 1", "pause"}));
     EXPECT_FALSE(menu->getStartCampaignPending());
     EXPECT_TRUE(menu->getReconnectPending());
     EXPECT_EQ(menu->getTransitionEffect(), 5);
@@ -169,7 +170,7 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     page.getCampaignMenu()->setNewCampaign(true);
     menu->setStartCampaignPending(true);
     menu->update();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"new 2 2 Custom 3 7 4 60", "pause"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"new 2 2 Custom 1 2 20 1", "pause"}));
 }
 
 TEST_F(MenuController, AReconnectSetsTheConnectionTypeOfTheJoin) {
