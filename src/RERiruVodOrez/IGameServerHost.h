@@ -101,6 +101,8 @@ public:
     virtual int getSetupGamePlayMode() const { return 1; }
     virtual void setConnectionType(int /*type*/) {}
     virtual void setNoGameRunning(bool /*on*/) {}
+    // The setting that shows the AI's statistics (read by the AI's developer codes).
+    virtual bool getShowAIStats() const { return false; }
 };
 
 // The host of the game server; null when no program hosts it.
