@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <list>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -11,6 +13,8 @@
 #include "AI/Module/AILODManager.h"
 #include "AI/Module/AIMain.h"
 #include "AI/Module/AIModule.h"
+#include "AI/Module/BotManager.h"
+#include "BotWorld.h"
 #include "ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObject.h"
@@ -195,6 +199,40 @@ TEST_F(AICheats, RefusalsCostNothing) {
     EXPECT_EQ(lod->lodEnable(), !enabled);
     EXPECT_EQ(team().tickets, 56);  // 100 * 0.75 = 75, then 75 * 0.75 = 56.25
     EXPECT_EQ(team().TKs, 44);
+}
+
+// The enemy-bots code kills the players of the bots of every other side than the local player's
+// team, through the game, and halves the tickets.
+TEST_F(AICheats, TheEnemyBotsCodeKillsOnlyTheOtherSidesBots) {
+    playLocally();
+    run("aiSettings.setNBehaviours 2");
+    run("aiSettings.setMaxNBots 4");
+    korrin_test::SoldierWorld world;
+    std::list<korrin_test::BotPlayer> bots;
+    auto manager = std::make_unique<qv::ai::BotManager>();
+    for (const auto& [id, side] : {std::pair{21, 1}, {22, 2}, {23, 2}, {24, 0}}) {
+        korrin_test::BotPlayer& bot = bots.emplace_back(id);
+        bot.setTeam(side > 0 ? side : 2);
+        bot.setIsAlive(true);
+        players->addPlayer(&bot);
+        ASSERT_TRUE(manager->addUnspawnedBot(&bot, side, nullptr, nullptr));
+    }
+    team().setTickets(100);
+    korrin_test::takeChannelText(channels);
+    EXPECT_EQ(runLine("aiCheats.code Ferdinad.Lubomirsky"), "All ENEMY BOTS KILLED. Have a nice day.");
+    std::string killed;
+    const std::string printed = korrin_test::takeChannelText(channels);
+    const std::string kill = "console killPlayer ";
+    for (size_t at = printed.find(kill); at != std::string::npos; at = printed.find(kill, at + 1))
+        killed += printed.substr(at + kill.size(), 2) + " ";
+    EXPECT_EQ(killed, "22 23 24 ");
+    std::string alive;
+    for (korrin_test::BotPlayer& bot : bots) alive += bot.getIsAlive() ? '1' : '0';
+    EXPECT_EQ(alive, "1000");  // a bot of side 0 is on no side of the local player's
+    EXPECT_EQ(team().tickets, 50);
+    EXPECT_EQ(team().TKs, 50);
+    for (korrin_test::BotPlayer& bot : bots) players->removePlayer(&bot);
+    manager.reset();
 }
 
 }  // namespace
