@@ -3,7 +3,6 @@
 // kill of the local player for every ticket lost.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <list>
 #include <memory>
 #include <sstream>
@@ -20,9 +19,9 @@
 #include "engine/console/ConsoleObject.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVScoreSystem/ScoreManager.h"
-#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/GameServer.h"
 #include "TestPlayerRecord.h"
+#include "TestServerHost.h"
 
 using namespace vosk;
 using korrin_test::runLine;
@@ -30,19 +29,8 @@ using korrin_test::runLine;
 namespace {
 
 // The host's one setting the codes read.
-class StatsHost final : public qv::IGameServerHost {
+class StatsHost final : public korrin_test::ServerHost {
 public:
-    void loadAdminSettings() override {}
-    std::string getServerName() const override { return {}; }
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
-    bool isHostingNetworkGame() const override { return false; }
-    bool runScript(const std::string&) override { return false; }
-    void storeBanList() override {}
-    size_t getMapListSize() const override { return 0; }
-    std::vector<std::string> getMapList() const override { return {}; }
-    bool setRemoteAdmin(bool, const std::string&) override { return false; }
-    bool isDedicatedServer() const override { return false; }
-    [[noreturn]] void saveSettingsAndRestart(const std::string&) override { std::abort(); }
     bool getShowAIStats() const override { return showAIStats; }
     bool showAIStats = false;
 };

@@ -100,6 +100,8 @@ bool isVehicleTypeIndex(const char* command, int value) {
     return false;
 }
 
+// The active control-info plug-in when it is the aircraft's kind; null otherwise.
+const AITemplateControlInfo3d* flyingPlugIn() { return dynamic_cast<const AITemplateControlInfo3d*>(activePlugIn()); }
 int inputBits(std::initializer_list<int> inputs) {
     unsigned bits = 0;
     for (int input : inputs) bits |= 1u << (static_cast<unsigned>(input) % 32u);
@@ -219,18 +221,18 @@ ConsoleReadOnlyProperty<int> sDriveControls(
     aiTemplatePlugInCommands(), "driveControls",
     [] {
         const auto& control = plugIn<AITemplateControlInfo>();
-        const auto* flying = dynamic_cast<const AITemplateControlInfo3d*>(&control);
+        const AITemplateControlInfo3d* flying = flyingPlugIn();
         return inputBits({control.driveThrottleControl, control.driveTurnControl}) |
-               (flying != nullptr ? inputBits({flying->driveRollControl, flying->drivePitchControl}) : 0);
+               (flying ? inputBits({flying->driveRollControl, flying->drivePitchControl}) : 0);
     },
     kControl);
 ConsoleReadOnlyProperty<int> sAimControls(
     aiTemplatePlugInCommands(), "aimControls",
     [] {
         const auto& control = plugIn<AITemplateControlInfo>();
-        const auto* flying = dynamic_cast<const AITemplateControlInfo3d*>(&control);
+        const AITemplateControlInfo3d* flying = flyingPlugIn();
         return inputBits({control.aimVerticalControl, control.aimHorizontalControl}) |
-               (flying != nullptr ? inputBits({flying->aimThrottleControl, flying->aimRollControl}) : 0);
+               (flying ? inputBits({flying->aimThrottleControl, flying->aimRollControl}) : 0);
     },
     kControl);
 ConsoleReadOnlyProperty<int> sLookControls(
