@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -16,6 +17,7 @@
 #include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/QvMenu.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 
 namespace {
 
@@ -68,21 +70,45 @@ struct BenchGame final : IHostedGame {
     void checkForPatch() override {}
 };
 
+// The settings the host page reads: the bench server's name and slots.
+struct BenchSettingsHost final : vosk::qv::IGameServerHost {
+    void loadAdminSettings() override {}
+    std::string getServerName() const override { return "Bench Server"; }
+    std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
+    bool isHostingNetworkGame() const override { return true; }
+    bool runScript(const std::string&) override { return false; }
+    void storeBanList() override {}
+    size_t getMapListSize() const override { return 0; }
+    std::vector<std::string> getMapList() const override { return {}; }
+    bool setRemoteAdmin(bool, const std::string&) override { return false; }
+    bool isDedicatedServer() const override { return true; }
+    void saveSettingsAndRestart(const std::string&) override { std::abort(); }
+    vosk::qv::ServerSettings loadServerSettings() override {
+        vosk::qv::ServerSettings settings;
+        settings.serverName = "Bench Server";
+        settings.serverMaxPlayers = 16;
+        return settings;
+    }
+};
+
 // The controller hosting, made once for the run.
 struct Hosting {
+    BenchSettingsHost settingsHost;
     BenchGame game;
     std::unique_ptr<QvMenu> menu;
     Hosting() {
         char pattern[] = "/tmp/korrin-menu-bench-XXXXXX";
         if (mkdtemp(pattern) != nullptr) game.folder = pattern;
         hostedGame = &game;
+        vosk::qv::gameServerHost = &settingsHost;
         menu = std::make_unique<QvMenu>();
-        menu->loadServerSettings("Bench Server", 16);
+        menu->loadServerSettings();
         menu->setCurrentMap("Tiny");
         menu->startHost("0.0.0.0", 14567, false);
     }
     ~Hosting() {
         menu.reset();
+        vosk::qv::gameServerHost = nullptr;
         hostedGame = nullptr;
         if (!game.folder.empty()) fs::remove_all(game.folder);
     }

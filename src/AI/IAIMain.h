@@ -74,6 +74,9 @@ public:
     static IAIMain* getInstance() { return instance; }
     // The AI main object's IAIMain part; null when the AI does not exist.
     inline static IAIMain* instance = nullptr;
+    // The share of the step a hosted co-operative game gives every AI main object made while it
+    // runs (the AI is made by the level's scripts after the host start); below 0: none.
+    inline static double hostSystemQuotient = -1.0;
 };
 
 }  // namespace vosk::qv::ai

@@ -56,21 +56,53 @@ public:
 
 protected:
     ~ControlCategoryPage() = default;
+    // A mouse sensitivity becomes the effective one, and the menu's copy while that is unset.
+    void storeMouseSensitivity(float sensitivity) {
+        m_mouseSensitivitySaved = sensitivity;
+        if (m_mouseSensitivity == -1.0f) m_mouseSensitivity = sensitivity;
+    }
     zarn::menu::ZarnSystem* m_system = nullptr;
     Controls* m_controls;
+    // The category settings that its file sets through the menu commands.
+    float m_mouseSensitivitySaved = 0.5f;  // the effective mouse sensitivity
+    float m_mouseSensitivity = -1.0f;      // the menu's copy, -1 while unset
+    bool m_mouseInvert = false;
+    float m_keyboardSensitivity = 0.5f;
 };
 
 class CommonControls final : public ControlCategoryPage {
-    using ControlCategoryPage::ControlCategoryPage;
+public:
+    explicit CommonControls(Controls* controls) : ControlCategoryPage(controls) { m_mouseSensitivitySaved = 0.2f; }
+    void setCommonMouseSensitivity(float s) { storeMouseSensitivity(s); }
+    float getCommonMouseSensitivity() const { return m_mouseSensitivitySaved; }
 };
 class AirControls final : public ControlCategoryPage {
+public:
     using ControlCategoryPage::ControlCategoryPage;
+    void setAirMouseSensitivity(float s) { storeMouseSensitivity(s); }
+    float getAirMouseSensitivity() const { return m_mouseSensitivitySaved; }
+    void setAirMouseInvert(bool on) { m_mouseInvert = on; }
+    bool getAirMouseInvert() const { return m_mouseInvert; }
+    void setAirKeyboardSensitivity(float s) { m_keyboardSensitivity = s; }
+    float getAirKeyboardSensitivity() const { return m_keyboardSensitivity; }
 };
 class InfantryControls final : public ControlCategoryPage {
+public:
     using ControlCategoryPage::ControlCategoryPage;
+    void setInfMouseSensitivity(float s) { storeMouseSensitivity(s); }
+    float getInfMouseSensitivity() const { return m_mouseSensitivitySaved; }
+    void setInfMouseInvert(bool on) { m_mouseInvert = on; }
+    bool getInfMouseInvert() const { return m_mouseInvert; }
 };
 class LandSeaControls final : public ControlCategoryPage {
+public:
     using ControlCategoryPage::ControlCategoryPage;
+    void setLandSeaMouseSensitivity(float s) { storeMouseSensitivity(s); }
+    float getLandSeaMouseSensitivity() const { return m_mouseSensitivitySaved; }
+    void setLandSeaMouseInvert(bool on) { m_mouseInvert = on; }
+    bool getLandSeaMouseInvert() const { return m_mouseInvert; }
+    void setLandSeaKeyboardSensitivity(float s) { m_keyboardSensitivity = s; }
+    float getLandSeaKeyboardSensitivity() const { return m_keyboardSensitivity; }
 };
 
 class Controls final : public IMenuObject {
@@ -166,6 +198,26 @@ public:
     std::string& wheelDownName(bool alternate) { return alternate ? mAltWheelDownName : mWheelDownName; }
     bool getMouseInvert() const { return mMouseInvert; }
     float getMouseSensitivity() const { return mMouseSensitivity; }
+
+    // ---- The category settings, each passed to its category page ----
+    void setCommonMouseSensitivity(float s) { mCommonControls->setCommonMouseSensitivity(s); }
+    float getCommonMouseSensitivity() const { return mCommonControls->getCommonMouseSensitivity(); }
+    void setInfMouseSensitivity(float s) { mInfantryControls->setInfMouseSensitivity(s); }
+    float getInfMouseSensitivity() const { return mInfantryControls->getInfMouseSensitivity(); }
+    void setInfMouseInvert(bool on) { mInfantryControls->setInfMouseInvert(on); }
+    bool getInfMouseInvert() const { return mInfantryControls->getInfMouseInvert(); }
+    void setLandSeaMouseSensitivity(float s) { mLandSeaControls->setLandSeaMouseSensitivity(s); }
+    float getLandSeaMouseSensitivity() const { return mLandSeaControls->getLandSeaMouseSensitivity(); }
+    void setLandSeaMouseInvert(bool on) { mLandSeaControls->setLandSeaMouseInvert(on); }
+    bool getLandSeaMouseInvert() const { return mLandSeaControls->getLandSeaMouseInvert(); }
+    void setLandSeaKeyboardSensitivity(float s) { mLandSeaControls->setLandSeaKeyboardSensitivity(s); }
+    float getLandSeaKeyboardSensitivity() const { return mLandSeaControls->getLandSeaKeyboardSensitivity(); }
+    void setAirMouseSensitivity(float s) { mAirControls->setAirMouseSensitivity(s); }
+    float getAirMouseSensitivity() const { return mAirControls->getAirMouseSensitivity(); }
+    void setAirKeyboardSensitivity(float s) { mAirControls->setAirKeyboardSensitivity(s); }
+    float getAirKeyboardSensitivity() const { return mAirControls->getAirKeyboardSensitivity(); }
+    void setAirMouseInvert(bool on) { mAirControls->setAirMouseInvert(on); }
+    bool getAirMouseInvert() const { return mAirControls->getAirMouseInvert(); }
 
     zarn::menu::ZarnSystem* getSystem() const { return mSystem; }
     CommonControls* getCommonControls() { return mCommonControls; }

@@ -183,6 +183,8 @@ public:
     bool getRedrawSecondaryAmmo() const { return mRedrawSecondaryAmmo; }
     void clearRedraw() { mRedrawPrimaryAmmo = mRedrawSecondaryAmmo = false; }
     const std::string& getPrimaryAmmoIcon() const { return mPrimaryAmmoIcon; }
+    void setNumberOfWeaponIcons(int icons) { mNumberOfWeaponIcons = icons; }
+    int getNumberOfWeaponIcons() const { return mNumberOfWeaponIcons; }
 
 private:
     Ammo* mCounters;
@@ -307,6 +309,15 @@ public:
     }
     int getSoldierPose() const { return mPose; }
     const std::string& getSoldierIcon() const { return mIcon; }
+    void setPose(int pose) { mPose = pose; }
+    int getPose() const { return mPose; }
+    void setHitPoints(float hitPoints) { mHitPoints = hitPoints; }
+    float getHitPoints() const { return mHitPoints; }
+    void setMaxHitPoints(float hitPoints) { mMaxHitPoints = hitPoints; }
+    float getMaxHitPoints() const { return mMaxHitPoints; }
+    // The icon's name (its menu text follows); read as a copy.
+    void setIcon(std::string icon) { setPageText(mSystem, mIconData, mIcon, icon); }
+    std::string getIcon() const { return mIcon; }
 
     CrossHair* getCrossHair() const { return mCrossHair; }
     OverHeatRecover* getOverHeatRecover() const { return mOverHeat; }
@@ -498,7 +509,16 @@ public:
     OverHeatRecover* getOverHeatRecover() const { return mOverHeat; }
     ReloadBar* getReloadBar() { return &mReloadBar; }
     DirectionBar* getDirectionBar() { return &mDirectionBar; }
+    DirectionBar* getDirectcionBar() { return &mDirectionBar; }
     Submarine* getSubmarine() { return &mSubmarine; }
+    void setShowOldVehicleIcon(bool on) { mShowOldVehicleIcon = on; }
+    bool getShowOldVehicleIcon() const { return mShowOldVehicleIcon; }
+    void setHitPoints(float hitPoints) { mHitPoints = hitPoints; }
+    float getHitPoints() const { return mHitPoints; }
+    void setMaxHitPoints(float hitPoints) { mMaxHitPoints = hitPoints; }
+    float getMaxHitPoints() const { return mMaxHitPoints; }
+    void setShowTurret(bool on) { mShowTurretIcon = on; }
+    bool getShowTurret() const { return mShowTurretIcon; }
 
 private:
     VehicleAmmo* mAmmo;
@@ -510,6 +530,7 @@ private:
     mosk::QvOccupiedVehicleData* mOccupied = nullptr;
     bool mShowVehicleIcon = false;
     bool mSavedShowVehicleIcon = false;
+    bool mShowOldVehicleIcon = false;
     float mHitPoints = 1.0f;
     float mMaxHitPoints = 1.0f;
     std::string mVehicleIcon;
@@ -524,6 +545,8 @@ private:
 };
 
 class ToolTipManager;
+// The key names inserted into one tool tip's text; the tips themselves come with the tool tips.
+class ToolTipKeyString;
 // The single tool-tip manager, or null.
 inline ToolTipManager* toolTipManager = nullptr;
 
@@ -555,6 +578,15 @@ public:
     bool getFadeToolTipText() const { return mFadeToolTipText; }
     void setShowToolTipText(bool on) { mShowToolTipText = on; }
     bool getShowToolTipText() const { return mShowToolTipText; }
+    bool isShowToolTip() const { return mShowToolTip; }
+    void setToolTipText(bool on) { mShowToolTipText = on; }
+    bool getToolTipText() const { return mShowToolTipText; }
+    void disableToolTipText() { mToolTipTextDisabled = true; }
+    bool getToolTipTextDisabled() const { return mToolTipTextDisabled; }
+    // The key strings of the tool tips shown, in order: a copy of the list (the strings are not
+    // copied).
+    std::list<ToolTipKeyString*> getActiveToolTipList() const { return mActiveToolTips; }
+    void addActiveToolTip(ToolTipKeyString* keys) { mActiveToolTips.push_back(keys); }
     const std::u16string& getToolTipState() const { return mToolTipState; }
     const std::u16string& getToolTipStateChange() const { return mToolTipStateChange; }
 
@@ -596,6 +628,8 @@ private:
     float mToolTipTime = 0.0f;
     bool mFadeToolTipText = false;
     bool mShowToolTipText = false;
+    bool mToolTipTextDisabled = false;
+    std::list<ToolTipKeyString*> mActiveToolTips;
     std::u16string mToolTipState;
     std::u16string mToolTipStateChange;
 };
@@ -627,7 +661,8 @@ public:
     void activateSpawnMenu(bool show);
     bool getActive() const { return mActive; }
     void setSpawnText(const std::u16string& text);
-    const std::u16string& getSpawnText() const { return mSpawnText; }
+    // A copy of the spawn text.
+    std::u16string getSpawnText() const { return mSpawnText; }
 
     bool doneSpawnInterface();
     bool closeSpawnInterface();
@@ -658,6 +693,31 @@ public:
     int getChosenSpawnPoint() const { return mChosenSpawnPoint; }
     void setChosenSpawnPoint(int point) { mChosenSpawnPoint = point; }
 
+    // The state the map, the game and the menu files read and set.
+    void setAllowTeamChange(int allow) { mAllowTeamChange = allow; }
+    int getAllowTeamChange() const { return mAllowTeamChange; }
+    void setSelectedSpawnGroup(int group) { mSelectedSpawnGroup = group; }
+    int getSelectedSpawnGroup() const { return mSelectedSpawnGroup; }
+    void setSpawnGroup(int group) { mSpawnGroup = group; }
+    int getSpawnGroup() const { return mSpawnGroup; }
+    bool checkActiveSpawnMenu() const { return mActive; }
+    void setActivateSpawnMenuTimer(float seconds) { mActivateSpawnMenuTimer = seconds; }
+    float getActivateSpawnMenuTimer() const { return mActivateSpawnMenuTimer; }
+    void setShouldShowSpawnMenu(bool on) { mShouldShowSpawnMenu = on; }
+    bool getShouldShowSpawnMenu() const { return mShouldShowSpawnMenu; }
+    void setDoneShownLostSpawnPoint(bool on) { mShowLostSpawnPoint = on; }
+    bool getDoneShownLostSpawnPoint() const { return mShowLostSpawnPoint; }
+    void setShowSpawnMenu(bool on) { mShowSpawnMenu = on; }
+    bool getShowSpawnMenu() const { return mShowSpawnMenu; }
+    void setIsAlive(bool alive) { mIsAlive = alive; }
+    bool getIsAlive() const { return mIsAlive; }
+    // The kit chosen and the kit in effect (setSelectedKit above).
+    void setKit(int kit) { mGameKit = kit; }
+    int getKit() const { return mGameKit; }
+    void setChangeKit(bool on) { mShowChangeKit = on; }
+    bool getChangeKit() const { return mShowChangeKit; }
+    bool isKitChangeEnabled() const { return mShowChangeKit; }
+
 private:
     // The teammates of the local player on foot, by kit; a kit index outside 0 to 4 is not counted.
     void countTeamKits(zarn::world::IPlayer* local, int team);
@@ -672,6 +732,11 @@ private:
     int mChosenSpawnPoint = 0;
     int mRequestedSpawnPoint = 0;
     bool mActive = false;
+    int mSelectedSpawnGroup = 0;
+    int mSpawnGroup = 0;
+    float mActivateSpawnMenuTimer = 0.0f;
+    bool mShouldShowSpawnMenu = false;
+    bool mShowSpawnMenu = false;
     bool mShowSpawnText = true;
     std::u16string mSpawnText;
     mosk::WstringData* mSpawnTextData = nullptr;

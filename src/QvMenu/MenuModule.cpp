@@ -1,11 +1,13 @@
 #include "QvMenu/MenuModule.h"
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
+#include "QvMenu/MenuPages.h"
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
@@ -24,61 +26,221 @@ std::list<zarn::ConsoleObject*>& moduleConsoleObjects() {
 namespace {
 
 using zarn::ConsoleMethod;
-using TextCommand = ConsoleMethod<void(std::string)>;
+using zarn::ConsoleProperty;
 
-bool hasLevelCatalogue() { return levelManager != nullptr; }
-
-// A level text command: its one word goes to the catalogue operation of the same name.
-template <void (LevelManager::*Set)(std::string)>
-void setLevelText(std::string text) {
-    (levelManager->*Set)(std::move(text));
+// The commands' targets, looked up at every call through the globals; null while missing.
+CrossHair* crossHairPage() { return hudManager != nullptr ? hudManager->getCrossHair() : nullptr; }
+LevelManager* levelCatalogue() { return levelManager; }
+MenuManager* pageManager() { return menuManager; }
+GeneralOptions* generalOptionsPage() { return menuManager != nullptr ? menuManager->getGeneralOptions() : nullptr; }
+InternetMenu* internetPage() { return menuManager != nullptr ? menuManager->getInternetMenu() : nullptr; }
+SoundOptions* soundOptionsPage() { return menuManager != nullptr ? menuManager->getSoundOptions() : nullptr; }
+VideoOptions* videoOptionsPage() { return menuManager != nullptr ? menuManager->getVideoOptions() : nullptr; }
+Controls* controlsPage() { return menuManager != nullptr ? menuManager->getControls() : nullptr; }
+SingleplayerMenu* singleplayerPage() {
+    return menuManager != nullptr ? menuManager->getSingleplayerMenu() : nullptr;
+}
+SkirmishMenu* skirmishPage() {
+    SingleplayerMenu* page = singleplayerPage();
+    return page != nullptr ? page->getSkirmishMenu() : nullptr;
+}
+CampaignMenu* campaignPage() {
+    SingleplayerMenu* page = singleplayerPage();
+    return page != nullptr ? page->getCampaignMenu() : nullptr;
 }
 
-// Made in place (the binding registers its own address).
-template <void (LevelManager::*Set)(std::string)>
-TextCommand levelText(const char* name) {
-    return TextCommand(moduleConsoleObjects(), name, &setLevelText<Set>, {.active = &hasLevelCatalogue});
+// A command is active while its target exists.
+template <auto Target>
+bool targetExists() {
+    return Target() != nullptr;
+}
+
+// The call of one target operation with the converted arguments (a static operation of the page
+// class is called as such). A target gone meanwhile is not called.
+template <class Signature>
+struct Forward;
+template <class... Args>
+struct Forward<void(Args...)> {
+    template <auto Target, auto Operation>
+    static void call(Args... args) {
+        auto* target = Target();
+        if (target == nullptr) return;
+        if constexpr (std::is_member_function_pointer_v<decltype(Operation)>)
+            (target->*Operation)(std::move(args)...);
+        else
+            Operation(std::move(args)...);
+    }
+};
+
+// A component of "setCrossHairColor": truncated toward zero, within the range of an int.
+int truncatedComponent(float value) {
+    if (!(value == value)) return 0;
+    if (value >= 2147483520.0f) return 2147483647;
+    if (value <= -2147483648.0f) return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+void setCrossHairColor(float red, float green, float blue) {
+    if (generalOptionsPage() == nullptr) return;
+    GeneralOptions::setCrossHairColor(truncatedComponent(red), truncatedComponent(green), truncatedComponent(blue));
 }
 
 zarn::SetConsoleClassDefaults sMenuModuleDefaults("Game", zarn::c_fullAccess);
 
-ConsoleMethod<void(bool)> sSetLocalized(
-    moduleConsoleObjects(), "setLocalized", [](bool on) { levelManager->setLocalized(on); },
-    {.active = &hasLevelCatalogue});
-// Each named once: the command and the catalogue operation it calls.
-#define KORRIN_LEVEL_TEXT_COMMAND(name) TextCommand s_##name = levelText<&LevelManager::name>(#name)
-KORRIN_LEVEL_TEXT_COMMAND(setAlliedCampaign);
-KORRIN_LEVEL_TEXT_COMMAND(setAlliedHints);
-KORRIN_LEVEL_TEXT_COMMAND(setAlliedObjectives);
-KORRIN_LEVEL_TEXT_COMMAND(setAlliedSkirmish);
-KORRIN_LEVEL_TEXT_COMMAND(setAxisCampaign);
-KORRIN_LEVEL_TEXT_COMMAND(setAxisHints);
-KORRIN_LEVEL_TEXT_COMMAND(setAxisObjectives);
-KORRIN_LEVEL_TEXT_COMMAND(setAxisSkirmish);
-KORRIN_LEVEL_TEXT_COMMAND(setAlliedDebriefingMajorVictory);
-KORRIN_LEVEL_TEXT_COMMAND(setAlliedDebriefingMinorVictory);
-KORRIN_LEVEL_TEXT_COMMAND(setAlliedDebriefingMajorDefeat);
-KORRIN_LEVEL_TEXT_COMMAND(setAlliedDebriefingMinorDefeat);
-KORRIN_LEVEL_TEXT_COMMAND(setAxisDebriefingMajorVictory);
-KORRIN_LEVEL_TEXT_COMMAND(setAxisDebriefingMinorVictory);
-KORRIN_LEVEL_TEXT_COMMAND(setAxisDebriefingMajorDefeat);
-KORRIN_LEVEL_TEXT_COMMAND(setAxisDebriefingMinorDefeat);
-KORRIN_LEVEL_TEXT_COMMAND(setMultiplayerBriefingObjectives);
-KORRIN_LEVEL_TEXT_COMMAND(setMultiplayerBriefingMapType);
-KORRIN_LEVEL_TEXT_COMMAND(setLoadPicture);
-KORRIN_LEVEL_TEXT_COMMAND(setServerInfoIcon);
-KORRIN_LEVEL_TEXT_COMMAND(setMapId);
-KORRIN_LEVEL_TEXT_COMMAND(setBackgroundMusic);
-#undef KORRIN_LEVEL_TEXT_COMMAND
+// One command bound to the operation of the same name of its target's class. The options after
+// the active test follow it (a text kept in a script: scriptSafeText, quotedText).
+#define KORRIN_GAME_COMMAND(Sig, target, Class, name, ...)                                                    \
+    ConsoleMethod<void Sig> s_##Class##_##name(moduleConsoleObjects(), #name,                                 \
+                                               &Forward<void Sig>::call<&target, &Class::name>,               \
+                                               {.active = &targetExists<&target> __VA_OPT__(, ) __VA_ARGS__})
+#define KORRIN_LEVEL_TEXT(name) KORRIN_GAME_COMMAND((std::string), levelCatalogue, LevelManager, name)
+// A field of a saved server's record: its text whole, as the saved list writes it.
+template <void (InternetMenu::*Set)(std::string)>
+void setServerKey(zarn::ConsoleText value) {
+    if (InternetMenu* page = internetPage()) (page->*Set)(std::move(value.text));
+}
+#define KORRIN_SERVER_KEY(name, ...)                                                                        \
+    ConsoleMethod<void(zarn::ConsoleText)> s_InternetMenu_##name(                                           \
+        moduleConsoleObjects(), #name, &setServerKey<&InternetMenu::name>,                                  \
+        {.active = &targetExists<&internetPage> __VA_OPT__(, ) __VA_ARGS__})
 
-// The crosshair's spread scales, while the HUD exists.
-bool hasHud() { return hudManager != nullptr; }
-zarn::ConsoleProperty<float> sCrossHairRadius(
-    moduleConsoleObjects(), "crossHairRadius", [] { return hudManager->getCrossHair()->getCrossHairRadius(); },
-    [](float scale) { hudManager->getCrossHair()->setCrossHairRadius(scale); }, {.active = &hasHud});
-zarn::ConsoleProperty<float> sCrossHairSize(
-    moduleConsoleObjects(), "crossHairSize", [] { return hudManager->getCrossHair()->getCrossHairSize(); },
-    [](float scale) { hudManager->getCrossHair()->setCrossHairSize(scale); }, {.active = &hasHud});
+// The crosshair's spread scales.
+ConsoleProperty<float> sCrossHairRadius(
+    moduleConsoleObjects(), "crossHairRadius",
+    [] { return crossHairPage() != nullptr ? crossHairPage()->getCrossHairRadius() : 0.0f; },
+    [](float scale) { Forward<void(float)>::call<&crossHairPage, &CrossHair::setCrossHairRadius>(scale); },
+    {.active = &targetExists<&crossHairPage>});
+ConsoleProperty<float> sCrossHairSize(
+    moduleConsoleObjects(), "crossHairSize",
+    [] { return crossHairPage() != nullptr ? crossHairPage()->getCrossHairSize() : 0.0f; },
+    [](float scale) { Forward<void(float)>::call<&crossHairPage, &CrossHair::setCrossHairSize>(scale); },
+    {.active = &targetExists<&crossHairPage>});
+
+// The texts of the level the catalogue is reading (or read last).
+KORRIN_GAME_COMMAND((bool), levelCatalogue, LevelManager, setLocalized);
+KORRIN_LEVEL_TEXT(setAlliedCampaign);
+KORRIN_LEVEL_TEXT(setAlliedHints);
+KORRIN_LEVEL_TEXT(setAlliedObjectives);
+KORRIN_LEVEL_TEXT(setAlliedSkirmish);
+KORRIN_LEVEL_TEXT(setAxisCampaign);
+KORRIN_LEVEL_TEXT(setAxisHints);
+KORRIN_LEVEL_TEXT(setAxisObjectives);
+KORRIN_LEVEL_TEXT(setAxisSkirmish);
+KORRIN_LEVEL_TEXT(setAlliedDebriefingMajorVictory);
+KORRIN_LEVEL_TEXT(setAlliedDebriefingMinorVictory);
+KORRIN_LEVEL_TEXT(setAlliedDebriefingMajorDefeat);
+KORRIN_LEVEL_TEXT(setAlliedDebriefingMinorDefeat);
+KORRIN_LEVEL_TEXT(setAxisDebriefingMajorVictory);
+KORRIN_LEVEL_TEXT(setAxisDebriefingMinorVictory);
+KORRIN_LEVEL_TEXT(setAxisDebriefingMajorDefeat);
+KORRIN_LEVEL_TEXT(setAxisDebriefingMinorDefeat);
+KORRIN_LEVEL_TEXT(setMultiplayerBriefingObjectives);
+KORRIN_LEVEL_TEXT(setMultiplayerBriefingMapType);
+KORRIN_LEVEL_TEXT(setLoadPicture);
+KORRIN_LEVEL_TEXT(setServerInfoIcon);
+KORRIN_LEVEL_TEXT(setMapId);
+KORRIN_LEVEL_TEXT(setBackgroundMusic);
+
+// The general options.
+KORRIN_GAME_COMMAND((bool), generalOptionsPage, GeneralOptions, setToolTip);
+KORRIN_GAME_COMMAND((bool), generalOptionsPage, GeneralOptions, setRadioToolTip);
+ConsoleMethod<void(float, float, float)> sSetCrossHairColor(moduleConsoleObjects(), "setCrossHairColor",
+                                                            &setCrossHairColor,
+                                                            {.active = &targetExists<&generalOptionsPage>});
+KORRIN_GAME_COMMAND((bool), generalOptionsPage, GeneralOptions, setStaticMinimap);
+KORRIN_GAME_COMMAND((int), generalOptionsPage, GeneralOptions, setMinimapTransparency);
+KORRIN_GAME_COMMAND((float, float, float), generalOptionsPage, GeneralOptions, setRadioToolTipColor);
+KORRIN_GAME_COMMAND((std::string), generalOptionsPage, GeneralOptions, setPlayerName, .scriptSafeText = true,
+                    .quotedText = true);
+KORRIN_GAME_COMMAND((int), generalOptionsPage, GeneralOptions, setConnection);
+KORRIN_GAME_COMMAND((int), generalOptionsPage, GeneralOptions, setSkirmishPercentageOfBots);
+KORRIN_GAME_COMMAND((int), generalOptionsPage, GeneralOptions, setSkirmishPercentageOfCpu);
+KORRIN_GAME_COMMAND((int), generalOptionsPage, GeneralOptions, setCampaignPercentageOfBots);
+KORRIN_GAME_COMMAND((int), generalOptionsPage, GeneralOptions, setCampaignPercentageOfCpu);
+
+// The default server address.
+KORRIN_GAME_COMMAND((std::string, int), internetPage, InternetMenu, setDefaultIp, .scriptSafeText = true,
+                    .quotedText = true);
+
+// The sound options.
+KORRIN_GAME_COMMAND((bool), soundOptionsPage, SoundOptions, setDisableSound);
+KORRIN_GAME_COMMAND((int), soundOptionsPage, SoundOptions, setChannels);
+KORRIN_GAME_COMMAND((bool), soundOptionsPage, SoundOptions, setLocalizedDialog);
+KORRIN_GAME_COMMAND((int), soundOptionsPage, SoundOptions, setMasterVolume);
+KORRIN_GAME_COMMAND((int), soundOptionsPage, SoundOptions, setMenuMusicVolume);
+KORRIN_GAME_COMMAND((int), soundOptionsPage, SoundOptions, setMusicOnOff);
+KORRIN_GAME_COMMAND((int), soundOptionsPage, SoundOptions, setSoundDetail);
+KORRIN_GAME_COMMAND((int), soundOptionsPage, SoundOptions, setQuality);
+KORRIN_GAME_COMMAND((bool), soundOptionsPage, SoundOptions, setHardware);
+
+// The video options.
+KORRIN_GAME_COMMAND((bool), videoOptionsPage, VideoOptions, setShadows);
+KORRIN_GAME_COMMAND((bool), videoOptionsPage, VideoOptions, setEnvironmentMapping);
+KORRIN_GAME_COMMAND((int), videoOptionsPage, VideoOptions, setDetailTexture);
+KORRIN_GAME_COMMAND((int), videoOptionsPage, VideoOptions, setGraphicsQuality);
+KORRIN_GAME_COMMAND((int), videoOptionsPage, VideoOptions, setMenuViewdistance);
+KORRIN_GAME_COMMAND((bool), videoOptionsPage, VideoOptions, setLightmaps);
+KORRIN_GAME_COMMAND((int), videoOptionsPage, VideoOptions, setEffectsQuality);
+KORRIN_GAME_COMMAND((int), videoOptionsPage, VideoOptions, setPerformance);
+KORRIN_GAME_COMMAND((bool), videoOptionsPage, VideoOptions, setRenderWhenSpawnMenu);
+KORRIN_GAME_COMMAND((int, int, int, int), videoOptionsPage, VideoOptions, setGameDisplayMode);
+
+// The control categories' settings.
+KORRIN_GAME_COMMAND((float), controlsPage, Controls, setCommonMouseSensitivity);
+KORRIN_GAME_COMMAND((float), controlsPage, Controls, setInfMouseSensitivity);
+KORRIN_GAME_COMMAND((bool), controlsPage, Controls, setInfMouseInvert);
+KORRIN_GAME_COMMAND((float), controlsPage, Controls, setLandSeaMouseSensitivity);
+KORRIN_GAME_COMMAND((bool), controlsPage, Controls, setLandSeaMouseInvert);
+KORRIN_GAME_COMMAND((float), controlsPage, Controls, setLandSeaKeyboardSensitivity);
+KORRIN_GAME_COMMAND((float), controlsPage, Controls, setAirMouseSensitivity);
+KORRIN_GAME_COMMAND((float), controlsPage, Controls, setAirKeyboardSensitivity);
+KORRIN_GAME_COMMAND((bool), controlsPage, Controls, setAirMouseInvert);
+
+// The profile.
+KORRIN_GAME_COMMAND((std::string), pageManager, MenuManager, setProfile, .scriptSafeText = true, .quotedText = true);
+
+// A record of the saved server list.
+KORRIN_GAME_COMMAND((), internetPage, InternetMenu, begin);
+KORRIN_SERVER_KEY(hostname, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(hostip, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(hostport, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(queryport, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(mapname, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(numPlayers, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(maxPlayers, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(gameType, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(ping, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(password, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(dedicated, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(status, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(version, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(gameName, .scriptSafeText = true, .quotedText = true);
+KORRIN_SERVER_KEY(mapId, .scriptSafeText = true, .quotedText = true);
+KORRIN_GAME_COMMAND((), internetPage, InternetMenu, end);
+
+// The skirmish settings.
+KORRIN_GAME_COMMAND((int), skirmishPage, SkirmishMenu, setSkirmishAiSkill);
+KORRIN_GAME_COMMAND((int), skirmishPage, SkirmishMenu, setSkirmishBotRatio);
+KORRIN_GAME_COMMAND((int), skirmishPage, SkirmishMenu, setSkirmishNrOfLives);
+KORRIN_GAME_COMMAND((std::string), skirmishPage, SkirmishMenu, setSavedSkirmishMap, .scriptSafeText = true);
+KORRIN_GAME_COMMAND((int), skirmishPage, SkirmishMenu, setSkirmishTeam);
+KORRIN_GAME_COMMAND((int), skirmishPage, SkirmishMenu, setSkirmishDifficulty);
+
+// The campaign settings.
+KORRIN_GAME_COMMAND((int), campaignPage, CampaignMenu, setCampaignAiSkill);
+KORRIN_GAME_COMMAND((int), campaignPage, CampaignMenu, setCampaignBotRatio);
+KORRIN_GAME_COMMAND((int), campaignPage, CampaignMenu, setCampaignNrOfLives);
+KORRIN_GAME_COMMAND((int), campaignPage, CampaignMenu, setCampaignDifficulty);
+
+// The video page's font ratio.
+ConsoleProperty<float> sFontRatio(
+    moduleConsoleObjects(), "fontRatio",
+    [] { return videoOptionsPage() != nullptr ? videoOptionsPage()->getFontRatio() : 0.0f; },
+    [](float ratio) { Forward<void(float)>::call<&videoOptionsPage, &VideoOptions::setFontRatio>(ratio); },
+    {.active = &targetExists<&videoOptionsPage>});
+
+#undef KORRIN_SERVER_KEY
+#undef KORRIN_LEVEL_TEXT
+#undef KORRIN_GAME_COMMAND
 
 }  // namespace
 
@@ -92,6 +254,7 @@ const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
     return records;
 }
 
+// Hands the 95 commands to the registry; the answer does not change the module's.
 bool MenuModule::init() {
     (void)gameMenuClasses();
     zarn::mainConsoleObjects.registerConsoleObjects(moduleConsoleObjects());

@@ -1,7 +1,9 @@
 #pragma once
-// The game menu's module. It registers no classes or singletons; its init registers the menu's
-// script commands (the level texts of the catalogue and the crosshair's two scales so far) and
-// its close takes them out again.
+// The game menu's module. It registers no classes or singletons; its init registers the 95
+// script commands of the object "Game" (the crosshair's scales, the level texts of the catalogue,
+// the option, controls, profile, saved-server, skirmish and campaign settings of the pages) and
+// its close takes them out again. Each command finds its target through the globals at every
+// call and is active only while that target exists.
 #include <list>
 #include <vector>
 

@@ -11,6 +11,7 @@
 #include "QvMenu/MenuPage.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
+#include "QvMenu/SoundOptions.h"
 #include "QvMenu/VideoOptions.h"
 
 namespace vosk::matchmaking {
@@ -51,23 +52,6 @@ private:
     int mShowMainProfile = 1;
     bool mProfileLoaded = false;
     int mLoads = 0;
-};
-
-// The sound options page: its per-frame update counts the frames it saw; the language of the
-// soldiers' sounds and whether the dialogue follows the menu's language.
-class SoundOptions final : public MenuPage {
-public:
-    const std::string& getDefaultLanguage() const { return mDefaultLanguage; }
-    void setDefaultLanguage(const std::string& language) { mDefaultLanguage = language; }
-    bool getLocalizedDialog() const { return mLocalizedDialog; }
-    void setLocalizedDialog(bool on) { mLocalizedDialog = on; }
-    void update(void*) override { ++mUpdates; }
-    int getUpdateCount() const { return mUpdates; }
-
-private:
-    int mUpdates = 0;
-    std::string mDefaultLanguage = "English";
-    bool mLocalizedDialog = false;
 };
 
 // One server of the saved server list as its record lines give it, in the order of those lines
@@ -194,6 +178,7 @@ public:
     void setAddHostIp(std::string address) { mAddHostIp = std::move(address); }
     const std::string& getAddHostPort() const { return mAddHostPort; }
     void setAddHostPort(std::string port) { mAddHostPort = std::move(port); }
+
 
 private:
     QvMenu* mMenu;

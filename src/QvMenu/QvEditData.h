@@ -18,6 +18,8 @@ public:
         virtual void unicodePress(int character) = 0;
         virtual void clear() = 0;
         virtual void setLocked(bool on) = 0;
+        // Gives up the keyboard focus; `multiple` for a field that takes several lines of input.
+        virtual void releaseFocus(bool /*multiple*/) {}
 
     protected:
         ~Field() = default;
@@ -48,6 +50,9 @@ public:
     }
     void setLocked(bool on) {
         if (mField != nullptr) mField->setLocked(on);
+    }
+    void releaseFocus(bool multiple) {
+        if (mField != nullptr) mField->releaseFocus(multiple);
     }
 
 private:

@@ -273,14 +273,6 @@ bool QvMenu::exit() {
     return true;
 }
 
-void QvMenu::showErrorDialog(const std::string& key) {
-    mShowErrorText = 1;
-    mErrorText = zarn::locale.getWideLocale(key);
-    if (mSystem == nullptr) return;
-    if (auto* text = static_cast<mosk::Data*>(mSystem->findNamedObject("InfoErrorMessage/ErrorText")))
-        text->set(*mSystem, mErrorText.c_str());
-}
-
 bool QvMenu::exitWhenError() {
     if (gameServerHost != nullptr) gameServerHost->requestQuit();
     return true;

@@ -176,29 +176,112 @@ public:
     float getMainMenuDelay() const { return mMainMenuDelay; }
     void setMainMenuDelay(float seconds) { mMainMenuDelay = seconds; }
 
+    // ---- Hosting from the create-game page (QvMenuHosting.cpp) ----
+    // "HostInternetGame", "HostLanGame": while a game is being started or played the page asks
+    // for a confirmation first (its value 1, the cancel sound, no hosting); confirmed (2, reset to
+    // 0) or not needed, the kind of game is chosen and hostGame runs. The LAN one answers it.
+    bool hostInternetGame();
+    bool hostLanGame();
+    bool getHostInternet() const { return mHostInternet; }
+    int getShowHostDisconnectConfirm(bool internet) const {
+        return internet ? mShowInternetHostDisconnectConfirm : mShowLanHostDisconnectConfirm;
+    }
+    void setShowHostDisconnectConfirm(bool internet, int value) {
+        (internet ? mShowInternetHostDisconnectConfirm : mShowLanHostDisconnectConfirm) = value;
+    }
+    // The first time: the game types listed (the focus on "Conquest"), the levels of the focused
+    // one and the page values from the settings; every time the two remembered level keys.
+    bool initCreateGame();
+    // The levels of the focused game type listed, the game type set, the focused level shown.
+    bool selectGameType();
+    // The focused level of the level list (of the selected list) shows its thumbnail and takes
+    // the focus off the other list; a repeated key does nothing; each drops one call after the
+    // other handled one.
+    bool selectLevel();
+    bool selectSelectedLevel();
+    bool arrowUpLevelsList() { return arrowLevelsList(); }
+    bool arrowDownLevelsList() { return arrowLevelsList(); }
+    // The focused level moves to the end of the other list.
+    bool addLevel();
+    bool removeLevel();
+    // The focused selected level swaps places with the one above (below).
+    bool moveUpLevelsList();
+    bool moveDownLevelsList();
+    bool scrollUpLevelsList();
+    bool scrollDownLevelstList();
+    bool scrollUpSelectedLevelsList();
+    bool scrollDownSelectedLevelsList();
+    // The page values from the settings script read again, and the settings written back with the
+    // page's values (the settings the page does not show unchanged).
+    void loadServerSettings();
+    void saveServerSettings();
+    // Checks the page (name, password without blanks, players, a selected level), makes the map
+    // list and the game mode, saves the settings, then hosts in this process or restarts the
+    // program as a dedicated server. False when the page is refused.
+    bool hostGame();
+    // The host road in this process: the settings, options and map list read back, the level fixed
+    // and the loading screen set, then the game started through the start-up.
+    void restartStartHost();
+    void continueStartHost();
+    int getGameType() const { return mGameType; }
+    bool getDedicated() const { return mDedicated; }
+    void setDedicated(bool on) { mDedicated = on; }
+    // The number of welcome messages the page holds (their texts: getWelcomeMessage).
+    int getWelcomeCount() const { return mWelcomeCount; }
+    mosk::QvListBoxData& getLevelsList() { return mLevelsList; }
+    mosk::QvListBoxData& getSelectedLevelsList() { return mSelectedLevelsList; }
+    mosk::QvListBoxData& getGameTypeList() { return mGameTypeList; }
+    const std::string& getLevelPicture() const { return mLevelPicture; }
+    bool getLevelSelectGuard() const { return mLevelSelectGuard; }
+
+    // ---- Map ids (QvMenuHosting.cpp) ----
+    // The catalogue's current level becomes the first level whose folder name is the start-up's
+    // current level (case aside); none when no level has it.
+    void setCurrentLevel();
+    // The current level's map id; empty without one.
+    std::string getCurrentMapId() const;
+    // The map id of the first level whose folder name is the name (case aside), else of the first
+    // whose levels folder, folder name and "/" make the name (one debug line per level compared).
+    std::string getMapId(const std::string& levelName) const;
+    // A player left: out of the ignore list, then out of the map node's buddy list.
+    void userDisconnected(int playerId);
+
+    // ---- Dialogs and navigation (QvMenuHosting.cpp) ----
+    // Each releases the edit fields' focus, sets its state and shows the lexicon's text of the key.
+    void showErrorDialog(const std::string& key);
+    void showErrorDialogWithExit(const std::string& key);
+    void showInfoDialog(const std::string& key);
+    void showInfoDialogNoOk(const std::string& key);
+    void showInfoDialogYesNo(const std::string& key);
+    void hideInfoDialogNoOk() { mShowInfoText = 0; }
+    int getShowErrorText() const { return mShowErrorText; }
+    int getShowInfoText() const { return mShowInfoText; }
+    const std::u16string& getErrorText() const { return mErrorText; }
+    const std::u16string& getInfoText() const { return mInfoText; }
+    void releaseEditBoxFocus();
+    bool infoMessageYes() { return true; }
+    bool infoMessageNo() { return true; }
+    bool playIntro() { return true; }
+    // A skirmish, campaign or hosted game restarts the program onto its interface page; any other
+    // game is disconnected in place.
+    bool disconnect();
+    bool getDisconnectRequested() const { return mDisconnectRequested; }
+    // Opens an interface page (0 skirmish, 1 campaign, 3 create game, 6 internet, 7 LAN) and shows
+    // the main menu again after 2 seconds.
+    void goToInterface(int page);
+    int getNavigate() const { return mNavigate; }
+    bool getShowBackground() const { return mShowBackground; }
+    // One frame of the main menu's work.
+    void updateMainMenu(float frameTime, float timeScale);
+    bool getMuteMenuSounds() const { return mMuteMenuSounds; }
+    void setMenuMode(int mode) { mMenuMode = mode; }
+    void setLoadingInProgress(bool on) { mLoadingInProgress = on; }
+
     // ---- The menu functions of later pages: each answers true ----
-    bool hostInternetGame() { return true; }
-    bool hostLanGame() { return true; }
-    bool initCreateGame() { return true; }
-    bool selectGameType() { return true; }
-    bool selectLevel() { return true; }
-    bool selectSelectedLevel() { return true; }
-    bool addLevel() { return true; }
-    bool removeLevel() { return true; }
-    bool moveUpLevelsList() { return true; }
-    bool moveDownLevelsList() { return true; }
-    bool scrollUpLevelsList() { return true; }
-    bool scrollDownLevelstList() { return true; }
-    bool scrollUpSelectedLevelsList() { return true; }
-    bool scrollDownSelectedLevelsList() { return true; }
     bool joinPassword() { return true; }
     bool cancelPassword() { return true; }
     bool cancelLoading() { return true; }
-    bool playIntro() { return true; }
     bool failedToJoin() { return true; }
-    bool infoMessageYes() { return true; }
-    bool infoMessageNo() { return true; }
-    bool disconnect() { return true; }
     bool initCustomGame() { return true; }
     bool selectCustomGame() { return true; }
     bool activateCustomGame() { return true; }
@@ -615,13 +698,13 @@ public:
     void startHost(const std::string& address, int port, bool internet);
     // Stops every service of the host front end, when the lobby has one.
     void stopHost();
-    // Copies the hosting fields from the start-up's loaded server settings.
-    void loadServerSettings(const std::string& serverName, int maxPlayers) {
-        mServerName = serverName;
-        mMaxPlayers = maxPlayers;
-    }
+    // The host page's values that the hosted game reads.
     const std::string& getServerName() const { return mServerName; }
     int getMaxPlayers() const { return mMaxPlayers; }
+    int getAlliedTeamRatio() const { return mAlliedTeamRatio; }
+    int getAxisTeamRatio() const { return mAxisTeamRatio; }
+    int getCoopAiSkill() const { return mCoopAiSkill; }
+    int getCoopCpu() const { return mCoopCpu; }
     // The level being hosted.
     void setCurrentMap(const std::string& map) { mCurrentMap = map; }
     const std::string& getCurrentMap() const { return mCurrentMap; }
@@ -766,11 +849,6 @@ public:
     int getIsInMultiplayerMenu() const { return mIsInMultiplayerMenu; }
     void setIsInMultiplayerMenu(int value) { mIsInMultiplayerMenu = value; }
 
-    // ---- Dialogs ----
-    // The error dialog ("ShowErrorText" 1) with the localised text of the key as "ErrorText".
-    void showErrorDialog(const std::string& key);
-    int getShowErrorText() const { return mShowErrorText; }
-    const std::u16string& getErrorText() const { return mErrorText; }
     // The menu system, from which the lists get their picture handles.
     mosk::System* getMenuSystem() { return mSystem; }
 
@@ -791,6 +869,23 @@ private:
     void applyLineCount(MessageArea area, int lines);
     // When a game exists, the general options are saved.
     static void saveOptions();
+    // The text of the registered data object at the path, when it exists.
+    void setDataText(const char* path, const std::u16string& text);
+    void setDataText(const char* path, const std::string& text);
+    void showDialog(int& state, int value, std::u16string& text, const char* path, const std::string& key);
+    bool arrowLevelsList();
+    // Moves the focused level of one list to the end of the other.
+    void moveLevel(mosk::QvListBoxData& from, mosk::QvListBoxData& to);
+    void appendLevelRow(mosk::QvListBoxData& list, int picture, const std::u16string& title, const std::string& key);
+    void insertLevelRow(mosk::QvListBoxData& list, int row, int picture, const std::u16string& title,
+                        const std::string& key);
+    bool mHostInternet = false;
+    bool mCreateGameInitialised = false;
+    bool mLevelSelectGuard = false;
+    int mWelcomeCount = 0;
+    bool mMuteMenuSounds = false;
+    bool mDisconnectRequested = false;
+    bool mLoadingInProgress = false;
     static void enableIcon(int& value, bool on) {
         if (!on)
             value = 0;

@@ -4,6 +4,7 @@
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
+#include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Setup.h"
 
@@ -83,8 +84,8 @@ bool Setup::isCompatibleServer(const std::string& gameId, const std::string& map
     return isInstalledMod(gameId);
 }
 
-// The menu controller's level catalogue is not part of the program yet: no level is current.
-std::string Setup::getMapId() { return std::string(); }
+// The map id of the catalogue's current level (the hosted level once the host game started).
+std::string Setup::getMapId() { return mMenu ? mMenu->getCurrentMapId() : std::string(); }
 
 std::string Setup::getGameIdFromModId(const std::string& id) {
     std::string result = "KORRIN";

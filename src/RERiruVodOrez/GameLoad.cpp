@@ -16,6 +16,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "engine/console/Console.h"
 
 namespace vosk::qv {
@@ -61,7 +62,12 @@ bool Game::load(const std::string& levelPath, const std::string& gameStartup, co
             zarn::streamError() << "Level init.con file not found:" << levelPath << "Init.con";
         if (fileExists(levelPath + "lexiconAll.dat")) zarn::locale.loadLexicon(levelPath + "lexiconAll.dat", true);
         run(levelPath + "Init.con");
-        // The server has no menu controller: no level comes from another content package.
+        // A base-game level played under the expansion needs the base game's archives too.
+        if (gameServerHost != nullptr) {
+            const std::string mapId = gameServerHost->getLevelMapId(levelPath);
+            if (strcasecmp(mapId.c_str(), "KORRIN") == 0 && strcasecmp(gameServerHost->getModId().c_str(), "Elmor1") == 0)
+                gameServerHost->loadArchives("KORRIN");
+        }
         run("Animations/AnimationStates.con");
     }
     {

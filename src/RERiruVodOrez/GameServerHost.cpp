@@ -6,6 +6,9 @@
 
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Matchmaking/IHostedGame.h"
+#include "Engine/Core/Debug.h"
+#include "REZudizUruruz/IGameClient.h"
+#include "REZudizUruruz/IGameNetworked.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
@@ -61,6 +64,12 @@ public:
         return mSetup.mCustomGame.id.empty() ? mSetup.mBaseGameId : mSetup.mCustomGame.id;
     }
     std::string getMapId() const override { return mSetup.getMapId(); }
+    std::string getLevelMapId(const std::string& levelPath) const override {
+        if (!mSetup.mMenu) return std::string();
+        std::string id = mSetup.mMenu->getCurrentMapId();
+        return id.empty() ? mSetup.mMenu->getMapId(levelPath) : id;
+    }
+    void loadArchives(const std::string& modId) override { mSetup.loadArchives(modId); }
     int getServerWelcomeLineCount() const override { return mSetup.mServerSettings.welcomeLineCount; }
     std::string getServerWelcomeMessage(int index) const override { return mSetup.getServerWelcomeMessage(index); }
     void setNameTagDistance() override { mSetup.setNameTagDistance(); }
@@ -70,6 +79,7 @@ public:
     zarn::io::ConsoleInfoServer* getConsoleInfoServer() const override { return mSetup.mConsoleInfoService.get(); }
     bool getServerHitIndication() const override { return mSetup.mServerSettings.serverHitIndication; }
     std::string getCurrentLevel() const override { return mSetup.getCurrentLevel(); }
+    bool getAllowAllRefreshRates() const override { return mSetup.getAllowAllRefreshRates(); }
     std::string nextLevelInMaplist(bool wrap) const override { return mSetup.nextLevelInMaplist(wrap); }
     std::string getValidSaveSettingsDir(const std::string& relativeName) const override {
         return mSetup.getValidSaveSettingsDir(relativeName);
@@ -170,6 +180,44 @@ public:
     void requestQuit() override { mSetup.mExitRequested = true; }
     void toggleGamePause(bool pause) override { mSetup.toggleGamePause(pause); }
     bool reconnect(const std::string& password) override { return mSetup.reconnect(password); }
+    void setNoGameRunning(bool on) override { mSetup.mNoGameRunning = on; }
+    bool getNoGameRunning() const override { return mSetup.mNoGameRunning; }
+
+    // ---- Hosting from the menus ----
+    ServerSettings loadServerSettings() override { return mSetup.loadServerSettings(); }
+    void saveServerSettings(const ServerSettings& settings) override { mSetup.saveServerSettings(settings); }
+    void clearMapList() override { mSetup.mMapList.clear(); }
+    void addToMapList(const std::string& level) override { mSetup.mMapList.push_back(level); }
+    void storeMaplist(const std::string& currentLevel) override { mSetup.storeMaplist(currentLevel); }
+    void setCurrentLevel(const std::string& level) override { mSetup.setCurrentLevel(level); }
+    void setDedicated(bool dedicated) override {
+        mSetup.mDedicated = dedicated;
+        mSetup.mServerSettings.serverDedicated = dedicated;
+    }
+    void setGamePlayMode(int mode) override {
+        mSetup.mGamePlayMode = mode;
+        mSetup.mServerSettings.serverGamePlayMode = static_cast<GamePlayMode>(mode);
+    }
+    bool getComputerName(std::string& name) const override { return officialHostName(name); }
+    void startHostGame(const std::string& serverName, int maxPlayers, int scoreLimit, int gameTime,
+                       float gameStartDelay, float unused, float soldierFriendlyFire, float vehicleFriendlyFire,
+                       float ticketRatio, int numberOfRounds, int spawnTime, const std::string& password,
+                       bool freeCamera) override {
+        mSetup.startHostGame(serverName, maxPlayers, scoreLimit, gameTime, gameStartDelay, unused,
+                             soldierFriendlyFire, vehicleFriendlyFire, ticketRatio, numberOfRounds, spawnTime, password,
+                             freeCamera);
+    }
+    void restart(const std::string& options, const std::string& modId) override {
+        mSetup.restartZoviduzod(options, modId);
+    }
+    void disconnectGame() override {
+        if (game == nullptr) return;
+        if (auto* networked = static_cast<IGameNetworked*>(game->queryInterface(IID_IGameNetworked))) {
+            zarn::streamDebug() << "Disconnect";
+            networked->disconnect(1);
+        }
+        if (auto* client = static_cast<IGameClient*>(game->queryInterface(IID_IGameClient))) client->clearReconnect();
+    }
 
 private:
     Setup& mSetup;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "RERiruVodOrez/ServerSettings.h"
+
 namespace vosk::zarn::io {
 class ConsoleInfoServer;
 }
@@ -55,6 +57,10 @@ public:
     virtual std::string getGameId() const { return std::string(); }
     virtual std::string getModId() const { return std::string(); }
     virtual std::string getMapId() const { return std::string(); }
+    // The map id of a level being loaded: the menu's current level's, else the catalogue level's
+    // the path names; empty without a menu. The archives of a mod mounted again for it.
+    virtual std::string getLevelMapId(const std::string& /*levelPath*/) const { return std::string(); }
+    virtual void loadArchives(const std::string& /*modId*/) {}
     // Client acceptance: the welcome lines of the server settings a new client is sent.
     virtual int getServerWelcomeLineCount() const { return 0; }
     virtual std::string getServerWelcomeMessage(int) const { return std::string(); }
@@ -100,7 +106,39 @@ public:
     virtual bool getServedGameSettings(ServedGameSettings& /*settings*/) const { return false; }
     virtual int getSetupGamePlayMode() const { return 1; }
     virtual void setConnectionType(int /*type*/) {}
+    // The video options page: whether every display refresh rate may be chosen.
+    virtual bool getAllowAllRefreshRates() const { return false; }
     virtual void setNoGameRunning(bool /*on*/) {}
+    virtual bool getNoGameRunning() const { return false; }
+
+    // ---- Hosting from the menus ----
+    // The server settings script read again (the record reset to its defaults first), and the
+    // record written back as that script (a record that could not read back is not written).
+    virtual ServerSettings loadServerSettings() { return ServerSettings(); }
+    virtual void saveServerSettings(const ServerSettings& /*settings*/) {}
+    // The map list: emptied, an entry appended, written as "Settings/maplist.con" with the level
+    // the script makes current (the next one when empty); the current level.
+    virtual void clearMapList() {}
+    virtual void addToMapList(const std::string& /*level*/) {}
+    virtual void storeMaplist(const std::string& /*currentLevel*/) {}
+    virtual void setCurrentLevel(const std::string& /*level*/) {}
+    // The program's dedicated switch and game play mode, each with its value in the settings.
+    virtual void setDedicated(bool /*dedicated*/) {}
+    virtual void setGamePlayMode(int /*mode*/) {}
+    // The computer's official host name; false when it cannot be had.
+    virtual bool getComputerName(std::string& /*name*/) const { return false; }
+    // Starts the hosted game and its server with the page's values (the settings give the rest).
+    virtual void startHostGame(const std::string& /*serverName*/, int /*maxPlayers*/, int /*scoreLimit*/,
+                               int /*gameTime*/, float /*gameStartDelay*/, float /*unused*/,
+                               float /*soldierFriendlyFire*/, float /*vehicleFriendlyFire*/, float /*ticketRatio*/,
+                               int /*numberOfRounds*/, int /*spawnTime*/, const std::string& /*password*/,
+                               bool /*freeCamera*/) {}
+    // The program starts again with the extra options and mod id (an empty one keeps the current
+    // mod). The real program does not return.
+    virtual void restart(const std::string& /*options*/, const std::string& /*modId*/) {}
+    // The game's network side ends ("Disconnect" on the debug stream when it has one) and a client
+    // forgets its pending reconnect.
+    virtual void disconnectGame() {}
     // The setting that shows the AI's statistics (read by the AI's developer codes).
     virtual bool getShowAIStats() const { return false; }
 };

@@ -132,9 +132,11 @@ public:
         if (mMenu) mMenu->init();
         return true;
     }
-    void startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, float gameStartDelay,
-                       float soldierFriendlyFire, float vehicleFriendlyFire, float ticketRatio, int numberOfRounds,
-                       int spawnTime, std::string password, bool freeCamera);
+    // The team ratios, the co-operative bots' skill and processor share and the server name come
+    // from the menu controller's host page when there is one, else from the settings.
+    void startHostGame(const std::string& serverName, int maxPlayers, int scoreLimit, int gameTimeMinutes,
+                       float gameStartDelay, float unused, float soldierFriendlyFire, float vehicleFriendlyFire,
+                       float ticketRatio, int numberOfRounds, int spawnTime, std::string password, bool freeCamera);
     bool startJoinGame(const std::string&, const std::string&, int, const std::string&) { return false; }
     bool reconnect(const std::string&) { return false; }
     bool connectToServer(const std::string&, const std::string&, int, const std::string&) { return false; }
@@ -326,6 +328,8 @@ public:
     int mPauseMs = 0;
     bool mExitRequested = false;
     bool mMainMenuActive = false;
+    // No game runs (none was started from the menus yet); the menus' hosting clears it.
+    bool mNoGameRunning = true;
     bool mPauseRequested = false;
     bool mPauseValue = true;
     // A chat box is open.
@@ -435,6 +439,9 @@ public:
 
 // The one Setup object, published by its constructor.
 extern Setup* setup;
+
+// The computer's official host name (at most 4095 characters); false when it cannot be had.
+bool officialHostName(std::string& name);
 
 // The game server's host that forwards to the Setup object.
 std::unique_ptr<IGameServerHost> makeGameServerHost(Setup& setup);

@@ -27,18 +27,17 @@ std::string fraction(float value) {
     return buffer;
 }
 
-std::string hostOfficialName(bool& ok) {
-    ok = false;
-    char name[4096] = {};
-    if (gethostname(name, 4095) != 0) return std::string();
-    name[4095] = '\0';
-    struct hostent* entry = gethostbyname(name);
-    if (entry == nullptr || entry->h_name == nullptr) return std::string();
-    ok = true;
-    return std::string(entry->h_name).substr(0, 4095);
-}
-
 }  // namespace
+
+bool officialHostName(std::string& name) {
+    char host[4096] = {};
+    if (gethostname(host, 4095) != 0) return false;
+    host[4095] = '\0';
+    struct hostent* entry = gethostbyname(host);
+    if (entry == nullptr || entry->h_name == nullptr) return false;
+    name = std::string(entry->h_name).substr(0, 4095);
+    return true;
+}
 
 bool operator==(const ServerSettings& a, const ServerSettings& b) {
     for (int i = 0; i < ServerSettings::MaxWelcomeLines; ++i)
@@ -95,12 +94,7 @@ ServerSettings Setup::loadServerSettings() {
     ServerSettings& s = mServerSettings;
     s.serverName = blanksTo(s.serverName, '_', ' ');
     if (s.serverName.empty()) {
-        bool ok = false;
-        std::string host = hostOfficialName(ok);
-        if (ok)
-            s.serverName = host;
-        else
-            zarn::streamError() << "Unable to retrive computername";
+        if (!officialHostName(s.serverName)) zarn::streamError() << "Unable to retrive computername";
     } else if (s.serverName.size() > 31) {
         s.serverName.resize(31);
     }

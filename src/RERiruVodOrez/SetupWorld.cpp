@@ -37,10 +37,8 @@ bool Setup::initWorld() {
     runScript(getValidLoadSettingsDir("Settings/maplist.con"));
     storeMaplist(nextLevelInMaplist(true));
     if (mMenu) {
-        mMenu->loadServerSettings(mServerSettings.serverName, mServerSettings.serverMaxPlayers);
-        // The welcome lines in order, for the info menu.
-        for (int i = 0; i < mServerSettings.welcomeLineCount && i < ServerSettings::MaxWelcomeLines; ++i)
-            mMenu->setWelcomeMessage(i, getServerWelcomeMessage(i));
+        // The host page's copy of the settings, which the hosted game reads.
+        mMenu->loadServerSettings();
         zarn::streamDebug() << "Dedicated server setting level to: " << mCurrentLevel;
         mMenu->setCurrentMap(mCurrentLevel);
     }
@@ -48,7 +46,8 @@ bool Setup::initWorld() {
     const ServerSettings& s = mServerSettings;
     zarn::streamDebug() << "startHostGame: " << s.serverName << " maxplayers: " << s.serverMaxPlayers
                         << " scoreLimit: " << s.serverScoreLimit;
-    startHostGame(s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, static_cast<float>(s.serverGameStartDelay),
+    startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime,
+                  static_cast<float>(s.serverGameStartDelay), 0.0f,
                   static_cast<float>(s.serverSoldierFriendlyFire / 100.0),
                   static_cast<float>(s.serverVehicleFriendlyFire / 100.0), static_cast<float>(s.serverTicketRatio / 100.0),
                   s.serverNumberOfRounds, s.serverSpawnTime, std::string(s.serverPassword), s.serverFreeCamera);
@@ -119,14 +118,17 @@ bool Setup::initGame() {
     return true;
 }
 
-void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, float gameStartDelay,
-                          float soldierFriendlyFire, float vehicleFriendlyFire, float ticketRatio, int numberOfRounds,
-                          int spawnTime, std::string password, bool freeCamera) {
+void Setup::startHostGame(const std::string& serverName, int maxPlayers, int scoreLimit, int gameTimeMinutes,
+                          float gameStartDelay, float unused, float soldierFriendlyFire, float vehicleFriendlyFire,
+                          float ticketRatio, int numberOfRounds, int spawnTime, std::string password, bool freeCamera) {
+    (void)unused;
     (void)freeCamera;  // the free camera's enable flag belongs to the object templates
     // Nothing draws particles here: emitters give off none until Debug.enableParticles says so.
     if (mDedicated || !mRendererActive) zarn::world::Emitter::mDebugNoParticles = true;
     if (mWorldLoaded) return;
 
+    // The hosted level is the catalogue's current one: the level's load asks for its map id.
+    if (mMenu) mMenu->setCurrentLevel();
     loadWorld(std::string());
     mGameMode = kModeServer;
     setGame(CID_GameServer);
@@ -149,9 +151,15 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
         server->setTicketRatio(ticketRatio);
         game->setReconnectPassword(mReconnectPassword);
         server->setNumReconnectSlots(mReconnectSlots);
-        // No menu controller holds a copy of the settings here: the record's ratios are used.
-        server->setTeamRatio(static_cast<float>(s.serverAxisTeamRatio), static_cast<float>(s.serverAlliedTeamRatio));
+        // The host page's values when a menu controller holds them, else the settings'.
+        const int axisRatio = mMenu ? mMenu->getAxisTeamRatio() : s.serverAxisTeamRatio;
+        const int alliedRatio = mMenu ? mMenu->getAlliedTeamRatio() : s.serverAlliedTeamRatio;
+        const int coopAiSkill = mMenu ? mMenu->getCoopAiSkill() : s.serverCoopAiSkill;
+        const int coopCpu = mMenu ? mMenu->getCoopCpu() : s.serverCoopCpu;
+        const std::string hostName = mMenu ? mMenu->getServerName() : serverName;
+        server->setTeamRatio(static_cast<float>(axisRatio), static_cast<float>(alliedRatio));
 
+        ai::IAIMain::hostSystemQuotient = -1.0;
         switch (mGamePlayMode) {
             case GPM_CTF:
                 server->setGameStartup("ctf.con");
@@ -168,14 +176,16 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
             case GPM_COOP:
                 // The bots' skill from the settings' percentage, before the AI's scripts run.
                 if (ai::IAISettingsModifier::instance != nullptr)
-                    ai::IAISettingsModifier::instance->setBotSkill(static_cast<float>(s.serverCoopAiSkill / 100.0));
+                    ai::IAISettingsModifier::instance->setBotSkill(static_cast<float>(coopAiSkill / 100.0));
                 runScript("Korrin/Game/AIDefault.con");
                 runScript("Korrin/Game/AIBehaviours.con");
                 server->setGameStartup("coop.con");
                 game->setGamePlayMode(GPM_COOP);
-                // The AI's share of the step, when the AI is already started.
+                // The AI's share of the step, now when the AI is already started, else when the
+                // level's scripts start it.
+                ai::IAIMain::hostSystemQuotient = coopCpu / 100.0;
                 if (ai::IAIMain::instance != nullptr)
-                    ai::IAIMain::instance->setAISystemQuotient(s.serverCoopCpu / 100.0);
+                    ai::IAIMain::instance->setAISystemQuotient(coopCpu / 100.0);
                 break;
             default: break;
         }
@@ -206,7 +216,7 @@ void Setup::startHostGame(int maxPlayers, int scoreLimit, int gameTimeMinutes, f
 
         zarn::streamLog() << "\nGameStart:";
         zarn::streamLog() << "-----------\n";
-        zarn::streamLog() << "StartHost:" << s.serverName;
+        zarn::streamLog() << "StartHost:" << hostName;
         zarn::streamLog() << "Level:" << server->getGameLevelPath() << server->getGameStartup();
 
         std::time_t now = std::time(nullptr);

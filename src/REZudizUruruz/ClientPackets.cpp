@@ -19,6 +19,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
+#include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
@@ -270,7 +271,9 @@ bool GameServer::destroyPlayer(QVPlayer* player) {
     if (mTeamKillRules.banOnRemoval(record) && getClient(id) != nullptr && mNetServer != nullptr &&
         mNetServer->getConnectionIp(id, address))
         banAddress(address);
-    // No menu controller on the server: nobody is told of the departure.
+    // The menu forgets the player in its ignore and buddy lists.
+    if (gameServerHost != nullptr)
+        if (QvMenu* menu = gameServerHost->getMenu()) menu->userDisconnected(id);
     if (engine == nullptr || !engine->getIsAIPlayer()) --m_nrOfPlayers;
     --m_nrOfAllPlayers;
     for (auto& [connectionId, client] : mClients) {

@@ -178,7 +178,8 @@ TEST_F(AICheats, RefusalsCostNothing) {
 
     server.setGameStatus(qv::GSPlaying);
     run("aiSettings.createLODManager 40 2");
-    qv::ai::AILODManager* lod = qv::ai::AILODManager::getInstance();
+    // The manager outlives the AI's reset and kill: the test takes it away.
+    const std::unique_ptr<qv::ai::AILODManager> lod(qv::ai::AILODManager::getInstance());
     ASSERT_NE(lod, nullptr);
     const bool enabled = lod->lodEnable();
     EXPECT_EQ(run("aiCheats.code FrogsMayDanceUp"), "The bots are CHEATING now, be aware.");

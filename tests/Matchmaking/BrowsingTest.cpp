@@ -70,6 +70,7 @@ protected:
         pages->init(nullptr);
         pages->done();
         pg::GeneralOptions::setConnection(0);
+        taken();  // the page's debug line
         // Shown by list boxes, so that the scroll requests are kept.
         internetNode.setListBoxData(&internetList());
         lanNode.setListBoxData(&lanList());
@@ -518,6 +519,8 @@ TEST_F(Browsing, JoiningMakesTheFrontEndOnceWithTheJoinPlugIns) {
         taken();
         takeStandInCalls();
         pg::GeneralOptions::setConnection(c.connection);
+        // The general options page says what it stored.
+        EXPECT_EQ(taken(), "\nSTREAM_DEBUG: setConnection: " + std::to_string(c.connection));
         game.gameId = c.gameId;
         pages->getLanMenu()->startLanJoin();
         JoinMatchmaking* join = lobby().getJoinMatchmaking();
@@ -533,6 +536,7 @@ TEST_F(Browsing, JoiningMakesTheFrontEndOnceWithTheJoinPlugIns) {
                          "load Recorder", "create join lan join side, engine " + std::string(c.engine)}));
         // Later joins, from either page and with another setting, change nothing.
         pg::GeneralOptions::setConnection(1);
+        taken();
         pages->getInternetMenu()->startInternetJoin();
         EXPECT_TRUE(lobby().isInternetJoin());
         EXPECT_EQ(lobby().getJoinMatchmaking(), join);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "TestServerHost.h"
 #include "Engine/Core/Debug.h"
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
@@ -155,12 +156,17 @@ protected:
         fs::create_directory(program + "/MultiplayerServers");
         game.programFolder = program;
         hostedGame = &game;
+        settingsHost.settings.serverName = "Korrin_Sample_Server";
+        settingsHost.settings.serverMaxPlayers = 16;
+        previousHost = vosk::qv::gameServerHost;
+        vosk::qv::gameServerHost = &settingsHost;
         menu = std::make_unique<QvMenu>();
-        menu->loadServerSettings("Korrin_Sample_Server", 16);
+        menu->loadServerSettings();
         menu->setCurrentMap("Gulf_of_Oman");
     }
     void TearDown() override {
         menu.reset();
+        vosk::qv::gameServerHost = previousHost;
         hostedGame = nullptr;
         vosk::zarn::setChannelStream(nullptr);
         fs::remove_all(program);
@@ -175,6 +181,13 @@ protected:
         install("Ostrel.so");
     }
     HostMatchmaking* host() const { return menu->getLobby()->getHostMatchmaking(); }
+    // The host page reads its values from these settings.
+    struct SettingsHost : korrin_test::ServerHost {
+        vosk::qv::ServerSettings settings;
+        vosk::qv::ServerSettings loadServerSettings() override { return settings; }
+    };
+    SettingsHost settingsHost;
+    vosk::qv::IGameServerHost* previousHost = nullptr;
     // The lobby hosted without the plug-ins being loaded: a front end the callbacks can fill.
     HostMatchmaking* hostWithoutServices() {
         fs::remove_all(program + "/MultiplayerServers");

@@ -104,10 +104,23 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
         {"game.crossHairRadius", "7.5"},
         {"game.crossHairSize nan", ""},
         {"game.crossHairSize", "5"},
+        {"GAME.CROSSHAIRSIZE", "5"},
+        // The video page keeps no font ratio.
+        {"game.fontRatio 2", ""},
+        {"game.fontRatio", "1"},
         {"Console.access 1", ""},
         {"game.viewDistance 250", "Unauthorised method!"},
         {"game.viewDistance", "Unauthorised method!"},
     };
+    // The menu module's commands on the pages of the server's page manager: counts are exact, and
+    // a number that cannot be read is 0 (false): taken, the page's debug line says so (below).
+    const Case pages[] = {
+        {"game.setGameDisplayMode 1 2 3", "Too few arguments, the min no of arguments is 4!"},
+        {"game.end 1", "Too many arguments, the max no of arguments is 0!"},
+        {"game.setMasterVolume loud", ""},
+        {"game.setLocalized true", ""},
+    };
+    for (const Case& c : pages) EXPECT_EQ(typed(c.line), c.answer) << c.line;
     for (const Case& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;
 
     // The menu's chat settings: their refusals are printed as lines of their own.
@@ -142,6 +155,7 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     const std::string out = server.out();
     EXPECT_TRUE(contains(out, "\nSTREAM_INFO: KORRIN (Ver:1/1) : KORRIN v0.1310"));
     EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: No active AIMain!"));
+    EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: setMasterVolume: 0\n")) << out;
     // The map change looked for a level named 1, which the level catalogue does not know (its
     // error line is printed); the index form would have found Outpost.
     EXPECT_EQ(korrin_test::occurrences(out, "\nError: This map does not support the current game type!\n"), 1) << out;
@@ -196,13 +210,23 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
     const std::vector<ClientLine> lines = clients.get();
     ASSERT_EQ(lines.size(), 2u);
     for (const ClientLine& line : lines) {
+        // The hosted level's map id, from its menu script.
+        EXPECT_EQ(line.field("map id"), "KorrinTiny") << line.text;
         EXPECT_TRUE(contains(line.field("texts"), "-1:all:1:0:\"Hello_all\"")) << line.text;
         EXPECT_TRUE(contains(line.field("texts"), "-1:all:1:0:\"hello\"")) << line.text;
     }
     ASSERT_TRUE(server.waitForOutput("Erasing connection 0 from the connectionmap")) << server.out();
     ASSERT_TRUE(server.waitForOutput("Erasing connection 1 from the connectionmap")) << server.out();
+    // The players who left are out of both lists: a newcomer given a departed player's id is
+    // neither ignored nor a buddy.
+    auto newcomer = std::async(std::launch::async, [&] {
+        return runClients(game.port, std::string("--clients 1 --seconds 2 --levelcheck ") + kTinyLevelCheck +
+                                         " --name Newcomer");
+    });
+    ASSERT_TRUE(server.waitForOutput("GECreatePlayer Name:Newcomer0 ")) << server.out();
     EXPECT_EQ(typed("chat.ignoreList"), "");
     EXPECT_EQ(typed("game.buddyList"), "");
+    newcomer.get();
 
     EXPECT_EQ(typed("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(rconPort)), "");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();

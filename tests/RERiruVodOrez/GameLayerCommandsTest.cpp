@@ -31,6 +31,7 @@
 #include "RERiruVodOrez/QVPlayer.h"
 #include "RERiruVodOrez/Setup.h"
 #include "CommandDescriptor.h"
+#include "MenuCommandTable.h"
 #include "ConsoleLine.h"
 #include "GoldenCommands.h"
 #include "RecordingMenu.h"
@@ -1016,17 +1017,11 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     // Registration order: the game server's settings list serverScoreLimit before serverInternet;
     // the console's three full-access settings come before its end-user ones. The template base
     // module's free-camera switch and then the networkable module's "game" command follow the game
-    // layer's, the menu module's level texts, active while the level catalogue exists, and its
-    // crosshair scales, active while the HUD exists.
-    const std::string levelTexts =
-        "setLocalized\nsetAlliedCampaign\nsetAlliedHints\nsetAlliedObjectives\nsetAlliedSkirmish\nsetAxisCampaign\n"
-        "setAxisHints\nsetAxisObjectives\nsetAxisSkirmish\nsetAlliedDebriefingMajorVictory\n"
-        "setAlliedDebriefingMinorVictory\nsetAlliedDebriefingMajorDefeat\nsetAlliedDebriefingMinorDefeat\n"
-        "setAxisDebriefingMajorVictory\nsetAxisDebriefingMinorVictory\nsetAxisDebriefingMajorDefeat\n"
-        "setAxisDebriefingMinorDefeat\nsetMultiplayerBriefingObjectives\nsetMultiplayerBriefingMapType\nsetLoadPicture\n"
-        "setServerInfoIcon\nsetMapId\nsetBackgroundMusic\ncrossHairRadius\ncrossHairSize\n";
+    // layer's and the menu module's 95, each active while its target (HUD, level catalogue, page
+    // manager and its pages) exists: on the server all of them.
+    const std::string menuCommands = korrin_test::menuCommandNameLines();
     EXPECT_EQ(ask(server, "Console.getActiveMethods game"),
-              "\n" + lines(activeOnServer("game")) + levelTexts + "EnableFreeCamera\nglobalPredictionMode\n\n");
+              "\n" + lines(activeOnServer("game")) + menuCommands + "EnableFreeCamera\nglobalPredictionMode\n\n");
     // The other objects: other modules add commands under some of these names; of the game
     // layer's, exactly those on the server's objects are active, in order.
     for (const char* object : {"debug", "playerStats", "chat", "admin", "console", "sound", "player"})

@@ -16,7 +16,11 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
+#include "QvMenu/LevelManager.h"
+#include "QvMenu/QvMenu.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "menuframework/Data.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -179,7 +183,7 @@ TEST_F(HostStart, DefaultConquestSettingsReachTheGameServerInOrder) {
 
     // A second start while the world is loaded changes nothing; a game already there is not hosted again.
     RecordingServer::calls.clear();
-    mSetup->startHostGame(1, 1, 1, 1, 1, 1, 1, 1, 1, "", false);
+    mSetup->startHostGame("", 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, "", false);
     EXPECT_TRUE(mSetup->initWorld());
     EXPECT_TRUE(RecordingServer::calls.empty());
     EXPECT_EQ(RecordingServer::instances, 1);
@@ -206,7 +210,7 @@ TEST_F(HostStart, GamePlayModeChoosesTheGameModeScript) {
         mSetup->unloadWorld();
         mSetup->loadServerSettings();
         const auto& s = mSetup->mServerSettings;
-        mSetup->startHostGame(s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 1, 1, 1, 5, 20, "", false);
+        mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5, 20, "", false);
         auto at = std::find(RecordingServer::calls.begin(), RecordingServer::calls.end(), c.startup);
         ASSERT_TRUE(at != RecordingServer::calls.end() && at + 1 != RecordingServer::calls.end());
         EXPECT_EQ(*(at + 1), "mode " + std::to_string(c.value));
@@ -228,7 +232,65 @@ TEST_F(HostStart, TheCooperativeStartGivesTheAIItsShare) {
         mSetup->unloadWorld();
         mSetup->loadServerSettings();
         const auto& s = mSetup->mServerSettings;
-        mSetup->startHostGame(s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 1, 1, 1, 5, 20, "", false);
+        mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5, 20, "", false);
     }
     EXPECT_EQ(ai.quotients, std::vector<double>{0.35});
+}
+
+// With a menu controller, the world start-up fills its host page from the settings script, and
+// the hosted game takes the team ratios, the co-operative bot values and the server name from the
+// page: a value changed on the page reaches the next start.
+TEST_F(HostStart, TheHostedGameReadsTheControllersHostPage) {
+    struct AI final : vosk::qv::ai::IAIMain {
+        void updateAIObject(vosk::qv::ai::IAIObject*) override {}
+        void setAISystemQuotient(const double& q) override { quotients.push_back(q); }
+        std::vector<double> quotients;
+    } ai;
+    write("ServerSettings.con",
+          "game.serverGamePlayMode GPM_COOP\ngame.serverName \"Page_Host\"\ngame.serverAlliedTeamRatio 3\n"
+          "game.serverAxisTeamRatio 2\ngame.serverCoopAiSkill 55\ngame.serverCoopCpu 35\n");
+    write("maplist.con", "game.addLevel A\ngame.setCurrentLevel A\n");
+    mSetup->mMenu = std::make_unique<vosk::qv::QvMenu>();
+    vosk::qv::QvMenu& menu = *mSetup->mMenu;
+    ASSERT_TRUE(mSetup->initWorld());
+    EXPECT_EQ(menu.getServerName(), "Page Host");
+    EXPECT_EQ(menu.getAlliedTeamRatio(), 3);
+    EXPECT_EQ(menu.getAxisTeamRatio(), 2);
+    EXPECT_EQ(menu.getCoopAiSkill(), 55);
+    EXPECT_EQ(menu.getCoopCpu(), 35);
+    EXPECT_EQ(menu.getGameType(), 4);
+    EXPECT_NE(std::find(RecordingServer::calls.begin(), RecordingServer::calls.end(), "teamRatio 2 3"),
+              RecordingServer::calls.end());
+    EXPECT_EQ(ai.quotients, std::vector<double>{0.35});
+    const std::string out = channels();
+    // The page read the settings (their second reading) before the level was set.
+    const size_t second = out.find("Setup::loadServerSettings", out.find("Setup::loadServerSettings") + 1);
+    ASSERT_NE(second, std::string::npos) << out;
+    EXPECT_LT(second, out.find("Dedicated server setting level to: A"));
+    EXPECT_NE(out.find("\nSTREAM_LOG: StartHost:Page Host"), std::string::npos) << out;
+
+    // The start-up's map id is the controller's current level's, which the start made current.
+    ASSERT_NE(vosk::qv::menu::levelManager, nullptr);
+    auto* level = new vosk::qv::menu::Level("A", "A", "Korrin/Levels/", "");
+    level->mMapId = "M7";
+    vosk::qv::menu::levelManager->mLevels.push_back(level);
+    EXPECT_EQ(mSetup->getMapId(), "");
+    menu.setCurrentLevel();
+    EXPECT_EQ(mSetup->getMapId(), "M7");
+    EXPECT_EQ(vosk::qv::gameServerHost->getMapId(), "M7");
+
+    // The page's values, not the record's, go to the next start.
+    auto* system = menu.getMenuSystem();
+    static_cast<vosk::mosk::Data*>(system->findNamedObject("Host/Create/Coop/CoopCpu"))->set(*system, 50.0f);
+    static_cast<vosk::mosk::Data*>(system->findNamedObject("Host/Create/AlliedTeamRatio"))->set(*system, 4.0f);
+    mSetup->unloadWorld();
+    RecordingServer::calls.clear();
+    const auto& s = mSetup->mServerSettings;
+    mSetup->startHostGame(s.serverName, s.serverMaxPlayers, s.serverScoreLimit, s.serverGameTime, 20, 0, 1, 1, 1, 5,
+                          20, "", false);
+    EXPECT_NE(std::find(RecordingServer::calls.begin(), RecordingServer::calls.end(), "teamRatio 2 4"),
+              RecordingServer::calls.end());
+    EXPECT_EQ(ai.quotients, (std::vector<double>{0.35, 0.5}));
+    mSetup->unloadWorld();
+    mSetup->mMenu.reset();
 }

@@ -116,7 +116,7 @@ TEST(ServerBrowserProgram, TheLanServiceIsAskedForTheSamplesLists) {
     // The first update comes before the main loop's first pause: status 4. The game waits for its
     // players before it starts.
     EXPECT_EQ(linesStarting(out, "LIST lan info: "),
-              (Lines{"mapId=", "gameId=KORRIN", "version=" + version, "status=4", "dedicated=2", "password=0",
+              (Lines{"mapId=KorrinTiny", "gameId=KORRIN", "version=" + version, "status=4", "dedicated=2", "password=0",
                      "gamemode=pre", "maxplayers=16", "numplayers=0", "gametype=conquest", "mapname=Tiny",
                      "hostport=" + std::to_string(gamePort), "hostname=Korrin Sample Server"}));
     EXPECT_EQ(linesStarting(out, "LIST lan players: "), Lines{});

@@ -753,14 +753,34 @@ TEST(AIProgram, KillResetAndInitWhileBotsPlay) {
     server.send("echo {\nAI.getBotCount\necho }\n");
     ASSERT_TRUE(server.waitForOutput("}")) << server.out();
     EXPECT_EQ(between(server.out(), "{", "}"), "8") << server.out();
-    server.send("echo <\nAI.kill\nAI.kill\nAI.reset\nAI.init 1\necho >\n");
-    ASSERT_TRUE(server.waitForOutput(">")) << server.out();
+    // A marker no start-up line holds (the level's load prints "->").
+    server.send("echo <made\nAI.kill\nAI.kill\nAI.reset\nAI.init 1\necho anew>\n");
+    ASSERT_TRUE(server.waitForOutput("anew>")) << server.out();
     const size_t from = server.out().size();
     for (int frame = 0; frame < 300; ++frame) ASSERT_TRUE(server.step());
     server.send("echo [\naiSettings.getNSides\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("[0]")) << server.out().substr(from);
     EXPECT_FALSE(contains(server.out().substr(from), "STREAM_ERROR")) << server.out().substr(from);
     EXPECT_FALSE(contains(server.out().substr(from), "STREAM_WARNING")) << server.out().substr(from);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+}
+
+}  // namespace
+
+namespace {
+
+// The co-operative game gives the AI the share of the step that the host page read from the
+// settings (35 in place of the sample's 20).
+TEST(AIProgram, TheCooperativeGameTakesTheBotsShareFromTheHostPage) {
+    PlayServer server([](const fs::path& dir) {
+        playCooperatively(dir);
+        korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverCoopCpu 20", "game.serverCoopCpu 35");
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    server.send("echo {\nAI.aiSystemQuotient\necho }\n");
+    ASSERT_TRUE(server.waitForOutput("}")) << server.out();
+    EXPECT_EQ(between(server.out(), "{", "}"), "0.35") << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }

@@ -348,7 +348,10 @@ void AIConsole::init(int n) {
         zarn::streamError() << "AI::Allocation failed";
         return;
     }
-    if (AIMain* main = getActiveAIMain()) main->init(n);
+    if (AIMain* main = getActiveAIMain()) {
+        main->init(n);
+        if (IAIMain::hostSystemQuotient >= 0.0) main->setAISystemQuotient(IAIMain::hostSystemQuotient);
+    }
     zarn::streamDebug() << "Successfully initialized AI";
 }
 

@@ -167,8 +167,8 @@ ConsoleProperty<float> sAvoidCollisionLookAhead(
     aiTemplatePlugInCommands(), "avoidCollisionLookAhead", [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
     [](float value) { plugIn<AITemplateMobile>().avoidCollisionLookAhead = value; }, kMobile);
 ConsoleProperty<bool> sIsTurnable(
-    aiTemplatePlugInCommands(), "isTurnable", [] { return plugIn<AITemplateMobile>().isTurnable; },
-    [](bool on) { plugIn<AITemplateMobile>().isTurnable = on; }, kMobile);
+    aiTemplatePlugInCommands(), "isTurnable", [] { return plugIn<AITemplateMobile>().getIsTurnable(); },
+    [](bool value) { plugIn<AITemplateMobile>().setIsTurnable(value); }, kMobile);
 ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
     aiTemplatePlugInCommands(), "setSoundSphereRadius",
     [](float low, float high) {

@@ -6,6 +6,7 @@
 #include <new>
 #include <ostream>
 
+#include "AI/IAIPathfinding.h"
 #include "AI/IAISettings.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIObjectPhysical.h"
@@ -80,7 +81,23 @@ AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) { r
 AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectPhysical>(this, object);
 }
+AITemplateMobile::AITemplateMobile(int number, float speed, float radius, float coverRadius)
+    : vehicleNumber(number), maxSpeed(speed), turnRadius(radius), coverSearchRadius(coverRadius),
+      soundSphereRadiusMin(0.0f) {}
+
 AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) {
+    // Before a level declares its path-finding vehicles (and without the service) the world is one
+    // area every mover walks straight through: there is no number to check against.
+    const int vehicles = IAIPathfinding::instance != nullptr ? IAIPathfinding::instance->getNVehicles() : 0;
+    if (vehicles > 0 && (vehicleNumber < 0 || vehicleNumber >= vehicles)) {
+        zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+        const zarn::world::IObjectTemplate* t = world != nullptr ? world->getTemplate() : nullptr;
+        const std::string text =
+            (t != nullptr ? t->getName() : std::string()) + " has invalid vehicle number " + std::to_string(vehicleNumber);
+        reportAIAssertion("AIKnowledge/AITemplateMobile", 35,
+                          "miVehicleNumber >= 0 && miVehicleNumber < IAIPathfinding::getInstance()->getNVehicles()",
+                          text.c_str());
+    }
     return makeObjectPlugIn<AIObjectMobile>(this, object);
 }
 AIObjectPlugIn* AITemplateUnit::createPlugIn(AIObject* object, AITemplate*) {

@@ -17,7 +17,7 @@ int ConsoleBindingBase::sCallArgCount = 0;
 ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const char* functionName, int type,
                                        const char* returnType, int argCount, const char* const* argTypes,
                                        int minArgs, int maxArgs, const ConsoleBindingOptions& options)
-    : mActive(options.active), mScriptSafeText(options.scriptSafeText) {
+    : mActive(options.active), mScriptSafeText(options.scriptSafeText), mQuotedText(options.quotedText) {
     mType = type;
     mIsDynamic = options.active != nullptr && !options.plainName;
     if (options.objectName != nullptr)
@@ -91,7 +91,12 @@ bool ConsoleBindingBase::refusesArg() {
 }
 
 bool ConsoleBindingBase::acceptsText(const std::string& text) const {
-    if (isScriptSafeValue(text, false)) return true;
+    if (isScriptSafeValue(text, mQuotedText)) return true;
+    if (mQuotedText) {
+        streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(text)
+                        << "\" refused: a text with a quote or a control character cannot be kept in a script";
+        return false;
+    }
     streamWarning() << mObjectName << "." << mFunctionName << ": \"" << escapeForLog(text)
                     << "\" refused: a text with a quote, a control character or a beginning of \"v_\" or \"c_\" "
                        "cannot be kept in a script";
@@ -126,6 +131,7 @@ void ConsoleType<int>::parse(const std::string& text, int& value) {
     // No number gives 0; a number out of range gives the nearest limit.
     const char* end = text.data() + text.size();
     const char* p = skipStreamSpace(text.data(), end);
+    const char* word = p;  // a word naming no number, with its one sign
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) ++p;
     long long number = 0;
@@ -138,7 +144,7 @@ void ConsoleType<int>::parse(const std::string& text, int& value) {
                 return;
             }
         }
-    } else if (isNonFiniteWord(p, end)) {
+    } else if (isNonFiniteWord(word, end)) {
         noteNonFiniteArg();
     }
     parseAsStream(text, value);
@@ -158,6 +164,7 @@ void ConsoleType<float>::parse(const std::string& text, float& value) {
     // No number gives 0; a number out of range gives the largest float of its sign.
     const char* end = text.data() + text.size();
     const char* p = skipStreamSpace(text.data(), end);
+    const char* word = p;  // a word naming no number, with its one sign
     const bool negative = p != end && *p == '-';
     if (p != end && (*p == '-' || *p == '+')) ++p;
     // The longest prefix a stream takes: digits, a point and digits, an exponent with digits.
@@ -181,7 +188,7 @@ void ConsoleType<float>::parse(const std::string& text, float& value) {
             value = negative ? -number : number;
             return;
         }
-    } else if (isNonFiniteWord(p, end)) {
+    } else if (isNonFiniteWord(word, end)) {
         noteNonFiniteArg();
     }
     parseAsStream(text, value);

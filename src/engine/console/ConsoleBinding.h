@@ -70,6 +70,17 @@ struct ConsoleType<std::string> {
     static std::string format(const std::string& value) { return value; }
 };
 
+// A text argument taken whole, blanks and all (a value a script writes between double quotes).
+struct ConsoleText {
+    std::string text;
+};
+template <>
+struct ConsoleType<ConsoleText> {
+    static constexpr const char* name = "_STL::string";
+    static void parse(const std::string& text, ConsoleText& value) { value.text = text; }
+    static std::string format(const ConsoleText& value) { return value.text; }
+};
+
 using ConsoleActiveFn = bool (*)();
 
 struct ConsoleBindingOptions {
@@ -81,6 +92,9 @@ struct ConsoleBindingOptions {
     // it (isScriptSafeValue, unquoted) is refused with a warning naming the command, and the
     // operation does not run.
     bool scriptSafeText = false;
+    // With scriptSafeText: the script holds the text between double quotes, which keep blanks and a
+    // beginning of "v_" or "c_" (isScriptSafeValue, quoted).
+    bool quotedText = false;
     // With an `active` test: the record keeps the plain default name and is not dynamic (a command
     // of the module as a whole that still needs its service).
     bool plainName = false;
@@ -105,6 +119,8 @@ protected:
     bool acceptsArg(const T& value) const {
         if constexpr (std::is_same_v<T, std::string>)
             return !mScriptSafeText || acceptsText(value);
+        else if constexpr (std::is_same_v<T, ConsoleText>)
+            return !mScriptSafeText || acceptsText(value.text);
         else
             return true;
     }
@@ -124,6 +140,7 @@ protected:
 
     ConsoleActiveFn mActive = nullptr;
     bool mScriptSafeText = false;
+    bool mQuotedText = false;
     enum class Refusal : unsigned char { None, NonFinite, Invalid };
     Refusal mRefusal = Refusal::None;
     std::string mRefusedText;

@@ -217,6 +217,7 @@ void JoiningClient::handle(GameEvent& event) {
     GameEventManager* events = mConnection->getGameEventManager();
     switch (type) {
         case GEModEdition: answerChallenge(as<ModEditionEvent>(event).edition); break;
+        case GEServerInfoEvent: mRecord.mapId = as<ServerInfoEvent>(event).getMapId(); break;
         case GESetLevel:
             mRecord.levelPath = as<SetLevelEvent>(event).getLevelPath();
             mRecord.startup = as<SetLevelEvent>(event).getStartup();
@@ -442,7 +443,8 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     std::ostringstream line;
     line << "client " << mIndex << " | events";
     for (int type : r.eventTypes) line << ' ' << type;
-    line << " | level " << r.levelPath << " | mode " << r.startup << " | session " << r.sessionId << " | maps";
+    line << " | level " << r.levelPath << " | mode " << r.startup << " | session " << r.sessionId << " | map id " << r.mapId
+         << " | maps";
     for (const std::string& map : r.maps) line << ' ' << map;
     line << " | objects " << r.objects << " | players";
     for (const JoinRecord::Player& p : r.players) line << ' ' << p.name << ':' << p.id << (p.remote ? ":remote" : ":own");

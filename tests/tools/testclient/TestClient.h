@@ -88,6 +88,7 @@ struct JoinRecord {
     };
     std::vector<int> eventTypes;  // in arrival order
     std::string levelPath, startup, sessionId;
+    std::string mapId;  // of the server-info event
     std::vector<std::string> maps;
     int objects = 0;  // network ids announced by object events
     // Each object created alone, as "<network id>:<template id>", in arrival order.
