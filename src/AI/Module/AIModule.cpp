@@ -70,8 +70,9 @@ AI_COMMAND_LIST(aiObjectCommands)
 
 const AICommandList& aiConsoleObjects() {
     static const AICommandList all = [] {
-        // The console objects in their order; "ObjectTemplate" has none of the AI's. The path-finding set-up's "AI" rows stand between the main object's and the
-        // queries on bots and strategies.
+        // The console objects in their order; "ObjectTemplate" has none of the AI's. The
+        // path-finding set-up's "AI" rows stand between the main object's and the queries on bots
+        // and strategies.
         AICommandList* const table[] = {
             &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiPathfindingCommands(),
             &aiMainQueryCommands(),   &aiBotManagerCommands(),
