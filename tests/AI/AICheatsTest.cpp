@@ -149,7 +149,7 @@ TEST_F(AICheats, CodesCutTheTicketsAndBookATeamKillPerTicketLost) {
     host.showAIStats = true;
     qv::gameServerHost = &host;
     team().setTickets(100);
-    EXPECT_EQ(run("aiCheats.code WhisperingOwlsAtTheNorthernMoors"),
+    EXPECT_EQ(runLine("aiCheats.code WhisperingOwlsAtTheNorthernMoors"),
               "AI STATS are turned on. Behold the inner workings of the AI.");
     EXPECT_TRUE(host.showAIStats);
     EXPECT_EQ(team().tickets, 50);
