@@ -396,6 +396,11 @@ public:
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
+    // Makes the controller's menu system of 800 x 600 (null when it cannot be had); tests replace it.
+    using MenuSystemMaker = zarn::menu::ZarnSystem* (*)();
+    static zarn::menu::ZarnSystem* makeStandardMenuSystem() { return new zarn::menu::ZarnSystem(800, 600); }
+    static inline MenuSystemMaker makeMenuSystem = &makeStandardMenuSystem;
+
     // The low byte of each unit, up to the first unit whose low byte is 0; the inverse of
     // stringToWideString for 8-bit text, whichever way a byte above 0x7F was widened.
     static std::string wideStringToString(const std::u16string& text) {

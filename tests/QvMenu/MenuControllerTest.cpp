@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QvMenu/HudManager.h"
+#include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvLocaleData.h"
@@ -346,6 +348,46 @@ TEST(MenuControllerConversions, NarrowAndWideTextsRoundTripEveryByte) {
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     EXPECT_EQ(QvMenu::wideStringToString(QvMenu::stringToWideString(all)), all);
+}
+
+
+// A menu system that cannot be made, or made but not started, is reported once; the controller
+// then registers nothing of its own and of its pages, and still answers and goes cleanly.
+struct UnstartableSystem final : vosk::zarn::menu::ZarnSystem {
+    UnstartableSystem() : ZarnSystem(800, 600) {}
+    bool init() override { return false; }
+};
+
+TEST(MenuControllerSystem, AMenuSystemThatCannotBeMadeOrStartedIsReported) {
+    const QvMenu::MenuSystemMaker standard = QvMenu::makeMenuSystem;
+    for (bool made : {false, true}) {
+        SCOPED_TRACE(made ? "made, not started" : "not made");
+        QvMenu::makeMenuSystem = made ? +[]() -> vosk::zarn::menu::ZarnSystem* { return new UnstartableSystem(); }
+                                      : +[]() -> vosk::zarn::menu::ZarnSystem* { return nullptr; };
+        ::testing::internal::CaptureStdout();
+        auto menu = std::make_unique<QvMenu>();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        QvMenu::makeMenuSystem = standard;
+        EXPECT_EQ(out, "\nSTREAM_ERROR: QvMenu init fails");
+        ASSERT_NE(menu->getMenuManager(), nullptr);
+        EXPECT_EQ(menu->getMenuManager()->getSystem(), nullptr);
+        if (made) {
+            EXPECT_EQ(menu->getMenuSystem()->findNamedObject("Exit/Exit"), nullptr);
+            EXPECT_EQ(menu->getMenuSystem()->findNamedObject("Options/Controls/Tab"), nullptr);
+        }
+        EXPECT_FALSE(menu->ignorePlayerInput());
+        menu->update();
+        menu.reset();
+        EXPECT_EQ(vosk::qv::qvMenu, nullptr);
+    }
+}
+
+TEST_F(MenuController, PlayerInputIsIgnoredWhileTheSpawnMenuIsOpen) {
+    EXPECT_FALSE(menu->ignorePlayerInput());
+    pg::hudManager->getSpawnInterface()->activateSpawnMenu(true);
+    EXPECT_TRUE(menu->ignorePlayerInput());
+    pg::hudManager->getSpawnInterface()->activateSpawnMenu(false);
+    EXPECT_FALSE(menu->ignorePlayerInput());
 }
 
 }  // namespace
