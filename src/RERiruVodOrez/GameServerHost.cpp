@@ -95,6 +95,7 @@ public:
         return true;
     }
     int getSetupGamePlayMode() const override { return mSetup.mGamePlayMode; }
+    bool getShowAIStats() const override { return mSetup.mShowAIStats; }
 
     // ---- The hosted game ----
     bool hasGame() const override { return game != nullptr; }

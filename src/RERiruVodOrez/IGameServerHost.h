@@ -155,6 +155,9 @@ public:
     virtual bool getMenuReturn() const { return false; }
     // The running game server restarts its map; nothing without one.
     virtual void restartMap() {}
+
+    // The setting that shows the AI's statistics (read by the AI's developer codes).
+    virtual bool getShowAIStats() const { return false; }
 };
 
 // The host of the game server; null when no program hosts it.

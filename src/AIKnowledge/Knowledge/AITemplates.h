@@ -208,8 +208,9 @@ public:
     virtual int getDriveControls() const;
     // The bit set of the inputs that turn the view up and down and sideways.
     int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
-    // The bit set of the inputs that aim the weapon up and down and sideways.
-    int getAimControls() const { return controlBit(aimVerticalControl) | controlBit(aimHorizontalControl); }
+    // The bit set of the inputs that aim the weapon up and down and sideways (for aircraft also
+    // the throttle and roll used while aiming).
+    virtual int getAimControls() const { return controlBit(aimVerticalControl) | controlBit(aimHorizontalControl); }
     // The tuning of the vehicle's regulators.
     float throttleSensitivity = 0.0f;
     float pitchSensitivity = 0.0f;
@@ -267,11 +268,16 @@ public:
     int getDriveControls() const override {
         return AITemplateControlInfo::getDriveControls() | controlBit(driveRollControl) | controlBit(drivePitchControl);
     }
+    int getAimControls() const override {
+        return AITemplateControlInfo::getAimControls() | controlBit(aimThrottleControl) | controlBit(aimRollControl);
+    }
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     float maxClimbAngle = 0.0f;
     float maxRollAngle = 0.0f;
     int driveRollControl = 52;
     int drivePitchControl = 52;
+    int aimThrottleControl = 52;
+    int aimRollControl = 52;
 };
 
 // An AI template has no virtual operation: the world objects, which need no symbol of the AI, ask it
@@ -391,6 +397,10 @@ private:
     std::vector<int> mStrengths;
     mutable bool mReportedStrengthType = false;
 };
+
+// Whether the index lies in a table of `size` entries; otherwise "Error: <command>: index <n> is out
+// of range" on the warning channel, and false.
+bool isTableIndex(const char* command, int index, size_t size);
 
 // The AI's description of a kit kind: its strategic and battle strengths, the battle ones taken
 // once from the first soldier who picks up a kit of its kind.
