@@ -1,20 +1,27 @@
 #pragma once
-// The map node of the menu: its buddy list (player ids newest first), the blink times of the camera
-// icon and of the player icons, and the sonar's sweep speed. A game client marks buddies on its
-// map, blinks its icons and sweeps its sonar; the server keeps the values and lists the buddies. It
-// holds each team's map and control-point pictures.
+// The in-game map of the HUD: a minimap in the top right corner of the 800 x 600 menu screen that
+// blends into a large map. It keeps the buddy list (in the order added), the flash list of players
+// whose icons flash, the blink times, the sonar's sweep, the zoom and alpha, and in spawn-menu
+// mode the spawn group the player picks by clicking the map. Positions on the map are fractions of
+// the world with north up: the playing area covers u in [0, 1] and v in [-1, 0]. The server keeps
+// the values and lists the buddies; nothing attaches the node to a page, so it is never painted.
 #include <cstdint>
 #include <list>
 #include <string>
 #include <utility>
 
 #include "Engine/Math/Vector.h"
+#include "menuframework/LayoutNode.h"
+#include "menuframework/Types.h"
 
 namespace vosk::zarn::world {
 class IObject;
 class IPlayer;
 }
 namespace vosk::mosk {
+class EffectPipe;
+class Mode;
+class Rectangle;
 class System;
 }
 
@@ -22,9 +29,98 @@ namespace vosk::qv {
 
 class QvMenu;
 
-class MenuMapNode {
+class MenuMapNode : public mosk::TransformNode {
 public:
-    explicit MenuMapNode(QvMenu* owner = nullptr) : mOwner(owner) {}
+    // The node of the controller, whose pictures are loaded once its menu system has started.
+    explicit MenuMapNode(QvMenu* owner = nullptr);
+    // The node with its pictures loaded from the system.
+    MenuMapNode(mosk::System& system, QvMenu* owner);
+    ~MenuMapNode() override;
+    MenuMapNode(const MenuMapNode&) = delete;
+    MenuMapNode& operator=(const MenuMapNode&) = delete;
+
+    // The fixed pictures of the map from the system (a picture it cannot load is 0 and paints
+    // nothing); the team pictures and the map picture stay as they are.
+    void loadPictures(mosk::System& system);
+
+    // ---- The frame and the view ----
+    void setLocalPlayerId(unsigned id) { mLocalPlayerId = static_cast<int>(id); }
+    int getLocalPlayerId() const { return mLocalPlayerId; }
+    // The local player's map position and heading.
+    void setPos(float u, float v) { mPos = {u, v}; }
+    void setAngle(float angle) { mAngle = angle; }
+    void set(float u, float v, float angle) {
+        setPos(u, v);
+        setAngle(angle);
+    }
+    // One frame of dt seconds: the full-screen blend, the rotation, the blink clocks, the zoom and
+    // alpha easing, and the node's place and size on the screen.
+    void update(float dt);
+    // Levels 0, 1 and 2 take the centre and own-icon limits of their row; every level sets the
+    // target zoom to level + 0.5.
+    void setZoom(float level);
+    void setAlpha(float alpha) { mTargetAlpha = alpha; }
+    void setAlphaModifier(float modifier) { mAlphaModifier = modifier; }
+    // The rotation goes to 0 and, while static, stays there.
+    void setStaticMap(bool on) {
+        mMapRotation = 0.0f;
+        mStaticMap = on;
+    }
+    bool isVisible() const { return mAlpha > 0.01f; }
+    void toggleDebugMap() { mDebugMap = !mDebugMap; }
+    bool getDebugMap() const { return mDebugMap; }
+    void setSpawnInterface(bool on) { mSpawnInterface = on; }
+    bool getSpawnInterface() const { return mSpawnInterface; }
+
+    float getZoom() const { return mZoom; }
+    float getTargetZoom() const { return mTargetZoom; }
+    float getAlpha() const { return mAlpha; }
+    float getTargetAlpha() const { return mTargetAlpha; }
+    float getAlphaModifier() const { return mAlphaModifier; }
+    bool getStaticMap() const { return mStaticMap; }
+    float getMapRotation() const { return mMapRotation; }
+    float getAngle() const { return mAngle; }
+    const zarn::Vec2& getPos() const { return mPos; }
+    bool getBlinkOn() const { return mBlinkOn; }
+    float getBlinkPhase() const { return mBlinkPhase; }
+    float getCameraClock() const { return mCameraClock; }
+    // Limits as (from, to) pairs: the centre's v then u, the own icon's dv then du.
+    const float* getCentreLimits() const { return mCentreLimits; }
+    const float* getZoomWindow() const { return mZoomWindow; }
+
+    // The map position (u, v) of a world position (x, z): through the game's active combat area
+    // when it uses one, else through the world size (nothing without one).
+    bool mapPosition(float x, float z, float& u, float& v) const;
+
+    // ---- Pictures ----
+    void setPicture(mosk::System& system, const std::string& name);
+    void setFrame(mosk::System& system, const std::string& name);
+    int getPicture() const { return mLevelMapPicture; }
+    int getFramePicture() const { return mFixedPictures[PFrame]; }
+
+    // ---- Flash list ----
+    // Every count loses 1; entries at 0 or below leave.
+    void decreaseFlashTimeFlash();
+    // The first entry of the id: true while its count is above 0; at 0 or below every entry equal
+    // to it leaves and the answer is false. No entry: false.
+    bool shouldFlash(int id);
+
+    // ---- Spawn choice ----
+    // The spawn menu's spawn: the selected group becomes the chosen one, the game's spawn group and
+    // the spawn menu's group in effect; a dead player first takes the selected kit.
+    void respawn();
+    // The chosen group once: true and out set, the choice cleared; false, out unchanged, without one.
+    bool getSpawnGroup(int& out);
+    int getChosenSpawnPoint() const { return mChosenSpawnGroup; }
+    void clearChosenSpawnPoint() { mChosenSpawnGroup = 0; }
+    int getSelectedSpawnGroup() const { return mSelectedSpawnGroup; }
+    // In spawn-menu mode button 1 on the map (no chat box open) picks the nearest active spawn
+    // group of the local player's team within 0.15 map units: true for any click on the map.
+    bool onButtonPress(mosk::System& system, mosk::Rectangle& rectangle, mosk::Mode& mode, int button, int inputIndex,
+                       int repeat) override;
+    using mosk::Node::onButtonPress;
+
+    const std::list<int>& getBuddyList() const { return mBuddyList; }
 
     // ---- Scout cameras: the game's list of placed cameras, one of them selected by object id
     // (0 none); the selecting flag says a camera view is active. The local player is the player
@@ -49,13 +145,13 @@ public:
     void setSelecting(bool on) { mSelecting = on; }
 
     // How far the map has faded to full screen (0 to 1).
-    float getFullscreenCrossFactor() const { return mFullscreenCrossFactor; }
-    void setFullscreenCrossFactor(float factor) { mFullscreenCrossFactor = factor; }
+    float getFullscreenCrossFactor() const { return mFullscreenBlend; }
+    void setFullscreenCrossFactor(float factor) { mFullscreenBlend = factor; }
     // The two positions at most the distance apart; false for a distance that is not a number.
     static bool closeToPos(const zarn::Vec3& a, const zarn::Vec3& b, float distance);
 
     // Nothing for a listed id, an id no player has or a bot; otherwise says "Adding <name> (<id>)
-    // to buddylist" on the console and puts the id in front.
+    // to buddylist" on the console and appends the id.
     void addPlayerToBuddyList(int id);
     // One line "id: <id> name: <name>\n" per listed id whose player exists, from the front; the
     // ids of players that are gone leave the list on the way.
@@ -78,11 +174,11 @@ public:
     float getPlayerBlink(int i) const { return mPlayerBlink[i & 1]; }
     // The sonar's sweep speed, kept with the speed divided by pi.
     void setSonarRotationSpeed(float speed) {
-        mSonarRotationSpeed = speed;
-        mSonarRotationSpeedByPi = speed / kPi;
+        mSonarSpeed = speed;
+        mSonarFade = speed / kPi;
     }
-    float getSonarRotationSpeed() const { return mSonarRotationSpeed; }
-    float getSonarRotationSpeedByPi() const { return mSonarRotationSpeedByPi; }
+    float getSonarRotationSpeed() const { return mSonarSpeed; }
+    float getSonarRotationSpeedByPi() const { return mSonarFade; }
     // The angle of the submarine's sonar sweep.
     void setSonarAngle(float angle) { mSonarAngle = angle; }
     float getSonarAngle() const { return mSonarAngle; }
@@ -108,28 +204,74 @@ public:
     int getControlPointPicture(Side side) const { return mControlPointPicture[side]; }
     int getBaseFlagPicture(Side side) const { return mBaseFlagPicture[side]; }
 
+    const mosk::Color& getAxisColor() const { return mAxisColor; }
+    const mosk::Color& getAlliedColor() const { return mAlliedColor; }
+    const mosk::Color& getAxisBuddyColor() const { return mAxisBuddyColor; }
+    const mosk::Color& getAlliedBuddyColor() const { return mAlliedBuddyColor; }
+
+    // The fixed pictures by name, for the painting.
+    enum FixedPicture : int {
+        PFrame, PSpawnDot, PSpawnCircle, POwnIcon, PSoldier, PNeutralControlPoint, PSonar, PSonarContact, PMedic,
+        PEngineer, PCamera, PSelectedCamera, PFixedCount
+    };
+    int getFixedPicture(FixedPicture which) const;
+
 private:
+    // The zoom scale S and the view centre c of the map.
+    float zoomScale() const;
+    void viewCentre(float& cu, float& cv) const;
+    // The player of the local id, with his record's life, or null.
+    zarn::world::IPlayer* localPlayer() const;
+
     // With no camera selected, an end camera of the list on the local player's side is selected
     // and shown: true.
     bool startAt(zarn::world::IObject* camera, zarn::world::IPlayer* local);
 
     QvMenu* mOwner;
-    unsigned mSelectedCamera = 0;
-    bool mSelecting = false;
-    float mFullscreenCrossFactor = 0.0f;
-    std::list<int> mBuddyList;
-    // No script has set them before the first frame: 0 until one does.
-    float mCameraBlink[2] = {0.0f, 0.0f};
-    float mPlayerBlink[2] = {0.0f, 0.0f};
-    float mSonarRotationSpeed = 0.0f;
-    float mSonarRotationSpeedByPi = 0.0f;
-    float mSonarAngle = 0.0f;
+    bool mDebugMap = false;
+    int mLocalPlayerId = -1;
     bool mFullscreen = false;
-    std::list<std::pair<int, float>> mFlashList;
-    // No picture until the HUD set-up names them.
+    bool mSpawnInterface = false;
+    float mFullscreenBlend = 0.0f;
+    float mZoom = 0.0f;
+    float mTargetZoom = 0.0f;
+    float mAlpha = 1.0f;
+    float mTargetAlpha = 1.0f;
+    // Until the general options set them: the map picture as it is, and a turning minimap.
+    float mAlphaModifier = 1.0f;
+    bool mStaticMap = false;
+    zarn::Vec2 mPos{0.0f, 0.0f};
+    float mMapRotation = 0.0f;
+    float mAngle = 0.0f;
+    int mLevelMapPicture = 0;
+    int mFixedPictures[PFixedCount] = {};
+    // No picture until the HUD set-up names them: by side, the team's map icon, control point and
+    // base flag.
     int mMapPicture[2] = {0, 0};
     int mControlPointPicture[2] = {0, 0};
     int mBaseFlagPicture[2] = {0, 0};
+    int mSelectedSpawnGroup = 0;
+    int mChosenSpawnGroup = 0;
+    // No script has set them before the first frame: 0 until one does.
+    float mCameraBlink[2] = {0.0f, 0.0f};
+    float mPlayerBlink[2] = {0.0f, 0.0f};
+    float mCameraClock = 0.0f;
+    float mBlinkPhase = 0.0f;
+    unsigned mSelectedCamera = 0;
+    bool mSelecting = false;
+    float mSonarSpeed = 0.0f;
+    float mSonarFade = 0.0f;
+    float mSonarAngle = 0.0f;
+    bool mBlinkOn = false;
+    std::list<std::pair<int, float>> mFlashList;
+    std::list<int> mBuddyList;
+    // v from, v to, u from, u to of the minimap centre; dv, du limits of the own icon.
+    float mCentreLimits[4] = {-0.85f, -0.14f, 0.14f, 0.86f};
+    float mZoomWindow[4] = {-0.14f, 0.14f, -0.14f, 0.14f};
+    mosk::Color mAxisColor{0.996094f, 0.316406f, 0.316406f, 1.0f};
+    mosk::Color mAlliedColor{0.296875f, 0.496094f, 0.996094f, 1.0f};
+    mosk::Color mAxisBuddyColor{0.0f, 1.0f, 0.0f, 1.0f};
+    mosk::Color mAlliedBuddyColor{0.0f, 1.0f, 0.0f, 1.0f};
 };
 
 }  // namespace vosk::qv

@@ -711,7 +711,7 @@ void MenuMapNode::addPlayerToBuddyList(int id) {
     zarn::world::IPlayer* player = playerOf(id);
     if (player == nullptr || player->getIsAIPlayer()) return;
     QvMenu::outputToConsole("Adding " + player->getName() + " (" + std::to_string(id) + ") to buddylist");
-    mBuddyList.push_front(id);
+    mBuddyList.push_back(id);
 }
 
 std::string MenuMapNode::buddyList() { return listedPlayers(mBuddyList); }
