@@ -3,6 +3,7 @@
 // files read (and may write) them, and offers the setters the game and the other pages use.
 // Values the constructors leave unset start at 0, false or the empty text.
 #include <list>
+#include <map>
 #include <string>
 
 #include "Engine/Math/Vector.h"
@@ -565,6 +566,11 @@ public:
     // (body, "_HEADING"), the footer names the close key, and the text tip tells how to close it.
     void enableToolTip(int index, const std::string& textKey, float displayTime, bool small, int keyLineCount,
                        int priority, bool once);
+    // Hides tip `index` when it is the one on screen.
+    void disableToolTip(int index);
+    // The text of key line `line` of tip `index` (the keys its text names); empty when not given.
+    void addToolTipKeyString(int index, int line, const std::u16string& text);
+    std::u16string getToolTipKeyLine(int index, int line) const;
     int getToolTipIndex() const { return mToolTipIndex; }
     float getMaxToolTipTime() const { return mMaxToolTipTime; }
     bool getSmallToolTip() const { return mSmallToolTip; }
@@ -584,6 +590,7 @@ private:
         bool notYetShown;
     };
     std::list<ToolTipRecord> mToolTips;
+    std::map<std::pair<int, int>, std::u16string> mToolTipKeyLines;
     const ToolTipRecord* mCurrentToolTip = nullptr;
     int mToolTipIndex = 0;
     float mMaxToolTipTime = 0.0f;

@@ -83,6 +83,7 @@ MenuMapNode::MenuMapNode(mosk::System& system, QvMenu* owner) : MenuMapNode(owne
 MenuMapNode::~MenuMapNode() = default;
 
 void MenuMapNode::loadPictures(mosk::System& system) {
+    mSystem = &system;
     mLevelMapPicture = system.pictureHandle("");
     for (int i = 0; i < PFixedCount; ++i) mFixedPictures[i] = system.pictureHandle(kFixedPictureNames[i]);
     for (int side = 0; side < 2; ++side) {

@@ -15,8 +15,10 @@
 #include "menuframework/Types.h"
 
 namespace vosk::zarn::world {
+class ControlPoint;
 class IObject;
 class IPlayer;
+class ItemTemplate;
 }
 namespace vosk::mosk {
 class EffectPipe;
@@ -122,6 +124,31 @@ public:
 
     const std::list<int>& getBuddyList() const { return mBuddyList; }
 
+    // ---- Painting ----
+    // The map into the rectangle: the nine tiles of the map picture, the icons of the players,
+    // vehicles, flags and control points the local player may see, his own ring, the spawn dots of
+    // the spawn menu and the minimap frame, raising the HUD notices on the way. Nothing without a
+    // local player; a local player controlling nothing gets the tiles and the notices only.
+    void onPaint(mosk::System& system, mosk::Mode& mode, mosk::Rectangle& rectangle, mosk::Rectangle* parent,
+                 mosk::EffectPipe& pipe) override;
+    // One square icon of the side `size` at the offset (wrapped into [-0.5, 0.5) in each axis)
+    // through the screen mapping A00, A01, cx, A10, A11, cy; nothing for picture 0.
+    void paintObject(float matrix[3][2], zarn::Vec2 offset, float rotation, float size, int picture,
+                     mosk::System& system, mosk::Rectangle& clip, mosk::Color& colour, mosk::EffectPipe& pipe);
+    void paintObjectSonar(float matrix[3][2], zarn::Vec2 offset, float rotation, float width, float height,
+                          int picture, mosk::System& system, mosk::Rectangle& clip, mosk::Color& colour,
+                          mosk::EffectPipe& pipe);
+    // Limits an icon offset on the large map; on the minimap corrects it for a centre outside the
+    // centre limits.
+    void getIconPos(float* du, float* dv, float cu, float cv);
+    // The same, and on the minimap keeps the local player's own icon inside the zoom window.
+    void translateIconPos(float cu, float cv, float* du, float* dv);
+    // The vehicle's minimap picture and size (scaled by the target zoom while the zoom is not 1.5 on
+    // the minimap); picture 0 and the size unchanged for an object without a vehicle template.
+    void getVehicleIcon(zarn::world::IObject* object, int* picture, float* size);
+    // Destroyers, battleships and carriers.
+    bool alwasVisibleObject(zarn::world::IObject* object);
+
     // ---- Scout cameras: the game's list of placed cameras, one of them selected by object id
     // (0 none); the selecting flag says a camera view is active. The local player is the player
     // manager's local human player; a camera is on his side when its team is his.
@@ -217,6 +244,31 @@ public:
     int getFixedPicture(FixedPicture which) const;
 
 private:
+    struct PaintFrame;
+    // The paint's steps; each queues its icons and raises its notices.
+    void paintTiles(PaintFrame& frame);
+    void queuePlayers(PaintFrame& frame);
+    void queueVehicles(PaintFrame& frame);
+    void queueFlags(PaintFrame& frame);
+    void queueControlPoints(PaintFrame& frame);
+    void supplyDepotNotices(PaintFrame& frame);
+    void paintSpawnDots(PaintFrame& frame);
+    void outsideWorldNotice(PaintFrame& frame, bool& outside);
+    // The notices of the steps: a player's calls for help that are over 25 s old end; a vehicle
+    // within 5 units with an entry point, an enemy flag or a control point to take within its
+    // radius raise their tool tip once and set the HUD flags; after the step, what was not found
+    // is hidden and cleared.
+    void expireCalls(zarn::world::IPlayer* player);
+    void vehicleNotice(PaintFrame& frame, zarn::world::IObject* vehicle, bool& found);
+    void vehicleNoticesDone(bool found);
+    void flagNotice(PaintFrame& frame, zarn::world::IObject* flag, const zarn::world::ItemTemplate& item,
+                    bool& examined, bool& near);
+    void flagNoticesDone(bool near);
+    void controlPointNotice(PaintFrame& frame, zarn::world::ControlPoint& point, bool base, bool& near);
+    void controlPointNoticesDone(bool near);
+    // The object's map offset from the paint's centre; false without a map frame.
+    bool objectOffset(const PaintFrame& frame, zarn::world::IObject* object, float& du, float& dv) const;
+    void queueIcon(int list, float du, float dv, const mosk::Color& colour, float size, float rotation, int picture);
     // The zoom scale S and the view centre c of the map.
     float zoomScale() const;
     void viewCentre(float& cu, float& cv) const;
@@ -243,6 +295,7 @@ private:
     zarn::Vec2 mPos{0.0f, 0.0f};
     float mMapRotation = 0.0f;
     float mAngle = 0.0f;
+    mosk::System* mSystem = nullptr;
     int mLevelMapPicture = 0;
     int mFixedPictures[PFixedCount] = {};
     // No picture until the HUD set-up names them: by side, the team's map icon, control point and
@@ -268,6 +321,18 @@ private:
     // v from, v to, u from, u to of the minimap centre; dv, du limits of the own icon.
     float mCentreLimits[4] = {-0.85f, -0.14f, 0.14f, 0.86f};
     float mZoomWindow[4] = {-0.14f, 0.14f, -0.14f, 0.14f};
+    // The map's tool tips raised: flag, control point, reload, repair, heal, vehicle.
+    bool mFlagToolTipShown = false;
+    bool mControlPointToolTipShown = false;
+    bool mReloadToolTipShown = false;
+    bool mRepairToolTipShown = false;
+    bool mHealToolTipShown = false;
+    bool mVehicleToolTipShown = false;
+    // The flag and control-point parts of the controller's flag icon, and the outside-world sound
+    // that plays at the next paint finding the local player outside.
+    bool mNearEnemyFlag = false;
+    bool mNearEnemyControlPoint = false;
+    bool mOutsideSoundArmed = false;
     mosk::Color mAxisColor{0.996094f, 0.316406f, 0.316406f, 1.0f};
     mosk::Color mAlliedColor{0.296875f, 0.496094f, 0.996094f, 1.0f};
     mosk::Color mAxisBuddyColor{0.0f, 1.0f, 0.0f, 1.0f};

@@ -33,4 +33,20 @@ void ToolTipManager::enableToolTip(int index, const std::string& textKey, float 
     enableToolTipText(zarn::locale.getWideLocale("TOOLTIP_ON"), closing);
 }
 
+void ToolTipManager::disableToolTip(int index) {
+    if (!mShowToolTip || index != mToolTipIndex) return;
+    mShowToolTip = false;
+    mCurrentToolTip = nullptr;
+    mToolTipIndex = 0;
+}
+
+void ToolTipManager::addToolTipKeyString(int index, int line, const std::u16string& text) {
+    mToolTipKeyLines[{index, line}] = text;
+}
+
+std::u16string ToolTipManager::getToolTipKeyLine(int index, int line) const {
+    auto found = mToolTipKeyLines.find({index, line});
+    return found != mToolTipKeyLines.end() ? found->second : std::u16string();
+}
+
 }  // namespace vosk::qv::menu

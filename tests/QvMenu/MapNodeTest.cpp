@@ -19,6 +19,7 @@
 #include "QvMenu/MapGame.h"
 #include "QvMenu/MenuMapNode.h"
 #include "QvMenu/QvMenu.h"
+#include "StandInMapGame.h"
 #include "StandInTeamPlayer.h"
 #include "TestServerHost.h"
 #include "menuframework/Mode.h"
@@ -27,15 +28,6 @@
 namespace map_node {
 
 using vosk::qv::MenuMapNode;
-
-// What the spawn choice sets on the player records.
-class RecordingMapGame final : public vosk::qv::menu::MapGame {
-public:
-    void setKit(vosk::zarn::world::IPlayer* player, int kit) override { kits[player->getId()] = kit; }
-    void setSpawnGroup(vosk::zarn::world::IPlayer* player, int group) override { groups[player->getId()] = group; }
-    std::map<int, int> kits;
-    std::map<int, int> groups;
-};
 
 // A spawn point that only makes its group count.
 class GroupPoint final : public vosk::zarn::world::ISpawnPoint {
@@ -131,7 +123,7 @@ public:
     std::unique_ptr<vosk::qv::QvMenu> menu;
     vosk::zarn::world::PlayerManager* players = nullptr;
     vosk::qv::QVSpawnPointManager* spawns = nullptr;
-    RecordingMapGame records;
+    korrin_test::StandInMapGame records;
     GroupPoint point;
     float savedWorldSize = 0.0f;
     MenuMapNode* node = nullptr;

@@ -1,0 +1,433 @@
+// The in-game map's paint on a real menu controller and object manager: stand-in players of a
+// recording game view, vehicles, flags and control points, pictures named by a system that numbers
+// them, and a recording effect that captures every paint request. A counting allocator checks that
+// a steady scene paints without allocating.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <list>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "Engine/WorldObject/ObjectManager.h"
+#include "Engine/WorldObject/PlayerManager.h"
+#include "Engine/WorldObject/WorldPref.h"
+#include "ObjectMemory.h"
+#include "QVMaterialSystem/Armor.h"
+#include "QvMenu/HudManager.h"
+#include "QvMenu/HudPages.h"
+#include "QvMenu/MapGame.h"
+#include "QvMenu/MenuMapNode.h"
+#include "QvMenu/QvMenu.h"
+#include "StandInMapGame.h"
+#include "StandInTeamPlayer.h"
+#include "TestServerHost.h"
+#include "WorldObjTemplQV/ControlPoint.h"
+#include "WorldObjTemplQV/ControlPointTemplate.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
+#include "menuframework/Effect.h"
+#include "menuframework/Mode.h"
+#include "menuframework/System.h"
+
+namespace {
+std::atomic<bool> gCountPaintAllocations{false};
+std::atomic<long> gPaintAllocations{0};
+}  // namespace
+
+// Counts the allocations made while a test asks for it; every plain form is replaced so that each
+// pair stays malloc and free.
+namespace {
+void* countedAllocation(std::size_t size) noexcept {
+    if (gCountPaintAllocations) ++gPaintAllocations;
+    return std::malloc(size != 0 ? size : 1);
+}
+}  // namespace
+void* operator new(std::size_t size) {
+    if (void* p = countedAllocation(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    if (void* p = countedAllocation(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return countedAllocation(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace map_paint {
+
+using vosk::qv::MenuMapNode;
+using vosk::zarn::world::IObject;
+using vosk::zarn::world::IPlayer;
+using vosk::zarn::world::PlayerControlObject;
+
+// Numbers every picture name from 1 in the order first asked; "" stays 0.
+class PictureSystem final : public vosk::mosk::System {
+public:
+    int pictureHandle(const char* name) override {
+        const std::string key = name;
+        if (key.empty()) return 0;
+        auto [it, added] = handles.emplace(key, int(handles.size()) + 1);
+        return it->second;
+    }
+    std::string nameOf(int handle) const {
+        for (const auto& [name, h] : handles)
+            if (h == handle) return name;
+        return "";
+    }
+    std::map<std::string, int> handles;
+};
+
+// One painted quad: picture, centre, width and colour.
+struct Painted {
+    int picture;
+    float x, y, width;
+    vosk::mosk::Color colour;
+};
+
+class RecordingEffect final : public vosk::mosk::Effect {
+public:
+    bool picturePaint(vosk::mosk::System&, int picture, vosk::mosk::PaintData& quad, vosk::mosk::EffectPipe&) override {
+        vosk::mosk::Coordinate3 centre;
+        quad.averageCoordinate(centre);
+        const float width = std::hypot(quad.vertices[1].position.x - quad.vertices[0].position.x,
+                                       quad.vertices[1].position.y - quad.vertices[0].position.y);
+        painted.push_back({picture, centre.x, centre.y, width, quad.vertices[0].color});
+        EXPECT_EQ(quad.sourceBlend, 7);
+        EXPECT_EQ(quad.destinationBlend, 8);
+        return true;
+    }
+    std::vector<Painted> painted;
+};
+
+// A seat whose rider and armour the test chooses.
+class Seat final : public PlayerControlObject {
+public:
+    using PlayerControlObject::PlayerControlObject;
+    IPlayer* getOccupingPlayer() const override { return rider; }
+    bool isOccupied() const override { return rider != nullptr; }
+    vosk::zarn::IBase* queryComponent(uint32_t component, uint32_t wanted) const override {
+        if (component == vosk::zarn::world::IID_IArmor) return armour;
+        return PlayerControlObject::queryComponent(component, wanted);
+    }
+    IPlayer* rider = nullptr;
+    vosk::zarn::world::IArmor* armour = nullptr;
+};
+
+// A player of a team in the object the test puts him in.
+class MapPlayer final : public korrin_test::TeamPlayer {
+public:
+    IObject* getVehicle() override { return vehicle; }
+    IObject* vehicle = nullptr;
+};
+
+class MenuHost final : public korrin_test::ServerHost {
+public:
+    vosk::qv::QvMenu* getMenu() const override { return menu; }
+    vosk::qv::QvMenu* menu = nullptr;
+};
+
+class MapPaint : public ::testing::Test {
+public:
+    void SetUp() override {
+        vosk::zarn::world::Armor::initMemory();
+        objects = new vosk::zarn::world::ObjectManager();
+        vosk::zarn::world::objectManager = objects;
+        menu = std::make_unique<vosk::qv::QvMenu>();
+        host.menu = menu.get();
+        vosk::qv::gameServerHost = &host;
+        players = new vosk::zarn::world::PlayerManager();
+        vosk::zarn::world::playerManager = players;
+        vosk::qv::menu::mapGame = &records;
+        savedWorldSize = vosk::zarn::WorldPref::mWorldMapSizeX;
+        vosk::zarn::WorldPref::mWorldMapSizeX = 1000.0f;
+        node = menu->getMapNode();
+        node->loadPictures(pictures);
+        node->setPicture(pictures, "map.tga");
+        node->setAxisMap(pictures, "axis_flag.tga");
+        node->setAlliedMap(pictures, "allied_flag.tga");
+        node->setAxisControlPoint(pictures, "axis_cp.tga");
+        node->setAlliedControlPoint(pictures, "allied_cp.tga");
+        vehicleTemplate.setMinimapIcon("jeep.tga");
+        vehicleTemplate.setMinimapIconSize(15);
+        local = player(0, 1, {500, 0, 500});
+        players->setLocalHumanPlayer(local);
+        // The large map settled: scale 1, centre (0.5, 0.5), no rotation.
+        node->setFullscreen(true);
+        node->setFullscreenCrossFactor(1.0f);
+        node->update(0.0f);
+    }
+    void TearDown() override {
+        vosk::zarn::WorldPref::mWorldMapSizeX = savedWorldSize;
+        vosk::qv::menu::mapGame = nullptr;
+        vosk::zarn::world::playerManager = nullptr;
+        for (korrin_test::TeamPlayer* p : made) {
+            players->removePlayer(p);
+            p->release();
+        }
+        players->release();
+        menu.reset();
+        vosk::qv::gameServerHost = nullptr;
+        vosk::zarn::world::objectManager = nullptr;
+        objects->getControlPointVector().clear();
+        objects->getFlagVector().clear();
+        objects->getPcoMap().clear();
+        for (IObject* o : made_) o->release();
+        objects->release();
+        for (vosk::zarn::world::Armor* a : armours) a->release();
+        vosk::zarn::world::Armor::closeMemory();
+    }
+    // An object with armour of the hit points (none below 0) at the world position.
+    Seat* body(vosk::zarn::Pos3 at, float hitPoints = 100.0f) {
+        auto* s = new Seat(&vehicleTemplate);
+        s->setAbsolutePosition(at);
+        if (hitPoints >= 0.0f) {
+            auto* armour = armours.emplace_back(new vosk::zarn::world::Armor(damageLevels));
+            armour->setMaxHitPoints(100.0f);
+            armour->setHitPoints(hitPoints);
+            s->armour = armour;
+        }
+        made_.push_back(s);
+        return s;
+    }
+    MapPlayer* player(int id, int team, vosk::zarn::Pos3 at, float hitPoints = 100.0f) {
+        auto* p = new MapPlayer();
+        p->setId(id);
+        p->setName("P" + std::to_string(id));
+        p->team = team;
+        players->addPlayer(p);
+        made.push_back(p);
+        Seat* soldier = body(at, hitPoints);
+        records.soldiers[p] = soldier;
+        p->vehicle = soldier;
+        return p;
+    }
+    Seat* vehicle(vosk::zarn::Pos3 at, std::vector<IPlayer*> riders, float hitPoints = 100.0f) {
+        Seat* root = body(at, hitPoints);
+        for (size_t i = 0; i < riders.size(); ++i) {
+            Seat* seat = i == 0 ? root : body(at);
+            seat->rider = riders[i];
+            if (riders[i] != nullptr) static_cast<MapPlayer*>(riders[i])->vehicle = root;
+            root->getPcos()[int(i)] = seat;
+        }
+        objects->addPco(root);
+        return root;
+    }
+    std::vector<Painted> paint() {
+        effect.painted.clear();
+        vosk::mosk::Rectangle rectangle(280, 30, 512, 512);
+        vosk::mosk::Mode mode;
+        vosk::mosk::EffectPipe pipe(nullptr, &effect, 1.0f);
+        node->onPaint(pictures, mode, rectangle, nullptr, pipe);
+        return effect.painted;
+    }
+    // The painted quads of the picture, in paint order.
+    std::vector<Painted> of(const std::vector<Painted>& all, const std::string& name) {
+        std::vector<Painted> out;
+        for (const Painted& p : all)
+            if (pictures.nameOf(p.picture) == name) out.push_back(p);
+        return out;
+    }
+
+    korrin_test::ObjectMemory memory;
+    vosk::zarn::world::ObjectManager* objects = nullptr;
+    MenuHost host;
+    std::unique_ptr<vosk::qv::QvMenu> menu;
+    vosk::zarn::world::PlayerManager* players = nullptr;
+    korrin_test::StandInMapGame records;
+    PictureSystem pictures;
+    RecordingEffect effect;
+    vosk::zarn::world::DamageEffectsMap damageLevels;
+    vosk::zarn::world::PlayerControlObjectTemplate vehicleTemplate;
+    std::list<vosk::zarn::world::ControlPointTemplate> pointTemplates;
+    float savedWorldSize = 0.0f;
+    MenuMapNode* node = nullptr;
+    MapPlayer* local = nullptr;
+    std::vector<korrin_test::TeamPlayer*> made;
+    std::vector<IObject*> made_;
+    std::vector<vosk::zarn::world::Armor*> armours;
+};
+
+constexpr const char* kSoldier = "Minimap/minimap_icon_soldier_16x16.tga";
+
+// Who gets a soldier icon, on the plain and on the debug map: the own team on foot in its colour
+// (a buddy in the buddy colour), an enemy only on the debug map in grey; a dead player, one whose
+// soldier reads 0 hit points and one in a vehicle never as a soldier.
+TEST_F(MapPaint, PlayersAreShownByTheirTeamLifeAndArmour) {
+    MapPlayer* mate = player(1, 1, {600, 0, 500});
+    MapPlayer* buddy = player(2, 1, {700, 0, 500});
+    MapPlayer* enemy = player(3, 2, {400, 0, 500});
+    MapPlayer* dead = player(4, 1, {300, 0, 500});
+    dead->alive = false;
+    player(5, 1, {200, 0, 500}, 0.0f);
+    node->addPlayerToBuddyList(buddy->getId());
+
+    std::vector<Painted> soldiers = of(paint(), kSoldier);
+    // The mate and the buddy in list 3 (x 592, 643), the own soldier in list 10 last (x 536).
+    ASSERT_EQ(soldiers.size(), 3u);
+    EXPECT_FLOAT_EQ(soldiers[0].x, 536.0f + 51.2f);
+    EXPECT_EQ(soldiers[0].colour.red, node->getAxisColor().red);
+    EXPECT_FLOAT_EQ(soldiers[0].colour.alpha, 0.9f);
+    EXPECT_EQ(soldiers[1].colour.green, 1.0f);  // buddy green
+    EXPECT_EQ(soldiers[1].colour.red, 0.0f);
+    EXPECT_FLOAT_EQ(soldiers[2].x, 536.0f);
+    EXPECT_FLOAT_EQ(soldiers[2].y, 286.0f + 0.0f * 512.0f);
+
+    node->toggleDebugMap();
+    soldiers = of(paint(), kSoldier);
+    // The enemy joins in grey in list 0, drawn first; the dead and the 0-hit-point player do not.
+    ASSERT_EQ(soldiers.size(), 4u);
+    EXPECT_FLOAT_EQ(soldiers[0].x, 536.0f - 51.2f);
+    EXPECT_FLOAT_EQ(soldiers[0].colour.red, 0.75f);
+    (void)mate;
+    (void)enemy;
+}
+
+// A capture-the-flag carrier of team 1 shows the Allied flag picture, in white; outside capture the
+// flag the carrier is a soldier like any other.
+TEST_F(MapPaint, AFlagCarrierShowsTheOtherTeamsFlagInCaptureTheFlag) {
+    MapPlayer* carrier = player(1, 1, {600, 0, 500});
+    records.carriers[carrier] = true;
+    EXPECT_TRUE(of(paint(), "allied_flag.tga").empty());
+    EXPECT_EQ(of(paint(), kSoldier).size(), 2u);
+    records.ctf = true;
+    const std::vector<Painted> all = paint();
+    ASSERT_EQ(of(all, "allied_flag.tga").size(), 1u);
+    EXPECT_EQ(of(all, "allied_flag.tga")[0].colour.red, 1.0f);
+    EXPECT_EQ(of(all, kSoldier).size(), 1u);
+}
+
+// Vehicles: an empty one in vehicle grey, an enemy-manned one hidden, one with an own driver and
+// an enemy in a later seat hidden, one without armour never drawn, not even on the debug map.
+TEST_F(MapPaint, VehiclesFollowTheirRidersAndArmour) {
+    MapPlayer* mate = player(1, 1, {600, 0, 500});
+    MapPlayer* enemy = player(2, 2, {600, 0, 500});
+    MapPlayer* enemy2 = player(3, 2, {600, 0, 500});
+    vehicle({250, 0, 500}, {nullptr});
+    vehicle({750, 0, 500}, {enemy});
+    vehicle({500, 0, 250}, {mate, enemy2});
+    vehicle({500, 0, 750}, {nullptr}, -1.0f);
+    std::vector<Painted> jeeps = of(paint(), "jeep.tga");
+    ASSERT_EQ(jeeps.size(), 1u);
+    EXPECT_FLOAT_EQ(jeeps[0].x, 536.0f - 128.0f);
+    EXPECT_FLOAT_EQ(jeeps[0].colour.red, 0.574219f);
+    EXPECT_EQ(jeeps[0].width, 15.0f);  // the large map keeps the template size
+
+    node->toggleDebugMap();
+    EXPECT_EQ(of(paint(), "jeep.tga").size(), 3u);
+}
+
+// On the minimap the vehicle icon scales with the target zoom while the zoom is not 1.5.
+TEST_F(MapPaint, TheVehicleIconSizeFollowsTheZoom) {
+    Seat* jeep = vehicle({500, 0, 500}, {nullptr});
+    node->setFullscreen(false);
+    node->setFullscreenCrossFactor(0.0f);
+    struct Case {
+        float level;
+        int frames;
+        float size;
+    };
+    const Case cases[] = {{1.0f, 200, 15.0f}, {2.0f, 200, 37.0f}, {1.0f, 0, 22.0f}};
+    for (const Case& c : cases) {
+        node->setZoom(c.level);
+        for (int i = 0; i < c.frames; ++i) node->update(0.1f);
+        int picture = 0;
+        float size = 0;
+        node->getVehicleIcon(jeep, &picture, &size);
+        EXPECT_EQ(size, c.size) << c.level;
+        EXPECT_EQ(pictures.nameOf(picture), "jeep.tga");
+    }
+}
+
+// Control points: a neutral point, team 1's base at size 32 with its base flag, team 2's point.
+TEST_F(MapPaint, ControlPointsShowTheirTeamsPictureAndBasesAtSize32) {
+    struct Row {
+        int team;
+        bool base;
+    };
+    for (const Row& row : {Row{0, false}, Row{1, true}, Row{2, false}}) {
+        auto& t = pointTemplates.emplace_back();
+        t.setTeam(row.team);
+        t.setUnableToChangeTeam(row.base);
+        auto* point = new vosk::zarn::world::ControlPoint(&t);
+        point->setTeam(unsigned(row.team));
+        point->setAbsolutePosition({100.0f * float(row.team + 1), 0, 500});
+        objects->addControlPoint(point);
+        made_.push_back(point);
+    }
+    const std::vector<Painted> all = paint();
+    ASSERT_EQ(of(all, "conp_neutral.tga").size(), 1u);
+    ASSERT_EQ(of(all, "Baseflag_axis_cp.tga").size(), 1u);
+    EXPECT_EQ(of(all, "Baseflag_axis_cp.tga")[0].width, 32.0f);
+    ASSERT_EQ(of(all, "allied_cp.tga").size(), 1u);
+    EXPECT_EQ(of(all, "allied_cp.tga")[0].width, 16.0f);
+}
+
+// The minimap near a corner holds its centre at the zoom level's limits for every tile, and the
+// own soldier stays inside the zoom window.
+TEST_F(MapPaint, TheMinimapHoldsItsCentreNearACorner) {
+    node->setFullscreen(false);
+    node->setFullscreenCrossFactor(0.0f);
+    node->setZoom(1.0f);
+    for (int i = 0; i < 200; ++i) node->update(0.1f);
+    local->getVehicle()->setAbsolutePosition({10, 0, 10});  // u 0.01, v -0.01
+    node->setPos(0.01f, -0.01f);
+    const std::vector<Painted> all = paint();
+    const std::vector<Painted> tiles = of(all, "map.tga");
+    ASSERT_EQ(tiles.size(), 9u);
+    // The first tile (0, 0) seen from the held centre (0.14, -0.14), at scale 2.3^1.5.
+    const float s = std::pow(2.3f, 1.5f) * 512.0f;
+    EXPECT_NEAR(tiles[0].x, 536.0f + (0.5f - 0.14f) * s, 0.05f);
+    EXPECT_NEAR(tiles[0].y, 286.0f + (0.5f + 0.14f) * s, 0.05f);
+    const std::vector<Painted> own = of(all, kSoldier);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_NEAR(own[0].x, 536.0f - 0.13f * s, 0.05f);
+    EXPECT_NEAR(own[0].y, 286.0f + 0.13f * s, 0.05f);
+}
+
+// An offset of 0.6 is drawn at -0.4, on the other side of the centre; picture 0 paints nothing.
+TEST_F(MapPaint, OffsetsWrapToTheNearestCopyOfTheMap) {
+    float matrix[3][2] = {{100, 0}, {400, 0}, {100, 300}};
+    vosk::mosk::Rectangle clip;
+    vosk::mosk::Color white(1, 1, 1, 1);
+    vosk::mosk::EffectPipe pipe(nullptr, &effect, 1.0f);
+    node->paintObject(matrix, {0.6f, -0.5f}, 0.0f, 16.0f, 7, pictures, clip, white, pipe);
+    node->paintObject(matrix, {0.2f, 0.2f}, 0.0f, 16.0f, 0, pictures, clip, white, pipe);
+    ASSERT_EQ(effect.painted.size(), 1u);
+    EXPECT_NEAR(effect.painted[0].x, 400.0f - 40.0f, 1e-3f);
+    EXPECT_NEAR(effect.painted[0].y, 300.0f - 50.0f, 1e-3f);
+    EXPECT_EQ(effect.painted[0].width, 16.0f);
+}
+
+// The second paint of a scene that does not change allocates nothing.
+TEST_F(MapPaint, ASteadySceneIsPaintedWithoutAllocating) {
+    player(1, 1, {600, 0, 500});
+    player(2, 2, {400, 0, 500});
+    vehicle({250, 0, 500}, {nullptr});
+    node->toggleDebugMap();
+    paint();
+    vosk::mosk::Rectangle rectangle(280, 30, 512, 512);
+    vosk::mosk::Mode mode;
+    vosk::mosk::EffectPipe pipe(nullptr, &effect, 1.0f);
+    effect.painted.reserve(64);
+    effect.painted.clear();
+    gPaintAllocations = 0;
+    gCountPaintAllocations = true;
+    node->onPaint(pictures, mode, rectangle, nullptr, pipe);
+    gCountPaintAllocations = false;
+    EXPECT_EQ(gPaintAllocations.load(), 0);
+    EXPECT_GT(effect.painted.size(), 9u);
+}
+
+}  // namespace map_paint
