@@ -31,6 +31,10 @@
 #include "WorldObjTemplQV/ControlPointTemplate.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
+#include "QvMenu/GeneralOptions.h"
+#include "QvMenu/HudGame.h"
+#include "WorldObjTemplQV/QVSoldierTemplate.h"
+#include "menuframework/Data.h"
 #include "menuframework/Effect.h"
 #include "menuframework/Mode.h"
 #include "menuframework/System.h"
@@ -223,6 +227,10 @@ public:
         }
         objects->addPco(root);
         return root;
+    }
+    float value(const char* path) {
+        auto* data = static_cast<vosk::mosk::Data*>(menu->getMenuSystem()->findNamedObject(path));
+        return data != nullptr ? data->value(*menu->getMenuSystem()) : -12345.0f;
     }
     std::vector<Painted> paint() {
         effect.painted.clear();
@@ -428,6 +436,143 @@ TEST_F(MapPaint, ASteadySceneIsPaintedWithoutAllocating) {
     gCountPaintAllocations = false;
     EXPECT_EQ(gPaintAllocations.load(), 0);
     EXPECT_GT(effect.painted.size(), 9u);
+}
+
+// ---- Notices ----
+
+// A conquest game for the ticket blinks.
+class ConquestGame final : public vosk::qv::menu::HudGame {
+public:
+    bool hasGame() override { return true; }
+    int getGamePlayMode() override { return 2; }
+    int getGameStatus() override { return 1; }
+    int getNumberOfTickets(unsigned) override { return 100; }
+    std::string getTeamSkin(int) override { return ""; }
+    void setCallForMedic(IPlayer*, bool) override {}
+    void setCallForEngineer(IPlayer*, bool) override {}
+    void playVoice(IObject*, int) override {}
+    void speakLine(IObject*, int, const std::string&) override {}
+};
+
+class MapNotices : public MapPaint {
+public:
+    void SetUp() override {
+        MapPaint::SetUp();
+        vosk::qv::menu::hudGame = &conquest;
+    }
+    void TearDown() override {
+        vosk::qv::menu::GeneralOptions::setToolTip(false);
+        vosk::qv::menu::hudGame = nullptr;
+        MapPaint::TearDown();
+        soldierTemplate->release();
+    }
+    // A control point of the team and template settings at the world position.
+    vosk::zarn::world::ControlPoint* point(int team, bool base, vosk::zarn::Pos3 at, uint32_t area1 = 0,
+                                           uint32_t area2 = 0) {
+        auto& t = pointTemplates.emplace_back();
+        t.setTeam(team);
+        t.setUnableToChangeTeam(base);
+        t.setRadius(20.0f);
+        t.setAreaValueTeam1(area1);
+        t.setAreaValueTeam2(area2);
+        auto* p = new vosk::zarn::world::ControlPoint(&t);
+        p->reset();  // the template's team, in control
+        p->setAbsolutePosition(at);
+        objects->addControlPoint(p);
+        made_.push_back(p);
+        return p;
+    }
+    ConquestGame conquest;
+    vosk::zarn::world::QVSoldierTemplate* soldierTemplate = new vosk::zarn::world::QVSoldierTemplate();
+};
+
+// Near a control point to take: a neutral one within its radius shows the flag icon and raises tip
+// 25 for 15 s once; an enemy base does not; leaving hides it. With tool tips off the flag follows
+// just the same and no tip is raised.
+TEST_F(MapNotices, AControlPointToTakeShowsTheFlagIconAndItsToolTip) {
+    vosk::qv::menu::ToolTipManager* tips = vosk::qv::menu::toolTipManager;
+    ASSERT_NE(tips, nullptr);
+    point(2, true, {505, 0, 500});
+    vosk::zarn::world::ControlPoint* neutral = point(0, false, {900, 0, 900});
+    paint();
+    EXPECT_EQ(value("ShowFlagIcon"), 0.0f);
+
+    for (bool toolTips : {true, false}) {
+        vosk::qv::menu::GeneralOptions::setToolTip(toolTips);
+        neutral->setAbsolutePosition({510, 0, 500});
+        paint();
+        EXPECT_EQ(value("ShowFlagIcon"), 1.0f) << toolTips;
+        EXPECT_EQ(tips->getShowToolTip(), toolTips);
+        if (toolTips) {
+            EXPECT_EQ(tips->getToolTipIndex(), 25);
+            EXPECT_EQ(tips->getMaxToolTipTime(), 15.0f);
+        }
+        neutral->setAbsolutePosition({900, 0, 900});
+        paint();
+        EXPECT_EQ(value("ShowFlagIcon"), 0.0f) << toolTips;
+        EXPECT_FALSE(tips->getShowToolTip()) << toolTips;
+    }
+}
+
+// A medic call shows to a local medic until it is 25 s old, then ends in the paint that finds it
+// older; the call of a player of either team shows.
+TEST_F(MapNotices, CallsForAMedicShowForTwentyFiveSeconds) {
+    static_cast<Seat*>(records.soldiers[local])->mTemplate = soldierTemplate;
+    vosk::qv::menu::hudManager->getSpawnInterface()->setGameKit(3);
+    MapPlayer* mate = player(1, 1, {600, 0, 500});
+    MapPlayer* enemy = player(2, 2, {400, 0, 500});
+    const double savedTime = vosk::zarn::WorldPref::mWorldTime;
+    vosk::zarn::WorldPref::mWorldTime = 100.0;
+    records.calls[{mate, false}] = 75.0;
+    records.calls[{enemy, false}] = 74.9;
+    const std::vector<Painted> all = paint();
+    ASSERT_EQ(of(all, "Minimap/map_medic.tga").size(), 1u);
+    EXPECT_EQ(records.calls.count({enemy, false}), 0u);
+    EXPECT_EQ(value("MedicNeeded"), 1.0f);
+
+    records.calls[{enemy, false}] = 90.0;
+    EXPECT_EQ(of(paint(), "Minimap/map_medic.tga").size(), 2u);
+    // Another kit in effect sees no calls.
+    vosk::qv::menu::hudManager->getSpawnInterface()->setGameKit(4);
+    EXPECT_TRUE(of(paint(), "Minimap/map_medic.tga").empty());
+    EXPECT_EQ(value("MedicNeeded"), 0.0f);
+    vosk::zarn::WorldPref::mWorldTime = savedTime;
+}
+
+// Outside the world: at 0.4 s nothing shows and the sound is armed; from 1.2 s the text counts
+// down from the allowed time, the sound plays once, and the own ring blinks.
+TEST_F(MapNotices, TheOutsideWorldWarningCountsDown) {
+    node->setPlayerBlink(1.0f, 2.0f);
+    node->update(0.0f);
+    ASSERT_TRUE(node->getBlinkOn());
+    struct Case {
+        float seconds;
+        float shown;
+        bool ringVisible;
+    };
+    const Case cases[] = {{0.4f, 0.0f, true}, {1.2f, 9.0f, false}, {2.7f, 8.0f, false}, {0.0f, 0.0f, true}};
+    for (const Case& c : cases) {
+        records.outside = c.seconds;
+        const std::vector<Painted> rings = of(paint(), "Minimap/minimap_icon_ring_32x32.tga");
+        EXPECT_EQ(value("Outside/OutsideTime"), c.shown) << c.seconds;
+        ASSERT_EQ(rings.size(), 1u);
+        EXPECT_EQ(rings[0].colour.alpha > 0.0f, c.ringVisible) << c.seconds;
+        EXPECT_EQ(rings[0].width, c.ringVisible ? 32.0f : 24.0f) << c.seconds;
+    }
+}
+
+// Points of team 2 worth 100 together make the Axis tickets blink; 99 do not.
+TEST_F(MapNotices, TheTicketsBlinkAtAHundredPointsOfTheOtherTeam) {
+    point(2, false, {100, 0, 100}, 0, 60);
+    vosk::zarn::world::ControlPoint* second = point(2, false, {200, 0, 100}, 0, 39);
+    paint();
+    EXPECT_EQ(value("Ticket/ShowAxisTicketBlink"), 0.0f);
+    EXPECT_EQ(value("Ticket/ShowAlliedTicketBlink"), 0.0f);
+    pointTemplates.back().setAreaValueTeam2(40);
+    (void)second;
+    paint();
+    EXPECT_EQ(value("Ticket/ShowAxisTicketBlink"), 1.0f);
+    EXPECT_EQ(value("Ticket/ShowAlliedTicketBlink"), 0.0f);
 }
 
 }  // namespace map_paint
