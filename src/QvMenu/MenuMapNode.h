@@ -9,6 +9,7 @@
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Engine/Math/Vector.h"
 #include "menuframework/LayoutNode.h"
@@ -209,6 +210,7 @@ public:
     // The angle of the submarine's sonar sweep.
     void setSonarAngle(float angle) { mSonarAngle = angle; }
     float getSonarAngle() const { return mSonarAngle; }
+    const std::list<std::pair<unsigned, float>>& getSonarContacts() const { return mSonarContacts; }
 
     // The large map requested instead of the minimap.
     void setFullscreen(bool on) { mFullscreen = on; }
@@ -266,6 +268,11 @@ private:
     void flagNoticesDone(bool near);
     void controlPointNotice(PaintFrame& frame, zarn::world::ControlPoint& point, bool base, bool& near);
     void controlPointNoticesDone(bool near);
+    // An artillery-spotting seat: the first camera of a teammate announced once, the camera timer,
+    // the markers of the team's cameras and the camera icon.
+    void scoutCameraNotices(PaintFrame& frame);
+    // A sonar seat: the sweep, the sonar picture and the contacts the sonar senses, fading.
+    void paintSonar(PaintFrame& frame);
     // The object's map offset from the paint's centre; false without a map frame.
     bool objectOffset(const PaintFrame& frame, zarn::world::IObject* object, float& du, float& dv) const;
     void queueIcon(int list, float du, float dv, const mosk::Color& colour, float size, float rotation, int picture);
@@ -315,6 +322,10 @@ private:
     float mSonarSpeed = 0.0f;
     float mSonarFade = 0.0f;
     float mSonarAngle = 0.0f;
+    unsigned mAnnouncedCamera = 0;
+    // Object ids with their intensity; the sensed objects of one paint.
+    std::list<std::pair<unsigned, float>> mSonarContacts;
+    std::vector<std::pair<zarn::world::IObject*, float>> mSensed;
     bool mBlinkOn = false;
     std::list<std::pair<int, float>> mFlashList;
     std::list<int> mBuddyList;

@@ -3,6 +3,8 @@
 // icon placement helpers.
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <string>
 #include <vector>
 
 #include "Engine/WorldObject/IGamePlayer.h"
@@ -26,6 +28,10 @@
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
 #include "WorldObjTemplQV/Item.h"
+#include "Engine/Core/Locale.h"
+#include "RERiruVodOrez/IGame.h"
+#include "WorldObjTemplQV/Projectile.h"
+#include "WorldObjTemplQV/SonarObject.h"
 #include "menuframework/Effect.h"
 #include "menuframework/System.h"
 
@@ -257,7 +263,13 @@ void MenuMapNode::onPaint(mosk::System& system, mosk::Mode& /*mode*/, mosk::Rect
     if (shouldFlash(local->getId()) && mBlinkOn) ring = kMapFlashYellow;
     if (frame.controlled == nullptr) return;
 
-    if (frame.seat != nullptr && !frame.seat->getArtPos() && mOwner != nullptr) mOwner->enableCameraIcon(false);
+    if (frame.seat != nullptr) {
+        if (frame.seat->getArtPos())
+            scoutCameraNotices(frame);
+        else if (mOwner != nullptr)
+            mOwner->enableCameraIcon(false);
+        if (frame.seat->getSonarPos()) paintSonar(frame);
+    }
 
     bool outside = false;
     outsideWorldNotice(frame, outside);
@@ -518,6 +530,133 @@ void MenuMapNode::queueControlPoints(PaintFrame& frame) {
         queueIcon(MLControlPoints, du, dv, colour, size, rotated ? mMapRotation - headingOf(point) : 0.0f, picture);
     }
     controlPointNoticesDone(near);
+}
+
+namespace {
+
+// The first object below `object`, depth first, made from a sonar template; destroyed objects and
+// the objects below other vehicles are passed by.
+IObject* sonarBelow(IObject* object) {
+    for (IObject* child = object->getChild(); child != nullptr; child = child->getNextSibling()) {
+        if ((child->mFlags & 1u) != 0) continue;
+        const uint32_t classId = child->getTemplate() != nullptr ? child->getTemplate()->getClassID() : 0;
+        if (classId == zarn::world::CID_SonarObjectTemplate) return child;
+        if (classId == zarn::world::CID_PlayerControlObjectTemplate) continue;
+        if (IObject* found = sonarBelow(child)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void MenuMapNode::paintSonar(PaintFrame& frame) {
+    if (std::fabs(mSonarAngle) < 2.0f * kPi)
+        mSonarAngle -= mSonarSpeed;
+    else
+        mSonarAngle = 0.0f;
+    float du = 0, dv = 0;
+    if (objectOffset(frame, frame.controlled, du, dv)) {
+        getIconPos(&du, &dv, frame.cu, frame.cv);
+        const float side = mZoom != 1.5f && !mFullscreen ? 128.0f * mTargetZoom : 128.0f;
+        mosk::Color grey = kMapGrey;
+        mosk::Rectangle noClip;
+        paintObjectSonar(frame.matrix, zarn::Vec2(du, dv), mSonarAngle, side, side, mFixedPictures[PSonar],
+                         *frame.system, noClip, grey, *frame.pipe);
+    }
+    auto* sonar = dynamic_cast<zarn::world::SonarObject*>(sonarBelow(frame.controlled));
+    if (sonar != nullptr && zarn::world::objectManager != nullptr) {
+        mSensed.clear();
+        sonar->getSensedObjects(mSensed);
+        const zarn::Mat4& own = frame.controlled->getAbsoluteTransformation();
+        for (const auto& [object, strength] : mSensed) {
+            if (object == nullptr || object == frame.controlled || object->getParent() != nullptr ||
+                object->queryInterface(zarn::world::IID_ICompositeObject) == nullptr)
+                continue;
+            const zarn::Mat4& m = object->getAbsoluteTransformation();
+            const float dx = m[12] - own[12], dz = m[14] - own[14];
+            if (dx == 0.0f || dz == 0.0f) continue;
+            float bearing = std::atan2(dz, -dx);
+            if (bearing < 0.0f) bearing += 2.0f * kPi;
+            const float sweep = std::fabs(mSonarAngle);
+            if (!(bearing - mSonarSpeed < sweep && sweep < bearing + mSonarSpeed)) continue;
+            const unsigned id = object->getId();
+            const bool known = std::any_of(mSonarContacts.begin(), mSonarContacts.end(),
+                                           [id](const std::pair<unsigned, float>& c) { return c.first == id; });
+            if (!known) mSonarContacts.emplace_back(id, 1.0f);
+        }
+    }
+    for (auto it = mSonarContacts.begin(); it != mSonarContacts.end();) {
+        it->second -= mSonarFade;
+        IObject* object = nullptr;
+        if (zarn::world::objectManager != nullptr) {
+            object = zarn::world::objectManager->getObjectFromGrid(it->first);
+            if (object == nullptr) object = zarn::world::objectManager->getObjectFromNoCollisionGrid(it->first);
+        }
+        if (it->second <= 0.0f || object == nullptr) {
+            it = mSonarContacts.erase(it);
+            continue;
+        }
+        mosk::Color colour = kMapGrey;
+        colour.alpha = it->second;
+        if (objectOffset(frame, object, du, dv)) queueIcon(MLSonar, du, dv, colour, 16.0f, 0.0f, mFixedPictures[PSonarContact]);
+        ++it;
+    }
+}
+
+void MenuMapNode::scoutCameraNotices(PaintFrame& frame) {
+    IGame* running = game;
+    if (running == nullptr || mOwner == nullptr) return;
+    const auto timeOf = [](const zarn::world::Projectile* camera) {
+        const float t = camera != nullptr ? camera->getTime() : 0.0f;
+        return std::isfinite(t) && std::fabs(t) < 2e9f ? static_cast<int>(t) : 0;
+    };
+    std::list<IObject*>& cameras = running->getScoutCameraList();
+    if (!cameras.empty() && cameras.front()->getId() != mAnnouncedCamera) {
+        const auto* first = dynamic_cast<const zarn::world::Projectile*>(cameras.front());
+        IPlayer* owner = first != nullptr && zarn::world::playerManager != nullptr
+                             ? zarn::world::playerManager->getPlayerFromId(first->getPlayerId())
+                             : nullptr;
+        if (owner != nullptr && paintTeamOf(owner) == frame.team) {
+            std::u16string text = QvMenu::stringToWideString(owner->getName());
+            text += u" ";
+            text += zarn::locale.getWideLocale("CALLED_FOR_ARTILLERY");
+            text += u": ";
+            text += QvMenu::stringToWideString(std::to_string(timeOf(first)));
+            text += u")";
+            mOwner->outputGameInfoMessage(text, paintTeamOf(owner));
+            mAnnouncedCamera = cameras.front()->getId();
+        }
+    }
+    const zarn::world::Projectile* selected = nullptr;
+    for (IObject* camera : cameras)
+        if (camera->getId() == mSelectedCamera) {
+            selected = dynamic_cast<const zarn::world::Projectile*>(camera);
+            break;
+        }
+    bool shown = false;
+    for (IObject* camera : cameras) {
+        if (selected != nullptr && !(selected->getTime() > 0.0f)) {
+            mOwner->updateCameraTimer(0);
+            mSelectedCamera = 0;
+        } else {
+            mOwner->updateCameraTimer(selected != nullptr && mSelecting ? timeOf(selected) : 0);
+        }
+        const auto* projectile = dynamic_cast<const zarn::world::Projectile*>(camera);
+        if (projectile == nullptr || projectile->getTeam() != frame.team || !(projectile->getTime() > 0.0f)) continue;
+        shown = true;
+        const bool isSelected = camera->getId() == mSelectedCamera;
+        mosk::Color colour = kMapWhite;
+        if (isSelected) {
+            colour.alpha = mCameraClock <= mCameraBlink[0] ? 0.0f : 0.6f;
+            if (mCameraClock > mCameraBlink[1]) mCameraClock = 0.0f;
+        }
+        float du = 0, dv = 0;
+        if (!mSpawnInterface && objectOffset(frame, camera, du, dv))
+            queueIcon(MLCameras, du, dv, colour, 128.0f, mMapRotation - headingOf(camera) - kPi / 2.0f,
+                      mFixedPictures[isSelected ? PSelectedCamera : PCamera]);
+    }
+    mOwner->enableCameraIcon(shown);
+    if (!shown) mOwner->updateCameraTimer(0);
 }
 
 void MenuMapNode::paintSpawnDots(PaintFrame& frame) {

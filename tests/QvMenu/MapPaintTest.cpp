@@ -25,6 +25,8 @@
 #include "QvMenu/MenuMapNode.h"
 #include "QvMenu/QvMenu.h"
 #include "StandInMapGame.h"
+#include "StandInMenuGame.h"
+#include "WorldObjTemplQV/Projectile.h"
 #include "StandInTeamPlayer.h"
 #include "TestServerHost.h"
 #include "WorldObjTemplQV/ControlPoint.h"
@@ -125,8 +127,17 @@ public:
         if (component == vosk::zarn::world::IID_IArmor) return armour;
         return PlayerControlObject::queryComponent(component, wanted);
     }
+    bool getArtPos() override { return artillery; }
     IPlayer* rider = nullptr;
     vosk::zarn::world::IArmor* armour = nullptr;
+    bool artillery = false;
+};
+
+// The game-info lines the controller is given.
+class InfoMenu final : public vosk::qv::QvMenu {
+public:
+    void outputGameInfoMessage(const std::u16string& text, int) override { lines.push_back(text); }
+    std::vector<std::u16string> lines;
 };
 
 // A player of a team in the object the test puts him in.
@@ -148,7 +159,7 @@ public:
         vosk::zarn::world::Armor::initMemory();
         objects = new vosk::zarn::world::ObjectManager();
         vosk::zarn::world::objectManager = objects;
-        menu = std::make_unique<vosk::qv::QvMenu>();
+        menu = std::make_unique<InfoMenu>();
         host.menu = menu.get();
         vosk::qv::gameServerHost = &host;
         players = new vosk::zarn::world::PlayerManager();
@@ -251,7 +262,7 @@ public:
     korrin_test::ObjectMemory memory;
     vosk::zarn::world::ObjectManager* objects = nullptr;
     MenuHost host;
-    std::unique_ptr<vosk::qv::QvMenu> menu;
+    std::unique_ptr<InfoMenu> menu;
     vosk::zarn::world::PlayerManager* players = nullptr;
     korrin_test::StandInMapGame records;
     PictureSystem pictures;
@@ -573,6 +584,50 @@ TEST_F(MapNotices, TheTicketsBlinkAtAHundredPointsOfTheOtherTeam) {
     paint();
     EXPECT_EQ(value("Ticket/ShowAxisTicketBlink"), 1.0f);
     EXPECT_EQ(value("Ticket/ShowAlliedTicketBlink"), 0.0f);
+}
+
+// Scout cameras seen from an artillery seat: the first camera is announced once when a teammate
+// placed it, never when the other team did; the team's cameras get markers and the camera icon.
+TEST_F(MapNotices, ATeammatesScoutCameraIsAnnouncedOnce) {
+    vosk::zarn::world::Projectile::initMemory();
+    korrin_test::MenuGame scoutGame;
+    vosk::qv::game = &scoutGame;
+    static_cast<Seat*>(local->getVehicle())->artillery = true;
+    MapPlayer* mate = player(1, 1, {600, 0, 500});
+    MapPlayer* enemy = player(2, 2, {400, 0, 500});
+    std::vector<vosk::zarn::world::ProjectileTemplate*> cameraTemplates;
+    std::vector<vosk::zarn::world::Projectile*> cameras;
+    const auto place = [&](IPlayer* by, float time) {
+        auto* t = cameraTemplates.emplace_back(new vosk::zarn::world::ProjectileTemplate());
+        t->setTimeToLive({vosk::zarn::CRD_NONE, time, 0.0f, false});
+        auto* camera = new vosk::zarn::world::Projectile(t);
+        camera->setPlayerId(by->getId());
+        camera->setTeam(static_cast<MapPlayer*>(by)->team);
+        camera->setAbsolutePosition({500, 0, 600});
+        cameras.push_back(camera);
+        scoutGame.getScoutCameraList().push_front(camera);
+    };
+    place(enemy, 30.0f);
+    paint();
+    EXPECT_TRUE(menu->lines.empty());
+    EXPECT_EQ(value("CameraPlaced"), 0.0f);
+
+    place(mate, 42.7f);
+    const std::vector<Painted> all = paint();
+    ASSERT_EQ(menu->lines.size(), 1u);
+    const std::u16string& line = menu->lines[0];
+    EXPECT_EQ(line.substr(0, 3), u"P1 ");
+    EXPECT_EQ(line.back(), u')');
+    EXPECT_NE(line.find(u": 42)"), std::u16string::npos);
+    EXPECT_EQ(of(all, "Minimap/artillery_minimap_camview_128x128.tga").size(), 1u);
+    EXPECT_EQ(value("CameraPlaced"), 1.0f);
+    paint();
+    EXPECT_EQ(menu->lines.size(), 1u);
+
+    vosk::qv::game = nullptr;
+    scoutGame.getScoutCameraList().clear();
+    for (auto* c : cameras) c->release();
+    for (auto* t : cameraTemplates) t->release();
 }
 
 }  // namespace map_paint
