@@ -1,6 +1,7 @@
 // The in-game map node: its pictures, the per-frame blend, rotation, blinks, zoom and alpha, the
 // map frame, the flash list and the spawn choice by a click on the map.
 #include "QvMenu/MenuMapNode.h"
+#include "QvMenu/MenuMapPaintFrame.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -57,16 +58,6 @@ constexpr float kTwoPi = 2.0f * MenuMapNode::kPi;
 float wrapMapAngle(float a) { return kTwoPi * (a / kTwoPi - std::floor(a / kTwoPi + 0.5f)); }
 
 float limitedRotation(float g) { return std::clamp(g, -1000.0f, 1000.0f); }
-
-bool mapPlayerAlive(zarn::world::IPlayer* player) {
-    zarn::world::IGamePlayer* record = zarn::world::gamePlayerOf(player);
-    return record != nullptr && record->getIsAlive();
-}
-
-int mapPlayerTeam(zarn::world::IPlayer* player) {
-    zarn::world::IGamePlayer* record = zarn::world::gamePlayerOf(player);
-    return record != nullptr ? record->getTeam() : 0;
-}
 
 menu::SpawnInterface* mapSpawnMenu() {
     return menu::hudManager != nullptr ? menu::hudManager->getSpawnInterface() : nullptr;
@@ -127,7 +118,7 @@ void MenuMapNode::update(float dt) {
         float nearer = wrapMapAngle((1.0f - f) * h - mMapRotation);
         float other = wrapMapAngle((1.0f - f) * h2 - mMapRotation);
         zarn::world::IPlayer* local = localPlayer();
-        if (local != nullptr && !mapPlayerAlive(local) && f < 0.8f) nearer = other = 0.0f;
+        if (local != nullptr && !map_node::aliveOf(local) && f < 0.8f) nearer = other = 0.0f;
         mMapRotation += std::fabs(other) > std::fabs(nearer) ? nearer : other;
     }
 
@@ -206,7 +197,7 @@ void MenuMapNode::respawn() {
     zarn::world::IPlayer* local = localPlayer();
     if (mapSpawnPoints() == nullptr || local == nullptr) return;
     menu::SpawnInterface* spawnMenu = mapSpawnMenu();
-    if (!mapPlayerAlive(local) && spawnMenu != nullptr) {
+    if (!map_node::aliveOf(local) && spawnMenu != nullptr) {
         spawnMenu->setGameKit(spawnMenu->getSelectedKit());
         if (menu::mapGame != nullptr) menu::mapGame->setKit(local, spawnMenu->getGameKit());
     }
@@ -237,7 +228,7 @@ bool MenuMapNode::onButtonPress(mosk::System& system, mosk::Rectangle& /*rectang
     const float dy = pointer.y - (at.y + extent.y / 2.0f - 300.0f);
     zarn::world::IPlayer* local = localPlayer();
     menu::SpawnInterface* spawnMenu = mapSpawnMenu();
-    const bool dead = local != nullptr && !mapPlayerAlive(local);
+    const bool dead = local != nullptr && !map_node::aliveOf(local);
 
     if (!(std::fabs(dx) < extent.x / 2.0f && std::fabs(dy) < extent.y / 2.0f)) {
         if (dead && spawnMenu != nullptr) {
@@ -255,7 +246,7 @@ bool MenuMapNode::onButtonPress(mosk::System& system, mosk::Rectangle& /*rectang
 
     const uint32_t remembered = spawnPoints->getGroup();
     float best = FLT_MAX;
-    const std::vector<int> groups = spawnPoints->getGroupsForTeam(mapPlayerTeam(local));
+    const std::vector<int> groups = spawnPoints->getGroupsForTeam(map_node::teamOf(local));
     for (int id : groups) {
         spawnPoints->setGroup(static_cast<uint32_t>(id));
         QVSpawnGroup* group = spawnPoints->getGroupPtr();

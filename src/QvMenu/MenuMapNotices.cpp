@@ -48,13 +48,6 @@ void hideToolTip(int index) {
     if (menu::toolTipManager != nullptr) menu::toolTipManager->disableToolTip(index);
 }
 
-float noticeDistance(const IObject* a, const IObject* b) {
-    const zarn::Mat4& p = a->getAbsoluteTransformation();
-    const zarn::Mat4& q = b->getAbsoluteTransformation();
-    const float dx = p[12] - q[12], dy = p[13] - q[13], dz = p[14] - q[14];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 }  // namespace
 
 void MenuMapNode::expireCalls(IPlayer* player) {
@@ -67,7 +60,7 @@ void MenuMapNode::expireCalls(IPlayer* player) {
 }
 
 void MenuMapNode::vehicleNotice(PaintFrame& frame, IObject* vehicle, bool& found) {
-    if (!toolTipsOn() || frame.controlled == nullptr || noticeDistance(frame.controlled, vehicle) > 5.0f) return;
+    if (!toolTipsOn() || frame.controlled == nullptr || map_node::distanceOf(frame.controlled, vehicle) > 5.0f) return;
     if (zarn::world::QVfindEntryPoint(vehicle->getAbsolutePosition(), 5.0f, frame.team, true, nullptr, false) ==
         nullptr)
         return;
@@ -92,7 +85,7 @@ void MenuMapNode::flagNotice(PaintFrame& frame, IObject* flag, const zarn::world
     const float radius = flagTemplate != nullptr && flagTemplate->getRadius() > 0.0f ? flagTemplate->getRadius()
                                                                                       : kDefaultFlagRadius;
     examined = true;
-    near = noticeDistance(frame.controlled, flag) <= radius;
+    near = map_node::distanceOf(frame.controlled, flag) <= radius;
     if (!near) return;
     mNearEnemyFlag = true;
     if (mOwner != nullptr) mOwner->setShowFlagIcon(true);
@@ -117,7 +110,7 @@ void MenuMapNode::controlPointNotice(PaintFrame& frame, zarn::world::ControlPoin
     if (team == 1) frame.axisSum += static_cast<int>(point.getAreaValueTeam1());
     if (team == 2) frame.alliedSum += static_cast<int>(point.getAreaValueTeam2());
     if (team == frame.team || base || !frame.alive || frame.controlled == nullptr ||
-        noticeDistance(frame.controlled, &point) > point.getRadius())
+        map_node::distanceOf(frame.controlled, &point) > point.getRadius())
         return;
     near = true;
     mNearEnemyControlPoint = true;

@@ -67,16 +67,6 @@ const mosk::Color kMapFlashYellow(1.0f, 1.0f, 0.0f, 1.0f);
 const mosk::Color kMapOwnRingAxis(0.835938f, 0.175781f, 0.175781f, 1.0f);
 const mosk::Color kMapOwnRingAllies(0.328125f, 0.558594f, 0.914063f, 1.0f);
 
-int paintTeamOf(IPlayer* player) {
-    zarn::world::IGamePlayer* record = zarn::world::gamePlayerOf(player);
-    return record != nullptr ? record->getTeam() : 0;
-}
-
-bool paintAliveOf(IPlayer* player) {
-    zarn::world::IGamePlayer* record = zarn::world::gamePlayerOf(player);
-    return record != nullptr && record->getIsAlive();
-}
-
 IObject* defaultVehicleOf(IPlayer* player) {
     return menu::mapGame != nullptr ? menu::mapGame->getDefaultVehicle(player) : nullptr;
 }
@@ -91,6 +81,13 @@ bool hitPointsOf(IObject* object, float& hitPoints) {
     return true;
 }
 
+zarn::world::IPlayerControlObjectTemplate* vehicleTemplateOf(IObject* object) {
+    zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
+    return objectTemplate != nullptr ? static_cast<zarn::world::IPlayerControlObjectTemplate*>(objectTemplate->queryInterface(
+                                           zarn::world::IID_IPlayerControlObjectTemplate))
+                                     : nullptr;
+}
+
 IPlayerControlObject* controlOf(IObject* object) {
     return object != nullptr ? static_cast<IPlayerControlObject*>(
                                    object->queryInterface(zarn::world::IID_IPlayerControlObject))
@@ -100,13 +97,6 @@ IPlayerControlObject* controlOf(IObject* object) {
 float headingOf(const IObject* object) {
     const zarn::Mat4& m = object->getAbsoluteTransformation();
     return std::atan2(m[8], m[10]);
-}
-
-float paintDistance(const IObject* a, const IObject* b) {
-    const zarn::Mat4& p = a->getAbsoluteTransformation();
-    const zarn::Mat4& q = b->getAbsoluteTransformation();
-    const float dx = p[12] - q[12], dy = p[13] - q[13], dz = p[14] - q[14];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 // Blending with source alpha over the rest, the other settings off, one colour at every corner.
@@ -151,11 +141,7 @@ void MenuMapNode::translateIconPos(float cu, float cv, float* du, float* dv) {
 }
 
 void MenuMapNode::getVehicleIcon(IObject* object, int* picture, float* size) {
-    zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
-    auto* vehicle = objectTemplate != nullptr
-                        ? static_cast<zarn::world::IPlayerControlObjectTemplate*>(
-                              objectTemplate->queryInterface(zarn::world::IID_IPlayerControlObjectTemplate))
-                        : nullptr;
+    zarn::world::IPlayerControlObjectTemplate* vehicle = vehicleTemplateOf(object);
     if (vehicle == nullptr) {
         *picture = 0;
         return;
@@ -166,11 +152,7 @@ void MenuMapNode::getVehicleIcon(IObject* object, int* picture, float* size) {
 }
 
 bool MenuMapNode::alwasVisibleObject(IObject* object) {
-    zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
-    auto* vehicle = objectTemplate != nullptr
-                        ? static_cast<zarn::world::IPlayerControlObjectTemplate*>(
-                              objectTemplate->queryInterface(zarn::world::IID_IPlayerControlObjectTemplate))
-                        : nullptr;
+    zarn::world::IPlayerControlObjectTemplate* vehicle = vehicleTemplateOf(object);
     if (vehicle == nullptr) return false;
     const int type = static_cast<int>(vehicle->getVehicleType());
     return type == 10 || type == 11 || type == 12;
@@ -227,8 +209,8 @@ void MenuMapNode::onPaint(mosk::System& system, mosk::Mode& /*mode*/, mosk::Rect
     frame.rectangle = &rectangle;
     frame.pipe = &pipe;
     frame.local = local;
-    frame.team = paintTeamOf(local);
-    frame.alive = paintAliveOf(local);
+    frame.team = map_node::teamOf(local);
+    frame.alive = map_node::aliveOf(local);
     frame.controlled = local->getVehicle();
     frame.seat = controlOf(frame.controlled);
 
@@ -350,8 +332,8 @@ void MenuMapNode::queuePlayers(PaintFrame& frame) {
     const int kitInEffect = spawnMenu != nullptr ? spawnMenu->getGameKit() : -1;
     const bool ctf = menu::mapGame != nullptr && menu::mapGame->isCaptureTheFlag();
     for (IPlayer* p : zarn::world::playerManager->getPlayers()) {
-        if (p == nullptr || !paintAliveOf(p)) continue;
-        const int team = paintTeamOf(p);
+        if (p == nullptr || !map_node::aliveOf(p)) continue;
+        const int team = map_node::teamOf(p);
         if (team == 1) frame.axisLiving = true;
         if (team == 2) frame.alliedLiving = true;
         IObject* controlled = p->getVehicle();
@@ -424,7 +406,7 @@ void MenuMapNode::queueVehicles(PaintFrame& frame) {
             (vehicle->mFlags & 1u) != 0 || vehicle->isObjectDestroyed())
             continue;
         if (withinView &&
-            (frame.controlled == nullptr || paintDistance(frame.controlled, vehicle) > viewDistance))
+            (frame.controlled == nullptr || map_node::distanceOf(frame.controlled, vehicle) > viewDistance))
             continue;
         vehicleNotice(frame, vehicle, nearVehicle);
 
@@ -445,7 +427,7 @@ void MenuMapNode::queueVehicles(PaintFrame& frame) {
                 if (rider == nullptr) continue;
                 lastRider = rider;
                 list = rider == frame.local || list == MLOwn ? MLOwn : MLVehicles;
-                const int riderTeam = paintTeamOf(rider);
+                const int riderTeam = map_node::teamOf(rider);
                 if (rider->getVehicle() == defaultVehicleOf(rider) || riderTeam != frame.team) shown = false;
                 if (riderTeam == frame.team) {
                     getVehicleIcon(vehicle, &picture, &size);
@@ -616,14 +598,14 @@ void MenuMapNode::scoutCameraNotices(PaintFrame& frame) {
         IPlayer* owner = first != nullptr && zarn::world::playerManager != nullptr
                              ? zarn::world::playerManager->getPlayerFromId(first->getPlayerId())
                              : nullptr;
-        if (owner != nullptr && paintTeamOf(owner) == frame.team) {
+        if (owner != nullptr && map_node::teamOf(owner) == frame.team) {
             std::u16string text = QvMenu::stringToWideString(owner->getName());
             text += u" ";
             text += zarn::locale.getWideLocale("CALLED_FOR_ARTILLERY");
             text += u": ";
             text += QvMenu::stringToWideString(std::to_string(timeOf(first)));
             text += u")";
-            mOwner->outputGameInfoMessage(text, paintTeamOf(owner));
+            mOwner->outputGameInfoMessage(text, map_node::teamOf(owner));
             mAnnouncedCamera = cameras.front()->getId();
         }
     }
@@ -667,7 +649,7 @@ void MenuMapNode::paintSpawnDots(PaintFrame& frame) {
     const int selected = spawnMenu != nullptr ? spawnMenu->getRequestedSpawnPoint() : 0;
     const uint32_t remembered = spawns->getGroup();
     mosk::Color colour(1.0f, 1.0f, 1.0f, mAlpha);
-    for (int id : spawns->getGroupsForTeam(paintTeamOf(player))) {
+    for (int id : spawns->getGroupsForTeam(map_node::teamOf(player))) {
         spawns->setGroup(static_cast<uint32_t>(id));
         QVSpawnGroup* group = spawns->getGroupPtr();
         if (group == nullptr || !group->getActive(false)) continue;

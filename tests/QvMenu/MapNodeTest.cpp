@@ -21,7 +21,7 @@
 #include "QvMenu/QvMenu.h"
 #include "StandInMapGame.h"
 #include "StandInTeamPlayer.h"
-#include "TestServerHost.h"
+#include "StandInMenuHost.h"
 #include "menuframework/Mode.h"
 #include "menuframework/System.h"
 
@@ -38,12 +38,6 @@ public:
     uint32_t getSpawnId() const override { return 0; }
     bool spawn(vosk::zarn::world::IObject*, float) override { return false; }
     bool isOccupied(float) override { return false; }
-};
-
-class MenuHost final : public korrin_test::ServerHost {
-public:
-    vosk::qv::QvMenu* getMenu() const override { return menu; }
-    vosk::qv::QvMenu* menu = nullptr;
 };
 
 class MapNodeFrame : public ::testing::Test {
@@ -119,7 +113,7 @@ public:
     }
 
     vosk::zarn::world::ObjectManager* objects = nullptr;
-    MenuHost host;
+    korrin_test::MenuHost host;
     std::unique_ptr<vosk::qv::QvMenu> menu;
     vosk::zarn::world::PlayerManager* players = nullptr;
     vosk::qv::QVSpawnPointManager* spawns = nullptr;

@@ -28,7 +28,7 @@
 #include "StandInMenuGame.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "StandInTeamPlayer.h"
-#include "TestServerHost.h"
+#include "StandInMenuHost.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
@@ -147,12 +147,6 @@ public:
     IObject* vehicle = nullptr;
 };
 
-class MenuHost final : public korrin_test::ServerHost {
-public:
-    vosk::qv::QvMenu* getMenu() const override { return menu; }
-    vosk::qv::QvMenu* menu = nullptr;
-};
-
 class MapPaint : public ::testing::Test {
 public:
     void SetUp() override {
@@ -261,7 +255,7 @@ public:
 
     korrin_test::ObjectMemory memory;
     vosk::zarn::world::ObjectManager* objects = nullptr;
-    MenuHost host;
+    korrin_test::MenuHost host;
     std::unique_ptr<InfoMenu> menu;
     vosk::zarn::world::PlayerManager* players = nullptr;
     korrin_test::StandInMapGame records;
