@@ -31,6 +31,7 @@
 #include "StandInMenuHost.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"
+#include "WorldObjTemplQV/Flag.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "QvMenu/GeneralOptions.h"
@@ -517,6 +518,37 @@ TEST_F(MapNotices, AControlPointToTakeShowsTheFlagIconAndItsToolTip) {
         EXPECT_EQ(value("ShowFlagIcon"), 0.0f) << toolTips;
         EXPECT_FALSE(tips->getShowToolTip()) << toolTips;
     }
+}
+
+// Near an enemy flag and a control point together: leaving one keeps the flag icon, leaving both
+// clears it. The flag shows its team's picture.
+TEST_F(MapNotices, TheFlagIconStaysWhileTheFlagOrThePointIsNear) {
+    auto* flagTemplate = new vosk::zarn::world::FlagTemplate();
+    flagTemplate->setTeam(2);
+    flagTemplate->setRadius(8.0f);
+    auto* flag = new vosk::zarn::world::Flag(flagTemplate);
+    objects->addFlag(flag);
+    vosk::zarn::world::ControlPoint* neutral = point(0, false, {900, 0, 900});
+    struct Step {
+        vosk::zarn::Pos3 flagAt, pointAt;
+        float icon;
+    };
+    const Step steps[] = {
+        {{505, 0, 500}, {510, 0, 500}, 1.0f},
+        {{900, 0, 100}, {510, 0, 500}, 1.0f},
+        {{505, 0, 500}, {900, 0, 900}, 1.0f},
+        {{509, 0, 500}, {900, 0, 900}, 0.0f},  // 9 units: beyond the flag template's radius
+    };
+    for (const Step& s : steps) {
+        flag->setAbsolutePosition(s.flagAt);
+        neutral->setAbsolutePosition(s.pointAt);
+        const std::vector<Painted> all = paint();
+        EXPECT_EQ(value("ShowFlagIcon"), s.icon) << s.flagAt.x << " " << s.pointAt.x;
+        EXPECT_EQ(of(all, "allied_flag.tga").size(), 1u);
+    }
+    objects->getFlagVector().clear();
+    flag->release();
+    flagTemplate->release();
 }
 
 // A medic call shows to a local medic until it is 25 s old, then ends in the paint that finds it
