@@ -41,7 +41,8 @@ enum MapToolTip : int {
 bool toolTipsOn() { return menu::GeneralOptions::getToolTip(); }
 
 void raiseToolTip(int index, const char* key, float seconds, int count) {
-    if (menu::toolTipManager != nullptr) menu::toolTipManager->enableToolTip(index, key, seconds, false, count, 1, false);
+    if (menu::toolTipManager != nullptr)
+        menu::toolTipManager->enableToolTip(index, key, seconds, false, count, 1, false);
 }
 
 void hideToolTip(int index) {
@@ -68,7 +69,8 @@ void MenuMapNode::vehicleNotice(PaintFrame& frame, IObject* vehicle, bool& found
     if (mVehicleToolTipShown) return;
     mVehicleToolTipShown = true;
     if (menu::toolTipManager != nullptr && menu::menuManager != nullptr && menu::menuManager->getControls() != nullptr)
-        menu::toolTipManager->addToolTipKeyString(MTTVehicle, 0, menu::menuManager->getControls()->getKeyStringFromIndex(0));
+        menu::toolTipManager->addToolTipKeyString(MTTVehicle, 0,
+                                                  menu::menuManager->getControls()->getKeyStringFromIndex(0));
     raiseToolTip(MTTVehicle, "TOOLTIP_CLOSE_TO_VEHICLE", 10.0f, 1);
 }
 

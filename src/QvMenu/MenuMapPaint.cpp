@@ -83,9 +83,9 @@ bool hitPointsOf(IObject* object, float& hitPoints) {
 
 zarn::world::IPlayerControlObjectTemplate* vehicleTemplateOf(IObject* object) {
     zarn::world::IObjectTemplate* objectTemplate = object != nullptr ? object->getTemplate() : nullptr;
-    return objectTemplate != nullptr ? static_cast<zarn::world::IPlayerControlObjectTemplate*>(objectTemplate->queryInterface(
-                                           zarn::world::IID_IPlayerControlObjectTemplate))
-                                     : nullptr;
+    if (objectTemplate == nullptr) return nullptr;
+    return static_cast<zarn::world::IPlayerControlObjectTemplate*>(
+        objectTemplate->queryInterface(zarn::world::IID_IPlayerControlObjectTemplate));
 }
 
 IPlayerControlObject* controlOf(IObject* object) {
@@ -460,8 +460,8 @@ void MenuMapNode::queueFlags(PaintFrame& frame) {
         int list = MLOther, picture = 0;
         mosk::Color colour = kMapGrey;
         bool rotated = true, shown = false;
-        const auto* item = (flag->mFlags & 1u) == 0 ? dynamic_cast<const zarn::world::ItemTemplate*>(flag->getTemplate())
-                                                    : nullptr;
+        const auto* item =
+            (flag->mFlags & 1u) == 0 ? dynamic_cast<const zarn::world::ItemTemplate*>(flag->getTemplate()) : nullptr;
         if (item != nullptr) {
             list = MLFlags;
             const int team = item->getTeam();
@@ -580,7 +580,8 @@ void MenuMapNode::paintSonar(PaintFrame& frame) {
         }
         mosk::Color colour = kMapGrey;
         colour.alpha = it->second;
-        if (objectOffset(frame, object, du, dv)) queueIcon(MLSonar, du, dv, colour, 16.0f, 0.0f, mFixedPictures[PSonarContact]);
+        if (objectOffset(frame, object, du, dv))
+            queueIcon(MLSonar, du, dv, colour, 16.0f, 0.0f, mFixedPictures[PSonarContact]);
         ++it;
     }
 }

@@ -479,8 +479,13 @@ public:
     bool getShowFlagIcon() const { return mShowFlagIcon; }
     void setShowNonTakeableFlagIcon(bool on) { mShowNonTakeableFlagIcon = on; }
     bool getShowNonTakeableFlagIcon() const { return mShowNonTakeableFlagIcon; }
-    void setShowSupplyIcon(int service, bool on) { (service == 0 ? mShowRepairIcon : service == 1 ? mShowReloadIcon : mShowHealIcon) = on; }
-    bool getShowSupplyIcon(int service) const { return service == 0 ? mShowRepairIcon : service == 1 ? mShowReloadIcon : mShowHealIcon; }
+    // Services: 0 repair, 1 reload, 2 heal.
+    void setShowSupplyIcon(int service, bool on) {
+        (service == 0 ? mShowRepairIcon : service == 1 ? mShowReloadIcon : mShowHealIcon) = on;
+    }
+    bool getShowSupplyIcon(int service) const {
+        return service == 0 ? mShowRepairIcon : service == 1 ? mShowReloadIcon : mShowHealIcon;
+    }
     // Neither is called by anything here: the HUD is updated by its pages.
     int updateHud(float, float, QVPlayer*, const zarn::Vec3&) { return 0; }
     void playerLostHp(int) {}

@@ -26,7 +26,12 @@ public:
         return true;
     }
     void endCall(zarn::world::IPlayer* player, bool engineer) override {
-        if (QVPlayer* record = getQVPlayer(player)) engineer ? record->setCallForEngineer(false) : record->setCallForMedic(false);
+        QVPlayer* record = getQVPlayer(player);
+        if (record == nullptr) return;
+        if (engineer)
+            record->setCallForEngineer(false);
+        else
+            record->setCallForMedic(false);
     }
     float getTimeOutSideWorld(zarn::world::IPlayer* player) override {
         QVPlayer* record = getQVPlayer(player);

@@ -34,8 +34,8 @@ float tagDistance(const Vec3& a, const Vec3& b) {
 // The first object from the given one up its parent chain that is a player-control object.
 IPlayerControlObject* controlObjectUpwards(IObject* object) {
     for (IObject* at = object; at != nullptr; at = at->getParent()) {
-        if (auto* control = static_cast<IPlayerControlObject*>(at->queryInterface(zarn::world::IID_IPlayerControlObject)))
-            return control;
+        auto* control = static_cast<IPlayerControlObject*>(at->queryInterface(zarn::world::IID_IPlayerControlObject));
+        if (control != nullptr) return control;
     }
     return nullptr;
 }
@@ -103,7 +103,8 @@ void Nametags::getPlayerInScoop() {
     const uint32_t classId = root->getTemplate()->getClassID();
     if (classId == zarn::world::CID_QVSoldierTemplate) {
         IPlayerControlObject* soldier = controlObjectUpwards(root);
-        if (soldier != nullptr && soldier->getOccupingPlayer() != nullptr) raiseVisibility(soldier->getOccupingPlayer(), t);
+        if (soldier != nullptr && soldier->getOccupingPlayer() != nullptr)
+            raiseVisibility(soldier->getOccupingPlayer(), t);
     } else if (classId == zarn::world::CID_PlayerControlObjectTemplate) {
         IPlayerControlObject* vehicle = controlObjectUpwards(root);
         if (vehicle == nullptr) return;
