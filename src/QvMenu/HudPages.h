@@ -3,6 +3,7 @@
 // files read (and may write) them, and offers the setters the game and the other pages use.
 // Values the constructors leave unset start at 0, false or the empty text.
 #include <list>
+#include <map>
 #include <string>
 
 #include "Engine/Math/Vector.h"
@@ -710,6 +711,11 @@ public:
     // "ChangeTeam": refused (false) when "NewTeam" is the local player's team; otherwise counted in
     // "AllowTeamChange" and, in a networked game, asked for with the spawn choice cleared.
     bool changeTeam();
+    // Asks the map node to spawn the local player at the chosen spawn point.
+    void respawn();
+    // The spawn text by whether a spawn point is chosen; a chosen point the player's side lost
+    // opens the menu again (unless the player closed it) and forgets the request.
+    void updateSpawnText(zarn::world::IPlayer* player, float frameTime);
     // "Suicide": the local player dies at his own request in a networked game.
     bool suicide();
     // Closes the kit menu and asks for the selected kit through the game client or server.

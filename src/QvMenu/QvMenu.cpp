@@ -15,6 +15,7 @@
 #include "Engine/Io/System.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "Engine/WorldObject/IWorldGame.h"
 #include "QvMenu/GeneralOptions.h"
 #include "Matchmaking/ChatKit.h"
 #include "Matchmaking/HostMatchmaking.h"
@@ -322,6 +323,13 @@ void QvMenu::reloadLanguage() {
     }
     checkLanguageSoundDir();
     reloadAllSoldierSoundScript();
+}
+
+void QvMenu::setInGameMap() {
+    if (mSystem == nullptr) return;
+    const std::string levelPath =
+        zarn::world::currentGame != nullptr ? zarn::world::currentGame->getGameLevelPath() : std::string();
+    mMapNode.setPicture(*mSystem, "../../" + levelPath + "Textures/InGameMap.tga");
 }
 
 void QvMenu::debugOutputMessage(const std::string& text, int kind) {
@@ -710,7 +718,7 @@ void MenuMapNode::addPlayerToBuddyList(int id) {
     zarn::world::IPlayer* player = playerOf(id);
     if (player == nullptr || player->getIsAIPlayer()) return;
     QvMenu::outputToConsole("Adding " + player->getName() + " (" + std::to_string(id) + ") to buddylist");
-    mBuddyList.push_front(id);
+    mBuddyList.push_back(id);
 }
 
 std::string MenuMapNode::buddyList() { return listedPlayers(mBuddyList); }

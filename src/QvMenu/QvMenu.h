@@ -317,6 +317,10 @@ public:
     void convertToString(mosk::Data* data, std::string& out);
     // The lexicon of the language in use loaded again; the locale then has no validity variable.
     void reloadLanguage();
+    // The map node shows the running level's "Textures/InGameMap.tga" (the game's level path as it
+    // is, behind "../../"); the map node's developer map switches.
+    void setInGameMap();
+    void toggleDebugMap() { mMapNode.toggleDebugMap(); }
     // The menu's localized text table (null without a menu system).
     mosk::QvLocaleData* getLocale() { return mLocale; }
 
@@ -561,6 +565,19 @@ public:
     void enableMedicIcon(bool on) { enableIcon(mMedicNeeded, on); }
     void enableEngineerIcon(bool on) { enableIcon(mEngineerNeeded, on); }
     void enableCameraIcon(bool on) { enableIcon(mCameraPlaced, on); }
+    // The HUD flags the in-game map sets: near a flag or control point to take, a control point not
+    // to take, and a supply depot's repair, reload or heal serving the local player.
+    void setShowFlagIcon(bool on) { mShowFlagIcon = on; }
+    bool getShowFlagIcon() const { return mShowFlagIcon; }
+    void setShowNonTakeableFlagIcon(bool on) { mShowNonTakeableFlagIcon = on; }
+    bool getShowNonTakeableFlagIcon() const { return mShowNonTakeableFlagIcon; }
+    // Services: 0 repair, 1 reload, 2 heal.
+    void setShowSupplyIcon(int service, bool on) {
+        (service == 0 ? mShowRepairIcon : service == 1 ? mShowReloadIcon : mShowHealIcon) = on;
+    }
+    bool getShowSupplyIcon(int service) const {
+        return service == 0 ? mShowRepairIcon : service == 1 ? mShowReloadIcon : mShowHealIcon;
+    }
     // Neither is called by anything here: the HUD is updated by its pages.
     int updateHud(float, float, QVPlayer*, const zarn::Vec3&) { return 0; }
     void playerLostHp(int) {}

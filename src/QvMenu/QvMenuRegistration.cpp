@@ -358,6 +358,8 @@ bool QvMenu::registerMenuData() {
             }
         }
     }
+    // The map node comes last, with the pictures of the started system.
+    mMapNode.loadPictures(*mSystem);
     return true;
 }
 

@@ -18,6 +18,10 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "QvMenu/HudGame.h"
+#include "Engine/WorldObject/ISpawnPointManager.h"
+#include "Engine/Core/Locale.h"
+#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QvMenu/MapGame.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/HudManager.h"
@@ -216,8 +220,31 @@ bool SpawnInterface::changeTeam() {
         game->setTeam(mNewTeam);
         mRequestedSpawnPoint = 0;
         mChosenSpawnPoint = 0;
+        if (QvMenu* menu = spawnMenuController()) menu->getMapNode()->clearChosenSpawnPoint();
     }
     return true;
+}
+
+void SpawnInterface::respawn() {
+    if (QvMenu* menu = spawnMenuController()) menu->getMapNode()->respawn();
+}
+
+void SpawnInterface::updateSpawnText(zarn::world::IPlayer* player, float) {
+    mShowSpawnText = !mShowLostSpawnPoint;
+    const int group = player != nullptr && mapGame != nullptr ? mapGame->getSpawnGroup(player) : 0;
+    setSpawnText(zarn::locale.getWideLocale(group != 0 && mRequestedSpawnPoint != 0 ? "RESPAWN_SPAWN_POINT_SELECTED"
+                                                                                    : "RESPAWN_SPAWN_POINT_NOT_SELECTED"));
+    QvMenu* menu = spawnMenuController();
+    auto* spawnPoints = dynamic_cast<QVSpawnPointManager*>(zarn::world::spawnPointManager);
+    if (menu == nullptr || spawnPoints == nullptr) return;
+    const QVSpawnGroup* chosen = spawnPoints->getSpawnGroup(menu->getMapNode()->getChosenSpawnPoint());
+    const zarn::world::IGamePlayer* record = player != nullptr ? zarn::world::gamePlayerOf(player) : nullptr;
+    if (chosen == nullptr || record == nullptr || chosen->getTeam() == record->getTeam() || mShowLostSpawnPoint ||
+        mClosedByPlayer)
+        return;
+    activateSpawnMenu(true);
+    mShowLostSpawnPoint = true;
+    mRequestedSpawnPoint = 0;
 }
 
 bool SpawnInterface::suicide() {

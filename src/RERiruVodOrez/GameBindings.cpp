@@ -29,6 +29,7 @@ IGameNetworked* runningNetworkedGame() {
 }
 void installRadioRoads() {
     installHudGame();
+    installMapGame();
     menu::radioRoads.client = [](int id, bool radio) {
         IGameClient* client = runningGameClient();
         if (client == nullptr) return false;

@@ -64,6 +64,8 @@ IGameClient* runningGameClient();
 void installRadioRoads();
 // Points the HUD's view of the game (menu::hudGame) at the running game.
 void installHudGame();
+// Points the in-game map's view of the game (menu::mapGame) at the running game.
+void installMapGame();
 IGameNetworked* runningNetworkedGame();
 bool gameServerExists();
 bool gameClientExists();

@@ -25,6 +25,7 @@
 #include "Engine/Core/Debug.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 #include "QvMenu/HudGame.h"
+#include "QvMenu/MapGame.h"
 #include "QvMenu/MenuPages.h"
 #include "ObjectMemory.h"
 #include "StandInObjectHost.h"
@@ -1410,6 +1411,47 @@ TEST_F(VehicleSeats, TeamSuicideAndKitRequestsAndWhereAKitMayChange) {
     vosk::zarn::world::objectManager->destroyObjects();
     vosk::qv::menu::hudGame = nullptr;
     vosk::zarn::setChannelStream(nullptr);
+}
+
+// The player's record as the spawn text reads it: only his spawn group.
+struct SpawnGroupGame final : vosk::qv::menu::MapGame {
+    int group = 0;
+    vosk::zarn::world::IObject* getDefaultVehicle(IPlayer*) override { return nullptr; }
+    bool getFlagHolder(IPlayer*) override { return false; }
+    bool getCall(IPlayer*, bool, double&) override { return false; }
+    void endCall(IPlayer*, bool) override {}
+    float getTimeOutSideWorld(IPlayer*) override { return 0.0f; }
+    float getViewDistance(IPlayer*) override { return 0.0f; }
+    bool isCaptureTheFlag() override { return false; }
+    uint8_t getTimeAllowedOutSideWorld() override { return 0; }
+    void setKit(IPlayer*, int) override {}
+    void setSpawnGroup(IPlayer*, int) override {}
+    int getSpawnGroup(IPlayer*) override { return group; }
+};
+
+// The spawn text tells whether a spawn point is chosen (the player's group and a request), and
+// shows while no lost spawn point is shown.
+TEST_F(VehicleSeats, TheSpawnTextFollowsTheChoice) {
+    SpawnGroupGame records;
+    vosk::qv::menu::mapGame = &records;
+    vosk::qv::menu::SpawnInterface& spawn = *hud->getSpawnInterface();
+    const struct {
+        int group, requested;
+        const char* text;
+    } cases[] = {{0, 0, "RESPAWN_SPAWN_POINT_NOT_SELECTED"}, {3, 0, "RESPAWN_SPAWN_POINT_NOT_SELECTED"},
+                 {0, 5, "RESPAWN_SPAWN_POINT_NOT_SELECTED"}, {3, 5, "RESPAWN_SPAWN_POINT_SELECTED"}};
+    for (const auto& c : cases) {
+        records.group = c.group;
+        spawn.setRequestedSpawnPoint(c.requested);
+        spawn.updateSpawnText(people[0], 0.0f);
+        const std::u16string text = spawn.getSpawnText();
+        EXPECT_EQ(std::string(text.begin(), text.end()), c.text) << c.group << c.requested;
+        EXPECT_TRUE(spawn.getShowSpawnText());
+    }
+    find({"", "ShowLostSpawnPoint"})->set(system, 1.0f);
+    spawn.updateSpawnText(people[0], 0.0f);
+    EXPECT_FALSE(spawn.getShowSpawnText());
+    vosk::qv::menu::mapGame = nullptr;
 }
 
 // The spawn menu on the full-screen map and closed, for the local player Ann of team 1; the game's

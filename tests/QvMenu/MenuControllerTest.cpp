@@ -391,4 +391,15 @@ TEST_F(MenuController, PlayerInputIsIgnoredWhileTheSpawnMenuIsOpen) {
     EXPECT_FALSE(menu->ignorePlayerInput());
 }
 
+
+TEST_F(MenuController, TheDeveloperMapSwitchesAndTheLevelsMapPictureIsAsked) {
+    EXPECT_FALSE(menu->getMapNode()->getDebugMap());
+    menu->toggleDebugMap();
+    EXPECT_TRUE(menu->getMapNode()->getDebugMap());
+    menu->toggleDebugMap();
+    EXPECT_FALSE(menu->getMapNode()->getDebugMap());
+    menu->setInGameMap();  // without a texture loader the picture has no handle
+    EXPECT_EQ(menu->getMapNode()->getPicture(), 0);
+}
+
 }  // namespace

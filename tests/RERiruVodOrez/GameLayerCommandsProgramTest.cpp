@@ -170,8 +170,8 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     EXPECT_NE(server.waitForExit(), -1);
 }
 
-// Two clients join as players 0 and 1: the ignore list (newest first) and the buddy list take
-// them once and list them while they are there; the server's chat line reaches both in the
+// Two clients join as players 0 and 1: the ignore list (newest first) and the buddy list (in the
+// order added) take them once and list them while they are there; the server's chat line reaches both in the
 // server's name. A refusal typed on the remote console comes back with that console's output.
 TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
     const int rconPort = korrin::test::freeTcpPort();
@@ -196,6 +196,7 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
         {"chat.addToIgnoreList 1", ""},
         {"game.addPlayerToBuddyList 0", "Adding Client0 (0) to buddylist"},
         {"game.addPlayerToBuddyList 0", ""},
+        {"game.addPlayerToBuddyList 1", "Adding Client1 (1) to buddylist"},
         {"game.addPlayerToBuddyList 0", ""},
         {"game.sayAll Hello_all", ""},
         // One word of the quoted text is said.
@@ -207,7 +208,7 @@ TEST(GameLayerCommandsProgram, ChatListsAndTheServersChatLineWithAClient) {
     }
     // The newest ignored player first.
     EXPECT_EQ(typed("chat.ignoreList"), "id: 1 name: Client1\nid: 0 name: Client0");
-    EXPECT_EQ(typed("game.buddyList"), "id: 0 name: Client0");
+    EXPECT_EQ(typed("game.buddyList"), "id: 0 name: Client0\nid: 1 name: Client1");
 
     const std::vector<ClientLine> lines = clients.get();
     ASSERT_EQ(lines.size(), 2u);

@@ -801,7 +801,7 @@ TEST(GameLayerCommands, NoticeTextsAndCountdowns) {
     vosk::qv::game = nullptr;
 }
 
-// The ignore list and the buddy list, both newest first, follow the players: a bot, an unknown id,
+// The ignore list (newest first) and the buddy list (in the order added) follow the players: a bot, an unknown id,
 // a repeat, a player who leaves and a new player with the same id.
 TEST(GameLayerCommands, IgnoreAndBuddyListsFollowThePlayers) {
     MenuWorld world;
@@ -830,7 +830,7 @@ TEST(GameLayerCommands, IgnoreAndBuddyListsFollowThePlayers) {
         {"game.addPlayerToBuddyList 0", "Adding Ann (0) to buddylist\n", ""},
         {"game.addPlayerToBuddyList 0", "", ""},
         {"game.addPlayerToBuddyList 5", "Adding Cid (5) to buddylist\n", ""},
-        {"game.buddyList", "", "id: 5 name: Cid\nid: 0 name: Ann\n"},
+        {"game.buddyList", "", "id: 0 name: Ann\nid: 5 name: Cid\n"},
     };
     const auto run = [](const auto& steps) {
         for (const Step& step : steps) {
