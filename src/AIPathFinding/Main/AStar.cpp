@@ -105,10 +105,20 @@ private:
     uint32_t mFirst;
 };
 
-inline uint32_t stateHash(int x, int z, int u) {
-    uint32_t h = uint32_t(x) * 0x9E3779B1u ^ uint32_t(z) * 0x85EBCA77u ^ uint32_t(u) * 0xC2B2AE3Du;
-    return h ^ (h >> 15);
+// A state's first slot in the table. Searches spread over neighbouring states, so the table is
+// laid out in tiles of 4 x 4 states, one cache line each, scattered by a hash of the tile: the
+// states an expansion looks up mostly share a line or two. A kind that keeps a level in the
+// unique value (the local search: cell centres 2^level apart) has its cells counted along the
+// level; any other values still find every state, only less compactly.
+inline uint32_t stateSlot(int x, int z, int u) {
+    const int shift = u & 15;
+    const uint32_t tx = uint32_t(x) >> shift, tz = uint32_t(z) >> shift;
+    uint32_t h = (tx >> 2) * 0x9E3779B1u ^ (tz >> 2) * 0x85EBCA77u ^ uint32_t(u) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    return (h << 4) | (tx & 3u) | ((tz & 3u) << 2);
 }
+// The probe step: odd, so that a probe sequence visits every slot of the table.
+constexpr uint32_t kProbeStep = 17;
 
 bool debugOutput() {
     const IAIPathfinding* service = IAIPathfinding::getInstance();
@@ -126,12 +136,13 @@ AStar::AStar() {
 
 AStar::~AStar() {
     restoreLists();
-    delete[] mTable;
+    if (mTable != nullptr) ::operator delete[](mTable, std::align_val_t(64));
     delete mType;
 }
 
 void AStar::mallocLists() {
-    mTable = new (std::nothrow) uint32_t[kTableSize];
+    // Aligned to the cache line, as its tiles are.
+    mTable = static_cast<uint32_t*>(::operator new[](sizeof(uint32_t) * kTableSize, std::align_val_t(64), std::nothrow));
     if (mTable == nullptr) {
         zarn::streamError() << "AI::Allocation failed";
         return;
@@ -257,7 +268,7 @@ void AStar::popFromClosedList(SearchNode* node) {
 // ---- States ----------------------------------------------------------------------------------
 
 SearchNode* AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
-    uint32_t at = stateHash(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue) & (kTableSize - 1);
+    uint32_t at = stateSlot(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue) & (kTableSize - 1);
     for (;;) {
         const uint32_t entry = mTable[at];
         if ((entry >> kIndexBits) != mGeneration) break;
@@ -267,7 +278,7 @@ SearchNode* AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
             // A node taken off the queue and not yet closed is neither open nor closed.
             return node->mQueueIndex != 0 || isClosed(node) ? node : nullptr;
         }
-        at = (at + 1) & (kTableSize - 1);
+        at = (at + kProbeStep) & (kTableSize - 1);
     }
     slot = at;
     return nullptr;
