@@ -343,8 +343,8 @@ TEST(LocalSearch, FixedSeedsKeepTheirRoutesCostsAndDraws) {
         int32_t randState;
     };
     const Case cases[] = {
-        {"levels 2 to 2", &topOnly, 28, 10594058444053080161u, 232008477},
-        {"levels 0 to 2", &levels, 44, 5917510485308250269u, 1794835567},
+        {"levels 2 to 2", &topOnly, 27, 8729360349142021463u, 590194710},
+        {"levels 0 to 2", &levels, 43, 785779230777066498u, 1949685610},
     };
     AStar engine;
     for (const Case& c : cases) {
@@ -357,8 +357,9 @@ TEST(LocalSearch, FixedSeedsKeepTheirRoutesCostsAndDraws) {
             h *= 1099511628211ull;
         };
         for (int round = 0; round < 60; ++round) {
-            MapPos a(int(ends.getUniform() * (side - 1)), 0, int(ends.getUniform() * (side - 1)));
-            MapPos b(int(ends.getUniform() * (side - 1)), 0, int(ends.getUniform() * (side - 1)));
+            int at[4];  // drawn in this order whatever the compiler's order of arguments
+            for (int& v : at) v = int(ends.getUniform() * (side - 1));
+            MapPos a(at[0], 0, at[1]), b(at[2], 0, at[3]);
             if (c.vehicle->getMinLevelMap()->getPixel(a.getX(), a.getZ()) != 0 ||
                 c.vehicle->getMinLevelMap()->getPixel(b.getX(), b.getZ()) != 0)
                 continue;
