@@ -3,6 +3,7 @@
 // differ only in mUniqueValue, with the edge number in the level component.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ public:
     }
     int newPositionsAndCosts(const SearchNode& node, SearchNode** out, float* costs) const override {
         static const int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+        // A kind may draw from the shared generator too, between the queue's draws.
+        if (mDrawsPerExpansion) vosk::zarn::Rand.getUniform();
         int n = 0;
         for (const auto& step : kSteps) {
             const int x = node.mPos.getX() + step[0], z = node.mPos.getZ() + step[1];
@@ -49,6 +52,8 @@ public:
     bool isGoal(SearchNode& node) const override { return node.mPos.isEqualTo(mGoal); }
     void getStartNode(SearchNode& node) override { node.mPos = mStart; }
     void getGoalNode(SearchNode& node) override { node.mPos = mGoal; }
+
+    bool mDrawsPerExpansion = false;
 
 private:
     std::vector<std::string> mRows;
@@ -304,6 +309,24 @@ TEST_F(AStarEngine, SeededSearchesRepeatAndSlicesChangeNothing) {
     EXPECT_GT(calls[2], 10) << "the search was really cut";
     EXPECT_EQ(first, sliced);
     EXPECT_EQ(draws[0], draws[2]);
+}
+
+TEST_F(AStarEngine, DrawsOfTheKindBetweenTheQueuesKeepTheirOrder) {
+    // The queue's ties and the kind's own draws share the generator: the route, the nodes used and
+    // the generator's state afterwards are those the engine gave when every tie drew by itself.
+    GridKind kind(openRows(40), {3, 0, 5}, {33, 0, 31});
+    kind.mDrawsPerExpansion = true;
+    vosk::zarn::Rand.setSeed(777);
+    ASSERT_TRUE(mEngine.search(&kind));
+    const int nodes = mEngine.getNodeCount();
+    Collect path;
+    mEngine.makePath(path);
+    uint64_t h = 1469598103934665603ull;
+    for (const MapPos& p : path.points) h = (h ^ uint64_t(p.getX() * 64 + p.getZ())) * 1099511628211ull;
+    EXPECT_EQ(path.points.size(), 57u);
+    EXPECT_EQ(nodes, 750);
+    EXPECT_EQ(h, 7986819073435382089u);
+    EXPECT_EQ(vosk::zarn::Rand.getState(), 539385229);
 }
 
 TEST_F(AStarEngine, PathLengthsEqualBreadthFirstSteps) {

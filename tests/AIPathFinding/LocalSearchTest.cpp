@@ -315,4 +315,77 @@ TEST(LocalSearch, TooManyDirectionsFailAtOnce) {
     EXPECT_NE(capture.expressions().find("mNoDirections <= 256"), std::string::npos);
 }
 
+// What a search answers on fixed seeds, folded into one number per case: whether each search
+// found its goal, every path position (x, z, level), the path's cost, the nodes it used, and the
+// shared generator's state afterwards (its coin draws). The numbers were taken from the engine
+// as first written; whatever is done inside the engine to make it faster leaves them as they are.
+TEST(LocalSearch, FixedSeedsKeepTheirRoutesCostsAndDraws) {
+    korrin_test::SteppingAITimer timer;
+    korrin_test::AssertCapture capture;
+    const int side = 512;
+    korrin_test::FlatLocalMap flat(9, 2, 0);
+    vosk::zarn::Random blocks(4242);
+    // Squares of one level-2 cell, and single pixels in the western quarter.
+    for (int z = 0; z < side; z += 4)
+        for (int x = 0; x < side; x += 4)
+            if (blocks.getUniform() < 0.15f)
+                for (int i = 0; i < 16; ++i) flat.blockAll(x + (i & 3), z + (i >> 2));
+    for (int z = 0; z < side; ++z)
+        for (int x = 0; x < side / 4; ++x)
+            if (blocks.getUniform() < 0.03f) flat.blockAll(x, z);
+    // Equal lowest and highest level, and all three levels.
+    Vehicle topOnly(&flat.map(), 0, 2, nullptr), levels(&flat.map(), 0, 0, nullptr);
+    struct Case {
+        const char* name;
+        Vehicle* vehicle;
+        int found;
+        uint64_t fingerprint;
+        int32_t randState;
+    };
+    const Case cases[] = {
+        {"levels 2 to 2", &topOnly, 27, 8729360349142021463u, 590194710},
+        {"levels 0 to 2", &levels, 43, 785779230777066498u, 1949685610},
+    };
+    AStar engine;
+    for (const Case& c : cases) {
+        vosk::zarn::Rand.setSeed(2024);
+        vosk::zarn::Random ends(31);
+        uint64_t h = 1469598103934665603ull;
+        int found = 0;
+        auto mix = [&h](int64_t v) {
+            h ^= uint64_t(v);
+            h *= 1099511628211ull;
+        };
+        for (int round = 0; round < 60; ++round) {
+            int at[4];  // drawn in this order whatever the compiler's order of arguments
+            for (int& v : at) v = int(ends.getUniform() * (side - 1));
+            MapPos a(at[0], 0, at[1]), b(at[2], 0, at[3]);
+            if (c.vehicle->getMinLevelMap()->getPixel(a.getX(), a.getZ()) != 0 ||
+                c.vehicle->getMinLevelMap()->getPixel(b.getX(), b.getZ()) != 0)
+                continue;
+            AStarLocalSearch kind;
+            kind.initNormal(c.vehicle, a, b, round % 3 == 0 ? 2.5f : 0.0f, -1.0f);
+            const bool reached = engine.search(&kind);
+            mix(reached ? 1 : 0);
+            mix(engine.getNodeCount());
+            if (!reached) continue;
+            ++found;
+            mix(engine.getLastNode()->mCostFromStart);
+            MapPos path[4096];
+            int levelsOf[4096];
+            const int n = engine.makePath(path, 4096, levelsOf);
+            for (int i = 0; i < n; ++i) {
+                mix(path[i].getX());
+                mix(path[i].getZ());
+                mix(levelsOf[i]);
+            }
+            engine.restore();
+        }
+        EXPECT_EQ(found, c.found) << c.name;
+        EXPECT_EQ(h, c.fingerprint) << c.name;
+        EXPECT_EQ(vosk::zarn::Rand.getState(), c.randState) << c.name;
+    }
+    EXPECT_EQ(capture.expressions(), "");
+}
+
 }  // namespace

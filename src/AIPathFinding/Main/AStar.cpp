@@ -25,14 +25,100 @@ void engineAssert(bool holds, int line, const char* expression, const char* text
     if (!holds) reportAIAssertion(kAStarPath, line, expression, text);
 }
 
-// One uniform draw of the shared generator per tie.
-inline bool coin() { return zarn::Rand.getUniform() < 0.5f; }
-inline bool before(int32_t a, int32_t b) { return a < b || (a == b && coin()); }
+// The coins of the open queue's ties. Every tie is one uniform draw of the shared generator, true
+// below 0.5; the draws do not depend on the queue, only their number does, so they are taken ahead
+// in batches: the generator's state after j more draws is its state times 630,360,016^j (its two
+// steps, 24,112 and 26,143, in one) modulo 2^31 - 1, so a batch is independent products instead of
+// a chain. Each queue operation starts from the generator's state as it is (anyone may have drawn
+// in between: the batch is then taken anew) and leaves it just after the last draw it used, so the
+// generator sees the same draws in the same order as if each tie had drawn itself.
+constexpr uint32_t kModulus = 0x7fffffffu;
+constexpr uint32_t kOneDrawFactor = 24112u * 26143u;
+constexpr uint32_t kCoinsAhead = 256;
+// More than one queue operation can draw: two ties a level of a heap of 16,385 nodes.
+constexpr uint32_t kCoinsPerOperation = 64;
 
-inline uint32_t stateHash(int x, int z, int u) {
-    uint32_t h = uint32_t(x) * 0x9E3779B1u ^ uint32_t(z) * 0x85EBCA77u ^ uint32_t(u) * 0xC2B2AE3Du;
-    return h ^ (h >> 15);
+constexpr uint32_t mulMod(uint32_t a, uint32_t s) {
+    uint64_t p = uint64_t(a) * s;
+    p = (p & kModulus) + (p >> 31);
+    p = (p & kModulus) + (p >> 31);
+    return uint32_t(p >= kModulus ? p - kModulus : p);
 }
+
+struct DrawFactors {
+    uint32_t of[kCoinsAhead] = {};
+    constexpr DrawFactors() {
+        uint32_t f = kOneDrawFactor;
+        for (uint32_t j = 0; j < kCoinsAhead; ++j, f = mulMod(kOneDrawFactor, f)) of[j] = f;
+    }
+};
+constexpr DrawFactors kDrawFactors;
+
+// Exactly the generator's uniform draw from the state it leaves, compared as the coin compares.
+inline bool coinOf(uint32_t state) { return float(((state >> 7) | 1u) + 1u) * (1.0f / 16777216.0f) < 0.5f; }
+
+struct CoinBatch {
+    uint32_t states[kCoinsAhead] = {};
+    uint8_t coins[kCoinsAhead] = {};
+    uint32_t next = kCoinsAhead;
+    int32_t left = -1;  // the generator's state as the batch last left it
+
+    void refill(int32_t from) {
+        for (uint32_t j = 0; j < kCoinsAhead; ++j) states[j] = mulMod(kDrawFactors.of[j], uint32_t(from));
+        for (uint32_t j = 0; j < kCoinsAhead; ++j) coins[j] = coinOf(states[j]) ? 1 : 0;
+        next = 0;
+        left = from;
+    }
+};
+CoinBatch gCoins;
+
+// The ties of one queue operation, in registers while it runs.
+class Ties {
+public:
+    Ties() {
+        const int32_t now = zarn::Rand.getState();
+        if (now != gCoins.left || gCoins.next > kCoinsAhead - kCoinsPerOperation) gCoins.refill(now);
+        mCoins = gCoins.coins;
+        mNext = gCoins.next;
+        mFirst = mNext;
+    }
+    ~Ties() {
+        if (mNext == mFirst) return;
+        gCoins.next = mNext;
+        gCoins.left = int32_t(gCoins.states[mNext - 1]);
+        zarn::Rand.setState(gCoins.states[mNext - 1]);
+    }
+    Ties(const Ties&) = delete;
+    Ties& operator=(const Ties&) = delete;
+
+    // a comes before b: a smaller key, or an equal one and the coin says so (one draw a tie).
+    bool before(int32_t a, int32_t b) {
+        const bool tie = a == b;
+        const bool coin = mCoins[mNext] != 0;
+        mNext += tie ? 1u : 0u;
+        return (a < b) | (tie & coin);
+    }
+
+private:
+    const uint8_t* mCoins;
+    uint32_t mNext;
+    uint32_t mFirst;
+};
+
+// A state's first slot in the table. Searches spread over neighbouring states, so the table is
+// laid out in tiles of 4 x 4 states, one cache line each, scattered by a hash of the tile: the
+// states an expansion looks up mostly share a line or two. A kind that keeps a level in the
+// unique value (the local search: cell centres 2^level apart) has its cells counted along the
+// level; any other values still find every state, only less compactly.
+inline uint32_t stateSlot(int x, int z, int u) {
+    const int shift = u & 15;
+    const uint32_t tx = uint32_t(x) >> shift, tz = uint32_t(z) >> shift;
+    uint32_t h = (tx >> 2) * 0x9E3779B1u ^ (tz >> 2) * 0x85EBCA77u ^ uint32_t(u) * 0xC2B2AE3Du;
+    h ^= h >> 15;
+    return (h << 4) | (tx & 3u) | ((tz & 3u) << 2);
+}
+// The probe step: odd, so that a probe sequence visits every slot of the table.
+constexpr uint32_t kProbeStep = 17;
 
 bool debugOutput() {
     const IAIPathfinding* service = IAIPathfinding::getInstance();
@@ -50,12 +136,13 @@ AStar::AStar() {
 
 AStar::~AStar() {
     restoreLists();
-    delete[] mTable;
+    if (mTable != nullptr) ::operator delete[](mTable, std::align_val_t(64));
     delete mType;
 }
 
 void AStar::mallocLists() {
-    mTable = new (std::nothrow) uint32_t[kTableSize];
+    // Aligned to the cache line, as its tiles are.
+    mTable = static_cast<uint32_t*>(::operator new[](sizeof(uint32_t) * kTableSize, std::align_val_t(64), std::nothrow));
     if (mTable == nullptr) {
         zarn::streamError() << "AI::Allocation failed";
         return;
@@ -75,11 +162,12 @@ SearchNode* AStar::getNewNode() {
 // ---- Open queue ------------------------------------------------------------------------------
 
 void AStar::rise(SearchNode* node, uint32_t slot) {
+    Ties ties;
     QueueEntry* heap = mOpenPriQueue.data();
     const int32_t key = node->mTotalCost;
     while (slot != 1) {
         const uint32_t parent = slot >> 1;
-        if (!before(key, heap[parent].key)) break;
+        if (!ties.before(key, heap[parent].key)) break;
         heap[slot] = heap[parent];
         heap[slot].node->mQueueIndex = slot;
         slot = parent;
@@ -120,14 +208,28 @@ void AStar::popFromOpenList() {
     const uint32_t count = uint32_t(mOpenPriQueue.size() - 1);
     if (count > 0) {
         // The descent runs to the bottom: where the moving node loses to the child compared, it
-        // settles and that child moves on down in its place.
+        // settles and that child moves on down in its place. The coins make each step's choice a
+        // toss, so the choices are selections rather than branches.
+        Ties ties;
         QueueEntry* heap = mOpenPriQueue.data();
         uint32_t slot = 1;
-        while (2 * slot <= count) {
+        while (2 * slot < count) {
             uint32_t child = 2 * slot;
-            if (child + 1 <= count && before(heap[child + 1].key, heap[child].key)) ++child;
+            child += ties.before(heap[child + 1].key, heap[child].key) ? 1u : 0u;
             const QueueEntry candidate = heap[child];
-            if (before(candidate.key, moving.key)) {
+            const bool up = ties.before(candidate.key, moving.key);
+            SearchNode* settled = up ? candidate.node : moving.node;
+            heap[slot].key = up ? candidate.key : moving.key;
+            heap[slot].node = settled;
+            settled->mQueueIndex = slot;
+            moving.key = up ? moving.key : candidate.key;
+            moving.node = up ? moving.node : candidate.node;
+            slot = child;
+        }
+        if (2 * slot == count) {
+            // A last child without a sibling.
+            const QueueEntry candidate = heap[count];
+            if (ties.before(candidate.key, moving.key)) {
                 heap[slot] = candidate;
                 candidate.node->mQueueIndex = slot;
             } else {
@@ -135,7 +237,7 @@ void AStar::popFromOpenList() {
                 moving.node->mQueueIndex = slot;
                 moving = candidate;
             }
-            slot = child;
+            slot = count;
         }
         heap[slot] = moving;
         moving.node->mQueueIndex = slot;
@@ -166,7 +268,7 @@ void AStar::popFromClosedList(SearchNode* node) {
 // ---- States ----------------------------------------------------------------------------------
 
 SearchNode* AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
-    uint32_t at = stateHash(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue) & (kTableSize - 1);
+    uint32_t at = stateSlot(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue) & (kTableSize - 1);
     for (;;) {
         const uint32_t entry = mTable[at];
         if ((entry >> kIndexBits) != mGeneration) break;
@@ -176,7 +278,7 @@ SearchNode* AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
             // A node taken off the queue and not yet closed is neither open nor closed.
             return node->mQueueIndex != 0 || isClosed(node) ? node : nullptr;
         }
-        at = (at + 1) & (kTableSize - 1);
+        at = (at + kProbeStep) & (kTableSize - 1);
     }
     slot = at;
     return nullptr;

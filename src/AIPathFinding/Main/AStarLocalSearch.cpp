@@ -213,7 +213,10 @@ void AStarLocalSearch::getStartNode(SearchNode& node) {
     mStartPos.setY(h);
 }
 
-int AStarLocalSearch::distanceEstimateToGoal(const MapPos& pos) const {
+int AStarLocalSearch::distanceEstimateToGoal(const MapPos& pos) const { return estimate(pos); }
+
+// The steps below are a few instructions each, taken for every successor: kept inline.
+[[gnu::always_inline]] inline int AStarLocalSearch::estimate(const MapPos& pos) const {
     int r = 0;
     fastFloatToInt(&r, std::fabs(heightOf(mGoalPos) - heightOf(pos)));
     return std::abs(pos.getX() - mGoalPos.getX()) + std::abs(pos.getZ() - mGoalPos.getZ()) + 3 * r;
@@ -235,7 +238,14 @@ int AStarLocalSearch::newPositionsAndCosts(const SearchNode& node, SearchNode** 
                      positionText(node.mPos));
     }
     if (mStartLevel < 0) return 0;
-    if (mMode == 0 || mMode == 1 || mMode == 2) {
+    if (mMinLevel == mMaxLevel && node.mUniqueValue == mMinLevel && mMode <= 2 && mMode >= 0) {
+        // One search level: no coarser or finer cell to try, only the four of the same level.
+        const int x = node.mPos.getX(), z = node.mPos.getZ();
+        checkThisLevel(x, z, mMinLevel, 0, 1);
+        checkThisLevel(x, z, mMinLevel, 1, 0);
+        checkThisLevel(x, z, mMinLevel, 0, -1);
+        checkThisLevel(x, z, mMinLevel, -1, 0);
+    } else if (mMode == 0 || mMode == 1 || mMode == 2) {
         checkDirection(0, 1);
         checkDirection(1, 0);
         checkDirection(0, -1);
@@ -260,7 +270,7 @@ void AStarLocalSearch::checkDirection(int dx, int dz) const {
     checkLowerLevel(mInitNode->mPos.getX(), mInitNode->mPos.getZ(), level, dx, dz);
 }
 
-bool AStarLocalSearch::acceptable(int cx, int cz, int level) const {
+[[gnu::always_inline]] inline bool AStarLocalSearch::acceptable(int cx, int cz, int level) const {
     const MapPos candidate(cx, 0, cz);
     if (!candidate.isValid()) return false;
     if (levelMap(level)->getPixel(cx, cz) != 0) return false;
@@ -287,7 +297,7 @@ bool AStarLocalSearch::checkHigherLevel(int dx, int dz) const {
     return false;
 }
 
-bool AStarLocalSearch::checkThisLevel(int x, int z, int level, int dx, int dz) const {
+[[gnu::always_inline]] inline bool AStarLocalSearch::checkThisLevel(int x, int z, int level, int dx, int dz) const {
     const int size = 1 << level;
     const int cx = level == 0 ? x + dx : cellOrigin(x, level) + dx * size + size / 2;
     const int cz = level == 0 ? z + dz : cellOrigin(z, level) + dz * size + size / 2;
@@ -309,7 +319,7 @@ void AStarLocalSearch::checkLowerLevel(int x, int z, int level, int dx, int dz) 
     checkLowerLevel(secondX, secondZ, level - 1, dx, dz);
 }
 
-void AStarLocalSearch::writeSuccessor(int cx, int cz, int level) const {
+[[gnu::always_inline]] inline void AStarLocalSearch::writeSuccessor(int cx, int cz, int level) const {
     if (mDir >= mNoDirections) {
         searchAssert(false, __LINE__, "mDir < mNoDirections + 1");
         return;
@@ -323,7 +333,7 @@ void AStarLocalSearch::writeSuccessor(int cx, int cz, int level) const {
     SearchNode* out = mNewNodes[mDir];
     out->mPos = MapPos(cx, heightBits(h2), cz);
     out->mUniqueValue = level;
-    out->mCostToGoal = 16 * distanceEstimateToGoal(out->mPos);
+    out->mCostToGoal = 16 * estimate(out->mPos);
     mCosts[mDir] = float(16 * int(mLevelCost[level] + (1u << level)) + t);
     ++mDir;
 }

@@ -71,6 +71,7 @@ private:
     bool checkHigherLevel(int dx, int dz) const;
     bool checkThisLevel(int x, int z, int level, int dx, int dz) const;
     void checkLowerLevel(int x, int z, int level, int dx, int dz) const;
+    int estimate(const MapPos& pos) const;
     bool acceptable(int cx, int cz, int level) const;
     void writeSuccessor(int cx, int cz, int level) const;
     bool inAnyZone(int x, int z) const;
