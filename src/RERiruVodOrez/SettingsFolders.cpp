@@ -83,6 +83,11 @@ void fillProfile(const std::string& source, const std::string& destination, int 
     for (const char* file : kKeyBindingFiles)
         copy(source + "Controls" + "/" + file, destination + "Controls" + "/" + file);
     for (const char* file : kKeyBindingFiles) removeWriteProtection(destination + "Controls" + "/" + file);
+    // The user's own control-map lines, which the common file runs: a profile gets them once and
+    // keeps what the user wrote there.
+    if (zarn::io::fileManager != nullptr)
+        zarn::io::fileManager->copyFile(source + "Controls/User.con", destination + "Controls/User.con", true);
+    removeWriteProtection(destination + "Controls/User.con");
     if (level >= 1 && level <= 3)
         for (int i = 0; i < 4; ++i) copy(source + kPresetSources[level - 1][i], destination + kPresetFiles[i]);
     for (const char* file : kPresetFiles) removeWriteProtection(destination + file);
