@@ -182,7 +182,10 @@ bool Controls::conflictExists() const {
 }
 
 std::string Controls::getKey(int slot, bool primary) const {
-    const std::string& key = primary ? mPrimaryKey[size_t(slot)] : mAltKey[size_t(slot)];
+    return controlMapItem(primary ? mPrimaryKey[size_t(slot)] : mAltKey[size_t(slot)]);
+}
+
+std::string Controls::controlMapItem(const std::string& key) {
     if (isMarkedItem(key, "Mouse_IDButton_", 5) || isMarkedItem(key, "Mouse_IDAxis_", 1)) return key.substr(6);
     if (isMarkedItem(key, "Joystick_IDButton_", 31) || isMarkedItem(key, "Joystick_IDAxis_", 3)) return key.substr(9);
     return key;

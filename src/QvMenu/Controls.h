@@ -202,6 +202,9 @@ public:
     // The control-map item of the binding: the stored key without its device marker where the
     // control map knows the item by its bare name.
     std::string getKey(int slot, bool primary) const;
+    // The same for a stored key: a marked key whose item the control map does not know by its
+    // bare name is returned whole.
+    static std::string controlMapItem(const std::string& key);
     // The device the binding is written with: "IDFKeyboard", "IDFMouse", "IDFGameController_0",
     // or "MWheel" for a wheel direction.
     std::string getInputDevice(int slot, bool primary) const;

@@ -157,6 +157,17 @@ void Controls::saveControls(zarn::io::File& file, int endRow, const ControlsInpu
     int wheels = 0;
     bool alternateKind = false;
     int wheelDigit = 0;
+    // The alternate line of the row where the first primary wheel direction was met: it follows
+    // the pair's line, so that a reader finds the row's primary binding before its alternate.
+    int deferredRow = -1;
+    auto deferredLine = [&] {
+        if (deferredRow < 0) return;
+        const ControlsInput& row = table[deferredRow];
+        const int s = row.controlIndex;
+        const std::string a2 = s + 1 < kControlSlots ? getKey(s + 1, false) : std::string();
+        saveControlsLine(file, s, row.inputName, row.modeName, getKey(s, false), a2, true);
+        deferredRow = -1;
+    };
     for (int r = firstRow; r < endRow; ++r) {
         const ControlsInput& row = table[r];
         const int s = row.controlIndex;
@@ -203,14 +214,16 @@ void Controls::saveControls(zarn::io::File& file, int endRow, const ControlsInpu
         if (metHere && wheels == 1) {
             // The first wheel direction: its line waits for the second.
             if (alternateKind) primaryLine();
-            else alternateLine();
+            else if (hasAlternate(s)) deferredRow = r;
         } else if (metHere && wheels == 2) {
             if (!alternateKind) {
                 pairLine(false);
+                deferredLine();
                 alternateLine();
             } else {
                 primaryLine();
                 pairLine(true);
+                deferredLine();
             }
             wheels = 3;
         } else {
@@ -218,12 +231,15 @@ void Controls::saveControls(zarn::io::File& file, int endRow, const ControlsInpu
             alternateLine();
         }
     }
+    deferredLine();
 }
 
 void Controls::saveControlsLine(zarn::io::File& file, int slot, const std::string& action,
                                 const std::string& triggerMode, const std::string& item1, const std::string& item2,
                                 bool alternate) {
     if (slot < 0 || slot >= kControlSlots) return;
+    // A wheel direction is written only in the line of its pair.
+    if (item1.compare(0, 6, "MWheel") == 0 || (triggerMode.empty() && item2.compare(0, 6, "MWheel") == 0)) return;
     const bool primary = !alternate;
     const std::string d1 = getInputDevice(slot, primary);
     const std::string d2 = slot + 1 < kControlSlots ? getInputDevice(slot + 1, primary) : std::string();
@@ -294,7 +310,27 @@ bool Controls::loadControls(const char* line, int rowCount, const ControlsInput*
     const int s = row->controlIndex;
     if (s < 0 || s >= kControlSlots) return false;
     const int next = s + 1 < kControlSlots ? s + 1 : s;
-    Flags& invert = mAlternate ? mAltAxisInvert : mPrimaryAxisInvert;
+    // A device's button or axis that the writer could not give back by its bare name binds nothing.
+    auto known = [](const char* marker, const std::string& item) {
+        return controlMapItem(marker + item) == item;
+    };
+    bool itemsKnown = true;
+    switch (matched->form) {
+    case LineForm::MouseButton: itemsKnown = known("Mouse_", f.text[1]); break;
+    case LineForm::ControllerButton:
+    case LineForm::ControllerAxis: itemsKnown = known("Joystick_", f.text[1]); break;
+    case LineForm::MouseAxis: itemsKnown = f.text[1] == "IDAxis_2" || known("Mouse_", f.text[1]); break;
+    case LineForm::MouseButtons: itemsKnown = known("Mouse_", f.text[1]) && known("Mouse_", f.text[2]); break;
+    case LineForm::ControllerButtons:
+        itemsKnown = known("Joystick_", f.text[1]) && known("Joystick_", f.text[2]);
+        break;
+    case LineForm::KeyAndButton: itemsKnown = known(buttonMarker(f.text[2]), f.text[3]); break;
+    case LineForm::ButtonAndKey: itemsKnown = known(buttonMarker(f.text[1]), f.text[2]); break;
+    default: break;
+    }
+    if (!itemsKnown) return false;
+    // The kind the bindings go to: the editor binds an alternate only beside a primary.
+    Flags& invert = mAlternate && !mPrimaryText[size_t(s)].empty() ? mAltAxisInvert : mPrimaryAxisInvert;
     switch (matched->form) {
     case LineForm::Key: bind(s, f.text[1], f.text[1], KeySourceDefault); break;
     case LineForm::MouseButton: bind(s, f.text[1], "Mouse_" + f.text[1], KeySourceDefault); break;

@@ -190,14 +190,29 @@ TEST_F(ControlFiles, TheWriterChoosesTheLineFormOfARowsBindings) {
     }
 
     // Next and previous item on the wheel: one line at the previous-item row, next item first;
-    // the alternate of the next-item row is still written.
+    // the alternate of the next-item row follows it, so that it reads back as the alternate.
     page().clearAllControls();
     bind(16, "MWheelUp");
     bind(17, "MWheelDown");
     bind(16, "IDKey_F", true);
-    EXPECT_EQ(written(pg::infantryInputs, 7, 9),
-              "ControlMap.addKeyToTriggerMapping c_PINextItem IDFKeyboard IDKey_F c_CMNonRepetive 1\n"
-              "ControlMap.addAxisToTriggerMapping c_PINextItem c_PIPrevItem IDFMouse IDAxis_2\n");
+    const std::string pair = written(pg::infantryInputs, 7, 9);
+    EXPECT_EQ(pair,
+              "ControlMap.addAxisToTriggerMapping c_PINextItem c_PIPrevItem IDFMouse IDAxis_2\n"
+              "ControlMap.addKeyToTriggerMapping c_PINextItem IDFKeyboard IDKey_F c_CMNonRepetive 1\n");
+    page().clearAllControls();
+    for (const char* line : {"ControlMap.addAxisToTriggerMapping c_PINextItem c_PIPrevItem IDFMouse IDAxis_2",
+                             "ControlMap.addKeyToTriggerMapping c_PINextItem IDFKeyboard IDKey_F c_CMNonRepetive 1"})
+        page().loadControls(line, 18, pg::infantryInputs, false);
+    EXPECT_EQ(page().getPrimaryKey(16), "MWheelUp");
+    EXPECT_EQ(page().getAltKey(16), "IDKey_F");
+    EXPECT_EQ(page().getPrimaryKey(17), "MWheelDown");
+    EXPECT_EQ(written(pg::infantryInputs, 7, 9), pair);
+
+    // A controller axis read as an alternate while the line has no primary keeps its digit there.
+    page().clearAllControls();
+    page().loadControls("ControlMap.addAxisToAxisMapping c_PIYaw IDFGameController_0 IDAxis_1 1 1", 18,
+                        pg::infantryInputs, false);
+    EXPECT_EQ(written(pg::infantryInputs, 1, 2), "ControlMap.addAxisToAxisMapping c_PIYaw IDFGameController_0 IDAxis_1 1\n");
 }
 
 TEST_F(ControlFiles, TheReaderBindsTheFirstMatchingPatternAndEveryLineSetsTheAlternate) {
@@ -239,6 +254,9 @@ TEST_F(ControlFiles, TheReaderBindsTheFirstMatchingPatternAndEveryLineSetsTheAlt
         {"ControlMap.addAxisToAxisMapping c_PIMouseLookX IDFMouse IDAxis_0 0 1\r", pg::infantryInputs, 18, false,
          false, false, {}},
         {"a 1", pg::infantryInputs, 18, false, false, false, {}},
+        // A mouse button the writer could not give back by its bare name.
+        {"ControlMap.addButtonToTriggerMapping c_PIFire IDFMouse IDButton_7 c_CMPushAndHold", pg::infantryInputs, 18,
+         false, false, false, {}},
         {"x c_PI 1", pg::infantryInputs, 18, false, false, false, {}},
         // A field longer than the reader takes.
         {"ControlMap.addKeyToTriggerMapping c_PIReload IDFKeyboard IDKey_" + std::string(300, 'R') + " c_CMNonRepetive",
