@@ -50,20 +50,22 @@ struct Fields {
     int texts = 0;
 };
 
-bool isBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// The C locale's white space.
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // Matches the start of the line against a scan pattern: literal text exactly, a blank any run of
 // blanks, "%s" a run of non-blanks of at most kFieldLimit characters, "%d" a decimal integer.
 // Text after the last field is not looked at.
-bool scanLine(std::string_view line, const char* pattern, Fields& out) {
+bool scanLine(std::string_view line, std::string_view pattern, Fields& out) {
     size_t at = 0;
-    out = Fields{};
-    for (const char* p = pattern; *p != '\0'; ++p) {
+    out.texts = 0;
+    out.digit = 0;
+    for (const char* p = pattern.data(), *end = p + pattern.size(); p != end; ++p) {
         if (*p == ' ') {
             while (at < line.size() && isBlank(line[at])) ++at;
             continue;
         }
-        if (p[0] == '%' && (p[1] == 's' || p[1] == 'd')) {
+        if (p[0] == '%' && p + 1 != end && (p[1] == 's' || p[1] == 'd')) {
             while (at < line.size() && isBlank(line[at])) ++at;
             const size_t from = at;
             if (p[1] == 's') {
@@ -102,7 +104,7 @@ enum class LineForm {
 };
 
 struct LinePattern {
-    const char* pattern;
+    std::string_view pattern;
     LineForm form;
 };
 
@@ -278,8 +280,15 @@ bool Controls::loadControls(const char* line, int rowCount, const ControlsInput*
     const size_t patternCount = gameInput ? std::size(kGamePatterns) : std::size(kPlayerPatterns);
     Fields f;
     const LinePattern* matched = nullptr;
-    for (size_t i = 0; i < patternCount && matched == nullptr; ++i)
-        if (scanLine(text, patterns[i].pattern, f)) matched = &patterns[i];
+    // Only the patterns of the line's command can match.
+    size_t commandEnd = 0;
+    while (commandEnd < text.size() && !isBlank(text[commandEnd])) ++commandEnd;
+    const std::string_view command = text.substr(0, commandEnd);
+    for (size_t i = 0; i < patternCount && matched == nullptr; ++i) {
+        const std::string_view pattern = patterns[i].pattern;
+        if (pattern.substr(0, pattern.find(' ')) == command && scanLine(text, pattern, f))
+            matched = &patterns[i];
+    }
     if (matched == nullptr) return false;
 
     auto bindText = [this](int slot, const std::u16string& shown, const std::string& key) {

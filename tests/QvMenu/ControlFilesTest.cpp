@@ -271,9 +271,9 @@ TEST_F(ControlFiles, TheReaderBindsTheFirstMatchingPatternAndEveryLineSetsTheAlt
         EXPECT_EQ(page().getAlternate(), c.alternate) << c.line;
         for (const auto& [slot, key] : c.keys)
             EXPECT_EQ(c.alternate ? page().getAltKey(slot) : page().getPrimaryKey(slot), key) << c.line;
-        if (c.keys.empty())
-            for (int s = 0; s < pg::kControlSlots; ++s)
-                EXPECT_TRUE(page().getAltKey(s).empty()) << c.line << " " << s;
+        if (c.keys.empty()) {
+            for (int s = 0; s < pg::kControlSlots; ++s) EXPECT_TRUE(page().getAltKey(s).empty()) << c.line << " " << s;
+        }
     }
 
     // The wheel pair binds both rows and answers false.
