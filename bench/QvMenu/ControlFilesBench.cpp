@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "../../tests/TestServerHost.h"
 #include "../BaselineRatioReporter.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -20,7 +21,6 @@
 #include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
-#include "RERiruVodOrez/IGameServerHost.h"
 #include "engine/console/Console.h"
 
 namespace fs = std::filesystem;
@@ -30,26 +30,10 @@ namespace {
 
 const char* const kFiles[] = {"Common.con", "Infantry.con", "Land.con", "Air.con"};
 
-// The settings folders are the working folder.
-struct BenchFolders final : qv::IGameServerHost {
-    void loadAdminSettings() override {}
-    std::string getServerName() const override { return "Bench Server"; }
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return name; }
-    bool isHostingNetworkGame() const override { return false; }
-    bool runScript(const std::string&) override { return false; }
-    void storeBanList() override {}
-    size_t getMapListSize() const override { return 0; }
-    std::vector<std::string> getMapList() const override { return {}; }
-    bool setRemoteAdmin(bool, const std::string&) override { return false; }
-    bool isDedicatedServer() const override { return true; }
-    void saveSettingsAndRestart(const std::string&) override { std::abort(); }
-    qv::ServerSettings loadServerSettings() override { return {}; }
-};
-
 // A temporary folder holding the sample's files in the Custom profile, the working folder while
 // the run lasts, read through the file manager; a menu controller with the menu's commands.
 struct Scene {
-    BenchFolders folders;
+    korrin_test::ServerHost folders;  // the settings folders are the working folder
     fs::path old = fs::current_path();
     std::string dir;
     qv::menu::MenuModule* module = new qv::menu::MenuModule();

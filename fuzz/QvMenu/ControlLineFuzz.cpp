@@ -6,20 +6,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "ControlTables.h"
 #include "Engine/Io/ControlsInput.h"
 #include "QvMenu/Controls.h"
 
 namespace pg = vosk::qv::menu;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const struct {
-        const pg::ControlsInput* table;
-        int rows;
-        bool game;
-    } tables[] = {
-        {pg::commonGameInputs, 7, true},   {pg::commonPlayerInputs, 22, false}, {pg::infantryInputs, 18, false},
-        {pg::landSeaInputs, 13, false},    {pg::airInputs, 10, false},
-    };
     pg::Controls page;
     const std::string input(reinterpret_cast<const char*>(data), size);
     size_t from = 0;
@@ -27,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         size_t end = input.find('\n', from);
         if (end == std::string::npos) end = input.size();
         if (end > from) {
-            const auto& t = tables[static_cast<unsigned char>(input[from]) % 5];
+            const auto& t = control_fuzz::kTables[static_cast<unsigned char>(input[from]) % 5];
             const std::string line = input.substr(from + 1, end - from - 1);
             page.loadControls(line.c_str(), t.rows, t.table, t.game);
         }

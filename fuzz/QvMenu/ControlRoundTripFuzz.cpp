@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ControlTables.h"
 #include "Engine/Io/ControlsInput.h"
 #include "Engine/Io/File.h"
 #include "Engine/Io/FileManager.h"
@@ -70,16 +71,8 @@ const char* const kDevices[] = {"IDFMouse", "IDFGameController_0"};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const struct {
-        const pg::ControlsInput* table;
-        int rows;
-        bool game;
-    } tables[] = {
-        {pg::commonGameInputs, 7, true},   {pg::commonPlayerInputs, 22, false}, {pg::infantryInputs, 18, false},
-        {pg::landSeaInputs, 13, false},    {pg::airInputs, 10, false},
-    };
     if (size < 1) return 0;
-    const auto& t = tables[data[0] % 5];
+    const auto& t = control_fuzz::kTables[data[0] % 5];
     size_t at = 1;
     auto next = [&](size_t count) { return at < size ? data[at++] % count : 0; };
     std::string lines;
