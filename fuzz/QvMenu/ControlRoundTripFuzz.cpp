@@ -26,8 +26,17 @@ namespace pg = vosk::qv::menu;
 
 namespace {
 
+// The file the tables are written to, made once and removed when the run ends.
+struct OutputFile {
+    std::string path;
+    ~OutputFile() {
+        if (!path.empty()) unlink(path.c_str());
+    }
+};
+
 const std::string& outputFile() {
-    static const std::string path = [] {
+    static OutputFile file;
+    static const std::string& path = file.path = [] {
         char pattern[] = "/tmp/korrin-control-roundtrip-fuzz-XXXXXX";
         const int fd = mkstemp(pattern);
         if (fd >= 0) close(fd);

@@ -31,8 +31,9 @@ const char* const kPresetSources[3][4] = {
 };
 const char* const kPerUserFiles[] = {"Controls.con", "Profile.con", "Video.con", "Sound.con", "GeneralOptions.con"};
 
-// A profile counts as complete with more entries than this in its recursive listing.
-constexpr int kIncompleteProfileEntries = 9;
+// A profile counts as complete with more entries than this in its recursive listing (its ten
+// files and the "Controls" folder).
+constexpr int kIncompleteProfileEntries = 10;
 
 // The name's plain path, or with a warning the empty path when the name could lead out of the
 // settings folder.
