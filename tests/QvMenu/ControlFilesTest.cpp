@@ -137,6 +137,22 @@ TEST_F(ControlFiles, TheSampleDefaultsLoadAndSaveBackByteForByteIntoCustom) {
     EXPECT_TRUE(pg::hudManager->getRadio()->getSetRadioKeys());
 }
 
+TEST_F(ControlFiles, DefaultsReplaceTheCurrentProfilesFourFiles) {
+    putDefaults();
+    for (const char* name : kFiles)
+        korrin_test::writeText(mDir / ("Settings/Profiles/Custom/Controls/" + std::string(name)), "rem mine\n");
+    bind(0, "IDKey_Q");
+    page().setInfMouseSensitivity(0.9f);
+    EXPECT_TRUE(page().defaultAllControls());
+    for (const char* name : kFiles) EXPECT_EQ(profileFile("Custom", name), sampleFile(name)) << name;
+    EXPECT_EQ(page().getPrimaryKey(0), "IDKey_Space");
+    EXPECT_FLOAT_EQ(page().getInfMouseSensitivity(), 0.5f);
+    EXPECT_EQ(pg::menuManager->getProfile(), "Custom");
+    // The last save wrote the whole profile index again.
+    EXPECT_EQ(korrin_test::readText(mDir / "Settings/Controls.con").rfind("rem ** Custom **\n", 0), 0u);
+    EXPECT_EQ(korrin_test::readText(mDir / "Settings/Profiles/Default/Controls/Air.con"), sampleFile("Air.con"));
+}
+
 TEST_F(ControlFiles, TheWriterChoosesTheLineFormOfARowsBindings) {
     const pg::ControlsInput* use = &pg::commonPlayerInputs[2];
     const struct Case {
