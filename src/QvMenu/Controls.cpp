@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iterator>
+#include <string_view>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Locale.h"
@@ -21,9 +23,9 @@ const char* const kBase = "Options/Controls";
 
 // The stored keys of the device axes: both lines of an axis action carry the same one.
 bool isAxisKey(const std::string& key) {
-    static const char* const kAxisKeys[] = {"Mouse_IDAxis_0",    "Mouse_IDAxis_1",    "Joystick_IDAxis_0",
-                                            "Joystick_IDAxis_1", "Joystick_IDAxis_2", "Joystick_IDAxis_3"};
-    for (const char* axis : kAxisKeys)
+    static constexpr std::string_view kAxisKeys[] = {"Mouse_IDAxis_0",    "Mouse_IDAxis_1",    "Joystick_IDAxis_0",
+                                                     "Joystick_IDAxis_1", "Joystick_IDAxis_2", "Joystick_IDAxis_3"};
+    for (std::string_view axis : kAxisKeys)
         if (key == axis) return true;
     return false;
 }
@@ -47,7 +49,7 @@ bool isMarkedItem(const std::string& key, const char* prefix, int highest) {
 }
 
 // The named keys whose text is their own lexicon entry.
-const char* const kLexiconKeys[] = {
+const std::string_view kLexiconKeys[] = {
     "IDKey_ArrowLeft", "IDKey_ArrowRight", "IDKey_ArrowUp", "IDKey_ArrowDown", "IDKey_LeftAlt", "IDKey_RightAlt",
     "IDKey_LeftShift", "IDKey_RightShift", "IDKey_LeftCtrl", "IDKey_RightCtrl", "IDKey_Tab", "IDKey_PageUp",
     "IDKey_PageDown", "IDKey_Insert", "IDKey_Delete", "IDKey_Home", "IDKey_End", "IDKey_Numpad0", "IDKey_Numpad1",
@@ -182,7 +184,10 @@ bool Controls::conflictExists() const {
 }
 
 std::string Controls::getKey(int slot, bool primary) const {
-    const std::string& key = primary ? mPrimaryKey[size_t(slot)] : mAltKey[size_t(slot)];
+    return controlMapItem(primary ? mPrimaryKey[size_t(slot)] : mAltKey[size_t(slot)]);
+}
+
+std::string Controls::controlMapItem(const std::string& key) {
     if (isMarkedItem(key, "Mouse_IDButton_", 5) || isMarkedItem(key, "Mouse_IDAxis_", 1)) return key.substr(6);
     if (isMarkedItem(key, "Joystick_IDButton_", 31) || isMarkedItem(key, "Joystick_IDAxis_", 3)) return key.substr(9);
     return key;
@@ -224,7 +229,7 @@ ControlCategory Controls::getControl(int slot) {
 // ---- Key names ----
 
 std::u16string Controls::getKeyString(const std::string& name, int source) const {
-    for (const char* key : kLexiconKeys)
+    for (std::string_view key : kLexiconKeys)
         if (name == key) return zarn::locale.getWideLocale(name);
     if (startsWith(name, "IDKey_")) {
         const std::string rest = name.substr(6);
@@ -315,32 +320,42 @@ void Controls::clearAllControls() {
 }
 
 bool Controls::checkGroup(const int* slots, int count, int firsts) {
+    // Each text's hash, so that most pairs differ at one comparison of two numbers.
+    std::array<size_t, kControlSlots> primaryHash{}, altHash{};
+    const std::hash<std::u16string> hash;
+    for (int k = 0; k < count; ++k) {
+        const size_t s = size_t(slots[k]);
+        primaryHash[size_t(k)] = hash(mPrimaryText[s]);
+        altHash[size_t(k)] = hash(mAltText[s]);
+    }
     bool found = false;
     for (int i = 0; i < firsts; ++i) {
+        const size_t a = size_t(slots[i]);
+        const size_t ha = primaryHash[size_t(i)], hAltA = altHash[size_t(i)];
         for (int j = 0; j < count; ++j) {
             if (j == i) continue;
-            const size_t a = size_t(slots[i]);
             const size_t b = size_t(slots[j]);
+            const size_t hb = primaryHash[size_t(j)], hAltB = altHash[size_t(j)];
             const bool neighbours = j == i + 1 || i == j + 1;
+            const bool samePrimary = ha == hb && mPrimaryText[a] == mPrimaryText[b];
             // The two directions of one axis carry the same key and text.
-            if (neighbours && mPrimaryText[a] == mPrimaryText[b] &&
-                (isAxisKey(mPrimaryKey[a]) || isAxisKey(mPrimaryKey[b])))
-                continue;
+            if (neighbours && samePrimary && (isAxisKey(mPrimaryKey[a]) || isAxisKey(mPrimaryKey[b]))) continue;
             if (!mPrimaryText[a].empty()) {
-                if (mPrimaryText[a] == mPrimaryText[b]) {
+                if (samePrimary) {
                     mPrimaryConflict[a] = mPrimaryConflict[b] = true;
                     found = true;
-                } else if (mPrimaryText[a] == mAltText[b]) {
+                } else if (ha == hAltB && mPrimaryText[a] == mAltText[b]) {
                     mPrimaryConflict[a] = mAltConflict[b] = true;
                     found = true;
                 }
             }
-            if (neighbours && mAltText[a] == mAltText[b] && (isAxisKey(mAltKey[a]) || isAxisKey(mAltKey[b]))) continue;
             if (mAltText[a].empty()) continue;
-            if (mAltText[a] == mAltText[b]) {
+            const bool sameAlt = hAltA == hAltB && mAltText[a] == mAltText[b];
+            if (neighbours && sameAlt && (isAxisKey(mAltKey[a]) || isAxisKey(mAltKey[b]))) continue;
+            if (sameAlt) {
                 mAltConflict[a] = mAltConflict[b] = true;
                 found = true;
-            } else if (mAltText[a] == mPrimaryText[b]) {
+            } else if (hAltA == hb && mAltText[a] == mPrimaryText[b]) {
                 mAltConflict[a] = mPrimaryConflict[b] = true;
                 found = true;
             }

@@ -7,10 +7,15 @@
 #include <array>
 #include <string>
 
+#include "Engine/Io/ControlsInput.h"
+#include "Engine/Io/InputDevice.h"
 #include "QvMenu/HudPage.h"
 
 namespace vosk::mosk {
 class WstringData;
+}
+namespace vosk::zarn::io {
+class File;
 }
 
 namespace vosk::qv::menu {
@@ -40,29 +45,68 @@ extern const int infantryPageSlots[44];
 extern const int landSeaPageSlots[40];
 extern const int airPageSlots[39];
 
-// A category page of the controls page: its owner and the menu system it is given. The category
-// settings and their files are the control settings'.
+// A category page of the controls page: its owner, the menu system it is given, the category's
+// mouse and keyboard settings and its key-binding file in the current profile, which it writes
+// and reads back line for line.
 class ControlCategoryPage : public IMenuObject {
 public:
-    explicit ControlCategoryPage(Controls* controls) : m_controls(controls) {}
+    // The page's fixed facts: where its names live, its file, and what its file sets.
+    struct Kind {
+        ControlCategory category;
+        const char* directory;    // "Options/Controls/Air"
+        const char* fileName;     // "Controls/Air.con"
+        const char* name;         // "Air": the menu functions' "SaveAirControls" and so on
+        const char* mapName;      // the control map its file creates; null for the common page
+        const char* settingName;  // "Air": the "game.setAir..." lines
+        const char* dataPrefix;   // "Air": the menu's "AirMouseSensitivity" and so on
+        const ControlsInput* table;
+        int rows;
+        bool hasInvert, hasKeyboard;
+        // What a mouse sensitivity setter prints, and whether it also prints a new menu copy.
+        const char* sensitivityMessage;
+        bool reportsCopy;
+    };
+    ControlCategoryPage(Controls* controls, const Kind& kind) : m_controls(controls), m_kind(kind) {}
     void init(zarn::menu::ZarnSystem* system) override { m_system = system; }
-    bool registerMenuData() override { return true; }
-    bool registerMenuFunctions() override { return true; }
+    // The page's settings under its directory, each bound to its field. A name whose object
+    // cannot be made is reported on standard error and left out.
+    bool registerMenuData() override;
+    // "Save<Name>Controls", "Load...", "Reset...", "Default..." under its directory.
+    bool registerMenuFunctions() override;
     void show() override {}
     void hide() override {}
     void update(void*) override {}
     Controls* getControls() const { return m_controls; }
     zarn::menu::ZarnSystem* getSystem() const { return m_system; }
+    // The menu's copy takes the effective mouse sensitivity.
+    void applyMouseSensitivity() { m_mouseSensitivity = m_mouseSensitivitySaved; }
+    float getMenuMouseSensitivity() const { return m_mouseSensitivity; }
+    void setMenuMouseSensitivity(float s) { m_mouseSensitivity = s; }
+
+    // The file of the current profile ("Default" is saved as "Custom"), after the profile index
+    // that runs the profile's four files; then the page loads it again, and the common page saves
+    // the other three. True in every case.
+    bool saveCategory();
+    // Empties the category's lines, reads the file into them and has the main console run it.
+    bool loadCategory();
+    // Loads the "Default" profile's file and saves it into the current profile.
+    bool defaultCategory();
 
 protected:
     ~ControlCategoryPage() = default;
     // A mouse sensitivity becomes the effective one, and the menu's copy while that is unset.
-    void storeMouseSensitivity(float sensitivity) {
-        m_mouseSensitivitySaved = sensitivity;
-        if (m_mouseSensitivity == -1.0f) m_mouseSensitivity = sensitivity;
-    }
+    void storeMouseSensitivity(float sensitivity);
+    // The lines of the file between its control map and the common player block.
+    void writeLayout(zarn::io::File& file);
+    // The common player block: the common player bindings and the two camera lines.
+    void writeCommonPlayerBlock(zarn::io::File& file);
+    // The effective mouse sensitivity that a save writes; the menu's copy becomes it.
+    float savedMouseSensitivity();
+    std::string categoryPath() const;
+
     zarn::menu::ZarnSystem* m_system = nullptr;
     Controls* m_controls;
+    const Kind& m_kind;
     // The category settings that its file sets through the menu commands.
     float m_mouseSensitivitySaved = 0.5f;  // the effective mouse sensitivity
     float m_mouseSensitivity = -1.0f;      // the menu's copy, -1 while unset
@@ -72,38 +116,64 @@ protected:
 
 class CommonControls final : public ControlCategoryPage {
 public:
-    explicit CommonControls(Controls* controls) : ControlCategoryPage(controls) { m_mouseSensitivitySaved = 0.2f; }
+    explicit CommonControls(Controls* controls);
     void setCommonMouseSensitivity(float s) { storeMouseSensitivity(s); }
     float getCommonMouseSensitivity() const { return m_mouseSensitivitySaved; }
+    // Saving the common page saves the other three pages after it.
+    bool saveCommonControls() { return saveCategory(); }
+    bool loadCommonControls() { return loadCategory(); }
+    bool resetCommonControls() { return loadCategory(); }
+    bool defaultCommonControls() { return defaultCategory(); }
+    void saveSharedCommonControls(zarn::io::File& file) { writeCommonPlayerBlock(file); }
 };
 class AirControls final : public ControlCategoryPage {
 public:
-    using ControlCategoryPage::ControlCategoryPage;
+    explicit AirControls(Controls* controls);
     void setAirMouseSensitivity(float s) { storeMouseSensitivity(s); }
     float getAirMouseSensitivity() const { return m_mouseSensitivitySaved; }
     void setAirMouseInvert(bool on) { m_mouseInvert = on; }
     bool getAirMouseInvert() const { return m_mouseInvert; }
     void setAirKeyboardSensitivity(float s) { m_keyboardSensitivity = s; }
     float getAirKeyboardSensitivity() const { return m_keyboardSensitivity; }
+    bool saveAirControls() { return saveCategory(); }
+    bool loadAirControls() { return loadCategory(); }
+    bool resetAirControls() { return loadCategory(); }
+    bool defaultAirControls() { return defaultCategory(); }
 };
 class InfantryControls final : public ControlCategoryPage {
 public:
-    using ControlCategoryPage::ControlCategoryPage;
+    explicit InfantryControls(Controls* controls);
     void setInfMouseSensitivity(float s) { storeMouseSensitivity(s); }
     float getInfMouseSensitivity() const { return m_mouseSensitivitySaved; }
     void setInfMouseInvert(bool on) { m_mouseInvert = on; }
     bool getInfMouseInvert() const { return m_mouseInvert; }
+    bool saveInfantryControls() { return saveCategory(); }
+    bool loadInfantryControls() { return loadCategory(); }
+    bool resetInfantryControls() { return loadCategory(); }
+    bool defaultInfantryControls() { return defaultCategory(); }
 };
 class LandSeaControls final : public ControlCategoryPage {
 public:
-    using ControlCategoryPage::ControlCategoryPage;
+    explicit LandSeaControls(Controls* controls);
     void setLandSeaMouseSensitivity(float s) { storeMouseSensitivity(s); }
     float getLandSeaMouseSensitivity() const { return m_mouseSensitivitySaved; }
     void setLandSeaMouseInvert(bool on) { m_mouseInvert = on; }
     bool getLandSeaMouseInvert() const { return m_mouseInvert; }
     void setLandSeaKeyboardSensitivity(float s) { m_keyboardSensitivity = s; }
     float getLandSeaKeyboardSensitivity() const { return m_keyboardSensitivity; }
+    bool saveLandSeaControls() { return saveCategory(); }
+    bool loadLandSeaControls() { return loadCategory(); }
+    bool resetLandSeaControls() { return loadCategory(); }
+    bool defaultLandSeaControls() { return defaultCategory(); }
 };
+
+// The page's device lookup: this system hands the menu's mouse settings to no device.
+zarn::io::IInputDevice* getInputDevice(zarn::io::InputDeviceFlags device);
+// False without a device; else the device's axis takes the setting.
+bool inputDevice_setInvertAxis(zarn::io::InputDeviceFlags device, zarn::io::InputDeviceAxes axis, bool invert);
+bool inputDevice_setAxisScale(zarn::io::InputDeviceFlags device, zarn::io::InputDeviceAxes axis, float scale);
+// The scale of both mouse axes for a sensitivity.
+inline float mouseScale(float sensitivity) { return sensitivity * 5.0f + 0.1f; }
 
 class Controls final : public IMenuObject {
 public:
@@ -132,6 +202,9 @@ public:
     // The control-map item of the binding: the stored key without its device marker where the
     // control map knows the item by its bare name.
     std::string getKey(int slot, bool primary) const;
+    // The same for a stored key: a marked key whose item the control map does not know by its
+    // bare name is returned whole.
+    static std::string controlMapItem(const std::string& key);
     // The device the binding is written with: "IDFKeyboard", "IDFMouse", "IDFGameController_0",
     // or "MWheel" for a wheel direction.
     std::string getInputDevice(int slot, bool primary) const;
@@ -169,10 +242,57 @@ public:
     void checkKeyCollision();
     // Binds mouse button 0 to the binding being edited and checks the conflicts again.
     bool primaryMouseButton();
-    // The control-settings files of the profile.
-    bool saveAllControls() { return true; }
-    bool loadAllControls() { return true; }
-    bool defaultAllControls() { return true; }
+
+    // ---- The control-settings files ----
+    // The binding lines of the table's rows from the first row up to the end row, into the open
+    // file; the two wheel directions of the table make one line.
+    void saveControls(zarn::io::File& file, int endRow, const ControlsInput* table, int firstRow);
+    // The binding line of one row, for its primary or its alternate bindings; nothing for a
+    // binding the line forms cannot express.
+    void saveControlsLine(zarn::io::File& file, int slot, const std::string& action, const std::string& triggerMode,
+                          const std::string& item1, const std::string& item2, bool alternate);
+    // Reads one binding line into the slots of the first row it names; true when a row was bound.
+    // Every line sets mAlternate by its ending first.
+    bool loadControls(const char* line, int rowCount, const ControlsInput* table, bool gameInput);
+    // "IDKey_A" gives "A"; any other name is returned unchanged.
+    static std::u16string getKeyFromLocaleKey(const std::u16string& key);
+    // Nothing is saved while bindings conflict; "ShowConfirmText" tells the outcome when no
+    // profile page is shown, and the radio page rebuilds its key texts.
+    bool saveAllControls();
+    // Empties the control maps and loads the four categories: common, infantry, land/sea, air.
+    bool loadAllControls();
+    // Empties the mappings of the four category maps that exist.
+    void resetAllControlMaps();
+    // Each category loaded from the profile "Default" and saved into the current one.
+    bool defaultAllControls();
+    void saveSharedCommonControls(zarn::io::File& file) { mCommonControls->saveSharedCommonControls(file); }
+    bool saveCommonControls() { return mCommonControls->saveCommonControls(); }
+    bool loadCommonControls() { return mCommonControls->loadCommonControls(); }
+    bool resetCommonControls() { return mCommonControls->resetCommonControls(); }
+    bool defaultCommonControls() { return mCommonControls->defaultCommonControls(); }
+    bool saveInfantryControls() { return mInfantryControls->saveInfantryControls(); }
+    bool loadInfantryControls() { return mInfantryControls->loadInfantryControls(); }
+    bool resetInfantryControls() { return mInfantryControls->resetInfantryControls(); }
+    bool defaultInfantryControls() { return mInfantryControls->defaultInfantryControls(); }
+    bool saveLandSeaControls() { return mLandSeaControls->saveLandSeaControls(); }
+    bool loadLandSeaControls() { return mLandSeaControls->loadLandSeaControls(); }
+    bool resetLandSeaControls() { return mLandSeaControls->resetLandSeaControls(); }
+    bool defaultLandSeaControls() { return mLandSeaControls->defaultLandSeaControls(); }
+    bool saveAirControls() { return mAirControls->saveAirControls(); }
+    bool loadAirControls() { return mAirControls->loadAirControls(); }
+    bool resetAirControls() { return mAirControls->resetAirControls(); }
+    bool defaultAirControls() { return mAirControls->defaultAirControls(); }
+
+    // ---- The mouse ----
+    // Hands the mouse what changed: the vertical axis's inversion, the scale of both axes.
+    void setMouse(bool invert, float sensitivity);
+    // The scale is handed on again, the inversion only when it changed.
+    void forceSetMouse(bool invert, float sensitivity);
+    void setMenuMouse() { setMouse(false, getCommonMouseSensitivity()); }
+    // The vertical axis not inverted, scale 1 on both; what was handed on last is kept.
+    void initMouseScale();
+    // Each category's menu copy takes its effective mouse sensitivity.
+    void applyMouseSensitivty();
 
     // ---- State ----
     int getActiveKey() const { return mActiveKey; }

@@ -31,8 +31,9 @@ const char* const kPresetSources[3][4] = {
 };
 const char* const kPerUserFiles[] = {"Controls.con", "Profile.con", "Video.con", "Sound.con", "GeneralOptions.con"};
 
-// A profile counts as complete with more entries than this in its recursive listing.
-constexpr int kIncompleteProfileEntries = 9;
+// A profile counts as complete with more entries than this in its recursive listing (its ten
+// files and the "Controls" folder).
+constexpr int kIncompleteProfileEntries = 10;
 
 // The name's plain path, or with a warning the empty path when the name could lead out of the
 // settings folder.
@@ -83,6 +84,11 @@ void fillProfile(const std::string& source, const std::string& destination, int 
     for (const char* file : kKeyBindingFiles)
         copy(source + "Controls" + "/" + file, destination + "Controls" + "/" + file);
     for (const char* file : kKeyBindingFiles) removeWriteProtection(destination + "Controls" + "/" + file);
+    // The user's own control-map lines, which the common file runs: a profile gets them once and
+    // keeps what the user wrote there.
+    if (zarn::io::fileManager != nullptr)
+        zarn::io::fileManager->copyFile(source + "Controls/User.con", destination + "Controls/User.con", true);
+    removeWriteProtection(destination + "Controls/User.con");
     if (level >= 1 && level <= 3)
         for (int i = 0; i < 4; ++i) copy(source + kPresetSources[level - 1][i], destination + kPresetFiles[i]);
     for (const char* file : kPresetFiles) removeWriteProtection(destination + file);

@@ -10,6 +10,8 @@
 #include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "QvMenu/Controls.h"
+#include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
@@ -65,6 +67,9 @@ bool Setup::loadPreStartUp() {
     runScript(getValidLoadSettingsDir("Settings/Profile.con"));
     // The message lists are laid out from the sizes the scripts set.
     if (mMenu) mMenu->initIngameChat();
+    // The profile's key bindings: the control maps are made from them.
+    if (qv::menu::menuManager != nullptr && qv::menu::menuManager->getControls() != nullptr)
+        qv::menu::menuManager->getControls()->loadAllControls();
     return true;
 }
 

@@ -4,6 +4,7 @@
 // each tab; and the key-binding tables against the lines of the pages.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -131,6 +132,47 @@ TEST_F(ControlsPage, EveryLineRegistersUnderItsCategoryBoundToThePage) {
         EXPECT_EQ(Controls::getControl(slot), vosk::qv::menu::CategoryNone);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), line) << slot;
     }
+}
+
+TEST_F(ControlsPage, TheCategoryPagesRegisterTheirSettingsAndFileFunctions) {
+    registered();
+    // Each setting's name writes the page's field: the menu copy of the mouse sensitivity, the
+    // inversion and the keyboard sensitivity.
+    const struct {
+        const char* path;
+        float value;
+        std::function<float()> field;
+    } settings[] = {
+        {"Options/Controls/Common/MenuMouseSensitivity", 0.3f,
+         [&] { return page->getCommonControls()->getMenuMouseSensitivity(); }},
+        {"Options/Controls/Infantry/InfMouseSensitivity", 0.4f,
+         [&] { return page->getInfantryControls()->getMenuMouseSensitivity(); }},
+        {"Options/Controls/Infantry/InfMouseInvert", 1.0f, [&] { return page->getInfMouseInvert() ? 1.0f : 0.0f; }},
+        {"Options/Controls/LandSea/LandSeaMouseSensitivity", 0.6f,
+         [&] { return page->getLandSeaControls()->getMenuMouseSensitivity(); }},
+        {"Options/Controls/LandSea/LandSeaMouseInvert", 1.0f,
+         [&] { return page->getLandSeaMouseInvert() ? 1.0f : 0.0f; }},
+        {"Options/Controls/LandSea/LandSeaKeyboardSensitivity", 0.7f,
+         [&] { return page->getLandSeaKeyboardSensitivity(); }},
+        {"Options/Controls/Air/AirMouseSensitivity", 0.8f,
+         [&] { return page->getAirControls()->getMenuMouseSensitivity(); }},
+        {"Options/Controls/Air/AirMouseInvert", 1.0f, [&] { return page->getAirMouseInvert() ? 1.0f : 0.0f; }},
+        {"Options/Controls/Air/AirKeyboardSensitivity", 0.9f, [&] { return page->getAirKeyboardSensitivity(); }},
+    };
+    for (const auto& setting : settings) {
+        vosk::mosk::Data* d = data(setting.path);
+        ASSERT_NE(d, nullptr) << setting.path;
+        d->set(system, setting.value);
+        EXPECT_FLOAT_EQ(setting.field(), setting.value) << setting.path;
+    }
+    // The menu's copy is not the effective sensitivity.
+    EXPECT_FLOAT_EQ(page->getAirMouseSensitivity(), 0.5f);
+    EXPECT_EQ(system.findNamedObject("Options/Controls/Common/MenuMouseInvert"), nullptr);
+    for (const char* category : {"Common", "Infantry", "LandSea", "Air"})
+        for (const char* verb : {"Save", "Load", "Reset", "Default"}) {
+            const std::string path = std::string("Options/Controls/") + category + "/" + verb + category + "Controls";
+            EXPECT_NE(system.findNamedObject(path.c_str()), nullptr) << path;
+        }
 }
 
 TEST_F(ControlsPage, ADataObjectThatCannotBeMadeIsReportedAndTheRestRegistered) {

@@ -37,18 +37,18 @@ void startAndQuit(const ServerProcess& server) {
     ASSERT_EQ(r.status, 1) << r.err;
 }
 
-// A profile as the first start makes it: ten entries, folders 0700, files 0600, the low presets.
+// A profile as the first start makes it: eleven entries, folders 0700, files 0600, the low presets.
 void expectNewProfile(const fs::path& profile, const fs::path& defaults) {
     SCOPED_TRACE(profile.string());
     const auto entries = snapshot(profile);
-    EXPECT_EQ(entries.size(), 10u);
+    EXPECT_EQ(entries.size(), 11u);
     EXPECT_EQ(modeOf(profile), 0700u);
     for (const auto& [name, value] : entries)
         EXPECT_EQ(modeOf(profile / name), fs::is_directory(profile / name) ? 0700u : 0600u) << name;
     for (const char* file : {"Video.con", "VideoCustom.con"})
         EXPECT_EQ(readFile(profile / file), readFile(defaults / "VideoLow.con")) << file;
     EXPECT_EQ(readFile(profile / "Sound.con"), readFile(defaults / "SoundLow.con"));
-    for (const char* file : {"Air.con", "Land.con", "Common.con", "Infantry.con"})
+    for (const char* file : {"Air.con", "Land.con", "Common.con", "Infantry.con", "User.con"})
         EXPECT_EQ(readFile(profile / "Controls" / file), readFile(defaults / "Controls" / file)) << file;
 }
 

@@ -20,8 +20,9 @@ using korrin::test::readFile;
 
 namespace settings_folders {
 
-const char* const kProfileFiles[] = {"Controls", "Controls/Air.con", "Controls/Land.con", "Controls/Common.con",
-                                     "Controls/Infantry.con", "Video.con", "VideoCustom.con", "Sound.con",
+const char* const kProfileFiles[] = {"Controls",           "Controls/Air.con",  "Controls/Land.con",
+                                     "Controls/Common.con", "Controls/Infantry.con", "Controls/User.con",
+                                     "Video.con",          "VideoCustom.con",   "Sound.con",
                                      "GeneralOptions.con", "SinglePlayerSettings.con"};
 
 void writeFile(const fs::path& path, const std::string& text) {
@@ -206,7 +207,7 @@ TEST_F(SettingsFolders, ProfileCopyTakesTheBindingsThePresetsOfItsLevelAndTheSin
     const std::string source = "mods/KORRIN/Settings/Default/";
     for (int level = 0; level <= 4; ++level) {
         SCOPED_TRACE(level);
-        // A profile that holds all nine files already (0644); at the levels without presets the
+        // A profile that holds all ten files already (0644); at the levels without presets the
         // preset files are write-protected.
         const bool presets = level >= 1 && level <= 3;
         const fs::path profile = mDir / ("P" + std::to_string(level));
@@ -234,7 +235,7 @@ TEST_F(SettingsFolders, ProfileCopyTakesTheBindingsThePresetsOfItsLevelAndTheSin
         if (!presets) {
             EXPECT_EQ(modeOf(profile / "Video.con"), 0600u);
         }
-        EXPECT_EQ(entryCount(profile), 10u);
+        EXPECT_EQ(entryCount(profile), 11u);
     }
 
     // Without the source's single-player settings the profile keeps its own; without the
@@ -253,7 +254,7 @@ TEST_F(SettingsFolders, ProfileCopyTakesTheBindingsThePresetsOfItsLevelAndTheSin
 // of the low presets, 0600.
 void expectNewProfile(const fs::path& profile, const fs::path& defaults) {
     SCOPED_TRACE(profile.string());
-    EXPECT_EQ(entryCount(profile), 10u);
+    EXPECT_EQ(entryCount(profile), 11u);
     EXPECT_EQ(modeOf(profile), 0700u);
     EXPECT_EQ(modeOf(profile / "Controls"), 0700u);
     const struct {
@@ -305,7 +306,7 @@ TEST_F(SettingsFolders, TheStandardProfilesAndPerUserFilesAreMadeWhereMissingAnd
     mSetup->checkDefaultProfile();
     EXPECT_EQ(readFile(settings() / "Profiles/Custom/Controls/Land.con"), readFile(defaults() / "Controls/Land.con"));
     EXPECT_EQ(readFile(settings() / "Profiles/Custom/Sound.con"), "edited");
-    EXPECT_EQ(entryCount(settings() / "Profiles/Custom"), 10u);
+    EXPECT_EQ(entryCount(settings() / "Profiles/Custom"), 11u);
     EXPECT_FALSE(fs::exists(settings() / "Profiles/Default/Controls/Air.con"));
     EXPECT_EQ(readFile(settings() / "Sound.con"), readFile(defaults() / "Sound.con"));
     EXPECT_EQ(readFile(settings() / "Video.con"), "edited");
@@ -336,7 +337,7 @@ TEST_F(SettingsFolders, ARestrictedUsersProfilesAreMadeInItsOwnFolderFromTheShar
         writeFile(settings() / file, "mine");
     mSetup->checkDefaultProfile();
     EXPECT_FALSE(fs::exists(own / "Profile.con"));
-    EXPECT_EQ(entryCount(own / "Profiles/Custom"), 10u);
+    EXPECT_EQ(entryCount(own / "Profiles/Custom"), 11u);
     EXPECT_EQ(takeChannels(), "");
 }
 

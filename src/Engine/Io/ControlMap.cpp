@@ -450,8 +450,14 @@ void ControlMapManager::update(float dt) {
 }
 
 IControlMap* ControlMapManager::create(const std::string& name) {
+    // A name in use makes that map the active one again: a script that creates its map and binds
+    // to it can be run any number of times.
+    if (IControlMap* existing = getControlMap(name)) {
+        mActive = existing;
+        return existing;
+    }
     IControlMap* map = nullptr;
-    if (!mByName.exists(name) && classManager != nullptr)
+    if (classManager != nullptr)
         map = static_cast<IControlMap*>(classManager->createInstance(CID_ControlMap, IID_IControlMap, nullptr));
     mActive = map;
     if (map == nullptr) return nullptr;

@@ -312,10 +312,11 @@ TEST(ControlMapManager, NumbersNamesAndTheActiveMap) {
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->getID(), 3);
 
-    // A name in use makes nothing and leaves no active map.
-    EXPECT_EQ(manager->create("Keys"), nullptr);
-    EXPECT_EQ(manager->getActive(), nullptr);
+    // A name in use makes no map: that map becomes the active one.
+    EXPECT_EQ(manager->create("Keys"), a);
+    EXPECT_EQ(manager->getActive(), a);
     EXPECT_EQ(manager->getControlMap("Keys"), a);
+    EXPECT_EQ(manager->getControlMap(3), d);
     IControlMap* loose = manager->create("Loose");
     EXPECT_EQ(manager->getControlMap(4), loose);
 

@@ -451,8 +451,9 @@ TEST(IoModule, InputDeviceAndControlMapCommands) {
     controlMapManager = savedMaps;
 }
 
-// Creating a map that exists leaves no active map; the two spellings of the key trigger command
-// are one command; a secondary line only writes once the primary made the entry.
+// Creating a map that exists makes that map the active one again, its entries kept, so its lines
+// bind into it once more; the two spellings of the key trigger command are one command; a
+// secondary line only writes once the primary made the entry.
 TEST(IoModule, ControlMapLinesAndTheActiveMap) {
     ioModule();
     EXPECT_EQ(run("ControlMap.create edgeA"), "");
@@ -460,14 +461,17 @@ TEST(IoModule, ControlMapLinesAndTheActiveMap) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(run("ControlMap.addKeysToAxisMapping 0 IDFKeyboard IDKey_A IDKey_D"), "");
     EXPECT_TRUE(a->axisExists(0));
+    EXPECT_EQ(run("ControlMap.create edgeB"), "");
     EXPECT_EQ(run("ControlMap.create edgeA"), "");
-    EXPECT_EQ(controlMapManager->getActive(), nullptr);
-    EXPECT_TRUE(refused("ControlMap.addKeysToAxisMapping 1 IDFKeyboard IDKey_A IDKey_D"));
-    EXPECT_FALSE(a->axisExists(1));
+    EXPECT_EQ(controlMapManager->getActive(), a);
+    EXPECT_TRUE(a->axisExists(0));
+    EXPECT_EQ(run("ControlMap.addKeysToAxisMapping 1 IDFKeyboard IDKey_A IDKey_D"), "");
+    EXPECT_TRUE(a->axisExists(1));
 
     EXPECT_EQ(run("ControlMap.create edgeB"), "");
     auto* b = static_cast<ControlMap*>(controlMapManager->getActive());
     ASSERT_NE(b, nullptr);
+    EXPECT_NE(b, a);
     EXPECT_EQ(run("ControlMap.addKeyToTriggerMapping c_PIFire IDFKeyboard IDKey_F c_CMNonRepetive"), "");
     EXPECT_EQ(run("ControlMap.AddKeyToTriggerMapping c_PIReload IDFKeyboard IDKey_F c_CMNonRepetive"), "");
     for (int action : {PIFire, PIReload}) {
