@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "AI/Module/AISettings.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
@@ -41,8 +42,8 @@ private:
 
 struct Armed : ::testing::Test {
     // A weapon over a firearm that carries it as its AI component, with the template's inputs.
-    vosk::zarn::world::IObject* weapon(int activate, int fire) {
-        ai::Weapon* made = armoury.weapon(korrin_test::Arm{});
+    vosk::zarn::world::IObject* weapon(int activate, int fire, const korrin_test::Arm& arm = {}) {
+        ai::Weapon* made = armoury.weapon(arm);
         made->getTemplate()->weaponActivate = activate;
         made->getTemplate()->weaponFire = fire;
         made->getObject()->setComponent(ai::IID_IWeapon, made);
@@ -58,6 +59,7 @@ struct Armed : ::testing::Test {
         return static_cast<ai::Weapon*>(static_cast<ai::IWeapon*>(object->queryComponent(ai::IID_IWeapon, ai::IID_IWeapon)));
     }
 
+    ai::AISettings settings;  // the counts of the strength tables
     korrin_test::Armoury armoury;
     std::shared_ptr<ai::AITemplate> aiTemplate = std::make_shared<ai::AITemplate>("Carrier");
     std::vector<std::unique_ptr<ai::AIObject, void (*)(ai::AIObject*)>> objects;
@@ -144,8 +146,8 @@ TEST_F(Armed, AnotherSideHoldsCopiesOfTheWeaponsAsItLastSawThem) {
     ai::IPIArmament* other = armsOf(2);
     ASSERT_NE(own, nullptr);
     ASSERT_NE(other, nullptr);
-    EXPECT_FALSE(own->isKnown());
-    EXPECT_TRUE(other->isKnown());
+    EXPECT_NE(dynamic_cast<ai::IPIArmamentReal*>(own), nullptr);
+    EXPECT_NE(dynamic_cast<ai::IPIArmamentKnown*>(other), nullptr);
     EXPECT_EQ(own->getWeapons(), armament->getWeapons());
     ai::Weapon* live = aiWeaponOf(rifle);
     ai::Weapon* seen = other->getWeapon(0);
@@ -172,7 +174,7 @@ TEST_F(Armed, AnotherSideHoldsCopiesOfTheWeaponsAsItLastSawThem) {
     EXPECT_EQ(seen->getTimeOfFiring(), -1.0f);
     EXPECT_FALSE(seen->setFakeFire(true));
     EXPECT_FALSE(live->getFakeFire());
-    EXPECT_EQ(other->getLastFiredWeapon(), objects.back()->getLastFiredWeapon());
+    EXPECT_EQ(other->getLastFiredWeapon(), armament->getLastFiredWeapon());
 
     // The pistol is dropped: the copies follow the slots.
     carrier.getWeapons() = {rifle};
@@ -197,6 +199,43 @@ TEST_F(Armed, AnObjectThatIsNoPlayerControlObjectKeepsNoWeapon) {
     ASSERT_EQ(asserts.get().size(), 1u);
     EXPECT_EQ(asserts.get()[0].expression, "pPCObject");
     EXPECT_EQ(armament->getActiveWeapon(), -1);
+}
+
+}  // namespace armament_test
+
+namespace armament_test {
+
+// The armament gives the unit the largest strengths of the weapons that still have rounds and do
+// not heal: a weapon running dry takes its share away at the next update, a healing one never
+// adds any. The template reads its full load and strengths once, from the first carrier.
+TEST_F(Armed, TheUnitsBattleStrengthsFollowTheWeaponsWithRounds) {
+    Carrier carrier;
+    korrin_test::Arm healer;
+    healer.strength = 9;
+    healer.healing = true;
+    korrin_test::Arm gun;
+    gun.strength = 7;
+    auto* rifle = weapon(io::PIMenuSelect1, io::PIFire, gun);
+    auto* medpack = weapon(io::PIMenuSelect2, io::PIFire, healer);
+    carrier.getWeapons() = {rifle, medpack};
+    auto unitTemplate = std::make_shared<ai::AITemplateUnit>();
+    aiTemplate->addPlugIn(unitTemplate);
+    ai::AIObjectArmament* armament = armamentOf(carrier);
+    ASSERT_NE(armament, nullptr);
+    objects.back()->init();
+    auto* unit = dynamic_cast<ai::AIObjectUnit*>(objects.back()->getPlugIn(ai::AOKUnit));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->getBattleStrength(ai::CSTInfantry), 7);
+    EXPECT_TRUE(unitTemplate->isInitiatedFromObject());
+    EXPECT_EQ(unitTemplate->getMaxAmmo(), uint32_t(aiWeaponOf(rifle)->getAmmo() + aiWeaponOf(medpack)->getAmmo()));
+    EXPECT_EQ(unitTemplate->getBattleStrength(ai::CSTInfantry), 9) << "the template takes every weapon's strength";
+    dynamic_cast<vosk::zarn::world::FireArms*>(rifle)->mags() = {0};
+    objects.back()->update();
+    EXPECT_EQ(unit->getBattleStrength(ai::CSTInfantry), 0);
+    // An index outside the table is refused and stores nothing.
+    unit->setBattleStrength(6, 5);
+    EXPECT_EQ(unit->getBattleStrength(6), 0);
+    EXPECT_EQ(armament->getLastFiredWeapon(), nullptr) << "nothing has fired";
 }
 
 }  // namespace armament_test

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "UnitStrengths.h"
 #include "AI/IAIMain.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
@@ -179,6 +180,9 @@ struct StrategicKnowledge {
         units.push_back(world);
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, world));
         world->mAIObjectComp = made;
+        if (kind.unit)
+            korrin_test::giveUnitStrengths(made, {kind.battle.begin(), kind.battle.end()},
+                                           {kind.strategic.begin(), kind.strategic.end()});
         objects.push_back(made);
         templates.push_back(t);
         return made;

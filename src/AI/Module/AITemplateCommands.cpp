@@ -103,6 +103,7 @@ constexpr zarn::ConsoleBindingOptions kCover{.active = &plugInActive<AOKCover>};
 constexpr zarn::ConsoleBindingOptions kMobile{.active = &plugInActive<AOKMobile>};
 constexpr zarn::ConsoleBindingOptions kPhysical{.active = &plugInActive<AOKPhysical>};
 constexpr zarn::ConsoleBindingOptions kUnit{.active = &plugInActive<AOKUnit>};
+constexpr zarn::ConsoleBindingOptions kArmament{.active = &plugInActive<AOKArmament>};
 constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKControlInfo>};
 constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
 
@@ -179,6 +180,9 @@ ConsoleProperty<int> sEquipmentType(
 ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     aiTemplatePlugInCommands(), "setBattleStrength",
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
+ConsoleMethod<void(int, int)> sUnitSetStrategicStrength(
+    aiTemplatePlugInCommands(), "setStrategicStrength",
+    [](int index, int value) { plugIn<AITemplateUnit>().setStrategicStrength(index, value); }, kUnit);
 ConsoleProperty<zarn::io::PlayerInputMap> sSelectKey(
     aiTemplatePlugInCommands(), "selectKey", [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateUnit>().selectKey); },
     [](zarn::io::PlayerInputMap key) { plugIn<AITemplateUnit>().selectKey = key; }, kUnit);
@@ -190,6 +194,10 @@ ConsoleMethod<void(bool)> sSetHasExposedSoldier(
 // Bots that attack the unit aim at the soldier who occupies it.
 ConsoleMethod<void(bool)> sSetAlwaysTargetSoldier(
     aiTemplatePlugInCommands(), "setAlwaysTargetSoldier", [](bool on) { plugIn<AITemplateUnit>().alwaysTargetSoldier = on; }, kUnit);
+// The armament counts as a weapon against aircraft.
+ConsoleMethod<void(bool)> sSetIsAntiAircraft(
+    aiTemplatePlugInCommands(), "setIsAntiAircraft", [](bool on) { plugIn<AITemplateArmament>().isAntiAircraft = on; },
+    kArmament);
 KORRIN_CONTROL_FLOAT(throttleSensitivity)
 KORRIN_CONTROL_FLOAT(pitchSensitivity)
 KORRIN_CONTROL_FLOAT(rollSensitivity)
