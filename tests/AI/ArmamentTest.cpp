@@ -28,9 +28,11 @@ namespace io = vosk::zarn::io;
 
 // A world object whose weapon list the test gives; with `controls` false it is no player-control
 // object.
-class Carrier final : public standin::Object, public korrin_test::PlayerControlStandIn {
+class Carrier : public standin::Object, public korrin_test::PlayerControlStandIn {
 public:
     explicit Carrier(bool controls = true) : standin::Object(nullptr, nullptr), mControls(controls) {}
+    // A player-control object of the template's kind.
+    explicit Carrier(standin::Template* kind) : standin::Object(nullptr, kind), mControls(true) {}
     int32_t addRef() override { return standin::Object::addRef(); }
     int32_t release() override { return standin::Object::release(); }
     vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
@@ -246,33 +248,17 @@ TEST_F(Armed, TheUnitsBattleStrengthsFollowTheWeaponsWithRounds) {
 namespace armament_test {
 
 // A soldier stand-in: a player-control object of the soldier template class, with item slots.
-class Soldier final : public standin::Object,
-                      public korrin_test::PlayerControlStandIn,
-                      public vosk::zarn::world::SoldierFace {
+class Soldier final : public Carrier, public vosk::zarn::world::SoldierFace {
 public:
-    explicit Soldier(standin::Template* kind) : standin::Object(nullptr, kind) {}
-    int32_t addRef() override { return standin::Object::addRef(); }
-    int32_t release() override { return standin::Object::release(); }
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        if (iid == vosk::zarn::world::IID_IPlayerControlObject)
-            return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<Soldier*>(this));
-        return standin::Object::queryInterface(iid);
-    }
+    using Carrier::Carrier;
     int getKitId() const override { return -1; }
     void setFirstPerson(bool) override {}
 };
 
 // A vehicle stand-in: a player-control object of a player-control template class.
-class Vehicle final : public standin::Object, public korrin_test::PlayerControlStandIn {
+class Vehicle final : public Carrier {
 public:
-    explicit Vehicle(standin::Template* kind) : standin::Object(nullptr, kind) {}
-    int32_t addRef() override { return standin::Object::addRef(); }
-    int32_t release() override { return standin::Object::release(); }
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        if (iid == vosk::zarn::world::IID_IPlayerControlObject)
-            return static_cast<vosk::zarn::world::IPlayerControlObject*>(const_cast<Vehicle*>(this));
-        return standin::Object::queryInterface(iid);
-    }
+    using Carrier::Carrier;
     bool isOccupied() const override { return occupant != nullptr; }
     vosk::zarn::world::IObject* getOccupingObject() const override { return occupant; }
     vosk::zarn::world::IObject* occupant = nullptr;
