@@ -163,7 +163,7 @@ void AITemplateUnit::traverseObjects(zarn::world::IObject* object) {
 
 void AITemplateUnit::setBattleStrength(int index, int value) {
     if (mBattleStrengths.empty()) {
-        reportAIAssertion("AIKnowledge/AITemplateUnit", 87, "maiBattleStrengths != 0",
+        reportAIAssertion("Fendral/AIKnowledge/AITemplateUnit", 87, "maiBattleStrengths != 0",
                           "You must set number of battle strengths first");
         return;
     }
@@ -172,7 +172,7 @@ void AITemplateUnit::setBattleStrength(int index, int value) {
 
 void AITemplateUnit::setStrategicStrength(int index, int value) {
     if (mStrategicStrengths.empty()) {
-        reportAIAssertion("AIKnowledge/AITemplateUnit", 95, "maiStrategicStrengths != 0",
+        reportAIAssertion("Fendral/AIKnowledge/AITemplateUnit", 95, "maiStrategicStrengths != 0",
                           "You must set number of strategic strengths first");
         return;
     }

@@ -465,6 +465,7 @@ private:
 
 class Weapon;
 class AIObjectArmament;
+class Bot;
 // What a side knows of an object's weapons. The own side's record (IPIArmamentReal) answers with
 // the live weapons; another side's (IPIArmamentKnown) holds known copies of them, made again when
 // next used after the object's armament was updated, and refreshed whenever the record is.
@@ -551,11 +552,11 @@ public:
     void rearm(float /*fraction*/, int /*side*/) override {}
     bool isAntiAircraft() const override { return false; }
     // The transformation's third row.
-    bool getDirection(const void* /*bot*/, zarn::Vec3& out) const {
+    bool getDirection(const Bot* /*bot*/, zarn::Vec3& out) const {
         out = zarn::Vec3(mTransformation.m[8], mTransformation.m[9], mTransformation.m[10]);
         return true;
     }
-    bool getTransformation(const void* /*bot*/, zarn::Mat4& out) const {
+    bool getTransformation(const Bot* /*bot*/, zarn::Mat4& out) const {
         out = mTransformation;
         return true;
     }
