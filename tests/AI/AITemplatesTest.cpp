@@ -489,8 +489,8 @@ TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
     orphan.setStrategicStrength(0, 1);
     EXPECT_TRUE(orphan.getBattleStrengths().empty());
     EXPECT_EQ(placedReports(asserts),
-              "AIKnowledge/AITemplateUnit:87 maiBattleStrengths != 0|You must set number of battle strengths first;"
-              "AIKnowledge/AITemplateUnit:95 maiStrategicStrengths != 0|You must set number of strategic strengths "
+              "Fendral/AIKnowledge/AITemplateUnit:87 maiBattleStrengths != 0|You must set number of battle strengths first;"
+              "Fendral/AIKnowledge/AITemplateUnit:95 maiStrategicStrengths != 0|You must set number of strategic strengths "
               "first;");
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "UnitStrengths.h"
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
@@ -121,6 +122,7 @@ struct Firing : ::testing::Test {
         units.push_back(u);
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, u));
         u->mAIObjectComp = made;
+        korrin_test::giveUnitStrengths(made, {kind.battle});
         objects.push_back(made);
         auto* arms = dynamic_cast<ai::AIObjectArmament*>(made->getPlugIn(ai::AOKArmament));
         for (size_t i = 0; i < weapons.size(); ++i) arms->setWeapon(int(i), weapons[i]);

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "UnitStrengths.h"
 #include "AI/Module/AISettings.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
@@ -88,6 +89,7 @@ TEST(KitTemplates, AKitLearnsItsBattleStrengthsFromAUnitOnly) {
     }
     EXPECT_FALSE(kit.isFilled());
     EXPECT_EQ(kit.getBattleStrength(ai::CSTInfantry), 1);
+    korrin_test::giveUnitStrengths(static_cast<ai::AIObject*>(man), {6, 0, 0, 0, 0, 2});
     kit.initFromObject(man);
     EXPECT_TRUE(kit.isFilled());
     EXPECT_EQ(kit.getBattleStrength(ai::CSTInfantry), 6);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "ObjectMemory.h"
+#include "UnitStrengths.h"
 #include "AI/IAIMain.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
@@ -147,11 +149,15 @@ public:
 };
 
 struct StrategicKnowledge {
-    StrategicKnowledge() : before(ai::informationManager) { ai::informationManager = &table; }
+    StrategicKnowledge() : before(ai::informationManager) {
+        ai::informationManager = &table;
+        vosk::zarn::world::Armor::initMemory();
+    }
     ~StrategicKnowledge() {
         for (ai::AIObject* object : objects) object->release();
         for (ArmouredUnit* unit : units) unit->release();
         ai::informationManager = before;
+        vosk::zarn::world::Armor::closeMemory();
     }
     StrategicKnowledge(const StrategicKnowledge&) = delete;
     StrategicKnowledge& operator=(const StrategicKnowledge&) = delete;
@@ -175,10 +181,17 @@ struct StrategicKnowledge {
         if (kind.mobile) t->addPlugIn(std::make_shared<ai::AITemplateMobile>());
         auto* world = new ArmouredUnit();
         world->occupied = kind.occupied;
+        // Unhurt: its strengths count in full.
+        world->armour = new vosk::zarn::world::Armor(damageLevels);
+        world->armour->setMaxHitPoints(100.0f);
+        world->armour->setHitPoints(100.0f);
         world->setPosition(at.x, at.y, at.z);
         units.push_back(world);
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, world));
         world->mAIObjectComp = made;
+        if (kind.unit)
+            korrin_test::giveUnitStrengths(made, {kind.battle.begin(), kind.battle.end()},
+                                           {kind.strategic.begin(), kind.strategic.end()});
         objects.push_back(made);
         templates.push_back(t);
         return made;
@@ -208,6 +221,8 @@ struct StrategicKnowledge {
         return *botManager.bots.back();
     }
 
+    ObjectMemory memory;  // first: the class manager the armours' pool comes from
+    vosk::zarn::world::DamageEffectsMap damageLevels;
     ai::InformationManager* before;
     ai::InformationManager table;
     ai::AISettings settings;

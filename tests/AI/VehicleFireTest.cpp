@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "UnitStrengths.h"
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
@@ -178,6 +179,7 @@ struct VehicleFiring : ::testing::Test {
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, u));
         u->mAIObjectComp = made;
         objects.push_back(made);
+        if (kind.unit) korrin_test::giveUnitStrengths(made, {kind.battle});
         if (kind.secondary && lastPrimary != nullptr) {
             made->setPrimaryObject(lastPrimary);
             lastPrimary->registrateSecondaryPosition(made);

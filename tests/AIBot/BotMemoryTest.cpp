@@ -684,6 +684,8 @@ struct SoldierHearingWorld : HearingWorld {
         auto weaponTemplate = std::make_shared<ai::WeaponTemplate>(6);
         weaponTemplate->soundSphereRadius = 50.0f;
         weapon = new korrin_test::StandInWeapon(weaponTemplate);
+        // Carried: the weapon the armament's slots hold is the one heard firing.
+        dynamic_cast<ai::AIObjectArmament*>(object->getPlugIn(ai::AOKArmament))->setWeapon(0, weapon);
     }
     ~SoldierHearingWorld() override {
         bots.clear();

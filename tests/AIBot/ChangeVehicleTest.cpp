@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "AI/UnitStrengths.h"
 #include "AI/Module/AISettings.h"
 #include "AI/IAIMain.h"
 #include "AI/IAIPathfinding.h"
@@ -264,6 +265,7 @@ struct Change : ::testing::Test {
         if (kind.armed) t->addPlugIn(std::make_shared<ai::AITemplateArmament>());
         auto* object = static_cast<ai::AIObject*>(t->createObject(side, &made));
         made.mAIObjectComp = object;
+        korrin_test::giveUnitStrengths(object, {int(kind.strength)});
         if (kind.secondary && lastVehicle != nullptr) {
             object->setPrimaryObject(lastVehicle);
             lastVehicle->registrateSecondaryPosition(object);

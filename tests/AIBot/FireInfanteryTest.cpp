@@ -823,8 +823,8 @@ private:
 // of a thirtieth of a second does; "F" is a press of fire, "R" of reload (which reloads at once).
 struct InterpretedFirePlan : FirePlan {
     using Hook = std::function<void(vosk::zarn::world::FireArms&)>;
+    // (the armours' pool is the cover world's)
     std::string run(const Arm& arm, size_t presses, const Hook& press, const Hook& step = nullptr) {
-        vosk::zarn::world::Armor::initMemory();
         std::string pressed;
         {
             vosk::zarn::world::DamageEffectsMap levels;
@@ -845,7 +845,6 @@ struct InterpretedFirePlan : FirePlan {
             targetObject->release();
             unit->release();
         }
-        vosk::zarn::world::Armor::closeMemory();
         return pressed;
     }
     std::string interpret(const Arm& arm, Firing& state, unsigned int target, size_t presses, const Hook& press,

@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "AI/UnitStrengths.h"
 #include "AI/Module/AISettings.h"
 #include "AI/IAITimer.h"
 #include "AIBot/Main/BotMain.h"
@@ -137,6 +138,7 @@ struct Fallback : ::testing::Test {
         units.push_back(u);
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, u));
         u->mAIObjectComp = made;
+        korrin_test::giveUnitStrengths(made, {int(strength)});
         objects.push_back(made);
         return made;
     }

@@ -721,10 +721,11 @@ TEST_F(Conditions, PointingActionsRunOnlyThroughAnEntryAndOwnTheirBreakCondition
     ai::BAPATurnTowardsObject away(bot.get(), handle(thing(2, Pos3(9.0f, 0.0f, 0.0f))), 0.1f, new ai::BAPConFalse(),
                                    0, 4);
     EXPECT_EQ(away.getId(), ai::BAPSTTurn);
-    EXPECT_TRUE(capture.get().empty());
+    // (the stand-in units are no player-control objects: that report is not this test's)
+    const char* const standIn = "getPlayerControlObject(mpObject->getObject()) != __null";
+    EXPECT_EQ(capture.expressionsBut({standIn}), "");
     ai::BAPATurnTowardsObject self(bot.get(), handle(turret), 0.1f, new ai::BAPConFalse(), 0, 4);
-    ASSERT_EQ(capture.get().size(), 1u);
-    EXPECT_EQ(capture.get()[0].expression, "botInfo->getObject() != targetInfo->getObject()");
+    EXPECT_EQ(capture.expressionsBut({standIn}), "botInfo->getObject() != targetInfo->getObject()|;");
     EXPECT_FALSE(self.execute(bot.get(), success, finished));
 }
 

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "AI/UnitStrengths.h"
+#include "ObjectMemory.h"
+#include "QVMaterialSystem/Armor.h"
 #include "StandInWeapon.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
@@ -64,6 +67,9 @@ public:
 class Thing final : public standin::Object, public korrin_test::PlayerControlStandIn {
 public:
     Thing() : standin::Object(nullptr, nullptr) {}
+    ~Thing() override {
+        if (armour != nullptr) armour->release();
+    }
     int32_t addRef() override { return standin::Object::addRef(); }
     int32_t release() override { return standin::Object::release(); }
     zarn::IBase* queryInterface(uint32_t iid) const override {
@@ -74,11 +80,13 @@ public:
     zarn::IBase* queryComponent(uint32_t componentIid, uint32_t wantedIid) const override {
         if (componentIid == zarn::world::IID_IPortalPassing && wantedIid == zarn::world::IID_IPortalPassing)
             return const_cast<Passing*>(&passing);
+        if (componentIid == zarn::world::IID_IArmor) return armour;
         return standin::Object::queryComponent(componentIid, wantedIid);
     }
     bool isOccupied() const override { return occupied; }
     bool occupied = true;
     Passing passing;
+    zarn::world::Armor* armour = nullptr;  // whole: its strengths count in full
 };
 
 // A box geometry with a portal mesh of its own.
@@ -113,6 +121,12 @@ struct Traits {
 };
 
 struct CoverWorld {
+    CoverWorld() { zarn::world::Armor::initMemory(); }
+    ~CoverWorld() { zarn::world::Armor::closeMemory(); }
+    CoverWorld(const CoverWorld&) = delete;
+    CoverWorld& operator=(const CoverWorld&) = delete;
+    korrin_test::ObjectMemory memory;  // first: the class manager the armours' pool comes from
+    zarn::world::DamageEffectsMap damageLevels;
     int knowingSide = 1;
     int enemySide = 2;
     std::vector<unsigned int>* coverList = nullptr;  // where cover() lists its objects
@@ -139,6 +153,9 @@ struct CoverWorld {
         if (traits.control) t->addPlugIn(std::make_shared<ai::AITemplateControlInfo>());
         if (traits.weaponRange >= 0.0f) t->addPlugIn(std::make_shared<ai::AITemplateArmament>());
         auto* thing = new Thing();
+        thing->armour = new zarn::world::Armor(damageLevels);
+        thing->armour->setMaxHitPoints(100.0f);
+        thing->armour->setHitPoints(100.0f);
         thing->setPosition(at.x, at.y, at.z);
         thing->mRadius = traits.radius;
         auto* geometry = new Building();
@@ -149,6 +166,7 @@ struct CoverWorld {
         things.push_back(thing);
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, thing));
         thing->mAIObjectComp = made;
+        if (traits.strength >= 0.0f) korrin_test::giveUnitStrengths(made, {int(traits.strength)});
         objects.push_back(made);
         if (traits.weaponRange >= 0.0f) {
             auto weaponTemplate = std::make_shared<ai::WeaponTemplate>(6);
@@ -156,6 +174,8 @@ struct CoverWorld {
             auto* weapon = new korrin_test::StandInWeapon(weaponTemplate, thing);
             weapons.push_back(weapon);
             made->weaponFired(weapon, now);
+            // Carried: the weapon the armament's slots hold is the one heard firing.
+            if (auto* arms = dynamic_cast<ai::AIObjectArmament*>(made->getPlugIn(ai::AOKArmament))) arms->setWeapon(0, weapon);
         }
         return made;
     }

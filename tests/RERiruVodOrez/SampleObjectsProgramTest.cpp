@@ -262,11 +262,12 @@ TEST(SampleObjectsProgram, TheKitsAnswerTheirTypeAndHoldTheHelmet) {
         const char* name;
         const char* type;
         const char* team;
+        const char* ai;  // the AI's kit template
     };
-    const Kit kits[] = {{"NorthAssaultKit", "KTAssault", "1"},
-                        {"NorthMedicKit", "KTMedic", "1"},
-                        {"SouthAssaultKit", "KTAssault", "2"},
-                        {"SouthMedicKit", "KTMedic", "2"}};
+    const Kit kits[] = {{"NorthAssaultKit", "KTAssault", "1", "AssaultKit"},
+                        {"NorthMedicKit", "KTMedic", "1", "MedicKit"},
+                        {"SouthAssaultKit", "KTAssault", "2", "AssaultKit"},
+                        {"SouthMedicKit", "KTMedic", "2", "MedicKit"}};
     for (const Kit& k : kits) {
         SCOPED_TRACE(k.name);
         typed(std::string("ObjectTemplate.active ") + k.name);
@@ -281,7 +282,8 @@ TEST(SampleObjectsProgram, TheKitsAnswerTheirTypeAndHoldTheHelmet) {
             {"ObjectTemplate.healthBarFullIcon", "Hud/Kits/health_bar_full.tga"},
             {"ObjectTemplate.printScript",
              std::string("ObjectTemplate.create Kit ") + k.name +
-                 "\nObjectTemplate.setNetworkableInfo KitInfo\nrem -------------------------------------\n"
+                 "\nObjectTemplate.setNetworkableInfo KitInfo\nObjectTemplate.aiTemplate " + k.ai +
+                 "\nrem -------------------------------------\n"
                  "ObjectTemplate.addTemplate Helmet\nObjectTemplate.addTemplate Rifle\n" +
                  (k.type == std::string("KTMedic") ? "ObjectTemplate.addTemplate MedPack\n" : "") +
                  "rem -------------------------------------"},

@@ -38,13 +38,26 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
         placed.replace(placed.find(point), std::string(point).size(), "246/7.4/250");
     }
     std::ofstream(objects, std::ios::trunc) << placed;
-    // The copy's jeep is worth more than a rifleman on foot: it weighs as eight rifles.
-    const fs::path jeep = dir / "objects/Vehicles/ai/Jeep.con";
-    std::string values = readFile(jeep);
-    const std::string strength = "AITemplatePlugIn.setBattleStrength 0 2\n";
-    ASSERT_NE(values.find(strength), std::string::npos) << values;
-    values.replace(values.find(strength), strength.size(), "AITemplatePlugIn.setBattleStrength 0 8\n");
-    std::ofstream(jeep, std::ios::trunc) << values;
+    // The copy's jeep is worth more than a rifleman on foot: its driver has a gun of its own (a unit
+    // is as strong as the weapons it carries) worth 8 against infantry.
+    const fs::path jeep = dir / "objects/Vehicles/Jeep.con";
+    std::string parts = readFile(jeep);
+    const std::string seat = "ObjectTemplate.addTemplate JeepDriverSeat\nObjectTemplate.setPosition -0.4/0.4/0.2\n";
+    ASSERT_NE(parts.find(seat), std::string::npos) << parts;
+    parts.replace(parts.find(seat), seat.size(), seat + "ObjectTemplate.addTemplate JeepDriverGun\n");
+    parts += "\nObjectTemplate.create FireArms JeepDriverGun\nObjectTemplate.aiTemplate JeepDriverGun\n"
+             "ObjectTemplate.projectileTemplate RifleBullet\nObjectTemplate.magSize 30\nObjectTemplate.numOfMag -1\n";
+    std::ofstream(jeep, std::ios::trunc) << parts;
+    const fs::path ai = dir / "objects/Vehicles/ai/Jeep.con";
+    std::string values = readFile(ai);
+    const std::string unit = "AITemplate.create Jeep\n";
+    ASSERT_NE(values.find(unit), std::string::npos) << values;
+    values.replace(values.find(unit), unit.size(),
+                   "weaponTemplate.create JeepDriverGun\nweaponTemplate.weaponActivate PIMenuSelect1\n"
+                   "weaponTemplate.weaponFire PIFire\nweaponTemplate.maxRange 300\n"
+                   "weaponTemplate.setStrength CSTInfantry 8\nAITemplatePlugIn.create Armament JeepArmament\n" +
+                       unit + "AITemplate.addPlugIn JeepArmament\n");
+    std::ofstream(ai, std::ios::trunc) << values;
 }
 
 float distanceToTheJeep(const std::string& position) {

@@ -24,6 +24,11 @@
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
+#include "AI/TemplateLookup.h"
+#include "AIUtils/ResponseCurves.h"
+#include "Engine/WorldObjTemplBase/EntryPoint.h"
+#include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "WorldObjTemplQV/QVfindEntryPoint.h"
 
 namespace vosk::qv::ai {
 
@@ -60,42 +65,119 @@ const T* sourceAs(const std::shared_ptr<AITemplatePlugIn>& source) {
     return cachedCast<const T>(source.get());
 }
 
+std::vector<float>& sized(std::vector<float>& table, int count) {
+    table.assign(static_cast<size_t>(std::max(0, count)), 0.0f);
+    return table;
+}
+
+int settingsBattleStrengths() { return IAISettings::instance != nullptr ? IAISettings::instance->getNBattleStrengths() : 0; }
+int settingsStrategicStrengths() {
+    return IAISettings::instance != nullptr ? IAISettings::instance->getNStrategicStrengths() : 0;
+}
+
+float unitGameTime() { return IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f; }
+
+int entryOf(const std::vector<int>& table, int index) {
+    return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : 0;
+}
+
+// Refuses an index outside the table with a warning; else stores the value.
+void storeStrength(std::vector<int>& table, int index, int value, const char* what) {
+    if (index >= 0 && static_cast<size_t>(index) < table.size()) {
+        table[static_cast<size_t>(index)] = value;
+        return;
+    }
+    zarn::streamWarning() << "AIObjectUnit: " << what << " " << index << " is outside the " << table.size()
+                          << "; nothing is set";
+}
+
 }  // namespace
 
-// ---- Information plug-ins ----------------------------------------------------------------------
+// ---- What a side knows of a unit -------------------------------------------------------------------
 
-Weapon* IPIArmament::getLastFiredWeapon() const {
-    AIObject* object = mInformation->getAIObject();
-    return object != nullptr ? object->getLastFiredWeapon() : nullptr;
+IPIUnit::IPIUnit(Information* information, std::shared_ptr<AITemplatePlugIn> source)
+    : InformationPlugIn(information), mSource(std::move(source)) {
+    const float now = unitGameTime();
+    // A record made at the game time's start has nothing worked out yet: a full load until then.
+    mAmmo = 1.0f;
+    mAmmo = getAmmo(now);
+    mStrMod = 1.0f;
+    sized(mBattleStrengths, settingsBattleStrengths());
+    sized(mStrategicStrengths, settingsStrategicStrengths());
+    setTime(now);
 }
 
-std::vector<float> IPIUnit::getBattleStrengths() const {
-    std::vector<float> strengths;
-    if (const auto* unit = sourceAs<AITemplateUnit>(mSource))
-        for (int value : unit->getBattleStrengths()) strengths.push_back(static_cast<float>(value));
-    return strengths;
+void IPIUnit::setTime() { setTime(unitGameTime()); }
+
+void IPIUnit::setTime(float time) {
+    InformationPlugIn::setTime(time);
+    getAmmo(time);
+    const auto* physical =
+        mInformation != nullptr ? static_cast<const IPIPhysical*>(mInformation->getPlugIn(IPTPhysical)) : nullptr;
+    calculateStrMod(physical != nullptr ? physical->getHealth() : 1.0f);
+    calculateStrengths();
 }
 
-std::vector<float> IPIUnit::getStrategicStrengths() const {
-    std::vector<float> strengths;
-    if (const auto* unit = sourceAs<AITemplateUnit>(mSource))
-        for (int value : unit->getStrategicStrengths()) strengths.push_back(static_cast<float>(value));
-    return strengths;
+float IPIUnit::getAmmo() const { return getAmmo(unitGameTime()); }
+
+float IPIUnit::getAmmo(float time) const {
+    if (!(time > mAmmoTime)) return mAmmo;
+    mAmmoTime = time;
+    const auto* armament =
+        mInformation != nullptr ? static_cast<const IPIArmament*>(mInformation->getPlugIn(IPTArmament)) : nullptr;
+    if (armament == nullptr) return 1.0f;
+    int64_t rounds = 0;
+    for (const Weapon* weapon : armament->getWeapons()) {
+        if (weapon == nullptr) continue;
+        const int count = weapon->getAmmo();
+        if (count < 0) return 1.0f;
+        rounds += count;
+    }
+    const auto* unit = sourceAs<AITemplateUnit>(mSource);
+    const uint32_t full = unit != nullptr ? unit->getMaxAmmo() : 0;
+    mAmmo = full > 0 ? static_cast<float>(static_cast<double>(rounds) / static_cast<double>(full)) : 1.0f;
+    return mAmmo;
+}
+
+bool IPIUnit::calculateStrMod(float health) {
+    const float modifier = 0.25f * SCurve::calculate(health) + 0.5f * SCurve::calculate(mAmmo) + 0.25f;
+    const bool changed = modifier != mStrMod;
+    mStrMod = modifier;
+    return changed;
+}
+
+void IPIUnit::calculateStrengths() {
+    mStrMod = std::clamp(mStrMod, 0.0f, 1.0f);
+    const AIObjectUnit* unit = unitOf(mInformation);
+    if (unit == nullptr) return;
+    for (size_t i = 0; i < mBattleStrengths.size(); ++i)
+        mBattleStrengths[i] = static_cast<float>(unit->getBattleStrength(static_cast<int>(i))) * mStrMod;
+    for (size_t i = 0; i < mStrategicStrengths.size(); ++i)
+        mStrategicStrengths[i] = static_cast<float>(unit->getStrategicStrength(static_cast<int>(i))) * mStrMod;
 }
 
 float IPIUnit::getBattleStrength(int type) const {
-    const int types = IAISettings::instance != nullptr ? IAISettings::instance->getNBattleStrengths() : 0;
-    const auto* unit = sourceAs<AITemplateUnit>(mSource);
-    if (type < 0 || type >= types) {
+    if (type < 0 || static_cast<size_t>(type) >= mBattleStrengths.size()) {
         if (!mReportedStrengthType) {
             mReportedStrengthType = true;
-            zarn::streamWarning() << "Strength type " << type << " is outside the " << types
+            zarn::streamWarning() << "Strength type " << type << " is outside the " << mBattleStrengths.size()
                                   << " battle strengths: it reads 0";
         }
         return 0.0f;
     }
-    if (unit == nullptr || static_cast<size_t>(type) >= unit->getBattleStrengths().size()) return 0.0f;
-    return static_cast<float>(unit->getBattleStrengths()[static_cast<size_t>(type)]);
+    return mBattleStrengths[static_cast<size_t>(type)];
+}
+
+float IPIUnit::getStrategicStrength(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size() ? mStrategicStrengths[size_t(index)]
+                                                                                  : 0.0f;
+}
+
+float IPIUnit::getAverageStrategicStrength() const {
+    if (mStrategicStrengths.empty()) return 0.0f;
+    float sum = 0.0f;
+    for (float value : mStrategicStrengths) sum += value;
+    return sum / static_cast<float>(mStrategicStrengths.size());
 }
 
 int IPIUnit::getEquipmentType() const {
@@ -108,9 +190,29 @@ bool IPIUnit::getAlwaysTargetSoldier() const {
     return unit != nullptr && unit->alwaysTargetSoldier;
 }
 
+bool IPIUnit::useNoPathfindingToGetToObject() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mSource);
+    return unit != nullptr && unit->useNoPathfindingToGetToObject;
+}
+
+int IPIUnit::getSelectKey() const {
+    const auto* unit = sourceAs<AITemplateUnit>(mSource);
+    return unit != nullptr ? unit->selectKey : 14;
+}
+
+float IPIUnit::getLastPlayerPossesionTime() const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return unit != nullptr ? unit->getLastPlayerPossesionTime() : -1000.0f;
+}
+
 bool IPIUnit::isOccupied() const {
     const AIObjectUnit* unit = unitOf(mInformation);
     return unit != nullptr && unit->isOccupied();
+}
+
+float IPIUnit::getEntryRadius() const {
+    const AIObjectUnit* unit = unitOf(mInformation);
+    return unit != nullptr ? unit->getEntryRadius() : 0.0f;
 }
 
 bool IPIUnit::hasExposedSoldier() const {
@@ -129,6 +231,55 @@ uint32_t IPIUnit::getOccupiedObject(int side) const {
 }
 
 // ---- The unit capability ----------------------------------------------------------------------------
+
+AIObjectUnit::AIObjectUnit(AIObject* owner, std::shared_ptr<AITemplatePlugIn> templatePlugIn)
+    : AIObjectPlugIn(owner, std::move(templatePlugIn)),
+      mBattleStrengths(static_cast<size_t>(std::max(0, settingsBattleStrengths())), 0),
+      mStrategicStrengths(static_cast<size_t>(std::max(0, settingsStrategicStrengths())), 0) {}
+
+InformationPlugIn* AIObjectUnit::createInformationPlugIn(Information* information, bool /*real*/) {
+    auto* made = new (std::nothrow) IPIUnit(information, mTemplate);
+    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return made;
+}
+
+const AITemplateUnit* AIObjectUnit::unitTemplate() const { return sourceAs<AITemplateUnit>(mTemplate); }
+
+void AIObjectUnit::init() {
+    zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
+    auto* unit = const_cast<AITemplateUnit*>(unitTemplate());
+    if (unit == nullptr) return;
+    if (!unit->isInitiatedFromObject()) {
+        if (playerControlObjectOf(world) == nullptr) {
+            const zarn::world::IObjectTemplate* t = world != nullptr ? world->getTemplate() : nullptr;
+            reportAIAssertion("AIKnowledge/AIObjectUnit", __LINE__, "getPlayerControlObject(mpObject->getObject()) != __null",
+                              ("AIUnit created on non PCO:" + (t != nullptr ? t->getName() : std::string())).c_str());
+        }
+        unit->initFromObject(world);
+    }
+    zarn::world::IObjectTemplate* objectTemplate = world != nullptr ? world->getTemplate() : nullptr;
+    const std::vector<int>* strategic = &unit->getStrategicStrengths();
+    if (objectTemplate != nullptr && objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) != nullptr) {
+        const auto* soldier = dynamic_cast<const zarn::world::SoldierFace*>(world);
+        zarn::world::IObject* kit = soldier != nullptr && zarn::world::objectManager != nullptr
+                                        ? zarn::world::objectManager->getObjectFromGrid(static_cast<unsigned>(soldier->getKitId()))
+                                        : nullptr;
+        zarn::world::IObjectTemplate* kitKind = kit != nullptr ? kit->getTemplate() : nullptr;
+        const auto* simple = kitKind != nullptr ? static_cast<const zarn::world::SimpleObjectTemplate*>(
+                                                      kitKind->queryImplementation(zarn::world::CID_SimpleObjectTemplate))
+                                                : nullptr;
+        if (simple == nullptr) return;
+        KitTemplate* kitTemplate = TemplateLookup<KitTemplate>::instance != nullptr
+                                       ? TemplateLookup<KitTemplate>::instance->getTemplate(simple->getAITemplate())
+                                       : nullptr;
+        if (kitTemplate != nullptr) {
+            for (size_t i = 0; i < mStrategicStrengths.size(); ++i)
+                mStrategicStrengths[i] = kitTemplate->getStrategicStrength(static_cast<int>(i));
+            return;
+        }
+    }
+    for (size_t i = 0; i < mStrategicStrengths.size(); ++i) mStrategicStrengths[i] = entryOf(*strategic, static_cast<int>(i));
+}
 
 bool AIObjectUnit::isOccupied() const {
     zarn::world::IPlayerControlObject* pco = playerControlObjectOf(mOwner != nullptr ? mOwner->getObject() : nullptr);
@@ -150,25 +301,51 @@ AIObject* AIObjectUnit::getOccupiedObject() const {
                           : nullptr;
 }
 
+float AIObjectUnit::getEntryRadius() const {
+    zarn::world::IPlayerControlObject* pco = playerControlObjectOf(mOwner != nullptr ? mOwner->getObject() : nullptr);
+    zarn::world::IObject* entry = pco != nullptr ? zarn::world::getEntryPoint(pco) : nullptr;
+    zarn::world::IObjectTemplate* kind = entry != nullptr ? entry->getTemplate() : nullptr;
+    const auto* entryTemplate =
+        kind != nullptr ? static_cast<const zarn::world::EntryPointTemplate*>(kind->queryImplementation(zarn::world::CID_EntryPointTemplate))
+                        : nullptr;
+    return entryTemplate != nullptr ? entryTemplate->getEntryRadius() : 0.0f;
+}
+
 bool AIObjectUnit::hasExposedSoldier() const {
-    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    const AITemplateUnit* unit = unitTemplate();
     return unit != nullptr && unit->hasExposedSoldier;
 }
 
-const std::vector<int>& AIObjectUnit::getBattleStrengths() const {
-    static const std::vector<int> none;
-    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
-    return unit != nullptr ? unit->getBattleStrengths() : none;
-}
-
 int AIObjectUnit::getSelectKey() const {
-    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    const AITemplateUnit* unit = unitTemplate();
     return unit != nullptr ? unit->selectKey : 14;
 }
 
 bool AIObjectUnit::useNoPathfindingToGetToObject() const {
-    const auto* unit = sourceAs<AITemplateUnit>(mTemplate);
+    const AITemplateUnit* unit = unitTemplate();
     return unit != nullptr && unit->useNoPathfindingToGetToObject;
+}
+
+bool AIObjectUnit::getAlwaysTargetSoldier() const {
+    const AITemplateUnit* unit = unitTemplate();
+    return unit != nullptr && unit->alwaysTargetSoldier;
+}
+
+int AIObjectUnit::getEquipmentType() const {
+    const AITemplateUnit* unit = unitTemplate();
+    return unit != nullptr ? unit->equipmentType : 777;
+}
+
+uint32_t AIObjectUnit::getMaxAmmo() const {
+    const AITemplateUnit* unit = unitTemplate();
+    return unit != nullptr ? unit->getMaxAmmo() : AITemplateUnit::kUnknownMaxAmmo;
+}
+
+int AIObjectUnit::getBattleStrength(int index) const { return entryOf(mBattleStrengths, index); }
+int AIObjectUnit::getStrategicStrength(int index) const { return entryOf(mStrategicStrengths, index); }
+void AIObjectUnit::setBattleStrength(int index, int value) { storeStrength(mBattleStrengths, index, value, "battle strength"); }
+void AIObjectUnit::setStrategicStrength(int index, int value) {
+    storeStrength(mStrategicStrengths, index, value, "strategic strength");
 }
 
 // ---- The control information ----------------------------------------------------------------------
@@ -183,8 +360,6 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
     InformationPlugIn* made = nullptr;
     switch (getId()) {
     case AOKCover: made = new (std::nothrow) IPICover(information, mTemplate); break;
-    case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;
-    case AOKArmament: made = new (std::nothrow) IPIArmament(information, !real); break;
     case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }
@@ -202,9 +377,12 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(uint32_t handle, bool
         const std::string text = "Information isn't registered. Handle: " + std::to_string(handle);
         reportAIAssertion(kind >= 0 && kind < AOKNumberOfKinds ? kPaths[kind] : "AIKnowledge/AIObject", 60, "pInfo",
                           text.c_str());
+        informationAsked(handle);
         return nullptr;
     }
-    return createInformationPlugIn(information, real);
+    InformationPlugIn* made = createInformationPlugIn(information, real);
+    informationAsked(handle);
+    return made;
 }
 
 // ---- The handle table -----------------------------------------------------------------------------

@@ -36,7 +36,7 @@ public:
     // The information plug-in of this capability for a side's record; null for none.
     virtual InformationPlugIn* createInformationPlugIn(Information* information, bool real);
     // The same for the record under a handle: null after a report when nothing is registered
-    // under it.
+    // under it. The plug-in hears of the handle in every case (informationAsked).
     InformationPlugIn* createInformationPlugIn(uint32_t handle, bool real);
     virtual void init() {}
     virtual void update() {}
@@ -49,15 +49,26 @@ public:
     virtual bool disablePhysics(int /*side*/) { return false; }
 
 protected:
+    virtual void informationAsked(uint32_t /*handle*/) {}
     AIObject* mOwner;
     std::shared_ptr<AITemplatePlugIn> mTemplate;
 };
 
 // The unit capability of an AI object: whether a player occupies the unit (a vehicle, a seat, a
-// soldier), who, and which vehicle a soldier sits in.
-class AIObjectUnit final : public AIObjectPlugIn {
+// soldier), who, and which vehicle a soldier sits in; its battle strengths (the armament fills
+// them from the weapons with rounds) and strategic strengths (a soldier's from his kit).
+class AIObjectUnit final : public AIObjectPlugIn, public AIPooled<AIObjectUnit, 20> {
 public:
-    using AIObjectPlugIn::AIObjectPlugIn;
+    using AIPooled<AIObjectUnit, 20>::operator new;
+    using AIPooled<AIObjectUnit, 20>::operator delete;
+    AIObjectUnit(AIObject* owner, std::shared_ptr<AITemplatePlugIn> templatePlugIn);
+    InformationPlugIn* createInformationPlugIn(Information* information, bool real) override;
+    // Until the template has read its first player-control object, the world object's
+    // player-control object (reported when there is none) fills it; then the strategic
+    // strengths: a soldier's from the AI kit template his kit names, else the template's.
+    void init() override;
+    // As init, so that a soldier's strategic strengths follow his kit.
+    void update() override { init(); }
     // The player-control object of the unit's world object, or of the nearest ancestor that is
     // one, decides; a unit without one is not occupied.
     bool isOccupied() const;
@@ -65,18 +76,34 @@ public:
     AIObject* getOccupier() const;
     // For a soldier, the AI object of the first player-control object above it; else null.
     AIObject* getOccupiedObject() const;
+    // The entry radius of the unit's entry point; 0 without a player-control object or an entry
+    // point.
+    float getEntryRadius() const;
     bool hasExposedSoldier() const;
     // The template's select key (the input that takes this seat) and whether bots reach the unit
     // without a path search (14 and false without a unit template).
     int getSelectKey() const;
     bool useNoPathfindingToGetToObject() const;
-    // The unit's strength against each battle strength type: its template's (none without one).
-    const std::vector<int>& getBattleStrengths() const;
+    bool getAlwaysTargetSoldier() const;
+    int getEquipmentType() const;
+    uint32_t getMaxAmmo() const;
+    int getAmmo() const { return 0; }
+    // The unit's own strengths, one per battle strength type and per strategic strength; an
+    // index outside the table reads 0, and is refused with a warning when set.
+    const std::vector<int>& getBattleStrengths() const { return mBattleStrengths; }
+    const std::vector<int>& getStrategicStrengths() const { return mStrategicStrengths; }
+    int getBattleStrength(int index) const;
+    int getStrategicStrength(int index) const;
+    void setBattleStrength(int index, int value);
+    void setStrategicStrength(int index, int value);
     // The game time a human player last left the unit (-1000 until one has).
     float getLastPlayerPossesionTime() const { return mLastPlayerPossesionTime; }
     void setLastPlayerPossesionTime(float time) { mLastPlayerPossesionTime = time; }
 
 private:
+    const AITemplateUnit* unitTemplate() const;
+    std::vector<int> mBattleStrengths;
+    std::vector<int> mStrategicStrengths;
     float mLastPlayerPossesionTime = -1000.0f;
 };
 
@@ -228,21 +255,29 @@ private:
 
 // The armament of an object: its weapons in eight slots (0 to 7) and the active one. `init` and
 // `update` fill the slots from the weapons of the object's player-control object, each in the
-// slot its template's activation and fire inputs give; a weapon holds a reference while in a slot.
-class AIObjectArmament final : public AIObjectPlugIn {
+// slot its template's activation and fire inputs give, and the unit's battle strengths from the
+// weapons with rounds; a weapon holds a reference while in a slot.
+class AIObjectArmament final : public AIObjectPlugIn, public AIPooled<AIObjectArmament, 20> {
 public:
     static constexpr int kWeaponSlots = 8;
+    using AIPooled<AIObjectArmament, 20>::operator new;
+    using AIPooled<AIObjectArmament, 20>::operator delete;
     using AIObjectPlugIn::AIObjectPlugIn;
     ~AIObjectArmament() override;
     AIObjectArmament(const AIObjectArmament&) = delete;
     AIObjectArmament& operator=(const AIObjectArmament&) = delete;
 
+    // The own side's record gets the live answers, another side's known copies.
+    InformationPlugIn* createInformationPlugIn(Information* information, bool real) override;
+    // Fills the slots (traverseObject), lets the template read its first object, and sets the
+    // unit's battle strengths to the largest of the weapons that have rounds and do not heal.
+    void init() override;
+    // As init; then tells each record asked for that the weapons were updated, forgetting those
+    // that are gone.
+    void update() override;
     // Empties the slots and fills them from the player-control object's weapons in list order (a
     // later weapon of the same slot replaces an earlier one); an object that is no player-control
     // object is reported and keeps no weapon.
-    void init() override;
-    // The slots follow the weapons the object carries now.
-    void update() override;
     void traverseObject(zarn::world::IObject* object);
 
     // Holds a reference to the weapon (null empties the slot); an id outside 0 to 7 is ignored.
@@ -256,15 +291,26 @@ public:
     // soldier's: the item in his hand less 1 (-1 for none). An object without a template (a
     // stand-in) answers its set slot while that holds a weapon, else -1.
     int getActiveWeapon() const;
+    // The weapon of the slots that fired last (the lower slot of two at the same time); null when
+    // none has fired.
+    Weapon* getLastFiredWeapon() const;
     // The slot of a weapon by its template's inputs: PIMenuSelect1 to 8 give 0 to 7, PINone gives 0
     // with PIFire and 1 with any other fire input; any other activation is reported and gives -1.
     static int getWeaponIdFromActivationId(int activation, int fire);
     // For the object's own side only: refills every weapon by the fraction of its full ammunition.
     void rearm(float fraction, int side);
+    bool isAntiAircraft() const;
+    // The handles of the records asked for, in ascending order.
+    const std::vector<uint32_t>& getInformationHandles() const { return mHandles; }
+
+protected:
+    // Remembers the handle whatever was made, so that each update tells the record.
+    void informationAsked(uint32_t handle) override;
 
 private:
     std::vector<Weapon*> mWeapons = std::vector<Weapon*>(kWeaponSlots, nullptr);
     int mActive = 0;
+    std::vector<uint32_t> mHandles;
 };
 
 

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "AIKnowledge/Knowledge/AIObject.h"
+#include "AI/IAITimer.h"
 #include "AIUtils/AIAssert.h"
+#include <new>
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/IObject.h"
@@ -31,6 +33,11 @@ constexpr const char* kArmamentPath = "AIKnowledge/AIObjectArmament";
 AIObjectArmament* armamentOf(const Information* information) {
     AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
     return object != nullptr ? dynamic_cast<AIObjectArmament*>(object->getPlugIn(AOKArmament)) : nullptr;
+}
+
+const std::vector<Weapon*>& noWeapons() {
+    static const std::vector<Weapon*> none;
+    return none;
 }
 
 }  // namespace
@@ -122,7 +129,62 @@ void AIObjectArmament::init() {
     traverseObject(world);
     auto* armamentTemplate = static_cast<AITemplateArmament*>(mTemplate.get());
     if (!armamentTemplate->isInitiatedFromObject()) armamentTemplate->initFromObject(world);
+    if (mOwner == nullptr || !mOwner->isUnit()) return;
+    auto* unit = dynamic_cast<AIObjectUnit*>(mOwner->getPlugIn(AOKUnit));
+    if (unit == nullptr) return;
+    const int strengths = static_cast<int>(unit->getBattleStrengths().size());
+    for (int i = 0; i < strengths; ++i) unit->setBattleStrength(i, 0);
+    for (const Weapon* weapon : mWeapons) {
+        const WeaponTemplate* weaponTemplate = weapon != nullptr ? weapon->getTemplate() : nullptr;
+        if (weaponTemplate == nullptr || weapon->getAmmo() == 0 || weaponTemplate->getHealing()) continue;
+        for (int i = 0; i < strengths; ++i)
+            unit->setBattleStrength(i, std::max(unit->getBattleStrength(i), weaponTemplate->getStrength(i)));
+    }
 }
+
+void AIObjectArmament::update() {
+    init();
+    for (auto handle = mHandles.begin(); handle != mHandles.end();) {
+        Information* record = informationOf(*handle);
+        if (record == nullptr) {
+            handle = mHandles.erase(handle);
+            continue;
+        }
+        if (auto* armament = static_cast<IPIArmament*>(record->getPlugIn(IPTArmament)))
+            armament->updateWeapons();
+        else
+            reportAIAssertion(kArmamentPath, __LINE__, "arm", "Armament plugin is lost");
+        ++handle;
+    }
+}
+
+void AIObjectArmament::informationAsked(uint32_t handle) {
+    const auto at = std::lower_bound(mHandles.begin(), mHandles.end(), handle);
+    if (at == mHandles.end() || *at != handle) mHandles.insert(at, handle);
+}
+
+InformationPlugIn* AIObjectArmament::createInformationPlugIn(Information* information, bool real) {
+    InformationPlugIn* made = nullptr;
+    if (real)
+        made = new (std::nothrow) IPIArmamentReal(information);
+    else
+        made = new (std::nothrow) IPIArmamentKnown(information);
+    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return made;
+}
+
+Weapon* AIObjectArmament::getLastFiredWeapon() const {
+    Weapon* last = nullptr;
+    float time = -1.0f;
+    for (Weapon* weapon : mWeapons)
+        if (weapon != nullptr && weapon->getTimeOfFiring() > time) {
+            last = weapon;
+            time = weapon->getTimeOfFiring();
+        }
+    return last;
+}
+
+bool AIObjectArmament::isAntiAircraft() const { return static_cast<const AITemplateArmament*>(mTemplate.get())->isAntiAircraft; }
 
 // ---- The template from the first object ------------------------------------------------------------
 
@@ -205,8 +267,6 @@ void AITemplateArmament::traverseObjects(zarn::world::IObject* object) {
         traverseObjects(child);
 }
 
-void AIObjectArmament::update() { init(); }
-
 void AIObjectArmament::rearm(float fraction, int side) {
     if (mOwner == nullptr || side != mOwner->getSide()) return;
     for (Weapon* weapon : mWeapons)
@@ -215,87 +275,110 @@ void AIObjectArmament::rearm(float fraction, int side) {
 
 // ---- What a side knows of an armament --------------------------------------------------------------
 
+AIObjectArmament* IPIArmament::objectArmament() const { return armamentOf(mInformation); }
+
 void IPIArmament::rearm(float fraction, int side) {
-    if (AIObjectArmament* armament = armamentOf(mInformation)) armament->rearm(fraction, side);
-}
-
-IPIArmament::IPIArmament(Information* information, bool known) : InformationPlugIn(information), mKnown(known) {
-    if (mKnown) followSlots();
-}
-
-IPIArmament::~IPIArmament() {
-    for (Weapon* copy : mCopies)
-        if (copy != nullptr) copy->release();
-    for (const Weapon* source : mCopied)
-        if (source != nullptr) const_cast<Weapon*>(source)->release();
-}
-
-void IPIArmament::followSlots() const {
-    const AIObjectArmament* armament = armamentOf(mInformation);
-    static const std::vector<Weapon*> none;
-    const std::vector<Weapon*>& live = armament != nullptr ? armament->getWeapons() : none;
-    if (!mCopies.empty() && std::equal(live.begin(), live.end(), mCopied.begin(), mCopied.end())) return;
-    for (Weapon* copy : mCopies)
-        if (copy != nullptr) copy->release();
-    // The weapons copied are held, so that no other can come to stand in their place unseen.
-    for (const Weapon* source : mCopied)
-        if (source != nullptr) const_cast<Weapon*>(source)->release();
-    mCopies.assign(live.size(), nullptr);
-    mCopied.assign(live.begin(), live.end());
-    for (size_t slot = 0; slot < live.size(); ++slot) {
-        if (live[slot] == nullptr) continue;
-        live[slot]->addRef();
-        mCopies[slot] = Weapon::makeKnown(*live[slot]);
-        if (mCopies[slot] == nullptr)
-            reportAIAssertion("AIKnowledge/IPIArmamentKnown", __LINE__, "false", "Invalid weaponIdentifier");
-    }
-    mCopiedActive = armament != nullptr ? armament->getActiveWeapon() : -1;
-}
-
-void IPIArmament::setTime(float time) {
-    InformationPlugIn::setTime(time);
-    if (!mKnown) return;
-    followSlots();
-    for (Weapon* copy : mCopies)
-        if (copy != nullptr) copy->update();
-}
-
-int IPIArmament::getActiveWeapon() const {
-    if (mKnown) {
-        followSlots();
-        return mCopiedActive;
-    }
-    const AIObjectArmament* armament = armamentOf(mInformation);
-    return armament != nullptr ? armament->getActiveWeapon() : -1;
-}
-
-void IPIArmament::setActiveWeapon(int index, int side) {
-    if (AIObjectArmament* armament = armamentOf(mInformation)) armament->setActiveWeapon(index, side);
-}
-
-Weapon* IPIArmament::getWeapon(int id) const {
-    if (mKnown) {
-        followSlots();
-        return id >= 0 && size_t(id) < mCopies.size() ? mCopies[size_t(id)] : nullptr;
-    }
-    const AIObjectArmament* armament = armamentOf(mInformation);
-    return armament != nullptr ? armament->getWeapon(id) : nullptr;
-}
-
-const std::vector<Weapon*>& IPIArmament::getWeapons() const {
-    static const std::vector<Weapon*> none;
-    if (mKnown) {
-        followSlots();
-        return mCopies;
-    }
-    const AIObjectArmament* armament = armamentOf(mInformation);
-    return armament != nullptr ? armament->getWeapons() : none;
+    if (AIObjectArmament* armament = objectArmament()) armament->rearm(fraction, side);
 }
 
 int IPIArmament::getWeaponIdFromActivationId(int activation, int fire) const {
-    if (armamentOf(mInformation) == nullptr)
+    if (objectArmament() == nullptr)
         reportAIAssertion("Fendral/AIKnowledge/IPIArmament", __LINE__, "objArm", "IPIArmament, AIObjectArmament parent missing.");
     return AIObjectArmament::getWeaponIdFromActivationId(activation, fire);
+}
+
+Weapon* IPIArmament::getLastFiredWeapon() const {
+    const AIObjectArmament* armament = objectArmament();
+    if (armament == nullptr) {
+        reportAIAssertion("Fendral/AIKnowledge/IPIArmament", __LINE__, "objArm", "IPIArmament, AIObjectArmament parent missing.");
+        return nullptr;
+    }
+    return armament->getLastFiredWeapon();
+}
+
+bool IPIArmament::isAntiAircraft() const {
+    const AIObjectArmament* armament = objectArmament();
+    return armament != nullptr && armament->isAntiAircraft();
+}
+
+int IPIArmamentReal::getActiveWeapon() const {
+    const AIObjectArmament* armament = objectArmament();
+    return armament != nullptr ? armament->getActiveWeapon() : -1;
+}
+
+void IPIArmamentReal::setActiveWeapon(int index, int side) {
+    if (AIObjectArmament* armament = objectArmament()) armament->setActiveWeapon(index, side);
+}
+
+Weapon* IPIArmamentReal::getWeapon(int index) const {
+    const AIObjectArmament* armament = objectArmament();
+    return armament != nullptr ? armament->getWeapon(index) : nullptr;
+}
+
+const std::vector<Weapon*>& IPIArmamentReal::getWeapons() const {
+    const AIObjectArmament* armament = objectArmament();
+    return armament != nullptr ? armament->getWeapons() : noWeapons();
+}
+
+IPIArmamentKnown::IPIArmamentKnown(Information* information) : IPIArmament(information) { rebuildWhenNeeded(); }
+
+IPIArmamentKnown::~IPIArmamentKnown() {
+    for (Weapon* copy : mWeapons)
+        if (copy != nullptr) copy->release();
+}
+
+void IPIArmamentKnown::rebuildWhenNeeded() const {
+    if (mNeedsRebuild) updateWeaponsInternal();
+}
+
+void IPIArmamentKnown::updateWeaponsInternal() const {
+    for (Weapon*& copy : mWeapons) {
+        if (copy != nullptr) copy->release();
+        copy = nullptr;
+    }
+    const AIObjectArmament* armament = objectArmament();
+    const std::vector<Weapon*>& live = armament != nullptr ? armament->getWeapons() : noWeapons();
+    mWeapons.assign(live.size(), nullptr);
+    for (size_t slot = 0; slot < live.size(); ++slot) {
+        if (live[slot] == nullptr) continue;
+        const int kind = live[slot]->getId();
+        if (kind != 0 && kind != 1) {
+            reportAIAssertion("AIKnowledge/IPIArmamentKnown", __LINE__, "false", "Invalid weaponIdentifier");
+            continue;
+        }
+        mWeapons[slot] = Weapon::makeKnown(*live[slot]);
+        if (mWeapons[slot] == nullptr) zarn::streamError() << "AI::Allocation failed";
+    }
+    mActiveWeapon = armament != nullptr ? armament->getActiveWeapon() : -1;
+    mNeedsRebuild = false;
+}
+
+void IPIArmamentKnown::setTime() { setTime(IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f); }
+
+void IPIArmamentKnown::setTime(float time) {
+    InformationPlugIn::setTime(time);
+    rebuildWhenNeeded();
+    for (Weapon* copy : mWeapons)
+        if (copy != nullptr) copy->update();
+}
+
+int IPIArmamentKnown::getActiveWeapon() const {
+    rebuildWhenNeeded();
+    return mActiveWeapon;
+}
+
+void IPIArmamentKnown::setActiveWeapon(int index, int side) {
+    if (AIObjectArmament* armament = objectArmament()) armament->setActiveWeapon(index, side);
+}
+
+Weapon* IPIArmamentKnown::getWeapon(int index) const {
+    rebuildWhenNeeded();
+    return index >= 0 && static_cast<size_t>(index) < mWeapons.size() ? mWeapons[static_cast<size_t>(index)] : nullptr;
+}
+
+const std::vector<Weapon*>& IPIArmamentKnown::getWeapons() const {
+    rebuildWhenNeeded();
+    return mWeapons;
 }
 
 }  // namespace vosk::qv::ai

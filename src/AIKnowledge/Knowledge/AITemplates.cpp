@@ -14,6 +14,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 
 namespace vosk::qv::ai {
@@ -124,9 +125,46 @@ AITemplateUnit::AITemplateUnit() {
     }
 }
 
+AITemplateUnit::AITemplateUnit(uint32_t maxAmmo, std::vector<int> battleStrengths, std::vector<int> strategicStrengths,
+                               int equipment)
+    : equipmentType(equipment), mMaxAmmo(maxAmmo), mBattleStrengths(std::move(battleStrengths)),
+      mStrategicStrengths(std::move(strategicStrengths)) {}
+
+int AITemplateUnit::getBattleStrength(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < mBattleStrengths.size() ? mBattleStrengths[size_t(index)] : 0;
+}
+
+int AITemplateUnit::getStrategicStrength(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size() ? mStrategicStrengths[size_t(index)] : 0;
+}
+
+void AITemplateUnit::initFromObject(zarn::world::IObject* object) {
+    mMaxAmmo = 0;
+    std::fill(mBattleStrengths.begin(), mBattleStrengths.end(), 0);
+    traverseObjects(object);
+}
+
+void AITemplateUnit::traverseObjects(zarn::world::IObject* object) {
+    if (object == nullptr || object->queryInterface(zarn::world::IID_IObject) == nullptr) return;
+    auto* pco = static_cast<zarn::world::IPlayerControlObject*>(object->queryInterface(zarn::world::IID_IPlayerControlObject));
+    if (pco == nullptr || mInitiatedFromObject) return;
+    mInitiatedFromObject = true;
+    for (zarn::world::IObject* carried : pco->getWeapons()) {
+        auto* weapon = carried != nullptr ? static_cast<IWeapon*>(carried->queryComponent(IID_IWeapon, IID_IWeapon)) : nullptr;
+        if (weapon == nullptr) continue;
+        const int rounds = weapon->getAmmo();
+        if (rounds == 0) continue;
+        if (rounds > 0) mMaxAmmo += static_cast<uint32_t>(rounds);
+        const WeaponTemplate* weaponTemplate = weapon->getTemplate();
+        if (weaponTemplate == nullptr) continue;
+        for (size_t i = 0; i < mBattleStrengths.size(); ++i)
+            mBattleStrengths[i] = std::max(mBattleStrengths[i], weaponTemplate->getStrength(static_cast<int>(i)));
+    }
+}
+
 void AITemplateUnit::setBattleStrength(int index, int value) {
     if (mBattleStrengths.empty()) {
-        reportAIAssertion("AIKnowledge/AITemplateUnit", 87, "maiBattleStrengths != 0",
+        reportAIAssertion("Fendral/AIKnowledge/AITemplateUnit", 87, "maiBattleStrengths != 0",
                           "You must set number of battle strengths first");
         return;
     }
@@ -135,7 +173,7 @@ void AITemplateUnit::setBattleStrength(int index, int value) {
 
 void AITemplateUnit::setStrategicStrength(int index, int value) {
     if (mStrategicStrengths.empty()) {
-        reportAIAssertion("AIKnowledge/AITemplateUnit", 95, "maiStrategicStrengths != 0",
+        reportAIAssertion("Fendral/AIKnowledge/AITemplateUnit", 95, "maiStrategicStrengths != 0",
                           "You must set number of strategic strengths first");
         return;
     }

@@ -157,15 +157,33 @@ public:
 
 class AITemplateUnit final : public AITemplatePlugIn {
 public:
+    static constexpr uint32_t kUnknownMaxAmmo = 0xFFFFFFFFu;
     // The strength tables take the AI settings' counts of this moment (none without settings).
     AITemplateUnit();
+    // A unit template with its full load and strengths given; the flags off, select key 14.
+    AITemplateUnit(uint32_t maxAmmo, std::vector<int> battleStrengths, std::vector<int> strategicStrengths,
+                   int equipmentType);
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKUnit; }
-    // Reported, and nothing stored, without a table; an index outside the table stores nothing.
+    // Reported, and nothing stored, without a table; an index outside the table is refused with a
+    // warning and stores nothing.
     void setBattleStrength(int index, int value);
     void setStrategicStrength(int index, int value);
     const std::vector<int>& getBattleStrengths() const { return mBattleStrengths; }
     const std::vector<int>& getStrategicStrengths() const { return mStrategicStrengths; }
+    // 0 outside the table.
+    int getBattleStrength(int index) const;
+    int getStrategicStrength(int index) const;
+    // The rounds the first player-control object of the template carried in all (all bits set
+    // until one has been read).
+    uint32_t getMaxAmmo() const { return mMaxAmmo; }
+    bool isInitiatedFromObject() const { return mInitiatedFromObject; }
+    // Clears the full load and the battle strengths and reads them from the object.
+    void initFromObject(zarn::world::IObject* object);
+    // Once, from the first player-control object: its AI weapons' rounds summed (an empty weapon
+    // skipped, an unlimited one adding no rounds) and, per strength type, the largest strength of
+    // their templates. The object's children are not looked at.
+    void traverseObjects(zarn::world::IObject* object);
     int equipmentType = 777;
     bool hasExposedSoldier = false;
     bool useNoPathfindingToGetToObject = false;
@@ -173,6 +191,8 @@ public:
     int selectKey = 14;
 
 private:
+    uint32_t mMaxAmmo = kUnknownMaxAmmo;
+    bool mInitiatedFromObject = false;
     std::vector<int> mBattleStrengths;
     std::vector<int> mStrategicStrengths;
 };

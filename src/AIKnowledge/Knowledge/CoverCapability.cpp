@@ -25,13 +25,6 @@ const T* templateAs(const std::shared_ptr<AITemplatePlugIn>& source) {
 
 }  // namespace
 
-bool IPIArmament::isAntiAircraft() const {
-    AIObject* object = mInformation->getAIObject();
-    const AIObjectPlugIn* armament = object != nullptr ? object->getPlugIn(AOKArmament) : nullptr;
-    const auto* source = armament != nullptr ? dynamic_cast<const AITemplateArmament*>(armament->getTemplate()) : nullptr;
-    return source != nullptr && source->isAntiAircraft;
-}
-
 float IPICover::getCoverValue() const {
     const auto* cover = templateAs<AITemplateCover>(mSource);
     return cover != nullptr ? cover->coverValue : 0.0f;

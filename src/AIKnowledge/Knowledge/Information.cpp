@@ -62,12 +62,7 @@ bool Information::removePlugIn(int type) {
 }
 
 void Information::refreshPlugIns(float t) {
-    auto* unit = static_cast<IPIUnit*>(mPlugIns[IPTUnit]);
-    auto* physical = static_cast<IPIPhysical*>(mPlugIns[IPTPhysical]);
-    if (unit != nullptr && physical != nullptr) {
-        physical->setTime(t);
-        unit->setStrMod(unit->calculateStrMod(physical->getHealth()));
-    }
+    // In type order: the physical knowledge is current before the unit reads its health.
     for (InformationPlugIn* plugIn : mPlugIns)
         if (plugIn != nullptr) plugIn->setTime(t);
 }
@@ -147,10 +142,6 @@ uint32_t Information::getFirstSecondaryObject(int& iterator, int side) const {
         return kNoInformation;
     }
     return secondary->getInformation(side);
-}
-
-float IPIUnit::calculateStrMod(float health) const {
-    return 0.25f * SCurve::calculate(health) + 0.5f * SCurve::calculate(getAmmo(mTime)) + 0.25f;
 }
 
 // ---- The own side's record ---------------------------------------------------------------------

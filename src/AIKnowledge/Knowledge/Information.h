@@ -403,35 +403,52 @@ private:
     zarn::Vec3 mSpeed;
 };
 
-class IPIUnit final : public InformationPlugIn {
+// What a side knows of a unit: its strengths scaled by how much of them it has left (a modifier
+// that falls with damage and spent rounds), its rounds as a share of its full load, and, live
+// from the object's unit capability, who occupies it and what a soldier occupies.
+class IPIUnit final : public InformationPlugIn, public AIPooled<IPIUnit, 20> {
 public:
-    IPIUnit(Information* information, std::shared_ptr<AITemplatePlugIn> source)
-        : InformationPlugIn(information), mSource(std::move(source)) {}
+    using AIPooled<IPIUnit, 20>::operator new;
+    using AIPooled<IPIUnit, 20>::operator delete;
+    IPIUnit(Information* information, std::shared_ptr<AITemplatePlugIn> source);
     int getType() const override { return IPTUnit; }
-    // One value per battle strength of the unit's template.
-    std::vector<float> getBattleStrengths() const;
-    // One value per strategic strength of the unit's template: the attack strength first, then the
-    // defence strength.
-    std::vector<float> getStrategicStrengths() const;
+    // The refresh at the AI timer's game time.
+    void setTime();
+    // The refresh: the rounds' share at `time`, the health of the record's physical knowledge, the
+    // modifier and the scaled strengths.
+    void setTime(float time) override;
+    // The unit's battle and strategic strengths times the modifier, as of the last refresh.
+    const std::vector<float>& getBattleStrengths() const { return mBattleStrengths; }
+    const std::vector<float>& getStrategicStrengths() const { return mStrategicStrengths; }
+    int getNBattleStrengths() const { return static_cast<int>(mBattleStrengths.size()); }
+    int getNStrategicStrengths() const { return static_cast<int>(mStrategicStrengths.size()); }
     // The unit's battle strength against one strength type. A type outside the AI settings'
     // strength types (it comes from content) reads 0, reported the first time for the record.
     float getBattleStrength(int type) const;
+    float getStrategicStrength(int index) const;
+    float getAverageStrategicStrength() const;
     int getEquipmentType() const;
     // Whether those who attack the unit aim at its occupier (false without a unit template).
     bool getAlwaysTargetSoldier() const;
-    // The unit's ammunition as a share of its full load at the game time: 1 without an armament
-    // record or with a weapon of unlimited rounds; until the templates keep the full load of their
-    // first object, 1 as well.
-    float getAmmo(float /*time*/) const { return 1.0f; }
-    // How much of its battle strength the unit has left: 0.25 S(health) + 0.5 S(ammunition) +
-    // 0.25, S the AI's S-curve; set by its record's refresh (1 until then).
-    float calculateStrMod(float health) const;
+    bool useNoPathfindingToGetToObject() const;
+    int getSelectKey() const;
+    float getLastPlayerPossesionTime() const;
+    // The unit's rounds as a share of its template's full load, worked out again only when asked
+    // at a later time than before: 1 without armament knowledge or with a weapon of unlimited
+    // rounds (neither kept), and 1 when the full load is 0.
+    float getAmmo(float time) const;
+    float getAmmo() const;
+    // The modifier 0.25 S(health) + 0.5 S(rounds' share) + 0.25 (S the AI's S-curve) from the
+    // share last worked out; stores it and answers whether it changed.
+    bool calculateStrMod(float health);
+    // The modifier held within 0 to 1, and the unit's strengths times it.
+    void calculateStrengths();
     float getStrMod() const { return mStrMod; }
-    void setStrMod(float modifier) { mStrMod = modifier; }
-    // Live from the object's unit capability: whether it is occupied, whether its occupier sits
-    // exposed, and the handles, for the side, of the occupier and of what a soldier occupies
-    // (none for either when there is nothing).
+    // Live from the object's unit capability: whether it is occupied, its entry radius, whether
+    // its occupier sits exposed, and the handles, for the side, of the occupier and of what a
+    // soldier occupies (none for either when there is nothing).
     bool isOccupied() const;
+    float getEntryRadius() const;
     bool hasExposedSoldier() const;
     uint32_t getOccupier(int side) const;
     uint32_t getOccupiedObject(int side) const;
@@ -439,47 +456,113 @@ public:
 private:
     std::shared_ptr<AITemplatePlugIn> mSource;
     mutable bool mReportedStrengthType = false;
-    float mStrMod = 1.0f;
+    std::vector<float> mBattleStrengths;
+    std::vector<float> mStrategicStrengths;
+    float mStrMod = 0.0f;
+    mutable float mAmmo = 0.0f;
+    mutable float mAmmoTime = 0.0f;
 };
 
 class Weapon;
-class IPIArmament final : public InformationPlugIn {
+class AIObjectArmament;
+class Bot;
+// What a side knows of an object's weapons. The own side's record (IPIArmamentReal) answers with
+// the live weapons; another side's (IPIArmamentKnown) holds known copies of them, made again when
+// next used after the object's armament was updated, and refreshed whenever the record is.
+class IPIArmament : public InformationPlugIn {
 public:
-    // Another side's record (`known`) holds known copies of the object's weapons, made again
-    // whenever the object's slots hold other weapons and refreshed whenever the record is; the own
-    // side's record answers with the live weapons.
-    explicit IPIArmament(Information* information, bool known = false);
-    ~IPIArmament() override;
-    IPIArmament(const IPIArmament&) = delete;
-    IPIArmament& operator=(const IPIArmament&) = delete;
+    explicit IPIArmament(Information* information) : InformationPlugIn(information) {}
     int getType() const override { return IPTArmament; }
-    void setTime(float time) override;
-    bool isKnown() const { return mKnown; }
-    // The live object's active weapon id (-1 for none, and once the object is gone; a known record
-    // the one of its last copying) and the weapon of an id (null for none).
-    int getActiveWeapon() const;
+    // The refresh at the AI timer's game time.
+    virtual void setTime() = 0;
+    void setTime(float time) override = 0;
+    // The active weapon's slot (-1 for none).
+    virtual int getActiveWeapon() const = 0;
     // The object's own side sets its active slot (see AIObjectArmament::setActiveWeapon).
-    void setActiveWeapon(int index, int side);
-    Weapon* getWeapon(int id) const;
+    virtual void setActiveWeapon(int index, int side) = 0;
+    // The weapon of a slot (null for none and for a slot outside the list).
+    virtual Weapon* getWeapon(int index) const = 0;
+    // The weapon slots in order, empty ones null.
+    virtual const std::vector<Weapon*>& getWeapons() const = 0;
     // The slot of a weapon by its template's inputs; the record of an object without armament is
     // reported first.
-    int getWeaponIdFromActivationId(int activation, int fire) const;
-    // The weapon slots in order, empty ones null (none for an object without armament).
-    const std::vector<Weapon*>& getWeapons() const;
-    // The AI weapon the object fired last, or null: the live weapon on every record.
-    Weapon* getLastFiredWeapon() const;
-    // The live object's armament refilled by the fraction, for the object's own side only.
-    void rearm(float fraction, int side);
+    virtual int getWeaponIdFromActivationId(int activation, int fire) const;
+    // The live weapon the object fired last, or null.
+    virtual Weapon* getLastFiredWeapon() const;
     // Whether the armament's template says it fights aircraft.
-    bool isAntiAircraft() const;
+    virtual bool isAntiAircraft() const;
+    // Told when the object's armament was updated.
+    virtual void updateWeapons() {}
+    // The live armament refilled by the fraction, for the object's own side only.
+    virtual void rearm(float fraction, int side);
+
+protected:
+    // The armament of the record's object; null once the object is gone or without one.
+    AIObjectArmament* objectArmament() const;
+};
+
+class IPIArmamentReal final : public IPIArmament, public AIPooled<IPIArmamentReal, 10> {
+public:
+    using AIPooled<IPIArmamentReal, 10>::operator new;
+    using AIPooled<IPIArmamentReal, 10>::operator delete;
+    using IPIArmament::IPIArmament;
+    void setTime() override {}
+    void setTime(float /*time*/) override { setTime(); }
+    int getActiveWeapon() const override;
+    void setActiveWeapon(int index, int side) override;
+    Weapon* getWeapon(int index) const override;
+    const std::vector<Weapon*>& getWeapons() const override;
+};
+
+class IPIArmamentKnown final : public IPIArmament, public AIPooled<IPIArmamentKnown, 10> {
+public:
+    using AIPooled<IPIArmamentKnown, 10>::operator new;
+    using AIPooled<IPIArmamentKnown, 10>::operator delete;
+    // Takes its copies at once.
+    explicit IPIArmamentKnown(Information* information);
+    ~IPIArmamentKnown() override;
+    IPIArmamentKnown(const IPIArmamentKnown&) = delete;
+    IPIArmamentKnown& operator=(const IPIArmamentKnown&) = delete;
+    void setTime() override;
+    // Makes the copies again when needed, then refreshes each from its live weapon.
+    void setTime(float time) override;
+    // The active slot as of the last time the copies were made.
+    int getActiveWeapon() const override;
+    void setActiveWeapon(int index, int side) override;
+    Weapon* getWeapon(int index) const override;
+    const std::vector<Weapon*>& getWeapons() const override;
+    void updateWeapons() override { mNeedsRebuild = true; }
 
 private:
-    // A known record makes its copies again when the object's slots changed.
-    void followSlots() const;
-    bool mKnown;
-    mutable std::vector<Weapon*> mCopies;        // owned known copies, by slot
-    mutable std::vector<const Weapon*> mCopied;  // the live weapons they were made from
-    mutable int mCopiedActive = -1;
+    void rebuildWhenNeeded() const;
+    void updateWeaponsInternal() const;
+    mutable std::vector<Weapon*> mWeapons;  // owned known copies, by slot
+    mutable bool mNeedsRebuild = true;
+    mutable int mActiveWeapon = -1;
+};
+
+// The armament of no object, over a fixed transformation; it leaves the weapons to a derived
+// kind and answers its direction and frame from the transformation.
+class IPIArmamentDummy : public IPIArmament {
+public:
+    explicit IPIArmamentDummy(const zarn::Mat4& transformation) : IPIArmament(nullptr), mTransformation(transformation) {}
+    void setTime() override {}
+    void setTime(float /*time*/) override {}
+    void setActiveWeapon(int /*index*/, int /*side*/) override {}
+    void rearm(float /*fraction*/, int /*side*/) override {}
+    bool isAntiAircraft() const override { return false; }
+    // The transformation's third row.
+    bool getDirection(const Bot* /*bot*/, zarn::Vec3& out) const {
+        out = zarn::Vec3(mTransformation.m[8], mTransformation.m[9], mTransformation.m[10]);
+        return true;
+    }
+    bool getTransformation(const Bot* /*bot*/, zarn::Mat4& out) const {
+        out = mTransformation;
+        return true;
+    }
+
+private:
+    zarn::Mat4 mTransformation;
 };
 
 // The control information of a vehicle bots drive: which inputs drive, look and aim it and how
