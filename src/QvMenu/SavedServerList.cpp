@@ -218,6 +218,13 @@ bool InternetMenu::addServer() {
 }
 
 void InternetMenu::setDefaultIp(std::string address, int port) {
+    // The general options file keeps the address between double quotes.
+    if (!zarn::isScriptSafeValue(address, true)) {
+        zarn::streamWarning() << "setDefaultIp refused \"" << zarn::escapeForLog(address)
+                              << "\": a double quote or a control character would not read back from "
+                                 "the general options file";
+        return;
+    }
     if (mIpData != nullptr && mSystem != nullptr) mIpData->set(*mSystem, address.c_str());
     mIp = std::move(address);
     mPort = port;

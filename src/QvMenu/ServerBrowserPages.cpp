@@ -49,23 +49,6 @@ matchmaking::JoinMatchmaking* browserFrontEnd() {
     return multiplayerLobby != nullptr ? multiplayerLobby->getJoinMatchmaking() : nullptr;
 }
 
-// One menu function of a page: its directory, its name and the member it runs.
-template <class T>
-struct PageFunction {
-    const char* directory;
-    const char* name;
-    bool (T::*member)();
-};
-
-template <class T, std::size_t N>
-void registerPageFunctions(zarn::menu::ZarnSystem* system, T* page, const PageFunction<T> (&table)[N]) {
-    if (system == nullptr) return;
-    for (const PageFunction<T>& f : table) {
-        auto* function = new mosk::MemberFunction<T>(f.name, page, f.member);
-        if (system->registerFunction(function, f.directory) == nullptr) delete function;
-    }
-}
-
 // A list the page holds, given to the name tree; false when the tree refused it.
 bool registerHeldList(zarn::menu::ZarnSystem* system, mosk::QvListBoxData& list, const char* directory) {
     return system->registerData(&list, directory) != nullptr;

@@ -14,7 +14,7 @@ void ToolTipManager::enableToolTip(int index, const std::string& textKey, float 
         record = &mToolTips.emplace_back(
             ToolTipRecord{index, textKey, displayTime, small, keyLineCount, priority, once, true});
     if (record->once && !record->notYetShown) return;
-    if (!GeneralOptions::getToolTip()) return;
+    if (!GeneralOptions::current().getToolTip()) return;
     if (mShowToolTip && (index == mToolTipIndex || mCurrentToolTip == nullptr ||
                          record->priority < mCurrentToolTip->priority))
         return;

@@ -10,6 +10,7 @@
 #include "Engine/ToolObject/ObjectEditor.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
@@ -63,8 +64,21 @@ bool Setup::loadPreStartUp() {
     checkSettingsFiles(getValidLoadSettingsDir("Settings/Restart/"));
     runScript(getValidLoadSettingsDir("Settings/Default.con"));
     runScript(getValidLoadSettingsDir("Settings/Profile.con"));
+    menu::MenuManager* pages = mMenu ? mMenu->getMenuManager() : nullptr;
+    if (pages != nullptr) pages->getGeneralOptions()->loadGeneralOptions();
     // The message lists are laid out from the sizes the scripts set.
     if (mMenu) mMenu->initIngameChat();
+    if (pages != nullptr) {
+        menu::SoundOptions& sound = *pages->getSoundOptions();
+        sound.loadSoundOptions();
+        sound.applySoundOptions();
+        menu::VideoOptions& video = *pages->getVideoOptions();
+        video.loadVideoOptions();
+        video.reApplyAllVideoOptions();
+        pages->getControls()->loadAllControls();
+        if (!mPlayerName.empty()) pages->getGeneralOptions()->setPlayerName(mPlayerName);
+    }
+    if (mMenu) mMenu->update();
     return true;
 }
 

@@ -357,17 +357,17 @@ TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
     tips->setShowToolTip(true);
     tips->setToolTipTime(3.0f);
     tips->enableToolTipText(u"old", u"tip");
-    vosk::qv::menu::GeneralOptions::setToolTip(false);
-    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::getToolTip());
+    vosk::qv::menu::GeneralOptions::current().setToolTip(false);
+    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::current().getToolTip());
     EXPECT_FALSE(tips->getShowToolTip());
     EXPECT_EQ(tips->getToolTipTime(), 0.0f);
     EXPECT_TRUE(tips->getFadeToolTipText());
     EXPECT_TRUE(tips->getShowToolTipText());  // the text tip stays until it has faded
-    vosk::qv::menu::GeneralOptions::setToolTip(true);
+    vosk::qv::menu::GeneralOptions::current().setToolTip(true);
     EXPECT_TRUE(tips->getShowToolTipText());
     EXPECT_NE(tips->getToolTipState(), u"old");
 
-    vosk::qv::menu::GeneralOptions::setRadioToolTip(true);
+    vosk::qv::menu::GeneralOptions::current().setRadioToolTip(true);
     EXPECT_TRUE(tips->getShowRadioToolTip());
     vosk::qv::menu::SpawnInterface* spawn = hud->getSpawnInterface();
     spawn->activateSpawnMenu(true);
@@ -375,7 +375,7 @@ TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
     spawn->activateSpawnMenu(true);
     spawn->activateSpawnMenu(false);
     EXPECT_TRUE(tips->getShowRadioToolTip());
-    vosk::qv::menu::GeneralOptions::setRadioToolTip(false);
+    vosk::qv::menu::GeneralOptions::current().setRadioToolTip(false);
 
     // A manager that is not the global one leaves it alone when it goes.
     {
@@ -386,9 +386,9 @@ TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
     EXPECT_EQ(vosk::qv::menu::toolTipManager, tips);
     hud.reset();
     EXPECT_EQ(vosk::qv::menu::toolTipManager, nullptr);
-    vosk::qv::menu::GeneralOptions::setToolTip(false);  // under ASan: no use of the freed manager
-    vosk::qv::menu::GeneralOptions::setRadioToolTip(false);
-    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::getToolTip());
+    vosk::qv::menu::GeneralOptions::current().setToolTip(false);  // under ASan: no use of the freed manager
+    vosk::qv::menu::GeneralOptions::current().setRadioToolTip(false);
+    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::current().getToolTip());
 }
 
 // Firearms of templates with the magazines, in the world's object memory (which the object
