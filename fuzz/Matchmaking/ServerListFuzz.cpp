@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../../tests/ServerRecordCommands.h"
+#include "../../tests/SettingsFolderRoot.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Matchmaking/JoinMatchmaking.h"
@@ -30,16 +31,10 @@ using namespace vosk;
 
 namespace {
 
-struct FuzzSettingsFolders final : qv::ISettingsFolders {
-    std::string root;
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return root + "/" + name; }
-    std::string getValidSaveSettingsDir(const std::string& name) const override { return root + "/" + name; }
-};
-
 // The page with everything it needs, made once: a settings folder of its own on the disk, a file
 // manager for the main console to read the file through, the record commands, and the join front end.
 struct Browser {
-    FuzzSettingsFolders folders;
+    korrin_test::SettingsFolderRoot folders;
     qv::QvMenu* menu = nullptr;
     korrin_test::ServerRecordCommands* commands = nullptr;
 

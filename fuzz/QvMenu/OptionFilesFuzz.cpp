@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "../../tests/SettingsFolderRoot.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -29,16 +30,10 @@ namespace pg = vosk::qv::menu;
 
 namespace {
 
-struct OptionFilesFolders final : qv::ISettingsFolders {
-    std::string root;
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return root + "/" + name; }
-    std::string getValidSaveSettingsDir(const std::string& name) const override { return root + "/" + name; }
-};
-
 // The pages with a settings folder of their own (relative to the working folder, as the program's
 // is), a file manager for the console's scripts and the module's commands; made once.
 struct OptionsWorld {
-    OptionFilesFolders folders;
+    korrin_test::SettingsFolderRoot folders;
     qv::QvMenu* menu = nullptr;
     pg::MenuModule* module = new pg::MenuModule();
 

@@ -338,26 +338,27 @@ bool VideoOptions::saveVideoOptions() {
         return true;
     }
     zarn::streamDebug() << "Opening: " << name;
-    std::string text = "rem *** Generated ***\n\n";
     mReApplyMask = 0;
     int mode[4];
     selectedDisplayMode(mode);
     setGameDisplayMode(mode[0], mode[1], mode[2], mode[3]);
-    const std::string modeLine =
-        zarn::formatString("game.setGameDisplayMode %d %d %d %d\n", mode[0], mode[1], mode[2], mode[3]);
-    text += modeLine;
+    std::string text = "rem *** Generated ***\n\n" +
+                       zarn::formatString("game.setGameDisplayMode %d %d %d %d\n", mode[0], mode[1], mode[2], mode[3]);
+    // The lines the custom preset shares with the file.
+    std::string shared;
     if (mDetailTexture != mOldDetailTexture) mReApplyMask |= kDetailTextureChanged;
     setDetailTexture(mDetailTexture);
-    text += settingLine("game.setDetailTexture", mDetailTexture);
+    shared += settingLine("game.setDetailTexture", mDetailTexture);
     setShadows(mShadows);
-    text += settingLine("game.setShadows", mShadows);
+    shared += settingLine("game.setShadows", mShadows);
     setEnvironmentMapping(mEnvironmentMapping);
-    text += settingLine("game.setEnvironmentMapping", mEnvironmentMapping);
+    shared += settingLine("game.setEnvironmentMapping", mEnvironmentMapping);
     setGraphicsQuality(mGraphicsQuality);
-    text += settingLine("game.setGraphicsQuality", mGraphicsQuality);
+    shared += settingLine("game.setGraphicsQuality", mGraphicsQuality);
     if (mLightmaps != mOldLightmaps) mReApplyMask |= kLightmapsChanged;
     setLightmaps(mLightmaps);
-    text += settingLine("game.setLightmaps", mLightmaps);
+    shared += settingLine("game.setLightmaps", mLightmaps);
+    text += shared;
     setRenderWhenSpawnMenu(mRenderWhenSpawnMenu);
     text += settingLine("game.setRenderWhenSpawnMenu", mRenderWhenSpawnMenu);
     setMenuViewdistance(mMenuViewdistance);
@@ -366,9 +367,10 @@ bool VideoOptions::saveVideoOptions() {
         const float distance = mLevelViewDistance * (static_cast<float>(mMenuViewdistance) / 100.0f);
         if (distance > 0.0f) gameServerHost->setViewDistance(distance);
     }
-    text += settingLine("game.setMenuViewdistance", mMenuViewdistance);
+    std::string distanceAndEffects = settingLine("game.setMenuViewdistance", mMenuViewdistance);
     setEffectsQuality(mEffectsQuality);
-    text += settingLine("game.setEffectsQuality", mEffectsQuality);
+    distanceAndEffects += settingLine("game.setEffectsQuality", mEffectsQuality);
+    text += distanceAndEffects;
     setPerformance(mPerformance);
     text += settingLine("game.setPerformance", mPerformance);
     if (!writeSettingsFile(name, text)) {
@@ -377,17 +379,13 @@ bool VideoOptions::saveVideoOptions() {
     }
     loadVideoOptions();
     if (mPerformance == 0) {
+        // The display mode read from the selected row again.
         selectedDisplayMode(mode);
-        std::string custom = "rem *** Video Performance Custom ***\n\n";
-        custom += zarn::formatString("game.setGameDisplayMode %d %d %d %d\n", mode[0], mode[1], mode[2], mode[3]);
-        custom += settingLine("game.setDetailTexture", mDetailTexture);
-        custom += settingLine("game.setShadows", mShadows);
-        custom += settingLine("game.setEnvironmentMapping", mEnvironmentMapping);
-        custom += settingLine("game.setGraphicsQuality", mGraphicsQuality);
-        custom += settingLine("game.setLightmaps", mLightmaps);
-        custom += settingLine("game.setMenuViewdistance", mMenuViewdistance);
-        custom += settingLine("game.setEffectsQuality", mEffectsQuality);
-        writeSettingsFile(profileSettingsName(profile, "VideoCustom.con"), custom);
+        writeSettingsFile(profileSettingsName(profile, "VideoCustom.con"),
+                          "rem *** Video Performance Custom ***\n\n" +
+                              zarn::formatString("game.setGameDisplayMode %d %d %d %d\n", mode[0], mode[1], mode[2],
+                                                 mode[3]) +
+                              shared + distanceAndEffects);
     }
     showOptionsConfirmation(3);
     applyVideoOptions();

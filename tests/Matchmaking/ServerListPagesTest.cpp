@@ -18,6 +18,7 @@
 #include "QvMenu/QvListBoxNode.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "ServerRecordCommands.h"
+#include "SettingsFolderRoot.h"
 #include "engine/console/OldConsole.h"
 #include "menuframework/Data.h"
 
@@ -30,13 +31,6 @@ using vosk::matchmaking::JoinMatchmaking;
 using vosk::mosk::QvListBoxData;
 namespace pg = vosk::qv::menu;
 namespace io = vosk::zarn::io;
-
-// The settings folder of the test: every relative name under one root.
-struct TestSettingsFolders final : vosk::qv::ISettingsFolders {
-    std::string root;
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return root + "/" + name; }
-    std::string getValidSaveSettingsDir(const std::string& name) const override { return root + "/" + name; }
-};
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -110,7 +104,7 @@ protected:
         for (int i = 0; i < count; ++i) page.update(&seconds);
     }
 
-    TestSettingsFolders folders;
+    korrin_test::SettingsFolderRoot folders;
     io::OldConsole console;
     io::Console* savedConsole = nullptr;
     io::IFileSystem* base = nullptr;

@@ -20,6 +20,7 @@
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
+#include "SettingsFolderRoot.h"
 #include "StandInMenuGame.h"
 #include "TestServerHost.h"
 #include "engine/console/OldConsole.h"
@@ -30,12 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 namespace io = vosk::zarn::io;
 namespace pg = vosk::qv::menu;
-
-struct OptionsFolders final : vosk::qv::ISettingsFolders {
-    std::string root;
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return root + "/" + name; }
-    std::string getValidSaveSettingsDir(const std::string& name) const override { return root + "/" + name; }
-};
 
 struct OptionsHost : korrin_test::ServerHost {
     std::string language;
@@ -119,7 +114,7 @@ protected:
     pg::VideoOptions& video() { return *pg::menuManager->getVideoOptions(); }
 
     OptionsHost host;
-    OptionsFolders folders;
+    korrin_test::SettingsFolderRoot folders;
     io::IFileSystem* base = nullptr;
     io::FileManager* files = nullptr;
     pg::MenuModule* module = new pg::MenuModule();
