@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ServerProcess.h"
@@ -10,6 +11,7 @@
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;
 using korrin::test::readFile;
+using korrin::test::RunResult;
 using korrin::test::ServerProcess;
 using korrin::test::Typist;
 
@@ -48,6 +50,24 @@ TEST(OptionsProgram, AChatSettingTypedWhileTheRoundRunsIsSavedAndReadBackAfterAR
     EXPECT_EQ(typed("chat.ignoreRadioAudio"), "1");
     again.send("quit\n");
     EXPECT_EQ(again.waitForExit(), 1) << again.out() << again.err();
+}
+
+// Start-up reads the general options after the profile choice ("PlayerName=" first, then the
+// file's lines), and the command line's player name after every option load.
+TEST(OptionsProgram, StartUpLoadsTheGeneralOptionsThenTheCommandLinesPlayerName) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    fs::create_directories(settings / "Profiles/Custom");
+    std::ofstream(settings / "GeneralOptions.con") << "rem ** Custom **\nrun Profiles/Custom/GeneralOptions.con\n";
+    std::ofstream(settings / "Profiles/Custom/GeneralOptions.con")
+        << "PlayerName=Early\ngame.setPlayerName Ann\nchat.setChatMessageSize 6\n";
+    const RunResult r = game.run("+playerName Zed", "echo <<\nchat.chatMessageSize\nquit\n");
+    const std::size_t early = r.out.find("setPlayerName Early"), ann = r.out.find("setPlayerName Ann"),
+                      zed = r.out.find("setPlayerName Zed");
+    ASSERT_NE(zed, std::string::npos) << r.out << r.err;
+    EXPECT_LT(early, ann) << r.out;
+    EXPECT_LT(ann, zed) << r.out;
+    EXPECT_NE(r.out.find("<<6"), std::string::npos) << r.out;
 }
 
 }  // namespace options_program
