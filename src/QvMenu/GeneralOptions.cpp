@@ -32,8 +32,6 @@ bool isClientGame() {
            running->queryInterface(IID_IGameServer) == nullptr;
 }
 
-std::string boolText(bool on) { return on ? "1" : "0"; }
-
 }  // namespace
 
 GeneralOptions& GeneralOptions::current() {
@@ -239,27 +237,27 @@ bool GeneralOptions::saveGeneralOptions() {
     text += "game.setPlayerName \"" + mPlayerName + "\"\n";
 
     setConnection(mConnection);
-    text += "game.setConnection " + std::to_string(mConnection) + "\n";
+    text += optionLine("game.setConnection", mConnection);
     setToolTip(mToolTip);
-    text += "game.setToolTip " + boolText(mToolTip) + "\n";
+    text += optionLine("game.setToolTip", mToolTip);
     setRadioToolTip(mRadioToolTip);
-    text += "game.setRadioToolTip " + boolText(mRadioToolTip) + "\n";
+    text += optionLine("game.setRadioToolTip", mRadioToolTip);
     setCrossHairColor(truncatedComponent(mCrossHair[0]), truncatedComponent(mCrossHair[1]),
                       truncatedComponent(mCrossHair[2]));
     text += zarn::formatString("game.setCrossHairColor %f %f %f\n", double(mCrossHair[0]), double(mCrossHair[1]),
                                double(mCrossHair[2]));
     setStaticMinimap(mStaticMinimap);
-    text += "game.setStaticMinimap " + boolText(mStaticMinimap) + "\n";
+    text += optionLine("game.setStaticMinimap", mStaticMinimap);
     setMinimapTransparency(mMinimapTransparency);
-    text += "game.setMinimapTransparency " + std::to_string(mMinimapTransparency) + "\n";
+    text += optionLine("game.setMinimapTransparency", mMinimapTransparency);
     setSkirmishPercentageOfBots(mSkirmishBots);
-    text += "game.setSkirmishPercentageOfBots " + std::to_string(mSkirmishBots) + "\n";
+    text += optionLine("game.setSkirmishPercentageOfBots", mSkirmishBots);
     setSkirmishPercentageOfCpu(mSkirmishCpu);
-    text += "game.setSkirmishPercentageOfCpu " + std::to_string(mSkirmishCpu) + "\n";
+    text += optionLine("game.setSkirmishPercentageOfCpu", mSkirmishCpu);
     setCampaignPercentageOfBots(mCampaignBots);
-    text += "game.setCampaignPercentageOfBots " + std::to_string(mCampaignBots) + "\n";
+    text += optionLine("game.setCampaignPercentageOfBots", mCampaignBots);
     setCampaignPercentageOfCpu(mCampaignCpu);
-    text += "game.setCampaignPercentageOfCpu " + std::to_string(mCampaignCpu) + "\n";
+    text += optionLine("game.setCampaignPercentageOfCpu", mCampaignCpu);
 
     // The internet page's default address and port (none without a page manager).
     InternetMenu* internet = menuManager != nullptr ? menuManager->getInternetMenu() : nullptr;
@@ -275,13 +273,13 @@ bool GeneralOptions::saveGeneralOptions() {
                                double(mRadioColour[1]), double(mRadioColour[2]));
     if (qvMenu != nullptr) {
         const QvMenu& chat = *qvMenu;
-        text += "chat.setChatMessageSize " + std::to_string(chat.getChatMessageSize()) + "\n";
-        text += "chat.setGameInfoMessageSize " + std::to_string(chat.getGameInfoMessageSize()) + "\n";
-        text += "chat.setKillMessageSize " + std::to_string(chat.getKillMessageSize()) + "\n";
-        text += "chat.setOldChatListStyle " + boolText(chat.getOldChatListStyle()) + "\n";
-        text += "chat.setOldChatListHistory " + std::to_string(chat.getOldChatListHistory()) + "\n";
-        text += "chat.setIgnoreRadioText " + boolText(chat.getIgnoreRadioText()) + "\n";
-        text += "chat.setIgnoreRadioAudio " + boolText(chat.getIgnoreRadioAudio()) + "\n";
+        text += optionLine("chat.setChatMessageSize", chat.getChatMessageSize());
+        text += optionLine("chat.setGameInfoMessageSize", chat.getGameInfoMessageSize());
+        text += optionLine("chat.setKillMessageSize", chat.getKillMessageSize());
+        text += optionLine("chat.setOldChatListStyle", chat.getOldChatListStyle());
+        text += optionLine("chat.setOldChatListHistory", chat.getOldChatListHistory());
+        text += optionLine("chat.setIgnoreRadioText", chat.getIgnoreRadioText());
+        text += optionLine("chat.setIgnoreRadioAudio", chat.getIgnoreRadioAudio());
     }
     if (!writeSettingsFile(name, text)) {
         showOptionsConfirmation(4);

@@ -24,6 +24,8 @@ bool readSettingsFile(const std::string& relativeName, std::string& text);
 bool runSettingsFile(const std::string& relativeName);
 // The menu's "ShowConfirmText" set to the value, while neither profile page is shown.
 void showOptionsConfirmation(int value);
+// One line of a settings file: the command, a blank and the number (a bool as 0 or 1).
+std::string optionLine(const char* command, int value);
 // The menu's "ShowConfirmText" set to the value whatever is shown.
 void setOptionsConfirmation(int value);
 

@@ -59,6 +59,8 @@ bool readSettingsFile(const std::string& relativeName, std::string& text) {
 
 bool runSettingsFile(const std::string& relativeName) { return runOnMainConsole(settingsLoadPath(relativeName)); }
 
+std::string optionLine(const char* command, int value) { return std::string(command) + " " + std::to_string(value) + "\n"; }
+
 void setOptionsConfirmation(int value) {
     if (qvMenu != nullptr) qvMenu->setShowConfirmText(value);
 }
@@ -77,8 +79,6 @@ void storeSoundSetting(const char* name, T& field, T value) {
     zarn::streamDebug() << name << ": " << value;
     field = value;
 }
-
-std::string settingLine(const char* command, int value) { return std::string(command) + " " + std::to_string(value) + "\n"; }
 
 const char* const kVideoPresets[] = {"Settings/Default/VideoCustom.con", "Settings/Default/VideoLow.con",
                                      "Settings/Default/VideoMedium.con", "Settings/Default/VideoHigh.con"};
@@ -186,26 +186,26 @@ bool SoundOptions::saveSoundOptions() {
         "rem *** Sound info settings ***\nSound.showSoundInfo 0\nSound.drawSoundObjects 0\n\n"
         "rem *** Generated ***\n\n";
     setDisableSound(mDisableSound);
-    text += settingLine("game.setDisableSound", mDisableSound);
+    text += optionLine("game.setDisableSound", mDisableSound);
     if (mChannels != mOldChannels) mPending |= kChannelsChanged;
     setChannels(mChannels);
-    text += settingLine("game.setChannels", mChannels);
+    text += optionLine("game.setChannels", mChannels);
     setMasterVolume(mMasterVolume);
-    text += settingLine("game.setMasterVolume", mMasterVolume);
+    text += optionLine("game.setMasterVolume", mMasterVolume);
     setMenuMusicVolume(mMenuMusicVolume);
-    text += settingLine("game.setMenuMusicVolume", mMenuMusicVolume);
+    text += optionLine("game.setMenuMusicVolume", mMenuMusicVolume);
     setMusicOnOff(mMusicOn);
-    text += settingLine("game.setMusicOnOff", mMusicOn);
+    text += optionLine("game.setMusicOnOff", mMusicOn);
     setLocalizedDialog(mLocalizedDialog);
-    text += settingLine("game.setLocalizedDialog", mLocalizedDialog);
+    text += optionLine("game.setLocalizedDialog", mLocalizedDialog);
     if (mQuality != mOldQuality) mPending |= kQualityChanged;
     if (mSoundDetail != mOldSoundDetail) mPending |= kDetailChanged;
     setQuality(mQuality);
-    text += settingLine("game.setQuality", mQuality);
+    text += optionLine("game.setQuality", mQuality);
     setSoundDetail(mSoundDetail);
-    text += settingLine("game.setSoundDetail", mSoundDetail);
+    text += optionLine("game.setSoundDetail", mSoundDetail);
     setHardware(mHardware);
-    text += settingLine("game.setHardware", mHardware);
+    text += optionLine("game.setHardware", mHardware);
     if (!writeSettingsFile(name, text)) {
         showOptionsConfirmation(4);
         return true;
@@ -348,31 +348,31 @@ bool VideoOptions::saveVideoOptions() {
     std::string shared;
     if (mDetailTexture != mOldDetailTexture) mReApplyMask |= kDetailTextureChanged;
     setDetailTexture(mDetailTexture);
-    shared += settingLine("game.setDetailTexture", mDetailTexture);
+    shared += optionLine("game.setDetailTexture", mDetailTexture);
     setShadows(mShadows);
-    shared += settingLine("game.setShadows", mShadows);
+    shared += optionLine("game.setShadows", mShadows);
     setEnvironmentMapping(mEnvironmentMapping);
-    shared += settingLine("game.setEnvironmentMapping", mEnvironmentMapping);
+    shared += optionLine("game.setEnvironmentMapping", mEnvironmentMapping);
     setGraphicsQuality(mGraphicsQuality);
-    shared += settingLine("game.setGraphicsQuality", mGraphicsQuality);
+    shared += optionLine("game.setGraphicsQuality", mGraphicsQuality);
     if (mLightmaps != mOldLightmaps) mReApplyMask |= kLightmapsChanged;
     setLightmaps(mLightmaps);
-    shared += settingLine("game.setLightmaps", mLightmaps);
+    shared += optionLine("game.setLightmaps", mLightmaps);
     text += shared;
     setRenderWhenSpawnMenu(mRenderWhenSpawnMenu);
-    text += settingLine("game.setRenderWhenSpawnMenu", mRenderWhenSpawnMenu);
+    text += optionLine("game.setRenderWhenSpawnMenu", mRenderWhenSpawnMenu);
     setMenuViewdistance(mMenuViewdistance);
     // A share that is not above 0 would hand the game no view at all: its distance stays.
     if (mLevelViewDistance != -1.0f && gameServerHost != nullptr) {
         const float distance = mLevelViewDistance * (static_cast<float>(mMenuViewdistance) / 100.0f);
         if (distance > 0.0f) gameServerHost->setViewDistance(distance);
     }
-    std::string distanceAndEffects = settingLine("game.setMenuViewdistance", mMenuViewdistance);
+    std::string distanceAndEffects = optionLine("game.setMenuViewdistance", mMenuViewdistance);
     setEffectsQuality(mEffectsQuality);
-    distanceAndEffects += settingLine("game.setEffectsQuality", mEffectsQuality);
+    distanceAndEffects += optionLine("game.setEffectsQuality", mEffectsQuality);
     text += distanceAndEffects;
     setPerformance(mPerformance);
-    text += settingLine("game.setPerformance", mPerformance);
+    text += optionLine("game.setPerformance", mPerformance);
     if (!writeSettingsFile(name, text)) {
         showOptionsConfirmation(4);
         return true;
