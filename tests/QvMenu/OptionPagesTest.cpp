@@ -231,6 +231,18 @@ TEST_F(OptionPages, TheGeneralSaveWritesBothFilesInTheirLayoutAndReadsThemBack) 
     EXPECT_EQ(settings("Profiles/Custom/GeneralOptions.con"), written);
 }
 
+TEST_F(OptionPages, ADefaultAddressThatCouldNotReadBackIsRefused) {
+    pg::InternetMenu& internet = *pg::menuManager->getInternetMenu();
+    internet.setDefaultIp("10.0.0.1", 14567);
+    output();
+    for (const char* address : {"10.0.0.2 home", "say\"x", "a\nb"}) {
+        internet.setDefaultIp(address, 1);
+        EXPECT_NE(output().find("\nSTREAM_WARNING: setDefaultIp refused"), std::string::npos) << address;
+        EXPECT_EQ(internet.getIp(), "10.0.0.1") << address;
+        EXPECT_EQ(internet.getPort(), 14567) << address;
+    }
+}
+
 TEST_F(OptionPages, TheProfileFilesPlayerNameLinesAndNamesWithBlanks) {
     struct Case {
         const char* file;
