@@ -30,17 +30,20 @@ namespace pg = vosk::qv::menu;
 
 namespace {
 
-// The pages with a settings folder of their own (relative to the working folder, as the program's
-// is), a file manager for the console's scripts and the module's commands; made once.
+// The pages with a settings folder of their own, a file manager for the console's scripts and the
+// module's commands; made once.
 struct OptionsWorld {
     korrin_test::SettingsFolderRoot folders;
     qv::QvMenu* menu = nullptr;
     pg::MenuModule* module = new pg::MenuModule();
 
     OptionsWorld() {
-        char pattern[] = "korrin-option-files-fuzz-XXXXXX";
+        // The console takes a leading "/" as the game folder's root: the settings folder is named
+        // relative to the working folder.
+        char pattern[] = "/tmp/korrin-option-files-fuzz-XXXXXX";
         if (mkdtemp(pattern) == nullptr) std::abort();
-        folders.root = pattern;
+        folder = pattern;
+        folders.root = std::filesystem::relative(folder).string();
         qv::settingsFolders = &folders;
         auto* base = static_cast<zarn::io::IFileSystem*>(
             zarn::io::UnixFileSystem::create(zarn::io::IID_IFileSystem, nullptr));
@@ -57,7 +60,8 @@ struct OptionsWorld {
         zarn::setChannelStream(&channels);
     }
     std::ostringstream channels;
-    ~OptionsWorld() { std::filesystem::remove_all(folders.root); }
+    ~OptionsWorld() { std::filesystem::remove_all(folder); }
+    std::string folder;
     std::string file(const char* name) const { return fileText(folders.root + "/Settings/Profiles/Custom/" + name); }
     static std::string fileText(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
