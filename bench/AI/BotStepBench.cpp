@@ -91,8 +91,8 @@ void BM_BotManagerStep(benchmark::State& state) {
         for (int i = 0; i < kBots; ++i) {
             const int side = 1 + i % 2;
             records.push_back(std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f, 0.0f, 0.0f, side));
-            records.back()->addPlugIn(new IPIMobile(records.back().get(), mobile));
-            records.back()->addPlugIn(new IPIPhysical(records.back().get(), physical));
+            records.back()->addPlugIn(new IPIMobileReal(records.back().get(), mobile));
+            records.back()->addPlugIn(new IPIPhysicalReal(records.back().get(), physical));
             const unsigned int handle = table.registerInformation(records.back().get());
             bots.push_back(std::make_unique<QuietBot>(handle, side));
             bots.back()->setCurrentEquipment(handle);

@@ -42,8 +42,8 @@ struct Walk {
         record = std::make_unique<InformationKnown>(nullptr, 1u << ITSoldier, 0.0, /*degeneration: never ages*/ 1.0e30f, 0.0f, 0.0f, 1);
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->vehicleNumber = 0;
-        record->addPlugIn(new IPIMobile(record.get(), mobile));
-        record->addPlugIn(new IPIPhysical(record.get(), std::make_shared<AITemplatePhysical>()));
+        record->addPlugIn(new IPIMobileReal(record.get(), mobile));
+        record->addPlugIn(new IPIPhysicalReal(record.get(), std::make_shared<AITemplatePhysical>()));
         bot = std::make_unique<BotMain>(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1,
                                         nullptr, nullptr);
         bot->setCurrentEquipment(table.registerInformation(record.get()));

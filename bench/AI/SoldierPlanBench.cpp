@@ -47,8 +47,8 @@ struct Soldier {
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->vehicleNumber = 0;
         mobile->maxSpeed = 2.5f;
-        record->addPlugIn(new IPIMobile(record.get(), mobile));
-        record->addPlugIn(new IPIPhysical(record.get(), std::make_shared<AITemplatePhysical>()));
+        record->addPlugIn(new IPIMobileReal(record.get(), mobile));
+        record->addPlugIn(new IPIPhysicalReal(record.get(), std::make_shared<AITemplatePhysical>()));
         bot = std::make_unique<PlanningBot>(nullptr, 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr,
                                             nullptr, 1, nullptr, nullptr);
         bot->setCurrentEquipment(table.registerInformation(record.get()));

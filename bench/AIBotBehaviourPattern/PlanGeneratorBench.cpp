@@ -120,8 +120,8 @@ struct Stage {
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->maxSpeed = 10.0f;
         mobile->vehicleNumber = 0;
-        r->addPlugIn(new IPIMobile(r.get(), mobile));
-        r->addPlugIn(new IPIPhysical(r.get(), std::make_shared<AITemplatePhysical>()));
+        r->addPlugIn(new IPIMobileReal(r.get(), mobile));
+        r->addPlugIn(new IPIPhysicalReal(r.get(), std::make_shared<AITemplatePhysical>()));
         return r;
     }
     AISettings settings;
@@ -634,7 +634,7 @@ struct Squad {
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->maxSpeed = 6.0f;
         mobile->vehicleNumber = 0;
-        mobile->isTurnable = true;
+        mobile->turnable = true;
         t->addPlugIn(mobile);
         auto control = std::make_shared<AITemplateControlInfo>();
         control->driveThrottleControl = 2, control->driveTurnControl = 3;
@@ -1030,7 +1030,7 @@ struct DriverStage : CrewStage<BBPFire2dDriver, RingPaths> {
         auto mobile = std::make_shared<AITemplateMobile>();
         mobile->maxSpeed = 10.0f;
         mobile->vehicleNumber = 0;
-        mobile->isTurnable = true;
+        mobile->turnable = true;
         hull->addPlugIn(mobile);
         auto control = std::make_shared<AITemplateControlInfo>();
         control->driveThrottleControl = 3;

@@ -1,7 +1,8 @@
-// The menu controller's frame while it hosts (the lobby's host front end made, no reporting
-// plug-in in the program folder) beside the lobby's own update in the same run. Goal: at most 1.2
-// times the baseline and no heap allocation of the controller's own per frame, which the check
-// before timing and the "allocs" counter show.
+// The menu controller's frame while it hosts a LAN game (the lobby's host front end with the
+// recording stand-in reporting services of the front end's tests, which answer one query of each
+// kind per frame) beside the lobby's own update in the same run. Goal: at most 1.2 times the
+// baseline and no heap allocation of the controller's own per frame, which the check before timing
+// and the "allocs" counter show.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -25,6 +26,9 @@ std::atomic<long> gAllocations{0};
 
 }  // namespace
 
+// The stand-in services' call log, which they bind from the program: the bench keeps none.
+extern "C" void korrinStandInRecord(const char*) {}
+
 // The counting replacement of the global allocation functions; g++ cannot see that its free
 // matches its malloc.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -43,7 +47,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vosk::qv;
 
-// A dedicated conquest server with nobody on it, from a program folder without plug-ins.
+// A dedicated conquest server with nobody on it, from a program folder with the stand-in services.
 struct BenchGame final : IHostedGame {
     std::string folder;
     bool hasGame() const override { return true; }
@@ -91,14 +95,32 @@ struct BenchSettingsHost final : vosk::qv::IGameServerHost {
     }
 };
 
+// The build folder: two levels above the bench's own folder.
+fs::path buildFolder() {
+    std::error_code error;
+    const fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::path() : self.parent_path().parent_path().parent_path();
+}
+
 // The controller hosting, made once for the run.
 struct Hosting {
+    // The recording stand-in as each of the two plug-ins the lobby loads.
+    void installServices() const {
+        const fs::path recorder = buildFolder() / RECORDER_FILE;
+        std::error_code error;
+        fs::create_directories(fs::path(game.folder) / "MultiplayerServers", error);
+        for (const char* plugin : {"Quellar.so", "Ostrel.so"})
+            fs::copy_file(recorder, fs::path(game.folder) / "MultiplayerServers" / plugin,
+                          fs::copy_options::overwrite_existing, error);
+        if (error) std::fprintf(stderr, "the stand-in services could not be installed: %s\n", error.message().c_str());
+    }
     BenchSettingsHost settingsHost;
     BenchGame game;
     std::unique_ptr<QvMenu> menu;
     Hosting() {
         char pattern[] = "/tmp/korrin-menu-bench-XXXXXX";
         if (mkdtemp(pattern) != nullptr) game.folder = pattern;
+        installServices();
         hostedGame = &game;
         vosk::qv::gameServerHost = &settingsHost;
         menu = std::make_unique<QvMenu>();

@@ -25,6 +25,7 @@
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/EditingConsole.h"
 #include "../ScriptLines.h"
+#include "MenuWorld.h"
 
 namespace pg = vosk::qv::menu;
 
@@ -82,18 +83,13 @@ int clampedComponent(float value) {
     return static_cast<int>(std::clamp(whole, 0.0, 255.0));
 }
 
-struct World {
+// The world with one level, the current one.
+struct World : korrin_fuzz::MenuWorld {
     World() {
-        module->init();
-        menu = new vosk::qv::QvMenu();
-        catalogue = new pg::LevelManager();
         auto* level = new pg::Level("FUZZ", "Fuzz", "Korrin/Levels/", "");
         catalogue->mLevels.push_back(level);
         catalogue->mCurrentLevel = level;
     }
-    pg::MenuModule* module = new pg::MenuModule();
-    vosk::qv::QvMenu* menu = nullptr;
-    pg::LevelManager* catalogue = nullptr;
 };
 
 // One call; the checked commands' values against the rules.

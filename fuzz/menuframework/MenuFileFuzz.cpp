@@ -1,13 +1,20 @@
 // The input after its first byte is one menu file, loaded by the menu system with the test classes
-// registered: a "MoskFile 2.0" file or, failing its header, one of the older layout. Bit 0 of the
+// registered and a list-box data object of three rows named "Lists/Rows" (for the list box node to
+// name): a "MoskFile 2.0" file or, failing its header, one of the older layout. Bit 0 of the
 // first byte records the load into a cache file and then loads a second system from that cache
 // alone. The first system then updates and paints one frame. Whatever was loaded is freed by the
 // systems' exit (the run is leak-checked).
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "Engine/GameMenu/EngineNodes.h"
+#include "Engine/GameMenu/LocaleStream.h"
+#include "QvMenu/QvListBoxData.h"
+#include "QvMenu/QvListBoxNode.h"
 #include "menuframework/Action.h"
+#include "menuframework/ContentNode.h"
 #include "menuframework/Effect.h"
 #include "menuframework/EffectNode.h"
 #include "menuframework/LayoutNode.h"
@@ -25,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              vosk::mosk::SetPathAction::absoluteClass() != nullptr &&
                              vosk::mosk::TransformNode::absoluteClass() != nullptr &&
                              vosk::mosk::TabstopManagerNode::absoluteClass() != nullptr &&
-                             vosk::mosk::EffectNode::absoluteClass() != nullptr;
+                             vosk::mosk::EffectNode::absoluteClass() != nullptr &&
+                             vosk::mosk::SliderNode::absoluteClass() != nullptr &&
+                             vosk::mosk::NodeListNode::absoluteClass() != nullptr &&
+                             vosk::mosk::LocaleStringData::absoluteClass() != nullptr &&
+                             vosk::mosk::QvNewListBoxNode::absoluteClass() != nullptr;
     (void)kept;
     if (size == 0) return 0;
     const bool cached = (data[0] & 1) != 0;
@@ -34,9 +45,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         menutest::FileSystem system;
         system.init();
         system.files["Fuzz/page"] = std::vector<unsigned char>(data + 1, data + size);
+        auto* rows = new vosk::mosk::QvListBoxData("Rows");
+        for (int r = 0; r < 3; ++r) rows->addCellData(0, std::string(static_cast<size_t>(r) * 100, 'r'), 1, 1, 1, 1);
+        if (system.registerData(rows, "Lists") == nullptr) delete rows;
         system.load("Fuzz/page", cached ? "load.cache" : nullptr);
-        // A frame of the loaded tree: its switches, layout and effects.
+        // A frame of the loaded tree: its switches, layout and effects; then presses that move,
+        // select and edit, and a second frame.
         system.update(0.25f);
+        system.paint();
+        for (int button : {6, 8, 12, 1, 18, 1, 15, 14}) {
+            system.buttonPress(button, 1, 1);
+            system.unicodePress('k', 1, 1);
+            system.buttonRelease(button, 1);
+        }
+        system.update(1.5f);
         system.paint();
         if (cached) cache = system.files["load.cache"];
         system.exit();

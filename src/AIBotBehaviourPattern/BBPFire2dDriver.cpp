@@ -110,7 +110,7 @@ BotScript* BBPFire2dDriver::createPlan(Bot* bot) {
     s.gun = gunPosition->getInformation(equipment->getSide());
     s.vehicleNumber = mobile->vehicleNumber;
     s.speed = mobile->maxSpeed;
-    s.turnable = mobile->isTurnable;
+    s.turnable = mobile->isTurnable();
     s.driveControls = driveControlsOf(equipment);
     s.driveTurnControl = control->driveTurnControl;
 

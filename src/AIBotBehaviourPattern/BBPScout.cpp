@@ -109,7 +109,7 @@ BotScript* BBPScout::createPlan(Bot* bot) {
     const int id = getId();
     const auto* mobile =
         scouting.record->getPlugIn(IPTMobile) != nullptr ? mobileTemplateOf(*scouting.record) : nullptr;
-    const bool turnable = mobile != nullptr && mobile->isTurnable;
+    const bool turnable = mobile != nullptr && mobile->isTurnable();
     auto* body = reportedNode(new (std::nothrow) BAPCombinerParallel(id));
     if (body == nullptr) return nullptr;
     body->addStatement(reportedNode(new (std::nothrow) BAPAResetControls(true, false, false, id)));

@@ -11,6 +11,7 @@
 #include "QvMenu/HudPages.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/OptionFiles.h"
+#include "QvMenu/PageFunctions.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"

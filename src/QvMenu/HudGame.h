@@ -31,6 +31,13 @@ public:
     // (0 to 6; -1 none). Objects that are no soldiers do neither.
     virtual void playVoice(zarn::world::IObject* soldier, int voice) = 0;
     virtual void speakLine(zarn::world::IObject* soldier, int handSign, const std::string& lipSync) = 0;
+    // The game's network side for the local player: whether the game has one, and through it the
+    // team request and the suicide (-1: the local player). A kit request goes through the game
+    // client, else the game server; false when the game is neither (nothing is sent).
+    virtual bool isNetworked() { return false; }
+    virtual void setTeam(int /*team*/) {}
+    virtual void suicide(int /*playerId*/) {}
+    virtual bool changeKit(zarn::world::IPlayer* /*player*/, int /*kit*/) { return false; }
 
 protected:
     ~HudGame() = default;

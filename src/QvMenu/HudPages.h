@@ -545,16 +545,25 @@ private:
 };
 
 class ToolTipManager;
-// The key names inserted into one tool tip's text; the tips themselves come with the tool tips.
-class ToolTipKeyString;
+// The key name of one key line of a tool tip.
+class ToolTipKeyString {
+public:
+    int index;  // the tip
+    int line;   // from 0
+    std::u16string keyName;
+};
 // The single tool-tip manager, or null.
 inline ToolTipManager* toolTipManager = nullptr;
 
-// The tool tips' shown state and the text tip, which the general options and the spawn menu set;
-// the tips themselves and the menu data are not kept yet. The manager is reached through
-// toolTipManager from its making until it is destroyed.
+// The context hints of the local player (directories "ToolTip", "ToolTip/Key", "ToolTip/Text" and
+// "Radio"): at most one tip at a time by its index, with a heading, a body text, up to ten key
+// lines and a footer naming the close key, beside a text tip of two lines. The manager draws
+// nothing: the menu files read its data, and may change its flags and numbers. It is reached
+// through toolTipManager from its making until it is destroyed.
 class ToolTipManager final : public HudPageBase {
 public:
+    static constexpr int kKeyLines = 10;
+
     ToolTipManager() { toolTipManager = this; }
     ~ToolTipManager() {
         if (toolTipManager == this) toolTipManager = nullptr;
@@ -562,12 +571,32 @@ public:
     ToolTipManager(const ToolTipManager&) = delete;
     ToolTipManager& operator=(const ToolTipManager&) = delete;
 
+    // The 33 names; a name whose object cannot be made is reported and the rest registered.
+    bool registerMenuData() override;
+
+    // Requests tip `index`. Its first request fixes the tip's record (text key, time, size, key
+    // lines, priority, once) for the manager's life. Nothing shows while the general options'
+    // tool tips are off, for a once tip that was shown, for the tip already on screen, or for a
+    // tip of lower priority than the one on screen. Shown: the time restarts, the texts are the
+    // key's own (body, "_HEADING", "_1" ... for the key lines), the footer names the close key, and
+    // the text tip tells how to close it.
+    void enableToolTip(int index, const std::string& textKey, float displayTime, bool small, int keyLineCount,
+                       int priority, bool once);
+    // Makes tip `index`'s record as a first request would, showing nothing; an existing one stays.
+    void addToolTip(int index, const std::string& textKey, float displayTime, bool small, int keyLineCount,
+                    int priority, bool once);
+    // Closes the tip on screen when it is `index` (and the tool tips are on); the text tip then
+    // tells how to turn them off. The texts stay.
+    void disableToolTip(int index);
+    void disableToolTip() { disableToolTip(mToolTipIndex); }
+    // The key name of a key line of a tip: given, or the control-settings page's primary key text
+    // of the control as it is now. Empty for a line never given.
+    void addToolTipKeyString(int index, int line, const std::u16string& keyName);
+    void addToolTipKeyString(int index, int line, int control);
+    std::u16string getToolTipKeyString(int index, int line) const;
+
     // Shows the text tip of the two lines.
-    void enableToolTipText(const std::u16string& heading, const std::u16string& text) {
-        mShowToolTipText = true;
-        mToolTipState = heading;
-        mToolTipStateChange = text;
-    }
+    void enableToolTipText(const std::u16string& heading, const std::u16string& text);
     void setShowToolTip(bool on) { mShowToolTip = on; }
     bool getShowToolTip() const { return mShowToolTip; }
     void setShowRadioToolTip(bool on) { mShowRadioToolTip = on; }
@@ -590,19 +619,14 @@ public:
     const std::u16string& getToolTipState() const { return mToolTipState; }
     const std::u16string& getToolTipStateChange() const { return mToolTipStateChange; }
 
-    // Requests tip `index`. Its first request fixes the tip's record (text key, time, size, key
-    // lines, priority, once) for the manager's life. Nothing shows while the general options'
-    // tool tips are off, a once tip that was shown, the tip already on screen, or a tip of lower
-    // priority than the one on screen. Shown: the time restarts, the texts are the key's own
-    // (body, "_HEADING"), the footer names the close key, and the text tip tells how to close it.
-    void enableToolTip(int index, const std::string& textKey, float displayTime, bool small, int keyLineCount,
-                       int priority, bool once);
     int getToolTipIndex() const { return mToolTipIndex; }
     float getMaxToolTipTime() const { return mMaxToolTipTime; }
     bool getSmallToolTip() const { return mSmallToolTip; }
     const std::u16string& getToolTipKeyString() const { return mToolTipKeyString; }
     const std::u16string& getToolTipHeading() const { return mToolTipHeading; }
     const std::u16string& getToolTipFooter() const { return mToolTipFooter; }
+    const std::u16string& getToolTipKey(int line) const { return mToolTipKeys[line]; }
+    const std::u16string& getToolTipKeyText(int line) const { return mToolTipKeyTexts[line]; }
 
 private:
     struct ToolTipRecord {
@@ -615,23 +639,40 @@ private:
         bool once;
         bool notYetShown;
     };
+    ToolTipRecord& recordOf(int index, const std::string& textKey, float displayTime, bool small, int keyLineCount,
+                            int priority, bool once);
+    // A text's object first (when it was registered), then the manager's copy.
+    void setText(mosk::WstringData* data, std::u16string& copy, const std::u16string& text);
+    // Control 65's key name, ": " and the lexicon text of the key.
+    static std::u16string closeKeyText(const char* key);
+
     std::list<ToolTipRecord> mToolTips;
+    std::list<ToolTipKeyString> mKeyStrings;
     const ToolTipRecord* mCurrentToolTip = nullptr;
-    int mToolTipIndex = 0;
-    float mMaxToolTipTime = 0.0f;
-    bool mSmallToolTip = false;
-    std::u16string mToolTipKeyString;
-    std::u16string mToolTipHeading;
-    std::u16string mToolTipFooter;
     bool mShowToolTip = false;
     bool mShowRadioToolTip = false;
+    int mToolTipIndex = -1;
     float mToolTipTime = 0.0f;
-    bool mFadeToolTipText = false;
+    float mMaxToolTipTime = 45.0f;
+    bool mSmallToolTip = false;
+    std::u16string mToolTipKeyString;
+    mosk::WstringData* mToolTipKeyStringData = nullptr;
+    std::u16string mToolTipKeyTexts[kKeyLines];
+    mosk::WstringData* mToolTipKeyTextData[kKeyLines] = {};
+    std::u16string mToolTipKeys[kKeyLines];
+    mosk::WstringData* mToolTipKeyData[kKeyLines] = {};
+    std::u16string mToolTipHeading;
+    mosk::WstringData* mToolTipHeadingData = nullptr;
+    std::u16string mToolTipFooter;
+    mosk::WstringData* mToolTipFooterData = nullptr;
     bool mShowToolTipText = false;
+    bool mFadeToolTipText = false;
+    std::u16string mToolTipState;
+    mosk::WstringData* mToolTipStateData = nullptr;
+    std::u16string mToolTipStateChange;
+    mosk::WstringData* mToolTipStateChangeData = nullptr;
     bool mToolTipTextDisabled = false;
     std::list<ToolTipKeyString*> mActiveToolTips;
-    std::u16string mToolTipState;
-    std::u16string mToolTipStateChange;
 };
 
 // The spawn menu (directories "ChangeTeam", "Kit", "Kit/Icons", "Kit/Strings" and the root): the
@@ -666,6 +707,18 @@ public:
 
     bool doneSpawnInterface();
     bool closeSpawnInterface();
+    // "ChangeTeam": refused (false) when "NewTeam" is the local player's team; otherwise counted in
+    // "AllowTeamChange" and, in a networked game, asked for with the spawn choice cleared.
+    bool changeTeam();
+    // "Suicide": the local player dies at his own request in a networked game.
+    bool suicide();
+    // Closes the kit menu and asks for the selected kit through the game client or server.
+    bool changeKit();
+    // The local player may change kit: within a reloading supply depot's radius of his vehicle, or
+    // riding an armoured personnel carrier.
+    bool allowKitChange() const;
+    // The menu is open while a level runs and the video options do not draw behind it.
+    bool shouldNotRenderWhenSpawnMenu() const;
     // The kit menu: opening selects the carried kit; stepping (only while open) wraps around
     // and skips the carried kit.
     bool enableKitChange();

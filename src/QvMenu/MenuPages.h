@@ -374,6 +374,10 @@ private:
     mosk::WstringData* mServerPingData = nullptr;
 };
 
+// The main menu's page: it keeps its menu system and registers nothing. The page manager does not
+// make one; a game client's menus would.
+class MainMenu final : public MenuPage {};
+
 // The page manager: the nine pages in this order, which every operation visits.
 class MenuManager final : public MenuPage {
 public:

@@ -10,6 +10,7 @@
 #include "QvMenu/HudPage.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/OptionFiles.h"
+#include "QvMenu/PageFunctions.h"
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/SoundOptions.h"
 #include "QvMenu/VideoOptions.h"

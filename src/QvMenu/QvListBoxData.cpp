@@ -2,9 +2,12 @@
 
 #include "QvMenu/QvEditData.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "Engine/GameMenu/Texture.h"
+#include "Engine/Math/MathUtils.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "menuframework/Action.h"
 #include "menuframework/EventData.h"
@@ -92,8 +95,8 @@ int QvListBoxData::getColWidth() const {
     const int offset = m_activeCol->offset;
     for (int c = m_activeCol->index + 1; c < getNumberOfCols(); ++c)
         if (m_columns[static_cast<size_t>(c)]->visible) return m_columns[static_cast<size_t>(c)]->offset - offset - 10;
-    const int edge = m_listBoxNode != nullptr ? static_cast<int>(m_listBoxNode->getWidth() - 30) : 0;
-    return edge - offset - 10;
+    const int edge = m_listBoxNode != nullptr ? zarn::wholeNumberOf(m_listBoxNode->getWidth() - 30) : 0;
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(edge) - offset - 10, INT32_MIN, INT32_MAX));
 }
 
 QvListBoxData::CellData* QvListBoxData::getCellData(ColData* column, int row) const {
@@ -384,6 +387,11 @@ zarn::menu::QuadOutputCache* QvListBoxData::enableCache(int lines) {
     m_textCache = std::make_unique<zarn::menu::QuadOutputCache>(8100, lines);
     forgetCacheBlocks();
     return m_textCache.get();
+}
+
+void QvListBoxData::setTextCache(std::unique_ptr<zarn::menu::QuadOutputCache> cache) {
+    m_textCache = std::move(cache);
+    forgetCacheBlocks();
 }
 
 void QvListBoxData::flushTextCache() {

@@ -211,6 +211,8 @@ public:
     void flushTextCache();
     int getNrOfCahcheLines() const { return m_cacheLines; }
     zarn::menu::QuadOutputCache* getTextCache() const { return m_textCache.get(); }
+    // Puts cache in the place of the text cache (same number of lines); every cell loses its block.
+    void setTextCache(std::unique_ptr<zarn::menu::QuadOutputCache> cache);
 
     // ---- The data-object interface ----
     // The active column's character at row and position, sign-extended; 0 for a picture cell.

@@ -21,6 +21,7 @@
 #include "Matchmaking/IHostedGame.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/HudManager.h"
+#include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvLocaleData.h"
@@ -110,7 +111,7 @@ std::string QvMenu::versionText(unsigned int number) {
 QvMenu::QvMenu() {
     qvMenu = this;
     // Through the menu framework's allocator, which answers null when it has no memory.
-    mSystem = new zarn::menu::ZarnSystem(800, 600);
+    mSystem = makeMenuSystem();
     bool systemReady = mSystem != nullptr;
     if (!systemReady) reportInitFailure();
     if (systemReady && !mSystem->init()) {
@@ -263,7 +264,10 @@ void QvMenu::update() {
 
 menu::SingleplayerMenu& QvMenu::getSingleplayerMenu() { return *mMenuManager->getSingleplayerMenu(); }
 
-bool QvMenu::ignorePlayerInput() const { return mShowDebriefing != 0; }
+bool QvMenu::ignorePlayerInput() const {
+    const menu::SpawnInterface* spawnMenu = mHudManager != nullptr ? mHudManager->getSpawnInterface() : nullptr;
+    return (spawnMenu != nullptr && spawnMenu->getActive()) || mShowDebriefing != 0;
+}
 
 zarn::world::IPlayer* QvMenu::getLocalPlayer() const { return localHumanPlayer(); }
 
@@ -312,9 +316,12 @@ void QvMenu::convertToString(mosk::Data* data, std::string& out) {
 }
 
 void QvMenu::reloadLanguage() {
-    if (mLocale == nullptr) return;
-    mLocale->load(*mSystem, kLexiconFile, languageInUse());
-    mLocale->setValidVariable(nullptr);
+    if (mLocale != nullptr) {
+        mLocale->load(*mSystem, kLexiconFile, languageInUse());
+        mLocale->setValidVariable(nullptr);
+    }
+    checkLanguageSoundDir();
+    reloadAllSoldierSoundScript();
 }
 
 void QvMenu::debugOutputMessage(const std::string& text, int kind) {

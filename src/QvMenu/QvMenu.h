@@ -399,6 +399,11 @@ public:
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
 
+    // Makes the controller's menu system of 800 x 600 (null when it cannot be had); tests replace it.
+    using MenuSystemMaker = zarn::menu::ZarnSystem* (*)();
+    static zarn::menu::ZarnSystem* makeStandardMenuSystem() { return new zarn::menu::ZarnSystem(800, 600); }
+    static inline MenuSystemMaker makeMenuSystem = &makeStandardMenuSystem;
+
     // The low byte of each unit, up to the first unit whose low byte is 0; the inverse of
     // stringToWideString for 8-bit text, whichever way a byte above 0x7F was widened.
     static std::string wideStringToString(const std::u16string& text) {
@@ -711,6 +716,33 @@ public:
     // The level being hosted.
     void setCurrentMap(const std::string& map) { mCurrentMap = map; }
     const std::string& getCurrentMap() const { return mCurrentMap; }
+
+    // ---- What the single-player pages set when they start or leave a game ----
+    void setTransitionEffect(int effect) { mTransitionEffect = effect; }
+    void setShowDisconnect(int value) { mShowDisconnect = value; }
+    int getShowDisconnect() const { return mShowDisconnect; }
+    // "EscapeToCancel" ("Briefing"): its data object, then the controller's copy.
+    void setEscapeToCancel(const std::u16string& text);
+    const std::u16string& getEscapeToCancel() const { return mEscapeToCancel; }
+    // The host page's "Tickets", "ScoreLimit", "FriendlyFire" and "GameTime".
+    void setHostGameData(int tickets, int scoreLimit, int friendlyFire, int gameTime) {
+        mTicketRatio = tickets;
+        mScoreLimit = scoreLimit;
+        mFriendlyFire = friendlyFire;
+        mGameTime = gameTime;
+    }
+    int getScoreLimit() const { return mScoreLimit; }
+    int getFriendlyFire() const { return mFriendlyFire; }
+    int getGameTime() const { return mGameTime; }
+    // The loading headline of a level: "BRIEFING_LOADING", a blank and the level's localized
+    // name, for the first catalogue level whose path (levels folder, folder, "/") equals the text
+    // case aside or whose folder equals it exactly; that level becomes the current one. Without
+    // a match "BRIEFING_LOADING" alone, the current level kept. A debug line names the text.
+    std::u16string getLoadText(const std::string& level);
+    // The headline into "LevelName", the current level's loading picture into "LoadPicture",
+    // "TransitionEffect" 6.
+    void setLoadText(const std::u16string& text);
+    const std::string& getLoadPicture() const { return mLoadPicture; }
     ReZudizururuzLobby* getLobby() const { return mLobby; }
     // The version update action: runs the start-up's patch check (through the hosted game, which
     // the start-up publishes) and answers true.

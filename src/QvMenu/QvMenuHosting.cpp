@@ -441,6 +441,31 @@ void QvMenu::continueStartHost() {
     if (gameServerHost != nullptr) gameServerHost->setNoGameRunning(false);
 }
 
+// ---- The loading screen ----
+
+std::u16string QvMenu::getLoadText(const std::string& level) {
+    zarn::streamDebug() << "getLoadText: " << level;
+    std::u16string text = zarn::locale.getWideLocale("BRIEFING_LOADING");
+    if (menu::levelManager == nullptr) return text;
+    for (menu::Level* entry : menu::levelManager->mLevels)
+        if (sameTextIgnoringCase(entry->mLevelsPath + entry->mDirectory + "/", level) || entry->mDirectory == level) {
+            menu::levelManager->mCurrentLevel = entry;
+            return text + u" " + zarn::locale.getWideLocale(entry->mName);
+        }
+    return text;
+}
+
+void QvMenu::setLoadText(const std::u16string& text) {
+    setMenuText("Load/LevelName", mLevelName, text);
+    const menu::Level* level = menu::levelManager != nullptr ? menu::levelManager->mCurrentLevel : nullptr;
+    if (level != nullptr) setMenuText("Load/LoadPicture", mLoadPicture, level->mLoadPicture);
+    mTransitionEffect = 6;
+}
+
+void QvMenu::setEscapeToCancel(const std::u16string& text) {
+    setMenuText("Briefing/EscapeToCancel", mEscapeToCancel, text);
+}
+
 // ---- Map ids ----
 
 void QvMenu::setCurrentLevel() {
@@ -532,7 +557,10 @@ void QvMenu::goToInterface(int page) {
     mShowBackground = true;
     mNavigate = page;
     switch (page) {
-        // The skirmish (0) and campaign (1) pages are a game client's: the server opens neither.
+        case 0:
+            if (mMenuManager != nullptr) mMenuManager->getSingleplayerMenu()->getSkirmishMenu()->initSkirmish();
+            break;
+        // The campaign page (1) has no list of its own to fill yet.
         case 3: initCreateGame(); break;
         case 6:
             if (mMenuManager != nullptr) mMenuManager->getInternetMenu()->startInternetJoin();

@@ -17,6 +17,7 @@
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "Matchmaking/ServerData.h"
 #include "QvMenu/MenuPages.h"
+#include "QvMenu/PageFunctions.h"
 #include "QvMenu/QvMenu.h"
 #include "menuframework/Data.h"
 #include "menuframework/Function.h"

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 
 #include "Engine/GameMenu/ZarnSystem.h"
@@ -12,6 +13,12 @@
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "WorldObjTemplQV/Item.h"
 #include "WorldObjTemplQV/QVSoldier.h"
+#include "WorldObjTemplQV/SupplyDepot.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IObjectManager.h"
+#include "Engine/WorldObject/IPlayerControlObject.h"
+#include "QvMenu/HudGame.h"
+#include "QvMenu/MenuPages.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
@@ -71,8 +78,10 @@ bool SpawnInterface::registerMenuFunctions() {
         {"OnKitMouseOver", "Kit", &SpawnInterface::onKitMouseOver},
         {"OnKitSelect", "Kit", &SpawnInterface::onKitSelect},
         {"OnSpawnButtonMouseOver", "Kit", &SpawnInterface::onSpawnButtonMouseOver},
+        {"ChangeTeam", "ChangeTeam", &SpawnInterface::changeTeam},
         {"DoneSpawnInterface", "Kit", &SpawnInterface::doneSpawnInterface},
         {"CloseSpawnInterface", "Kit", &SpawnInterface::closeSpawnInterface},
+        {"Suicide", "Suicide", &SpawnInterface::suicide},
     };
     for (const Entry& entry : kFunctions) {
         auto* function = new Call(entry.name, this, entry.operation);
@@ -187,6 +196,73 @@ bool SpawnInterface::closeSpawnInterface() {
     mClosedByPlayer = true;
     activateSpawnMenu(false);
     return true;
+}
+
+namespace {
+
+zarn::world::IPlayer* spawnMenuLocalPlayer() {
+    return zarn::world::playerManager != nullptr ? zarn::world::playerManager->getLocalHumanPlayer() : nullptr;
+}
+
+}  // namespace
+
+bool SpawnInterface::changeTeam() {
+    zarn::world::IPlayer* local = spawnMenuLocalPlayer();
+    zarn::world::IGamePlayer* player = local != nullptr ? zarn::world::gamePlayerOf(local) : nullptr;
+    if (player != nullptr && mNewTeam == player->getTeam()) return false;
+    ++mAllowTeamChange;
+    if (HudGame* game = runningHudGame(); game != nullptr && game->isNetworked()) {
+        zarn::streamDebug() << "<Client> Setting team: " << mNewTeam;
+        game->setTeam(mNewTeam);
+        mRequestedSpawnPoint = 0;
+        mChosenSpawnPoint = 0;
+    }
+    return true;
+}
+
+bool SpawnInterface::suicide() {
+    zarn::streamWarning() << "Suicide";
+    if (HudGame* game = runningHudGame(); game != nullptr && game->isNetworked()) game->suicide(-1);
+    if (QvMenu* menu = spawnMenuController()) menu->playMenuOk();
+    return true;
+}
+
+bool SpawnInterface::changeKit() {
+    disableKitChange();
+    zarn::streamDebug() << "<Client> Setting kit: " << mSelectedKit;
+    if (HudGame* game = runningHudGame()) game->changeKit(spawnMenuLocalPlayer(), mSelectedKit);
+    if (QvMenu* menu = spawnMenuController()) menu->playHudSelectKit();
+    return true;
+}
+
+bool SpawnInterface::allowKitChange() const {
+    zarn::world::IPlayer* local = spawnMenuLocalPlayer();
+    if (local == nullptr) return false;
+    zarn::world::IObject* vehicle = local->getVehicle();
+    if (vehicle == nullptr) return false;
+    if (zarn::world::objectManager != nullptr) {
+        const zarn::Pos3 at = vehicle->getAbsolutePosition();
+        for (const auto& [id, object] : zarn::world::objectManager->getSupplyDepotMap()) {
+            const zarn::world::SupplyDepot* depot = zarn::world::SupplyDepot::of(object);
+            if (depot == nullptr || !depot->isReloading()) continue;
+            const auto* depotTemplate = dynamic_cast<const zarn::world::SupplyDepotTemplate*>(depot->getTemplate());
+            if (depotTemplate == nullptr) continue;
+            const zarn::Pos3 position = depot->getAbsolutePosition();
+            const float dx = position.x - at.x, dy = position.y - at.y, dz = position.z - at.z;
+            if (std::sqrt(dx * dx + dy * dy + dz * dz) <= depotTemplate->getRadius()) return true;
+        }
+    }
+    auto* control = vehicle->getTemplate() != nullptr
+                        ? static_cast<zarn::world::IPlayerControlObjectTemplate*>(
+                              vehicle->getTemplate()->queryInterface(zarn::world::IID_IPlayerControlObjectTemplate))
+                        : nullptr;
+    return control != nullptr && control->getVehicleType() == zarn::world::VTApc;
+}
+
+bool SpawnInterface::shouldNotRenderWhenSpawnMenu() const {
+    const QvMenu* menu = spawnMenuController();
+    const VideoOptions* video = menuManager != nullptr ? menuManager->getVideoOptions() : nullptr;
+    return mActive && video != nullptr && !video->getRenderWhenSpawnMenu() && menu != nullptr && menu->isInGame();
 }
 
 bool SpawnInterface::enableKitChange() {

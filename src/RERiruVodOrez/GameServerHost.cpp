@@ -92,9 +92,11 @@ public:
         settings.ticketRatio = server->getTicketRatio();
         settings.scoreLimit = static_cast<int>(std::min<uint32_t>(server->getScoreLimit(), INT32_MAX));
         settings.allowNoseCam = server->getAllowNoseCam();
+        settings.timeLimit = static_cast<int>(std::min<uint32_t>(server->getTimeLimit(), INT32_MAX));
         return true;
     }
     int getSetupGamePlayMode() const override { return mSetup.mGamePlayMode; }
+    bool getShowAIStats() const override { return mSetup.mShowAIStats; }
 
     // ---- The hosted game ----
     bool hasGame() const override { return game != nullptr; }
@@ -209,6 +211,13 @@ public:
     }
     void restart(const std::string& options, const std::string& modId) override {
         mSetup.restartZoviduzod(options, modId);
+    }
+    bool wasRestarted() const override { return mSetup.mRestart; }
+    void setLevelPath(const std::string& path) override { mSetup.mLevelPath = path; }
+    void setMenuReturn(bool on) override { mSetup.mMenuReturn = on; }
+    bool getMenuReturn() const override { return mSetup.mMenuReturn; }
+    void restartMap() override {
+        if (IGameServer* server = runningGameServer()) server->restartMap();
     }
     void disconnectGame() override {
         if (game == nullptr) return;

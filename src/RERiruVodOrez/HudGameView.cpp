@@ -1,5 +1,8 @@
 // The running game as the HUD's radio output and score display see it.
 #include "QvMenu/HudGame.h"
+#include "REZudizUruruz/IGameClient.h"
+#include "REZudizUruruz/IGameNetworked.h"
+#include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/QVPlayer.h"
@@ -29,6 +32,26 @@ public:
     }
     void speakLine(zarn::world::IObject* soldier, int handSign, const std::string& lipSync) override {
         if (zarn::world::QVSoldier* s = radioSoldier(soldier)) s->speakLine(handSign, lipSync);
+    }
+    bool isNetworked() override { return getGameNetworked() != nullptr; }
+    void setTeam(int team) override {
+        if (IGameNetworked* networked = getGameNetworked()) networked->setTeam(team);
+    }
+    void suicide(int playerId) override {
+        if (IGameNetworked* networked = getGameNetworked()) networked->suicide(playerId);
+    }
+    bool changeKit(zarn::world::IPlayer* player, int kit) override {
+        if (game == nullptr) return false;
+        QVPlayer* record = getQVPlayer(player);
+        if (auto* client = static_cast<IGameClient*>(game->queryInterface(IID_IGameClient))) {
+            client->changeKit(record, static_cast<uint8_t>(kit));
+            return true;
+        }
+        if (auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer))) {
+            server->changeKit(record, static_cast<uint8_t>(kit));
+            return true;
+        }
+        return false;
     }
 };
 

@@ -102,6 +102,7 @@ public:
         float ticketRatio = 1.0f;
         int scoreLimit = 0;
         bool allowNoseCam = true;
+        int timeLimit = 0;
     };
     virtual bool getServedGameSettings(ServedGameSettings& /*settings*/) const { return false; }
     virtual int getSetupGamePlayMode() const { return 1; }
@@ -141,6 +142,24 @@ public:
     // The game's network side ends ("Disconnect" on the debug stream when it has one) and a client
     // forgets its pending reconnect.
     virtual void disconnectGame() {}
+
+    // ---- Single-player starts from the menus ----
+    // The program was started by its own restart (the start option "restart 1").
+    virtual bool wasRestarted() const { return false; }
+    // The folder of the level to load, ending in "/".
+    virtual void setLevelPath(const std::string& /*path*/) {}
+    // Starts a single-player game: the player's team, the mode (1 a skirmish), the two teams'
+    // shares of the players, the lives and the bots' skill. The start-up does nothing with it.
+    virtual void startSinglePlayerGame(int /*team*/, int /*mode*/, int /*teamOneShare*/, int /*teamTwoShare*/,
+                                       int /*lives*/, float /*aiSkill*/) {}
+    // The menus take over again (true) or a game was started from them (false).
+    virtual void setMenuReturn(bool /*on*/) {}
+    virtual bool getMenuReturn() const { return false; }
+    // The running game server restarts its map; nothing without one.
+    virtual void restartMap() {}
+
+    // The setting that shows the AI's statistics (read by the AI's developer codes).
+    virtual bool getShowAIStats() const { return false; }
 };
 
 // The host of the game server; null when no program hosts it.

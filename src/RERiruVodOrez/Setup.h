@@ -330,6 +330,8 @@ public:
     bool mMainMenuActive = false;
     // No game runs (none was started from the menus yet); the menus' hosting clears it.
     bool mNoGameRunning = true;
+    // The menus took over again; cleared when a game is started from them.
+    bool mMenuReturn = false;
     bool mPauseRequested = false;
     bool mPauseValue = true;
     // A chat box is open.

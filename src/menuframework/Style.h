@@ -40,6 +40,9 @@ public:
     static float stringWidth(System& system, Style* style, const char* text);
     static float stringWidth(System& system, Style* style, Data* data, int index);
     static bool clear(System& system, Style*& style);
+    // The general entry point of text painting, as text nodes call it: it paints nothing here.
+    static void paint(System& /*system*/, Style* /*style*/, Rectangle& /*rectangle*/, Rectangle* /*clip*/,
+                      EffectPipe& /*pipe*/, Data* /*data*/, int /*index*/) {}
     // The quad of a glyph with its top-left corner at (x, y), white, at the rectangle's depth.
     static void glyphQuad(PaintData& quad, Rectangle* clip, const Rectangle& rectangle, float x, float y, float width,
                           float height);

@@ -835,7 +835,9 @@ TEST_F(AIModule, RadioSubscriptionsByName) {
         {"AIRadio.subscribeToMessage RMUnitSpotted", "", 17},
         {"AIRadio.subscribeToMessage RMLocalFollowMe 5", "Too many arguments, the max no of arguments is 1!", -1},
         {"AIRadio.subscribeToMessage RMArtillerySupport 5 0.3", "Too many arguments, the max no of arguments is 1!", -1},
-        {"AIRadio.subscribeToMessage RMNumberOfRadioMessages", "", -1},  // 60: beyond the radio's table
+        // 60: beyond the radio's table.
+        {"AIRadio.subscribeToMessage RMNumberOfRadioMessages",
+         "\nSTREAM_WARNING: Error: AIRadio.subscribeToMessage: index 60 is out of range", -1},
         {"AIRadio.subscribeToMessage RMShipSpoted", "\nSTREAM_WARNING: Error: RMShipSpoted is an unknown RadioMessage",
          0},  // misspelt: 0, with a warning
     };

@@ -302,7 +302,7 @@ TEST_F(AIObjectKinds, ASideChangeMovesTheLiveRecordAndKeepsEveryHandle) {
     EXPECT_EQ(o->getHandle(left), one);
     EXPECT_EQ(world.take(), "add 2u:" + std::to_string(two) + ";add 1u:" + std::to_string(one) + ";follow 1u:" +
                                 std::to_string(one) + ";");
-    EXPECT_EQ(asserts.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "");
 
     // Only the own side's entry follows the object.
     o->positionChanged();
@@ -315,8 +315,8 @@ TEST_F(AIObjectKinds, ASideChangeMovesTheLiveRecordAndKeepsEveryHandle) {
 
     // Side 0's record is reported and made, and no side holds it under getHandle.
     const uint32_t neutral = o->getInformation(0);
-    EXPECT_EQ(asserts.expressions(), "iSide != 0|;iSide != 0|;");
-    EXPECT_EQ(asserts.get().at(0).path, "AIKnowledge/AIObjectReal");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "iSide != 0|;iSide != 0|;");
+    EXPECT_EQ(asserts.get().back().path, "AIKnowledge/AIObjectReal");
     EXPECT_EQ(o->getHandle(record(neutral)), kNone);
     world.take();
     // Out of its grid the own side's record is deleted without a word to the grid; another side's
@@ -365,7 +365,7 @@ TEST_F(AIObjectKinds, ASharedObjectKeepsOneRecordForEverySideInTheNeutralGrid) {
     EXPECT_EQ(o->getSide(), 2);
     EXPECT_EQ(o->getInformation(1), handle);
     EXPECT_EQ(world.take(), "");
-    EXPECT_EQ(asserts.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "");
     thing.mAIObjectComp = nullptr;
 }
 
@@ -427,7 +427,7 @@ TEST_F(AIObjectKinds, AVehicleLinksItsPartsUpToTheNextPrimaryAndTheyShareItsSide
     }
     EXPECT_EQ(r->getPlugIn(ai::IPTUnit)->described(), r);
     EXPECT_EQ(world.take(), "add 2:" + std::to_string(carTwo) + ";follow 2:" + std::to_string(carTwo) + ";");
-    EXPECT_EQ(asserts.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "");
 
     // A vehicle that goes lets its parts go; they keep their own records.
     jeep.mAIObjectComp = nullptr;
@@ -537,7 +537,7 @@ TEST_F(AIObjectKinds, TenThousandObjectsLeaveThePoolsFlatAndNoHandleBehind) {
     for (uint32_t h : issued) live += h != kNone && ai::informationManager->isRegistered(h) ? 1 : 0;
     EXPECT_EQ(live, 0u);
     EXPECT_EQ(ai::informationManager->getFirstFree() != 0, true);
-    EXPECT_EQ(asserts.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "");
 }
 
 }  // namespace

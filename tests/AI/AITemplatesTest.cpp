@@ -168,10 +168,82 @@ TEST_F(AITemplates, AITemplateAndPlugInCommands) {
     EXPECT_EQ(crew->getStrategicStrengths().size(), 2u);
 }
 
+// The masks of the inputs a control-info plug-in uses: one bit per input number modulo 32 ("PINone"
+// bit 20, an unreadable input bit 31), one bit for two controls on one input, the aircraft's
+// extra drive and aim inputs only on the three-dimensional kind; and the values of the cover,
+// mobile, armament and aircraft kinds that only their own kind reaches.
+TEST_F(AITemplates, ControlMasksAndEachKindsOwnValues) {
+    korrin_test::AssertCapture asserts;
+    zarn::setChannelStream(&channels);
+    runSteps(*this, {
+        {"AITemplatePlugIn.create ControlInfo Ctl", "AITemplatePlugIn 'Ctl' successfully created\nSTREAM_DEBUG: "
+                                                    "AITemplatePlugIn 'Ctl' successfully created"},
+        {"AITemplatePlugIn.driveControls", "1048576"},
+        {"AITemplatePlugIn.driveThrottleControl PIThrottle", ""},
+        {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
+        {"AITemplatePlugIn.driveControls", "9"},
+        {"AITemplatePlugIn.getDriveControls", "9"},
+        {"AITemplatePlugIn.driveControls 1", "Property is only readable!"},
+        {"AITemplatePlugIn.lookVerticalControl PIPitch", ""},
+        {"AITemplatePlugIn.lookHorizontalControl PIPitch", ""},
+        {"AITemplatePlugIn.lookControls", "2"},
+        {"AITemplatePlugIn.aimVerticalControl PIFire", ""},
+        {"AITemplatePlugIn.aimHorizontalControl Trigger",
+         "\nSTREAM_WARNING: Error: Trigger is not a known PlayerInputMap"},
+        {"AITemplatePlugIn.aimControls", "-2147483392"},
+        {"AITemplatePlugIn.aimThrottleControl PIThrottle", "Unknown object or method!"},
+        {"AITemplatePlugIn.maxRollAngle", "Unknown object or method!"},
+        {"AITemplatePlugIn.transparency", "Unknown object or method!"},
+        {"AITemplatePlugIn.create ControlInfo3d Fly", "AITemplatePlugIn 'Fly' successfully created\nSTREAM_DEBUG: "
+                                                      "AITemplatePlugIn 'Fly' successfully created"},
+        {"AITemplatePlugIn.driveThrottleControl PIThrottle", ""},
+        {"AITemplatePlugIn.driveTurnControl PIYaw", ""},
+        {"AITemplatePlugIn.driveRollControl PIRoll", ""},
+        {"AITemplatePlugIn.drivePitchControl PIThrottle", ""},
+        {"AITemplatePlugIn.driveControls", "13"},
+        {"AITemplatePlugIn.aimVerticalControl PIPitch", ""},
+        {"AITemplatePlugIn.aimHorizontalControl PIYaw", ""},
+        {"AITemplatePlugIn.aimThrottleControl", "PINone"},
+        {"AITemplatePlugIn.aimThrottleControl PIThrottle", ""},
+        {"AITemplatePlugIn.aimRollControl PIRoll", ""},
+        {"AITemplatePlugIn.aimRollControl", "PIRoll"},
+        {"AITemplatePlugIn.aimControls", "15"},
+        {"AITemplatePlugIn.lookControls", "1048576"},
+        {"AITemplatePlugIn.maxRollAngle 40", ""},
+        {"AITemplatePlugIn.maxRollAngle", "40"},
+        {"AITemplatePlugIn.setCameraRelativeMaxRotationDeg 90/200/-400", ""},
+        {"AITemplatePlugIn.create Cover Wall", "AITemplatePlugIn 'Wall' successfully created\nSTREAM_DEBUG: "
+                                               "AITemplatePlugIn 'Wall' successfully created"},
+        {"AITemplatePlugIn.transparency 0.25", ""},
+        {"AITemplatePlugIn.transparency", "0.25"},
+        {"AITemplatePlugIn.isTurnable 1", "Unknown object or method!"},
+        {"AITemplatePlugIn.driveControls", "Unknown object or method!"},
+        {"AITemplatePlugIn.create Mobile Legs", "AITemplatePlugIn 'Legs' successfully created\nSTREAM_DEBUG: "
+                                                "AITemplatePlugIn 'Legs' successfully created"},
+        {"AITemplatePlugIn.isTurnable", "0"},
+        {"AITemplatePlugIn.isTurnable 1", ""},
+        {"AITemplatePlugIn.isTurnable", "1"},
+        {"AITemplatePlugIn.setIsAntiAircraft 1", "Unknown object or method!"},
+        {"AITemplatePlugIn.create Armament Flak", "AITemplatePlugIn 'Flak' successfully created\nSTREAM_DEBUG: "
+                                                  "AITemplatePlugIn 'Flak' successfully created"},
+        {"AITemplatePlugIn.setIsAntiAircraft 1", ""},
+        {"AITemplatePlugIn.maxSpeed", "Unknown object or method!"},
+    });
+    qv::ai::AITemplatePlugInManager& plugIns = *qv::ai::aiTemplatePlugInManager;
+    const auto* fly = static_cast<qv::ai::AITemplateControlInfo3d*>(plugIns.getTemplatePlugIn("Fly"));
+    EXPECT_FLOAT_EQ(fly->cameraRelativeMaxRotation.x, 1.5707964f);
+    EXPECT_EQ(fly->cameraRelativeMaxRotation.y, 3.14159274f);
+    EXPECT_EQ(fly->cameraRelativeMaxRotation.z, -3.14159274f);
+    EXPECT_EQ(fly->cameraRelativeMinRotation.x, -3.14159274f);
+    EXPECT_EQ(static_cast<qv::ai::AITemplateCover*>(plugIns.getTemplatePlugIn("Wall"))->transparency, 0.25f);
+    EXPECT_TRUE(static_cast<qv::ai::AITemplateArmament*>(plugIns.getTemplatePlugIn("Flak"))->isAntiAircraft);
+    EXPECT_EQ(asserts.expressions(), "");
+}
+
 // The registration of the four registries' commands, in order: object (the dynamic name), name,
 // kind, access, argument counts and types, result type.
 TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
-    constexpr int M = zarn::CTMethod, P = zarn::CTProperty;
+    constexpr int M = zarn::CTMethod, P = zarn::CTProperty, R = zarn::CTReadOnlyProperty;
     const struct {
         const char* object;
         const char* name;
@@ -192,22 +264,29 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "create", M, 2, 2, "_STL::string _STL::string", "_STL::string"},
         {"aITemplatePlugIn", "active", P, 0, 1, "_STL::string", "_STL::string"},
         {"aITemplatePlugIn", "coverValue", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "transparency", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "vehicleNumber", P, 0, 1, "int", "int"},
         {"aITemplatePlugIn", "maxSpeed", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lodHeight", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "turnRadius", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "coverSearchRadius", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "avoidCollisionLookAhead", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "isTurnable", P, 0, 1, "bool", "bool"},
         {"aITemplatePlugIn", "setSoundSphereRadius", M, 2, 2, "float float", "void"},
         {"aITemplatePlugIn", "setHearingProbability", M, 2, 2, "float float", "void"},
         {"aITemplatePlugIn", "getStrType", M, 0, 0, "", "int"},
         {"aITemplatePlugIn", "setStrType", M, 1, 1, "CombatStrengthType", "void"},
+        {"aITemplatePlugIn", "setIsAntiAircraft", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "equipmentType", P, 0, 1, "int", "int"},
         {"aITemplatePlugIn", "setBattleStrength", M, 2, 2, "int int", "void"},
+        {"aITemplatePlugIn", "setStrategicStrength", M, 2, 2, "int int", "void"},
         {"aITemplatePlugIn", "selectKey", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "setUseNoPathfindingToGetToObject", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "setHasExposedSoldier", M, 1, 1, "bool", "void"},
         {"aITemplatePlugIn", "setAlwaysTargetSoldier", M, 1, 1, "bool", "void"},
+        {"aITemplatePlugIn", "driveControls", R, 0, 0, "", "int"},
+        {"aITemplatePlugIn", "aimControls", R, 0, 0, "", "int"},
+        {"aITemplatePlugIn", "lookControls", R, 0, 0, "", "int"},
         {"aITemplatePlugIn", "throttleSensitivity", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "pitchSensitivity", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "rollSensitivity", P, 0, 1, "float", "float"},
@@ -239,6 +318,8 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "maxRollAngle", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "driveRollControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"aITemplatePlugIn", "drivePitchControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "aimThrottleControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
+        {"aITemplatePlugIn", "aimRollControl", P, 0, 1, "io::PlayerInputMap", "io::PlayerInputMap"},
         {"weaponTemplate", "create", M, 1, 1, "_STL::string", "_STL::string"},
         {"weaponTemplate", "active", P, 0, 1, "_STL::string", "_STL::string"},
         {"weaponTemplate", "burst", P, 0, 1, "bool", "bool"},
@@ -361,25 +442,37 @@ TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
     runSteps(*this, {
         {"weaponTemplate.create Gun", "WeaponTemplate 'Gun' successfully created\nSTREAM_DEBUG: WeaponTemplate 'Gun' "
                                       "successfully created"},
-        {"weaponTemplate.setStrength All 3",
-         "\nSTREAM_WARNING: weaponTemplate.setStrength: 6 is outside the 6 strengths; nothing is set"},
+        {"weaponTemplate.setStrength All 3", "\nSTREAM_WARNING: Error: weaponTemplate.setStrength: index 6 is out of range"},
         {"weaponTemplate.setStrength Tank 3",
          "\nSTREAM_WARNING: Error: Tank is an unknown Combat Strength Type.\nSTREAM_WARNING: "
-         "weaponTemplate.setStrength: 6 is outside the 6 strengths; nothing is set"},
+         "Error: weaponTemplate.setStrength: index 6 is out of range"},
         {"weaponTemplate.setStrength 5 4", ""},
+        {"weaponTemplate.getStrength CSTAir", "4"},
+        {"weaponTemplate.getStrength CSTNumberOfTypes",
+         "0\nSTREAM_WARNING: Error: weaponTemplate.getStrength: index 6 is out of range"},
         {"kitTemplate.create Pack AT", "KitTemplate 'Pack' successfully created"},
         {"kitTemplate.setBattleStrength CSTNumberOfTypes 2",
-         "\nSTREAM_WARNING: kitTemplate.setBattleStrength: 6 is outside the 6 battle strengths; nothing is set"},
+         "\nSTREAM_WARNING: Error: kitTemplate.setBattleStrength: index 6 is out of range"},
         {"kitTemplate.setBattleStrength Infantery 2", ""},
+        {"kitTemplate.getBattleStrength Infantery", "2"},
+        {"kitTemplate.getBattleStrength All", "0\nSTREAM_WARNING: Error: kitTemplate.getBattleStrength: index 6 is out of range"},
+        {"kitTemplate.setStrategicStrength 1 9", ""},
+        {"kitTemplate.setStrategicStrength 2 9",
+         "\nSTREAM_WARNING: Error: kitTemplate.setStrategicStrength: index 2 is out of range"},
+        {"kitTemplate.getStrategicStrength 1", "9"},
+        {"kitTemplate.getStrategicStrength -1",
+         "0\nSTREAM_WARNING: Error: kitTemplate.getStrategicStrength: index -1 is out of range"},
         {"AITemplatePlugIn.create Unit Crew", "AITemplatePlugIn 'Crew' successfully created\nSTREAM_DEBUG: "
                                               "AITemplatePlugIn 'Crew' successfully created"},
         {"AITemplatePlugIn.setBattleStrength 6 1",
-         "\nSTREAM_WARNING: AITemplatePlugIn.setBattleStrength: 6 is outside the 6 battle strengths; nothing is set"},
+         "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index 6 is out of range"},
         {"AITemplatePlugIn.setBattleStrength -1 1",
-         "\nSTREAM_WARNING: AITemplatePlugIn.setBattleStrength: -1 is outside the 6 battle strengths; nothing is set"},
+         "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index -1 is out of range"},
         {"AITemplatePlugIn.setBattleStrength 2147483647 8",
-         "\nSTREAM_WARNING: AITemplatePlugIn.setBattleStrength: 2147483647 is outside the 6 battle strengths; nothing "
-         "is set"},
+         "\nSTREAM_WARNING: Error: AITemplatePlugIn.setBattleStrength: index 2147483647 is out of range"},
+        {"AITemplatePlugIn.setStrategicStrength 1 3", ""},
+        {"AITemplatePlugIn.setStrategicStrength 2 3",
+         "\nSTREAM_WARNING: Error: AITemplatePlugIn.setStrategicStrength: index 2 is out of range"},
     });
     qv::ai::WeaponTemplate* gun = qv::ai::weaponTemplateManager->getTemplate("Gun");
     for (int type = 0; type < 6; ++type) EXPECT_EQ(gun->getStrength(type), type == 5 ? 4 : 0) << type;
@@ -388,6 +481,7 @@ TEST_F(AITemplates, StrengthTablesStoreOnlyWhatTheyHold) {
     for (int type = 0; type < 6; ++type) EXPECT_EQ(pack->getBattleStrength(type), type == 0 ? 2 : 0) << type;
     auto* crew = static_cast<qv::ai::AITemplateUnit*>(qv::ai::aiTemplatePlugInManager->getTemplatePlugIn("Crew"));
     EXPECT_EQ(crew->getBattleStrengths(), std::vector<int>(6, 0));
+    EXPECT_EQ(crew->getStrategicStrengths(), (std::vector<int>{0, 3}));
     EXPECT_EQ(asserts.expressions(), "");
     qv::ai::Module::kill();
     qv::ai::AITemplateUnit orphan;

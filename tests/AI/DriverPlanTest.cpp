@@ -57,7 +57,7 @@ struct DriverPlans : ground_fire_world::CrewPlans<ai::BBPFire2dDriver> {
         auto mobile = std::make_shared<ai::AITemplateMobile>();
         mobile->maxSpeed = 12.0f;
         mobile->vehicleNumber = 0;
-        mobile->isTurnable = turnable;
+        mobile->turnable = turnable;
         body->addPlugIn(mobile);
         auto control = std::make_shared<ai::AITemplateControlInfo>();
         control->driveThrottleControl = io::PIThrottle;
@@ -123,7 +123,7 @@ TEST_F(DriverPlans, TheSituationChoosesApproachFirePositionOrBackOff) {
         EXPECT_EQ(root(made)->getCreatorId(), 7);
         EXPECT_EQ(listBody(made).rfind(c.body, 0), 0u) << listBody(made);
     }
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 TEST_F(DriverPlans, TheGuardsStopBeforeAnythingOfTheTargetIsRead) {
@@ -137,7 +137,9 @@ TEST_F(DriverPlans, TheGuardsStopBeforeAnythingOfTheTargetIsRead) {
     EXPECT_EQ(driver->createPlan(&b), nullptr);
     EXPECT_EQ(b.getPlan(), nullptr);
     EXPECT_EQ(ai::BAPStatement::destroys, destroyed + 1);
-    EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: Not initiated");
+    // The stand-in vehicle has no physics node, which its template's first object reports.
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_WARNING: IPhysicsNode not available for object of template: \nSTREAM_DEBUG: Not initiated");
 
     const Arm weak{0, 10, 80, 30};
     const struct {
@@ -164,7 +166,7 @@ TEST_F(DriverPlans, TheGuardsStopBeforeAnythingOfTheTargetIsRead) {
     EXPECT_TRUE(driver->isLargeBore(&b));
     driver->init(&b, target, -1, false, false);
     EXPECT_FALSE(driver->isLargeBore(&b));
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 TEST_F(DriverPlans, APlanIsKeptWhileTargetStateAndTooCloseStayEvenWithAnotherWeapon) {

@@ -231,7 +231,9 @@ TEST_F(Fire, TheCheapPathKeepsAKnownTargetAndDropsAVanishedOne) {
 
     // The target dies: a full rating finds nothing and drops it, a change; the next finds nothing
     // again, no change.
+    // The side learns of the death at the record's refresh.
     units.back()->armour->setHitPoints(0.0f);
+    ai::informationOf(target)->getPlugIn(ai::IPTPhysical)->setTime(1.0f);
     EXPECT_EQ(fire.calculateUrgency(&b, true, 1.0f), 0.0f);
     EXPECT_EQ(fire.getObject(0), ai::kNoInformation);
     EXPECT_TRUE(fire.hasChangedTarget(&b));
@@ -239,6 +241,7 @@ TEST_F(Fire, TheCheapPathKeepsAKnownTargetAndDropsAVanishedOne) {
     fire.calculateUrgency(&b, true, 1.0f);
     EXPECT_FALSE(fire.hasChangedTarget(&b));
     units.back()->armour->setHitPoints(100.0f);
+    ai::informationOf(target)->getPlugIn(ai::IPTPhysical)->setTime(2.0f);
     ASSERT_EQ(fire.calculateUrgency(&b, true, 1.0f), full);
     b.added = before + full;
 

@@ -272,7 +272,7 @@ TEST_F(BotObstacles, WhatTheBotIsOnOrMeansToEnterIsNoObstacle) {
         EXPECT_EQ(bot->addPotentialObstacle(c.handle), c.added);
         EXPECT_EQ(flagged(0), c.added);
     }
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 TEST_F(BotObstacles, ThePartOfAVehicleTheBotMeansToEnterStandsForTheWholeVehicle) {
@@ -287,7 +287,7 @@ TEST_F(BotObstacles, ThePartOfAVehicleTheBotMeansToEnterStandsForTheWholeVehicle
     EXPECT_FALSE(bot->addPotentialObstacle(truckHandle));
     // A part is reported, and goes the way of its vehicle.
     EXPECT_FALSE(bot->addPotentialObstacle(seatHandle));
-    EXPECT_EQ(capture.expressions(), "info->isPrimary()|ObstacleInfo isn't a primary object;");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "info->isPrimary()|ObstacleInfo isn't a primary object;");
     EXPECT_TRUE(bot->addPotentialObstacle(give(rock)));
     EXPECT_EQ(obstacles().size(), 1u);
     truck.removeChild(&seat);
@@ -469,7 +469,7 @@ TEST_F(BotObstacles, TheObjectsBelowTheBotAreTheImmobileOnesOfItsSideAndTheNeutr
     bot->setCurrentEquipment(0xFFFFFFFFu);
     grounds.objects = {{"1o ", bunkerHandle}};
     EXPECT_TRUE(bot->getObjectsPotentiallyBelowBot().empty());
-    EXPECT_EQ(capture.expressions(), "eqInfo|Info missing;");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "eqInfo|Info missing;");
 }
 
 // ---- the way out --------------------------------------------------------------------------------
@@ -499,7 +499,7 @@ TEST_F(BotObstacles, OnlyASoldierOverlappingAnObstacleIsLedOut) {
     ASSERT_TRUE(bot->addPotentialObstacle(boxHandle));
     EXPECT_EQ(obstacles().size(), 2u);
     EXPECT_EQ(start(), "100/100 ");
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 TEST_F(BotObstacles, TheNearerOverlappingObstacleIsEscapedSidewaysOrAShipForwards) {

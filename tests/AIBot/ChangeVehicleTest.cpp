@@ -111,6 +111,7 @@ struct Maps final : ai::IAIPathfinding {
     bool reset() override { return true; }
     bool requireAStar(int&) override { return false; }
     void releaseAStar(int&) override {}
+    int getNVehicles() const override { return 2; }
     bool isValidPosition(int vehicle, int x, int z, unsigned) const override {
         ++tests;
         return forbidden.count({vehicle, x, z}) == 0;
@@ -868,6 +869,9 @@ TEST_F(LandingCraft, ALandedCraftIsLeftOnceAtRestAndACapsizedOneAtOnce) {
     bot->setCurrentEquipment(handle(boat));
     vosk::zarn::world::PhysicsNode motion;
     boat.mPhysicsNodeComp = &motion;
+    // Its physics at rest where its own vehicle cannot float: it touches land.
+    motion.setSleepiness(-1);
+    maps.forbidden = {{1, 0, 0}};
     const struct {
         Vec3 speed;
         Pos3 at;
@@ -900,7 +904,7 @@ TEST_F(LandingCraft, ALandedCraftIsLeftOnceAtRestAndACapsizedOneAtOnce) {
     boat.setAbsolutePosition(Pos3(0, 0, 0));
     boat.mTransform[4] = 0, boat.mTransform[5] = 1, boat.mTransform[6] = 0;
     motion.setPositionalSpeed(Vec3(0, 0, 0));
-    maps.forbidden = {{0, 0, 0}};
+    maps.forbidden = {{0, 0, 0}, {1, 0, 0}};
     EXPECT_FLOAT_EQ(craft->calculateUrgency(bot.get(), true, 1.0f), 0.0f);
     boat.mPhysicsNodeComp = nullptr;
 }

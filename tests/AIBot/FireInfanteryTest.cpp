@@ -263,7 +263,7 @@ struct FireInfantery : ::testing::Test, take_cover_standins::CoverWorld {
         control->lookVerticalControl = 4;
         control->lookHorizontalControl = 5;
         control->driveTurnControl = 3;
-        static_cast<ai::AITemplateMobile*>(object->getPlugIn(ai::AOKMobile)->getTemplate())->isTurnable = turnable;
+        static_cast<ai::AITemplateMobile*>(object->getPlugIn(ai::AOKMobile)->getTemplate())->turnable = turnable;
         return info(handle(object));
     }
     // An enemy of the box's extents, an aircraft or on the ground.
@@ -1692,7 +1692,7 @@ struct AttackPlan : FireInfantery {
         control->aimHorizontalControl = 0;
         control->driveThrottleControl = 2;
         control->driveTurnControl = 3;
-        if (mobile) static_cast<ai::AITemplateMobile*>(object->getPlugIn(ai::AOKMobile)->getTemplate())->isTurnable = turnable;
+        if (mobile) static_cast<ai::AITemplateMobile*>(object->getPlugIn(ai::AOKMobile)->getTemplate())->turnable = turnable;
         weapon = armoury.weapon(arm);
         static_cast<ai::AIObjectArmament*>(object->getPlugIn(ai::AOKArmament))->setWeapon(0, weapon);
         Soldier& b = bot(info(handle(object)));

@@ -177,7 +177,7 @@ TEST_F(Fallback, IdleRatesTheWeightPreparesItsGeneratorAndResetsToOne) {
     idle.reset(&b);
     EXPECT_EQ(idle.getUrgency(&b), 1.0f);
     EXPECT_TRUE(aircraft->isInitiated(&b));  // a reset leaves the generator prepared
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 // Each idle generator keeps its own plan; a plan of another behaviour stays with the bot only for
@@ -222,7 +222,7 @@ TEST_F(Fallback, IdleGeneratorsKeepTheirOwnPlanAndTreatAForeignOneByKind) {
         EXPECT_EQ(ai::BAPAResetControls::s_pool.countFree(), freeBefore + 1);
         b.setPlan(nullptr);
     }
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 TEST_F(Fallback, TheSoldiersIdlePlanReleasesEveryControlForEver) {
@@ -282,7 +282,7 @@ TEST_F(Fallback, AnAircraftIdlesWithAMoveOnlyWhileItFlies) {
         }
         plan->destroyByOwner(generator);
     }
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 // ---- roaming -------------------------------------------------------------------------------------
@@ -337,7 +337,7 @@ TEST_F(Fallback, RoamTakesTheStrongestUnseenOccupiedEnemyAndGivesUpWithoutOne) {
     EXPECT_EQ(generator->getRoamPosition(&b).z, 105.0f);
     EXPECT_EQ(roam.calculateUrgency(&b, true, 0.1f), 0.8f);
     EXPECT_FALSE(roam.hasChangedTarget(&b));
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 // Secondary objects add their value to their vehicle's; an aircraft's generator gets the target.
@@ -354,7 +354,7 @@ TEST_F(Fallback, SeatsAddToTheirVehicleAndAnAircraftIsGivenItsTarget) {
     EXPECT_EQ(roam.calculateUrgency(&b, true, 1.0f), 0.8f);
     EXPECT_EQ(roam.getObject(0), handle(vehicle));
     EXPECT_EQ(generator->getRoamTarget(&b), handle(vehicle));
-    EXPECT_EQ(capture.expressions(), "");
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(capture), "");
 }
 
 // Equal sectors: a later one takes over only on a draw above 0.5, and every sector equal to the

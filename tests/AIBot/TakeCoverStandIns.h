@@ -181,6 +181,11 @@ struct CoverWorld {
     Thing* thingOf(unsigned int h) {
         return static_cast<Thing*>(ai::informationManager->getInformation(h)->getAIObject()->getObject());
     }
+    // The record's mobile knowledge reads the object again, as at the record's next refresh.
+    void refreshMobile(unsigned int h) {
+        if (auto* mobile = static_cast<ai::IPIMobile*>(ai::informationManager->getInformation(h)->getPlugIn(ai::IPTMobile)))
+            mobile->setTime();
+    }
     void releaseAll() {
         for (ai::AIObject* object : objects) object->release();
         for (ai::Weapon* weapon : weapons) weapon->release();

@@ -311,6 +311,7 @@ TEST_F(Vehicle, SpottedEnemiesCountByStrengthOverDistance) {
             zarn::world::IObject* building = thingOf(handle(make(0, Pos3(0, 0, 10), house)));
             thingOf(h)->passing.sector = building;
             thingOf(b.getCurrentEquipment())->passing.sector = building;
+            refreshMobile(h);  // the side learns the enemy's sector at its record's refresh
         }
         EXPECT_FLOAT_EQ(behaviour.calculateUrgency(&b, true, 1.0f), dc(c.value * 1.3f) - 0.19f);
         auto* danger = static_cast<ai::InfoDanger*>(behaviour.getDanger(int(b.getBotId())));
@@ -347,6 +348,7 @@ TEST_F(Vehicle, TheCoverSearch) {
     b.see(h);
     const unsigned int building = cover(Pos3(-32, 0, 0), 1.0f);
     thingOf(h)->passing.sector = thingOf(building);
+    refreshMobile(h);
     EXPECT_EQ(behaviour.calculateUrgency(&b, true, 1.0f), 0.0f);
     EXPECT_FALSE(generator->isInitiated(&b));
     ASSERT_NE(behaviour.getDanger(int(b.getBotId())), nullptr);  // the new danger stays
@@ -1427,7 +1429,7 @@ TEST_F(CoverAndScoutPlans, TheVehiclesScoutingPlanTurnsOnlyATurnableVehicle) {
     EXPECT_TRUE(fixed.getScriptContext()->getVariables().empty());
 
     Soldier& tank = driver(Pos3(10, 0, 10), 5);
-    mobileOf(tank)->isTurnable = true;
+    mobileOf(tank)->turnable = true;
     scout.init(Vec3(1, 0, 0), &tank);
     ai::BotScript* turning = plan(scout, tank);
     ASSERT_NE(turning, nullptr);

@@ -9,8 +9,7 @@
 #include <sstream>
 
 #include "Engine/GameMenu/ZarnSystem.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
+#include "DiskConsole.h"
 #include "LobbyFixture.h"
 #include "ListRows.h"
 #include "Matchmaking/ServerData.h"
@@ -19,7 +18,6 @@
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "ServerRecordCommands.h"
 #include "SettingsFolderRoot.h"
-#include "engine/console/OldConsole.h"
 #include "menuframework/Data.h"
 
 namespace {
@@ -30,7 +28,6 @@ using korrin_test::colourOf;
 using vosk::matchmaking::JoinMatchmaking;
 using vosk::mosk::QvListBoxData;
 namespace pg = vosk::qv::menu;
-namespace io = vosk::zarn::io;
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -46,15 +43,7 @@ protected:
         folders.root = program + "/settings";
         fs::create_directories(folders.root + "/Settings/Profiles/Custom");
         vosk::qv::settingsFolders = &folders;
-        savedConsole = io::mainConsole;
-        io::mainConsole = &console;
-        // The console reads its scripts through a file manager on the local disk.
-        base = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
-        ASSERT_NE(base, nullptr);
-        files = new io::FileManager();
-        files->setBaseSystem(base);
-        savedFiles = io::fileManager;
-        io::fileManager = files;
+        disk = std::make_unique<korrin_test::DiskConsole>();
         commands = std::make_unique<korrin_test::ServerRecordCommands>();
         // Shown by list boxes, so that focus and scroll requests are kept.
         internetNode.setListBoxData(&internetList());
@@ -62,10 +51,7 @@ protected:
     }
     void TearDown() override {
         commands.reset();
-        io::fileManager = savedFiles;
-        files->release();
-        base->release();
-        io::mainConsole = savedConsole;
+        disk.reset();
         vosk::qv::settingsFolders = nullptr;
         Lobby::TearDown();
     }
@@ -105,11 +91,7 @@ protected:
     }
 
     korrin_test::SettingsFolderRoot folders;
-    io::OldConsole console;
-    io::Console* savedConsole = nullptr;
-    io::IFileSystem* base = nullptr;
-    io::FileManager* files = nullptr;
-    io::IFileManager* savedFiles = nullptr;
+    std::unique_ptr<korrin_test::DiskConsole> disk;
     std::unique_ptr<korrin_test::ServerRecordCommands> commands;
     vosk::mosk::QvNewListBoxNode internetNode, lanNode;
 };

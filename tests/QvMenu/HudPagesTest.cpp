@@ -8,6 +8,7 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +22,10 @@
 #include "WorldObjTemplQV/Item.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
+#include "Engine/Core/Debug.h"
+#include "WorldObjTemplQV/SupplyDepot.h"
+#include "QvMenu/HudGame.h"
+#include "QvMenu/MenuPages.h"
 #include "ObjectMemory.h"
 #include "StandInObjectHost.h"
 #include "TestServerHost.h"
@@ -117,6 +122,21 @@ std::vector<Name> allNames() {
     static const char* const icons[] = {"WeaponIcon1", "WeaponIcon2", "WeaponIcon3", "WeaponIcon4", "WeaponIcon5",
                                         "WeaponIcon6", "WeaponIcon7", "WeaponIcon8", "WeaponIcon9", "WeaponIcon10"};
     for (const char* icon : icons) names.push_back({"Weapon/Icon", icon});
+    // The tool tips: flags and numbers, the three texts, the key lines pairwise, the text tip.
+    names.push_back({"ToolTip", "ShowToolTip"});
+    names.push_back({"Radio", "ShowRadioToolTip"});
+    for (const char* n : {"ToolTipIndex", "ToolTipTime", "MaxToolTipTime", "SmallToolTip", "ToolTipKeyString",
+                          "ToolTipHeading", "ToolTipFooter"})
+        names.push_back({"ToolTip", n});
+    static std::vector<std::string> keyLines;
+    if (keyLines.empty())
+        for (int line = 0; line < 10; ++line) {
+            keyLines.push_back("ToolTipKey" + std::to_string(line));
+            keyLines.push_back("ToolTipKeyText" + std::to_string(line));
+        }
+    for (const std::string& n : keyLines) names.push_back({"ToolTip/Key", n.c_str()});
+    for (const char* n : {"ShowToolTipText", "FadeToolTipText", "ToolTipState", "ToolTipStateChange"})
+        names.push_back({"ToolTip/Text", n});
     for (const char* n : {"ShowRadioIcons", "RadioMessage", "RadioCategory", "NumberOfControlPoints",
                           "CurrentTimeOut", "RadioGameMode", "RadioIconType"})
         names.push_back({"Radio", n});
@@ -389,6 +409,106 @@ TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
     vosk::qv::menu::GeneralOptions::current().setToolTip(false);  // under ASan: no use of the freed manager
     vosk::qv::menu::GeneralOptions::current().setRadioToolTip(false);
     EXPECT_FALSE(vosk::qv::menu::GeneralOptions::current().getToolTip());
+}
+
+// Tool tips by their requests: the first request fixes a tip, the option, the tip on screen and
+// the priorities decide, a once tip shows once; key lines from the key names given; the close key
+// is control 65's of the controls page.
+TEST_F(Hud, ToolTipsByRequestPriorityAndOnce) {
+    make();
+    vosk::qv::menu::MenuManager pages(nullptr);
+    pages.getControls()->init(&system);
+    for (const auto& [slot, key] : std::vector<std::pair<int, std::string>>{{65, "IDKey_F1"}, {0, "IDKey_E"}}) {
+        pages.getControls()->setActiveKey(slot);
+        pages.getControls()->setKey(pages.getControls()->getKeyString(key, 0), key, false);
+    }
+    vosk::qv::menu::ToolTipManager& tips = *hud->getToolTipManager();
+    EXPECT_EQ(tips.getToolTipIndex(), -1);
+    EXPECT_FLOAT_EQ(tips.getMaxToolTipTime(), 45.0f);
+    auto request = [&](int index) {
+        static const struct {
+            const char* key;
+            float time;
+            int lines, priority;
+            bool once;
+        } kTips[] = {{"TOOLTIP_CLOSE_TO_VEHICLE", 10, 1, 1, false},      {"TOOLTIP_CLOSE_TO_FLAG", 10, 0, 1, false},
+                     {"TOOLTIP_CLOSE_TO_CONTROLPOINT", 15, 0, 1, false}, {"TOOLTIP_CLOSE_TO_HEAL", 10, 0, 1, false},
+                     {"TOOLTIP_CLOSE_TO_REPAIR", 10, 0, 1, false},       {"TOOLTIP_CLOSE_TO_RELOAD", 10, 0, 1, false},
+                     {"TOOLTIP_TICKETLOW", 15, 0, 2, true}};
+        const auto& t = kTips[index - 23];
+        tips.enableToolTip(index, t.key, t.time, false, t.lines, t.priority, t.once);
+    };
+
+    // Off: the record is made, nothing shows, nothing closes.
+    vosk::qv::menu::GeneralOptions::current().setToolTip(false);
+    request(24);
+    EXPECT_FALSE(tips.getShowToolTip());
+    vosk::qv::menu::GeneralOptions::current().setToolTip(true);
+
+    // Tip 23 with its key line from control 0's key name; the footer names control 65's key.
+    tips.addToolTipKeyString(23, 0, pages.getControls()->getKeyStringFromIndex(0));
+    request(23);
+    EXPECT_TRUE(tips.getShowToolTip());
+    EXPECT_EQ(tips.getToolTipIndex(), 23);
+    EXPECT_FLOAT_EQ(tips.getMaxToolTipTime(), 10.0f);
+    EXPECT_EQ(tips.getToolTipKey(0), u"E: ");
+    EXPECT_EQ(tips.getToolTipKeyText(0), u"TOOLTIP_CLOSE_TO_VEHICLE_1");
+    EXPECT_EQ(tips.getToolTipKey(1), u"");
+    EXPECT_EQ(tips.getToolTipFooter(), u"F1: TOOLTIP_CLOSE");
+    EXPECT_EQ(text("ToolTip/Key/ToolTipKey0"), "E: ");
+    EXPECT_EQ(text("ToolTip/ToolTipHeading"), "TOOLTIP_CLOSE_TO_VEHICLE_HEADING");
+    EXPECT_EQ(text("ToolTip/Text/ToolTipStateChange"), "F1: TOOLTIP_CLOSE");
+    // The same index again does not restart it; a tip of the same priority replaces it.
+    tips.setToolTipTime(4.0f);
+    request(23);
+    EXPECT_FLOAT_EQ(tips.getToolTipTime(), 4.0f);
+    request(25);
+    EXPECT_EQ(tips.getToolTipIndex(), 25);
+    EXPECT_EQ(tips.getToolTipKey(0), u"");  // the key lines emptied
+    // Tip 29 (priority 2) replaces it and is not replaced by a priority-1 tip; it shows once.
+    request(29);
+    EXPECT_EQ(tips.getToolTipIndex(), 29);
+    request(26);
+    EXPECT_EQ(tips.getToolTipIndex(), 29);
+    // Closing another index leaves it; closing it tells how to turn tips off, the texts stay.
+    tips.disableToolTip(26);
+    EXPECT_TRUE(tips.getShowToolTip());
+    tips.disableToolTip();
+    EXPECT_FALSE(tips.getShowToolTip());
+    EXPECT_EQ(tips.getToolTipIndex(), 29);
+    EXPECT_EQ(tips.getToolTipStateChange(), u"F1: TOOLTIP_TURN_OFF");
+    EXPECT_EQ(tips.getToolTipKeyString(), u"TOOLTIP_TICKETLOW");
+    request(29);
+    EXPECT_FALSE(tips.getShowToolTip());
+    // A later request with other values shows the first request's.
+    tips.enableToolTip(24, "OTHER", 99.0f, true, 0, 1, false);
+    EXPECT_EQ(tips.getToolTipKeyString(), u"TOOLTIP_CLOSE_TO_FLAG");
+    EXPECT_FLOAT_EQ(tips.getMaxToolTipTime(), 10.0f);
+    EXPECT_FALSE(tips.getSmallToolTip());
+    // More key lines than the ten slots show ten; a key name given again replaces the first.
+    tips.addToolTipKeyString(40, 11, u"X");
+    tips.addToolTipKeyString(40, 9, u"A");
+    tips.addToolTipKeyString(40, 9, u"B");
+    tips.disableToolTip();
+    tips.enableToolTip(40, "MANY", 5.0f, false, 12, 1, false);
+    EXPECT_EQ(tips.getToolTipKey(9), u"B: ");
+    EXPECT_EQ(tips.getToolTipKeyText(9), u"MANY_10");
+    EXPECT_EQ(tips.getToolTipKeyString(40, 11), u"X");
+    // The control's form takes the key name the controls page shows now.
+    tips.addToolTipKeyString(41, 0, 65);
+    EXPECT_EQ(tips.getToolTipKeyString(41, 0), u"F1");
+    EXPECT_EQ(tips.getToolTipKeyString(41, 1), u"");
+    // A menu file's "ShowToolTip" before any tip: refused until it is cleared.
+    vosk::qv::menu::ToolTipManager fresh;
+    fresh.setShowToolTip(true);
+    fresh.enableToolTip(24, "TOOLTIP_CLOSE_TO_FLAG", 10, false, 0, 1, false);
+    EXPECT_EQ(fresh.getToolTipIndex(), -1);
+    fresh.setShowToolTip(false);
+    fresh.enableToolTip(24, "TOOLTIP_CLOSE_TO_FLAG", 10, false, 0, 1, false);
+    EXPECT_EQ(fresh.getToolTipIndex(), 24);
+    vosk::qv::menu::toolTipManager = &tips;
+    vosk::qv::menu::GeneralOptions::current().setToolTip(false);
+    pages.getControls()->init(nullptr);
 }
 
 // Firearms of templates with the magazines, in the world's object memory (which the object
@@ -1189,6 +1309,108 @@ public:
         classes.push_back({vosk::zarn::world::CID_KitTemplate, "Kit", &vosk::zarn::world::KitTemplate::create});
     }
 };
+
+// The game the spawn menu asks, recording what it sends.
+struct RecordingHudGame final : vosk::qv::menu::HudGame {
+    bool networked = true;
+    bool kitRoute = true;
+    std::vector<std::string> sent;
+    bool hasGame() override { return true; }
+    int getGamePlayMode() override { return 2; }
+    int getGameStatus() override { return 1; }
+    int getNumberOfTickets(unsigned) override { return 100; }
+    std::string getTeamSkin(int) override { return std::string(); }
+    void setCallForMedic(IPlayer*, bool) override {}
+    void setCallForEngineer(IPlayer*, bool) override {}
+    void playVoice(vosk::zarn::world::IObject*, int) override {}
+    void speakLine(vosk::zarn::world::IObject*, int, const std::string&) override {}
+    bool isNetworked() override { return networked; }
+    void setTeam(int team) override { sent.push_back("team " + std::to_string(team)); }
+    void suicide(int id) override { sent.push_back("suicide " + std::to_string(id)); }
+    bool changeKit(IPlayer* player, int kit) override {
+        if (!kitRoute) return false;
+        sent.push_back("kit " + (player != nullptr ? player->getName() : std::string("-")) + " " + std::to_string(kit));
+        return true;
+    }
+};
+
+// The team change is refused for the own team and counted otherwise, sent only in a networked
+// game with the spawn choice cleared; suicide and the kit go to the game; a kit may change within
+// a reloading depot's radius (inclusive) or in an armoured personnel carrier.
+TEST_F(VehicleSeats, TeamSuicideAndKitRequestsAndWhereAKitMayChange) {
+    RecordingHudGame game;
+    vosk::qv::menu::hudGame = &game;
+    std::ostringstream lines;
+    vosk::zarn::setChannelStream(&lines);
+    auto taken = [&] {
+        vosk::zarn::channelStream().flush();
+        std::string text = lines.str();
+        lines.str("");
+        return text;
+    };
+    vosk::qv::menu::SpawnInterface& spawn = *hud->getSpawnInterface();
+    auto setValue = [&](const char* path, float v) { find({"ChangeTeam", path})->set(system, v); };
+    spawn.setRequestedSpawnPoint(7);
+    spawn.setChosenSpawnPoint(3);
+    setValue("NewTeam", 1.0f);  // Ann's own team
+    EXPECT_FALSE(spawn.changeTeam());
+    EXPECT_EQ(spawn.getAllowTeamChange(), 0);
+    setValue("NewTeam", 2.0f);
+    taken();
+    EXPECT_TRUE(spawn.changeTeam());
+    EXPECT_EQ(spawn.getAllowTeamChange(), 1);
+    EXPECT_EQ(game.sent, std::vector<std::string>{"team 2"});
+    EXPECT_NE(taken().find("\nSTREAM_DEBUG: <Client> Setting team: 2"), std::string::npos);
+    EXPECT_EQ(spawn.getRequestedSpawnPoint(), 0);
+    EXPECT_EQ(spawn.getChosenSpawnPoint(), 0);
+    game.networked = false;
+    EXPECT_TRUE(spawn.changeTeam());  // counted, not sent
+    EXPECT_EQ(spawn.getAllowTeamChange(), 2);
+    EXPECT_EQ(game.sent.size(), 1u);
+    game.networked = true;
+    players->setLocalHumanPlayer(nullptr);
+    setValue("NewTeam", 1.0f);
+    EXPECT_TRUE(spawn.changeTeam());  // without a local player always sent
+    EXPECT_EQ(game.sent.back(), "team 1");
+    EXPECT_FALSE(spawn.allowKitChange());
+    players->setLocalHumanPlayer(people[0]);
+
+    game.sent.clear();
+    EXPECT_TRUE(spawn.suicide());
+    EXPECT_NE(taken().find("\nSTREAM_WARNING: Suicide"), std::string::npos);
+    spawn.enableKitChange();
+    spawn.setSelectedKit(3);
+    EXPECT_TRUE(spawn.changeKit());
+    EXPECT_FALSE(spawn.getShowChangeKit());
+    EXPECT_EQ(game.sent, (std::vector<std::string>{"suicide -1", "kit Ann 3"}));
+    game.kitRoute = false;
+    spawn.enableKitChange();
+    EXPECT_TRUE(spawn.changeKit());  // nothing sent, the kit menu closed all the same
+    EXPECT_FALSE(spawn.getShowChangeKit());
+
+    // Where the kit may change: a seat of the local player at distances from a reloading depot.
+    Seat* ride = build({{Local, 0.0f, 0.0f}});
+    people[0]->ridden = ride;
+    vosk::zarn::world::SupplyDepotTemplate depotKind;
+    depotKind.setRadius(5.0f);
+    depotKind.addAmmoType(3, -1, 5.0f, 0.0f);
+    auto* depot = static_cast<vosk::zarn::world::SupplyDepot*>(depotKind.createObject());
+    depot->init();
+    depot->setAbsolutePosition(vosk::zarn::Pos3(10, 0, 10));
+    for (const auto& [x, allowed] : std::vector<std::pair<float, bool>>{{15.0f, true}, {15.01f, false}}) {
+        ride->setAbsolutePosition(vosk::zarn::Pos3(x, 0, 10));
+        EXPECT_EQ(spawn.allowKitChange(), allowed) << x;
+    }
+    templates.front().setVehicleType(vosk::zarn::world::VTApc);
+    EXPECT_TRUE(spawn.allowKitChange());
+    templates.front().setVehicleType(vosk::zarn::world::VTScoutCar);
+    EXPECT_FALSE(spawn.allowKitChange());
+    people[0]->ridden = nullptr;
+    depot->destroy();
+    vosk::zarn::world::objectManager->destroyObjects();
+    vosk::qv::menu::hudGame = nullptr;
+    vosk::zarn::setChannelStream(nullptr);
+}
 
 // The spawn menu on the full-screen map and closed, for the local player Ann of team 1; the game's
 // kit table names a kit template for team 1's scout and one the template manager does not know.

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QvMenu/HudManager.h"
+#include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvLocaleData.h"
@@ -137,9 +139,10 @@ TEST_F(MenuController, TheFrameReachesTheSoundAndVideoPagesOnly) {
 
 TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenReconnect) {
     pg::SingleplayerMenu& page = menu->getSingleplayerMenu();
-    page.setTeamRatios(3, 7);
+    // Grades converted: bot ratio 3 is (1, 2), lives 4 are 20, AI skill 4 is 1.0.
+    page.setCampaignBotRatio(3);
     page.setCampaignNrOfLives(4);
-    page.setCampaignAiSkill(60);
+    page.setCampaignAiSkill(4);
     page.getCampaignMenu()->setSaveSlot(2);
     menu->setSkipNextUpdate(true);
     menu->setStartCampaignPending(true);
@@ -149,9 +152,9 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     menu->update();
     EXPECT_FALSE(menu->getSkipNextUpdate());
     EXPECT_TRUE(host.calls.empty());
-    // Team 2 (the page's start value) takes the ratios the other way round.
+    // Team 2 (the page's start value) takes the shares the other way round.
     menu->update();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"continue 2 Custom 7 3 4 60", "pause"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"continue 2 Custom 2 1 20 1", "pause"}));
     EXPECT_FALSE(menu->getStartCampaignPending());
     EXPECT_TRUE(menu->getReconnectPending());
     EXPECT_EQ(menu->getTransitionEffect(), 5);
@@ -167,7 +170,7 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     page.getCampaignMenu()->setNewCampaign(true);
     menu->setStartCampaignPending(true);
     menu->update();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"new 2 2 Custom 3 7 4 60", "pause"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"new 2 2 Custom 1 2 20 1", "pause"}));
 }
 
 TEST_F(MenuController, AReconnectSetsTheConnectionTypeOfTheJoin) {
@@ -345,6 +348,46 @@ TEST(MenuControllerConversions, NarrowAndWideTextsRoundTripEveryByte) {
     std::string all;
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     EXPECT_EQ(QvMenu::wideStringToString(QvMenu::stringToWideString(all)), all);
+}
+
+
+// A menu system that cannot be made, or made but not started, is reported once; the controller
+// then registers nothing of its own and of its pages, and still answers and goes cleanly.
+struct UnstartableSystem final : vosk::zarn::menu::ZarnSystem {
+    UnstartableSystem() : ZarnSystem(800, 600) {}
+    bool init() override { return false; }
+};
+
+TEST(MenuControllerSystem, AMenuSystemThatCannotBeMadeOrStartedIsReported) {
+    const QvMenu::MenuSystemMaker standard = QvMenu::makeMenuSystem;
+    for (bool made : {false, true}) {
+        SCOPED_TRACE(made ? "made, not started" : "not made");
+        QvMenu::makeMenuSystem = made ? +[]() -> vosk::zarn::menu::ZarnSystem* { return new UnstartableSystem(); }
+                                      : +[]() -> vosk::zarn::menu::ZarnSystem* { return nullptr; };
+        ::testing::internal::CaptureStdout();
+        auto menu = std::make_unique<QvMenu>();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        QvMenu::makeMenuSystem = standard;
+        EXPECT_EQ(out, "\nSTREAM_ERROR: QvMenu init fails");
+        ASSERT_NE(menu->getMenuManager(), nullptr);
+        EXPECT_EQ(menu->getMenuManager()->getSystem(), nullptr);
+        if (made) {
+            EXPECT_EQ(menu->getMenuSystem()->findNamedObject("Exit/Exit"), nullptr);
+            EXPECT_EQ(menu->getMenuSystem()->findNamedObject("Options/Controls/Tab"), nullptr);
+        }
+        EXPECT_FALSE(menu->ignorePlayerInput());
+        menu->update();
+        menu.reset();
+        EXPECT_EQ(vosk::qv::qvMenu, nullptr);
+    }
+}
+
+TEST_F(MenuController, PlayerInputIsIgnoredWhileTheSpawnMenuIsOpen) {
+    EXPECT_FALSE(menu->ignorePlayerInput());
+    pg::hudManager->getSpawnInterface()->activateSpawnMenu(true);
+    EXPECT_TRUE(menu->ignorePlayerInput());
+    pg::hudManager->getSpawnInterface()->activateSpawnMenu(false);
+    EXPECT_FALSE(menu->ignorePlayerInput());
 }
 
 }  // namespace

@@ -13,9 +13,8 @@
 #include <unistd.h>
 
 #include "ConsoleLine.h"
+#include "DiskConsole.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
@@ -23,7 +22,6 @@
 #include "SettingsFolderRoot.h"
 #include "StandInMenuGame.h"
 #include "TestServerHost.h"
-#include "engine/console/OldConsole.h"
 #include "menuframework/Data.h"
 
 namespace {
@@ -73,16 +71,9 @@ protected:
         fs::create_directories(folders.root + "/Settings/Profiles/Custom");
         fs::create_directories(folders.root + "/Settings/Default");
         vosk::qv::settingsFolders = &folders;
-        base = static_cast<io::IFileSystem*>(io::UnixFileSystem::create(io::IID_IFileSystem, nullptr));
-        ASSERT_NE(base, nullptr);
-        files = new io::FileManager();
-        files->setBaseSystem(base);
-        mPreviousFiles = io::fileManager;
-        io::fileManager = files;
-        mPreviousConsole = io::mainConsole;
-        io::mainConsole = &console;
+        disk = std::make_unique<korrin_test::DiskConsole>();
         // As the start-up sets it: "run" lines name files beside their script.
-        console.setUseRelativePaths(true);
+        io::mainConsole->setUseRelativePaths(true);
         module->init();
         menu = std::make_unique<vosk::qv::QvMenu>();
         vosk::zarn::setChannelStream(&channels);
@@ -93,10 +84,7 @@ protected:
         menu.reset();
         module->close();
         module->release();
-        io::mainConsole = mPreviousConsole;
-        io::fileManager = mPreviousFiles;
-        files->release();
-        base->release();
+        disk.reset();
         vosk::qv::settingsFolders = nullptr;
         vosk::qv::gameServerHost = mPreviousHost;
         fs::remove_all(folders.root);
@@ -115,15 +103,11 @@ protected:
 
     OptionsHost host;
     korrin_test::SettingsFolderRoot folders;
-    io::IFileSystem* base = nullptr;
-    io::FileManager* files = nullptr;
+    std::unique_ptr<korrin_test::DiskConsole> disk;
     pg::MenuModule* module = new pg::MenuModule();
     std::unique_ptr<vosk::qv::QvMenu> menu;
     std::ostringstream channels;
     vosk::qv::IGameServerHost* mPreviousHost = nullptr;
-    io::IFileManager* mPreviousFiles = nullptr;
-    io::OldConsole console;
-    io::Console* mPreviousConsole = nullptr;
 };
 
 TEST_F(OptionPages, ThePlayerNameRules) {

@@ -26,8 +26,11 @@ public:
     void addDefence() override {}
     void addScore(int) override {}
     void addVehicleDestroyed(uint32_t) override {}
+    // The object he rides when a test sets one (no entry point needed), else the player's own.
+    vosk::zarn::world::IObject* getVehicle() override { return ridden != nullptr ? ridden : Player::getVehicle(); }
     int team = 0;
     bool alive = true;
+    vosk::zarn::world::IObject* ridden = nullptr;
 };
 
 }  // namespace korrin_test

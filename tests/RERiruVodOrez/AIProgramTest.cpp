@@ -906,4 +906,59 @@ TEST(AIProgram, PathMapSetUpChecksOnStandardInput) {
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
+// What content scripts tell the AI about objects, weapons and kits, typed on the shipped sample:
+// each kind's values only while a plug-in of that kind is active, the input masks read-only, the
+// radio's commands once the bots' number made it, and the developer's codes only on an AI level.
+TEST(AIProgram, TemplatesRadioAndCodesOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const TypedStep steps[] = {
+        {"AITemplatePlugIn.create ControlInfo Ctl", "AITemplatePlugIn 'Ctl' successfully created", ""},
+        {"AITemplatePlugIn.driveThrottleControl PIThrottle", "", ""},
+        {"AITemplatePlugIn.driveTurnControl PIYaw", "", ""},
+        {"AITemplatePlugIn.driveControls", "9", ""},
+        {"AITemplatePlugIn.getDriveControls", "9", ""},
+        {"AITemplatePlugIn.driveControls 1", "Property is only readable!", ""},
+        {"AITemplatePlugIn.maxClimbAngle", "Unknown object or method!", ""},
+        {"AITemplatePlugIn.driveThrottleControl", "PIThrottle", ""},
+        {"AITemplatePlugIn.lookVerticalControl PIJump", "", "Error: PIJump is not a known PlayerInputMap"},
+        {"AITemplatePlugIn.create Mobile Legs", "AITemplatePlugIn 'Legs' successfully created", ""},
+        {"AITemplatePlugIn.maxSpeed 30", "", ""},
+        {"AITemplatePlugIn.getMaxSpeed", "30", ""},
+        {"AITemplatePlugIn.coverValue", "Unknown object or method!", ""},
+        {"AITemplate.create Scout", "AITemplate 'Scout' successfully created", ""},
+        {"AITemplate.types 0", "", ""},
+        {"AITemplate.addType ITAir", "", ""},
+        {"AITemplate.types", "16", ""},
+        {"AITemplate.addType ITair", "", "Error: ITair is not a known InformationType"},
+        {"AITemplate.types", "16", ""},
+        {"kitTemplate.create MedKit Medic", "KitTemplate 'MedKit' successfully created", ""},
+        {"kitTemplate.getType", "KTMedic", ""},
+        {"kitTemplate.setBattleStrength All 3", "", "Error: kitTemplate.setBattleStrength: index 6 is out of range"},
+        {"weaponTemplate.create Gun", "WeaponTemplate 'Gun' successfully created", ""},
+        {"weaponTemplate.deviationCorrectionTime 4", "", ""},
+        {"weaponTemplate.deviationCorrectionTime", "4", ""},
+        {"weaponTemplate.setStrength CSTAir 7", "", ""},
+        {"weaponTemplate.getStrength Air", "7", ""},
+        {"console.getActiveMethods AIRadio", "", ""},
+        {"aiSettings.setMaxNBots 4", "", ""},
+        {"console.getActiveMethods AIRadio", "subscribeToMessage\nsubscribeToMessage\nsubscribeToMessage", ""},
+        {"AIRadio.subscribeToMessage RMAirSupport 20", "Too many arguments, the max no of arguments is 1!", ""},
+        {"AIRadio.subscribeToMessage RMNumberOfRadioMessages", "",
+         "Error: AIRadio.subscribeToMessage: index 60 is out of range"},
+        {"aiCheats.code ZOKIT", "Unknown object or method!", ""},
+        {"game.isAiLevel 1", "", ""},
+        {"aiCheats.code ZOKIT", "Error, could not find local player.", ""},
+        {"aiCheats.code Merel.Vandquist", "Error, could not find local player.", ""},
+        {"AI.reset", "AI reseted.", ""},
+        {"aiCheats.code ZOKIT", "Unknown object or method!", ""},
+    };
+    expectTyped(server, typed, std::begin(steps), std::end(steps));
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
 }  // namespace

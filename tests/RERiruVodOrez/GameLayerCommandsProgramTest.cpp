@@ -119,6 +119,7 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
         {"game.end 1", "Too many arguments, the max no of arguments is 0!"},
         {"game.setMasterVolume loud", ""},
         {"game.setLocalized true", ""},
+        {"game.setSkirmishTeam 1", ""},
     };
     for (const Case& c : pages) EXPECT_EQ(typed(c.line), c.answer) << c.line;
     for (const Case& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;
@@ -156,6 +157,7 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
     EXPECT_TRUE(contains(out, "\nSTREAM_INFO: KORRIN (Ver:1/1) : KORRIN v0.1310"));
     EXPECT_TRUE(contains(out, "\nSTREAM_ERROR: No active AIMain!"));
     EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: setMasterVolume: 0\n")) << out;
+    EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: setSkirmishTeam: 1\n")) << out;
     // The map change looked for a level named 1, which the level catalogue does not know (its
     // error line is printed); the index form would have found Outpost.
     EXPECT_EQ(korrin_test::occurrences(out, "\nError: This map does not support the current game type!\n"), 1) << out;

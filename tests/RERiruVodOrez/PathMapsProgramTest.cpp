@@ -160,7 +160,7 @@ TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMad
              "search map created for Soldier:Soldier\n");
     EXPECT_EQ(readFile(folder / "Soldier.raw"), readFile(mapFolder(korrin_test::sourceDir() + "/sample") / "Soldier.raw"));
     EXPECT_FALSE(fs::exists(folder / "Jeep.raw"));
-    channels(server, typed, "AI.createMaps 2", "\nSTREAM_WARNING: Invalid vehicleId");
+    channels(server, typed, "AI.createMaps 4", "\nSTREAM_WARNING: Invalid vehicleId");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }
@@ -185,6 +185,7 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
     channels(server, typed, "AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2",
              "\nSTREAM_WARNING: Error: '../../../x' cannot name a map file");
     channels(server, typed, "AI.addSearchMap Out 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 2");
+    // The walker is vehicle 4, after the level's soldier, jeep, boat and plane.
     EXPECT_EQ(typed("AI.addSearchType Walker 2 1"), "1");
     const auto remote = [&](const std::string& command, const std::string& awaited) {
         const size_t before = server.out().size();
@@ -193,7 +194,7 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
         EXPECT_TRUE(server.waitForOutput(awaited)) << reply << server.out();
         return server.out().substr(before);
     };
-    std::string printed = remote("AI.createMaps 2", "OutLevel0Map.raw");
+    std::string printed = remote("AI.createMaps 4", "OutLevel0Map.raw");
     EXPECT_TRUE(contains(printed, "AI.createMaps")) << printed;
     EXPECT_FALSE(contains(printed, "Local search map for")) << printed;
     EXPECT_EQ(fs::file_size(outside / "OutLevel0Map.raw"), 0u);
@@ -204,7 +205,7 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
         EXPECT_FALSE(contains(printed, "Successfully loaded")) << printed;
         EXPECT_FALSE(contains(printed, "loadAIMaps")) << printed;
     }
-    channels(server, typed, "AI.createMaps 2", "Local search map for Walker:Out created");
+    channels(server, typed, "AI.createMaps 4", "Local search map for Walker:Out created");
     EXPECT_TRUE(fs::exists(mapFolder(game.dir()) / "Walker.raw"));
     EXPECT_FALSE(fs::is_symlink(mapFolder(game.dir()) / "OutLevel0Map.raw"));
     channels(server, typed, "AI.loadMaps", "\nSTREAM_DEBUG: Successfully loaded maps");

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "AI/IBotManager.h"
+#include "AIBot/Bot.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
+namespace ai = vosk::qv::ai;
 using korrin_test::PlayServer;
 using korrin_test::answerTo;
 using korrin_test::groundPosition;
@@ -146,7 +149,11 @@ TEST(VehicleBotProgram, ABotDrivesTheJeepToThePointItIsSentTo) {
     float goalX = 0.0f, goalZ = 0.0f;
     ASSERT_TRUE(jeep.jeepPosition(goalX, goalZ));
     goalX += 80.0f;
-    EXPECT_LT(jeep.sendAlongX(id, 80.0f), 10.0f) << jeep.server.out();
+    // The jeep's path ends on the ring of 10 about the point; the jeep has reached it once it is
+    // within its path-point removal distance (from its smallest radius) of that end.
+    const ai::Bot* driver = ai::IBotManager::instance->getBotFromId(unsigned(id));
+    ASSERT_NE(driver, nullptr);
+    EXPECT_LT(jeep.sendAlongX(id, 80.0f, 10.0f), 10.0f + driver->getMaxPathPosRemovalDistance()) << jeep.server.out();
     // Resting: within 30 s, it moved less than 1 in two seconds. Read four times a second, so that
     // the test sees it resting soon after it came to rest.
     struct Place {

@@ -70,7 +70,12 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
+#include "QVScoreSystem/IScoreManager.h"
+#include "RERiruVodOrez/Game.h"
 #include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/IGameServerHost.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/IGameServer.h"
 
 namespace vosk::qv::ai {
 
@@ -750,6 +755,133 @@ void AIConsole::killAllBots() {
     const unsigned count = bots->getBotCount();
     for (unsigned i = 0; i < count; ++i)
         if (Bot* bot = bots->getBot(i)) killPlayerOf(*bot);
+}
+
+namespace {
+
+// The code words in the order they are tried. The second strategic-AI word has the Latin-1 letter
+// 0xE4 where the first has an "a".
+enum class CheatCode { GodMode, EnemyBots, StrategicAI, Statistics, CheatingBots, FrameRate, CameraSpawn, Zokit, None };
+constexpr std::pair<const char*, CheatCode> kCheatCodes[] = {
+    {"Merel.Vandquist", CheatCode::GodMode},
+    {"Ferdinad.Lubomirsky", CheatCode::EnemyBots},
+    {"Wilbur.Engstrander", CheatCode::StrategicAI},
+    {"Wilbur.Engstr\xE4nder", CheatCode::StrategicAI},
+    {"WhisperingOwlsAtTheNorthernMoors", CheatCode::Statistics},
+    {"FrogsMayDanceUp", CheatCode::CheatingBots},
+    {"BreakfastOnTheMoons", CheatCode::FrameRate},
+    {"RunningFeelsSoVeryGrand", CheatCode::CameraSpawn},
+    {"ZOKIT", CheatCode::Zokit},
+};
+
+// ASCII letters compare without case; every other byte exactly.
+bool sameCodeWord(const std::string& word, const char* code) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); };
+    size_t i = 0;
+    for (; i < word.size() && code[i] != '\0'; ++i)
+        if (lower(static_cast<unsigned char>(word[i])) != lower(static_cast<unsigned char>(code[i]))) return false;
+    return i == word.size() && code[i] == '\0';
+}
+
+CheatCode cheatCodeOf(const std::string& word) {
+    for (const auto& [text, code] : kCheatCodes)
+        if (sameCodeWord(word, text)) return code;
+    return CheatCode::None;
+}
+
+// The count left after a cut by the factor, taken in single precision and truncated.
+int cutTickets(int tickets, float factor) { return static_cast<int>(static_cast<float>(tickets) * factor); }
+
+}  // namespace
+
+std::string AIConsole::code(const std::string& word) {
+    zarn::world::IPlayer* localPlayer =
+        zarn::world::playerManager != nullptr ? zarn::world::playerManager->getLocalHumanPlayer() : nullptr;
+    QVPlayer* local = getQVPlayer(localPlayer);
+    if (local == nullptr) return "Error, could not find local player.";
+    const int team = local->getTeam();
+    // A player of neither side has no score record: its tickets count as none and stay so.
+    zarn::world::TeamScore* score = zarn::world::scoreManager != nullptr && (team == 1 || team == 2)
+                                        ? zarn::world::scoreManager->getTeamScore(unsigned(team))
+                                        : nullptr;
+    const int oldTickets = score != nullptr ? score->tickets : 0;
+    AIMain* aiMain = getActiveAIMain();
+    AILODManager* lod = AILODManager::getInstance();
+    auto* gameBase = dynamic_cast<Game*>(game.get());
+    std::ostringstream answer;
+    float factor = 1.0f;
+    switch (cheatCodeOf(word)) {
+        case CheatCode::GodMode: {
+            auto* server = game != nullptr ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
+            if (server != nullptr) {
+                server->setGodMode(!server->getGodMode());
+                answer << "Turning GOD MODE " << (server->getGodMode() ? 1 : 0);
+            } else {
+                answer << "Error, no game server active.";
+            }
+            factor = 0.25f;
+            break;
+        }
+        case CheatCode::EnemyBots: {
+            if (game == nullptr || game->getGameStatus() != GSPlaying)
+                return "Error, game must be running for this command.";
+            IBotManager* bots = IBotManager::instance;
+            if (bots == nullptr) return "Error, no active BotManager found.";
+            const unsigned count = bots->getBotCount();
+            for (unsigned i = 0; i < count; ++i)
+                if (Bot* bot = bots->getBot(i); bot != nullptr && bot->getSide() != team) killPlayerOf(*bot);
+            factor = 0.5f;
+            answer << "All ENEMY BOTS KILLED. Have a nice day.";
+            break;
+        }
+        case CheatCode::StrategicAI:
+            if (aiMain == nullptr) return "Error, no active AI.";
+            aiMain->setSAIEnable(!aiMain->getSAIEnable());
+            answer << "Turning SAI " << (aiMain->getSAIEnable() ? 1 : 0);
+            factor = 0.33f;
+            break;
+        case CheatCode::Statistics: {
+            if (aiMain == nullptr) return "Error, no active AI.";
+            aiMain->showAll(false);
+            aiMain->showBot(true);
+            aiMain->setShowStrategicAreas(true);
+            aiMain->setShowStrategies(true);
+            const bool shown = gameServerHost != nullptr && gameServerHost->getShowAIStats();
+            answer << (shown ? "AI STATS are turned on. Behold the inner workings of the AI." : "AI STATS are turned off.");
+            factor = 0.5f;
+            break;
+        }
+        case CheatCode::CheatingBots:
+            if (lod == nullptr) return "Error, no active LODManager.";
+            lod->setBasicLODDistance(0.5f);
+            answer << "The bots are CHEATING now, be aware.";
+            factor = 0.75f;
+            break;
+        case CheatCode::FrameRate:
+            if (lod == nullptr) return "Error, no active LODManager.";
+            lod->lodEnable(!lod->lodEnable());
+            answer << "There goes the FRAME RATE.";
+            factor = 0.75f;
+            break;
+        case CheatCode::CameraSpawn:
+            if (gameBase != nullptr) gameBase->setSpawnAtCameraPosition(!gameBase->getSpawnAtCameraPosition());
+            answer << (gameBase != nullptr && gameBase->getSpawnAtCameraPosition()
+                           ? "SPAWNING AT CAMERA position is enabled. Let's have a nice gathering - right HERE!"
+                           : "SPAWNING AT CAMERA position is disabled.");
+            factor = 0.8f;
+            break;
+        case CheatCode::Zokit:
+            return "MNBLOX!";
+        case CheatCode::None:
+            answer << "Trying to cheat? \nShame on you! \n Feel my Wrath.";
+            if (score != nullptr && oldTickets > 1) score->setTickets(1);
+            break;
+    }
+    if (score != nullptr && factor != 1.0f) score->setTickets(cutTickets(oldTickets, factor));
+    // Each ticket lost is a team kill of the local player; the count is read again every time.
+    for (int penalties = 0; score != nullptr && penalties < oldTickets - score->tickets; ++penalties)
+        zarn::world::scoreManager->scoreEvent(local, zarn::world::SMTeamKill);
+    return answer.str();
 }
 
 BotMoralAdmin* AIConsole::getMoralAdminFromName(const std::string& name) {

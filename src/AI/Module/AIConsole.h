@@ -147,6 +147,10 @@ public:
     std::string killBotName(const std::string& name);
     std::string killBotId(int botId);
     void killAllBots();
+    // The developer's code words, each a debugging aid paid for with the local player's team's
+    // tickets (one team kill of the local player per ticket lost); the answer as text. Without a
+    // local player nothing changes.
+    std::string code(const std::string& word);
 
     // The moral administrator registered under the name, or null. "default" is made the first time
     // it is asked for while the number of behaviours is set: one moral of one mode (probability

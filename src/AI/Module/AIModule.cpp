@@ -12,6 +12,7 @@
 #include "AI/Module/AISettings.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AI/Module/DummyObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AI/AIUint.h"
 #include "AI/IBotManager.h"
 #include "AI/IBotManagerModifier.h"
@@ -62,20 +63,21 @@ AI_COMMAND_LIST(aiTemplatePlugInCommands)
 AI_COMMAND_LIST(aiRadioCommands)
 AI_COMMAND_LIST(weaponTemplateCommands)
 AI_COMMAND_LIST(kitTemplateCommands)
+AI_COMMAND_LIST(aiCheatsCommands)
 AI_COMMAND_LIST(aiCommandList)
 AI_COMMAND_LIST(aiObjectCommands)
 #undef AI_COMMAND_LIST
 
 const AICommandList& aiConsoleObjects() {
     static const AICommandList all = [] {
-        // The console objects in their order; "aiCheats" has no commands yet, "ObjectTemplate" none
-        // of the AI's. The path-finding set-up's "AI" rows stand between the main object's and the
-        // queries on bots and strategies.
+        // The console objects in their order; "ObjectTemplate" has none of the AI's. The
+        // path-finding set-up's "AI" rows stand between the main object's and the queries on bots
+        // and strategies.
         AICommandList* const table[] = {
             &aiSettingsCommands(),    &aiStrategyCommands(),       &aiMainCommands(),  &aiPathfindingCommands(),
             &aiMainQueryCommands(),   &aiBotManagerCommands(),
             &aiStrategicAreaCommands(), &aiLandingZoneCommands(), &aiTemplateCommands(),       &aiTemplatePlugInCommands(),
-            &aiRadioCommands(),       &weaponTemplateCommands(),   &kitTemplateCommands(),
+            &aiRadioCommands(),       &weaponTemplateCommands(),   &kitTemplateCommands(),     &aiCheatsCommands(),
             &aiCommandList(),         &aiObjectCommands(),
         };
         AICommandList list;
@@ -563,19 +565,39 @@ bool hasRadio() { return AIRadio::m_instance != nullptr; }
 constexpr zarn::ConsoleBindingOptions kRadio{.active = &hasRadio, .objectName = "aIRadio"};
 
 zarn::SetConsoleClassDefaults sRadioDefaults("AIRadio", zarn::c_fullAccess);
+// A message outside the radio's table is refused with a warning and subscribes nothing.
+bool isRadioMessage(menu::RadioMessage message) {
+    return isTableIndex("AIRadio.subscribeToMessage", message, menu::RMNumberOfRadioMessages);
+}
 ConsoleMethod<void(menu::RadioMessage)> sSubscribeToMessage(
     aiRadioCommands(), "subscribeToMessage",
-    [](menu::RadioMessage message) { AIRadio::m_instance->subscribeToMessage(message); }, kRadio);
+    [](menu::RadioMessage message) {
+        if (isRadioMessage(message)) AIRadio::m_instance->subscribeToMessage(message);
+    },
+    kRadio);
 ConsoleMethod<void(menu::RadioMessage, float)> sSubscribeToMessageFading(
     aiRadioCommands(), "subscribeToMessage",
-    [](menu::RadioMessage message, float fadeTime) { AIRadio::m_instance->subscribeToMessage(message, fadeTime); },
+    [](menu::RadioMessage message, float fadeTime) {
+        if (isRadioMessage(message)) AIRadio::m_instance->subscribeToMessage(message, fadeTime);
+    },
     kRadio);
 ConsoleMethod<void(menu::RadioMessage, float, float)> sSubscribeToMessageWithGain(
     aiRadioCommands(), "subscribeToMessage",
     [](menu::RadioMessage message, float fadeTime, float gain) {
-        AIRadio::m_instance->subscribeToMessage(message, fadeTime, gain);
+        if (isRadioMessage(message)) AIRadio::m_instance->subscribeToMessage(message, fadeTime, gain);
     },
     kRadio);
+
+// ---- "aiCheats" -------------------------------------------------------------------------------
+// The developer's codes, at access 1, while the console plays a single-player AI level.
+
+bool hasSinglePlayerConsole() { return AIConsole::getSinglePlayerInstance() != nullptr; }
+constexpr zarn::ConsoleBindingOptions kCheats{.active = &hasSinglePlayerConsole};
+
+zarn::SetConsoleClassDefaults sCheatsDefaults("aiCheats", 1);
+ConsoleMethod<std::string(const std::string&)> sCheatCode(
+    aiCheatsCommands(), "code", [](const std::string& word) { return AIConsole::getSinglePlayerInstance()->code(word); },
+    kCheats);
 
 }  // namespace
 

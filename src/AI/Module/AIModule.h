@@ -75,6 +75,7 @@ AICommandList& aiTemplatePlugInCommands();
 AICommandList& aiRadioCommands();
 AICommandList& weaponTemplateCommands();
 AICommandList& kitTemplateCommands();
+AICommandList& aiCheatsCommands();
 // The "aiScript" vocabulary's list (its records name it so).
 AICommandList& aiCommandList();
 AICommandList& aiObjectCommands();

@@ -1,6 +1,7 @@
 // The script commands of the AI's template registries: "AITemplate", "AITemplatePlugIn",
 // "weaponTemplate" and "kitTemplate". "create" and "active" act while the registry exists; every
 // other command edits the active template and acts only while one (of its kind) is active.
+#include <initializer_list>
 #include <sstream>
 
 #include "AI/IAISettings.h"
@@ -23,6 +24,7 @@ namespace {
 
 using zarn::ConsoleMethod;
 using zarn::ConsoleProperty;
+using zarn::ConsoleReadOnlyProperty;
 using Text = const std::string&;
 
 // ---- "AITemplate" -------------------------------------------------------------------------------
@@ -98,11 +100,20 @@ bool isVehicleTypeIndex(const char* command, int value) {
     return false;
 }
 
+// The active control-info plug-in when it is the aircraft's kind; null otherwise.
+const AITemplateControlInfo3d* flyingPlugIn() { return dynamic_cast<const AITemplateControlInfo3d*>(activePlugIn()); }
+int inputBits(std::initializer_list<int> inputs) {
+    unsigned bits = 0;
+    for (int input : inputs) bits |= 1u << (static_cast<unsigned>(input) % 32u);
+    return static_cast<int>(bits);
+}
+
 constexpr zarn::ConsoleBindingOptions kPlugIns{.active = &hasPlugIns};
 constexpr zarn::ConsoleBindingOptions kCover{.active = &plugInActive<AOKCover>};
 constexpr zarn::ConsoleBindingOptions kMobile{.active = &plugInActive<AOKMobile>};
 constexpr zarn::ConsoleBindingOptions kPhysical{.active = &plugInActive<AOKPhysical>};
 constexpr zarn::ConsoleBindingOptions kUnit{.active = &plugInActive<AOKUnit>};
+constexpr zarn::ConsoleBindingOptions kArmament{.active = &plugInActive<AOKArmament>};
 constexpr zarn::ConsoleBindingOptions kControl{.active = &plugInActive<AOKControlInfo>};
 constexpr zarn::ConsoleBindingOptions kControl3d{.active = &plugInActive<AOKControlInfo, 1>};
 
@@ -117,6 +128,11 @@ zarn::SetConsoleClassDefaults sPlugInDefaults("AITemplatePlugIn", zarn::c_fullAc
         aiTemplatePlugInCommands(), #field,                                                                       \
         [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo>().field); },  \
         [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo>().field = value; }, kControl);
+#define KORRIN_CONTROL3D_INPUT(field)                                                                  \
+    ConsoleProperty<zarn::io::PlayerInputMap> sControl3d_##field(                                      \
+        aiTemplatePlugInCommands(), #field,                                                            \
+        [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().field); }, \
+        [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().field = value; }, kControl3d);
 // The kind, then the name.
 ConsoleMethod<std::string(Text, Text)> sPlugInCreate(
     aiTemplatePlugInCommands(), "create", [](Text kind, Text name) { return plugIns().create(kind, name); }, kPlugIns);
@@ -126,6 +142,9 @@ ConsoleProperty<std::string> sPlugInActive(
 ConsoleProperty<float> sCoverValue(
     aiTemplatePlugInCommands(), "coverValue", [] { return plugIn<AITemplateCover>().coverValue; },
     [](float value) { plugIn<AITemplateCover>().coverValue = value; }, kCover);
+ConsoleProperty<float> sTransparency(
+    aiTemplatePlugInCommands(), "transparency", [] { return plugIn<AITemplateCover>().transparency; },
+    [](float value) { plugIn<AITemplateCover>().transparency = value; }, kCover);
 ConsoleProperty<int> sVehicleNumber(
     aiTemplatePlugInCommands(), "vehicleNumber", [] { return plugIn<AITemplateMobile>().vehicleNumber; },
     [](int value) {
@@ -147,6 +166,9 @@ ConsoleProperty<float> sCoverSearchRadius(
 ConsoleProperty<float> sAvoidCollisionLookAhead(
     aiTemplatePlugInCommands(), "avoidCollisionLookAhead", [] { return plugIn<AITemplateMobile>().avoidCollisionLookAhead; },
     [](float value) { plugIn<AITemplateMobile>().avoidCollisionLookAhead = value; }, kMobile);
+ConsoleProperty<bool> sIsTurnable(
+    aiTemplatePlugInCommands(), "isTurnable", [] { return plugIn<AITemplateMobile>().getIsTurnable(); },
+    [](bool value) { plugIn<AITemplateMobile>().setIsTurnable(value); }, kMobile);
 ConsoleMethod<void(float, float)> sSetSoundSphereRadius(
     aiTemplatePlugInCommands(), "setSoundSphereRadius",
     [](float low, float high) {
@@ -167,6 +189,9 @@ ConsoleMethod<int()> sGetStrType(
 ConsoleMethod<void(CombatStrengthType)> sSetStrType(
     aiTemplatePlugInCommands(), "setStrType", [](CombatStrengthType type) { plugIn<AITemplatePhysical>().strengthType = type; },
     kPhysical);
+ConsoleMethod<void(bool)> sSetIsAntiAircraft(
+    aiTemplatePlugInCommands(), "setIsAntiAircraft", [](bool on) { plugIn<AITemplateArmament>().isAntiAircraft = on; },
+    kArmament);
 ConsoleProperty<int> sEquipmentType(
     aiTemplatePlugInCommands(), "equipmentType", [] { return plugIn<AITemplateUnit>().equipmentType; },
     [](int value) {
@@ -176,6 +201,9 @@ ConsoleProperty<int> sEquipmentType(
 ConsoleMethod<void(int, int)> sUnitSetBattleStrength(
     aiTemplatePlugInCommands(), "setBattleStrength",
     [](int index, int value) { plugIn<AITemplateUnit>().setBattleStrength(index, value); }, kUnit);
+ConsoleMethod<void(int, int)> sUnitSetStrategicStrength(
+    aiTemplatePlugInCommands(), "setStrategicStrength",
+    [](int index, int value) { plugIn<AITemplateUnit>().setStrategicStrength(index, value); }, kUnit);
 ConsoleProperty<zarn::io::PlayerInputMap> sSelectKey(
     aiTemplatePlugInCommands(), "selectKey", [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateUnit>().selectKey); },
     [](zarn::io::PlayerInputMap key) { plugIn<AITemplateUnit>().selectKey = key; }, kUnit);
@@ -187,6 +215,33 @@ ConsoleMethod<void(bool)> sSetHasExposedSoldier(
 // Bots that attack the unit aim at the soldier who occupies it.
 ConsoleMethod<void(bool)> sSetAlwaysTargetSoldier(
     aiTemplatePlugInCommands(), "setAlwaysTargetSoldier", [](bool on) { plugIn<AITemplateUnit>().alwaysTargetSoldier = on; }, kUnit);
+// The inputs each group of controls uses, one bit per input: its number modulo 32, so "PINone"
+// (52) is bit 20 and an unset input (-1) bit 31; two controls on one input give one bit.
+ConsoleReadOnlyProperty<int> sDriveControls(
+    aiTemplatePlugInCommands(), "driveControls",
+    [] {
+        const auto& control = plugIn<AITemplateControlInfo>();
+        const AITemplateControlInfo3d* flying = flyingPlugIn();
+        return inputBits({control.driveThrottleControl, control.driveTurnControl}) |
+               (flying ? inputBits({flying->driveRollControl, flying->drivePitchControl}) : 0);
+    },
+    kControl);
+ConsoleReadOnlyProperty<int> sAimControls(
+    aiTemplatePlugInCommands(), "aimControls",
+    [] {
+        const auto& control = plugIn<AITemplateControlInfo>();
+        const AITemplateControlInfo3d* flying = flyingPlugIn();
+        return inputBits({control.aimVerticalControl, control.aimHorizontalControl}) |
+               (flying ? inputBits({flying->aimThrottleControl, flying->aimRollControl}) : 0);
+    },
+    kControl);
+ConsoleReadOnlyProperty<int> sLookControls(
+    aiTemplatePlugInCommands(), "lookControls",
+    [] {
+        const auto& control = plugIn<AITemplateControlInfo>();
+        return inputBits({control.lookVerticalControl, control.lookHorizontalControl});
+    },
+    kControl);
 KORRIN_CONTROL_FLOAT(throttleSensitivity)
 KORRIN_CONTROL_FLOAT(pitchSensitivity)
 KORRIN_CONTROL_FLOAT(rollSensitivity)
@@ -234,6 +289,10 @@ ConsoleProperty<zarn::io::PlayerInputMap> sDrivePitchControl(
     aiTemplatePlugInCommands(), "drivePitchControl",
     [] { return static_cast<zarn::io::PlayerInputMap>(plugIn<AITemplateControlInfo3d>().drivePitchControl); },
     [](zarn::io::PlayerInputMap value) { plugIn<AITemplateControlInfo3d>().drivePitchControl = value; }, kControl3d);
+// The throttle and roll inputs used while aiming.
+KORRIN_CONTROL3D_INPUT(aimThrottleControl)
+KORRIN_CONTROL3D_INPUT(aimRollControl)
+#undef KORRIN_CONTROL3D_INPUT
 #undef KORRIN_CONTROL_FLOAT
 #undef KORRIN_CONTROL_INPUT
 
@@ -286,8 +345,15 @@ KORRIN_WEAPON_PROPERTY(float, soundSphereRadius)
 KORRIN_WEAPON_PROPERTY(float, exitVelocity)
 #undef KORRIN_WEAPON_PROPERTY
 #undef KORRIN_WEAPON_INPUT
+// The getters read what the setters stored; a class or entry outside the table reads 0.
 ConsoleMethod<int(CombatStrengthType)> sWeaponGetStrength(
-    weaponTemplateCommands(), "getStrength", [](CombatStrengthType type) { return activeWeapon().getStrength(type); }, kWeapon);
+    weaponTemplateCommands(), "getStrength",
+    [](CombatStrengthType type) {
+        const WeaponTemplate& weapon = activeWeapon();
+        return isTableIndex("weaponTemplate.getStrength", type, size_t(weapon.getNStrengths())) ? weapon.getStrength(type)
+                                                                                                  : 0;
+    },
+    kWeapon);
 ConsoleMethod<void(CombatStrengthType, int)> sWeaponSetStrength(
     weaponTemplateCommands(), "setStrength", [](CombatStrengthType type, int value) { activeWeapon().setStrength(type, value); },
     kWeapon);
@@ -308,14 +374,24 @@ ConsoleProperty<std::string> sKitActive(
     kitTemplateCommands(), "active", [] { return kits().getActive(); }, [](std::string name) { kits().setActive(name); },
     kKits);
 ConsoleMethod<int(int)> sKitGetStrategicStrength(
-    kitTemplateCommands(), "getStrategicStrength", [](int index) { return kits().getActiveTemplate()->getStrategicStrength(index); },
+    kitTemplateCommands(), "getStrategicStrength",
+    [](int index) {
+        return isTableIndex("kitTemplate.getStrategicStrength", index, KitTemplate::kStrategicStrengths)
+                   ? kits().getActiveTemplate()->getStrategicStrength(index)
+                   : 0;
+    },
     kKit);
 ConsoleMethod<void(int, int)> sKitSetStrategicStrength(
     kitTemplateCommands(), "setStrategicStrength",
     [](int index, int value) { kits().getActiveTemplate()->setStrategicStrength(index, value); }, kKit);
 ConsoleMethod<int(CombatStrengthType)> sKitGetBattleStrength(
     kitTemplateCommands(), "getBattleStrength",
-    [](CombatStrengthType type) { return kits().getActiveTemplate()->getBattleStrength(type); }, kKit);
+    [](CombatStrengthType type) {
+        return isTableIndex("kitTemplate.getBattleStrength", type, CSTNumberOfTypes)
+                   ? kits().getActiveTemplate()->getBattleStrength(type)
+                   : 0;
+    },
+    kKit);
 ConsoleMethod<void(CombatStrengthType, int)> sKitSetBattleStrength(
     kitTemplateCommands(), "setBattleStrength",
     [](CombatStrengthType type, int value) { kits().getActiveTemplate()->setBattleStrength(type, value); }, kKit);

@@ -64,144 +64,9 @@ const T* sourceAs(const std::shared_ptr<AITemplatePlugIn>& source) {
 
 // ---- Information plug-ins ----------------------------------------------------------------------
 
-float IPIPhysical::getRadius() const {
-    AIObject* object = described()->getAIObject();
-    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    return world != nullptr ? world->getBoundingRadius() : 0.0f;
-}
-
-zarn::LocalBoundingBox IPIPhysical::getLocalBoundingBox() const {
-    AIObject* object = described()->getAIObject();
-    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    if (world == nullptr) return zarn::LocalBoundingBox(zarn::Vec3(0.0f, 0.0f, 0.0f), zarn::Vec3(0.0f, 0.0f, 0.0f));
-    if (zarn::geom::IGeometry* geometry = world->getGeometry()) return geometry->getBoundingBox();
-    const float r = world->getBoundingRadius();
-    return zarn::LocalBoundingBox(zarn::Vec3(-r, -r, -r), zarn::Vec3(r, r, r));
-}
-
-bool IPIPhysical::isTouchingLand(zarn::Vec3& normal) const {
-    AIObject* object = described()->getAIObject();
-    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    IAIEnvironment* environment = IAIEnvironment::instance;
-    if (world == nullptr || environment == nullptr) return false;
-    const zarn::Pos3 at = world->getAbsolutePosition();
-    const float ground = environment->getHeight(at.x, at.z);
-    environment->getNormal(at.x, at.z, normal);
-    return ground >= environment->getWaterLevel(at.x, at.z) && at.y - world->getBoundingRadius() <= ground;
-}
-
-namespace {
-// The armour of the world object the record stands for; null without one or once it is gone.
-const zarn::world::IArmor* recordArmour(const Information& information) {
-    AIObject* object = information.getAIObject();
-    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    return world != nullptr ? static_cast<const zarn::world::IArmor*>(
-                                  world->queryComponent(zarn::world::IID_IArmor, zarn::world::IID_IArmor))
-                            : nullptr;
-}
-}  // namespace
-
-float IPIPhysical::getHealth() const {
-    const zarn::world::IArmor* armour = recordArmour(*described());
-    if (armour == nullptr || !(armour->getMaxHitPoints() > 0.0f)) return 0.0f;
-    return armour->getHitPoints() / armour->getMaxHitPoints();
-}
-
-float IPIPhysical::getMaxHealth() const {
-    const zarn::world::IArmor* armour = recordArmour(*described());
-    return armour != nullptr ? armour->getMaxHitPoints() : 0.0f;
-}
-
-int IPIPhysical::getMaterial() const {
-    const zarn::world::IArmor* armour = recordArmour(*described());
-    return armour != nullptr ? armour->getMaterial() : 0;
-}
-
-int IPIPhysical::getStrengthType() const {
-    const auto* physical = sourceAs<AITemplatePhysical>(mSource);
-    return physical != nullptr ? physical->strengthType : CSTInfantry;
-}
-
-int IPIMobile::getVehicleNumber() const {
-    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
-    return mobile != nullptr ? mobile->vehicleNumber : -1;
-}
-
-float IPIMobile::getMaxSpeed() const {
-    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
-    return mobile != nullptr ? mobile->maxSpeed : 0.0f;
-}
-
-float IPIMobile::getSoundSphereRadiusMax() const {
-    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
-    return mobile != nullptr ? mobile->soundSphereRadiusMax : 100.0f;
-}
-
-float IPIMobile::getSoundSphereRadiusMin() const {
-    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
-    return mobile != nullptr ? mobile->soundSphereRadiusMin : 10.0f;
-}
-
-float IPIMobile::getHearingProbabilityMin() const {
-    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
-    return mobile != nullptr ? mobile->hearingProbabilityMin : 0.01f;
-}
-
-float IPIMobile::getHearingProbabilityMax() const {
-    const auto* mobile = sourceAs<AITemplateMobile>(mSource);
-    return mobile != nullptr ? mobile->hearingProbabilityMax : 0.1f;
-}
-
-float IPIMobile::getSoundSphereRadius() const {
-    const float speed = getSpeedMagnitude();
-    const float maxSpeed = getMaxSpeed();
-    if (speed >= maxSpeed) return getSoundSphereRadiusMax();
-    const float s = speed / maxSpeed;
-    return getSoundSphereRadiusMin() * (1.0f - s) + getSoundSphereRadiusMax() * s;
-}
-
 Weapon* IPIArmament::getLastFiredWeapon() const {
     AIObject* object = mInformation->getAIObject();
     return object != nullptr ? object->getLastFiredWeapon() : nullptr;
-}
-
-namespace {
-const zarn::world::IPhysicsNode* physicsOf(const Information* information) {
-    AIObject* object = information->getAIObject();
-    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    return world != nullptr ? world->getPhysicsNode() : nullptr;
-}
-}  // namespace
-
-void IPIMobile::getPositionEstimate(zarn::Pos3& out) const { out = mInformation->getPosition(); }
-
-void IPIMobile::getPositionEstimate(float time, zarn::Pos3& out) const {
-    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
-    const zarn::Vec3 speed = getSpeed();
-    out = mInformation->getPosition();
-    out.x += speed.x * (time - now);
-    out.y += speed.y * (time - now);
-    out.z += speed.z * (time - now);
-}
-
-float IPIPhysical::getMass() const {
-    const zarn::world::IPhysicsNode* node = physicsOf(described());
-    return node != nullptr ? node->getMass() : 0.0f;
-}
-
-zarn::Vec3 IPIMobile::getSpeed() const {
-    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
-    return node != nullptr ? node->getPositionalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
-}
-
-float IPIMobile::getSpeedMagnitude() const {
-    const zarn::Vec3 speed = getSpeed();
-    return std::sqrt(speed.dot(speed));
-}
-
-zarn::Vec3 IPIMobile::getRotationalSpeed() const {
-    const zarn::world::IPhysicsNode* node = physicsOf(mInformation);
-    return node != nullptr ? node->getRotationalSpeed() : zarn::Vec3(0.0f, 0.0f, 0.0f);
 }
 
 std::vector<float> IPIUnit::getBattleStrengths() const {
@@ -318,8 +183,6 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
     InformationPlugIn* made = nullptr;
     switch (getId()) {
     case AOKCover: made = new (std::nothrow) IPICover(information, mTemplate); break;
-    case AOKPhysical: made = new (std::nothrow) IPIPhysical(information, mTemplate); break;
-    case AOKMobile: made = new (std::nothrow) IPIMobile(information, mTemplate); break;
     case AOKUnit: made = new (std::nothrow) IPIUnit(information, mTemplate); break;
     case AOKArmament: made = new (std::nothrow) IPIArmament(information, !real); break;
     case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
@@ -327,6 +190,21 @@ InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* informat
     }
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
     return made;
+}
+
+InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(uint32_t handle, bool real) {
+    Information* information = informationOf(handle);
+    if (information == nullptr) {
+        static constexpr const char* kPaths[AOKNumberOfKinds] = {
+            "AIKnowledge/AIObjectCover", "AIKnowledge/AIObjectPhysical", "AIKnowledge/AIObjectMobile",
+            "AIKnowledge/AIObjectUnit",  "AIKnowledge/AIObjectArmament", "AIKnowledge/AIObjectControlInfo"};
+        const int kind = getId();
+        const std::string text = "Information isn't registered. Handle: " + std::to_string(handle);
+        reportAIAssertion(kind >= 0 && kind < AOKNumberOfKinds ? kPaths[kind] : "AIKnowledge/AIObject", 60, "pInfo",
+                          text.c_str());
+        return nullptr;
+    }
+    return createInformationPlugIn(information, real);
 }
 
 // ---- The handle table -----------------------------------------------------------------------------

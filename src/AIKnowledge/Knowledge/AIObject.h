@@ -15,6 +15,7 @@
 #include "AIKnowledge/Knowledge/InstanceObserverManager.h"
 #include "AIKnowledge/Knowledge/Weapon.h"
 #include "AIUtils/MemoryPool.h"
+#include "Engine/WorldObjTemplPortal/IPortalManager.h"
 
 namespace vosk::zarn::world {
 class FireArms;
@@ -34,6 +35,9 @@ public:
     AITemplatePlugIn* getTemplate() const { return mTemplate.get(); }
     // The information plug-in of this capability for a side's record; null for none.
     virtual InformationPlugIn* createInformationPlugIn(Information* information, bool real);
+    // The same for the record under a handle: null after a report when nothing is registered
+    // under it.
+    InformationPlugIn* createInformationPlugIn(uint32_t handle, bool real);
     virtual void init() {}
     virtual void update() {}
     virtual void positionChanged() {}
@@ -76,23 +80,79 @@ private:
     float mLastPlayerPossesionTime = -1000.0f;
 };
 
-// The mobile capability of an AI object: its template's path-finding vehicle type and driving
-// values.
-class AIObjectMobile final : public AIObjectPlugIn {
+// The mobile capability of an AI object: its template's path-finding vehicle and driving values,
+// the live speeds of its physics node, the last position path finding accepted for its vehicle
+// and the portal through which it last entered a sector.
+class AIObjectMobile final : public AIObjectPlugIn, public AIPooled<AIObjectMobile, 20> {
 public:
-    using AIObjectPlugIn::AIObjectPlugIn;
+    using AIPooled<AIObjectMobile, 20>::operator new;
+    using AIPooled<AIObjectMobile, 20>::operator delete;
+    AIObjectMobile(AIObject* owner, std::shared_ptr<AITemplatePlugIn> templatePlugIn);
+    // Lets go of the portal events first, so that none reaches a plug-in that is gone.
+    ~AIObjectMobile() override;
+    AIObjectMobile(const AIObjectMobile&) = delete;
+    AIObjectMobile& operator=(const AIObjectMobile&) = delete;
+
+    InformationPlugIn* createInformationPlugIn(Information* information, bool real) override;
+    // Subscribes to the object's portal passings, checks that it has physics and takes its
+    // position as valid when path finding accepts it (a debug line when not).
+    void init() override;
+    // Remembers the new position when path finding accepts it.
+    void positionChanged() override;
+    bool getValidPosition(zarn::Pos3& out) const;
+    // Whether path finding accepts a position for the object's vehicle (every position for a
+    // vehicle without maps, and without the service).
+    bool acceptsPosition(const zarn::Pos3& position) const;
+    bool hasValidPosition() const { return mHasValidPosition; }
+    // The physics node's speeds; zero without a node.
+    zarn::Vec3 getSpeed() const;
+    zarn::Vec3 getRotationalSpeed() const;
+    float getSpeedMagnitude() const;
+    // From the minimum at standstill to the maximum at the template's maximum speed; the minimum
+    // without a physics node.
+    float getSoundSphereRadius() const;
+    // The AI object of the sector the object is in; null outside every sector or without AI.
+    AIObject* getSector() const;
+    int getLastPassedPortal() const { return mLastPassedPortal; }
+
     int getVehicleNumber() const { return source().vehicleNumber; }
     float getMaxSpeed() const { return source().maxSpeed; }
     float getTurnRadius() const { return source().turnRadius; }
+    float getDrag() const { return source().drag; }
+    float getCoverSearchRadius() const { return source().coverSearchRadius; }
     // Whether the object turns on the spot (its template's "isTurnable").
-    bool isTurnable() const { return source().isTurnable; }
+    bool isTurnable() const { return source().isTurnable(); }
     float getLodHeight() const { return source().lodHeight; }
+    float getSoundSphereRadiusMax() const { return source().soundSphereRadiusMax; }
+    float getSoundSphereRadiusMin() const { return source().soundSphereRadiusMin; }
+    float getHearingProbabilityMax() const { return source().hearingProbabilityMax; }
+    float getHearingProbabilityMin() const { return source().hearingProbabilityMin; }
     // Seconds ahead that collision avoidance predicts at the object's speed.
     float getAvoidCollisionLookAhead() const { return source().avoidCollisionLookAhead; }
+
+    // Told of the object's portal passings: entering a sector keeps the portal, leaving one
+    // forgets it.
+    class PortalEventCallback final : public zarn::world::IPortalEventCallback {
+    public:
+        explicit PortalEventCallback(AIObjectMobile* owner) : mOwner(owner) {}
+        void handleEvent(zarn::world::PortalEvent* event) override;
+
+    private:
+        AIObjectMobile* mOwner;
+    };
 
 private:
     // The plug-in is made only from a mobile template.
     const AITemplateMobile& source() const { return *static_cast<const AITemplateMobile*>(mTemplate.get()); }
+    // The portal component of the object, when it has one.
+    zarn::world::IPortalPassing* portalPassing() const;
+    void subscribe(bool on);
+
+    int mLastPassedPortal = -1;
+    std::unique_ptr<PortalEventCallback> mPortalCallback;
+    zarn::Pos3 mLastValidPosition{0.0f, 0.0f, 0.0f};
+    bool mHasValidPosition = false;
+    bool mSubscribed = false;
 };
 
 // The control information of a vehicle bots drive or a gun position they man: its template's

@@ -394,7 +394,7 @@ uint32_t AIObjectReal::createInformation(double time, int side) {
     if (real) mInGrid = isPrimary();
     for (auto& plugIn : mPlugIns) {
         if (plugIn == nullptr) continue;
-        InformationPlugIn* made = plugIn->createInformationPlugIn(record, real);
+        InformationPlugIn* made = plugIn->createInformationPlugIn(handle, real);
         if (made != nullptr) {
             if (!record->addPlugIn(made)) delete made;
         } else if (real)
@@ -569,7 +569,7 @@ uint32_t AIObjectShared::createInformation(double time, int side) {
     if (record == nullptr || !store(mThisInfo, mRecord, record)) return kNoInformation;
     for (auto& plugIn : mPlugIns)
         if (plugIn != nullptr)
-            if (InformationPlugIn* made = plugIn->createInformationPlugIn(record, true)) record->addPlugIn(made);
+            if (InformationPlugIn* made = plugIn->createInformationPlugIn(mThisInfo, true)) record->addPlugIn(made);
     if (isPrimary()) {
         if (IAIInformationGrid* neutral = grid(0)) neutral->addInfo(mThisInfo);
         mInGrid = true;
@@ -748,16 +748,17 @@ void leavePrimary(AIObject* primary, AIObject* part) {
 
 // The plug-ins of a secondary's record: the linked kinds (cover and physical) from the primary's
 // plug-ins, describing the primary's record for the side; the others from its own.
-void addPartPlugIns(Information* record, bool real, const std::array<std::unique_ptr<AIObjectPlugIn>, AOKNumberOfKinds>& own,
-                    AIObject* primary, uint32_t primaryHandle) {
+void addPartPlugIns(uint32_t handle, Information* record, bool real,
+                    const std::array<std::unique_ptr<AIObjectPlugIn>, AOKNumberOfKinds>& own, AIObject* primary,
+                    uint32_t primaryHandle) {
     for (int kind = 0; kind < AOKNumberOfKinds; ++kind) {
         InformationPlugIn* made = nullptr;
         if (AIObject::isLinked(static_cast<AIObjectFlags>(kind))) {
             AIObjectPlugIn* theirs = primary != nullptr ? primary->getPlugIn(kind) : nullptr;
-            if (theirs != nullptr && (made = theirs->createInformationPlugIn(record, real)) != nullptr)
+            if (theirs != nullptr && (made = theirs->createInformationPlugIn(handle, real)) != nullptr)
                 made->describe(primaryHandle);
         } else if (own[static_cast<size_t>(kind)] != nullptr) {
-            made = own[static_cast<size_t>(kind)]->createInformationPlugIn(record, real);
+            made = own[static_cast<size_t>(kind)]->createInformationPlugIn(handle, real);
         }
         if (made != nullptr) record->addPlugIn(made);
     }
@@ -802,7 +803,7 @@ uint32_t AIObjectSecondaryReal::createInformation(double time, int side) {
     if (mPrimary != nullptr && resolve(primaryHandle) == nullptr)
         reportAIAssertion("AIKnowledge/AIObjectSecondaryReal", 95, "primaryInfo != __null",
                           "Primary object did not have information.");
-    addPartPlugIns(record, real, mPlugIns, mPrimary, primaryHandle);
+    addPartPlugIns(handle, record, real, mPlugIns, mPrimary, primaryHandle);
     record->setTime(static_cast<float>(time));
     return handle;
 }
@@ -822,7 +823,7 @@ uint32_t AIObjectSecondaryShared::createInformation(double time, int side) {
     destroy(mThisInfo, none);
     mThisInfo = kNoInformation;
     if (!store(mThisInfo, mRecord, record)) return kNoInformation;
-    addPartPlugIns(record, true, mPlugIns, mPrimary, primaryHandle);
+    addPartPlugIns(mThisInfo, record, true, mPlugIns, mPrimary, primaryHandle);
     return mThisInfo;
 }
 

@@ -6,6 +6,7 @@
 #include <new>
 #include <ostream>
 
+#include "AI/IAIPathfinding.h"
 #include "AI/IAISettings.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIObjectPhysical.h"
@@ -55,16 +56,17 @@ int readEntry(const Table& table, int index) {
 }
 // An index outside the table is refused with a warning naming the command that set it.
 template <class Table>
-void writeEntry(Table& table, int index, int value, const char* command, const char* entries) {
-    if (index >= 0 && static_cast<size_t>(index) < table.size()) {
-        table[static_cast<size_t>(index)] = value;
-        return;
-    }
-    zarn::streamWarning() << command << ": " << index << " is outside the " << table.size() << " " << entries
-                          << "; nothing is set";
+void writeEntry(Table& table, int index, int value, const char* command) {
+    if (isTableIndex(command, index, table.size())) table[static_cast<size_t>(index)] = value;
 }
 
 }  // namespace
+
+bool isTableIndex(const char* command, int index, size_t size) {
+    if (index >= 0 && static_cast<size_t>(index) < size) return true;
+    zarn::streamWarning() << "Error: " << command << ": index " << index << " is out of range";
+    return false;
+}
 
 std::istream& operator>>(std::istream& in, InformationType& type) {
     return readEnum(in, type, kInformationTypeTexts, -1, " is not a known InformationType");
@@ -79,7 +81,23 @@ AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) { r
 AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectPhysical>(this, object);
 }
+AITemplateMobile::AITemplateMobile(int number, float speed, float radius, float coverRadius)
+    : vehicleNumber(number), maxSpeed(speed), turnRadius(radius), coverSearchRadius(coverRadius),
+      soundSphereRadiusMin(0.0f) {}
+
 AIObjectPlugIn* AITemplateMobile::createPlugIn(AIObject* object, AITemplate*) {
+    // Before a level declares its path-finding vehicles (and without the service) the world is one
+    // area every mover walks straight through: there is no number to check against.
+    const int vehicles = IAIPathfinding::instance != nullptr ? IAIPathfinding::instance->getNVehicles() : 0;
+    if (vehicles > 0 && (vehicleNumber < 0 || vehicleNumber >= vehicles)) {
+        zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+        const zarn::world::IObjectTemplate* t = world != nullptr ? world->getTemplate() : nullptr;
+        const std::string text =
+            (t != nullptr ? t->getName() : std::string()) + " has invalid vehicle number " + std::to_string(vehicleNumber);
+        reportAIAssertion("AIKnowledge/AITemplateMobile", 35,
+                          "miVehicleNumber >= 0 && miVehicleNumber < IAIPathfinding::getInstance()->getNVehicles()",
+                          text.c_str());
+    }
     return makeObjectPlugIn<AIObjectMobile>(this, object);
 }
 AIObjectPlugIn* AITemplateUnit::createPlugIn(AIObject* object, AITemplate*) {
@@ -112,7 +130,7 @@ void AITemplateUnit::setBattleStrength(int index, int value) {
                           "You must set number of battle strengths first");
         return;
     }
-    writeEntry(mBattleStrengths, index, value, "AITemplatePlugIn.setBattleStrength", "battle strengths");
+    writeEntry(mBattleStrengths, index, value, "AITemplatePlugIn.setBattleStrength");
 }
 
 void AITemplateUnit::setStrategicStrength(int index, int value) {
@@ -121,7 +139,7 @@ void AITemplateUnit::setStrategicStrength(int index, int value) {
                           "You must set number of strategic strengths first");
         return;
     }
-    writeEntry(mStrategicStrengths, index, value, "AITemplatePlugIn.setStrategicStrength", "strategic strengths");
+    writeEntry(mStrategicStrengths, index, value, "AITemplatePlugIn.setStrategicStrength");
 }
 
 AITemplate::AITemplate(const std::string& name) : mName(name) {}
@@ -222,18 +240,18 @@ int WeaponTemplate::strengthOutsideTable(int type) const {
     return 0;
 }
 void WeaponTemplate::setStrength(int type, int value) {
-    writeEntry(mStrengths, type, value, "weaponTemplate.setStrength", "strengths");
+    writeEntry(mStrengths, type, value, "weaponTemplate.setStrength");
 }
 
 KitTemplate::KitTemplate(KitType type) : mType(type) {}
 
 int KitTemplate::getBattleStrength(int type) const { return readEntry(mBattleStrengths, type); }
 void KitTemplate::setBattleStrength(int type, int value) {
-    writeEntry(mBattleStrengths, type, value, "kitTemplate.setBattleStrength", "battle strengths");
+    writeEntry(mBattleStrengths, type, value, "kitTemplate.setBattleStrength");
 }
 int KitTemplate::getStrategicStrength(int index) const { return readEntry(mStrategicStrengths, index); }
 void KitTemplate::setStrategicStrength(int index, int value) {
-    writeEntry(mStrategicStrengths, index, value, "kitTemplate.setStrategicStrength", "strategic strengths");
+    writeEntry(mStrategicStrengths, index, value, "kitTemplate.setStrategicStrength");
 }
 
 void KitTemplate::initFromObject(IAIObject* aiObject) {

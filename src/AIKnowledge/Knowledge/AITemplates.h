@@ -72,20 +72,79 @@ public:
     float transparency = 0.0f;
 };
 
+// What every object of an AI template is as a body. The strength type comes from the script; the
+// maximum health, mass, volume and radius are learnt once, from the first object of the template
+// that is initialised, and every later object shares them.
 class AITemplatePhysical final : public AITemplatePlugIn {
 public:
+    AITemplatePhysical() = default;
+    // Radius 0, not initiated.
+    AITemplatePhysical(float maxHealth, float mass, float volume, float bestArmour, int strengthType);
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKPhysical; }
+    // Once: the armour's hit points (1000000 without armour), the physics node's mass, the first
+    // geometry's box volume and bounding radius. A missing node or geometry is reported.
+    void initFromObject(AIObject* object);
+    bool isInitiatedFromObject() const { return mInitiatedFromObject; }
+    float getMaxHealth() const { return mMaxHealth; }
+    float getMass() const { return mMass; }
+    float getVolume() const { return mVolume; }
+    float getRadius() const { return mRadius; }
+    float getBestArmour() const { return mBestArmour; }
+    int getStrType() const { return strengthType; }
+    void setStrType(int type) { strengthType = type; }
+    float getArmour(const zarn::Pos3& /*where*/) const { return 1.0f; }
     int strengthType = CSTInfantry;
+
+private:
+    float mMaxHealth = 0.0f;
+    float mMass = 0.0f;
+    float mVolume = 0.0f;
+    float mBestArmour = 0.0f;
+    float mRadius = 0.0f;
+    bool mInitiatedFromObject = false;
 };
 
+// How the objects of an AI template move and sound: their path-finding vehicle, speeds, turn and
+// cover-search radii, the sphere within which they are heard and how well they hear.
 class AITemplateMobile final : public AITemplatePlugIn {
 public:
+    AITemplateMobile() = default;
+    // The other values as by default, but a sound sphere that shrinks to nothing at standstill.
+    AITemplateMobile(int vehicleNumber, float maxSpeed, float turnRadius, float coverSearchRadius);
+    // A vehicle number outside the path-finding service's vehicles is reported; the plug-in is
+    // made all the same.
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKMobile; }
+
+    void setVehicleNumber(int number) { vehicleNumber = number; }
+    void setMaxSpeed(float speed) { maxSpeed = speed; }
+    void setTurnRadius(float radius) { turnRadius = radius; }
+    void setDrag(float value) { drag = value; }
+    void setCoverSearchRadius(float radius) { coverSearchRadius = radius; }
+    void setLodHeight(float height) { lodHeight = height; }
+    void setSoundSphereRadius(float min, float max) { soundSphereRadiusMin = min, soundSphereRadiusMax = max; }
+    void setHearingProbability(float min, float max) { hearingProbabilityMin = min, hearingProbabilityMax = max; }
+    void setAvoidCollisionLookAhead(float seconds) { avoidCollisionLookAhead = seconds; }
+    void setIsTurnable(bool value) { turnable = value; }
+    int getVehicleNumber() const { return vehicleNumber; }
+    float getMaxSpeed() const { return maxSpeed; }
+    float getTurnRadius() const { return turnRadius; }
+    float getDrag() const { return drag; }
+    float getCoverSearchRadius() const { return coverSearchRadius; }
+    float getLodHeight() const { return lodHeight; }
+    float getSoundSphereRadiusMax() const { return soundSphereRadiusMax; }
+    float getSoundSphereRadiusMin() const { return soundSphereRadiusMin; }
+    float getHearingProbabilityMax() const { return hearingProbabilityMax; }
+    float getHearingProbabilityMin() const { return hearingProbabilityMin; }
+    float getAvoidCollisionLookAhead() const { return avoidCollisionLookAhead; }
+    bool isTurnable() const { return turnable; }
+    bool getIsTurnable() const { return turnable; }
+
     int vehicleNumber = -1;
     float maxSpeed = 0.0f;
     float turnRadius = 0.0f;
+    float drag = 0.0f;  // kept for the scripts; nothing reads it further
     float coverSearchRadius = 0.0f;
     float lodHeight = 0.75f;
     float soundSphereRadiusMax = 100.0f;
@@ -93,7 +152,7 @@ public:
     float hearingProbabilityMax = 0.1f;
     float hearingProbabilityMin = 0.01f;
     float avoidCollisionLookAhead = 5.0f;
-    bool isTurnable = false;
+    bool turnable = false;
 };
 
 class AITemplateUnit final : public AITemplatePlugIn {
@@ -149,8 +208,9 @@ public:
     virtual int getDriveControls() const;
     // The bit set of the inputs that turn the view up and down and sideways.
     int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
-    // The bit set of the inputs that aim the weapon up and down and sideways.
-    int getAimControls() const { return controlBit(aimVerticalControl) | controlBit(aimHorizontalControl); }
+    // The bit set of the inputs that aim the weapon up and down and sideways (for aircraft also
+    // the throttle and roll used while aiming).
+    virtual int getAimControls() const { return controlBit(aimVerticalControl) | controlBit(aimHorizontalControl); }
     // The tuning of the vehicle's regulators.
     float throttleSensitivity = 0.0f;
     float pitchSensitivity = 0.0f;
@@ -208,11 +268,16 @@ public:
     int getDriveControls() const override {
         return AITemplateControlInfo::getDriveControls() | controlBit(driveRollControl) | controlBit(drivePitchControl);
     }
+    int getAimControls() const override {
+        return AITemplateControlInfo::getAimControls() | controlBit(aimThrottleControl) | controlBit(aimRollControl);
+    }
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     float maxClimbAngle = 0.0f;
     float maxRollAngle = 0.0f;
     int driveRollControl = 52;
     int drivePitchControl = 52;
+    int aimThrottleControl = 52;
+    int aimRollControl = 52;
 };
 
 // An AI template has no virtual operation: the world objects, which need no symbol of the AI, ask it
@@ -332,6 +397,10 @@ private:
     std::vector<int> mStrengths;
     mutable bool mReportedStrengthType = false;
 };
+
+// Whether the index lies in a table of `size` entries; otherwise "Error: <command>: index <n> is out
+// of range" on the warning channel, and false.
+bool isTableIndex(const char* command, int index, size_t size);
 
 // The AI's description of a kit kind: its strategic and battle strengths, the battle ones taken
 // once from the first soldier who picks up a kit of its kind.

@@ -25,36 +25,6 @@ const T* templateAs(const std::shared_ptr<AITemplatePlugIn>& source) {
 
 }  // namespace
 
-bool IPIPhysical::getLocalBoundingBox(zarn::Vec3& minimum, zarn::Vec3& maximum) const {
-    zarn::world::IObject* world = worldOf(described());
-    zarn::geom::IGeometry* geometry = world != nullptr ? zarn::world::getGeometry(world, nullptr) : nullptr;
-    if (geometry == nullptr) return false;
-    const zarn::LocalBoundingBox& box = geometry->getBoundingBox();
-    minimum = box.min;
-    maximum = box.max;
-    return true;
-}
-
-float IPIMobile::getCoverSearchRadius() const {
-    const auto* mobile = templateAs<AITemplateMobile>(mSource);
-    return mobile != nullptr ? mobile->coverSearchRadius : 0.0f;
-}
-
-bool IPIMobile::isTurnable() const {
-    const auto* mobile = templateAs<AITemplateMobile>(mSource);
-    return mobile != nullptr && mobile->isTurnable;
-}
-
-uint32_t IPIMobile::getSector() const {
-    zarn::world::IObject* world = worldOf(mInformation);
-    auto* passing = world != nullptr ? static_cast<zarn::world::IPortalPassing*>(world->queryComponent(
-                                           zarn::world::IID_IPortalPassing, zarn::world::IID_IPortalPassing))
-                                     : nullptr;
-    zarn::world::IObject* sector = passing != nullptr ? passing->getSector() : nullptr;
-    auto* object = sector != nullptr ? dynamic_cast<AIObject*>(sector->getAIObject()) : nullptr;
-    return object != nullptr ? object->getInformation(mInformation->getKnowingSide()) : kNoInformation;
-}
-
 bool IPIArmament::isAntiAircraft() const {
     AIObject* object = mInformation->getAIObject();
     const AIObjectPlugIn* armament = object != nullptr ? object->getPlugIn(AOKArmament) : nullptr;

@@ -171,90 +171,236 @@ protected:
     int mSide;
 };
 
-// The information plug-ins of the capabilities: each reads the live object through its record
-// and the template plug-in it was made from.
-class IPIPhysical final : public InformationPlugIn {
+class AIObjectPhysical;
+class AIObjectMobile;
+}  // namespace vosk::qv::ai
+
+namespace vosk::zarn::world {
+class IObject;
+}  // namespace vosk::zarn::world
+
+namespace vosk::qv::ai {
+
+// The physical knowledge of an object: health, size, weight, footprint and ground contact. The
+// own side's plug-in (`IPIPhysicalReal`) reads the live object, another side's (`IPIPhysicalKnown`)
+// keeps what was seen at the last refresh, a dummy answers the values it was made with. The
+// template values come from the template plug-in the plug-in was made from, which it keeps alive.
+class IPIPhysical : public InformationPlugIn {
 public:
     IPIPhysical(Information* information, std::shared_ptr<AITemplatePlugIn> source)
         : InformationPlugIn(information), mSource(std::move(source)) {}
     int getType() const override { return IPTPhysical; }
-    // The object's bounding radius (0 once it is gone).
-    float getRadius() const;
-    // The object's health as a fraction: its armour's hit points over their maximum, live (0
-    // without armour, with a maximum of 0, or once the object is gone).
-    float getHealth() const;
-    // The sphere of contact tests: its radius and its centre in the object's own frame. Until
-    // the objects' sub-spheres are known it is the bounding sphere about the object's origin.
-    float getSmallestRadius() const { return getRadius(); }
-    zarn::Vec3 getSphereLocalOffset() const { return zarn::Vec3(0.0f, 0.0f, 0.0f); }
-    // Appends the centres (x and z in the object's own frame) of the spheres that cover the
-    // object on the ground plane and returns their common radius. Until the objects' sub-spheres
-    // are known that is one sphere: the contact sphere.
-    float getSubSpheres2d(std::vector<zarn::Pos2>& centres) const {
-        const zarn::Vec3 o = getSphereLocalOffset();
-        centres.emplace_back(o.x, o.z);
-        return getSmallestRadius();
-    }
-    // The most hit points its armour holds (0 without armour or once the object is gone).
-    float getMaxHealth() const;
-    // The material its armour is made of (0 without armour or once the object is gone).
-    int getMaterial() const;
-    int getStrengthType() const;
-    // The armour at a place of the object (1 everywhere) and the best armour of its template (1
-    // until the templates read their objects' armour).
-    float getArmour(const zarn::Pos3& /*where*/) const { return 1.0f; }
-    float getBestArmour() const { return 1.0f; }
-    // Whether the object rests on land: its lowest point (its origin less its bounding radius)
-    // reaches the ground beneath it, above the water there. `normal` gets the ground's normal.
-    bool isTouchingLand(zarn::Vec3& normal) const;
-    // The object's box in its own frame: its geometry's, or the cube of its bounding radius
-    // without one (all zero once the object is gone).
-    zarn::LocalBoundingBox getLocalBoundingBox() const;
-    // The box of the object's geometry in its own frame; false (corners untouched) without one.
+    // Refreshes at the AI's game time.
+    void setTime();
+    void setTime(float time) override = 0;
+    // Health as a fraction of the template's maximum.
+    virtual float getHealth() const = 0;
+    virtual float getMaxHealth() const;
+    // 0.5 for a destroyed object up to 1 for an intact one.
+    virtual float getMod() = 0;
+    // The box in the world (a copy each caller owns) and in the object's own frame.
+    virtual zarn::BoundingBox getBoundingBox() const;
+    virtual zarn::LocalBoundingBox getLocalBoundingBox() const;
+    virtual float getRadius() const;
+    virtual zarn::Vec3 getSphereLocalOffset() const;
+    virtual float getSmallestRadius() const;
+    // Appends the centres (x and z in the object's own frame) of the circles that cover the
+    // object's footprint and returns their radius.
+    virtual float getSubSpheres2d(std::vector<zarn::Pos2>& centres) const;
+    virtual float getArmour(const zarn::Pos3& /*where*/) const { return 1.0f; }
+    virtual float getBestArmour() const;
+    virtual int getStrengthType() const;
+    virtual float getVolume() const;
+    virtual float getMass() const;
+    virtual bool isTouchingLand(zarn::Vec3& normal) const = 0;
+    virtual int getMaterial() const;
+    // The object's velocity as its mobile capability knows it on the same record; (0, 0, 0)
+    // without one.
+    zarn::Vec3 getVelocity() const;
+    // The corners of the local box; false (corners untouched) once the object is gone.
     bool getLocalBoundingBox(zarn::Vec3& minimum, zarn::Vec3& maximum) const;
-    // The mass its physics moves (0 without physics).
-    float getMass() const;
+    // The object plug-in of the described object (null once it is gone or without one).
+    AIObjectPhysical* objectPlugIn() const;
 
-private:
+protected:
+    const AITemplatePhysical* physicalTemplate() const;
+    // Whether the template has learnt from its first object; until then maximum health, radius and
+    // mass are the described object's own (its armour's maximum, its bounding radius, its node's
+    // mass).
+    bool learnt() const;
+    zarn::world::IObject* describedWorld() const;
+    // 0.5 + 0.5 S(health fraction).
+    static float modifierOf(float health);
+    // The live health fraction of the object (0 without object or with a maximum of 0).
+    float liveHealth() const;
     std::shared_ptr<AITemplatePlugIn> mSource;
+    float mMod = 0.0f;
 };
 
-class IPIMobile final : public InformationPlugIn {
+class IPIPhysicalReal final : public IPIPhysical, public AIPooled<IPIPhysicalReal, 20> {
+public:
+    using AIPooled<IPIPhysicalReal, 20>::operator new;
+    using AIPooled<IPIPhysicalReal, 20>::operator delete;
+    using IPIPhysical::IPIPhysical;
+    using IPIPhysical::setTime;
+    void setTime(float time) override;
+    float getHealth() const override { return liveHealth(); }
+    float getMod() override;
+    bool isTouchingLand(zarn::Vec3& normal) const override;
+};
+
+class IPIPhysicalKnown final : public IPIPhysical, public AIPooled<IPIPhysicalKnown, 20> {
+public:
+    using AIPooled<IPIPhysicalKnown, 20>::operator new;
+    using AIPooled<IPIPhysicalKnown, 20>::operator delete;
+    using IPIPhysical::IPIPhysical;
+    using IPIPhysical::setTime;
+    void setTime(float time) override;
+    float getHealth() const override { return mHealth; }
+    float getMod() override { return mMod; }
+    bool isTouchingLand(zarn::Vec3& normal) const override;
+
+private:
+    float mHealth = 0.0f;
+    bool mTouchingLand = false;
+    zarn::Vec3 mLandNormal{0.0f, 0.0f, 0.0f};
+};
+
+// Fixed values; it never reaches for an object.
+class IPIPhysicalDummy final : public IPIPhysical {
+public:
+    IPIPhysicalDummy(Information* information, float health, const zarn::BoundingBox& box,
+                     const zarn::LocalBoundingBox& localBox, float radius, float armour, float bestArmour,
+                     int strengthType, float volume, float mass, bool touchingLand, int material);
+    using IPIPhysical::setTime;
+    // The modifier follows the health it was made with.
+    void setTime(float time) override;
+    float getHealth() const override { return mHealth; }
+    float getMaxHealth() const override { return 1.0f; }
+    float getMod() override { return mMod; }
+    zarn::BoundingBox getBoundingBox() const override { return mBox; }
+    zarn::LocalBoundingBox getLocalBoundingBox() const override { return mLocalBox; }
+    float getRadius() const override { return mRadius; }
+    zarn::Vec3 getSphereLocalOffset() const override;
+    float getSmallestRadius() const override;
+    float getSubSpheres2d(std::vector<zarn::Pos2>& /*centres*/) const override { return 0.0f; }
+    float getArmour(const zarn::Pos3& /*where*/) const override { return mArmour; }
+    float getBestArmour() const override { return mBestArmour; }
+    int getStrengthType() const override { return mStrengthType; }
+    float getVolume() const override { return mVolume; }
+    float getMass() const override { return mMass; }
+    bool isTouchingLand(zarn::Vec3& /*normal*/) const override { return mTouchingLand; }
+    int getMaterial() const override { return mMaterial; }
+
+private:
+    float mHealth;
+    zarn::BoundingBox mBox;
+    zarn::LocalBoundingBox mLocalBox;
+    float mRadius, mArmour, mBestArmour;
+    int mStrengthType;
+    float mVolume, mMass;
+    bool mTouchingLand;
+    int mMaterial;
+};
+
+// The mobile knowledge of an object: its speeds, where path finding last accepted it, how loud it
+// is, the sector it is in and where it is expected. The own side's plug-in (`IPIMobileReal`) reads
+// the live object; another side's (`IPIMobileKnown`) keeps what was seen at the last refresh and
+// extrapolates from it.
+class IPIMobile : public InformationPlugIn {
 public:
     IPIMobile(Information* information, std::shared_ptr<AITemplatePlugIn> source)
         : InformationPlugIn(information), mSource(std::move(source)) {}
     int getType() const override { return IPTMobile; }
+    void setTime();
+    void setTime(float time) override { InformationPlugIn::setTime(time); }
+    virtual zarn::Vec3 getSpeed() const;
+    virtual zarn::Vec3 getRotationalSpeed() const;
+    virtual float getSpeedMagnitude() const;
+    // Writes the last position path finding accepted for the object; false, leaving the argument,
+    // while there is none.
+    virtual bool getValidPosition(zarn::Pos3& position) const;
+    virtual float getSoundSphereRadius() const;
+    // Where the object is expected: now, and at the game time `time`.
+    virtual void getPositionEstimate(zarn::Pos3& out) const;
+    virtual void getPositionEstimate(float time, zarn::Pos3& out) const;
+    // The handle, for the record's side, of the sector object (a building with portals) the
+    // object is inside; none while it is outside every sector or the sector has no AI.
+    virtual uint32_t getSector() const;
+    virtual int getLastPassedPortal() const;
+
+    // The template's values (-1, 0, 100, 10, 0.01, 0.1, 0, false without a mobile template).
     int getVehicleNumber() const;
     float getMaxSpeed() const;
-    // The object's velocity and angular velocity, as its physics moves it (none without physics).
-    zarn::Vec3 getSpeed() const;
-    // Where the object is expected: now (the record's position), and at the game time `time`, moved
-    // on at its live speed from now.
-    void getPositionEstimate(zarn::Pos3& out) const;
-    void getPositionEstimate(float time, zarn::Pos3& out) const;
-    float getSpeedMagnitude() const;
-    zarn::Vec3 getRotationalSpeed() const;
-    // Writes the object's last position remembered as valid for path finding; false, leaving the
-    // argument, while none is remembered (the objects remember none yet).
-    bool getValidPosition(zarn::Pos3& /*position*/) const { return false; }
-    // The radius within which the object's movement is heard: the template's maximum at or above
-    // the maximum speed, else min x (1 - s) + max x s with s = speed / maximum speed.
-    float getSoundSphereRadius() const;
-    // The template's values (100, 10, 0.01 and 0.1 without a mobile template).
     float getSoundSphereRadiusMax() const;
     float getSoundSphereRadiusMin() const;
     float getHearingProbabilityMin() const;
     float getHearingProbabilityMax() const;
-    // The radius within which the environment looks for cover for the object (0 without a
-    // mobile template), and whether it turns on the spot.
     float getCoverSearchRadius() const;
     bool isTurnable() const;
-    // The handle, for the record's side, of the sector object (a building with portals) the
-    // object is inside; none while it is outside every sector or the sector has no AI.
-    uint32_t getSector() const;
+    // The object plug-in of the record's object (null once it is gone or without one).
+    AIObjectMobile* objectPlugIn() const;
+
+protected:
+    const AITemplateMobile* mobileTemplate() const;
+    // The handle of the sector the live object is in, for the record's side.
+    uint32_t liveSector() const;
+    std::shared_ptr<AITemplatePlugIn> mSource;
+};
+
+class IPIMobileReal final : public IPIMobile, public AIPooled<IPIMobileReal, 10> {
+public:
+    using AIPooled<IPIMobileReal, 10>::operator new;
+    using AIPooled<IPIMobileReal, 10>::operator delete;
+    using IPIMobile::IPIMobile;
+};
+
+class IPIMobileKnown final : public IPIMobile, public AIPooled<IPIMobileKnown, 10> {
+public:
+    using AIPooled<IPIMobileKnown, 10>::operator new;
+    using AIPooled<IPIMobileKnown, 10>::operator delete;
+    using IPIMobile::IPIMobile;
+    using IPIMobile::setTime;
+    void setTime(float time) override;
+    zarn::Vec3 getSpeed() const override { return mSpeed; }
+    zarn::Vec3 getRotationalSpeed() const override { return mRotationalSpeed; }
+    float getSpeedMagnitude() const override;
+    bool getValidPosition(zarn::Pos3& position) const override;
+    void getPositionEstimate(zarn::Pos3& out) const override;
+    // The record's position moved on at the stored speed from the refresh, faded by the record's
+    // security at `time`.
+    void getPositionEstimate(float time, zarn::Pos3& out) const override;
+    uint32_t getSector() const override { return mSector; }
+    int getLastPassedPortal() const override { return mLastPassedPortal; }
 
 private:
-    std::shared_ptr<AITemplatePlugIn> mSource;
+    zarn::Vec3 mSpeed{0.0f, 0.0f, 0.0f};
+    zarn::Vec3 mRotationalSpeed{0.0f, 0.0f, 0.0f};
+    zarn::Pos3 mValidPosition{-1.0f, -1.0f, -1.0f};
+    bool mHasValidPosition = false;
+    float mRefreshTime = 0.0f;
+    uint32_t mSector = kNoInformation;
+    int mLastPassedPortal = -1;
+};
+
+// A fixed speed for a record of no object; it never reaches for an object. It answers as mobile
+// information and turns nowhere.
+class IPIMobileDummy final : public InformationPlugIn {
+public:
+    IPIMobileDummy(Information* information, const zarn::Vec3& speed) : InformationPlugIn(information), mSpeed(speed) {}
+    int getType() const override { return IPTMobile; }
+    void setTime() {}
+    void setTime(float /*time*/) override {}
+    bool getValidPosition(zarn::Pos3& /*position*/) const { return false; }
+    const zarn::Vec3& getSpeed() const { return mSpeed; }
+    zarn::Vec3 getRotationalSpeed() const { return zarn::Vec3(0.0f, 0.0f, 0.0f); }
+    float getSpeedMagnitude() const;
+    void getPositionEstimate(zarn::Pos3& out) const;
+    // The record's position plus the speed times (time - the game time).
+    void getPositionEstimate(float time, zarn::Pos3& out) const;
+
+private:
+    zarn::Vec3 mSpeed;
 };
 
 class IPIUnit final : public InformationPlugIn {

@@ -1,23 +1,43 @@
 #pragma once
 // Localized string data, and the visit that makes every one of a menu system look its text up
 // again.
+#include <string>
+
 #include "menuframework/Data.h"
 #include "menuframework/Stream.h"
 
 namespace vosk::mosk {
 
-// A text the system's locale gives. So far it keeps no text: invalidate forgets what it held.
-class LocaleStringData : public Data {
+// A text the engine menu system's locale gives by number: looked up at the first character read
+// after the number is set or the text invalidated, and kept until then. Without a locale (always
+// on the server) it is an empty text.
+class LocaleStringData : public StringData {
     MOSK_RUNTIME_CLASS(LocaleStringData);
 
 public:
-    explicit LocaleStringData(const char* name = nullptr) : Data(name) {}
+    using StringData::character;
+    using StringData::set;
+    using StringData::value;
+
+    explicit LocaleStringData(int id = 0, const char* name = nullptr) : StringData(nullptr, name), m_id(id) {}
     ~LocaleStringData() override;
+    // The object's own visit, then "Int" for the number.
+    bool onStream(System& system, Stream& stream) override;
+    // The text read as a number (none counts as 0), then set with it.
+    bool set(System& system, const char* text) override;
+    // The number becomes the integer part of value + 0.5.
+    bool set(System& system, float value) override;
+    float value(System& system) override { return static_cast<float>(m_id); }
+    // The unit sign-extended; 0 outside the text.
+    int character(System& system, int position) override;
     // The text is looked up again on its next use.
-    void invalidate();
+    virtual void invalidate() { m_valid = false; }
+    int id() const { return m_id; }
 
 private:
-    char16_t* m_text = nullptr;
+    std::u16string m_text;
+    int m_id;
+    bool m_valid = false;
 };
 
 // Counts and invalidates every LocaleStringData it meets, going on into the fields of the objects

@@ -2,6 +2,7 @@
 
 #include <list>
 
+#include "Engine/GameMenu/EngineNodes.h"
 #include "Engine/GameMenu/LocaleStream.h"
 #include "Engine/GameMenu/MenuEffects.h"
 #include "Engine/GameMenu/ZarnSystem.h"
@@ -10,6 +11,7 @@
 #include "menuframework/BoundData.h"
 #include "menuframework/ClassStream.h"
 #include "menuframework/ComputedData.h"
+#include "menuframework/ContentNode.h"
 #include "menuframework/Data.h"
 #include "menuframework/Effect.h"
 #include "menuframework/EffectNode.h"
@@ -119,6 +121,9 @@ const std::vector<mosk::RuntimeClass*>& menuClasses() {
         FocusToPressedEffectNode::absoluteClass(), FocusEffectNode::absoluteClass(),
         NotFocusEffectNode::absoluteClass(), ExtendedNormalToFocusEffectNode::absoluteClass(),
         ExtendedFocusToPressedEffectNode::absoluteClass(),
+        TextNode::absoluteClass(), PictureNode::absoluteClass(), SliderNode::absoluteClass(), EditNode::absoluteClass(),
+        CullVariableNode::absoluteClass(), CurserNode::absoluteClass(), NodeListNode::absoluteClass(),
+        ScaleNode::absoluteClass(), VariablePictureNode::absoluteClass(),
     };
     return records;
 }

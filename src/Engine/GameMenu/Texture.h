@@ -110,23 +110,24 @@ private:
 };
 
 // Quads captured between beginCapture and endCapture, kept in numbered blocks. Nothing fills the
-// free blocks here, so every capture ends with -1.
+// free blocks here, so every capture ends with -1. The capture and render operations are virtual
+// so that a renderer that keeps blocks can take the cache's place.
 class QuadOutputCache {
 public:
     QuadOutputCache(int, int) {}
-    ~QuadOutputCache();
+    virtual ~QuadOutputCache();
     QuadOutputCache(const QuadOutputCache&) = delete;
     QuadOutputCache& operator=(const QuadOutputCache&) = delete;
 
-    void beginCapture();
+    virtual void beginCapture();
     // The block that took the captured quads, or -1.
-    int endCapture();
-    void clearBlock(int block);
+    virtual int endCapture();
+    virtual void clearBlock(int block);
     void releaseBlock(int block, float dy);
     void offsetY(float dy);
     // Every block in use is free again, in ascending order.
-    void clean();
-    void render() {}
+    virtual void clean();
+    virtual void render() {}
 
     const std::map<int, int>& blocks() const { return m_blocks; }
     const std::vector<int>& freeBlocks() const { return m_availPos; }

@@ -59,11 +59,12 @@ void tellObject(IBase* component, IObject* object) {
 // ---- IObject -------------------------------------------------------------------------------
 
 IObject::~IObject() {
+    // The AI component goes first: it may still wake the physics node it had put to sleep.
+    if (mAIObjectComp) static_cast<IBase*>(mAIObjectComp)->release();
     if (mNetworkableComp) static_cast<IBase*>(mNetworkableComp)->release();
     if (mResponsePhysicsComp) static_cast<IBase*>(mResponsePhysicsComp)->release();
     if (mPhysicsNodeComp) static_cast<IBase*>(mPhysicsNodeComp)->release();
     if (mGeometryComp) static_cast<IBase*>(mGeometryComp)->release();
-    if (mAIObjectComp) static_cast<IBase*>(mAIObjectComp)->release();
 }
 
 IObject* getRootParent(const IObject* object) {

@@ -321,8 +321,8 @@ TEST(ZarnStreams, MenuFilesConsoleLinesAndLocaleTexts) {
 
     // Two named texts and one inside a named object's unnamed field.
     system.init();
-    ASSERT_NE(system.registerData(new vosk::mosk::LocaleStringData("Title"), "Texts"), nullptr);
-    ASSERT_NE(system.registerData(new vosk::mosk::LocaleStringData("Hint"), nullptr), nullptr);
+    ASSERT_NE(system.registerData(new vosk::mosk::LocaleStringData(0, "Title"), "Texts"), nullptr);
+    ASSERT_NE(system.registerData(new vosk::mosk::LocaleStringData(0, "Hint"), nullptr), nullptr);
     auto* holder = new vosk::mosk::ToggleData;
     holder->setName("Holder");
     struct Fill : vosk::mosk::Stream {

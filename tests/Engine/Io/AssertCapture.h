@@ -1,5 +1,7 @@
 #pragma once
 // Collects the assertion reports and channel output raised while it lives.
+#include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +40,13 @@ public:
         for (const Report& r : get()) all += r.expression + "|" + r.message + ";";
         return all;
     }
+    // The same, leaving out the reports of the expressions given.
+    std::string expressionsBut(std::initializer_list<const char*> left) {
+        std::string all;
+        for (const Report& r : get())
+            if (std::find(left.begin(), left.end(), r.expression) == left.end()) all += r.expression + "|" + r.message + ";";
+        return all;
+    }
     std::string output() const { return mOut.str(); }
 
 private:
@@ -51,5 +60,12 @@ private:
     }
     std::ostringstream mOut;
 };
+
+// The reports but those the AI makes of a stand-in object for lacking the geometry and the physics
+// node a real body has.
+inline std::string reportsButOfStandInBodies(AssertCapture& capture) {
+    return capture.expressionsBut({"pGeometry != __null",
+                                   "IAIEnvironment::getInstance()->getFirstGeometry(mpObject->getObject())", "physicsNode"});
+}
 
 }  // namespace korrin_test
