@@ -16,10 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "../DiskFileManager.h"
 #include "../../tests/ServerRecordCommands.h"
 #include "../../tests/SettingsFolderRoot.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "Matchmaking/JoinMatchmaking.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/MenuPages.h"
@@ -43,11 +42,7 @@ struct Browser {
         if (mkdtemp(pattern) == nullptr) std::abort();
         folders.root = pattern;
         qv::settingsFolders = &folders;
-        auto* base = static_cast<zarn::io::IFileSystem*>(
-            zarn::io::UnixFileSystem::create(zarn::io::IID_IFileSystem, nullptr));
-        auto* files = new zarn::io::FileManager();
-        files->setBaseSystem(base);
-        zarn::io::fileManager = files;
+        korrin_fuzz::useDiskFileManager();
         if (zarn::io::mainConsole == nullptr) std::abort();  // the program's own, made when it loads
         menu = new qv::QvMenu;
         menu->getLobby()->join();  // no program folder: the front end without services

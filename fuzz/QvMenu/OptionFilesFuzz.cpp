@@ -14,10 +14,9 @@
 #include <sstream>
 #include <string>
 
+#include "../DiskFileManager.h"
 #include "../../tests/SettingsFolderRoot.h"
 #include "Engine/Core/Debug.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
 #include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
@@ -45,11 +44,7 @@ struct OptionsWorld {
         folder = pattern;
         folders.root = std::filesystem::relative(folder).string();
         qv::settingsFolders = &folders;
-        auto* base = static_cast<zarn::io::IFileSystem*>(
-            zarn::io::UnixFileSystem::create(zarn::io::IID_IFileSystem, nullptr));
-        auto* files = new zarn::io::FileManager();
-        files->setBaseSystem(base);
-        zarn::io::fileManager = files;
+        korrin_fuzz::useDiskFileManager();
         if (zarn::io::mainConsole == nullptr) std::abort();
         // As the start-up sets it: a pointer script's "run" line names a file beside it.
         zarn::io::mainConsole->setUseRelativePaths(true);
