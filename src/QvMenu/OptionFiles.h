@@ -15,7 +15,8 @@ void leaveDefaultProfile();
 std::string profileSettingsName(const std::string& profile, const std::string& file);
 // The pointer script "Settings/<file>": "rem ** <profile> **", then "run Profiles/<profile>/<file>".
 bool writePointerScript(const std::string& profile, const std::string& file);
-// The settings file of that relative name rewritten whole with the text (at the save path).
+// The settings file of that relative name rewritten whole with the text (at the save path);
+// false, with nothing written, while no start-up object names the settings folder.
 bool writeSettingsFile(const std::string& relativeName, const std::string& text);
 // The settings file of that relative name read whole from the path it is run from; false when it
 // cannot be opened.

@@ -35,8 +35,9 @@ std::string profileSettingsName(const std::string& profile, const std::string& f
 }
 
 bool writeSettingsFile(const std::string& relativeName, const std::string& text) {
-    const std::string path =
-        settingsFolders != nullptr ? settingsFolders->getValidSaveSettingsDir(relativeName) : relativeName;
+    // Without a start-up object there is no settings folder to write into.
+    if (settingsFolders == nullptr) return false;
+    const std::string path = settingsFolders->getValidSaveSettingsDir(relativeName);
     return !path.empty() && zarn::io::replaceFileContents(path, text);
 }
 
