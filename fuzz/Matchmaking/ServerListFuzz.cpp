@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "../DiskFileManager.h"
 #include "../../tests/ServerRecordCommands.h"
-#include "Engine/Io/FileManager.h"
-#include "Engine/IoFile/UnixFileSystem.h"
+#include "../../tests/SettingsFolderRoot.h"
 #include "Matchmaking/JoinMatchmaking.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/MenuPages.h"
@@ -30,16 +30,10 @@ using namespace vosk;
 
 namespace {
 
-struct FuzzSettingsFolders final : qv::ISettingsFolders {
-    std::string root;
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return root + "/" + name; }
-    std::string getValidSaveSettingsDir(const std::string& name) const override { return root + "/" + name; }
-};
-
 // The page with everything it needs, made once: a settings folder of its own on the disk, a file
 // manager for the main console to read the file through, the record commands, and the join front end.
 struct Browser {
-    FuzzSettingsFolders folders;
+    korrin_test::SettingsFolderRoot folders;
     qv::QvMenu* menu = nullptr;
     korrin_test::ServerRecordCommands* commands = nullptr;
 
@@ -48,11 +42,7 @@ struct Browser {
         if (mkdtemp(pattern) == nullptr) std::abort();
         folders.root = pattern;
         qv::settingsFolders = &folders;
-        auto* base = static_cast<zarn::io::IFileSystem*>(
-            zarn::io::UnixFileSystem::create(zarn::io::IID_IFileSystem, nullptr));
-        auto* files = new zarn::io::FileManager();
-        files->setBaseSystem(base);
-        zarn::io::fileManager = files;
+        korrin_fuzz::useDiskFileManager();
         if (zarn::io::mainConsole == nullptr) std::abort();  // the program's own, made when it loads
         menu = new qv::QvMenu;
         menu->getLobby()->join();  // no program folder: the front end without services

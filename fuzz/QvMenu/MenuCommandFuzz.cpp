@@ -110,8 +110,8 @@ void call(vosk::zarn::ConsoleObject* c, std::vector<std::string> args) {
     const std::string savedMap = skirmish.getSavedSkirmishMap();
     const std::string profile = pages.getProfile();
     const float radius = crossHair.getCrossHairRadius();
-    const float colour[3] = {pg::GeneralOptions::getCrossHairColor()[0], pg::GeneralOptions::getCrossHairColor()[1],
-                             pg::GeneralOptions::getCrossHairColor()[2]};
+    const float colour[3] = {pg::GeneralOptions::current().getCrossHairColor()[0], pg::GeneralOptions::current().getCrossHairColor()[1],
+                             pg::GeneralOptions::current().getCrossHairColor()[2]};
     const int viewDistance = pages.getVideoOptions()->getMenuViewdistance();
 
     if (!c->isActive()) __builtin_trap();
@@ -153,7 +153,7 @@ void call(vosk::zarn::ConsoleObject* c, std::vector<std::string> args) {
     if (name == "setCrossHairColor") {
         for (int i = 0; i < 3; ++i) {
             const float expected = exact && !refused ? static_cast<float>(clampedComponent(floatOf(args[i]))) : colour[i];
-            if (pg::GeneralOptions::getCrossHairColor()[i] != expected) __builtin_trap();
+            if (pg::GeneralOptions::current().getCrossHairColor()[i] != expected) __builtin_trap();
         }
     }
 }

@@ -88,7 +88,7 @@ const char* serverTypePicture(const std::string& dedicated, const std::string& s
 
 void ReZudizururuzLobby::join() {
     if (mJoinMatchmaking != nullptr) return;
-    const unsigned int limit = concurrentUpdates(menu::GeneralOptions::getConnection());
+    const unsigned int limit = concurrentUpdates(menu::GeneralOptions::current().getConnection());
     const std::string engine = hostedGame != nullptr && hostedGame->getGameId() == "Elmor1" ? "tessiqvx" : "tessiq";
     mJoinMatchmaking = new matchmaking::JoinMatchmaking(qvNewServerData, qvServerStateChanged, this, limit, "tessiq",
                                                         engine);

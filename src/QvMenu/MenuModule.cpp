@@ -72,16 +72,12 @@ struct Forward<void(Args...)> {
     }
 };
 
-// A component of "setCrossHairColor": truncated toward zero, within the range of an int.
-int truncatedComponent(float value) {
-    if (!(value == value)) return 0;
-    if (value >= 2147483520.0f) return 2147483647;
-    if (value <= -2147483648.0f) return -2147483647 - 1;
-    return static_cast<int>(value);
-}
+// "setCrossHairColor": each component truncated toward zero first.
 void setCrossHairColor(float red, float green, float blue) {
-    if (generalOptionsPage() == nullptr) return;
-    GeneralOptions::setCrossHairColor(truncatedComponent(red), truncatedComponent(green), truncatedComponent(blue));
+    GeneralOptions* page = generalOptionsPage();
+    if (page == nullptr) return;
+    page->setCrossHairColor(GeneralOptions::truncatedComponent(red), GeneralOptions::truncatedComponent(green),
+                            GeneralOptions::truncatedComponent(blue));
 }
 
 zarn::SetConsoleClassDefaults sMenuModuleDefaults("Game", zarn::c_fullAccess);

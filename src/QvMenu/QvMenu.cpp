@@ -251,7 +251,7 @@ void QvMenu::update() {
     if (mReconnectPending) {
         if (gameServerHost != nullptr && gameServerHost->reconnect(mNewPassword)) {
             // Connection choices 1 to 4: modem, cable 128, cable 256, LAN.
-            const int choice = menu::GeneralOptions::getConnection();
+            const int choice = menu::GeneralOptions::current().getConnection();
             if (!internetJoin)
                 gameServerHost->setConnectionType(5);
             else if (choice >= 1 && choice <= 4)
@@ -490,7 +490,7 @@ void QvMenu::saveOptions() {
 }
 
 bool QvMenu::refusedByOldStyle() const {
-    if (!mOldChatListStyle || mSwitchingStyle || menu::GeneralOptions::isSaving()) return false;
+    if (!mOldChatListStyle || mSwitchingStyle || menu::GeneralOptions::current().isSaving()) return false;
     outputToConsole("Error: You are using the old chat list style!");
     return true;
 }

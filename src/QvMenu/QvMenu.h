@@ -258,6 +258,9 @@ public:
     void showInfoDialogYesNo(const std::string& key);
     void hideInfoDialogNoOk() { mShowInfoText = 0; }
     int getShowErrorText() const { return mShowErrorText; }
+    // "ShowConfirmText" ("Options"): 3 options saved, 4 not saved, 0 nothing.
+    int getShowConfirmText() const { return mShowConfirmText; }
+    void setShowConfirmText(int value) { mShowConfirmText = value; }
     int getShowInfoText() const { return mShowInfoText; }
     const std::u16string& getErrorText() const { return mErrorText; }
     const std::u16string& getInfoText() const { return mInfoText; }

@@ -395,6 +395,7 @@ bool QvMenu::hostGame() {
 void QvMenu::restartStartHost() {
     zarn::streamDebug() << "restartStartHost";
     loadServerSettings();
+    if (mMenuManager != nullptr) mMenuManager->getGeneralOptions()->loadGeneralOptions();
     if (gameServerHost != nullptr) {
         gameServerHost->clearMapList();
         gameServerHost->runScript(gameServerHost->getValidLoadSettingsDir("Settings/maplist.con"));
@@ -594,6 +595,7 @@ void QvMenu::updateMainMenu(float frameTime, float timeScale) {
         if (mMenuMode == 0) mMenuManager->getSingleplayerMenu()->update(nullptr);
         mMenuManager->getInternetMenu()->update(&frameTime);
         mMenuManager->getLanMenu()->update(&frameTime);
+        mMenuManager->getVideoOptions()->updateVideoPerformance();
     }
 }
 

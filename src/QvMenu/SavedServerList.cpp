@@ -218,6 +218,14 @@ bool InternetMenu::addServer() {
 }
 
 void InternetMenu::setDefaultIp(std::string address, int port) {
+    // The general options file keeps the address between double quotes, and its command takes the
+    // address up to its first blank.
+    if (!zarn::isScriptSafeValue(address, true) || address.find(' ') != std::string::npos) {
+        zarn::streamWarning() << "setDefaultIp refused \"" << zarn::escapeForLog(address)
+                              << "\": a double quote, a blank or a control character would not read back from "
+                                 "the general options file";
+        return;
+    }
     if (mIpData != nullptr && mSystem != nullptr) mIpData->set(*mSystem, address.c_str());
     mIp = std::move(address);
     mPort = port;

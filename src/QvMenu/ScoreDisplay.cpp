@@ -157,7 +157,7 @@ void QvMenu::checkTicketLow(float tickets, float startTickets) {
         warning->setLevel(0, level);
         warning->setLevel(1, level);
     }
-    if (r < 0.2f && menu::GeneralOptions::getToolTip() && menu::toolTipManager != nullptr)
+    if (r < 0.2f && menu::GeneralOptions::current().getToolTip() && menu::toolTipManager != nullptr)
         menu::toolTipManager->enableToolTip(kTicketLowToolTip, "TOOLTIP_TICKETLOW", 15.0f, false, 0,
                                             kTicketLowToolTipPriority, true);
 }

@@ -50,7 +50,6 @@ matchmaking::JoinMatchmaking* browserFrontEnd() {
     return multiplayerLobby != nullptr ? multiplayerLobby->getJoinMatchmaking() : nullptr;
 }
 
-// One menu function of a page: its directory, its name and the member it runs.
 // A list the page holds, given to the name tree; false when the tree refused it.
 bool registerHeldList(zarn::menu::ZarnSystem* system, mosk::QvListBoxData& list, const char* directory) {
     return system->registerData(&list, directory) != nullptr;

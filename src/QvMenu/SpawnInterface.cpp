@@ -174,7 +174,7 @@ void SpawnInterface::activateSpawnMenu(bool show) {
             vehicle->setSavedShowVehicleIcon(vehicle->getShowVehicleIcon());
             vehicle->setShowVehicleIcon(false);
         }
-        mSavedRadioToolTip = GeneralOptions::getRadioToolTip();
+        mSavedRadioToolTip = GeneralOptions::current().getRadioToolTip();
         if (toolTipManager != nullptr) toolTipManager->setShowRadioToolTip(false);
     } else {
         if (vehicle != nullptr) vehicle->setShowVehicleIcon(vehicle->getSavedShowVehicleIcon());

@@ -89,7 +89,7 @@ void ToolTipManager::enableToolTip(int index, const std::string& textKey, float 
                                    int keyLineCount, int priority, bool once) {
     ToolTipRecord& record = recordOf(index, textKey, displayTime, small, keyLineCount, priority, once);
     if (record.once && !record.notYetShown) return;
-    if (!GeneralOptions::getToolTip()) return;
+    if (!GeneralOptions::current().getToolTip()) return;
     if (mShowToolTip &&
         (index == mToolTipIndex || mCurrentToolTip == nullptr || record.priority < mCurrentToolTip->priority))
         return;
@@ -119,7 +119,7 @@ void ToolTipManager::enableToolTip(int index, const std::string& textKey, float 
 }
 
 void ToolTipManager::disableToolTip(int index) {
-    if (!GeneralOptions::getToolTip() || !mShowToolTip || index != mToolTipIndex) return;
+    if (!GeneralOptions::current().getToolTip() || !mShowToolTip || index != mToolTipIndex) return;
     mToolTipTime = 0.0f;
     mShowToolTip = false;
     enableToolTipText(zarn::locale.getWideLocale("TOOLTIP_ON"), closeKeyText("TOOLTIP_TURN_OFF"));

@@ -80,6 +80,7 @@ public:
     bool getServerHitIndication() const override { return mSetup.mServerSettings.serverHitIndication; }
     std::string getCurrentLevel() const override { return mSetup.getCurrentLevel(); }
     bool getAllowAllRefreshRates() const override { return mSetup.getAllowAllRefreshRates(); }
+    void setViewDistance(float distance) override { mSetup.setViewDistance(distance); }
     std::string nextLevelInMaplist(bool wrap) const override { return mSetup.nextLevelInMaplist(wrap); }
     std::string getValidSaveSettingsDir(const std::string& relativeName) const override {
         return mSetup.getValidSaveSettingsDir(relativeName);

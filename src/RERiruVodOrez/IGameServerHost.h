@@ -109,6 +109,8 @@ public:
     virtual void setConnectionType(int /*type*/) {}
     // The video options page: whether every display refresh rate may be chosen.
     virtual bool getAllowAllRefreshRates() const { return false; }
+    // The video options page's save: the game's view distance.
+    virtual void setViewDistance(float /*distance*/) {}
     virtual void setNoGameRunning(bool /*on*/) {}
     virtual bool getNoGameRunning() const { return false; }
 

@@ -65,11 +65,22 @@ bool Setup::loadPreStartUp() {
     checkSettingsFiles(getValidLoadSettingsDir("Settings/Restart/"));
     runScript(getValidLoadSettingsDir("Settings/Default.con"));
     runScript(getValidLoadSettingsDir("Settings/Profile.con"));
+    menu::MenuManager* pages = mMenu ? mMenu->getMenuManager() : nullptr;
+    if (pages != nullptr) pages->getGeneralOptions()->loadGeneralOptions();
     // The message lists are laid out from the sizes the scripts set.
     if (mMenu) mMenu->initIngameChat();
-    // The profile's key bindings: the control maps are made from them.
-    if (qv::menu::menuManager != nullptr && qv::menu::menuManager->getControls() != nullptr)
-        qv::menu::menuManager->getControls()->loadAllControls();
+    if (pages != nullptr) {
+        menu::SoundOptions& sound = *pages->getSoundOptions();
+        sound.loadSoundOptions();
+        sound.applySoundOptions();
+        menu::VideoOptions& video = *pages->getVideoOptions();
+        video.loadVideoOptions();
+        video.reApplyAllVideoOptions();
+        // The profile's key bindings: the control maps are made from them.
+        pages->getControls()->loadAllControls();
+        if (!mPlayerName.empty()) pages->getGeneralOptions()->setPlayerName(mPlayerName);
+    }
+    if (mMenu) mMenu->update();
     return true;
 }
 

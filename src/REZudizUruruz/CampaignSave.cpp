@@ -55,8 +55,8 @@ void GameServer::saveCampaign(const std::string& profile) {
     text += line("game.setCampaignBotRatio", page.getCampaignBotRatio());
     text += line("game.setCampaignNrOfLives", page.getCampaignNrOfLives());
     text += line("game.setCampaignDifficulty", page.getCampaignDifficultyLevel());
-    text += line("game.setCampaignPercentageOfBots", menu::GeneralOptions::getCampaignPercentageOfBots());
-    text += line("game.setCampaignPercentageOfCpu", menu::GeneralOptions::getCampaignPercentageOfCpu());
+    text += line("game.setCampaignPercentageOfBots", menu::GeneralOptions::current().getCampaignPercentageOfBots());
+    text += line("game.setCampaignPercentageOfCpu", menu::GeneralOptions::current().getCampaignPercentageOfCpu());
     text += line("game.setMissionNr", static_cast<int32_t>(mMissionNr + 1));  // the mission that comes next
     text += line("playerStats.setFirstPlace", local->getFirstPlace());
     text += line("playerStats.setSecondPlace", local->getSecondPlace());

@@ -169,7 +169,7 @@ bool GameServer::changePlayerName(const std::string& requestedName) {
     const std::string newName = safePlayerName(requestedName);
     changePlayerName(static_cast<uint8_t>(player->getId()), newName);
     local->setName(newName);
-    menu::GeneralOptions::setPlayerName(newName);
+    menu::GeneralOptions::current().setPlayerName(newName);
     menu::GeneralOptions::saveGeneralOptionsFromCode();
     sendGameEventToAll(SetPlayerNameEvent(static_cast<uint8_t>(player->getId()), local->getName()), true);
     return true;

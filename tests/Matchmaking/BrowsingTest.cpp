@@ -69,7 +69,7 @@ protected:
         // Without a menu system: the pages register nothing, the information page takes the lists.
         pages->init(nullptr);
         pages->done();
-        pg::GeneralOptions::setConnection(0);
+        pg::GeneralOptions::current().setConnection(0);
         taken();  // the page's debug line
         // Shown by list boxes, so that the scroll requests are kept.
         internetNode.setListBoxData(&internetList());
@@ -518,7 +518,7 @@ TEST_F(Browsing, JoiningMakesTheFrontEndOnceWithTheJoinPlugIns) {
         pages = std::make_unique<pg::MenuManager>(menu.get());
         taken();
         takeStandInCalls();
-        pg::GeneralOptions::setConnection(c.connection);
+        pg::GeneralOptions::current().setConnection(c.connection);
         // The general options page says what it stored.
         EXPECT_EQ(taken(), "\nSTREAM_DEBUG: setConnection: " + std::to_string(c.connection));
         game.gameId = c.gameId;
@@ -535,7 +535,7 @@ TEST_F(Browsing, JoiningMakesTheFrontEndOnceWithTheJoinPlugIns) {
                   (Lines{"load Recorder", "create join gamespy join side, engine " + std::string(c.engine),
                          "load Recorder", "create join lan join side, engine " + std::string(c.engine)}));
         // Later joins, from either page and with another setting, change nothing.
-        pg::GeneralOptions::setConnection(1);
+        pg::GeneralOptions::current().setConnection(1);
         taken();
         pages->getInternetMenu()->startInternetJoin();
         EXPECT_TRUE(lobby().isInternetJoin());

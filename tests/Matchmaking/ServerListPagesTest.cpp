@@ -17,6 +17,7 @@
 #include "QvMenu/QvListBoxNode.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "ServerRecordCommands.h"
+#include "SettingsFolderRoot.h"
 #include "menuframework/Data.h"
 
 namespace {
@@ -27,13 +28,6 @@ using korrin_test::colourOf;
 using vosk::matchmaking::JoinMatchmaking;
 using vosk::mosk::QvListBoxData;
 namespace pg = vosk::qv::menu;
-
-// The settings folder of the test: every relative name under one root.
-struct TestSettingsFolders final : vosk::qv::ISettingsFolders {
-    std::string root;
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return root + "/" + name; }
-    std::string getValidSaveSettingsDir(const std::string& name) const override { return root + "/" + name; }
-};
 
 std::string fileText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -96,7 +90,7 @@ protected:
         for (int i = 0; i < count; ++i) page.update(&seconds);
     }
 
-    TestSettingsFolders folders;
+    korrin_test::SettingsFolderRoot folders;
     std::unique_ptr<korrin_test::DiskConsole> disk;
     std::unique_ptr<korrin_test::ServerRecordCommands> commands;
     vosk::mosk::QvNewListBoxNode internetNode, lanNode;

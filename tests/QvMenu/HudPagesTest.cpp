@@ -378,17 +378,17 @@ TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
     tips->setShowToolTip(true);
     tips->setToolTipTime(3.0f);
     tips->enableToolTipText(u"old", u"tip");
-    vosk::qv::menu::GeneralOptions::setToolTip(false);
-    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::getToolTip());
+    vosk::qv::menu::GeneralOptions::current().setToolTip(false);
+    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::current().getToolTip());
     EXPECT_FALSE(tips->getShowToolTip());
     EXPECT_EQ(tips->getToolTipTime(), 0.0f);
     EXPECT_TRUE(tips->getFadeToolTipText());
     EXPECT_TRUE(tips->getShowToolTipText());  // the text tip stays until it has faded
-    vosk::qv::menu::GeneralOptions::setToolTip(true);
+    vosk::qv::menu::GeneralOptions::current().setToolTip(true);
     EXPECT_TRUE(tips->getShowToolTipText());
     EXPECT_NE(tips->getToolTipState(), u"old");
 
-    vosk::qv::menu::GeneralOptions::setRadioToolTip(true);
+    vosk::qv::menu::GeneralOptions::current().setRadioToolTip(true);
     EXPECT_TRUE(tips->getShowRadioToolTip());
     vosk::qv::menu::SpawnInterface* spawn = hud->getSpawnInterface();
     spawn->activateSpawnMenu(true);
@@ -396,7 +396,7 @@ TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
     spawn->activateSpawnMenu(true);
     spawn->activateSpawnMenu(false);
     EXPECT_TRUE(tips->getShowRadioToolTip());
-    vosk::qv::menu::GeneralOptions::setRadioToolTip(false);
+    vosk::qv::menu::GeneralOptions::current().setRadioToolTip(false);
 
     // A manager that is not the global one leaves it alone when it goes.
     {
@@ -407,9 +407,9 @@ TEST_F(Hud, ToolTipSettingsAndTheManagersLife) {
     EXPECT_EQ(vosk::qv::menu::toolTipManager, tips);
     hud.reset();
     EXPECT_EQ(vosk::qv::menu::toolTipManager, nullptr);
-    vosk::qv::menu::GeneralOptions::setToolTip(false);  // under ASan: no use of the freed manager
-    vosk::qv::menu::GeneralOptions::setRadioToolTip(false);
-    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::getToolTip());
+    vosk::qv::menu::GeneralOptions::current().setToolTip(false);  // under ASan: no use of the freed manager
+    vosk::qv::menu::GeneralOptions::current().setRadioToolTip(false);
+    EXPECT_FALSE(vosk::qv::menu::GeneralOptions::current().getToolTip());
 }
 
 // Tool tips by their requests: the first request fixes a tip, the option, the tip on screen and
@@ -441,10 +441,10 @@ TEST_F(Hud, ToolTipsByRequestPriorityAndOnce) {
     };
 
     // Off: the record is made, nothing shows, nothing closes.
-    vosk::qv::menu::GeneralOptions::setToolTip(false);
+    vosk::qv::menu::GeneralOptions::current().setToolTip(false);
     request(24);
     EXPECT_FALSE(tips.getShowToolTip());
-    vosk::qv::menu::GeneralOptions::setToolTip(true);
+    vosk::qv::menu::GeneralOptions::current().setToolTip(true);
 
     // Tip 23 with its key line from control 0's key name; the footer names control 65's key.
     tips.addToolTipKeyString(23, 0, pages.getControls()->getKeyStringFromIndex(0));
@@ -508,7 +508,7 @@ TEST_F(Hud, ToolTipsByRequestPriorityAndOnce) {
     fresh.enableToolTip(24, "TOOLTIP_CLOSE_TO_FLAG", 10, false, 0, 1, false);
     EXPECT_EQ(fresh.getToolTipIndex(), 24);
     vosk::qv::menu::toolTipManager = &tips;
-    vosk::qv::menu::GeneralOptions::setToolTip(false);
+    vosk::qv::menu::GeneralOptions::current().setToolTip(false);
     pages.getControls()->init(nullptr);
 }
 

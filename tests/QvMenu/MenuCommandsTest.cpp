@@ -131,7 +131,7 @@ TEST_F(MenuCommandLines, ArgumentsAreConvertedByTheirTypesAndReachTheirTarget) {
     auto internet = [this]() -> pg::InternetMenu& { return *pages().getInternetMenu(); };
     auto single = [this]() -> pg::SingleplayerMenu& { return *pages().getSingleplayerMenu(); };
     auto colour = [&] {
-        const float* c = pg::GeneralOptions::getCrossHairColor();
+        const float* c = pg::GeneralOptions::current().getCrossHairColor();
         return text(c[0]) + " " + text(c[1]) + " " + text(c[2]);
     };
     const Case cases[] = {
@@ -167,9 +167,10 @@ TEST_F(MenuCommandLines, ArgumentsAreConvertedByTheirTypesAndReachTheirTarget) {
         {{"game.setCrossHairColor 12.7 300 -4"}, "", colour, "12 255 0"},
         {{"game.setCrossHairColor 255.9 -0.5 128"}, "", colour, "255 0 128"},
         {{"game.setCrossHairColor 1e30 -1e30 7"}, "", colour, "255 0 7"},
-        // A text: its first word; a text without a word passes the empty text.
-        {{"game.setPlayerName \"Big Joe\""}, "", [] { return pg::GeneralOptions::getPlayerName(); }, "Big"},
-        {{"game.setPlayerName Joe", "game.setPlayerName \"\""}, "", [] { return pg::GeneralOptions::getPlayerName(); }, ""},
+        // A text: its first word; a text without a word passes the empty text (which the page
+        // turns into the default name, the lexicon's key without a lexicon).
+        {{"game.setPlayerName \"Big Joe\""}, "", [] { return pg::GeneralOptions::current().getPlayerName(); }, "Big"},
+        {{"game.setPlayerName Joe", "game.setPlayerName \"\""}, "", [] { return pg::GeneralOptions::current().getPlayerName(); }, "DEFAULT_PLAYER_NAME"},
         {{"game.setDefaultIp \"10.0.0.7 home\" 14567"}, "",
          [&] { return internet().getIp() + ":" + text(internet().getPort()); }, "10.0.0.7:14567"},
         {{"game.setProfile \"Big Joe\""}, "", [&] { return pages().getProfile(); }, "Big"},
@@ -195,8 +196,8 @@ TEST_F(MenuCommandLines, ArgumentsAreConvertedByTheirTypesAndReachTheirTarget) {
         TearDown();
         mModule = new pg::MenuModule();
         SetUp();
-        pg::GeneralOptions::setPlayerName("");
-        pg::GeneralOptions::setCrossHairColor(1, 1, 1);
+        pg::GeneralOptions::current().setPlayerName("");
+        pg::GeneralOptions::current().setCrossHairColor(1, 1, 1);
         std::string answer;
         for (const char* line : c.lines) answer = korrin_test::runLine(line);
         EXPECT_EQ(answer, c.answer) << c.lines.back();
@@ -230,14 +231,14 @@ TEST_F(MenuCommandLines, ThePagesWriteTheirDebugLinesAndTextsThatCannotBeKeptAre
         {"game.setCommonMouseSensitivity nan",
          "\nSTREAM_WARNING: game.setCommonMouseSensitivity: \"nan\" refused: not a finite number; nothing is set"},
     };
+    pg::GeneralOptions::current().setPlayerName("Joe");
     output();
-    pg::GeneralOptions::setPlayerName("Joe");
     pg::SkirmishMenu& skirmish = *pages().getSingleplayerMenu()->getSkirmishMenu();
     for (const Case& c : cases) {
         EXPECT_EQ(korrin_test::runLine(c.line), "") << c.line;
         EXPECT_EQ(output(), c.output) << c.line;
     }
-    EXPECT_EQ(pg::GeneralOptions::getPlayerName(), "Joe");
+    EXPECT_EQ(pg::GeneralOptions::current().getPlayerName(), "Joe");
     EXPECT_EQ(skirmish.getSavedSkirmishMap(), "");
     EXPECT_EQ(pages().getProfile(), "c_x");
     EXPECT_FLOAT_EQ(pages().getControls()->getCommonMouseSensitivity(), 0.2f);

@@ -188,12 +188,12 @@ TEST_F(MenuController, AReconnectSetsTheConnectionTypeOfTheJoin) {
     for (const Case& c : cases) {
         host.calls.clear();
         menu->setInternetJoin(c.internet);
-        pg::GeneralOptions::setConnection(c.choice);
+        pg::GeneralOptions::current().setConnection(c.choice);
         menu->setReconnectPending(true);
         menu->update();
         EXPECT_EQ(host.calls, c.calls) << c.internet << " " << c.choice;
     }
-    pg::GeneralOptions::setConnection(0);
+    pg::GeneralOptions::current().setConnection(0);
 }
 
 TEST_F(MenuController, StateQueriesFollowTheStartingGame) {
@@ -322,9 +322,8 @@ TEST_F(MenuController, PathsReportEachMissingNodeAndTheSoundFolderFollowsTheSoun
     menu->setPath("Locale/Locale", "No/Such");
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "\nSTREAM_ERROR: Path: No/Such not found\nSTREAM_ERROR: QVMenu::path not found");
-    // Without an object template manager the default language stands.
-    pg::SoundOptions& sound = *menu->getMenuManager()->getSoundOptions();
-    sound.setDefaultLanguage("German");
+    // Without an object template manager the language folder of the start-up's language stands.
+    host.language = "German";
     EXPECT_EQ(menu->getSoundDirFromTeamSkin("NorthSoldier"), "German");
 }
 

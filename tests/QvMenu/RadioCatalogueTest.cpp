@@ -235,7 +235,7 @@ public:
         menu->setRadioFlashTime(2.5f);
     }
     void TearDown() override {
-        vosk::qv::menu::GeneralOptions::setToolTip(false);
+        vosk::qv::menu::GeneralOptions::current().setToolTip(false);
         vosk::qv::menu::radioCoordinateText = nullptr;
         vosk::qv::menu::hudGame = nullptr;
         vosk::zarn::world::GameObjectHost::install(nullptr);
@@ -736,7 +736,7 @@ TEST_F(Scores, OtherModesShowCapturesScoresOrAWarning) {
 
 TEST_F(Scores, TheTicketWarningRisesAsTheTicketsRunOut) {
     menu->setHudUp();
-    vosk::qv::menu::GeneralOptions::setToolTip(true);
+    vosk::qv::menu::GeneralOptions::current().setToolTip(true);
     vosk::qv::menu::ToolTipManager* tips = vosk::qv::menu::toolTipManager;
     log();
     const struct {

@@ -1083,8 +1083,15 @@ TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {
     EXPECT_EQ(ask(server, "debug.debugOutputMessage x 2"), "\n\n");
     EXPECT_EQ(korrin_test::occurrences(server.out(), skins), 1) << server.out();
     EXPECT_EQ(korrin_test::occurrences(server.out(), "getTeamSkin - returning: "), 2) << server.out();
-    EXPECT_EQ(ask(server, "chat.chatMessageSize 5"), "\n\n");
-    EXPECT_EQ(ask(server, "chat.chatMessageSize 4"), "\n\n");
+    // A chat setting saves the general options while the game runs: the save's debug lines only,
+    // one save (the reload's chat lines inside it save nothing more).
+    for (const char* line : {"chat.chatMessageSize 5", "chat.chatMessageSize 4"}) {
+        const std::string answer = ask(server, line);
+        EXPECT_EQ(answer.rfind("\nSTREAM_DEBUG: saveGeneralOptions\n", 0), 0u) << line << answer;
+        EXPECT_EQ(korrin_test::occurrences(answer, "saveGeneralOptions"), 1) << line << answer;
+        EXPECT_EQ(korrin_test::occurrences(answer, "\nSTREAM_"), korrin_test::occurrences(answer, "\nSTREAM_DEBUG: "))
+            << line << answer;
+    }
     for (const char* line : {"debug.outputServerMessage x", "game.debugShowFullSoldier 1", "game.debriefing 1",
                              "game.playGamePlaySoundDebug 2", "debug.speak 9 hi there"})
         EXPECT_EQ(ask(server, line), "\n\n") << line;

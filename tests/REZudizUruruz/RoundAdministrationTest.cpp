@@ -498,7 +498,7 @@ TEST_F(CampaignSave, WritesTheGoldenFile) {
     server.setCampaignScores(120);
     menu.getSingleplayerMenu().setCampaignAiSkill(3);
     menu.getSingleplayerMenu().setCampaignBotRatio(4);
-    vosk::qv::menu::GeneralOptions::setCampaignPercentageOfBots(75);
+    vosk::qv::menu::GeneralOptions::current().setCampaignPercentageOfBots(75);
     local->setFirstPlace(2);
     local->setThirdPlace(1);
     local->setTotAttacks(6);
@@ -514,7 +514,7 @@ TEST_F(CampaignSave, WritesTheGoldenFile) {
     local->setTotBulletsFired(jeep->getId(), 7);
     local->setTotBulletsGivingDamage(rifle->getId(), 40);
     server.saveCampaign("Ann");
-    vosk::qv::menu::GeneralOptions::setCampaignPercentageOfBots(100);
+    vosk::qv::menu::GeneralOptions::current().setCampaignPercentageOfBots(100);
     const std::string golden = read(fs::path(korrin_test::sourceDir()) / "tests/REZudizUruruz/data/campaign.con");
     ASSERT_FALSE(golden.empty());
     // Template ids are given at run time: the golden file orders the lines as they come.
