@@ -162,11 +162,13 @@ void GeneralOptions::setRadioToolTipColor(float red, float green, float blue) {
 void GeneralOptions::setStaticMinimap(bool on) {
     zarn::streamDebug() << "setStaticMinimap: " << on;
     mStaticMinimap = on;
+    if (qvMenu != nullptr) qvMenu->getMapNode()->setStaticMap(on);
 }
 
 void GeneralOptions::setMinimapTransparency(int percent) {
     zarn::streamDebug() << "setmMinimapTransparency: " << percent;
     mMinimapTransparency = percent;
+    if (qvMenu != nullptr) qvMenu->getMapNode()->setAlphaModifier(1.0f - static_cast<float>(percent) / 100.0f);
 }
 
 void GeneralOptions::storePercentage(const char* name, int& field, int percentage) {

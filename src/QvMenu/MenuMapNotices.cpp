@@ -38,7 +38,7 @@ enum MapToolTip : int {
     MTTVehicle = 23, MTTFlag = 24, MTTControlPoint = 25, MTTHeal = 26, MTTRepair = 27, MTTReload = 28
 };
 
-bool toolTipsOn() { return menu::GeneralOptions::getToolTip(); }
+bool toolTipsOn() { return menu::GeneralOptions::current().getToolTip(); }
 
 void raiseToolTip(int index, const char* key, float seconds, int count) {
     if (menu::toolTipManager != nullptr)

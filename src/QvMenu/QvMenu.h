@@ -110,9 +110,6 @@ public:
     // Stops hosting, deletes the HUD manager, the page manager and the level catalogue, ends and
     // deletes the menu system, then deletes the lobby; each global is cleared with its object.
     virtual ~QvMenu();
-    // The outcome of a settings save that the options menu shows ("ShowConfirmText").
-    void setShowConfirmText(int value) { mShowConfirmText = value; }
-    int getShowConfirmText() const { return mShowConfirmText; }
 
     // The version text of a version number: above 999 the game's full version, above 100
     // "Beta v<n - 100>", else "Alpha v<n - 10>".

@@ -467,7 +467,7 @@ public:
         vosk::qv::menu::hudGame = &conquest;
     }
     void TearDown() override {
-        vosk::qv::menu::GeneralOptions::setToolTip(false);
+        vosk::qv::menu::GeneralOptions::current().setToolTip(false);
         vosk::qv::menu::hudGame = nullptr;
         MapPaint::TearDown();
         soldierTemplate->release();
@@ -504,7 +504,7 @@ TEST_F(MapNotices, AControlPointToTakeShowsTheFlagIconAndItsToolTip) {
     EXPECT_EQ(value("ShowFlagIcon"), 0.0f);
 
     for (bool toolTips : {true, false}) {
-        vosk::qv::menu::GeneralOptions::setToolTip(toolTips);
+        vosk::qv::menu::GeneralOptions::current().setToolTip(toolTips);
         neutral->setAbsolutePosition({510, 0, 500});
         paint();
         EXPECT_EQ(value("ShowFlagIcon"), 1.0f) << toolTips;

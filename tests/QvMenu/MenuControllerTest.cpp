@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "QvMenu/GeneralOptions.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
@@ -399,6 +400,14 @@ TEST_F(MenuController, TheDeveloperMapSwitchesAndTheLevelsMapPictureIsAsked) {
     EXPECT_FALSE(menu->getMapNode()->getDebugMap());
     menu->setInGameMap();  // without a texture loader the picture has no handle
     EXPECT_EQ(menu->getMapNode()->getPicture(), 0);
+    // The general options' minimap settings reach the map node.
+    pg::GeneralOptions& general = *menu->getMenuManager()->getGeneralOptions();
+    general.setMinimapTransparency(35);
+    EXPECT_FLOAT_EQ(menu->getMapNode()->getAlphaModifier(), 0.65f);
+    general.setStaticMinimap(true);
+    EXPECT_TRUE(menu->getMapNode()->getStaticMap());
+    general.setStaticMinimap(false);
+    EXPECT_FALSE(menu->getMapNode()->getStaticMap());
 }
 
 }  // namespace
