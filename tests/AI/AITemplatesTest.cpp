@@ -192,6 +192,7 @@ TEST_F(AITemplates, CommandsAreRegisteredAsDeclared) {
         {"aITemplatePlugIn", "create", M, 2, 2, "_STL::string _STL::string", "_STL::string"},
         {"aITemplatePlugIn", "active", P, 0, 1, "_STL::string", "_STL::string"},
         {"aITemplatePlugIn", "coverValue", P, 0, 1, "float", "float"},
+        {"aITemplatePlugIn", "transparency", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "vehicleNumber", P, 0, 1, "int", "int"},
         {"aITemplatePlugIn", "maxSpeed", P, 0, 1, "float", "float"},
         {"aITemplatePlugIn", "lodHeight", P, 0, 1, "float", "float"},

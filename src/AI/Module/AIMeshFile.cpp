@@ -1,5 +1,6 @@
 #include "AI/Module/AIMeshFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "AI/IAIMeshLoader.h"
@@ -7,6 +8,7 @@
 #include "Engine/Math/MathUtils.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Io/FileManager.h"
+#include "Engine/Io/FileReplace.h"
 
 namespace vosk::qv::ai {
 
@@ -42,11 +44,11 @@ std::string aiMeshFilePath(const std::string& name) { return "AIMeshes/" + name 
 
 bool encodeAIMeshFile(const zarn::geom::ICollisionMesh& mesh, std::string& bytes) {
     bytes.clear();
-    const uint32_t faceCount = mesh.getFaceCount();
+    const uint32_t faceCount = std::min<uint32_t>(mesh.getFaceCount(), kAIMeshMaxFaces);
     const uint32_t vertexCount = mesh.getVertexCount();
     const zarn::geom::CollisionFace* faces = mesh.getFaces();
     const zarn::geom::CollisionVertex* vertices = mesh.getVertices();
-    if (faceCount > 0xFFFF || (faceCount > 0 && (faces == nullptr || vertices == nullptr))) return false;
+    if (faceCount > 0 && (faces == nullptr || vertices == nullptr)) return false;
     std::string out;
     out.reserve(expectedLength(faceCount));
     putU16(out, static_cast<uint16_t>(faceCount));
@@ -72,31 +74,28 @@ bool decodeAIMeshFile(const uint8_t* data, size_t size, std::vector<float>& face
     return true;
 }
 
-bool writeAIMeshFile(const std::string& name) {
+std::string aiMeshStem(const std::string& name) { return name.size() >= 3 ? name.substr(0, name.size() - 3) : name; }
+
+bool compileMesh(const std::string& name) {
+    const std::string stem = aiMeshStem(name);
     zarn::geom::ICollisionMesh* mesh =
-        IAIMeshLoader::instance != nullptr ? IAIMeshLoader::instance->getAIMesh(name) : nullptr;
+        IAIMeshLoader::instance != nullptr ? IAIMeshLoader::instance->getAIMesh(stem) : nullptr;
     if (mesh == nullptr) {
         zarn::streamWarning() << "Couldn't load ai mesh: " << name;
         return false;
     }
-    const std::string path = aiMeshFilePath(name);
+    const std::string path = aiMeshFilePath(stem);
+    if (mesh->getFaceCount() > kAIMeshMaxFaces)
+        zarn::streamWarning() << "ai mesh " << name << " has " << mesh->getFaceCount() << " triangles; " << path
+                              << " keeps the first " << kAIMeshMaxFaces;
     std::string bytes;
     if (!encodeAIMeshFile(*mesh, bytes)) {
         zarn::streamWarning() << "Couldn't write ai mesh file " << path << ": a face names a vertex the mesh "
-                              << name << " does not have, or it has more than 65535 faces";
+                              << name << " does not have";
         return false;
     }
-    zarn::io::IStream* stream = zarn::io::fileManager != nullptr
-                                    ? zarn::io::fileManager->open(path, zarn::io::Create, zarn::io::Write, 0)
-                                    : nullptr;
-    if (stream == nullptr) {
+    if (!zarn::io::replaceFileContents(path, bytes)) {
         zarn::streamWarning() << "Couldn't open file for writing: " << path;
-        return false;
-    }
-    const uint32_t written = stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    stream->release();
-    if (written != bytes.size()) {
-        zarn::streamWarning() << "Couldn't write ai mesh file " << path;
         return false;
     }
     return true;

@@ -126,6 +126,9 @@ ConsoleProperty<std::string> sPlugInActive(
 ConsoleProperty<float> sCoverValue(
     aiTemplatePlugInCommands(), "coverValue", [] { return plugIn<AITemplateCover>().coverValue; },
     [](float value) { plugIn<AITemplateCover>().coverValue = value; }, kCover);
+ConsoleProperty<float> sTransparency(
+    aiTemplatePlugInCommands(), "transparency", [] { return plugIn<AITemplateCover>().transparency; },
+    [](float value) { plugIn<AITemplateCover>().transparency = value; }, kCover);
 ConsoleProperty<int> sVehicleNumber(
     aiTemplatePlugInCommands(), "vehicleNumber", [] { return plugIn<AITemplateMobile>().vehicleNumber; },
     [](int value) {

@@ -53,6 +53,22 @@ protected:
     std::shared_ptr<AITemplatePlugIn> mTemplate;
 };
 
+// The cover capability of an AI object: the portals of its world object's own portal mesh.
+class AIObjectCover final : public AIObjectPlugIn, public IAICoverPortals, public AIPooled<AIObjectCover, 30> {
+public:
+    using AIPooled<AIObjectCover, 30>::operator new;
+    using AIPooled<AIObjectCover, 30>::operator delete;
+    using AIObjectPlugIn::AIObjectPlugIn;
+    unsigned getPortalCount() const override;
+    unsigned getPortalVertexCount(unsigned portal) const override;
+    zarn::Vec3 getPortalVertex(unsigned portal, unsigned vertex) const override;
+    zarn::Vec3 getPortalNormal(unsigned portal) const override { return coverPortalOf(mesh(), portal).normal; }
+    zarn::Vec3 getPortalCenter(unsigned portal) const override { return coverPortalOf(mesh(), portal).centre; }
+
+private:
+    const zarn::geom::IPortalMesh* mesh() const;
+};
+
 // The unit capability of an AI object: whether a player occupies the unit (a vehicle, a seat, a
 // soldier), who, and which vehicle a soldier sits in.
 class AIObjectUnit final : public AIObjectPlugIn {
@@ -304,7 +320,7 @@ public:
     virtual const std::string& getAIName() const { return mTemplate->getName(); }
     virtual float getAltitude() const { return 0.0f; }
     virtual float getBoundingRadius() const;
-    virtual bool isOfType(int type) const {
+    bool isOfType(int type) const override {
         return type >= 0 && type < 32 && (static_cast<uint32_t>(mTemplate->types) & (1u << type)) != 0;
     }
     // The handle of the side's record, made and registered when the current one does not resolve;
@@ -339,6 +355,8 @@ public:
     // The object plug-in of the kind, or null; a new plug-in takes its kind's slot, destroying the
     // one there (adding the one already there changes nothing).
     virtual AIObjectPlugIn* getPlugIn(int kind) const;
+    bool hasPlugIn(int kind) const override { return getPlugIn(kind) != nullptr; }
+    const IAICoverPortals* getCoverPortals() const override;
     virtual void addPlugIn(AIObjectPlugIn* plugIn);
     int getSoldierPose() const override;
     // Where a soldier's eye is in the pose (1 standing, 2 crouching, 3 lying), in his own frame;

@@ -48,10 +48,8 @@ unsigned IPICover::getPortalCount() const {
     return mesh != nullptr ? mesh->getPortalCount() : 0u;
 }
 
-IPICover::Portal IPICover::portal(unsigned index) const {
-    Portal made;
-    zarn::world::IObject* world = worldOf(described());
-    const zarn::geom::IPortalMesh* mesh = world != nullptr ? zarn::world::getPortalMesh(world, nullptr) : nullptr;
+CoverPortal coverPortalOf(const zarn::geom::IPortalMesh* mesh, unsigned index) {
+    CoverPortal made;
     if (mesh == nullptr || index >= mesh->getPortalCount()) return made;
     std::vector<zarn::Vec3> corners;
     mesh->getPortal(index, corners);
@@ -75,6 +73,37 @@ IPICover::Portal IPICover::portal(unsigned index) const {
         }
     }
     return made;
+}
+
+CoverPortal IPICover::portal(unsigned index) const {
+    zarn::world::IObject* world = worldOf(described());
+    return coverPortalOf(world != nullptr ? zarn::world::getPortalMesh(world, nullptr) : nullptr, index);
+}
+
+const zarn::geom::IPortalMesh* AIObjectCover::mesh() const {
+    zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
+    return world != nullptr ? zarn::world::getPortalMesh(world, nullptr) : nullptr;
+}
+
+unsigned AIObjectCover::getPortalCount() const {
+    const zarn::geom::IPortalMesh* portals = mesh();
+    return portals != nullptr ? portals->getPortalCount() : 0u;
+}
+
+unsigned AIObjectCover::getPortalVertexCount(unsigned portal) const {
+    const zarn::geom::IPortalMesh* portals = mesh();
+    return portals != nullptr && portal < portals->getPortalCount() ? portals->getPortalVertexCount(portal) : 0u;
+}
+
+zarn::Vec3 AIObjectCover::getPortalVertex(unsigned portal, unsigned vertex) const {
+    const zarn::geom::IPortalMesh* portals = mesh();
+    if (portals == nullptr || portal >= portals->getPortalCount() || vertex >= portals->getPortalVertexCount(portal))
+        return zarn::Vec3(0.0f, 0.0f, 0.0f);
+    return portals->getPortalVertex(portal, vertex);
+}
+
+const IAICoverPortals* AIObject::getCoverPortals() const {
+    return dynamic_cast<const AIObjectCover*>(getPlugIn(AOKCover));
 }
 
 zarn::Vec3 IPICover::getPortalCenter(unsigned index) const { return portal(index).centre; }
