@@ -59,14 +59,20 @@ public:
     using AIPooled<AIObjectCover, 30>::operator new;
     using AIPooled<AIObjectCover, 30>::operator delete;
     using AIObjectPlugIn::AIObjectPlugIn;
+    // Initialises the template from this object when it is not yet, then reports an object whose
+    // portal mesh has portals when the template has none, or the other way round.
+    void init() override;
+    // The portal count of the object's own portal mesh (0 without one), after the same report.
     unsigned getPortalCount() const override;
     unsigned getPortalVertexCount(unsigned portal) const override;
     zarn::Vec3 getPortalVertex(unsigned portal, unsigned vertex) const override;
-    zarn::Vec3 getPortalNormal(unsigned portal) const override { return coverPortalOf(mesh(), portal).normal; }
-    zarn::Vec3 getPortalCenter(unsigned portal) const override { return coverPortalOf(mesh(), portal).centre; }
+    // The template's.
+    zarn::Vec3 getPortalNormal(unsigned portal) const override { return source().getPortalNormal(portal); }
+    zarn::Vec3 getPortalCenter(unsigned portal) const override { return source().getPortalCenter(portal); }
 
 private:
     const zarn::geom::IPortalMesh* mesh() const;
+    AITemplateCover& source() const { return *static_cast<AITemplateCover*>(mTemplate.get()); }
 };
 
 // The unit capability of an AI object: whether a player occupies the unit (a vehicle, a seat, a
