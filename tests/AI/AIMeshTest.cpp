@@ -13,6 +13,7 @@
 #include "../Engine/GeomBase/StandardMeshSupport.h"
 #include "AI/Module/AIMeshFile.h"
 #include "AI/Module/AIMeshLoader.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/GeomBase/SimpleGeom.h"
 #include "Engine/Io/AssertCapture.h"
 
@@ -163,6 +164,28 @@ TEST_F(AIMeshes, FileOfATriangleReadsBackIndependently) {
         const char* stem;
     } stems[] = {{"crate_a1.sm", "crate_a1"}, {"ab", "ab"}, {"abc", ""}, {"x.sm", "x"}};
     for (const auto& c : stems) EXPECT_EQ(aiMeshStem(c.name), c.stem) << c.name;
+}
+
+// The cover template reads the planes of a geometry's mesh file house_m1 from the file the mesh
+// house_a1.sm compiles to; a mesh without one leaves no planes and says nothing.
+TEST_F(AIMeshes, TheCoverTemplateReadsTheCompiledFileOfItsMesh) {
+    korrin_test::meshTool("triangle " + path("AIMeshes/house_a1.sm"));
+    AIMeshLoader loader;
+    ASSERT_TRUE(compileMesh("house_a1.sm"));
+    channels();
+    AITemplateCover cover;
+    IGeometry* house = geometryOf("house_m1");
+    cover.readPathfindingPlanes(house);
+    ASSERT_EQ(cover.getPathfindingPlaneCount(), 1);
+    EXPECT_EQ(cover.getPathfindingPlaneCorner(0, 1), Vec3(1.5f, 0, 0));
+    EXPECT_EQ(cover.getPathfindingPlaneCorner(0, 2), Vec3(0, 2, -3.25f));
+    EXPECT_EQ(cover.getPathfindingPlaneCorner(1, 0), Vec3(0, 0, 0));
+    IGeometry* shed = geometryOf("shed_m1");
+    cover.readPathfindingPlanes(shed);
+    EXPECT_EQ(cover.getPathfindingPlaneCount(), 0);
+    EXPECT_EQ(channels(), "");
+    house->release();
+    shed->release();
 }
 
 TEST_F(AIMeshes, MalformedFilesAreRefusedBeforeAnyFace) {

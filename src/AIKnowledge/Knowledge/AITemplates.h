@@ -20,6 +20,9 @@
 namespace vosk::zarn::world {
 class IObject;
 }
+namespace vosk::zarn::geom {
+class IGeometry;
+}
 
 namespace vosk::qv {
 enum KitType : int;
@@ -95,6 +98,9 @@ public:
     zarn::Vec3 getPathfindingPlaneCorner(int plane, int corner) const;
     // The walkable planes' file of a mesh file name: cut before its last '_', then "_a1.aim".
     static std::string planesFileOf(const std::string& meshFile);
+    // Replaces the walkable planes by the triangles of that file for the geometry's standard mesh
+    // file (through the AI mesh loader); none, and no report, when there is no such file.
+    void readPathfindingPlanes(zarn::geom::IGeometry* geometry);
 
     float coverValue = 1.0f;
     float transparency = 0.0f;

@@ -141,6 +141,13 @@ unsigned AIObjectCover::getPortalCount() const {
 
 // ---- The template plug-in ----------------------------------------------------------------------
 
+std::string noValidGeometryText(const std::string& name) {
+    return "No valid geometry found in: " + name +
+           ".\nThis is NOT, I repeat NOT,\n an AI problem. It is you who has buggered up the freaking collision "
+           "mesh,\nand/or made headless changes in .con-files without respecting the AI,\nDon't come buggering me "
+           "about it.";
+}
+
 std::string AITemplateCover::planesFileOf(const std::string& meshFile) {
     const size_t underscore = meshFile.rfind('_');
     return "AIMeshes/" + (underscore == std::string::npos ? meshFile : meshFile.substr(0, underscore)) + "_a1.aim";
@@ -154,11 +161,7 @@ void AITemplateCover::initFromObject(AIObject* object) {
         const std::string name = world != nullptr && world->getTemplate() != nullptr ? world->getTemplate()->getName()
                                                                                    : std::string();
         reportAIAssertion(kTemplateCoverPath, __LINE__, "pGeometry", "");
-        const std::string text = "No valid geometry found in: " + name +
-                                 ".\nThis is NOT, I repeat NOT,\n an AI problem. It is you who has buggered up the "
-                                 "freaking collision mesh,\nand/or made headless changes in .con-files without "
-                                 "respecting the AI,\nDon't come buggering me about it.";
-        reportAIAssertion(kTemplateCoverPath, __LINE__, "pGeometry != __null", text.c_str());
+        reportAIAssertion(kTemplateCoverPath, __LINE__, "pGeometry != __null", noValidGeometryText(name).c_str());
         return;
     }
     const zarn::LocalBoundingBox& box = geometry->getBoundingBox();
@@ -175,16 +178,21 @@ void AITemplateCover::initFromObject(AIObject* object) {
         const CoverPortal shape = coverPortalOf(portals, i);
         mPortals.push_back(PortalInfo{shape.right, shape.left, shape.centre, shape.normal});
     }
-    mPlanes.clear();
-    const std::string meshFile = IAIMeshLoader::instance != nullptr ? IAIMeshLoader::instance->getMeshFile(geometry)
-                                                                    : std::string();
-    std::vector<float> corners;
-    if (!meshFile.empty() && readAIMeshFile(planesFileOf(meshFile), corners))
-        for (size_t k = 0; k + kAIMeshFaceFloats <= corners.size(); k += kAIMeshFaceFloats)
-            mPlanes.push_back({zarn::Vec3(corners[k], corners[k + 1], corners[k + 2]),
-                               zarn::Vec3(corners[k + 3], corners[k + 4], corners[k + 5]),
-                               zarn::Vec3(corners[k + 6], corners[k + 7], corners[k + 8])});
+    readPathfindingPlanes(geometry);
     mInitiatedFromObject = true;
+}
+
+void AITemplateCover::readPathfindingPlanes(zarn::geom::IGeometry* geometry) {
+    mPlanes.clear();
+    const std::string meshFile = IAIMeshLoader::instance != nullptr && geometry != nullptr
+                                     ? IAIMeshLoader::instance->getMeshFile(geometry)
+                                     : std::string();
+    std::vector<float> corners;
+    if (meshFile.empty() || !readAIMeshFile(planesFileOf(meshFile), corners)) return;
+    for (size_t k = 0; k + kAIMeshFaceFloats <= corners.size(); k += kAIMeshFaceFloats)
+        mPlanes.push_back({zarn::Vec3(corners[k], corners[k + 1], corners[k + 2]),
+                           zarn::Vec3(corners[k + 3], corners[k + 4], corners[k + 5]),
+                           zarn::Vec3(corners[k + 6], corners[k + 7], corners[k + 8])});
 }
 
 const AITemplateCover::PortalInfo* AITemplateCover::portalInfo(unsigned i) const {
