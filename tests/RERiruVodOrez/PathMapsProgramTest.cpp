@@ -81,8 +81,16 @@ TEST(PathMapsProgram, TheCooperativeStartLoadsTheShippedMapsAndTheyAnswer) {
     EXPECT_EQ(typed("AI.checkStrategicPositionForAll 244/0/236"), "1");
     EXPECT_EQ(typed("AI.checkStrategicPositionForAll 100000/0/100000"), "0");
     EXPECT_EQ(typed("AI.getNSearchMaps"), "2");
+    // Compiling the AI meshes is not available here: one line on standard error, and no file.
+    EXPECT_EQ(typed("AI.compileAIMeshes"), "");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(korrin_test::occurrences(server.err(), "STUB: findfirst/findnext stuff {AI/AIPathfinding:2342}.\n"), 1)
+        << server.err();
+    bool aimFile = false;
+    for (const auto& entry : fs::recursive_directory_iterator(run.game.dir()))
+        aimFile = aimFile || entry.path().extension() == ".aim";
+    EXPECT_FALSE(aimFile);
 }
 
 // The making script on a fresh copy of the sample gives the shipped files byte for byte, and the
