@@ -166,6 +166,15 @@ TEST_F(CoverTemplate, ObjectsWhosePortalsDisagreeWithTheFirstOnesAreReported) {
     EXPECT_EQ(cover(kind).getPortalNormal(1), Vec3(0, 0, 0));
     EXPECT_EQ(cover(kind).getPortalXZExtentR(1), 0.0f);
     EXPECT_EQ(asserts.get().size(), before + 4);
+    // An object without a portal mesh: its vertex accessors report it and read nothing.
+    CoverThing bare(nullptr, nullptr);
+    const auto* none = object(kind, bare)->getCoverPortals();
+    const size_t later = asserts.get().size();
+    EXPECT_EQ(none->getPortalVertexCount(0), 0u);
+    EXPECT_EQ(none->getPortalVertex(0, 0), Vec3(0, 0, 0));
+    ASSERT_EQ(asserts.get().size(), later + 2);
+    EXPECT_EQ(asserts.get().back().expression, "portalMesh");
+    bare.mAIObjectComp = nullptr;
     first.mAIObjectComp = nullptr;
     second.mAIObjectComp = nullptr;
 }

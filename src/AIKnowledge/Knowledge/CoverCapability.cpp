@@ -233,13 +233,19 @@ zarn::Vec3 AITemplateCover::getPathfindingPlaneCorner(int plane, int corner) con
     return mPlanes[size_t(plane)][size_t(corner)];
 }
 
+// The object's portal mesh for a vertex accessor; reported when there is none.
+static const zarn::geom::IPortalMesh* reportedPortalMesh(const zarn::geom::IPortalMesh* portals) {
+    if (portals == nullptr) reportAIAssertion(kObjectCoverPath, __LINE__, "portalMesh", "");
+    return portals;
+}
+
 unsigned AIObjectCover::getPortalVertexCount(unsigned portal) const {
-    const zarn::geom::IPortalMesh* portals = mesh();
+    const zarn::geom::IPortalMesh* portals = reportedPortalMesh(mesh());
     return portals != nullptr && portal < portals->getPortalCount() ? portals->getPortalVertexCount(portal) : 0u;
 }
 
 zarn::Vec3 AIObjectCover::getPortalVertex(unsigned portal, unsigned vertex) const {
-    const zarn::geom::IPortalMesh* portals = mesh();
+    const zarn::geom::IPortalMesh* portals = reportedPortalMesh(mesh());
     if (portals == nullptr || portal >= portals->getPortalCount() || vertex >= portals->getPortalVertexCount(portal))
         return zarn::Vec3(0.0f, 0.0f, 0.0f);
     return portals->getPortalVertex(portal, vertex);
