@@ -15,6 +15,7 @@
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "ObjectMemory.h"
+#include "AIUtils/PlaneTools.h"
 #include "QVMaterialSystem/Armor.h"
 
 namespace covertemplate_test {
@@ -128,6 +129,8 @@ TEST_F(CoverTemplate, TheFirstObjectGivesHeightCoverValueAndPortals) {
         ASSERT_TRUE(learnt.isInitiatedFromObject());
         EXPECT_EQ(learnt.getCoverValue(), c.learnt) << c.coverValue << " " << c.hitPoints;
         EXPECT_EQ(learnt.getHeight(), 3.0f);
+        ASSERT_NE(learnt.getObjectOutline(), nullptr);
+        EXPECT_EQ(learnt.getObjectOutline()->getVertices().size(), 4u);
         ASSERT_TRUE(learnt.hasPortals());
         EXPECT_EQ(learnt.getPortalCenter(0), Vec3(0, 0, 0));
         EXPECT_EQ(learnt.getPortalNormal(0), Vec3(0, 0, 1));
@@ -190,6 +193,7 @@ TEST_F(CoverTemplate, WithoutGeometryTheNextObjectTeachesTheTemplate) {
     EXPECT_EQ(asserts.get()[1].message.rfind("No valid geometry found in: .\nThis is NOT, I repeat NOT,\n", 0), 0u);
     EXPECT_FALSE(cover(kind).isInitiatedFromObject());
     EXPECT_EQ(cover(kind).getCoverValue(), -1.0f);
+    EXPECT_EQ(cover(kind).getObjectOutline(), nullptr);
     // A portal accessor of a template without portal info reports and answers zero.
     EXPECT_EQ(cover(kind).getPortalCenter(0), Vec3(0, 0, 0));
     ASSERT_EQ(asserts.get().size(), 3u);
@@ -199,6 +203,19 @@ TEST_F(CoverTemplate, WithoutGeometryTheNextObjectTeachesTheTemplate) {
     EXPECT_EQ(cover(kind).getCoverValue(), 2400000.0f);
     EXPECT_EQ(cover(kind).getPathfindingPlaneCount(), 0);
     EXPECT_EQ(asserts.get().size(), 3u);
+    // The outline operations: a new polygon from the template's, or null with a report before it has one.
+    auto* taught = static_cast<ai::AIObjectCover*>(made.back()->getPlugIn(ai::AOKCover));
+    std::unique_ptr<vosk::zarn::PlanePolygon> outline(taught->getObjectOutline());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->getVertices().size(), 4u);
+    auto* first = static_cast<ai::AIObjectCover*>(made.front()->getPlugIn(ai::AOKCover));
+    cover(kind).setObjectOutline(nullptr);
+    EXPECT_EQ(first->getObjectOutline(vosk::zarn::Mat4::getIdentity()), nullptr);
+    EXPECT_EQ(asserts.get().size(), 3u);
+    EXPECT_EQ(first->getObjectOutline(), nullptr);
+    ASSERT_EQ(asserts.get().size(), 4u);
+    EXPECT_EQ(asserts.get()[3].expression, "polygon");
+    EXPECT_EQ(asserts.get()[3].message, " has no outline.");
     bare.mAIObjectComp = nullptr;
     built.mAIObjectComp = nullptr;
 }

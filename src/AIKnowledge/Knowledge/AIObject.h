@@ -66,6 +66,11 @@ public:
     unsigned getPortalCount() const override;
     unsigned getPortalVertexCount(unsigned portal) const override;
     zarn::Vec3 getPortalVertex(unsigned portal, unsigned vertex) const override;
+    // A new outline, the caller's: the template's seen through the AI object's transformation.
+    // Null, reported with the object template's name, while the template has none.
+    zarn::PlanePolygon* getObjectOutline() const;
+    // The same through the given transformation; null, without a report, while there is none.
+    zarn::PlanePolygon* getObjectOutline(const zarn::Mat4& transform) const;
     // The template's.
     zarn::Vec3 getPortalNormal(unsigned portal) const override { return source().getPortalNormal(portal); }
     zarn::Vec3 getPortalCenter(unsigned portal) const override { return source().getPortalCenter(portal); }

@@ -23,6 +23,10 @@ class IObject;
 namespace vosk::zarn::geom {
 class IGeometry;
 }
+namespace vosk::zarn {
+class BoundingBox;
+class PlanePolygon;
+}
 
 namespace vosk::qv {
 enum KitType : int;
@@ -74,13 +78,23 @@ public:
 // then made from the object: its box volume over its hit points, or times 100000 without armour.
 class AITemplateCover final : public AITemplatePlugIn {
 public:
-    AITemplateCover() = default;
-    explicit AITemplateCover(float value) : coverValue(value) {}
+    AITemplateCover();
+    explicit AITemplateCover(float value);
+    // Takes the outline.
+    AITemplateCover(float value, zarn::PlanePolygon* outline);
+    // The outline of the box seen through the transformation.
+    AITemplateCover(float value, zarn::BoundingBox* box, const zarn::Mat4& transform);
+    ~AITemplateCover() override;
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKCover; }
     // Once; an object without geometry is reported and leaves the template to the next object.
     void initFromObject(AIObject* object);
     bool isInitiatedFromObject() const { return mInitiatedFromObject; }
+    // The footprint in the object's own frame: the lowest face of its geometry's box through the
+    // first object's absolute transformation. Null until an object with geometry was seen.
+    const zarn::PlanePolygon* getObjectOutline() const { return mOutline.get(); }
+    // Takes the outline; null leaves none.
+    void setObjectOutline(zarn::PlanePolygon* outline);
     bool hasPortals() const { return !mPortals.empty(); }
     unsigned getPortalInfoCount() const { return unsigned(mPortals.size()); }
     float getCoverValue() const { return coverValue; }
@@ -114,6 +128,7 @@ private:
     };
     const PortalInfo* portalInfo(unsigned i) const;
 
+    std::unique_ptr<zarn::PlanePolygon> mOutline;
     float mHeight = 0.0f;
     bool mInitiatedFromObject = false;
     std::vector<PortalInfo> mPortals;

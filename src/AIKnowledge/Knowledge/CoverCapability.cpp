@@ -10,6 +10,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/PlaneTools.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
@@ -148,6 +149,32 @@ std::string noValidGeometryText(const std::string& name) {
            "about it.";
 }
 
+AITemplateCover::AITemplateCover() = default;
+AITemplateCover::AITemplateCover(float value) : coverValue(value) {}
+AITemplateCover::AITemplateCover(float value, zarn::PlanePolygon* outline) : coverValue(value), mOutline(outline) {}
+AITemplateCover::AITemplateCover(float value, zarn::BoundingBox* box, const zarn::Mat4& transform)
+    : coverValue(value), mOutline(std::make_unique<zarn::PlanePolygon>(box, transform)) {}
+AITemplateCover::~AITemplateCover() = default;
+
+void AITemplateCover::setObjectOutline(zarn::PlanePolygon* outline) { mOutline.reset(outline); }
+
+zarn::PlanePolygon* AIObjectCover::getObjectOutline() const {
+    const zarn::PlanePolygon* outline = source().getObjectOutline();
+    if (outline == nullptr) {
+        zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
+        const std::string name =
+            world != nullptr && world->getTemplate() != nullptr ? world->getTemplate()->getName() : std::string();
+        reportAIAssertion("Fendral/AIKnowledge/AIObjectCover", __LINE__, "polygon", (name + " has no outline.").c_str());
+        return nullptr;
+    }
+    return outline->fromTransform(mOwner->getTransformation());
+}
+
+zarn::PlanePolygon* AIObjectCover::getObjectOutline(const zarn::Mat4& transform) const {
+    const zarn::PlanePolygon* outline = source().getObjectOutline();
+    return outline != nullptr ? outline->fromTransform(transform) : nullptr;
+}
+
 std::string AITemplateCover::planesFileOf(const std::string& meshFile) {
     const size_t underscore = meshFile.rfind('_');
     return "AIMeshes/" + (underscore == std::string::npos ? meshFile : meshFile.substr(0, underscore)) + "_a1.aim";
@@ -155,6 +182,7 @@ std::string AITemplateCover::planesFileOf(const std::string& meshFile) {
 
 void AITemplateCover::initFromObject(AIObject* object) {
     if (mInitiatedFromObject) return;
+    mOutline.reset();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
     zarn::geom::IGeometry* geometry = world != nullptr ? IAIEnvironment::getFirstGeometry(world) : nullptr;
     if (geometry == nullptr) {
@@ -166,6 +194,9 @@ void AITemplateCover::initFromObject(AIObject* object) {
     }
     const zarn::LocalBoundingBox& box = geometry->getBoundingBox();
     const float volume = (box.max.x - box.min.x) * (box.max.y - box.min.y) * (box.max.z - box.min.z);
+    zarn::BoundingBox corners;
+    corners.initWithLocalBoundingBox(box);
+    mOutline = std::make_unique<zarn::PlanePolygon>(&corners, world->getAbsoluteTransformation());
     mHeight = box.max.y - box.min.y;
     if (coverValue == -1.0f) {
         const auto* armour = static_cast<const zarn::world::IArmor*>(
