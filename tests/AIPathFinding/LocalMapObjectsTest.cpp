@@ -179,7 +179,7 @@ public:
 // A map of levels 0 and 1 over the 64 x 64 grid; a terrain with slope limit 0 blocks every pixel.
 class LocalMapObjects : public testing::Test {
 protected:
-    LocalMapObjects() : mTerrain(64.0f) { vosk::zarn::setChannelStream(&mChannels); }
+    LocalMapObjects() : mTerrain(64.0f) {}
     ~LocalMapObjects() override {
         mManager.getAllObjectsFromGrid().clear();
         vosk::zarn::world::objectManager = mKeptManager;
@@ -209,6 +209,8 @@ protected:
 
     korrin_test::ScopedPathGrid mGrid{kBits};
     std::ostringstream mChannels;
+    // Routed before the manager is made: without a class manager it reports its missing cullers.
+    bool mRouted = (vosk::zarn::setChannelStream(&mChannels), true);
     vosk::zarn::world::IObjectManager* mKeptManager = vosk::zarn::world::objectManager;
     vosk::zarn::world::ObjectManager mManager;
     korrin_test::PathTestTerrain mTerrain;
