@@ -23,6 +23,8 @@ public:
     virtual zarn::geom::ICollisionMesh* getAIMesh(zarn::geom::IGeometry* geometry) = 0;
     // The AI mesh of that name, loaded on the first request; null when it cannot be loaded.
     virtual zarn::geom::ICollisionMesh* getAIMesh(const std::string& name) = 0;
+    // The file its standard mesh template names; empty for another geometry or none.
+    virtual std::string getMeshFile(zarn::geom::IGeometry* /*geometry*/) { return std::string(); }
     // Releases every loaded mesh and forgets every name.
     virtual bool reset() = 0;
 

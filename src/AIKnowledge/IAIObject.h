@@ -12,6 +12,21 @@ namespace vosk::qv::ai {
 
 inline constexpr uint32_t IID_IAIObject = 9990001;
 
+// The openings of an object's cover, in the object's own coordinates: the vertices come from the
+// object's portal mesh, the normal and centre of each portal from its first three and all vertices.
+class IAICoverPortals {
+public:
+    virtual unsigned getPortalCount() const = 0;
+    // Both 0, or the origin, for a portal the mesh does not have.
+    virtual unsigned getPortalVertexCount(unsigned portal) const = 0;
+    virtual zarn::Vec3 getPortalVertex(unsigned portal, unsigned vertex) const = 0;
+    virtual zarn::Vec3 getPortalNormal(unsigned portal) const = 0;
+    virtual zarn::Vec3 getPortalCenter(unsigned portal) const = 0;
+
+protected:
+    ~IAICoverPortals() = default;
+};
+
 // The interface's own slots follow the component's (addRef, release, queryInterface, setObject,
 // getObject): the destructor, getPosition, getTransformation, setSide, getSide, init, update,
 // removeFromGrid, reInsertInGrid. The four queries after them are what the AI and the world
@@ -41,6 +56,12 @@ public:
     virtual uint32_t getFlags() const { return 0; }
     // 0 for anything but a soldier; a soldier's pose: 1 standing, 2 crouching, 3 lying.
     virtual int getSoldierPose() const { return 0; }
+    // Whether the object's AI template carries the information type (an InformationType).
+    virtual bool isOfType(int /*type*/) const { return false; }
+    // Whether the object has an object plug-in of the kind (0 cover, 1 physical, 2 mobile, ...).
+    virtual bool hasPlugIn(int /*kind*/) const { return false; }
+    // The portals of its cover plug-in; null without one.
+    virtual const IAICoverPortals* getCoverPortals() const { return nullptr; }
 
     // Whether this component and the other belong to the same world object hierarchy (the same
     // root parent). Components without a world object are reported; two of them count as the same.

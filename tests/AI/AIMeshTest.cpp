@@ -13,6 +13,7 @@
 #include "../Engine/GeomBase/StandardMeshSupport.h"
 #include "AI/Module/AIMeshFile.h"
 #include "AI/Module/AIMeshLoader.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/GeomBase/SimpleGeom.h"
 #include "Engine/Io/AssertCapture.h"
 
@@ -128,7 +129,7 @@ std::string readBack(const std::string& file, int* status) {
 TEST_F(AIMeshes, FileOfATriangleReadsBackIndependently) {
     korrin_test::meshTool("triangle " + path("AIMeshes/rock_a1.sm"));
     AIMeshLoader loader;
-    ASSERT_TRUE(writeAIMeshFile("rock_a1")) << channels();
+    ASSERT_TRUE(compileMesh("rock_a1.sm")) << channels();
     EXPECT_EQ(std::filesystem::file_size(path("AIMeshes/rock_a1.aim")), 38u);
     int status = -1;
     EXPECT_EQ(readBack(path("AIMeshes/rock_a1.aim"), &status), "faces 1\n0.0 0.0 0.0 1.5 0.0 0.0 0.0 2.0 -3.25\n");
@@ -140,21 +141,51 @@ TEST_F(AIMeshes, FileOfATriangleReadsBackIndependently) {
 
     // The box's twelve faces: each corner at its box extremes.
     korrin_test::meshTool("box " + path("AIMeshes/crate_a1.sm") + " 1 2 3 4");
-    ASSERT_TRUE(writeAIMeshFile("crate_a1"));
+    ASSERT_TRUE(compileMesh("crate_a1.sm"));
     EXPECT_TRUE(readAIMeshFile(aiMeshFilePath("crate_a1"), faces));
     ASSERT_EQ(faces.size(), 12u * 9u);
     for (size_t i = 0; i < faces.size(); ++i) EXPECT_EQ(std::abs(faces[i]), float(i % 3 + 1)) << i;
     EXPECT_EQ(channels(), "\nSTREAM_DEBUG: Loaded AIMesh: rock_a1\nSTREAM_DEBUG: Loaded AIMesh: crate_a1");
 
-    EXPECT_FALSE(writeAIMeshFile("none_a1"));
+    EXPECT_FALSE(compileMesh("none_a1.sm"));
     EXPECT_EQ(channels(),
               "\nSTREAM_DEBUG: Loaded AIMesh: none_a1"
               "\nSTREAM_WARNING: Couldn't open standard mesh \"AIMeshes/none_a1.sm\""
-              "\nSTREAM_WARNING: Couldn't load ai mesh: none_a1");
+              "\nSTREAM_WARNING: Couldn't load ai mesh: none_a1.sm");
     std::filesystem::remove(path("AIMeshes/rock_a1.aim"));
     std::filesystem::create_directory(path("AIMeshes/rock_a1.aim"));
-    EXPECT_FALSE(writeAIMeshFile("rock_a1"));
-    EXPECT_EQ(channels(), "\nSTREAM_WARNING: Couldn't open file for writing: AIMeshes/rock_a1.aim");
+    EXPECT_FALSE(compileMesh("rock_a1.sm"));
+    EXPECT_NE(channels().find("\nSTREAM_WARNING: Couldn't open file for writing: AIMeshes/rock_a1.aim"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(path("AIMeshes/rock_a1.aim")));
+
+    // The name less its last three characters names the mesh and the file.
+    const struct {
+        const char* name;
+        const char* stem;
+    } stems[] = {{"crate_a1.sm", "crate_a1"}, {"ab", "ab"}, {"abc", ""}, {"x.sm", "x"}};
+    for (const auto& c : stems) EXPECT_EQ(aiMeshStem(c.name), c.stem) << c.name;
+}
+
+// The cover template reads the planes of a geometry's mesh file house_m1 from the file the mesh
+// house_a1.sm compiles to; a mesh without one leaves no planes and says nothing.
+TEST_F(AIMeshes, TheCoverTemplateReadsTheCompiledFileOfItsMesh) {
+    korrin_test::meshTool("triangle " + path("AIMeshes/house_a1.sm"));
+    AIMeshLoader loader;
+    ASSERT_TRUE(compileMesh("house_a1.sm"));
+    channels();
+    AITemplateCover cover;
+    IGeometry* house = geometryOf("house_m1");
+    cover.readPathfindingPlanes(house);
+    ASSERT_EQ(cover.getPathfindingPlaneCount(), 1);
+    EXPECT_EQ(cover.getPathfindingPlaneCorner(0, 1), Vec3(1.5f, 0, 0));
+    EXPECT_EQ(cover.getPathfindingPlaneCorner(0, 2), Vec3(0, 2, -3.25f));
+    EXPECT_EQ(cover.getPathfindingPlaneCorner(1, 0), Vec3(0, 0, 0));
+    IGeometry* shed = geometryOf("shed_m1");
+    cover.readPathfindingPlanes(shed);
+    EXPECT_EQ(cover.getPathfindingPlaneCount(), 0);
+    EXPECT_EQ(channels(), "");
+    house->release();
+    shed->release();
 }
 
 TEST_F(AIMeshes, MalformedFilesAreRefusedBeforeAnyFace) {
@@ -233,6 +264,14 @@ TEST_F(AIMeshes, FacesNamingMissingVerticesAreRefused) {
     mesh.faces.push_back(CollisionFace{{0, 3, 1}, 0});
     EXPECT_FALSE(encodeAIMeshFile(mesh, bytes));
     EXPECT_TRUE(bytes.empty());
+
+    // More triangles than the count can name: the first 65,535 are kept (a wrapped count of 65,537
+    // would name one), the rest dropped.
+    mesh.faces.assign(65537, CollisionFace{{0, 1, 2}, 0});
+    mesh.faces[65535] = CollisionFace{{0, 3, 1}, 0};
+    EXPECT_TRUE(encodeAIMeshFile(mesh, bytes));
+    EXPECT_EQ(bytes.size(), 2u + 36u * 65535u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\xff\xff", 2));
 }
 
 }  // namespace

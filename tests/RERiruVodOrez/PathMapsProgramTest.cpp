@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "ClientReport.h"
@@ -77,8 +81,16 @@ TEST(PathMapsProgram, TheCooperativeStartLoadsTheShippedMapsAndTheyAnswer) {
     EXPECT_EQ(typed("AI.checkStrategicPositionForAll 244/0/236"), "1");
     EXPECT_EQ(typed("AI.checkStrategicPositionForAll 100000/0/100000"), "0");
     EXPECT_EQ(typed("AI.getNSearchMaps"), "2");
+    // Compiling the AI meshes is not available here: one line on standard error, and no file.
+    EXPECT_EQ(typed("AI.compileAIMeshes"), "");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_EQ(korrin_test::occurrences(server.err(), "STUB: findfirst/findnext stuff {AI/AIPathfinding:2342}.\n"), 1)
+        << server.err();
+    bool aimFile = false;
+    for (const auto& entry : fs::recursive_directory_iterator(run.game.dir()))
+        aimFile = aimFile || entry.path().extension() == ".aim";
+    EXPECT_FALSE(aimFile);
 }
 
 // The making script on a fresh copy of the sample gives the shipped files byte for byte, and the
@@ -104,6 +116,68 @@ TEST(PathMapsProgram, TheShippedMapsAreWhatTheirScriptMakesAndTheFormatsReaderRe
                                                             &status);
         EXPECT_EQ(status, 0) << name << read;
     }
+}
+
+// Level 0 of a shipped local map as the formats' reader prints it: a row of '0' and '1' a z.
+std::vector<std::string> levelZero(const std::string& name) {
+    int status = -1;
+    const std::string printed = korrin_test::commandOutput(
+        "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/pathmaps.py read-raw " +
+            (mapFolder(korrin_test::sourceDir() + "/sample") / name).string(),
+        &status);
+    EXPECT_EQ(status, 0) << printed;
+    std::vector<std::string> rows;
+    std::istringstream lines(printed);
+    std::string line;
+    bool pixels = false;
+    while (std::getline(lines, line)) {
+        if (pixels) rows.push_back(line);
+        pixels = pixels || line.rfind("size ", 0) == 0;
+    }
+    return rows;
+}
+
+// The free pixels a 4-connected walk from (x, z) reaches within `limit` steps of it, with the
+// `closed` pixels taken as blocked.
+size_t walk(const std::vector<std::string>& rows, int x, int z, const std::set<std::pair<int, int>>& closed, int limit) {
+    std::set<std::pair<int, int>> seen{{x, z}};
+    std::vector<std::pair<int, int>> open{{x, z}};
+    while (!open.empty()) {
+        const auto [px, pz] = open.back();
+        open.pop_back();
+        for (const auto& [dx, dz] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int nx = px + dx, nz = pz + dz;
+            if (std::abs(nx - x) > limit || std::abs(nz - z) > limit || rows[size_t(nz)][size_t(nx)] != '0' ||
+                closed.count({nx, nz}) != 0 || !seen.insert({nx, nz}).second)
+                continue;
+            open.emplace_back(nx, nz);
+        }
+    }
+    return seen.size();
+}
+
+// The level's static objects are in the shipped maps: the soldiers' map has a one-pixel wall
+// around the hut at 256/244 whose only gap is its doorway on the side the door faces, the ground
+// inside free; the barbed wire is blocked for the soldiers and not on the vehicles' map, which
+// takes no obstacles.
+TEST(PathMapsProgram, TheShippedMapsHoldTheHutWithItsDoorwayAndTheWireForSoldiersOnly) {
+    const std::vector<std::string> infantry = levelZero("InfantryLevel0Map.raw"), land = levelZero("LandLevel0Map.raw");
+    ASSERT_EQ(infantry.size(), 512u);
+    ASSERT_EQ(land.size(), 512u);
+    EXPECT_EQ(infantry[226][240], '1');
+    EXPECT_EQ(land[226][240], '0');
+    const int x = 256, z = 244;
+    ASSERT_EQ(infantry[z][x], '0');
+    std::set<std::pair<int, int>> doorway;
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx != 0 || dz != 0) && infantry[size_t(z + dz)][size_t(x + dx)] == '0') doorway.insert({x + dx, z + dz});
+    ASSERT_FALSE(doorway.empty());
+    for (const auto& [px, pz] : doorway) EXPECT_EQ(pz, z + 1) << px << "/" << pz << " is no part of the door's side";
+    EXPECT_LT(doorway.size(), 3u);
+    // Through the doorway the walk leaves the hut; with the doorway shut it stays on its one pixel.
+    EXPECT_GT(walk(infantry, x, z, {}, 8), 100u);
+    EXPECT_EQ(walk(infantry, x, z, doorway, 8), 1u);
 }
 
 // A level file cut short or naming another cell size ends "AI.loadMaps" at that file (the one cut

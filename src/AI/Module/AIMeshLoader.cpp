@@ -42,6 +42,14 @@ geom::ICollisionMesh* AIMeshLoader::getAIMesh(geom::IGeometry* geometry) {
     return getAIMesh(aiMeshName(meshTemplate->getFile()));
 }
 
+std::string AIMeshLoader::getMeshFile(geom::IGeometry* geometry) {
+    geom::IGeometryTemplate* geometryTemplate = geometry != nullptr ? geometry->getTemplate() : nullptr;
+    auto* meshTemplate = geometryTemplate != nullptr ? static_cast<geom::IStandardMeshTemplate*>(
+                                                           geometryTemplate->queryInterface(geom::IID_IStandardMeshTemplate))
+                                                     : nullptr;
+    return meshTemplate != nullptr ? meshTemplate->getFile() : std::string();
+}
+
 geom::ICollisionMesh* AIMeshLoader::getAIMesh(const std::string& name) {
     const auto [entry, added] = mMeshes.try_emplace(name, nullptr);
     if (!added) return collisionMeshOf(entry->second);

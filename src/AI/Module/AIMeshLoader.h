@@ -18,6 +18,7 @@ public:
     // before the last underscore plus "_a1".
     zarn::geom::ICollisionMesh* getAIMesh(zarn::geom::IGeometry* geometry) override;
     zarn::geom::ICollisionMesh* getAIMesh(const std::string& name) override;
+    std::string getMeshFile(zarn::geom::IGeometry* geometry) override;
     bool reset() override;
 
     // The AI mesh name of a standard mesh file name: tank_m1 gives tank_a1, bunker gives bunker_a1.

@@ -54,6 +54,33 @@ protected:
     std::shared_ptr<AITemplatePlugIn> mTemplate;
 };
 
+// The cover capability of an AI object: the portals of its world object's own portal mesh.
+class AIObjectCover final : public AIObjectPlugIn, public IAICoverPortals, public AIPooled<AIObjectCover, 30> {
+public:
+    using AIPooled<AIObjectCover, 30>::operator new;
+    using AIPooled<AIObjectCover, 30>::operator delete;
+    using AIObjectPlugIn::AIObjectPlugIn;
+    // Initialises the template from this object when it is not yet, then reports an object whose
+    // portal mesh has portals when the template has none, or the other way round.
+    void init() override;
+    // The portal count of the object's own portal mesh (0 without one), after the same report.
+    unsigned getPortalCount() const override;
+    unsigned getPortalVertexCount(unsigned portal) const override;
+    zarn::Vec3 getPortalVertex(unsigned portal, unsigned vertex) const override;
+    // A new outline, the caller's: the template's seen through the AI object's transformation.
+    // Null, reported with the object template's name, while the template has none.
+    zarn::PlanePolygon* getObjectOutline() const;
+    // The same through the given transformation; null, without a report, while there is none.
+    zarn::PlanePolygon* getObjectOutline(const zarn::Mat4& transform) const;
+    // The template's.
+    zarn::Vec3 getPortalNormal(unsigned portal) const override { return source().getPortalNormal(portal); }
+    zarn::Vec3 getPortalCenter(unsigned portal) const override { return source().getPortalCenter(portal); }
+
+private:
+    const zarn::geom::IPortalMesh* mesh() const;
+    AITemplateCover& source() const { return *static_cast<AITemplateCover*>(mTemplate.get()); }
+};
+
 // The unit capability of an AI object: whether a player occupies the unit (a vehicle, a seat, a
 // soldier), who, and which vehicle a soldier sits in; its battle strengths (the armament fills
 // them from the weapons with rounds) and strategic strengths (a soldier's from his kit).
@@ -350,7 +377,7 @@ public:
     virtual const std::string& getAIName() const { return mTemplate->getName(); }
     virtual float getAltitude() const { return 0.0f; }
     virtual float getBoundingRadius() const;
-    virtual bool isOfType(int type) const {
+    bool isOfType(int type) const override {
         return type >= 0 && type < 32 && (static_cast<uint32_t>(mTemplate->types) & (1u << type)) != 0;
     }
     // The handle of the side's record, made and registered when the current one does not resolve;
@@ -385,6 +412,8 @@ public:
     // The object plug-in of the kind, or null; a new plug-in takes its kind's slot, destroying the
     // one there (adding the one already there changes nothing).
     virtual AIObjectPlugIn* getPlugIn(int kind) const;
+    bool hasPlugIn(int kind) const override { return getPlugIn(kind) != nullptr; }
+    const IAICoverPortals* getCoverPortals() const override;
     virtual void addPlugIn(AIObjectPlugIn* plugIn);
     int getSoldierPose() const override;
     // Where a soldier's eye is in the pose (1 standing, 2 crouching, 3 lying), in his own frame;

@@ -80,11 +80,7 @@ void AITemplatePhysical::initFromObject(AIObject* object) {
     zarn::geom::IGeometry* geometry = world != nullptr ? IAIEnvironment::getFirstGeometry(world) : nullptr;
     if (geometry == nullptr) {
         const std::string name = object != nullptr && object->getTemplate() != nullptr ? object->getAIName() : std::string();
-        const std::string text = "No valid geometry found in: " + name +
-                                 ".\nThis is NOT, I repeat NOT,\n an AI problem. It is you who has buggered up the "
-                                 "freaking collision mesh,\nand/or made headless changes in .con-files without "
-                                 "respecting the AI,\nDon't come buggering me about it.";
-        reportAIAssertion("AIKnowledge/AITemplatePhysical", 53, "pGeometry != __null", text.c_str());
+        reportAIAssertion("AIKnowledge/AITemplatePhysical", 53, "pGeometry != __null", noValidGeometryText(name).c_str());
         mInitiatedFromObject = true;
         return;
     }

@@ -78,7 +78,9 @@ std::ostream& operator<<(std::ostream& out, InformationType type) {
     return out;
 }
 
-AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) { return makeObjectPlugIn(this, object); }
+AIObjectPlugIn* AITemplateCover::createPlugIn(AIObject* object, AITemplate*) {
+    return makeObjectPlugIn<AIObjectCover>(this, object);
+}
 AIObjectPlugIn* AITemplatePhysical::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectPhysical>(this, object);
 }

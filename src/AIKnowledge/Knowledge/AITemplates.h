@@ -20,6 +20,13 @@
 namespace vosk::zarn::world {
 class IObject;
 }
+namespace vosk::zarn::geom {
+class IGeometry;
+}
+namespace vosk::zarn {
+class BoundingBox;
+class PlanePolygon;
+}
 
 namespace vosk::qv {
 enum KitType : int;
@@ -64,12 +71,68 @@ public:
     virtual int getTemplateKind() const { return 0; }
 };
 
+// What every object of an AI template is as cover. The cover value and transparency come from the
+// script; the height, the portals (centre, normal, right and left extents along (n.z, 0, -n.x))
+// and the walkable planes of the AI mesh file are learnt once, from the first object whose cover
+// plug-in is initialised, and every later object shares them. A cover value of exactly -1 is
+// then made from the object: its box volume over its hit points, or times 100000 without armour.
 class AITemplateCover final : public AITemplatePlugIn {
 public:
+    AITemplateCover();
+    explicit AITemplateCover(float value);
+    // Takes the outline.
+    AITemplateCover(float value, zarn::PlanePolygon* outline);
+    // The outline of the box seen through the transformation.
+    AITemplateCover(float value, zarn::BoundingBox* box, const zarn::Mat4& transform);
+    ~AITemplateCover() override;
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKCover; }
+    // Once; an object without geometry is reported and leaves the template to the next object.
+    void initFromObject(AIObject* object);
+    bool isInitiatedFromObject() const { return mInitiatedFromObject; }
+    // The footprint in the object's own frame: the lowest face of its geometry's box through the
+    // first object's absolute transformation. Null until an object with geometry was seen.
+    const zarn::PlanePolygon* getObjectOutline() const { return mOutline.get(); }
+    // Takes the outline; null leaves none.
+    void setObjectOutline(zarn::PlanePolygon* outline);
+    bool hasPortals() const { return !mPortals.empty(); }
+    unsigned getPortalInfoCount() const { return unsigned(mPortals.size()); }
+    float getCoverValue() const { return coverValue; }
+    void setCoverValue(float value) { coverValue = value; }
+    float getTransparency() const { return transparency; }
+    void setTransparency(float value) { transparency = value; }
+    float getHeight() const { return mHeight; }
+    // Entry i of the portal info; without it, or past its end, reported and zero.
+    zarn::Vec3 getPortalCenter(unsigned i) const;
+    zarn::Vec3 getPortalNormal(unsigned i) const;
+    float getPortalXZExtentR(unsigned i) const;
+    float getPortalXZExtentL(unsigned i) const;
+    int getPathfindingPlaneCount() const { return int(mPlanes.size()); }
+    // Corner 0 to 2 of a walkable plane; the origin outside them.
+    zarn::Vec3 getPathfindingPlaneCorner(int plane, int corner) const;
+    // The walkable planes' file of a mesh file name: cut before its last '_', then "_a1.aim".
+    static std::string planesFileOf(const std::string& meshFile);
+    // Replaces the walkable planes by the triangles of that file for the geometry's standard mesh
+    // file (through the AI mesh loader); none, and no report, when there is no such file.
+    void readPathfindingPlanes(zarn::geom::IGeometry* geometry);
+
     float coverValue = 1.0f;
     float transparency = 0.0f;
+
+private:
+    struct PortalInfo {
+        float right = 0.0f;
+        float left = 0.0f;
+        zarn::Vec3 centre{0.0f, 0.0f, 0.0f};
+        zarn::Vec3 normal{0.0f, 0.0f, 0.0f};
+    };
+    const PortalInfo* portalInfo(unsigned i) const;
+
+    std::unique_ptr<zarn::PlanePolygon> mOutline;
+    float mHeight = 0.0f;
+    bool mInitiatedFromObject = false;
+    std::vector<PortalInfo> mPortals;
+    std::vector<std::array<zarn::Vec3, 3>> mPlanes;
 };
 
 // What every object of an AI template is as a body. The strength type comes from the script; the

@@ -1,6 +1,7 @@
 #pragma once
 // The service that answers the world queries of bots and strategic AIs. Its queries come with the
 // AI's knowledge of the world.
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +23,9 @@ class IObject;
 }
 
 namespace vosk::qv::ai {
+
+// The report of a body without geometry: its name, then the five lines that say where to look.
+std::string noValidGeometryText(const std::string& name);
 
 class Weapon;
 class Bot;

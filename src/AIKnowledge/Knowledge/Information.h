@@ -175,6 +175,10 @@ class AIObjectPhysical;
 class AIObjectMobile;
 }  // namespace vosk::qv::ai
 
+namespace vosk::zarn::geom {
+class IPortalMesh;
+}
+
 namespace vosk::zarn::world {
 class IObject;
 }  // namespace vosk::zarn::world
@@ -578,6 +582,18 @@ public:
 // portal mesh, each with its centre and its normal in the object's own frame (the normal of the
 // portal's first three corners) and its extents to the right (0 or more) and left (0 or less)
 // of the centre along (n.z, 0, -n.x). An index past the last portal reads zeros.
+// A portal of a portal mesh as cover: the average of its vertices, the normal (R - P) x (Q - P) of
+// its first three (normalised by the engine's rule; zero for fewer or collinear ones), and its
+// largest distances right (0 or more) and left (0 or less) of the centre along (n.z, 0, -n.x).
+struct CoverPortal {
+    zarn::Vec3 centre{0.0f, 0.0f, 0.0f};
+    zarn::Vec3 normal{0.0f, 0.0f, 0.0f};
+    float right = 0.0f;
+    float left = 0.0f;
+};
+// Zero for a portal the mesh does not have.
+CoverPortal coverPortalOf(const zarn::geom::IPortalMesh* mesh, unsigned index);
+
 class IPICover final : public InformationPlugIn {
 public:
     IPICover(Information* information, std::shared_ptr<AITemplatePlugIn> source)
@@ -594,13 +610,7 @@ public:
     zarn::Vec3 getPortalExtentDirection(unsigned portal) const;
 
 private:
-    struct Portal {
-        zarn::Vec3 centre{0.0f, 0.0f, 0.0f};
-        zarn::Vec3 normal{0.0f, 0.0f, 0.0f};
-        float right = 0.0f;
-        float left = 0.0f;
-    };
-    Portal portal(unsigned index) const;
+    CoverPortal portal(unsigned index) const;
     std::shared_ptr<AITemplatePlugIn> mSource;
 };
 

@@ -173,7 +173,7 @@ void LocalMap::update(const MapPos& from, const MapPos& to) {
 }
 
 void LocalMap::update(const MapPos&, const MapPos&, const Brush& brush, const std::list<Vec2>& spawnPoints,
-                      float*, int, int, unsigned passes, bool) {
+                      float* clipHeights, int clipHeightCount, int reserved, unsigned passes, bool obstacles) {
     zarn::world::IWorldGameServer* server = zarn::world::currentGameServer();
     const int damageMaterial = server != nullptr ? int(server->getMaterialToGiveDamage() & 0xFFu) : -1;
     m_isRendering = true;
@@ -191,8 +191,10 @@ void LocalMap::update(const MapPos&, const MapPos&, const Brush& brush, const st
     zarn::streamDebug() << "Render Landscape: Level " << m_minLevel;
     if ((passes & kLandscapePass) != 0) renderLandscape(brush, damageMaterial);
     if ((passes & (kObjectOutlinePass | kObjectRemovalPass | kObjectImagePass)) != 0)
-        zarn::streamDebug() << "Clip and render objects";
-    if ((passes & kObjectRemovalPass) != 0) zarn::streamDebug() << "Remove object area from landscape";
+        renderObjects(clipHeights, clipHeightCount, brush, reserved, obstacles);
+    if ((passes & kObjectRemovalPass) != 0) removeObjectAreas();
+    mSamplingObjects.clear();
+    mConvexObjects.clear();
 
     copyMapBuffer();
     mapBuffer.reset();

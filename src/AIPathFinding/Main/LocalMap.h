@@ -6,8 +6,15 @@
 // Generation rasterises the terrain into level 0 (a temporary level while the minimum is above
 // it), floods level 0 from the spawn points so that what none of them reaches is blocked, and
 // builds each coarser level from the one below. One grid step is one world unit along x and z.
+//
+// The level's static objects are drawn between the terrain and the flood: each object's collision
+// mesh (its last level of detail) is cut at the clip heights above its lowest vertex, or along its
+// AI mesh, into segments stamped with the brush into an outline raster; structures are drawn last
+// with one-pixel lines and their cover portals cut open again; the ground under drawn objects is
+// freed where four vertical rays per pixel all hit the object; the outlines then go into level 0.
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +27,10 @@
 namespace vosk::zarn::geom {
 class ITerrain;
 }
+namespace vosk::zarn::world {
+class IObject;
+class IObjectTemplate;
+}  // namespace vosk::zarn::world
 
 namespace vosk::qv::ai {
 
@@ -102,6 +113,16 @@ public:
     // The most pixels the last flood held queued at once (each pixel is queued once at most).
     size_t getFloodPeakQueue() const { return mFloodPeakQueue; }
 
+    // Draws one object's outline into the outline raster of a running generation, and its image
+    // and sampling entry as the generation's passes say. Without a brush (the structures' pass) its
+    // lines are one pixel wide and its cover portals clear the lines they cross. An object off the
+    // grid is reported and draws nothing. The parent, the flag and the reserved value are not read.
+    void objectClipAndRender(zarn::world::IObject* object, zarn::world::IObject* parent, float* clipHeights,
+                             int clipHeightCount, const Brush* brush, bool flag, int reserved);
+    // Fills the x-z projection of each of the object's collision faces (its current level of
+    // detail) with 0 in level 0. Generation does not call it.
+    void objectLandscapeRemoval(zarn::world::IObject* object);
+
     // The outline raster (a brush-shaped raster of the grid's size) while a generation runs, else null.
     Brush* getMapBuffer() const { return mapBuffer.get(); }
 
@@ -120,6 +141,17 @@ private:
     bool isBlockedSample(float px, float pz, int damageMaterial) const;
     void copyMapBuffer();
     void generateLevels();
+    // The outline pass over the world's grid objects, in key order, then the deferred structures.
+    void renderObjects(float* clipHeights, int clipHeightCount, const Brush& brush, int reserved, bool obstacles);
+    // The convex outlines of `mConvexObjects`, then the ray sampling of `mSamplingObjects`.
+    void removeObjectAreas();
+
+    // Per object template, the objects placed from it and its outline points in its own space.
+    struct ConvexObjectRep {
+        std::vector<zarn::world::IObject*> objects;
+        std::vector<zarn::Vec3> points;
+    };
+    using ConvexObjectRepBuffer = std::map<const zarn::world::IObjectTemplate*, std::unique_ptr<ConvexObjectRep>>;
 
     bool m_isRendering = false;
     unsigned mGenerationPasses = 7;
@@ -133,6 +165,9 @@ private:
     unsigned m_maxLevel;
     zarn::geom::ITerrain* mTerrain;
     std::unique_ptr<Brush> mapBuffer;
+    // Both live while a generation runs; nothing fills the convex buffer.
+    ConvexObjectRepBuffer mConvexObjects;
+    std::vector<zarn::world::IObject*> mSamplingObjects;
     std::vector<std::unique_ptr<CellMap>> mLevelMap;
     size_t mFloodPeakQueue = 0;
 };

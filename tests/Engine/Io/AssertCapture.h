@@ -64,7 +64,7 @@ private:
 // The reports but those the AI makes of a stand-in object for lacking the geometry and the physics
 // node a real body has, and the player-control part of a real unit.
 inline std::string reportsButOfStandInBodies(AssertCapture& capture) {
-    return capture.expressionsBut({"pGeometry != __null",
+    return capture.expressionsBut({"pGeometry", "pGeometry != __null",
                                    "IAIEnvironment::getInstance()->getFirstGeometry(mpObject->getObject())", "physicsNode",
                                    "getPlayerControlObject(mpObject->getObject()) != __null"});
 }

@@ -1,0 +1,232 @@
+// The cover capability learnt from the first object of an AI template: its height, a cover value
+// asked for with -1, the portals' centres, normals and extents; objects whose portal mesh does not
+// match the first one's, an object without geometry, and the walkable planes' file name.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AI/Module/AIModule.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AITemplates.h"
+#include "ConsoleLine.h"
+#include "Engine/Geom/IGeometry.h"
+#include "Engine/Io/AssertCapture.h"
+#include "Engine/WorldObject/ObjectStandIn.h"
+#include "ObjectMemory.h"
+#include "AIUtils/PlaneTools.h"
+#include "QVMaterialSystem/Armor.h"
+
+namespace covertemplate_test {
+
+namespace ai = vosk::qv::ai;
+using vosk::zarn::Vec3;
+
+// A geometry of the box (0, 0, 0)..(2, 3, 4) with a portal mesh of the given portals.
+class PortalBox final : public vosk::zarn::geom::IGeometry, public vosk::zarn::geom::IPortalMesh {
+public:
+    explicit PortalBox(std::vector<std::vector<Vec3>> portals) : mPortals(std::move(portals)) {
+        mBox.min = Vec3(0, 0, 0);
+        mBox.max = Vec3(2, 3, 4);
+    }
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<PortalBox*>(this);
+        if (iid == vosk::zarn::geom::IID_IPortalMesh) return static_cast<vosk::zarn::geom::IPortalMesh*>(self);
+        return iid == vosk::zarn::geom::IID_IGeometry ? static_cast<vosk::zarn::geom::IGeometry*>(self) : nullptr;
+    }
+    void draw(vosk::zarn::rend::IRenderView*, vosk::zarn::geom::IRenderContext*) override {}
+    int32_t getSortMode() override { return 0; }
+    bool isSupported(vosk::zarn::geom::IRenderContext*) override { return false; }
+    vosk::zarn::geom::IGeometryTemplate* getTemplate() override { return nullptr; }
+    vosk::zarn::LocalBoundingBox& getBoundingBox() override { return mBox; }
+    float getRadius() override { return 1.0f; }
+    void setTransformation(const vosk::zarn::Mat4&) override {}
+    void setIntensity(float, float) override {}
+    unsigned getPortalCount() const override { return unsigned(mPortals.size()); }
+    unsigned getPortalVertexCount(unsigned p) const override { return unsigned(mPortals[p].size()); }
+    void getPortal(unsigned p, std::vector<Vec3>& out) const override { out = mPortals[p]; }
+    const Vec3& getPortalVertex(unsigned p, unsigned v) const override { return mPortals[p][v]; }
+
+private:
+    std::vector<std::vector<Vec3>> mPortals;
+    vosk::zarn::LocalBoundingBox mBox;
+};
+
+// A world object with that geometry (or none) and an armour (or none).
+class CoverThing final : public standin::ObjectStandIn {
+public:
+    CoverThing(PortalBox* box, vosk::zarn::world::IArmor* armour) : mArmour(armour) { mGeometryComp = box; }
+    int32_t addRef() override { return 1; }
+    int32_t release() override { return 1; }
+    IBase* queryInterface(uint32_t) const override { return nullptr; }
+    IBase* queryComponent(uint32_t iid, uint32_t wanted) const override {
+        if (iid == vosk::zarn::geom::IID_IGeometry && mGeometryComp != nullptr) return mGeometryComp->queryInterface(wanted);
+        return iid == vosk::zarn::world::IID_IArmor ? mArmour : nullptr;
+    }
+
+private:
+    vosk::zarn::world::IArmor* mArmour;
+};
+
+// The square of side 2 about the origin in the plane z = 0, its corners in the order that makes
+// its normal (0, 0, 1).
+const std::vector<Vec3> kSquare = {Vec3(-1, -1, 0), Vec3(-1, 1, 0), Vec3(1, 1, 0), Vec3(1, -1, 0)};
+
+struct CoverTemplate : ::testing::Test {
+    CoverTemplate() {
+        module->init();
+        korrin_test::runLine("AI.reset");
+    }
+    ~CoverTemplate() override {
+        for (ai::AIObject* object : made) object->release();
+        module->close();
+        module->release();
+        ai::Module::kill();
+    }
+    // A template whose one plug-in is the cover plug-in.
+    std::shared_ptr<ai::AITemplate> coverKind(float coverValue) {
+        auto t = std::make_shared<ai::AITemplate>("Kind");
+        t->addPlugIn(std::make_shared<ai::AITemplateCover>(coverValue));
+        return t;
+    }
+    ai::AIObject* object(const std::shared_ptr<ai::AITemplate>& t, CoverThing& world) {
+        auto* made1 = static_cast<ai::AIObject*>(t->createObject(0, &world));
+        world.mAIObjectComp = made1;
+        made.push_back(made1);
+        made1->init();
+        return made1;
+    }
+    static ai::AITemplateCover& cover(const std::shared_ptr<ai::AITemplate>& t) {
+        return *static_cast<ai::AITemplateCover*>(t->getPlugIn(ai::AOKCover));
+    }
+
+    korrin_test::ObjectMemory memory;  // the armours' pool
+    korrin_test::AssertCapture asserts;
+    ai::Module* module = new ai::Module();
+    std::vector<ai::AIObject*> made;
+};
+
+TEST_F(CoverTemplate, TheFirstObjectGivesHeightCoverValueAndPortals) {
+    const struct Case {
+        float coverValue;
+        float hitPoints;  // 0: no armour
+        float learnt;
+    } cases[] = {{1.0f, 0, 1.0f}, {-1.0f, 6, 4.0f}, {-1.0f, 0, 2400000.0f}, {-2.0f, 6, -2.0f}};
+    for (const Case& c : cases) {
+        PortalBox box({kSquare, {Vec3(0, 0, 0), Vec3(1, 0, 0), Vec3(2, 0, 0)}});
+        static const vosk::zarn::world::DamageEffectsMap effects;
+        const bool pooled = vosk::zarn::world::Armor::memoryPool() != nullptr;
+        if (!pooled) vosk::zarn::world::Armor::initMemory();
+        auto* armour = new vosk::zarn::world::Armor(effects);
+        armour->setHitPoints(c.hitPoints);
+        CoverThing thing(&box, c.hitPoints > 0 ? armour : nullptr);
+        auto kind = coverKind(c.coverValue);
+        object(kind, thing);
+        const ai::AITemplateCover& learnt = cover(kind);
+        ASSERT_TRUE(learnt.isInitiatedFromObject());
+        EXPECT_EQ(learnt.getCoverValue(), c.learnt) << c.coverValue << " " << c.hitPoints;
+        EXPECT_EQ(learnt.getHeight(), 3.0f);
+        ASSERT_NE(learnt.getObjectOutline(), nullptr);
+        EXPECT_EQ(learnt.getObjectOutline()->getVertices().size(), 4u);
+        ASSERT_TRUE(learnt.hasPortals());
+        EXPECT_EQ(learnt.getPortalCenter(0), Vec3(0, 0, 0));
+        EXPECT_EQ(learnt.getPortalNormal(0), Vec3(0, 0, 1));
+        EXPECT_EQ(learnt.getPortalXZExtentR(0), 1.0f);
+        EXPECT_EQ(learnt.getPortalXZExtentL(0), -1.0f);
+        // Collinear corners: no normal, so no direction to measure along.
+        EXPECT_EQ(learnt.getPortalCenter(1), Vec3(1, 0, 0));
+        EXPECT_EQ(learnt.getPortalNormal(1), Vec3(0, 0, 0));
+        EXPECT_EQ(learnt.getPortalXZExtentR(1), 0.0f);
+        EXPECT_EQ(learnt.getPortalXZExtentL(1), 0.0f);
+        EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "");
+        thing.mAIObjectComp = nullptr;
+        armour->release();
+        if (!pooled) vosk::zarn::world::Armor::closeMemory();
+    }
+}
+
+TEST_F(CoverTemplate, ObjectsWhosePortalsDisagreeWithTheFirstOnesAreReported) {
+    PortalBox withDoor({kSquare}), without({});
+    CoverThing first(&withDoor, nullptr), second(&without, nullptr);
+    auto kind = coverKind(1.0f);
+    object(kind, first);
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts), "");
+    ai::AIObject* other = object(kind, second);
+    EXPECT_EQ(korrin_test::reportsButOfStandInBodies(asserts),
+              "portalMesh && portalMesh->getPortalCount() > 0 ? mpTemplate->hasPortals() : !mpTemplate->hasPortals()|;");
+    const size_t before = asserts.get().size();
+    const auto* portals = other->getCoverPortals();
+    ASSERT_NE(portals, nullptr);
+    for (size_t call = 0; call < 2; ++call) {
+        EXPECT_EQ(portals->getPortalCount(), 0u);
+        ASSERT_EQ(asserts.get().size(), before + call + 1);
+        EXPECT_EQ(asserts.get().back().message, "0 1 ");
+    }
+    // Asked past the template's own portals: reported, and nothing is read.
+    EXPECT_EQ(cover(kind).getPortalNormal(1), Vec3(0, 0, 0));
+    EXPECT_EQ(cover(kind).getPortalXZExtentR(1), 0.0f);
+    EXPECT_EQ(asserts.get().size(), before + 4);
+    // An object without a portal mesh: its vertex accessors report it and read nothing.
+    CoverThing bare(nullptr, nullptr);
+    const auto* none = object(kind, bare)->getCoverPortals();
+    const size_t later = asserts.get().size();
+    EXPECT_EQ(none->getPortalVertexCount(0), 0u);
+    EXPECT_EQ(none->getPortalVertex(0, 0), Vec3(0, 0, 0));
+    ASSERT_EQ(asserts.get().size(), later + 2);
+    EXPECT_EQ(asserts.get().back().expression, "portalMesh");
+    bare.mAIObjectComp = nullptr;
+    first.mAIObjectComp = nullptr;
+    second.mAIObjectComp = nullptr;
+}
+
+TEST_F(CoverTemplate, WithoutGeometryTheNextObjectTeachesTheTemplate) {
+    PortalBox box({});
+    CoverThing bare(nullptr, nullptr), built(&box, nullptr);
+    auto kind = coverKind(-1.0f);
+    object(kind, bare);
+    ASSERT_EQ(asserts.get().size(), 2u);
+    EXPECT_EQ(asserts.get()[0].expression, "pGeometry");
+    EXPECT_EQ(asserts.get()[1].expression, "pGeometry != __null");
+    EXPECT_EQ(asserts.get()[1].message.rfind("No valid geometry found in: .\nThis is NOT, I repeat NOT,\n", 0), 0u);
+    EXPECT_FALSE(cover(kind).isInitiatedFromObject());
+    EXPECT_EQ(cover(kind).getCoverValue(), -1.0f);
+    EXPECT_EQ(cover(kind).getObjectOutline(), nullptr);
+    // A portal accessor of a template without portal info reports and answers zero.
+    EXPECT_EQ(cover(kind).getPortalCenter(0), Vec3(0, 0, 0));
+    ASSERT_EQ(asserts.get().size(), 3u);
+    EXPECT_EQ(asserts.get()[2].expression, "m_portalInfo");
+    object(kind, built);
+    EXPECT_TRUE(cover(kind).isInitiatedFromObject());
+    EXPECT_EQ(cover(kind).getCoverValue(), 2400000.0f);
+    EXPECT_EQ(cover(kind).getPathfindingPlaneCount(), 0);
+    EXPECT_EQ(asserts.get().size(), 3u);
+    // The outline operations: a new polygon from the template's, or null with a report before it has one.
+    auto* taught = static_cast<ai::AIObjectCover*>(made.back()->getPlugIn(ai::AOKCover));
+    std::unique_ptr<vosk::zarn::PlanePolygon> outline(taught->getObjectOutline());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->getVertices().size(), 4u);
+    auto* first = static_cast<ai::AIObjectCover*>(made.front()->getPlugIn(ai::AOKCover));
+    cover(kind).setObjectOutline(nullptr);
+    EXPECT_EQ(first->getObjectOutline(vosk::zarn::Mat4::getIdentity()), nullptr);
+    EXPECT_EQ(asserts.get().size(), 3u);
+    EXPECT_EQ(first->getObjectOutline(), nullptr);
+    ASSERT_EQ(asserts.get().size(), 4u);
+    EXPECT_EQ(asserts.get()[3].expression, "polygon");
+    EXPECT_EQ(asserts.get()[3].message, " has no outline.");
+    bare.mAIObjectComp = nullptr;
+    built.mAIObjectComp = nullptr;
+}
+
+TEST_F(CoverTemplate, TheWalkablePlanesComeFromTheAIMeshFileOfTheMeshFile) {
+    const struct {
+        const char* file;
+        const char* planes;
+    } cases[] = {{"house_m1.sm", "AIMeshes/house_a1.aim"}, {"bunker", "AIMeshes/bunker_a1.aim"},
+                 {"big_hut_m2", "AIMeshes/big_hut_a1.aim"}};
+    for (const auto& c : cases) EXPECT_EQ(ai::AITemplateCover::planesFileOf(c.file), c.planes) << c.file;
+}
+
+}  // namespace covertemplate_test
