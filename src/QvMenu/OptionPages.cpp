@@ -258,6 +258,9 @@ bool VideoOptions::registerMenuData() {
     video.add(&mPerformance, "Performance");
     video.add(&mRenderWhenSpawnMenu, "RenderWhenSpawnMenu");
     if (!mListRegistered) {
+        // One column 200 wide.
+        mDisplayModeList.setActiveCol(0);
+        mDisplayModeList.setMaxStringWidth(200);
         mListRegistered = mSystem->registerData(&mDisplayModeList, "Options/Video") != nullptr;
         if (!mListRegistered) video.reportFailure("DisplayModeList");
     }

@@ -135,4 +135,7 @@ private:
     int mApplyCountdown = 0;
 };
 
+// The builder of the standard meshes' shaders, a renderer's: this program draws nothing, so none.
+inline const void* getStandardMeshShaderBuilder() { return nullptr; }
+
 }  // namespace vosk::qv::menu

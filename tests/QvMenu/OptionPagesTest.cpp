@@ -385,6 +385,13 @@ TEST_F(OptionPages, TheVideoSettersAndTheDisplayModes) {
         {true, "1280x1024x32 @ 85", "game.setGameDisplayMode 1280 1024 32 85\n", 85},
         {true, "1280x1024", "game.setGameDisplayMode 1280 1024 32 0\n", 60},
     };
+    {
+        vosk::mosk::QvListBoxData& list = *video().getDisplayModeList();
+        EXPECT_EQ(list.getNumberOfCols(), 1);
+        list.setActiveCol(0);
+        EXPECT_EQ(list.getMaxStringWidth(), 200);
+        EXPECT_EQ(vosk::qv::menu::getStandardMeshShaderBuilder(), nullptr);
+    }
     for (const Case& c : cases) {
         host.allRates = c.allRates;
         vosk::mosk::QvListBoxData& list = *video().getDisplayModeList();
