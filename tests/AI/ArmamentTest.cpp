@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "AI/Module/AISettings.h"
+#include "AI/Module/AITemplateManagers.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
@@ -15,6 +16,8 @@
 #include "Engine/Io/AssertCapture.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Io/PlayerInput.h"
+#include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
+#include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
 #include "Engine/WorldObject/WorldStandIns.h"
@@ -251,7 +254,8 @@ namespace armament_test {
 class Soldier final : public Carrier, public vosk::zarn::world::SoldierFace {
 public:
     using Carrier::Carrier;
-    int getKitId() const override { return -1; }
+    int getKitId() const override { return kit; }
+    int kit = -1;  // the grid id of the kit he carries
     void setFirstPerson(bool) override {}
 };
 
@@ -458,6 +462,68 @@ TEST_F(Kinds, ASoldierInTheJeepHasTheJeepAsItsOccupiedObject) {
     EXPECT_EQ(record<ai::IPIUnit>(vehicle, 2, ai::IPTUnit)->getOccupier(2), man->getInformation(2));
     EXPECT_EQ(jeepUnit->getEntryRadius(), 0.0f) << "no entry point";
     jeep.removeChild(&soldier);
+}
+
+// A soldier's strategic strengths follow the kit he carries, at every update: the AI kit template
+// his kit's AI template names gives them, a name no kit template has gives the unit template's,
+// and with no kit, or a kit whose kind is no simple object, they stay as they were.
+TEST_F(Kinds, ASoldiersStrategicStrengthsComeFromHisKit) {
+    ai::KitTemplateManager kits;
+    ASSERT_EQ(kits.create("AssaultKit", vosk::qv::KTAssault), "KitTemplate 'AssaultKit' successfully created");
+    ai::KitTemplate* assault = kits.getTemplate("AssaultKit");
+    assault->setStrategicStrength(0, 6);
+    assault->setStrategicStrength(1, 1);
+
+    vosk::zarn::world::SimpleObjectTemplate named, unnamed;
+    named.setAITemplate("AssaultKit");
+    unnamed.setAITemplate("NoSuchKit");
+    standin::Template namedKind{"assaultKit"}, unnamedKind{"oddKit"};
+    namedKind.mImplementation = &named;
+    unnamedKind.mImplementation = &unnamed;
+    standin::Template plainKind{"plainKit", vosk::zarn::world::CID_PlayerControlObjectTemplate};
+    auto* grid = dynamic_cast<vosk::zarn::world::ObjectManager*>(vosk::zarn::world::objectManager);
+    ASSERT_NE(grid, nullptr);
+    const uint32_t inGrid = vosk::zarn::world::OFInitialFlags | vosk::zarn::world::OFHasCollision;
+    standin::Object namedKit(nullptr, &namedKind, inGrid), unnamedKit(nullptr, &unnamedKind, inGrid),
+        plainKit(nullptr, &plainKind, inGrid);
+
+    // The unit template's own strategic strengths, set apart from both the kit template's and 0.
+    aiTemplate = std::make_shared<ai::AITemplate>("Rifleman");
+    aiTemplate->addPlugIn(std::make_shared<ai::AITemplateUnit>(0u, std::vector<int>(ai::CSTNumberOfTypes, 0),
+                                                               std::vector<int>{3, 2}, 0));
+    Soldier soldier(&soldierKind);
+    objects.emplace_back(static_cast<ai::AIObject*>(aiTemplate->createObject(1, &soldier)),
+                         [](ai::AIObject* o) { o->release(); });
+    ai::AIObject* man = objects.back().get();
+    auto* unit = plugIn<ai::AIObjectUnit>(man, ai::AOKUnit);
+    ASSERT_NE(unit, nullptr);
+    auto strengths = [&] { return std::vector<int>{unit->getStrategicStrength(0), unit->getStrategicStrength(1)}; };
+
+    const int assaultId = static_cast<int>(namedKit.getId()), oddId = static_cast<int>(unnamedKit.getId()),
+              plainId = static_cast<int>(plainKit.getId());
+    const struct {
+        const char* what;
+        int kit;
+        std::vector<int> strengths;
+    } steps[] = {
+        {"no kit yet: left as made", -1, {0, 0}},
+        {"the assault kit", assaultId, {6, 1}},
+        {"kit dropped: the kit template's stay", -1, {6, 1}},
+        {"a kit naming no kit template", oddId, {3, 2}},
+        {"kit dropped: the unit template's stay", -1, {3, 2}},
+        {"the assault kit again", assaultId, {6, 1}},
+        {"a kit that is no simple object", plainId, {6, 1}},
+        {"a kit id nothing in the grid has", plainId + 1000, {6, 1}},
+    };
+    for (standin::Object* kit : {&namedKit, &unnamedKit, &plainKit}) grid->addObjectToGrid(kit);
+    man->init();
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        soldier.kit = s.kit;
+        man->update();
+        EXPECT_EQ(strengths(), s.strengths);
+    }
+    for (standin::Object* kit : {&namedKit, &unnamedKit, &plainKit}) grid->removeObjectFromGrid(kit);
 }
 
 }  // namespace armament_test
