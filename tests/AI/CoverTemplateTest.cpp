@@ -1,8 +1,10 @@
 // The cover capability learnt from the first object of an AI template: its height, a cover value
 // asked for with -1, the portals' centres, normals and extents; objects whose portal mesh does not
-// match the first one's, an object without geometry, and the walkable planes' file name.
+// match the first one's, an object without geometry, and the walkable planes' file name; and what
+// a side's record knows of an object as cover.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,10 +12,12 @@
 #include "AI/Module/AIModule.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "ConsoleLine.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
+#include "FireStandIns.h"
 #include "ObjectMemory.h"
 #include "AIUtils/PlaneTools.h"
 #include "QVMaterialSystem/Armor.h"
@@ -227,6 +231,116 @@ TEST_F(CoverTemplate, TheWalkablePlanesComeFromTheAIMeshFileOfTheMeshFile) {
     } cases[] = {{"house_m1.sm", "AIMeshes/house_a1.aim"}, {"bunker", "AIMeshes/bunker_a1.aim"},
                  {"big_hut_m2", "AIMeshes/big_hut_a1.aim"}};
     for (const auto& c : cases) EXPECT_EQ(ai::AITemplateCover::planesFileOf(c.file), c.planes) << c.file;
+}
+
+// The smallest and largest x and z of an outline.
+struct Extent {
+    float x0, z0, x1, z1;
+    bool operator==(const Extent&) const = default;
+};
+Extent extentOf(const vosk::zarn::PlanePolygon* outline) {
+    Extent e{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const auto& v : outline->getVertices()) {
+        e.x0 = std::min(e.x0, v.x), e.x1 = std::max(e.x1, v.x);
+        e.z0 = std::min(e.z0, v.y), e.z1 = std::max(e.z1, v.y);
+    }
+    return e;
+}
+
+// A side's cover knowledge of an object: for a cover object the template's outline through the
+// object's transformation, made again on every refresh wherever the object went; for any other
+// object the floor of its physical box; the rest answered by the object's cover plug-in, and
+// nothing read without one.
+TEST_F(CoverTemplate, ARecordKnowsTheOutlineWhereTheObjectIsNowAndAsksTheObjectForTheRest) {
+    enum Kind { Cover, CoverWithoutGeometry, PhysicalOnly, CoverSlotBorrowed };
+    const struct Case {
+        const char* name;
+        Kind kind;
+        const char* madeReport;     // at the record's making ("" none)
+        bool outline;               // the record has an outline after it moved
+        Extent moved;               // its extent then
+        const char* refreshReport;  // at the refresh after the move
+    } cases[] = {
+        {"cover", Cover, "", true, {10, 0, 12, 4}, ""},
+        // Made, and refreshed as the record is made: reported both times.
+        {"cover without geometry", CoverWithoutGeometry, "polygon;polygon;", false, {}, "polygon;"},
+        // The box where the object is now, seen from the record's transformation, which stays
+        // where it was made (the origin) until the record is refreshed.
+        {"physical only", PhysicalOnly, "", true, {10, 0, 12, 4}, ""},
+        {"cover slot of another kind", CoverSlotBorrowed, "pCover;", false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PortalBox box({kSquare});
+        CoverThing thing(c.kind == CoverWithoutGeometry ? nullptr : &box, nullptr);
+        auto kind = std::make_shared<ai::AITemplate>("Kind");
+        int refreshes = 0;
+        if (c.kind == Cover || c.kind == CoverWithoutGeometry) {
+            auto cover = std::make_shared<ai::AITemplateCover>(1.5f);
+            cover->setTransparency(0.25f);
+            kind->addPlugIn(cover);
+        }
+        if (c.kind == CoverSlotBorrowed) kind->addPlugIn(std::make_shared<korrin_test::RefreshCounterTemplate>(refreshes));
+        kind->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        ai::AIObject* o = object(kind, thing);
+        const size_t before = asserts.get().size();
+        ai::Information* record = ai::informationOf(o->getInformation(1));
+        ASSERT_NE(record, nullptr);
+        std::unique_ptr<ai::IPICover> own;
+        auto* known = static_cast<ai::IPICover*>(record->getPlugIn(ai::IPTCover));
+        if (c.kind == PhysicalOnly) {
+            EXPECT_EQ(known, nullptr) << "no cover plug-in, no cover knowledge of its own";
+            own = std::make_unique<ai::IPICover>(record);
+            known = own.get();
+        }
+        ASSERT_NE(known, nullptr);
+        std::string made;
+        for (size_t i = before; i < asserts.get().size(); ++i) made += asserts.get()[i].expression + ";";
+        EXPECT_EQ(made, c.madeReport);
+
+        thing.setAbsolutePosition(vosk::zarn::Pos3(10, 0, 0));
+        const size_t moved = asserts.get().size();
+        if (c.kind == PhysicalOnly) {
+            // The box the physical plug-in gives now, seen from the record's transformation.
+            own = std::make_unique<ai::IPICover>(record);
+            known = own.get();
+        } else {
+            known->setTime(3.0f);
+        }
+        std::string refreshed;
+        for (size_t i = moved; i < asserts.get().size(); ++i) refreshed += asserts.get()[i].expression + ";";
+        EXPECT_EQ(refreshed, c.refreshReport);
+        ASSERT_EQ(known->getOutline() != nullptr, c.outline);
+        if (c.outline) EXPECT_EQ(extentOf(known->getOutline()), c.moved);
+
+        EXPECT_EQ(known->getVolume(), c.kind == CoverWithoutGeometry ? 0.0f : 24.0f);
+        if (c.kind != Cover) {
+            EXPECT_EQ(known->getCoverValue(), c.kind == CoverWithoutGeometry ? 1.5f : 0.0f);
+            EXPECT_EQ(known->getPortalCount(), 0u);
+            EXPECT_EQ(known->getPortalExtentDirection(0), Vec3(0, 0, 0));
+        } else {
+            EXPECT_EQ(known->getLocalOutline(), cover(kind).getObjectOutline());
+            EXPECT_EQ(extentOf(known->getLocalOutline()), (Extent{0, 0, 2, 4}));
+            EXPECT_EQ(known->getCoverValue(), 1.5f);
+            EXPECT_EQ(known->getTransparency(), 0.25f);
+            EXPECT_EQ(known->getHeight(), 3.0f);
+            EXPECT_EQ(known->getPathfindingPlaneCount(), 0);
+            EXPECT_EQ(known->getPortalCount(), 1u);
+            EXPECT_EQ(known->getPortalVertexCount(0), 4u);
+            EXPECT_EQ(known->getPortalVertex(0, 2), Vec3(1, 1, 0));
+            std::vector<Vec3> corners;
+            known->getPortal(0, corners);
+            EXPECT_EQ(corners, kSquare);
+            EXPECT_EQ(known->getPortalCenter(0), Vec3(0, 0, 0));
+            EXPECT_EQ(known->getPortalNormal(0), Vec3(0, 0, 1));
+            EXPECT_EQ(known->getPortalXZExtentR(0), 1.0f);
+            EXPECT_EQ(known->getPortalXZExtentL(0), -1.0f);
+            EXPECT_EQ(known->getPortalExtentDirection(0), Vec3(1, 0, 0));
+            EXPECT_EQ(asserts.get().size(), moved);
+        }
+        own.reset();
+        thing.mAIObjectComp = nullptr;
+    }
 }
 
 }  // namespace covertemplate_test

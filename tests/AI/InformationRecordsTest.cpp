@@ -198,7 +198,7 @@ TEST_F(Records, PlugInSlotsAndTheValueOrder) {
     ai::Information* r = record(o->getInformation(1));
     ASSERT_NE(r, nullptr);
     ASSERT_TRUE(r->isCover());
-    auto second = std::make_unique<ai::IPICover>(r, nullptr);
+    auto second = std::make_unique<ai::IPICover>(r);
     EXPECT_FALSE(r->addPlugIn(second.get()));
     EXPECT_TRUE(r->removePlugIn(ai::IPTCover));
     EXPECT_FALSE(r->isCover());
@@ -265,7 +265,7 @@ TEST_F(Records, DummiesAnswerForThemselves) {
         EXPECT_EQ(it, -1);
         EXPECT_EQ(d->getSecurity(), 1.0f);
     }
-    auto cover = std::make_unique<ai::IPICover>(&plain, nullptr);
+    auto cover = std::make_unique<ai::IPICover>(&plain);
     EXPECT_FALSE(plain.addPlugIn(cover.get()));
     plain.setPosition(Pos3(7, 0, 7));
     EXPECT_EQ(plain.getPosition(), Pos3(7, 0, 7));

@@ -420,10 +420,9 @@ TEST_F(FireInfantery, TheAttackPortalScoresTheWayInAndThePortalPlacesStayInsideT
     ai::Information* target = info(targetOf(Vec3(1, 2, 1), false, Pos3(0, 0, 0)));
     Traits withDoor;
     withDoor.door = true;
+    withDoor.portals = {{Vec3(0.5f, 0, -1), Vec3(0.5f, 1.5f, -1), Vec3(-0.5f, 1.5f, -1), Vec3(-0.5f, 0, -1)}};
     // A building at the origin with two doorways, in the walls z = 1 (out along +z) and z = -1.
     ai::Information* building = info(cover(Pos3(0, 0, 0), 1.0f, withDoor));
-    auto* mesh = static_cast<take_cover_standins::Building*>(thingOf(handle(building->getAIObject()))->getGeometry());
-    mesh->addPortal({Vec3(0.5f, 0, -1), Vec3(0.5f, 1.5f, -1), Vec3(-0.5f, 1.5f, -1), Vec3(-0.5f, 0, -1)});
     auto* doors = static_cast<ai::IPICover*>(building->getPlugIn(ai::IPTCover));
     ASSERT_EQ(doors->getPortalCount(), 2u);
     ai::Information* shed = info(cover(Pos3(50, 0, 50), 1.0f));

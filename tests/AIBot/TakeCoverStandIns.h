@@ -115,6 +115,7 @@ struct Traits {
     Vec3 boxLow{-0.5f, 0, -0.5f}, boxHigh{0.5f, 2, 0.5f};
     float coverValue = -2.0f;   // a cover plug-in from 0 up
     bool door = false;
+    std::vector<std::vector<Vec3>> portals;  // more portals of the geometry, after the door
     bool mobile = true;
     bool control = false;
     float weaponRange = -1.0f;  // a last fired weapon of this reach from 0 up
@@ -161,11 +162,15 @@ struct CoverWorld {
         auto* geometry = new Building();
         geometry->mBox = zarn::LocalBoundingBox(traits.boxLow, traits.boxHigh);
         if (traits.door) geometry->addDoor();
+        for (const auto& corners : traits.portals) geometry->addPortal(corners);
         thing->setComponent(zarn::geom::IID_IGeometry, static_cast<zarn::geom::IGeometry*>(geometry));
         geometry->release();
         things.push_back(thing);
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, thing));
         thing->mAIObjectComp = made;
+        // A cover template learns its outline and portals from its first object's init, as the
+        // world's objects are initialised when placed.
+        if (traits.coverValue >= 0.0f) made->getPlugIn(ai::AOKCover)->init();
         if (traits.strength >= 0.0f) korrin_test::giveUnitStrengths(made, {int(traits.strength)});
         objects.push_back(made);
         if (traits.weaponRange >= 0.0f) {

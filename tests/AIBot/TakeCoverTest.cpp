@@ -814,10 +814,9 @@ struct CoverPlans : Infantry {
     }
     // A cover of the value with the portals given, each of the corners; none without.
     unsigned int portalCover(const Pos3& at, const std::vector<std::vector<Vec3>>& portals) {
-        const unsigned int h = cover(at, 1.0f);
-        auto* geometry = static_cast<Building*>(thingOf(h)->getGeometry());
-        for (const auto& corners : portals) geometry->addPortal(corners);
-        return h;
+        Traits traits;
+        traits.portals = portals;
+        return cover(at, 1.0f, traits);
     }
     ai::BotScript* plan() {
         ai::BotScript* made = generator->createPlan(soldier);

@@ -359,7 +359,7 @@ int AIObjectControlInfo::getDriveControls() const {
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool real) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
-    case AOKCover: made = new (std::nothrow) IPICover(information, mTemplate); break;
+    case AOKCover: made = new (std::nothrow) IPICover(information); break;
     case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }

@@ -75,6 +75,18 @@ public:
     // The template's.
     zarn::Vec3 getPortalNormal(unsigned portal) const override { return source().getPortalNormal(portal); }
     zarn::Vec3 getPortalCenter(unsigned portal) const override { return source().getPortalCenter(portal); }
+    float getPortalXZExtentR(unsigned portal) const { return source().getPortalXZExtentR(portal); }
+    float getPortalXZExtentL(unsigned portal) const { return source().getPortalXZExtentL(portal); }
+    float getCoverValue() const { return source().getCoverValue(); }
+    float getHeight() const { return source().getHeight(); }
+    float getTransparency() const { return source().getTransparency(); }
+    int getPathfindingPlaneCount() const { return source().getPathfindingPlaneCount(); }
+    zarn::Vec3 getPathfindingPlaneCorner(int plane, int corner) const {
+        return source().getPathfindingPlaneCorner(plane, corner);
+    }
+    const zarn::PlanePolygon* getLocalObjectOutline() const { return source().getObjectOutline(); }
+    // The portal's vertices from the object's portal mesh; reported, and left empty, without one.
+    void getPortal(unsigned portal, std::vector<zarn::Vec3>& out) const;
 
 private:
     const zarn::geom::IPortalMesh* mesh() const;

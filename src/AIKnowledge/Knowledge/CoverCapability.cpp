@@ -7,7 +7,9 @@
 
 #include "AI/IAIMeshLoader.h"
 #include "AIKnowledge/Knowledge/AIMeshFileReader.h"
+#include "AI/IAITimer.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
+#include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIUtils/AIAssert.h"
 #include "AIUtils/PlaneTools.h"
@@ -24,33 +26,12 @@ namespace {
 constexpr const char* kObjectCoverPath = "AIKnowledge/AIObjectCover";
 constexpr const char* kTemplateCoverPath = "AIKnowledge/AITemplateCover";
 
-zarn::world::IObject* worldOf(const Information* information) {
-    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
-    return object != nullptr ? object->getObject() : nullptr;
-}
-
-template <class T>
-const T* templateAs(const std::shared_ptr<AITemplatePlugIn>& source) {
-    return dynamic_cast<const T*>(source.get());
+std::string templateNameOf(const AIObject* object) {
+    zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
+    return world != nullptr && world->getTemplate() != nullptr ? world->getTemplate()->getName() : std::string();
 }
 
 }  // namespace
-
-float IPICover::getCoverValue() const {
-    const auto* cover = templateAs<AITemplateCover>(mSource);
-    return cover != nullptr ? cover->coverValue : 0.0f;
-}
-
-float IPICover::getTransparency() const {
-    const auto* cover = templateAs<AITemplateCover>(mSource);
-    return cover != nullptr ? cover->transparency : 0.0f;
-}
-
-unsigned IPICover::getPortalCount() const {
-    zarn::world::IObject* world = worldOf(described());
-    const zarn::geom::IPortalMesh* mesh = world != nullptr ? zarn::world::getPortalMesh(world, nullptr) : nullptr;
-    return mesh != nullptr ? mesh->getPortalCount() : 0u;
-}
 
 CoverPortal coverPortalOf(const zarn::geom::IPortalMesh* mesh, unsigned index) {
     CoverPortal made;
@@ -77,11 +58,6 @@ CoverPortal coverPortalOf(const zarn::geom::IPortalMesh* mesh, unsigned index) {
         }
     }
     return made;
-}
-
-CoverPortal IPICover::portal(unsigned index) const {
-    zarn::world::IObject* world = worldOf(described());
-    return coverPortalOf(world != nullptr ? zarn::world::getPortalMesh(world, nullptr) : nullptr, index);
 }
 
 const zarn::geom::IPortalMesh* AIObjectCover::mesh() const {
@@ -154,10 +130,8 @@ void AITemplateCover::setObjectOutline(zarn::PlanePolygon* outline) { mOutline.r
 zarn::PlanePolygon* AIObjectCover::getObjectOutline() const {
     const zarn::PlanePolygon* outline = source().getObjectOutline();
     if (outline == nullptr) {
-        zarn::world::IObject* world = mOwner != nullptr ? mOwner->getObject() : nullptr;
-        const std::string name =
-            world != nullptr && world->getTemplate() != nullptr ? world->getTemplate()->getName() : std::string();
-        reportAIAssertion("Fendral/AIKnowledge/AIObjectCover", __LINE__, "polygon", (name + " has no outline.").c_str());
+        const std::string text = templateNameOf(mOwner) + " has no outline.";
+        reportAIAssertion("Fendral/AIKnowledge/AIObjectCover", __LINE__, "polygon", text.c_str());
         return nullptr;
     }
     return outline->fromTransform(mOwner->getTransformation());
@@ -279,13 +253,102 @@ const IAICoverPortals* AIObject::getCoverPortals() const {
     return dynamic_cast<const AIObjectCover*>(getPlugIn(AOKCover));
 }
 
-zarn::Vec3 IPICover::getPortalCenter(unsigned index) const { return portal(index).centre; }
-zarn::Vec3 IPICover::getPortalNormal(unsigned index) const { return portal(index).normal; }
-float IPICover::getPortalXZExtentR(unsigned index) const { return portal(index).right; }
-float IPICover::getPortalXZExtentL(unsigned index) const { return portal(index).left; }
+void AIObjectCover::getPortal(unsigned portal, std::vector<zarn::Vec3>& out) const {
+    const zarn::geom::IPortalMesh* portals = reportedPortalMesh(mesh());
+    if (portals != nullptr && portal < portals->getPortalCount()) portals->getPortal(portal, out);
+}
 
-zarn::Vec3 IPICover::getPortalExtentDirection(unsigned index) const {
-    const zarn::Vec3 n = portal(index).normal;
+// ---- The information plug-in -------------------------------------------------------------------
+
+IPICover::IPICover(Information* information) : InformationPlugIn(information) {
+    Information* record = described();
+    AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
+    if (object == nullptr) return;
+    if (object->isCover()) {
+        const auto* plugIn = dynamic_cast<const AIObjectCover*>(object->getPlugIn(AOKCover));
+        if (plugIn == nullptr) {
+            reportAIAssertion("AIKnowledge/IPICover", __LINE__, "pCover", "");
+            return;
+        }
+        mOutline.reset(plugIn->getObjectOutline());
+        return;
+    }
+    const auto* physical = dynamic_cast<const AIObjectPhysical*>(object->getPlugIn(AOKPhysical));
+    const std::unique_ptr<zarn::BoundingBox> box = physical != nullptr ? physical->getCurrentBoundingBox() : nullptr;
+    if (box != nullptr) mOutline = std::make_unique<zarn::PlanePolygon>(box.get(), record->getTransformation());
+}
+
+IPICover::~IPICover() = default;
+
+const AIObjectCover* IPICover::cover() const {
+    Information* record = described();
+    AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
+    return object != nullptr ? dynamic_cast<const AIObjectCover*>(object->getPlugIn(AOKCover)) : nullptr;
+}
+
+void IPICover::setTime(float time) {
+    InformationPlugIn::setTime(time);
+    mOutline.reset();
+    const AIObjectCover* plugIn = cover();
+    if (plugIn != nullptr) mOutline.reset(plugIn->getObjectOutline());
+}
+
+void IPICover::setTime() { setTime(IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f); }
+
+const zarn::PlanePolygon* IPICover::getLocalOutline() const {
+    const AIObjectCover* plugIn = cover();
+    return plugIn != nullptr ? plugIn->getLocalObjectOutline() : nullptr;
+}
+
+float IPICover::getVolume() const {
+    Information* record = described();
+    AIObject* object = record != nullptr ? record->getAIObject() : nullptr;
+    const auto* physical = object != nullptr ? dynamic_cast<const AIObjectPhysical*>(object->getPlugIn(AOKPhysical))
+                                             : nullptr;
+    return physical != nullptr ? physical->getVolume() : 0.0f;
+}
+
+float IPICover::getCoverValue() const { return cover() != nullptr ? cover()->getCoverValue() : 0.0f; }
+float IPICover::getHeight() const { return cover() != nullptr ? cover()->getHeight() : 0.0f; }
+float IPICover::getTransparency() const { return cover() != nullptr ? cover()->getTransparency() : 0.0f; }
+int IPICover::getPathfindingPlaneCount() const { return cover() != nullptr ? cover()->getPathfindingPlaneCount() : 0; }
+
+zarn::Vec3 IPICover::getPathfindingPlaneCorner(int plane, int corner) const {
+    return cover() != nullptr ? cover()->getPathfindingPlaneCorner(plane, corner) : zarn::Vec3(0.0f, 0.0f, 0.0f);
+}
+
+unsigned IPICover::getPortalCount() const { return cover() != nullptr ? cover()->getPortalCount() : 0u; }
+
+unsigned IPICover::getPortalVertexCount(unsigned portal) const {
+    return cover() != nullptr ? cover()->getPortalVertexCount(portal) : 0u;
+}
+
+zarn::Vec3 IPICover::getPortalVertex(unsigned portal, unsigned vertex) const {
+    return cover() != nullptr ? cover()->getPortalVertex(portal, vertex) : zarn::Vec3(0.0f, 0.0f, 0.0f);
+}
+
+void IPICover::getPortal(unsigned portal, std::vector<zarn::Vec3>& out) const {
+    if (cover() != nullptr) cover()->getPortal(portal, out);
+}
+
+zarn::Vec3 IPICover::getPortalCenter(unsigned portal) const {
+    return cover() != nullptr ? cover()->getPortalCenter(portal) : zarn::Vec3(0.0f, 0.0f, 0.0f);
+}
+
+zarn::Vec3 IPICover::getPortalNormal(unsigned portal) const {
+    return cover() != nullptr ? cover()->getPortalNormal(portal) : zarn::Vec3(0.0f, 0.0f, 0.0f);
+}
+
+float IPICover::getPortalXZExtentR(unsigned portal) const {
+    return cover() != nullptr ? cover()->getPortalXZExtentR(portal) : 0.0f;
+}
+
+float IPICover::getPortalXZExtentL(unsigned portal) const {
+    return cover() != nullptr ? cover()->getPortalXZExtentL(portal) : 0.0f;
+}
+
+zarn::Vec3 IPICover::getPortalExtentDirection(unsigned portal) const {
+    const zarn::Vec3 n = getPortalNormal(portal);
     return zarn::Vec3(n.z, 0.0f, -n.x);
 }
 

@@ -11,6 +11,7 @@
 
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIUtils/MemoryPool.h"
+#include "AIUtils/PlaneTools.h"
 #include "Engine/Math/BoundingBox.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/Math/Vector.h"
@@ -18,6 +19,7 @@
 namespace vosk::qv::ai {
 
 class AIObject;
+class AIObjectCover;
 class Weapon;
 class Information;
 
@@ -578,10 +580,6 @@ public:
     int getType() const override { return IPTControlInfo; }
 };
 
-// What an object offers as cover: its cover value and the portals (doors, windows) of its
-// portal mesh, each with its centre and its normal in the object's own frame (the normal of the
-// portal's first three corners) and its extents to the right (0 or more) and left (0 or less)
-// of the centre along (n.z, 0, -n.x). An index past the last portal reads zeros.
 // A portal of a portal mesh as cover: the average of its vertices, the normal (R - P) x (Q - P) of
 // its first three (normalised by the engine's rule; zero for fewer or collinear ones), and its
 // largest distances right (0 or more) and left (0 or less) of the centre along (n.z, 0, -n.x).
@@ -594,14 +592,42 @@ struct CoverPortal {
 // Zero for a portal the mesh does not have.
 CoverPortal coverPortalOf(const zarn::geom::IPortalMesh* mesh, unsigned index);
 
-class IPICover final : public InformationPlugIn {
+// A side's knowledge of an object as cover: its outline in world coordinates, remade on every
+// refresh from the template's outline and the object's transformation, and the rest of the cover
+// answered by the object's cover plug-in (the template's values, the object's own portal mesh).
+// Without a cover plug-in every answer is zero.
+class IPICover final : public InformationPlugIn, public AIPooled<IPICover, 20> {
 public:
-    IPICover(Information* information, std::shared_ptr<AITemplatePlugIn> source)
-        : InformationPlugIn(information), mSource(std::move(source)) {}
+    using AIPooled<IPICover, 20>::operator new;
+    using AIPooled<IPICover, 20>::operator delete;
+    // A cover object's outline is its cover plug-in's (reported as "pCover" when it has none); any
+    // other object's is the floor of the box its physical plug-in gives now, through the record's
+    // transformation.
+    explicit IPICover(Information* information);
+    ~IPICover() override;
+    IPICover(const IPICover&) = delete;
+    IPICover& operator=(const IPICover&) = delete;
     int getType() const override { return IPTCover; }
+    // The outline again from the template's and the object's current transformation; the time
+    // is not used.
+    void setTime(float time) override;
+    // The same at the AI's game time.
+    void setTime();
+    // The world outline (null while the template has none); the template's own.
+    const zarn::PlanePolygon* getOutline() const { return mOutline.get(); }
+    const zarn::PlanePolygon* getLocalOutline() const;
+    // The physical template's volume; 0 without a physical plug-in.
+    float getVolume() const;
+
     float getCoverValue() const;
+    float getHeight() const;
     float getTransparency() const;
+    int getPathfindingPlaneCount() const;
+    zarn::Vec3 getPathfindingPlaneCorner(int plane, int corner) const;
     unsigned getPortalCount() const;
+    unsigned getPortalVertexCount(unsigned portal) const;
+    zarn::Vec3 getPortalVertex(unsigned portal, unsigned vertex) const;
+    void getPortal(unsigned portal, std::vector<zarn::Vec3>& out) const;
     zarn::Vec3 getPortalCenter(unsigned portal) const;
     zarn::Vec3 getPortalNormal(unsigned portal) const;
     float getPortalXZExtentR(unsigned portal) const;
@@ -610,8 +636,8 @@ public:
     zarn::Vec3 getPortalExtentDirection(unsigned portal) const;
 
 private:
-    CoverPortal portal(unsigned index) const;
-    std::shared_ptr<AITemplatePlugIn> mSource;
+    const AIObjectCover* cover() const;
+    std::unique_ptr<zarn::PlanePolygon> mOutline;
 };
 
 // The own side's record of an object: it reads the live object (its last place once the object is

@@ -66,7 +66,7 @@ private:
 inline std::string reportsButOfStandInBodies(AssertCapture& capture) {
     return capture.expressionsBut({"pGeometry", "pGeometry != __null",
                                    "IAIEnvironment::getInstance()->getFirstGeometry(mpObject->getObject())", "physicsNode",
-                                   "getPlayerControlObject(mpObject->getObject()) != __null"});
+                                   "getPlayerControlObject(mpObject->getObject()) != __null", "polygon"});
 }
 
 }  // namespace korrin_test
