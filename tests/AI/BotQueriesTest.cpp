@@ -44,13 +44,18 @@ struct BotQueries : ::testing::Test {
         aldo.setName("Aldo");
         dora.setName("Dora");
     }
-    ~BotQueries() override { main.reset(); }
+    // The module's query container is the one instance again once the test's goes.
+    ~BotQueries() override {
+        main.reset();
+        SmartFunctionContainer::m_instance = previousQueries;
+    }
     BotManager& bots() { return *main->getBotManager(); }
 
     korrin_test::SoldierWorld world;
     BotPlayer aldo{255}, dora{254};
     AISettings settings;
     std::unique_ptr<AIMain> main;
+    SmartFunctionContainer* previousQueries = SmartFunctionContainer::m_instance;
     SmartFunctionContainer queries;
 };
 
