@@ -311,7 +311,9 @@ TEST_F(CoverTemplate, ARecordKnowsTheOutlineWhereTheObjectIsNowAndAsksTheObjectF
         for (size_t i = moved; i < asserts.get().size(); ++i) refreshed += asserts.get()[i].expression + ";";
         EXPECT_EQ(refreshed, c.refreshReport);
         ASSERT_EQ(known->getOutline() != nullptr, c.outline);
-        if (c.outline) EXPECT_EQ(extentOf(known->getOutline()), c.moved);
+        if (c.outline) {
+            EXPECT_EQ(extentOf(known->getOutline()), c.moved);
+        }
 
         EXPECT_EQ(known->getVolume(), c.kind == CoverWithoutGeometry ? 0.0f : 24.0f);
         if (c.kind != Cover) {
