@@ -130,7 +130,7 @@ void QvNewListBoxNode::paintRows(System& system, Pen& pen, QvListBoxData& data, 
             QvListBoxData::CellData* cell = data.getCellData(column, r);
             if (p > y + h - rh || !data.isVisible(c) || cell == nullptr) continue;
             float width = 0;
-            const int n = gather(system, data, r, text, static_cast<float>(data.getColWidth() - 10), width);
+            const int n = gather(system, data, r, text, static_cast<float>(data.getColWidth()) - 10.0f, width);
             if (c == 0 && r == f && m_selectable)
                 quad(system, pen, 0, x + 2, p - rh + 2, w - 2 * m_scrollbarOffset - m_scrollbarWidth - 6, rh,
                      m_selectColor);
@@ -179,7 +179,7 @@ void QvNewListBoxNode::paintTooltip(System& system, Pen& pen, QvListBoxData& dat
     int text[kCellCharacters + 1];
     float width = 0;
     const int n = gather(system, data, m_tooltipRow, text, -1, width);
-    if (!(width > static_cast<float>(data.getColWidth() - 10))) return;
+    if (!(width > static_cast<float>(data.getColWidth()) - 10.0f)) return;
     const Coordinate2 p = system.pointerPosition();
     const float rh = m_rowHeight;
     quad(system, pen, 0, p.x - 1, p.y + 19, width + 5, rh + 1, kBlackOpaque);
