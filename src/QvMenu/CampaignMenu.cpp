@@ -342,13 +342,7 @@ bool CampaignMenu::continueCampaign() {
 
 bool CampaignMenu::startCampaign() {
     if (levelManager == nullptr || levelManager->mCurrentLevel == nullptr) return false;
-    if (qvMenu != nullptr && qvMenu->getStartingGame() != -1 && qvMenu->getLoadState() != 0 &&
-        mShowDisconnectConfirm == 0) {
-        mShowDisconnectConfirm = 1;
-        qvMenu->playMenuCancel();
-        return true;
-    }
-    if (mShowDisconnectConfirm == 2) mShowDisconnectConfirm = 0;
+    if (askBeforeLeavingGame(mShowDisconnectConfirm)) return true;
     if (mFinished) {
         m_showCampaignConfirm = 1;
         if (qvMenu != nullptr) qvMenu->playMenuCancel();
@@ -405,10 +399,7 @@ void CampaignMenu::restartStartCampaign(const std::string& profile, int team, bo
 
 bool CampaignMenu::replayCampaign() {
     if (qvMenu != nullptr) qvMenu->setShowDebriefing(0);
-    if (campaignGameServer() != nullptr && gameServerHost != nullptr) gameServerHost->restartMap();
-    if (qvMenu != nullptr) qvMenu->clearMessages();
-    if (hudManager != nullptr && hudManager->getSpawnInterface() != nullptr)
-        hudManager->getSpawnInterface()->activateSpawnMenu(true);
+    replayRunningMap();
     return true;
 }
 

@@ -18,6 +18,13 @@ namespace vosk::qv::menu {
 
 class SingleplayerMenu;
 
+// A single-player start while a game started from the menus loads or runs: the player is asked
+// first (confirmation 1 and the cancel sound; true, and the start stops there); a confirmation
+// given (2) is taken back to 0.
+bool askBeforeLeavingGame(int& confirmation);
+// A replay: the running game's map restarted, the message lists cleared, the spawn menu opened.
+void replayRunningMap();
+
 // The campaign page ("Campaign"): the campaign's maps in play order for one team, its progress
 // ("save/<profile>/<team>/campaign.con" of the settings folder) and the statistics of each level
 // played, the start of the next level (or a restart of the program into the campaign), and the
