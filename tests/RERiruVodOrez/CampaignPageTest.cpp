@@ -83,7 +83,12 @@ public:
     int getCampaignScores() override { return score; }
     float getCampaignProgress() override { return progress; }
     bool getEndCampaign() override { return ended; }
-    void saveCampaign(const std::string& profile) override { saves.push_back(profile); }
+    void saveCampaign(const std::string& profile) override {
+        saves.push_back(profile);
+        if (log != nullptr) log->push_back("saveCampaign " + profile);
+    }
+    // Where the saves are noted beside the start-up's calls, in the order they came.
+    std::vector<std::string>* log = nullptr;
     int score = 0;
     float progress = 0.0f;
     bool ended = false;
@@ -664,17 +669,23 @@ TEST_F(Debriefing, TheRoundEndsButtonsShowTheOutcomeSaveAndRestart) {
     page().doneCampaign();
     EXPECT_TRUE(server.saves.empty());
     EXPECT_EQ(calls(), (std::vector<std::string>{"restart +goToInterface 1 []"}));
+    server.log = &start.calls;
     page().setCampaignVictory(2);
     page().doneCampaign();
-    EXPECT_EQ(server.saves, (std::vector<std::string>{"Custom"}));
-    EXPECT_EQ(calls(), (std::vector<std::string>{"restart +goToInterface 1 []"}));
+    EXPECT_EQ(calls(), (std::vector<std::string>{"saveCampaign Custom", "restart +goToInterface 1 []"}));
     // Next, without a debriefing under way: saved and restarted onto the next map.
     page().setCampaignTeam(2);
     menu().setShowDebriefing(0);
     EXPECT_TRUE(page().nextCampaign());
-    EXPECT_EQ(server.saves.size(), 2u);
+    EXPECT_EQ(calls(), (std::vector<std::string>{
+                           "saveCampaign Custom",
+                           "restart +continueCampaign 1 +campaignProfile Custom +campaignId 2 +newCampaign 0 []"}));
+    // Without a game server nothing is saved; the restart still happens.
+    vosk::qv::game = nullptr;
+    page().nextCampaign();
     EXPECT_EQ(calls(), (std::vector<std::string>{
                            "restart +continueCampaign 1 +campaignProfile Custom +campaignId 2 +newCampaign 0 []"}));
+    vosk::qv::game = &server;
     // Next on the end-statistics screen: back on the campaign page in this run, its progress read
     // again.
     page().initCampaign();
