@@ -19,6 +19,7 @@
 #include "QVScoreSystem/ScoreManager.h"
 #include "QvMenu/CampaignGame.h"
 #include "QvMenu/LevelManager.h"
+#include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/SingleplayerMenu.h"
@@ -117,6 +118,7 @@ protected:
             << "game.addLevel El_Alamein\ngame.addLevel Tobruk\ngame.addLevel Gazala_Line\n";
         mSavedConsole = io::mainConsole;
         io::mainConsole = &mConsole;
+        mModule->init();
         mSetup = std::make_unique<vosk::qv::Setup>();
         mSetup->mMenu = std::make_unique<QvMenu>();
         start.real = vosk::qv::gameServerHost;
@@ -143,6 +145,8 @@ protected:
         vosk::zarn::setChannelStream(nullptr);
         vosk::qv::gameServerHost = start.real;
         mSetup.reset();
+        mModule->close();
+        mModule->release();
         io::mainConsole = mSavedConsole;
         mFolder.leave();
     }
@@ -184,6 +188,8 @@ protected:
     korrin::test::WorkingFolder mFolder;
     io::OldConsole mConsole;
     io::Console* mSavedConsole = nullptr;
+    // The menu's "Game" commands, which the settings file's lines use.
+    pg::MenuModule* mModule = new pg::MenuModule();
     std::unique_ptr<vosk::qv::Setup> mSetup;
     std::ostringstream mChannels;
     RecordingStart start;
@@ -302,6 +308,33 @@ TEST_F(CampaignPage, ANewCampaignAsksFirstThenDeletesOnlyThePlainFilesOfItsFolde
     EXPECT_TRUE(page().getNewCampaign());
     EXPECT_EQ(page().getLevelsList().getNumberOfRows(), 1);
 
+    // A finished campaign begun anew starts at once on its first map, for the team it was played
+    // for.
+    writeProgress("");
+    page().initCampaign();
+    ASSERT_TRUE(page().getFinishedCampaign());
+    page().newCampaign();
+    // The settings read on the way name the other team; the campaign's own comes back.
+    fs::create_directories("mods/KORRIN/Settings/Profiles/Custom");
+    std::ofstream("mods/KORRIN/Settings/Profiles/Custom/SinglePlayerSettings.con") << "Game.setSkirmishTeam 1\n";
+    page().newCampaign();
+    EXPECT_EQ(single().getTeam(), 2);
+    EXPECT_EQ(menu().getStartingGame(), 1);
+    EXPECT_EQ(menu().getCurrentMap(), "EL ALAMEIN");
+    EXPECT_FALSE(page().getFinishedCampaign());
+
+    // A save folder that is a link out of the settings folder loses nothing.
+    fs::create_directories("elsewhere");
+    std::ofstream("elsewhere/campaign.con") << "game.setCurrentLevel \"Tobruk\"\n";
+    fs::create_directories("mods/KORRIN/save/Linked");
+    fs::create_directory_symlink(fs::absolute("elsewhere"), "mods/KORRIN/save/Linked/2");
+    pg::menuManager->setProfile("Linked");
+    page().newCampaign();
+    page().newCampaign();
+    EXPECT_TRUE(fs::exists("elsewhere/campaign.con"));
+    EXPECT_NE(channels().find("Campaign files not deleted"), std::string::npos);
+    pg::menuManager->setProfile("Custom");
+
     // A profile that is not one plain name reads and deletes nothing.
     writeProgress("Tobruk");
     pg::menuManager->setProfile("../Custom");
@@ -349,8 +382,9 @@ TEST_F(CampaignPage, AStartPreparesTheLevelForItsTeamOrRestartsTheProgram) {
         fs::create_directories("mods/KORRIN/save/Custom/1");
         fs::copy_file(saveFolder() / "campaign.con", "mods/KORRIN/save/Custom/1/campaign.con",
                       fs::copy_options::overwrite_existing);
-        single().setTeam(c.team);
+        // The page is opened (its settings file read), then the team chosen.
         page().initCampaign();
+        single().setTeam(c.team);
         menu().setStartingGame(-1);
         EXPECT_TRUE(page().startCampaign());
         EXPECT_EQ(menu().getStartingGame(), c.startingGame);
@@ -401,6 +435,15 @@ TEST_F(CampaignPage, AStartPreparesTheLevelForItsTeamOrRestartsTheProgram) {
     // Without a current level nothing starts.
     catalogue->mCurrentLevel = nullptr;
     EXPECT_FALSE(page().startCampaign());
+
+    // A program started by its own restart rebuilds the campaign before it prepares the level.
+    writeProgress("Tobruk");
+    start.restarted = true;
+    mSetup->mMapList.clear();
+    page().restartStartCampaign("Custom", 2, false);
+    EXPECT_EQ(start.getMapListSize(), 3u);
+    EXPECT_EQ(menu().getCurrentMap(), "TOBRUK");
+    EXPECT_EQ(menu().getStartingGame(), 1);
 }
 
 // ---- The debriefing and the round end ----
