@@ -457,6 +457,31 @@ TEST_F(StrategicMap, ACycleVisitsTheNeutralAndOwnRecordsItCanBeSureOfWithTheirPa
     EXPECT_EQ(map.getSquare(2 + 4).getTemperatureTree().getTemperature(ai::TTNFriendly), 2.0f);
 }
 
+TEST_F(StrategicMap, MapsNarrowerThanTwoSquaresRunTheirCyclesAtABudgetOfZero) {
+    filed(unit(1, {.battle = {2}, .types = bit(ai::ITGround)}, 0, 0));
+    korrin_test::AssertCapture capture;
+    struct Case {
+        int xDim, yDim;
+        const char* warnings;
+    } cases[] = {{1, 1, ""}, {1, 3, ""}, {3, 1, ""}, {2, 2, ""},
+                 {0, -4, "\nSTREAM_WARNING: SAI map dimension 0 is taken as 1"
+                         "\nSTREAM_WARNING: SAI map dimension -4 is taken as 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.xDim) + " x " + std::to_string(c.yDim));
+        const std::string before = capture.output();
+        ai::SAIMap small(1, c.xDim, c.yDim, Vec2(0, 0), Vec2(400, 400), nullptr);
+        EXPECT_EQ(capture.output().substr(before.size()), c.warnings);
+        small.setClock(clock);
+        int calls = 1;
+        for (; !small.update(commander, 0.0f); ++calls) ASSERT_LT(calls, 100);
+        // The unit's square (the first) holds its heat and is the side's.
+        EXPECT_EQ(small.getSquare(0).getTemperatureTree().getTemperature(ai::TTNFriendly), 2.0f);
+        EXPECT_EQ(small.getStatusMap()(0, 0), ai::StatusMap::Owned);
+        EXPECT_GT(small.getControlMap()(0, 0), 0.0f);
+        EXPECT_EQ(small.getFriendlyStates()[13], 1.0f);
+    }
+}
+
 TEST_F(StrategicMap, ASquaresStatusFollowsItsUnitsAndControlWithADeadBandNearZero) {
     using Status = ai::StatusMap::Status;
     const Status O = ai::StatusMap::Owned, H = ai::StatusMap::Hostile, N = ai::StatusMap::Neutral;
