@@ -18,6 +18,9 @@
 namespace vosk::qv::ai {
 
 static_assert(SAIMap::kStateEntries == StrategyCondition::kConditionals);
+static_assert(TTNFriendGroundMobile == TTNFriendGroundFixed + 1 && TTNFriendNavalMobile == TTNFriendNavalFixed + 1 &&
+              TTNFriendAirMobile == TTNFriendAirFixed + 1 && TTNHostileGroundMobile == TTNHostileGroundFixed + 1 &&
+              TTNHostileNavalMobile == TTNHostileNavalFixed + 1 && TTNHostileAirMobile == TTNHostileAirFixed + 1);
 
 namespace {
 
@@ -204,8 +207,11 @@ bool SAIMap::update(ISAI& sai, float budget) {
         }
         return true;
     };
-    const auto smooth = [&](const ScalarMap& source, ScalarMap& target) {
-        return source.smooth(target, deadline, state.progress, *mClock);
+    // The smoothing phases come in pairs, from an odd phase on: the map into the scratch map, then
+    // the scratch map back into it.
+    const auto smoothPass = [&](ScalarMap& map) {
+        return state.phase % 2 == 1 ? map.smooth(mSmoothingMap, deadline, state.progress, *mClock)
+                                    : mSmoothingMap.smooth(map, deadline, state.progress, *mClock);
     };
     const auto tree = [&](int id) -> TemperatureTree& { return into.squares[id].getTemperatureTree(); };
 
@@ -246,12 +252,12 @@ bool SAIMap::update(ISAI& sai, float budget) {
                 into.staticTemperature(x, y) = tree(id).getTemperature(TTNStatic);
             });
             break;
-        case 9: done = smooth(into.temperature, mSmoothingMap); break;
-        case 10: done = smooth(mSmoothingMap, into.temperature); break;
-        case 11: done = smooth(into.staticTemperature, mSmoothingMap); break;
-        case 12: done = smooth(mSmoothingMap, into.staticTemperature); break;
-        case 13: done = smooth(into.control, mSmoothingMap); break;
-        case 14: done = smooth(mSmoothingMap, into.control); break;
+        case 9:
+        case 10: done = smoothPass(into.temperature); break;
+        case 11:
+        case 12: done = smoothPass(into.staticTemperature); break;
+        case 13:
+        case 14: done = smoothPass(into.control); break;
         case 15:
             done = rows([&](int x, int y, int id) {
                 const bool friendly = state.friendlyPresence != nullptr && state.friendlyPresence[id] != 0;
@@ -260,12 +266,12 @@ bool SAIMap::update(ISAI& sai, float budget) {
             });
             break;
         case 16: done = rows([&](int x, int y, int id) { into.security(x, y) = tree(id).getFactor(TTNTop); }); break;
-        case 17: done = smooth(into.security, mSmoothingMap); break;
-        case 18: done = smooth(mSmoothingMap, into.security); break;
-        case 19: done = smooth(into.friendlyForces, mSmoothingMap); break;
-        case 20: done = smooth(mSmoothingMap, into.friendlyForces); break;
-        case 21: done = smooth(into.hostileForces, mSmoothingMap); break;
-        case 22: done = smooth(mSmoothingMap, into.hostileForces); break;
+        case 17:
+        case 18: done = smoothPass(into.security); break;
+        case 19:
+        case 20: done = smoothPass(into.friendlyForces); break;
+        case 21:
+        case 22: done = smoothPass(into.hostileForces); break;
         case 23: sai.updateStates(into.friendlyStates, into.hostileStates); break;
         default:
             state.friendlyPresence.reset();
@@ -333,10 +339,16 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
     const TemperatureTreeModifiers& modifiers = *mModifiers;
     const auto combat = [&](int node) { tree.addTemperature(modifiers, node, cs, w, sec); };
     const auto plain = [&](int node) { tree.addTemperature(modifiers, node, w * information.getBasicTemperature(), sec); };
-    const auto needsUnit = [&](const char* text) {
-        if (unit == nullptr) reportAIAssertion(kSAIMapPath, __LINE__, "unit", text);
-    };
     const float sign = friendly ? 1.0f : -1.0f;
+    // A unit of the air, the ground or the sea: its heat at the side's node for mobile or fixed
+    // ones (each mobile node follows its fixed one), and its control; true when it has a side of
+    // its own, whose entries it then adds.
+    const auto force = [&](const char* needsUnit, int friendFixed, int hostileFixed, float control) {
+        if (unit == nullptr) reportAIAssertion(kSAIMapPath, __LINE__, "unit", needsUnit);
+        combat((friendly ? friendFixed : hostileFixed) + (mobile != nullptr ? 1 : 0));
+        if (ownSide) into.control(x, y) += sign * control;
+        return ownSide;
+    };
     const bool naval = information.isOfType(ITNaval);
     const int strengthType = physical != nullptr ? physical->getStrengthType() : -1;
 
@@ -344,17 +356,13 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
         if (!information.isOfType(t)) continue;
         switch (t) {
         case ITProduction:
-            needsUnit("ITProduction must have IPIUnit plugin");
+            if (unit == nullptr) reportAIAssertion(kSAIMapPath, __LINE__, "unit", "ITProduction must have IPIUnit plugin");
             combat(TTNProduction);
             break;
         case ITAmmunition: plain(TTNSuppliesAmmunition); break;
         case ITRepair: plain(TTNSuppliesRepair); break;
         case ITAir:
-            needsUnit("ITAir must have IPIUnit plugin");
-            combat(friendly ? (mobile != nullptr ? TTNFriendAirMobile : TTNFriendAirFixed)
-                            : (mobile != nullptr ? TTNHostileAirMobile : TTNHostileAirFixed));
-            if (ownSide) {
-                into.control(x, y) += sign * 1.0f;
+            if (force("ITAir must have IPIUnit plugin", TTNFriendAirFixed, TTNHostileAirFixed, 1.0f)) {
                 states[C::Bomber] += cs[CSTHeavyArmour];
                 states[C::Air] += total;
                 states[C::AntiAir] += cs[CSTAir];
@@ -362,11 +370,7 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
             }
             break;
         case ITGround:
-            needsUnit("ITGround must have IPIUnit plugin");
-            combat(friendly ? (mobile != nullptr ? TTNFriendGroundMobile : TTNFriendGroundFixed)
-                            : (mobile != nullptr ? TTNHostileGroundMobile : TTNHostileGroundFixed));
-            if (ownSide) {
-                into.control(x, y) += sign * 2.0f;
+            if (force("ITGround must have IPIUnit plugin", TTNFriendGroundFixed, TTNHostileGroundFixed, 2.0f)) {
                 states[C::AntiAir] += cs[CSTAir];
                 states[C::AntiTank] += cs[CSTHeavyArmour];
                 if (strengthType == CSTHeavyArmour) states[C::HeavyAttack] += cs[CSTHeavyArmour];
@@ -374,11 +378,7 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
             }
             break;
         case ITNaval:
-            needsUnit("ITNaval must have IPIUnit plugin");
-            combat(friendly ? (mobile != nullptr ? TTNFriendNavalMobile : TTNFriendNavalFixed)
-                            : (mobile != nullptr ? TTNHostileNavalMobile : TTNHostileNavalFixed));
-            if (ownSide) {
-                into.control(x, y) += sign * 4.0f;
+            if (force("ITNaval must have IPIUnit plugin", TTNFriendNavalFixed, TTNHostileNavalFixed, 4.0f)) {
                 if (strengthType == CSTNavalArmour) states[C::BattleShip] += cs[CSTNavalArmour];
                 states[C::Naval] += total;
                 states[C::AntiAir] += cs[CSTAir];
