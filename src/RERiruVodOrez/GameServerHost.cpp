@@ -212,6 +212,16 @@ public:
     void restart(const std::string& options, const std::string& modId) override {
         mSetup.restartZoviduzod(options, modId);
     }
+    std::vector<CustomGame> getCustomGames() const override {
+        return std::vector<CustomGame>(mSetup.mCustomGames.begin(), mSetup.mCustomGames.end());
+    }
+    CustomGame getCurrentCustomGame() const override { return mSetup.mCustomGame; }
+    bool startJoinGame(const std::string& address, const std::string& playerName, int unused,
+                       const std::string& password) override {
+        return mSetup.startJoinGame(address, playerName, unused, password);
+    }
+    void setDedicatedFlag(bool dedicated) override { mSetup.mDedicated = dedicated; }
+    std::string getLevelPath() const override { return mSetup.mLevelPath; }
     bool wasRestarted() const override { return mSetup.mRestart; }
     void setLevelPath(const std::string& path) override { mSetup.mLevelPath = path; }
     void setMenuReturn(bool on) override { mSetup.mMenuReturn = on; }

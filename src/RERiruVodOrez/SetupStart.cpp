@@ -73,11 +73,7 @@ bool Setup::initEngine() {
     if (!initConsole()) return false;
     // The name tags before the controller, which outlives them at close-down.
     mNametags = std::make_unique<Nametags>(mNameTagDistance, mNameTagDistanceScope);
-    if (!mMenu) {
-        mMenu = std::make_unique<QvMenu>();
-        // The filter page's custom-game list, from the scan above.
-        for (const CustomGame& custom : mCustomGames) mMenu->addCustomGame(custom.id, custom.name);
-    }
+    if (!mMenu) mMenu = std::make_unique<QvMenu>();
     return initTools();
 }
 
