@@ -1047,6 +1047,10 @@ private:
     std::string mDisconnectMessageKey;
     std::string mLoadingLevelKey;
     std::string selectedCustomGameId() const;
+    // The left-game flag raised, menu mode 0 and the menu music; then the idle state of the
+    // loading screen with the main menu due after 2 seconds.
+    void leaveToMenus();
+    void idleMenuState();
     // No start value of its own: the filters start cleared.
     bool mNonPasswordOnlyFilter = false;
     bool mDedicatedOnlyFilter = false;

@@ -93,12 +93,14 @@ bool QvMenu::joinPassword() {
     return true;
 }
 
-bool QvMenu::cancelLoading() {
-    zarn::streamDebug() << "CancelLoading";
+void QvMenu::leaveToMenus() {
     if (gameServerHost != nullptr) gameServerHost->setNoGameRunning(true);
     mMenuMode = 0;
     stopMusic();
     playMusic(MMMenu);
+}
+
+void QvMenu::idleMenuState() {
     mMainMenuDelay = 2.0f;
     mLoadState = -1;
     mLoadingInProgress = false;
@@ -107,6 +109,12 @@ bool QvMenu::cancelLoading() {
     mShowLoadingText = false;
     mShowInfoText = 0;
     mInitEffect = 2;
+}
+
+bool QvMenu::cancelLoading() {
+    zarn::streamDebug() << "CancelLoading";
+    leaveToMenus();
+    idleMenuState();
     return true;
 }
 
@@ -130,20 +138,10 @@ void QvMenu::cancelMultiplayer(CancelMultiplayerType reason) {
 void QvMenu::disconnectFromServerMessage(CancelMultiplayerType reason) {
     if (mDisconnectMessageShown) return;
     zarn::streamDebug() << "disconnectFromServerMessage: " << static_cast<int>(reason);
-    if (gameServerHost != nullptr) gameServerHost->setNoGameRunning(true);
-    mMenuMode = 0;
-    stopMusic();
-    playMusic(MMMenu);
+    leaveToMenus();
     mDisconnectMessageShown = true;
     playMenuInvalid();
-    mMainMenuDelay = 2.0f;
-    mLoadState = -1;
-    mLoadingInProgress = false;
-    mShowDisconnect = 0;
-    mStartingGame = -1;
-    mShowLoadingText = false;
-    mShowInfoText = 0;
-    mInitEffect = 2;
+    idleMenuState();
     switch (reason) {
         case CMTKicked: showErrorDialog("ERROR_KICKED_FROM_SERVER"); break;
         case CMTBanned: showErrorDialog("ERROR_BANNED_FROM_SERVER"); break;

@@ -7,26 +7,14 @@
 #include <sstream>
 
 #include "../QvMenu/StandInMenuGame.h"
-#include "LobbyFixture.h"
-#include "Matchmaking/JoinMatchmaking.h"
+#include "BrowserPagesFixture.h"
 #include "QvMenu/LevelManager.h"
-#include "QvMenu/MenuPages.h"
-#include "RERiruVodOrez/ISettingsFolders.h"
-#include "SettingsFolderRoot.h"
-#include "menuframework/Data.h"
 
 namespace {
 
 using namespace lobby_test;
 using vosk::mosk::QvListBoxData;
 namespace pg = vosk::qv::menu;
-
-std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The start-up as the joins see it: the installed custom games and the running one, and every
 // restart, join start and flag change recorded.
@@ -49,13 +37,10 @@ struct JoinHost : Lobby::SettingsHost {
     bool getNoGameRunning() const override { return noGame; }
 };
 
-class JoinPages : public Lobby {
+class JoinPages : public BrowserPages {
 protected:
     void SetUp() override {
-        Lobby::SetUp();
-        folders.root = program + "/settings";
-        fs::create_directories(folders.root + "/Settings/Profiles/Custom");
-        vosk::qv::settingsFolders = &folders;
+        BrowserPages::SetUp();
         vosk::qv::gameServerHost = &host;
         host.customGames = {vosk::qv::CustomGame{"KORRIN", "KORRIN", "", "", "", "", {}},
                             vosk::qv::CustomGame{"Elmor1", "Elmor1", "Mods/Elmor1/serverInfo.tga", "", "", "", {}},
@@ -64,35 +49,10 @@ protected:
     void TearDown() override {
         vosk::qv::game = nullptr;
         vosk::qv::gameServerHost = &settingsHost;
-        vosk::qv::settingsFolders = nullptr;
-        Lobby::TearDown();
+        BrowserPages::TearDown();
     }
 
-    ReZudizururuzLobby& theLobby() { return *menu->getLobby(); }
-    pg::InternetMenu& internet() { return *pg::menuManager->getInternetMenu(); }
-    pg::LanMenu& lan() { return *pg::menuManager->getLanMenu(); }
-    pg::ServerInfo& info() { return *pg::menuManager->getServerInfo(); }
-    QvListBoxData& internetList() { return *internet().getServerList(); }
-    vosk::mosk::System& system() { return *menu->getMenuSystem(); }
-    vosk::mosk::Data* item(const char* path) { return static_cast<vosk::mosk::Data*>(system().findNamedObject(path)); }
     std::string filterFile() const { return folders.root + "/Settings/Profiles/Custom/Filter.con"; }
-    // The stand-in as both join services, its calls so far dropped.
-    void joinWith() {
-        install("Quedrin.so");
-        install("Quedrinlan.so");
-        theLobby().join();
-        taken();
-        takeStandInCalls();
-    }
-    // Servers 1 to n reported by the "gamespy" service (query port 23000 + n), into the internet list.
-    void reportInternetServers(int n) {
-        for (int i = 1; i <= n; ++i)
-            reportServer(theLobby(), "gamespy", 23000 + i,
-                         {{"address", "10.0.0." + std::to_string(i)}, {"hostname", "S" + std::to_string(i)},
-                          {"hostport", "14567"}, {"numplayers", "2"}, {"maxplayers", "16"}, {"ping", "40"},
-                          {"version", "v1.31"}});
-        takeStandInCalls();
-    }
     // The five filter fields typed into their items.
     void type(const char* server, const char* players, const char* ping, const char* game, const char* map) {
         const char* paths[] = {"Filter/ServerFilter", "Filter/PlayersFilter", "Filter/PingFilter", "Filter/GameFilter",
@@ -101,7 +61,6 @@ protected:
         for (int f = 0; f < 5; ++f) item(paths[f])->set(system(), texts[f]);
     }
 
-    korrin_test::SettingsFolderRoot folders;
     JoinHost host;
 };
 
@@ -242,13 +201,13 @@ TEST_F(JoinPages, TheCustomGameFilterListAndTheFilterFile) {
     menu->setServerFilter("Alpha");
     menu->setNonPasswordOnlyFilter(true);
     menu->saveFilter();
-    EXPECT_EQ(contentsOf(filterFile()),
+    EXPECT_EQ(fileText(filterFile()),
               "rem *** Saved Filters ***\ngame.setServerFilter \"Alpha\"\ngame.setPlayersFilter \"\"\n"
               "game.setPingFilter \"\"\ngame.setGameTypeFilter \"\"\ngame.setMapFilter \"\"\n"
               "game.setNonPasswordOnlyFilter 1\ngame.setDedicatedOnlyFilter 0\n"
               "game.setCustomGameFilter \"DESERT_NAME\"\n");
     EXPECT_TRUE(menu->clearFilter());
-    EXPECT_EQ(contentsOf(filterFile()),
+    EXPECT_EQ(fileText(filterFile()),
               "rem *** Saved Filters ***\ngame.setServerFilter \"\"\ngame.setPlayersFilter \"\"\n"
               "game.setPingFilter \"\"\ngame.setGameTypeFilter \"\"\ngame.setMapFilter \"\"\n"
               "game.setNonPasswordOnlyFilter 0\ngame.setDedicatedOnlyFilter 0\ngame.setCustomGameFilter \"\"\n");
