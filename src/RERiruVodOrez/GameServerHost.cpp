@@ -221,6 +221,12 @@ public:
         return mSetup.startJoinGame(address, playerName, unused, password);
     }
     void setDedicatedFlag(bool dedicated) override { mSetup.mDedicated = dedicated; }
+    // The game's connection type, when the game is a networked one.
+    void setConnectionType(int type) override {
+        if (game == nullptr) return;
+        if (auto* networked = static_cast<IGameNetworked*>(game->queryInterface(IID_IGameNetworked)))
+            networked->setConnectionType(static_cast<ConnectionType>(type));
+    }
     std::string getLevelPath() const override { return mSetup.mLevelPath; }
     bool wasRestarted() const override { return mSetup.mRestart; }
     void setLevelPath(const std::string& path) override { mSetup.mLevelPath = path; }
