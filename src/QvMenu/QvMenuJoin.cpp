@@ -28,7 +28,8 @@ const float kOtherGameColour[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 // The information text of a custom game: the lexicon's entry, or the text with blanks for "_".
 std::u16string customGameInfoText(const std::string& info) {
     const std::u16string localised = zarn::locale.getWideLocale(info);
-    if (localised != QvMenu::stringToWideString(info)) return localised;
+    // A key no lexicon holds comes back widened as the locale widens it.
+    if (localised != zarn::Locale::asciiToUnicode(info)) return localised;
     std::u16string shown = localised;
     for (char16_t& c : shown)
         if (c == u'_') c = u' ';
