@@ -78,8 +78,6 @@ bool Setup::initEngine() {
         mMenu = std::make_unique<QvMenu>();
         // The menu's video pictures are found under the current game folder.
         mosk::QvBinkNode::setModPathSource([this] { return getCurrentModPath(); });
-        // The filter page's custom-game list, from the scan above.
-        for (const CustomGame& custom : mCustomGames) mMenu->addCustomGame(custom.id, custom.name);
     }
     return initTools();
 }
