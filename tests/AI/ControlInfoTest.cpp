@@ -13,7 +13,12 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
+#include "Engine/WorldObjTemplBase/Camera.h"
+#include "Engine/WorldObject/Rotation.h"
+#include "Armoury.h"
 #include "FireStandIns.h"
+#include "WorldObjTemplQV/PlayerControlObject.h"
+#include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 
 namespace ai = vosk::qv::ai;
 using vosk::zarn::Pos3;
@@ -236,6 +241,84 @@ TEST_F(ControlInfoObject, OnlyTheOwnSidesRecordGetsAControlRecordOfItsVariant) {
     EXPECT_NE(dynamic_cast<ai::IPIControlInfo3d*>(aircraft.get()), nullptr);
     EXPECT_EQ(aircraft->getType(), 5);
     EXPECT_EQ(air.createInformationPlugIn(own, false), nullptr);
+}
+
+// A gun position with its camera: the first object teaches its template the camera's rest pose on
+// the vehicle, K x inv(M) (and the old form inv(M) x K); carried along with the object that is the
+// camera's own transformation. A later object with its camera elsewhere changes nothing.
+TEST_F(ControlInfoObject, TheFirstObjectsCameraIsTheRestPoseOfEveryObject) {
+    using vosk::zarn::Mat4;
+    const auto turned = [](float yaw, float pitch, const Vec3& at) {
+        Mat4 m = Mat4::getIdentity();
+        vosk::zarn::world::setRotationFromYawPitchRoll(m, yaw, pitch, 0.0f);
+        m(3, 0) = at.x, m(3, 1) = at.y, m(3, 2) = at.z;
+        return m;
+    };
+    const auto near = [](const Mat4& a, const Mat4& b) {
+        for (int i = 0; i < 16; ++i)
+            if (std::fabs(a.m[i] - b.m[i]) > 1e-5f) return false;
+        return true;
+    };
+    vosk::zarn::world::PlayerControlObjectTemplate gunTemplate;
+    vosk::zarn::world::CameraTemplate eyeTemplate;
+    korrin_test::Armoury armoury;  // the object memory; its end destroys what is left, before the templates
+    auto* gun = new vosk::zarn::world::PlayerControlObject(&gunTemplate);
+    gun->setAbsoluteTransformation(turned(0.7f, 0.0f, Vec3(10, 0, 20)));
+    auto* eye = static_cast<vosk::zarn::world::Camera*>(eyeTemplate.createObject());
+    ASSERT_NE(eye, nullptr);
+    gun->addChild(eye);
+    eye->setRelativeTransformation(turned(0.4f, 0.2f, Vec3(0, 2, 1)));
+    const Mat4 m = gun->getAbsoluteTransformation(), k = eye->getAbsoluteTransformation();
+
+    auto controls = std::make_shared<ai::AITemplateControlInfo>();
+    auto t = std::make_shared<ai::AITemplate>("Gun");
+    t->addPlugIn(controls);
+    auto* made = static_cast<ai::AIObject*>(t->createObject(1, gun));
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(made->getPlugIn(ai::AOKControlInfo), nullptr);
+    auto& control = *static_cast<ai::AIObjectControlInfo*>(made->getPlugIn(ai::AOKControlInfo));
+    control.init();
+    ASSERT_TRUE(controls->isInitialisedFromObject());
+    EXPECT_TRUE(near(controls->getRelativeBaseTransform(), eye->getRelativeTransformation()));
+    Mat4 inverse = Mat4::getIdentity(), old;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) inverse(i, j) = m(j, i);
+    for (int i = 0; i < 3; ++i) inverse(3, i) = -(m(3, 0) * m(i, 0) + m(3, 1) * m(i, 1) + m(3, 2) * m(i, 2));
+    vosk::zarn::affineProduct(inverse, k, old);
+    EXPECT_TRUE(near(controls->getRelativeBaseTransformOld(), old));
+    Mat4 base;
+    control.getCameraBaseTransformation(base);
+    EXPECT_TRUE(near(base, k));
+    // Where the camera looks at rest lies within any limits.
+    controls->setCameraRelativeMinRotation(Vec3(-0.1f, -0.1f, 0));
+    controls->setCameraRelativeMaxRotation(Vec3(0.1f, 0.1f, 0));
+    EXPECT_TRUE(control.validateCameraDirection(Vec3(k(2, 0), k(2, 1), k(2, 2))));
+
+    // A second gun whose camera sits elsewhere shares the first one's rest pose.
+    auto* other = new vosk::zarn::world::PlayerControlObject(&gunTemplate);
+    auto* otherEye = static_cast<vosk::zarn::world::Camera*>(eyeTemplate.createObject());
+    other->addChild(otherEye);
+    otherEye->setRelativeTransformation(turned(-1.0f, 0.0f, Vec3(5, 0, 0)));
+    auto* second = static_cast<ai::AIObject*>(t->createObject(1, other));
+    static_cast<ai::AIObjectControlInfo*>(second->getPlugIn(ai::AOKControlInfo))->init();
+    EXPECT_TRUE(near(controls->getRelativeBaseTransform(), eye->getRelativeTransformation()));
+    // An object that is no player-control object is reported by the object and by the template.
+    auto bare = std::make_shared<ai::AITemplateControlInfo>();
+    auto plain = std::make_shared<ai::AITemplate>("Plain");
+    plain->addPlugIn(bare);
+    auto* unplaced = static_cast<ai::AIObject*>(plain->createObject(1, eye));
+    static_cast<ai::AIObjectControlInfo*>(unplaced->getPlugIn(ai::AOKControlInfo))->init();
+    EXPECT_FALSE(bare->isInitialisedFromObject());
+    EXPECT_EQ(capture.expressions(), "pco|AIObject is not attached to a playercontrolobject;"
+                                     "pco|AIObject is not attached to a playercontrolobject;");
+    for (ai::AIObject* o : {made, second, unplaced}) o->release();
+    gun->removeChild(eye);
+    other->removeChild(otherEye);
+    for (vosk::zarn::world::IObject* o : {static_cast<vosk::zarn::world::IObject*>(eye),
+                                           static_cast<vosk::zarn::world::IObject*>(otherEye),
+                                           static_cast<vosk::zarn::world::IObject*>(gun),
+                                           static_cast<vosk::zarn::world::IObject*>(other)})
+        o->release();
 }
 
 }  // namespace
