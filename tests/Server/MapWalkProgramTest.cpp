@@ -108,7 +108,7 @@ TEST(MapWalkProgram, ASoldierBotWalksRoundTheHutAndStaysOutOfTheLake) {
         korrin_test::tinysPathMapFolder(server.dir()) / "InfantryLevel0Map.raw", status, printed)};
     ASSERT_EQ(status, 0) << printed;
     ASSERT_EQ(map.rows.size(), 512u);
-    ASSERT_TRUE(map.blocked(256, 243) && map.blocked(255, 244) && map.blocked(kLake.x, kLake.z));
+    ASSERT_TRUE(map.blocked(256, 243) && map.blocked(255, 244) && map.blocked(int(kLake.x), int(kLake.z)));
     server.send("game.setMinNrOfPlayers 0\n");
     ASSERT_TRUE(server.waitForOutput(" named SouthUniform\n")) << server.out();
     const std::string out = server.out();
