@@ -92,6 +92,7 @@ public:
     bool getProfileLoaded() const { return mProfileLoaded; }
     void setProfileLoaded(bool loaded) { mProfileLoaded = loaded; }
     int getShowProfileError() const { return mShowProfileError; }
+    void setShowProfileError(int show) { mShowProfileError = show; }
     // How often the start-up load ran.
     int getLoadCount() const { return mLoads; }
     mosk::QvListBoxData& getProfileList() { return mProfileList; }
