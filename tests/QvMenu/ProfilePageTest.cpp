@@ -20,6 +20,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/ILexicon.h"
 #include "Engine/Core/Locale.h"
+#include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/Tool/LexiconFiles.h"
 #include "Engine/Tool/ToolModule.h"
 #include "QvMenu/MenuModule.h"
@@ -58,12 +59,7 @@ struct ProfilePageSounds final : vosk::qv::MenuSoundHandle, vosk::qv::MenuSoundC
     std::vector<int> played;
 };
 
-std::string profileFileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string profileFileText(const fs::path& path) { return korrin_test::readText(path.string()); }
 
 class ProfilePage : public ::testing::Test {
 protected:
@@ -115,10 +111,7 @@ protected:
 
     fs::path settings() const { return fs::path(folders.root) / "Settings"; }
     fs::path profiles() const { return settings() / "Profiles"; }
-    void write(const fs::path& path, const std::string& text) const {
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
+    void write(const fs::path& path, const std::string& text) const { korrin_test::writeText(path.string(), text); }
     // A profile folder whose general options name the player ("" writes no file).
     void makeProfile(const std::string& folder, const std::string& player) const {
         fs::create_directories(profiles() / folder);
