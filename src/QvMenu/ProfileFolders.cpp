@@ -80,9 +80,9 @@ bool staysInProfile(const std::string& name, const std::string& folder) {
 
 }  // namespace
 
-void reloadCampaignPage(CampaignMenu& /*page*/) {
-    // The campaign page's initCampaign and selectCampaign go here once the page has them; until
-    // then it holds nothing read from a profile.
+void reloadCampaignPage(CampaignMenu& page) {
+    page.initCampaign();
+    page.selectCampaign();
 }
 
 void Profile::createProfileFolder(const std::string& name) const {

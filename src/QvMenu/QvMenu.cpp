@@ -233,7 +233,7 @@ void QvMenu::update() {
         const int first = page.getTeam() == 1 ? ratio1 : ratio2;
         const int second = page.getTeam() == 1 ? ratio2 : ratio1;
         const menu::CampaignMenu& campaign = *page.getCampaignMenu();
-        const unsigned slot = campaign.getSaveSlot();
+        const unsigned slot = static_cast<unsigned>(campaign.getCampaignTeam());
         const std::string& profile = mMenuManager->getProfile();
         if (gameServerHost != nullptr) {
             if (campaign.getNewCampaign())
@@ -341,12 +341,6 @@ void QvMenu::debugOutputMessage(const std::string& text, int kind) {
     case 4: outputKillMessage(line, 0); break;
     default: break;
     }
-}
-
-void QvMenu::debriefing(int) {
-    if (localHumanPlayer() == nullptr || menu::levelManager == nullptr || menu::levelManager->mCurrentLevel == nullptr)
-        return;
-    // The debriefing page belongs to the client program's pages.
 }
 
 void QvMenu::outputToConsole(const std::string& text) {

@@ -39,6 +39,7 @@ namespace menu {
 class HudManager;
 class LevelManager;
 class MenuManager;
+struct StatisticsTally;
 }
 
 // The server-browser filter last applied.
@@ -294,7 +295,6 @@ public:
     bool filter() { return true; }
     bool clearFilter() { return true; }
     bool selectCustomGameFilter() { return true; }
-    bool toggleDebriefing() { return true; }
 
     // ---- Utilities ----
     // The sound folder's language for a soldier template: the sound page's default language, or,
@@ -393,12 +393,6 @@ public:
     // plays its sound once until blinking stops.
     void setAlliedTicketBlink(bool blink);
     void setAxisTicketBlink(bool blink);
-    // The round-end screen's frame: the music, then the score. The rest of that screen belongs
-    // to the debriefing page of a game client.
-    void handleDebriefing(float frameTime, float timeScale) {
-        updateMusic(frameTime * timeScale);
-        outputScore();
-    }
 
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
@@ -624,10 +618,62 @@ public:
     void setPlayerBlink(float shown, float cycle) { mMapNode.setPlayerBlink(shown, cycle); }
     void setSonarRotationSpeed(float speed) { mMapNode.setSonarRotationSpeed(speed); }
 
-    // ---- Developers' aids of a game client ----
-    // With a local player and a current level, the debriefing page for that player; the pages are
-    // the client program's, so this program, which has neither, shows none.
-    void debriefing(int team);
+    // ---- The debriefing (Debriefing.cpp) ----
+    // A round ended with the winning team: with a local player, a current level and a result
+    // (victory type 0 to 3), the heading and text of the outcome, the statistics of a
+    // single-player round, a campaign round's outcome code, the menu state, the HUD pages hidden.
+    // Without a local player (the dedicated server) nothing changes.
+    void debriefing(int winningTeam);
+    // The round-end screen's frame: a multiplayer round turns to the score board after 6 seconds
+    // unless toggled; the menu state, the players list, the music and score, the HUD's texts.
+    void handleDebriefing(float frameTime, float timeScale);
+    // Between the debriefing and the score board in a multiplayer game; true.
+    bool toggleDebriefing();
+    // "DebriefingList": the three best players of a multiplayer game, else the local player with
+    // his place (4 for any place below the third).
+    void drawPlayerInfoDebriefing();
+    // "DebriefingStatisticsList" from a tally: the shots, hits and ratio, the vehicles' total,
+    // then a row per vehicle class (only the classes counted when `countedClassesOnly`).
+    void addStatisticsRows(const menu::StatisticsTally& tally, bool countedClassesOnly);
+    static std::string getPlacePicture(int place, int team);
+    static std::string getKitPicture(int kit);
+    static std::string getMedalPicture(int needed, int team, int first, int second, int third);
+    int getShowDebriefing() const { return mShowDebriefing; }
+    void setShowDebriefing(int state) { mShowDebriefing = state; }
+    // Each sets the controller's text, then its data object.
+    void setDebriefingHeading(const std::u16string& text);
+    void setDebriefingText(const std::u16string& text);
+    const std::u16string& getDebriefingHeading() const { return mDebriefingHeading; }
+    const std::u16string& getDebriefingText() const { return mDebriefingText; }
+    mosk::QvListBoxData& getDebriefingStatisticsList() { return mDebriefingStatisticsList; }
+    mosk::QvListBoxData& getDebriefingList() { return mDebriefingList; }
+    int getCampaignScore() const { return mCampaignScore; }
+    int getMaxCampaignScore() const { return mMaxCampaignScore; }
+    // The round-end music (the first round end of a run) and the campaign's end music (once).
+    bool getRoundMusic() const { return mRoundMusic; }
+    bool getEndMusic() const { return mEndMusic; }
+    void setEndMusic(bool on) { mEndMusic = on; }
+    bool getScoreBoardSwitch() const { return mScoreBoardSwitch; }
+    float getDebriefingTimer() const { return mDebriefingTimer; }
+    bool getDebriefingToggled() const { return mDebriefingToggled; }
+    bool getShowMap() const { return mShowMap; }
+    void setShowMap(bool on) { mShowMap = on; }
+    const std::string& getAxisTicketFlag() const { return mAxisTicketFlag; }
+    const std::string& getAlliedTicketFlag() const { return mAlliedTicketFlag; }
+
+    // ---- What the campaign page sets when it prepares a level ----
+    void setNavigate(int page) { mNavigate = page; }
+    void setInitEffect(int effect) { mInitEffect = effect; }
+    void setShowBackground(bool on) { mShowBackground = on; }
+    // "BriefingText", "ObjectivesText", "HintsText", "BriefingPicture" and "LevelName": each its
+    // data object, then the controller's copy.
+    void setBriefing(const std::u16string& briefing, const std::u16string& objectives, const std::u16string& hints);
+    void setBriefingPicture(const std::string& picture);
+    void setLevelNameText(const std::u16string& text);
+    const std::u16string& getBriefingText() const { return mBriefingText; }
+    const std::u16string& getObjectivesText() const { return mObjectivesText; }
+    const std::u16string& getHintsText() const { return mHintsText; }
+    const std::string& getBriefingPicture() const { return mBriefingPicture; }
 
     // ---- Chat settings ----
     // Checks, messages and order as the Chat commands give them; a refused value keeps the old one.
@@ -1064,6 +1110,13 @@ private:
     int mInitEffect = -1;
     bool mHudMap = true;
     int mShowDebriefing = 0;
+    bool mRoundMusic = true;
+    bool mEndMusic = true;
+    bool mScoreBoardSwitch = false;
+    float mDebriefingTimer = 0.0f;
+    bool mDebriefingToggled = false;
+    // A players-list row of the debriefing.
+    void addDebriefingRow(int place, zarn::world::IPlayer* player, bool multiplayer);
     bool mSkipNextUpdate = false;
     bool mStartCampaignPending = false;
     bool mReconnectPending = false;

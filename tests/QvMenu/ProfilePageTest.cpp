@@ -435,7 +435,9 @@ TEST_F(ProfilePage, ATypedNameIsCheckedAndNamesItsFolder) {
                 << c.typed;
             EXPECT_EQ(page().getShowProfile(), 0) << c.typed;
             EXPECT_EQ(page().getShowMainProfile(), 0) << c.typed;
-            EXPECT_EQ(sounds.played, std::vector<int>{5}) << c.typed;
+            // After the campaign page's own sounds.
+            ASSERT_FALSE(sounds.played.empty()) << c.typed;
+            EXPECT_EQ(sounds.played.back(), 5) << c.typed;
         }
         fs::remove_all(profiles() / "Alpha_Team");
         page().setShowProfileError(0);

@@ -105,6 +105,8 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
         {"game.crossHairSize nan", ""},
         {"game.crossHairSize", "5"},
         {"GAME.CROSSHAIRSIZE", "5"},
+        // A round's debriefing needs a local player, which the dedicated server has not.
+        {"game.debriefing 1", ""},
         // The video page keeps no font ratio.
         {"game.fontRatio 2", ""},
         {"game.fontRatio", "1"},
