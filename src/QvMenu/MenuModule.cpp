@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "Engine/Io/PathCheck.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
@@ -21,6 +22,7 @@
 #include "QvMenu/QvRampNodes.h"
 #include "QvMenu/QvScrollNodes.h"
 #include "QvMenu/QvSliderNodes.h"
+#include "RERiruVodOrez/ISettingsFolders.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -199,8 +201,18 @@ KORRIN_GAME_COMMAND((float), controlsPage, Controls, setAirMouseSensitivity);
 KORRIN_GAME_COMMAND((float), controlsPage, Controls, setAirKeyboardSensitivity);
 KORRIN_GAME_COMMAND((bool), controlsPage, Controls, setAirMouseInvert);
 
-// The profile.
-KORRIN_GAME_COMMAND((std::string), pageManager, MenuManager, setProfile, .scriptSafeText = true, .quotedText = true);
+// The profile: a remote user names no folder outside the game folder.
+void setProfileCommand(std::string name) {
+    MenuManager* pages = pageManager();
+    if (pages == nullptr) return;
+    const std::string settings = settingsFolders != nullptr ? settingsFolders->getSettingsPath() : std::string();
+    if (!zarn::io::checkRemotePath("game.setProfile", settings + Profile::kProfilesFolder + "/" + name)) return;
+    pages->setProfile(std::move(name));
+}
+ConsoleMethod<void(std::string)> s_MenuManager_setProfile(moduleConsoleObjects(), "setProfile", &setProfileCommand,
+                                                          {.active = &targetExists<&pageManager>,
+                                                           .scriptSafeText = true,
+                                                           .quotedText = true});
 
 // A record of the saved server list.
 KORRIN_GAME_COMMAND((), internetPage, InternetMenu, begin);

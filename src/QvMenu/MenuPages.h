@@ -9,6 +9,7 @@
 #include "QvMenu/Controls.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/MenuPage.h"
+#include "QvMenu/Profile.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
 #include "QvMenu/SoundOptions.h"
@@ -25,34 +26,6 @@ class QvMenu;
 namespace vosk::qv::menu {
 
 class ServerInfo;
-
-// The profile page: the current profile and the name being typed. Loading marks the profile
-// loaded; the profile settings files come with the options pages.
-class Profile final : public MenuPage {
-public:
-    bool loadProfile() {
-        if (mProfileLoaded) return true;
-        ++mLoads;
-        mProfileLoaded = true;
-        return true;
-    }
-    void setProfile(const std::string& name) { mProfile = name; }
-    const std::string& getProfile() const { return mProfile; }
-    const std::string& getProfileName() const { return mProfileName; }
-    int getShowProfile() const { return mShowProfile ? 1 : 0; }
-    int getShowMainProfile() const { return mShowMainProfile; }
-    bool getProfileLoaded() const { return mProfileLoaded; }
-    // How often the profile settings were read.
-    int getLoadCount() const { return mLoads; }
-
-private:
-    std::string mProfile = "Custom";
-    std::string mProfileName;
-    bool mShowProfile = false;
-    int mShowMainProfile = 1;
-    bool mProfileLoaded = false;
-    int mLoads = 0;
-};
 
 // One server of the saved server list as its record lines give it, in the order of those lines
 // (the query port after the game port).
@@ -407,13 +380,14 @@ public:
     void update(void* data) override;
 
     bool initProfile() { return mProfile->loadProfile(); }
-    void setProfile(std::string name) { mProfile->setProfile(name); }
+    void setProfile(std::string name) { mProfile->setProfile(std::move(name)); }
     const std::string& getProfile() const { return mProfile->getProfile(); }
     const std::string& getProfileName() const { return mProfile->getProfileName(); }
     int getShowProfile() const { return mProfile->getShowProfile(); }
     int getShowMainProfile() const { return mProfile->getShowMainProfile(); }
     bool getProfileLoaded() const { return mProfile->getProfileLoaded(); }
     int getProfileLoadCount() const { return mProfile->getLoadCount(); }
+    Profile* getProfilePage() { return mProfile; }
 
     GeneralOptions* getGeneralOptions() { return mGeneralOptions; }
     SoundOptions* getSoundOptions() { return mSoundOptions; }

@@ -328,21 +328,22 @@ TEST_F(CampaignPage, ANewCampaignAsksFirstThenDeletesOnlyThePlainFilesOfItsFolde
     std::ofstream("elsewhere/campaign.con") << "game.setCurrentLevel \"Tobruk\"\n";
     fs::create_directories("mods/KORRIN/save/Linked");
     fs::create_directory_symlink(fs::absolute("elsewhere"), "mods/KORRIN/save/Linked/2");
+    fs::create_directories("mods/KORRIN/Settings/Profiles/Linked");
     pg::menuManager->setProfile("Linked");
+    ASSERT_EQ(pg::menuManager->getProfile(), "Linked");
     page().newCampaign();
     page().newCampaign();
     EXPECT_TRUE(fs::exists("elsewhere/campaign.con"));
     EXPECT_NE(channels().find("Campaign files not deleted"), std::string::npos);
     pg::menuManager->setProfile("Custom");
 
-    // A profile that is not one plain name reads and deletes nothing.
+    // A profile that is not one plain name never becomes current: the campaign stays Custom's.
     writeProgress("Tobruk");
-    pg::menuManager->setProfile("../Custom");
     channels();
-    page().newCampaign();
-    page().newCampaign();
+    pg::menuManager->setProfile("../Custom");
+    EXPECT_EQ(pg::menuManager->getProfile(), "Custom");
+    EXPECT_NE(channels().find("game.setProfile: the profile \"../Custom\" is not one plain name"), std::string::npos);
     EXPECT_TRUE(fs::exists(saveFolder() / "campaign.con"));
-    EXPECT_NE(channels().find("Campaign files not read, listed or deleted"), std::string::npos);
 }
 
 TEST_F(CampaignPage, DataFunctionsDifficultyAndTextOffset) {
@@ -415,11 +416,13 @@ TEST_F(CampaignPage, AStartPreparesTheLevelForItsTeamOrRestartsTheProgram) {
     EXPECT_EQ(page().getShowCampaignDisconnectConfirm(), 0);
     EXPECT_EQ(calls(), (std::vector<std::string>{
                            "restart +continueCampaign 1 +campaignProfile Custom +campaignId 1 +newCampaign 1 []"}));
-    // A profile that would not stay one word is refused before any save or restart.
+    // A profile name with a blank never becomes current (a folder name keeps underscores), and a
+    // running program does not fall back for one without a folder: nothing is saved or restarted.
     menu().setLoadState(0);
+    pg::menuManager->getProfilePage()->setProfileLoaded(true);
     pg::menuManager->setProfile("Two words");
+    EXPECT_EQ(pg::menuManager->getProfile(), "Custom");
     fs::remove("mods/KORRIN/Settings/Profiles/Custom/SinglePlayerSettings.con");
-    EXPECT_FALSE(page().startCampaign());
     EXPECT_TRUE(calls().empty());
     // A finished campaign only asks for a new one.
     pg::menuManager->setProfile("Custom");
