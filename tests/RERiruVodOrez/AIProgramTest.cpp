@@ -962,3 +962,39 @@ TEST(AIProgram, TemplatesRadioAndCodesOnStandardInput) {
 }
 
 }  // namespace
+
+// The registry's checks on the AI's commands, typed on the shipped sample: an inactive or unknown
+// name and a prefix on a method are unknown, letter case does not count, the counts are checked
+// before the call, the type names are the registered texts, the landing zones' properties are
+// active once a zone is, and a console below the commands' access is refused.
+TEST(AIProgram, TheRegistryChecksTheAICommandsOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const TypedStep steps[] = {
+        {"aiSettings.NSides 3", "Unknown object or method!", ""},
+        {"aiSettings.getSetNSides", "Unknown object or method!", ""},
+        {"aiSettings.setNSides 2", "", ""},
+        {"AISETTINGS.GETNSIDES", "2", ""},
+        {"aiSettings.getNSides 1", "Too many arguments, the max no of arguments is 0!", ""},
+        {"AI.addBot x", "Too few arguments, the min no of arguments is 5!", ""},
+        {"aiStrategy.thresholdSpeed 1 2", "Properties only takes one argument!", ""},
+        {"console.getArgumentTypes ai botSetWaypoints_Patrol3d", "int float int zarn::Pos3 zarn::Pos3 zarn::Pos3", ""},
+        {"console.getArgumentTypes AILandingZone createLandingZone",
+         "_STL::string zarn::Pos2 zarn::Pos2 LandingZoneDirection", ""},
+        {"console.getActiveMethods AILandingZone", "activeZone\ncreateLandingZone\nlistZones", ""},
+        {"AILandingZone.minCorner", "Unknown object or method!", ""},
+        {"AILandingZone.createLandingZone Cove 30/40 10/20 LZXMax", "", ""},
+        {"console.getActiveMethods AILandingZone",
+         "activeZone\ncreateLandingZone\nlistZones\nminCorner\nmaxCorner\nbeachDirection", ""},
+        {"AILandingZone.minCorner", "10/20", ""},
+        {"console.getArgumentTypes AILandingZone minCorner", "Pos2", ""},
+        {"Console.access 1", "", ""},
+        {"aiSettings.getNSides", "Unauthorised method!", ""},
+    };
+    expectTyped(server, typed, std::begin(steps), std::end(steps));
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
