@@ -735,6 +735,7 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
     const std::string script = readFile(folder / "StrategicAreas.con");
     EXPECT_EQ(script, "rem *** Create strategic areas ***\naiStrategicArea.create Dune 0/0 3/4 1\n\n"
                       "aiStrategicArea.setActive Dune\naiStrategicArea.setSide 0\n\n");
+    const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     {
         LockedFolder locked(folder);
         if (!locked.locked()) GTEST_SKIP() << "the file system cannot lock " << folder;
@@ -743,7 +744,8 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
         EXPECT_TRUE(contains(reply, "\"batches\": [[\"0")) << reply;
         EXPECT_TRUE(server.waitForOutput("the previous file is kept")) << server.out() << server.err();
         EXPECT_EQ(readFile(folder / "StrategicAreas.con"), script);
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);  // Areas.con beside it
+        // No file left beside the level's scripts and the saved one.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), files);
     }
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
