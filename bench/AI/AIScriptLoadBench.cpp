@@ -23,6 +23,7 @@
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
 #include "../BaselineRatioReporter.h"
+#include "../CommandTwin.h"
 
 namespace fs = std::filesystem;
 using namespace vosk;
@@ -81,23 +82,9 @@ std::string joined(const std::vector<std::string>& lines, const std::string& pre
 // A binding that does nothing, with the names, kind, access, counts and type names of one of the
 // AI's, under the object name "nil" + the AI's: it reads each argument with the AI's command's own
 // parser and calls no operation.
-class NothingBinding final : public zarn::ConsoleObjectBaseImpl {
+class NothingBinding final : public CommandTwin {
 public:
-    NothingBinding(zarn::ConsoleObjectBaseImpl& like, const char* objectName) : mLike(like) {
-        mObjectName = objectName;
-        mFunctionName = like.getFunctionName();
-        mType = like.getType();
-        mAccess = like.getAccess();
-        mMinNoArgs = like.getMinNoArgs();
-        mMaxNoArgs = like.getMaxNoArgs();
-        mReturnType = like.getReturnType();
-        for (int i = 0; i < mMaxNoArgs; ++i) {
-            mArgTypes[i] = like.getArgType(i);
-            mArgNeedsParsing[i] = getValueForArgType(mArgTypes[i] != nullptr ? mArgTypes[i] : "");
-        }
-        mIsDynamic = like.isDynamic();
-    }
-    bool isObjectActive() const override { return true; }
+    NothingBinding(zarn::ConsoleObjectBaseImpl& like, const char* objectName) : CommandTwin(like, objectName), mLike(like) {}
     void setArgFromString(int index, const std::string& text) override { mLike.setArgFromString(index, text); }
 
 private:
