@@ -290,7 +290,9 @@ TEST_F(AICommandList, EachRecordIsActiveExactlyWhileWhatItsActivityNamesExists) 
     // Every target was present at some step and missing at another.
     for (const auto& [key, values] : seen) {
         EXPECT_TRUE(values.count(true)) << key << " never held";
-        if (key != "always") EXPECT_TRUE(values.count(false)) << key << " never missing";
+        if (key != "always") {
+            EXPECT_TRUE(values.count(false)) << key << " never missing";
+        }
     }
     delete IAIScriptManager::m_instance;
     vosk::zarn::world::objectManager = nullptr;
