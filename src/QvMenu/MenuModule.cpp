@@ -8,11 +8,19 @@
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
+#include "QvMenu/QvAnimationNodes.h"
+#include "QvMenu/QvDataDrivenNodes.h"
 #include "QvMenu/QvEditData.h"
+#include "QvMenu/QvGameStyles.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "QvMenu/QvLocaleData.h"
 #include "QvMenu/QvOccupiedVehicleData.h"
+#include "QvMenu/QvPictureNodes.h"
+#include "QvMenu/QvPlayerInfo.h"
+#include "QvMenu/QvRampNodes.h"
+#include "QvMenu/QvScrollNodes.h"
+#include "QvMenu/QvSliderNodes.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -246,6 +254,19 @@ const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
         ListBoxData::absoluteClass(),        QvListBoxData::absoluteClass(),      QvListBoxNode::absoluteClass(),
         QvNewListBoxNode::absoluteClass(),   QvLocaleData::absoluteClass(),       QvLocaleStringData::absoluteClass(),
         QvLocaleNode::absoluteClass(),       QvOccupiedVehicleData::absoluteClass(), QvEditData::absoluteClass(),
+        // Scrolling and counting, ramps, animations and stills, player tables, picture fills,
+        // sliders, styles, the text node and rectangle, data-driven transforms and timeouts.
+        QvVerticalScrollNode::absoluteClass(), QvVerticalScrollExNode::absoluteClass(), QvCreditsNode::absoluteClass(),
+        QvAddSubEffectNode::absoluteClass(), QvAddSubNextEffectNode::absoluteClass(), QvAnimationNode::absoluteClass(),
+        QvBinkNode::absoluteClass(), QvPlayerInfoData::absoluteClass(), QvPlayerInfoNode::absoluteClass(),
+        QvPlayerInfoStringData::absoluteClass(), QvPlayerInfoStringTeamData::absoluteClass(),
+        QvPictureFillNode::absoluteClass(), QvVariablePictureFillNode::absoluteClass(),
+        QvVariablePictureFillNode2::absoluteClass(), QvScrollPictureNode::absoluteClass(),
+        QvVariablePictureNode::absoluteClass(), QvSliderNode::absoluteClass(), QvFixedSliderNode::absoluteClass(),
+        QvStyle::absoluteClass(), QvCenterStyle::absoluteClass(), QvStyle2::absoluteClass(),
+        QvOutlineStyle::absoluteClass(), QvLeftOutlineStyle::absoluteClass(), QvTextNode::absoluteClass(),
+        QvRectangle::absoluteClass(), QvTransformNode::absoluteClass(), QvTransformNodeSize::absoluteClass(),
+        QvVariableTimeoutActionNode::absoluteClass(), QvVariableTimeoutActionNode2::absoluteClass(),
     };
     return records;
 }

@@ -85,10 +85,9 @@ public:
     int getNumberOfInternetServers() const { return mServerList.getNumberOfRows(); }
     void clearServerList() { mServerList.clearAll(); }
 
-    // Browsing starts (or starts again): the internet list is the one browsed, through the lobby's
-    // join front end.
+    // Browsing starts (or starts again): the lobby's join front end made, the internet list the one
+    // browsed, the custom-game filter rows rebuilt, the selected server shown.
     bool startInternetJoin();
-    bool restartInternetJoin() { return startInternetJoin(); }
     // The list and the information page emptied, a full update asked for, updating set.
     bool updateInternetServers();
     // Every row asked for again, from the last, its ping shown as "9999" until it answers.
@@ -100,9 +99,17 @@ public:
     bool postHideInternetServers();
     bool scrollUpInternetServerList() { return mServerList.scrollUp(), true; }
     bool scrollDownInternetServerList() { return mServerList.scrollDown(), true; }
-    // Joining a listed or an added server belongs to the join pages.
-    bool joinInternetGame() { return true; }
-    bool joinAddServer() { return true; }
+    // Joins the active row's server: swallowed once after a filtering, confirmed first while a game
+    // is being started or played; in this process when no game runs and the server's mod is the
+    // running one (or "KORRIN" under "Elmor1"), else by a restart with the join options.
+    bool joinInternetGame();
+    // Joins the address typed in "IP1" at "Port": in this process when no game runs, else by a
+    // restart that keeps the running mod.
+    bool joinAddServer();
+    // The in-process join: the loading screen set up for the address ("host:port"), then the
+    // start-up asked to connect.
+    void restartInternetJoin(const std::string& address);
+    void continueInternetJoin();
 
     // The list emptied, the counts cleared and the service asked for its servers sorted; only while
     // the internet list is the one browsed.
@@ -220,8 +227,10 @@ public:
     mosk::QvListBoxData* getServerList() { return &mServerList; }
     int getNumberOfLanServers() const { return mServerList.getNumberOfRows(); }
     bool startLanJoin();
-    bool restartLanJoin() { return startLanJoin(); }
-    bool joinLanGame() { return true; }
+    // The LAN twins of the internet page's join of the active row and its two in-process stages.
+    bool joinLanGame();
+    void restartLanJoin(const std::string& address);
+    void continueLanJoin();
     // The active row becomes the information page's server, queried when it was not yet.
     bool selectLanServer();
     // An ageing pass, at most one per 5 seconds and only over the LAN list: column 11 goes "Found",

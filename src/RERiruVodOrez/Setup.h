@@ -12,6 +12,7 @@
 #include "QvMenu/Nametags.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/AdminSettings.h"
+#include "RERiruVodOrez/CustomGame.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "RERiruVodOrez/RuntimeSettings.h"
 #include "RERiruVodOrez/ServerSettings.h"
@@ -35,17 +36,6 @@ class ConsoleInfoServer;
 namespace vosk::qv {
 
 class IGameServerHost;
-
-// The description of one mod.
-struct CustomGame {
-    std::string id;
-    std::string name;
-    std::string serverInfoIcon;
-    std::string version;
-    std::string url;
-    std::string info;
-    std::list<std::string> modPaths;
-};
 
 struct Vec3f {
     float x = 0, y = 0, z = 0;
