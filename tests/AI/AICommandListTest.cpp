@@ -295,6 +295,8 @@ TEST_F(AICommandList, EachRecordIsActiveExactlyWhileWhatItsActivityNamesExists) 
         }
     }
     delete IAIScriptManager::m_instance;
+    // The level-of-detail manager lives for the program's run: the test's own goes with it.
+    delete AILODManager::getInstance();
     vosk::zarn::world::objectManager = nullptr;
     objects->release();
     vosk::qv::game = nullptr;
