@@ -8,7 +8,11 @@
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
+#include "QvMenu/QvButtonNode.h"
+#include "QvMenu/QvColorData.h"
 #include "QvMenu/QvEditData.h"
+#include "QvMenu/QvEditNode.h"
+#include "QvMenu/QvGaugeNode.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "QvMenu/QvLocaleData.h"
@@ -246,6 +250,11 @@ const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
         ListBoxData::absoluteClass(),        QvListBoxData::absoluteClass(),      QvListBoxNode::absoluteClass(),
         QvNewListBoxNode::absoluteClass(),   QvLocaleData::absoluteClass(),       QvLocaleStringData::absoluteClass(),
         QvLocaleNode::absoluteClass(),       QvOccupiedVehicleData::absoluteClass(), QvEditData::absoluteClass(),
+        QvEditNode::absoluteClass(),         QvEditNodeInt::absoluteClass(),      QvEditNodeNew::absoluteClass(),
+        QvOccupiedVehicleNode::absoluteClass(), QvColorData::absoluteClass(),     QvMultiplyColorEffect::absoluteClass(),
+        QvMultiplyColorEffect2::absoluteClass(), QvButtonNode::absoluteClass(),   QvSelectButtonNode::absoluteClass(),
+        QvNavigationButtonNode::absoluteClass(), QvColorFillNode::absoluteClass(), QvGaugeNode::absoluteClass(),
+        QvCrosshairNode::absoluteClass(),
     };
     return records;
 }
