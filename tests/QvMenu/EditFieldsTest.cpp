@@ -60,8 +60,8 @@ public:
 // One case's system and fields in a rectangle 100 wide and 20 high at (0, 0). Every field holds
 // the focus through takeFocus or a press, so the lock count is back at its start when the case
 // ends.
-struct Fields {
-    Fields() {
+struct EditFields {
+    EditFields() {
         system.init();
         Pointer::clear(system, system.pointer());
         Object* made = nullptr;
@@ -73,7 +73,7 @@ struct Fields {
         number.m_number = &numberData;
         group.m_line.text = &groupText;
     }
-    ~Fields() {
+    ~EditFields() {
         EXPECT_EQ(system.focusLockCount(), 0);
         system.exit();
     }
@@ -103,11 +103,11 @@ struct Fields {
 TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
     struct Case {
         const char* what;
-        std::function<void(Fields&)> check;
+        std::function<void(EditFields&)> check;
     };
     const Case cases[] = {
         {"End on an empty text leaves the cursor at 0, on abc at 3; Home goes back",
-         [](Fields& f) {
+         [](EditFields& f) {
              EXPECT_TRUE(f.press(f.text, Button::Select));
              EXPECT_TRUE(f.press(f.text, Button::End));
              EXPECT_EQ(f.text.m_line.cursor, 0);
@@ -119,7 +119,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.text.releaseFocus(f.system);
          }},
         {"a press inside takes the focus once, a press outside gives it back and posts the press again",
-         [](Fields& f) {
+         [](EditFields& f) {
              EXPECT_FALSE(f.press(f.text, Button::Select, 150, 10));  // outside and not focused: nothing
              EXPECT_EQ(f.system.focusLockCount(), 0);
              f.press(f.text, Button::Select);
@@ -132,13 +132,13 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              EXPECT_EQ(f.pointer->presses, std::vector<std::string>{"1 1 1"});
          }},
         {"presses of other inputs are not the field's",
-         [](Fields& f) {
+         [](EditFields& f) {
              EXPECT_FALSE(f.press(f.text, Button::Select, 50, 10, 2));
              EXPECT_FALSE(f.press(f.group, Button::Select, 50, 10, 0));
              EXPECT_EQ(f.system.focusLockCount(), 0);
          }},
         {"Select puts the cursor under the pointer; Enter runs the select action and gives the focus up",
-         [](Fields& f) {
+         [](EditFields& f) {
              NotingAction select;
              f.text.m_selectAction = &select;
              f.textData.set(f.system, "abcdef");
@@ -151,7 +151,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              EXPECT_FALSE(f.text.hasFocus());
          }},
         {"Delete and Backspace remove around the cursor; Tab is taken and changes nothing",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.textData.set(f.system, "abcd");
              f.press(f.text, Button::Select, 15, 10);  // cursor 1
              f.press(f.text, Button::Delete);
@@ -165,7 +165,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.text.releaseFocus(f.system);
          }},
         {"characters: 13, 27 and codes above 256 are refused, an empty clipboard pastes nothing",
-         [](Fields& f) {
+         [](EditFields& f) {
              EXPECT_FALSE(f.type(f.text, 'x'));  // not focused
              f.text.m_line.takeFocus(f.system);
              for (int refused : {13, 27, 257}) EXPECT_FALSE(f.type(f.text, refused)) << refused;
@@ -177,7 +177,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.text.releaseFocus(f.system);
          }},
         {"double input turns a, a, b, b, c, c into abc",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.text.setDoubleInput(true);
              f.text.m_line.takeFocus(f.system);
              f.typeAll(f.text, "aabbcc");
@@ -185,7 +185,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.text.releaseFocus(f.system);
          }},
         {"a paste into a field of 3 stops at abc; a 22 in the clipboard pastes nothing more",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.text.m_maxCharacters = 3;
              f.text.clipboard = "abcdef";
              f.text.m_line.takeFocus(f.system);
@@ -200,7 +200,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.text.releaseFocus(f.system);
          }},
         {"a field not larger than its rectangle refuses the character that would fill it",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.text.setNotLargerThanNodeRect(true);
              f.text.m_line.takeFocus(f.system);
              f.typeAll(f.text, "0123456789");
@@ -208,7 +208,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.text.releaseFocus(f.system);
          }},
         {"the scroll keeps the text from the first shown character to the cursor in the rectangle",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.text.m_line.takeFocus(f.system);
              f.typeAll(f.text, "0123456789ab");
              EXPECT_EQ(f.text.m_line.firstVisible, 3);
@@ -217,7 +217,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.text.releaseFocus(f.system);
          }},
         {"hiding a field gives its focus up; the Focus flag and setLocked touch no count",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.press(f.number, Button::Select);
              f.number.onPostHide(f.system, f.rectangle, f.mode);
              EXPECT_FALSE(f.number.hasFocus());
@@ -231,7 +231,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.text.releaseFocus(f.system);
          }},
         {"the number field: digits only, at most four, the number follows the text",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.number.m_line.takeFocus(f.system);
              for (int c : {int{'a'}, int{'-'}, int{' '}, 13}) EXPECT_FALSE(f.type(f.number, c)) << c;
              f.typeAll(f.number, "123456");
@@ -246,7 +246,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              f.number.releaseFocus(f.system);
          }},
         {"the number field with a minimum of 5 keeps 12 and raises 3 to 5",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.number.m_minimum = 5;
              f.numberData.set(f.system, 12.0f);
              f.update(f.number);
@@ -259,7 +259,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              EXPECT_EQ(f.textOf(f.numberText), "5");
          }},
         {"the number field with a maximum of 10 lowers 12 to 10 and keeps -3",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.number.m_maximum = 10;
              f.numberData.set(f.system, 12.0f);
              f.update(f.number);
@@ -271,13 +271,13 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              EXPECT_EQ(f.textOf(f.numberText), "-3");
          }},
         {"a number beyond the int range is written as the range's end",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.numberData.set(f.system, 1e20f);
              f.update(f.number);
              EXPECT_EQ(f.textOf(f.numberText), "2147483647");
          }},
         {"a Select outside a focused empty number field writes 0, or the minimum",
-         [](Fields& f) {
+         [](EditFields& f) {
              for (int minimum : {-1, 8}) {
                  f.number.m_minimum = minimum;
                  f.press(f.number, Button::Select);
@@ -287,7 +287,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              }
          }},
         {"the group field: Downwards at the end appends A, Upwards z, Downwards on z gives a space",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.press(f.group, Button::Select);
              f.press(f.group, Button::Downwards);
              EXPECT_EQ(f.textOf(f.groupText), "A");
@@ -303,7 +303,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              EXPECT_EQ(f.pointer->presses, std::vector<std::string>{"1 1 1"});
          }},
         {"Tab in a group of maximum 3 cycles the current index 1, 2, 3, 1",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.group.m_index = 2;
              f.group.m_maxIndex = 3;
              f.group.m_currentIndex = &f.currentIndex;
@@ -315,7 +315,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              EXPECT_EQ(seen, (std::vector<float>{1, 2, 3, 1}));
          }},
         {"a group field gives its focus up when the current index moves on",
-         [](Fields& f) {
+         [](EditFields& f) {
              f.group.m_index = 2;
              f.group.m_currentIndex = &f.currentIndex;
              f.update(f.group);  // the first update resets the index
@@ -326,7 +326,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              EXPECT_FALSE(f.group.hasFocus());
          }},
         {"the blink runs within +-0.4 s, +-0.8 s with double input",
-         [](Fields& f) {
+         [](EditFields& f) {
              std::vector<float> plain, doubled;
              f.text.setDoubleInput(true);
              for (int i = 0; i < 5; ++i) {
@@ -343,7 +343,7 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fields fields;
+        EditFields fields;
         c.check(fields);
     }
 }
@@ -351,11 +351,11 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
 TEST(QvEditFields, TheEditDataForwardsToTheFieldOfItsKindAndQueuesPresses) {
     struct Case {
         const char* what;
-        std::function<void(Fields&, QvEditData&)> check;
+        std::function<void(EditFields&, QvEditData&)> check;
     };
     const Case cases[] = {
         {"without a field every operation does nothing",
-         [](Fields& f, QvEditData& data) {
+         [](EditFields& f, QvEditData& data) {
              data.buttonPress(Button::End);
              data.unicodePress('a');
              data.clear(f.system);
@@ -366,7 +366,7 @@ TEST(QvEditFields, TheEditDataForwardsToTheFieldOfItsKindAndQueuesPresses) {
              EXPECT_EQ(data.getEditNode(), nullptr);
          }},
         {"presses are queued and handled at the field's next update as presses of input 1",
-         [](Fields& f, QvEditData& data) {
+         [](EditFields& f, QvEditData& data) {
              data.bind(&f.text);
              data.setLocked(true);
              data.unicodePress('a');
@@ -385,7 +385,7 @@ TEST(QvEditFields, TheEditDataForwardsToTheFieldOfItsKindAndQueuesPresses) {
              EXPECT_EQ(f.system.focusLockCount(), 0);
          }},
         {"the options reach the field of the kind the is-int flag names",
-         [](Fields& f, QvEditData& data) {
+         [](EditFields& f, QvEditData& data) {
              data.bind(&f.text);
              data.setIsInt(true);
              data.setDoubleInput(true);
@@ -410,7 +410,7 @@ TEST(QvEditFields, TheEditDataForwardsToTheFieldOfItsKindAndQueuesPresses) {
              EXPECT_EQ(f.number.m_maxChar, 5);
          }},
         {"releaseFocusMultiple on a data named by two fields lowers the count once per focused field",
-         [](Fields& f, QvEditData& data) {
+         [](EditFields& f, QvEditData& data) {
              ClipboardField second, third;
              data.bind(&f.text);
              data.bind(&second);
@@ -426,7 +426,7 @@ TEST(QvEditFields, TheEditDataForwardsToTheFieldOfItsKindAndQueuesPresses) {
              EXPECT_FALSE(f.text.hasFocus() || second.hasFocus());
          }},
         {"a field that goes leaves the list and the target; the data stays safe to use",
-         [](Fields& f, QvEditData& data) {
+         [](EditFields& f, QvEditData& data) {
              auto* gone = new QvEditNode;
              data.bind(&f.text);
              data.bind(gone);
@@ -446,7 +446,7 @@ TEST(QvEditFields, TheEditDataForwardsToTheFieldOfItsKindAndQueuesPresses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fields fields;
+        EditFields fields;
         QvEditData data("Field");
         c.check(fields, data);
     }
@@ -458,7 +458,7 @@ TEST(QvEditFields, TheEditDataForwardsToTheFieldOfItsKindAndQueuesPresses) {
 }
 
 TEST(QvEditFields, TheNumberAndGroupFieldsPaintTheirTextAndTheCursor) {
-    Fields f;
+    EditFields f;
     f.numberData.set(f.system, 42.0f);
     f.update(f.number, 0.5f);  // first sync; the blink in its shown half
     EffectPipe root;
