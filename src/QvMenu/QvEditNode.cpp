@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "QvMenu/Clipboard.h"
+#include "QvMenu/QvDataField.h"
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/QvNodePaint.h"
 #include "menuframework/Action.h"
@@ -226,10 +227,7 @@ QvEditNode::~QvEditNode() {
 }
 
 bool QvEditNode::streamEditData(System& system, Stream& stream) {
-    Data* data = m_editData;
-    const bool streamed = stream.streamData(system, data, "Editbox data", QvEditData::absoluteClass());
-    m_editData = classCast<QvEditData>(data);
-    if (!streamed) return false;
+    if (!streamDataOf(system, stream, m_editData, "Editbox data")) return false;
     if (m_editData != nullptr) m_editData->bind(this);
     return stream.streamBool(m_line.focus, "Focus");
 }
@@ -459,7 +457,11 @@ bool QvEditNodeNew::onUpdate(System& system, Mode& mode, Rectangle& rectangle, f
     if (m_index != 0 && m_currentIndex != nullptr) {
         const float value = m_currentIndex->value(system);
         const int current = truncateToInt(value);
-        if (value != 0 && current == m_index && !m_line.focus) {
+        const bool named = value != 0 && current == m_index;
+        // One click at a time: the message manager updates the tree after every message, so a
+        // click that does not reach the field would otherwise be posted without end.
+        if (!named) m_syntheticClick = false;
+        if (named && !m_line.focus && !m_syntheticClick) {
             // The field clicks itself at its centre, through the system like any press.
             m_savedPointer = system.pointerPosition();
             float x = rectangle.position.x + rectangle.size.x * 0.5f;

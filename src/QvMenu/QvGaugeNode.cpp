@@ -1,6 +1,7 @@
 #include "QvMenu/QvGaugeNode.h"
 
 #include "QvMenu/QvColorData.h"
+#include "QvMenu/QvDataField.h"
 #include "QvMenu/QvNodePaint.h"
 #include "menuframework/Data.h"
 #include "menuframework/Stream.h"
@@ -13,14 +14,6 @@ MOSK_RUNTIME_CLASS_DEFINE(QvGaugeNode, Node, "vosk::mosk::QvGaugeNode");
 MOSK_RUNTIME_CLASS_DEFINE(QvCrosshairNode, Node, "vosk::mosk::QvCrosshairNode");
 
 namespace {
-
-// A colour-data field: a data object of another class is refused by the stream.
-bool streamColor(System& system, Stream& stream, QvColorData*& color, const char* label) {
-    Data* data = color;
-    const bool streamed = stream.streamData(system, data, label, QvColorData::absoluteClass());
-    color = classCast<QvColorData>(data);
-    return streamed;
-}
 
 // The value and the maximum of a gauge; false unless both are there and the maximum is above 0.
 bool gaugeValues(System& system, Data* valueData, Data* maximumData, float& value, float& maximum) {
@@ -40,7 +33,7 @@ bool QvColorFillNode::onStream(System& system, Stream& stream) {
            stream.streamData(system, m_value, "Data", nullptr) &&
            stream.streamData(system, m_maximum, "Maximum value", nullptr) &&
            stream.streamBool(m_horizontal, "Horizontal align") && stream.streamBool(m_fillOrder, "Fill order") &&
-           streamColor(system, stream, m_color, "Color") && streamColor(system, stream, m_fillColor, "Fill color");
+           streamDataOf(system, stream, m_color, "Color") && streamDataOf(system, stream, m_fillColor, "Fill color");
 }
 
 float QvColorFillNode::gaugeSize(Coordinate2& size, float value, float maximum) {
@@ -74,8 +67,8 @@ void QvColorFillNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectang
 // ---- the gauge ----
 
 bool QvGaugeNode::onStream(System& system, Stream& stream) {
-    return streamColor(system, stream, m_barColor, "color") &&
-           streamColor(system, stream, m_backgroundColor, "background color") &&
+    return streamDataOf(system, stream, m_barColor, "color") &&
+           streamDataOf(system, stream, m_backgroundColor, "background color") &&
            stream.streamData(system, m_value, "Data", nullptr) &&
            stream.streamData(system, m_maximum, "Maximum value", nullptr) &&
            stream.streamBool(m_horizontal, "Horizontal align");
@@ -115,8 +108,8 @@ bool QvCrosshairNode::onStream(System& system, Stream& stream) {
     return Node::onStream(system, stream) && stream.streamData(system, m_radius, "Radius", nullptr) &&
            stream.streamData(system, m_thickness, "Thickness", nullptr) &&
            stream.streamData(system, m_outlineThickness, "outline thickness", nullptr) &&
-           stream.streamData(system, m_deviation, "Deviation", nullptr) && streamColor(system, stream, m_color, "color") &&
-           streamColor(system, stream, m_outline, "outline");
+           stream.streamData(system, m_deviation, "Deviation", nullptr) && streamDataOf(system, stream, m_color, "color") &&
+           streamDataOf(system, stream, m_outline, "outline");
 }
 
 void QvCrosshairNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip,

@@ -1,5 +1,6 @@
 #include "QvMenu/QvOccupiedVehicleData.h"
 
+#include "QvMenu/QvDataField.h"
 #include "QvMenu/QvNodePaint.h"
 #include "menuframework/Stream.h"
 #include "menuframework/System.h"
@@ -44,11 +45,7 @@ bool QvOccupiedVehicleNode::onStream(System& system, Stream& stream) {
     if (!Node::onStream(system, stream) || !stream.streamInt(m_position, "Position") ||
         !stream.streamBool(m_drawDebugPicture, "Draw debug pic"))
         return false;
-    Data* data = m_vehicleData;
-    const bool streamed =
-        stream.streamData(system, data, "QvOccupiedVehicleData", QvOccupiedVehicleData::absoluteClass());
-    m_vehicleData = classCast<QvOccupiedVehicleData>(data);
-    return streamed;
+    return streamDataOf(system, stream, m_vehicleData, "QvOccupiedVehicleData");
 }
 
 void QvOccupiedVehicleNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* clip,

@@ -50,11 +50,12 @@ protected:
 // Notes every press the fields post through the system.
 class NotingPointer : public Pointer {
 public:
-    bool onButtonPress(System&, int button, int inputIndex, int repeat) override {
+    bool onButtonPress(System& system, int button, int inputIndex, int repeat) override {
         presses.push_back(std::to_string(button) + " " + std::to_string(inputIndex) + " " + std::to_string(repeat));
-        return true;
+        return !post || Pointer::onButtonPress(system, button, inputIndex, repeat);
     }
     std::vector<std::string> presses;
+    bool post = false;  // on to the message queue as well
 };
 
 // One case's system and fields in a rectangle 100 wide and 20 high at (0, 0). Every field holds
@@ -541,6 +542,41 @@ TEST(QvEditFields, AGroupFieldClicksItselfWhenItsIndexComesAndPutsThePointerBack
     system.update(0.1f);
     EXPECT_FALSE(field->hasFocus());
     EXPECT_EQ(system.focusLockCount(), 0);
+    system.exit();
+}
+
+// A click of its own that the field does not get (here the plain pointer keeps the input 0, which
+// is no field's) is posted once, not again after every message of the update.
+TEST(QvEditFields, AGroupFieldsOwnClickThatGoesElsewhereIsPostedOnce) {
+    menutest::RecordingSystem system;
+    system.init();
+    system.setSize(100, 20);
+    Pointer::clear(system, system.pointer());
+    auto* pointer = new NotingPointer;
+    pointer->post = true;
+    Object* taken = nullptr;
+    ASSERT_TRUE(Object::create(system, taken, static_cast<Object*>(pointer)));
+    system.pointer() = pointer;
+    auto* current = new FloatData(0, "Current");
+    ASSERT_NE(system.registerData(current, "Group"), nullptr);
+    Object* made = nullptr;
+    ASSERT_TRUE(Object::create(system, made, QvEditNodeNew::absoluteClass()));
+    auto* field = static_cast<QvEditNodeNew*>(made);
+    field->m_line.text = new StringData("ab");
+    field->m_index = 1;
+    field->m_currentIndex = current;
+    field->m_needsReset = false;
+    system.firstNode() = field;
+    current->set(system, 1.0f);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(system.update(0.1f));
+    EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(pointer->presses, std::vector<std::string>{"1 0 1"});
+    // When the index comes back, the field tries once more.
+    current->set(system, 2.0f);
+    system.update(0.1f);
+    current->set(system, 1.0f);
+    system.update(0.1f);
+    EXPECT_EQ(pointer->presses.size(), 2u);
     system.exit();
 }
 

@@ -114,6 +114,26 @@ TEST(QvOccupiedVehicle, SeatStatesAndTheirPictures) {
     for (const Vertex& corner : system.painted[1].quad.vertices) EXPECT_EQ(corner.color.alpha, 0);
     EXPECT_EQ(system.corners(), (std::vector<std::string>{"10 20 18 28", "10 20 18 28"}));
     EXPECT_EQ(system.clips[1].size.x, 100);
+
+    // A menu file's seat node names its data; a data object of another class is released and
+    // the load fails (found by fuzzing: it was kept by nobody).
+    ASSERT_NE(system.registerData(new QvOccupiedVehicleData("Seats"), "Hud"), nullptr);
+    const std::string seat = R"({"class": "vosk::mosk::QvOccupiedVehicleNode", "fields": [{"object": null},
+        {"int": 3}, {"bool": true}, {"object": )";
+    system.files["Hud/Seat"] = menutest::writtenMenuFile(seat + R"({"ref": "Hud/Seats"}}]})");
+    system.files["Hud/Other"] = menutest::writtenMenuFile(
+        seat + R"({"class": "vosk::mosk::FloatData", "fields": [{"float": 2}]}}]})");
+    ASSERT_TRUE(system.load("Hud/Seat", static_cast<const char*>(nullptr))) << system.printed();
+    auto* loaded = classCast<QvOccupiedVehicleNode>(system.firstNode());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->m_vehicleData, system.findNamedObject("Hud/Seats"));
+    EXPECT_EQ(loaded->m_position, 3);
+    EXPECT_TRUE(loaded->m_drawDebugPicture);
+    const int live = RuntimeClass::totalClassInstanceCount();
+    Object* other = nullptr;
+    EXPECT_FALSE(system.load("Hud/Other", other));
+    Object::clear(system, other);  // what a failed load made is the caller's
+    EXPECT_EQ(RuntimeClass::totalClassInstanceCount(), live);
 }
 
 TEST(QvColors, ColourDataAndMultiplyEffects) {
@@ -355,7 +375,7 @@ TEST(QvGauges, ColourFillsGaugesAndTheCrosshair) {
              g.value.set(g.system, 150.0f);
              paintNode(g.system, g.fill, g.rectangle);
              paintNode(g.system, g.gauge, g.rectangle);
-             EXPECT_EQ(g.system.clips[1].size.x, 144);  // 150 of (100 - 4) / 100
+             EXPECT_FLOAT_EQ(g.system.clips[1].size.x, 144);  // 150 of (100 - 4) / 100
              EXPECT_EQ(g.system.corners()[3], "2 2 146 98");
          }},
         {"a gauge paints its inset panel, then its bar: across, and 48 high upwards",
