@@ -493,13 +493,17 @@ bool QvEditNodeNew::onButtonPress(System& system, Rectangle& rectangle, Mode& /*
                                   int repeat) {
     if (inputIndex != 1) return false;
     if (button == Button::Select) {
-        if (m_line.focus) {
+        const bool inside = insideNode(system, rectangle);
+        if (m_line.focus && !inside) {
             m_line.dropFocus(system);
             system.buttonPress(Button::Select, 1, repeat);
             if (m_index != 0) setCurrentIndex(system, 0);
             return false;
         }
-        if (!insideNode(system, rectangle)) return false;
+        // Inside, a field that holds the focus keeps it and places its cursor: letting it go and
+        // posting the press again would come back to the field itself, and two fields under the
+        // pointer would pass the press back and forth without end.
+        if (!inside) return false;
         m_line.takeFocus(system);
         if (m_index != 0) setCurrentIndex(system, m_index);
     }

@@ -299,7 +299,11 @@ TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
              EXPECT_EQ(f.textOf(f.groupText), "A ");
              f.group.m_maxCharacters = 2;
              EXPECT_FALSE(f.type(f.group, 'q'));
-             f.press(f.group, Button::Select, 150, 10);  // any Select lets the focus go, and is posted again
+             f.press(f.group, Button::Select, 5, 10);  // inside: the focus stays, the cursor moves
+             EXPECT_TRUE(f.group.hasFocus());
+             EXPECT_EQ(f.group.m_line.cursor, 0);
+             EXPECT_TRUE(f.pointer->presses.empty());
+             f.press(f.group, Button::Select, 150, 10);  // outside: the focus goes, the press is posted again
              EXPECT_FALSE(f.group.hasFocus());
              EXPECT_EQ(f.pointer->presses, std::vector<std::string>{"1 1 1"});
          }},
@@ -541,6 +545,30 @@ TEST(QvEditFields, AGroupFieldClicksItselfWhenItsIndexComesAndPutsThePointerBack
     current->set(system, 1.0f);
     system.update(0.1f);
     EXPECT_FALSE(field->hasFocus());
+    EXPECT_EQ(system.focusLockCount(), 0);
+    system.exit();
+}
+
+// Two group fields without a text under the pointer, in one tree: a Select ends within its update
+// (found by fuzzing: the fields passed the press back and forth).
+TEST(QvEditFields, TwoGroupFieldsUnderThePointerTakeASelectAndTheUpdateEnds) {
+    menutest::RecordingSystem system;
+    system.init();
+    system.setSize(100, 20);
+    Object* first = nullptr;
+    Object* second = nullptr;
+    ASSERT_TRUE(Object::create(system, first, QvEditNodeNew::absoluteClass()));
+    ASSERT_TRUE(Object::create(system, second, QvEditNodeNew::absoluteClass()));
+    static_cast<Node*>(first)->nextNode() = static_cast<Node*>(second);
+    system.firstNode() = static_cast<Node*>(first);
+    for (int i = 0; i < 3; ++i) {
+        system.buttonPress(Button::Select, 1, 1);
+        EXPECT_TRUE(system.update(0.1f));
+    }
+    EXPECT_TRUE(static_cast<QvEditNodeNew*>(first)->hasFocus() && static_cast<QvEditNodeNew*>(second)->hasFocus());
+    system.buttonPress(Button::Select, 1, 1);
+    system.pointerPosition() = Coordinate2(200, 0);
+    EXPECT_TRUE(system.update(0.1f));
     EXPECT_EQ(system.focusLockCount(), 0);
     system.exit();
 }
