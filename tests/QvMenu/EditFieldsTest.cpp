@@ -509,31 +509,48 @@ TEST(QvEditFields, TheNumberAndGroupFieldsPaintTheirTextAndTheCursor) {
     EXPECT_EQ(f.system.painted[0].x(), 0);
 }
 
-TEST(QvEditFields, AGroupFieldClicksItselfWhenItsIndexComesAndPutsThePointerBack) {
+// A system of 100 by 20 with the pointer given, the group's current index registered as
+// "Group/Current", and a tree of group fields added in order.
+struct GroupTree {
+    explicit GroupTree(Pointer* given) {
+        system.init();
+        system.setSize(100, 20);
+        Pointer::clear(system, system.pointer());
+        Object* taken = nullptr;
+        Object::create(system, taken, static_cast<Object*>(given));
+        system.pointer() = given;
+        system.registerData(current, "Group");
+    }
+    ~GroupTree() { system.exit(); }
+    QvEditNodeNew* add(int index, const char* text) {
+        Object* made = nullptr;
+        Object::create(system, made, QvEditNodeNew::absoluteClass());
+        auto* field = static_cast<QvEditNodeNew*>(made);
+        if (text != nullptr) field->m_line.text = new StringData(text);
+        field->m_index = index;
+        field->m_currentIndex = current;
+        Node** link = &system.firstNode();
+        while (*link != nullptr) link = &(*link)->nextNode();
+        *link = field;
+        return field;
+    }
+
     menutest::RecordingSystem system;
-    system.init();
-    system.setSize(100, 20);
+    FloatData* current = new FloatData(0, "Current");
+};
+
+TEST(QvEditFields, AGroupFieldClicksItselfWhenItsIndexComesAndPutsThePointerBack) {
     // The engine's pointer: a press of input 0 reaches the menu as player 1's.
-    Pointer::clear(system, system.pointer());
-    Object* pointer = nullptr;
-    ASSERT_TRUE(Object::create(system, pointer, DynamicIndexPointer::absoluteClass()));
-    system.pointer() = static_cast<Pointer*>(pointer);
-    auto* current = new FloatData(0, "Current");
-    ASSERT_NE(system.registerData(current, "Group"), nullptr);
-    Object* made = nullptr;
-    ASSERT_TRUE(Object::create(system, made, QvEditNodeNew::absoluteClass()));
-    auto* field = static_cast<QvEditNodeNew*>(made);
-    field->m_line.text = new StringData("ab");
-    field->m_index = 2;
-    field->m_currentIndex = current;
-    system.firstNode() = field;
-    current->set(system, 2.0f);
+    GroupTree tree(new DynamicIndexPointer);
+    System& system = tree.system;
+    QvEditNodeNew* field = tree.add(2, "ab");
+    tree.current->set(system, 2.0f);
     system.pointerPosition() = Coordinate2(30, 5);
 
     system.update(0.1f);  // the first update sets the current index to 0
-    EXPECT_EQ(current->value(system), 0);
+    EXPECT_EQ(tree.current->value(system), 0);
     EXPECT_FALSE(field->hasFocus());
-    current->set(system, 2.0f);
+    tree.current->set(system, 2.0f);
     system.update(0.1f);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(field->m_line.cursor, 2);  // its own click puts the cursor at the end
@@ -542,70 +559,49 @@ TEST(QvEditFields, AGroupFieldClicksItselfWhenItsIndexComesAndPutsThePointerBack
     EXPECT_EQ(system.pointerPosition().y, 5);
     system.update(0.1f);  // no second click
     EXPECT_EQ(system.focusLockCount(), 1);
-    current->set(system, 1.0f);
+    tree.current->set(system, 1.0f);
     system.update(0.1f);
     EXPECT_FALSE(field->hasFocus());
     EXPECT_EQ(system.focusLockCount(), 0);
-    system.exit();
 }
 
 // Two group fields without a text under the pointer, in one tree: a Select ends within its update
 // (found by fuzzing: the fields passed the press back and forth).
 TEST(QvEditFields, TwoGroupFieldsUnderThePointerTakeASelectAndTheUpdateEnds) {
-    menutest::RecordingSystem system;
-    system.init();
-    system.setSize(100, 20);
-    Object* first = nullptr;
-    Object* second = nullptr;
-    ASSERT_TRUE(Object::create(system, first, QvEditNodeNew::absoluteClass()));
-    ASSERT_TRUE(Object::create(system, second, QvEditNodeNew::absoluteClass()));
-    static_cast<Node*>(first)->nextNode() = static_cast<Node*>(second);
-    system.firstNode() = static_cast<Node*>(first);
+    GroupTree tree(new Pointer);
+    System& system = tree.system;
+    QvEditNodeNew* first = tree.add(0, nullptr);
+    QvEditNodeNew* second = tree.add(0, nullptr);
     for (int i = 0; i < 3; ++i) {
         system.buttonPress(Button::Select, 1, 1);
         EXPECT_TRUE(system.update(0.1f));
     }
-    EXPECT_TRUE(static_cast<QvEditNodeNew*>(first)->hasFocus() && static_cast<QvEditNodeNew*>(second)->hasFocus());
+    EXPECT_TRUE(first->hasFocus() && second->hasFocus());
     system.buttonPress(Button::Select, 1, 1);
     system.pointerPosition() = Coordinate2(200, 0);
     EXPECT_TRUE(system.update(0.1f));
     EXPECT_EQ(system.focusLockCount(), 0);
-    system.exit();
 }
 
 // A click of its own that the field does not get (here the plain pointer keeps the input 0, which
 // is no field's) is posted once, not again after every message of the update.
 TEST(QvEditFields, AGroupFieldsOwnClickThatGoesElsewhereIsPostedOnce) {
-    menutest::RecordingSystem system;
-    system.init();
-    system.setSize(100, 20);
-    Pointer::clear(system, system.pointer());
     auto* pointer = new NotingPointer;
     pointer->post = true;
-    Object* taken = nullptr;
-    ASSERT_TRUE(Object::create(system, taken, static_cast<Object*>(pointer)));
-    system.pointer() = pointer;
-    auto* current = new FloatData(0, "Current");
-    ASSERT_NE(system.registerData(current, "Group"), nullptr);
-    Object* made = nullptr;
-    ASSERT_TRUE(Object::create(system, made, QvEditNodeNew::absoluteClass()));
-    auto* field = static_cast<QvEditNodeNew*>(made);
-    field->m_line.text = new StringData("ab");
-    field->m_index = 1;
-    field->m_currentIndex = current;
+    GroupTree tree(pointer);
+    System& system = tree.system;
+    QvEditNodeNew* field = tree.add(1, "ab");
     field->m_needsReset = false;
-    system.firstNode() = field;
-    current->set(system, 1.0f);
+    tree.current->set(system, 1.0f);
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(system.update(0.1f));
     EXPECT_FALSE(field->hasFocus());
     EXPECT_EQ(pointer->presses, std::vector<std::string>{"1 0 1"});
     // When the index comes back, the field tries once more.
-    current->set(system, 2.0f);
+    tree.current->set(system, 2.0f);
     system.update(0.1f);
-    current->set(system, 1.0f);
+    tree.current->set(system, 1.0f);
     system.update(0.1f);
     EXPECT_EQ(pointer->presses.size(), 2u);
-    system.exit();
 }
 
 // A page of the three fields as a menu file names them, each after the Node base's field.
