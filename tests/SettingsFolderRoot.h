@@ -11,6 +11,9 @@ struct SettingsFolderRoot final : vosk::qv::ISettingsFolders {
     std::string root;
     std::string getValidLoadSettingsDir(const std::string& name) const override { return root + "/" + name; }
     std::string getValidSaveSettingsDir(const std::string& name) const override { return root + "/" + name; }
+    std::string getSettingsPath() const override { return root + "/"; }
+    std::string getMyDocumentsFolder() const override { return "."; }
+    std::string getRestrcitedUserPrefix() const override { return root + "/"; }
 };
 
 }  // namespace korrin_test

@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/FileManager.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
@@ -142,9 +144,14 @@ void call(vosk::zarn::ConsoleObject* c, std::vector<std::string> args) {
         if (skirmish.getSavedSkirmishMap() != (takes ? word : savedMap)) __builtin_trap();
     }
     if (name == "setProfile") {
+        // Only a plain name with a folder becomes current; before the start-up load, the first one
+        // without a folder falls back to "Custom".
         const std::string word = wordOf(first);
-        const bool takes = exact && keptInScript(word, true);
-        if (pages.getProfile() != (takes ? word : profile)) __builtin_trap();
+        const bool plain = exact && keptInScript(word, true) && vosk::zarn::isSettingsName(word);
+        const bool found = plain && vosk::zarn::io::fileManager != nullptr &&
+                           vosk::zarn::io::fileManager->fileExists(vosk::qv::settingsLoadPath("Settings/Profiles/" + word));
+        const std::string now = pages.getProfile();
+        if (found ? now != word : now != profile && !(plain && now == "Custom")) __builtin_trap();
     }
     if (name == "crossHairRadius" && count == 1 && !refused && crossHair.getCrossHairRadius() != floatOf(first))
         __builtin_trap();

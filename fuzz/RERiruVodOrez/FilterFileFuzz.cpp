@@ -34,11 +34,12 @@ vosk::qv::Setup* prepare() {
     return &setup;
 }
 
-// A fresh menu with two custom games, runs the file and saves the filters; the saved file.
+// A fresh menu with two installed custom games in its filter list, runs the file and saves the filters; the saved file.
 std::string runAndSave(vosk::qv::Setup& setup) {
     setup.mMenu = std::make_unique<vosk::qv::QvMenu>();
-    setup.mMenu->addCustomGame("KORRIN", "Korrin");
-    setup.mMenu->addCustomGame("Desert", "Desert Storm");
+    setup.mCustomGames = {vosk::qv::CustomGame{"KORRIN", "Korrin", "", "", "", "", {}},
+                          vosk::qv::CustomGame{"Desert", "Desert Storm", "", "", "", "", {}}};
+    setup.mMenu->fillCustomGameFilterList();
     setup.mMenu->loadFilter(kProfile);
     // Every filter the menu took can be written.
     if (!setup.mMenu->saveFilter(kProfile)) __builtin_trap();

@@ -13,14 +13,22 @@
 
 #include "Engine/GameMenu/EngineNodes.h"
 #include "Engine/GameMenu/LocaleStream.h"
+#include "QvMenu/QvAnimationNodes.h"
 #include "QvMenu/QvButtonNode.h"
 #include "QvMenu/QvColorData.h"
+#include "QvMenu/QvDataDrivenNodes.h"
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/QvEditNode.h"
+#include "QvMenu/QvGameStyles.h"
 #include "QvMenu/QvGaugeNode.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "QvMenu/QvOccupiedVehicleData.h"
+#include "QvMenu/QvPictureNodes.h"
+#include "QvMenu/QvPlayerInfo.h"
+#include "QvMenu/QvRampNodes.h"
+#include "QvMenu/QvScrollNodes.h"
+#include "QvMenu/QvSliderNodes.h"
 #include "menuframework/Action.h"
 #include "menuframework/ContentNode.h"
 #include "menuframework/Effect.h"
@@ -29,6 +37,7 @@
 #include "menuframework/PathAction.h"
 #include "menuframework/PathNode.h"
 #include "menuframework/TabstopNode.h"
+#include "menuframework/VariableAction.h"
 #include "tests/menuframework/MenuTestObjects.h"
 #include "tests/menuframework/MenuTestSystem.h"
 
@@ -49,7 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              vosk::mosk::QvOccupiedVehicleNode::absoluteClass() != nullptr &&
                              vosk::mosk::QvMultiplyColorEffect::absoluteClass() != nullptr &&
                              vosk::mosk::QvButtonNode::absoluteClass() != nullptr &&
-                             vosk::mosk::QvGaugeNode::absoluteClass() != nullptr;
+                             vosk::mosk::QvGaugeNode::absoluteClass() != nullptr &&
+                             vosk::mosk::QvVerticalScrollNode::absoluteClass() != nullptr &&
+                             vosk::mosk::QvAddSubEffectNode::absoluteClass() != nullptr &&
+                             vosk::mosk::QvAnimationNode::absoluteClass() != nullptr &&
+                             vosk::mosk::QvPlayerInfoData::absoluteClass() != nullptr &&
+                             vosk::mosk::QvPictureFillNode::absoluteClass() != nullptr &&
+                             vosk::mosk::QvSliderNode::absoluteClass() != nullptr &&
+                             vosk::mosk::QvStyle::absoluteClass() != nullptr &&
+                             vosk::mosk::QvTransformNode::absoluteClass() != nullptr &&
+                             vosk::mosk::ToggleVariableAction::absoluteClass() != nullptr;
     (void)kept;
     if (size == 0) return 0;
     const bool cached = (data[0] & 1) != 0;

@@ -16,10 +16,16 @@ namespace vosk::zarn::world {
 class IObject;
 }
 
+namespace vosk::qv {
+class QVPlayer;
+}
+
 namespace vosk::qv::ai {
 
 class IAIPlayerRecord {
 public:
+    // The game's record itself.
+    virtual QVPlayer* asQVPlayer() = 0;
     virtual bool getIsAlive() const = 0;
     virtual void setIsAlive(bool alive) = 0;
     virtual int getTeam() const = 0;

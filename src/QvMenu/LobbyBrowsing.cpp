@@ -187,7 +187,7 @@ bool ReZudizururuzLobby::applyPingFilter(std::string ping) const {
 bool ReZudizururuzLobby::applyFilter(std::string gameName, std::string dedicated, std::string password,
                                      std::string) const {
     if (mMenu == nullptr) return true;
-    const ServerFilter filter = mMenu->getFilter();
+    const ClientSideFilter filter = mMenu->getFilter();
     if (filter.customGameFilter != "FILTER_ALL" && !filter.customGameFilter.empty() &&
         filter.customGameFilter != gameName)
         return false;

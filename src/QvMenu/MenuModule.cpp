@@ -4,19 +4,29 @@
 #include <type_traits>
 #include <utility>
 
+#include "Engine/Io/PathCheck.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
+#include "QvMenu/QvAnimationNodes.h"
 #include "QvMenu/QvButtonNode.h"
 #include "QvMenu/QvColorData.h"
+#include "QvMenu/QvDataDrivenNodes.h"
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/QvEditNode.h"
+#include "QvMenu/QvGameStyles.h"
 #include "QvMenu/QvGaugeNode.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "QvMenu/QvLocaleData.h"
 #include "QvMenu/QvOccupiedVehicleData.h"
+#include "QvMenu/QvPictureNodes.h"
+#include "QvMenu/QvPlayerInfo.h"
+#include "QvMenu/QvRampNodes.h"
+#include "QvMenu/QvScrollNodes.h"
+#include "QvMenu/QvSliderNodes.h"
+#include "RERiruVodOrez/ISettingsFolders.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
 
@@ -195,8 +205,18 @@ KORRIN_GAME_COMMAND((float), controlsPage, Controls, setAirMouseSensitivity);
 KORRIN_GAME_COMMAND((float), controlsPage, Controls, setAirKeyboardSensitivity);
 KORRIN_GAME_COMMAND((bool), controlsPage, Controls, setAirMouseInvert);
 
-// The profile.
-KORRIN_GAME_COMMAND((std::string), pageManager, MenuManager, setProfile, .scriptSafeText = true, .quotedText = true);
+// The profile: a remote user names no folder outside the game folder.
+void setProfileCommand(std::string name) {
+    MenuManager* pages = pageManager();
+    if (pages == nullptr) return;
+    const std::string settings = settingsFolders != nullptr ? settingsFolders->getSettingsPath() : std::string();
+    if (!zarn::io::checkRemotePath("game.setProfile", settings + Profile::kProfilesFolder + "/" + name)) return;
+    pages->setProfile(std::move(name));
+}
+ConsoleMethod<void(std::string)> s_MenuManager_setProfile(moduleConsoleObjects(), "setProfile", &setProfileCommand,
+                                                          {.active = &targetExists<&pageManager>,
+                                                           .scriptSafeText = true,
+                                                           .quotedText = true});
 
 // A record of the saved server list.
 KORRIN_GAME_COMMAND((), internetPage, InternetMenu, begin);
@@ -255,6 +275,19 @@ const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
         QvMultiplyColorEffect2::absoluteClass(), QvButtonNode::absoluteClass(),   QvSelectButtonNode::absoluteClass(),
         QvNavigationButtonNode::absoluteClass(), QvColorFillNode::absoluteClass(), QvGaugeNode::absoluteClass(),
         QvCrosshairNode::absoluteClass(),
+        // Scrolling and counting, ramps, animations and stills, player tables, picture fills,
+        // sliders, styles, the text node and rectangle, data-driven transforms and timeouts.
+        QvVerticalScrollNode::absoluteClass(), QvVerticalScrollExNode::absoluteClass(), QvCreditsNode::absoluteClass(),
+        QvAddSubEffectNode::absoluteClass(), QvAddSubNextEffectNode::absoluteClass(), QvAnimationNode::absoluteClass(),
+        QvBinkNode::absoluteClass(), QvPlayerInfoData::absoluteClass(), QvPlayerInfoNode::absoluteClass(),
+        QvPlayerInfoStringData::absoluteClass(), QvPlayerInfoStringTeamData::absoluteClass(),
+        QvPictureFillNode::absoluteClass(), QvVariablePictureFillNode::absoluteClass(),
+        QvVariablePictureFillNode2::absoluteClass(), QvScrollPictureNode::absoluteClass(),
+        QvVariablePictureNode::absoluteClass(), QvSliderNode::absoluteClass(), QvFixedSliderNode::absoluteClass(),
+        QvStyle::absoluteClass(), QvCenterStyle::absoluteClass(), QvStyle2::absoluteClass(),
+        QvOutlineStyle::absoluteClass(), QvLeftOutlineStyle::absoluteClass(), QvTextNode::absoluteClass(),
+        QvRectangle::absoluteClass(), QvTransformNode::absoluteClass(), QvTransformNodeSize::absoluteClass(),
+        QvVariableTimeoutActionNode::absoluteClass(), QvVariableTimeoutActionNode2::absoluteClass(),
     };
     return records;
 }

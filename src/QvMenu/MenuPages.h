@@ -9,6 +9,7 @@
 #include "QvMenu/Controls.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/MenuPage.h"
+#include "QvMenu/Profile.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
 #include "QvMenu/SoundOptions.h"
@@ -25,34 +26,6 @@ class QvMenu;
 namespace vosk::qv::menu {
 
 class ServerInfo;
-
-// The profile page: the current profile and the name being typed. Loading marks the profile
-// loaded; the profile settings files come with the options pages.
-class Profile final : public MenuPage {
-public:
-    bool loadProfile() {
-        if (mProfileLoaded) return true;
-        ++mLoads;
-        mProfileLoaded = true;
-        return true;
-    }
-    void setProfile(const std::string& name) { mProfile = name; }
-    const std::string& getProfile() const { return mProfile; }
-    const std::string& getProfileName() const { return mProfileName; }
-    int getShowProfile() const { return mShowProfile ? 1 : 0; }
-    int getShowMainProfile() const { return mShowMainProfile; }
-    bool getProfileLoaded() const { return mProfileLoaded; }
-    // How often the profile settings were read.
-    int getLoadCount() const { return mLoads; }
-
-private:
-    std::string mProfile = "Custom";
-    std::string mProfileName;
-    bool mShowProfile = false;
-    int mShowMainProfile = 1;
-    bool mProfileLoaded = false;
-    int mLoads = 0;
-};
 
 // One server of the saved server list as its record lines give it, in the order of those lines
 // (the query port after the game port).
@@ -85,10 +58,9 @@ public:
     int getNumberOfInternetServers() const { return mServerList.getNumberOfRows(); }
     void clearServerList() { mServerList.clearAll(); }
 
-    // Browsing starts (or starts again): the internet list is the one browsed, through the lobby's
-    // join front end.
+    // Browsing starts (or starts again): the lobby's join front end made, the internet list the one
+    // browsed, the custom-game filter rows rebuilt, the selected server shown.
     bool startInternetJoin();
-    bool restartInternetJoin() { return startInternetJoin(); }
     // The list and the information page emptied, a full update asked for, updating set.
     bool updateInternetServers();
     // Every row asked for again, from the last, its ping shown as "9999" until it answers.
@@ -100,9 +72,17 @@ public:
     bool postHideInternetServers();
     bool scrollUpInternetServerList() { return mServerList.scrollUp(), true; }
     bool scrollDownInternetServerList() { return mServerList.scrollDown(), true; }
-    // Joining a listed or an added server belongs to the join pages.
-    bool joinInternetGame() { return true; }
-    bool joinAddServer() { return true; }
+    // Joins the active row's server: swallowed once after a filtering, confirmed first while a game
+    // is being started or played; in this process when no game runs and the server's mod is the
+    // running one (or "KORRIN" under "Elmor1"), else by a restart with the join options.
+    bool joinInternetGame();
+    // Joins the address typed in "IP1" at "Port": in this process when no game runs, else by a
+    // restart that keeps the running mod.
+    bool joinAddServer();
+    // The in-process join: the loading screen set up for the address ("host:port"), then the
+    // start-up asked to connect.
+    void restartInternetJoin(const std::string& address);
+    void continueInternetJoin();
 
     // The list emptied, the counts cleared and the service asked for its servers sorted; only while
     // the internet list is the one browsed.
@@ -220,8 +200,10 @@ public:
     mosk::QvListBoxData* getServerList() { return &mServerList; }
     int getNumberOfLanServers() const { return mServerList.getNumberOfRows(); }
     bool startLanJoin();
-    bool restartLanJoin() { return startLanJoin(); }
-    bool joinLanGame() { return true; }
+    // The LAN twins of the internet page's join of the active row and its two in-process stages.
+    bool joinLanGame();
+    void restartLanJoin(const std::string& address);
+    void continueLanJoin();
     // The active row becomes the information page's server, queried when it was not yet.
     bool selectLanServer();
     // An ageing pass, at most one per 5 seconds and only over the LAN list: column 11 goes "Found",
@@ -398,13 +380,14 @@ public:
     void update(void* data) override;
 
     bool initProfile() { return mProfile->loadProfile(); }
-    void setProfile(std::string name) { mProfile->setProfile(name); }
+    void setProfile(std::string name) { mProfile->setProfile(std::move(name)); }
     const std::string& getProfile() const { return mProfile->getProfile(); }
     const std::string& getProfileName() const { return mProfile->getProfileName(); }
     int getShowProfile() const { return mProfile->getShowProfile(); }
     int getShowMainProfile() const { return mProfile->getShowMainProfile(); }
     bool getProfileLoaded() const { return mProfile->getProfileLoaded(); }
     int getProfileLoadCount() const { return mProfile->getLoadCount(); }
+    Profile* getProfilePage() { return mProfile; }
 
     GeneralOptions* getGeneralOptions() { return mGeneralOptions; }
     SoundOptions* getSoundOptions() { return mSoundOptions; }

@@ -38,7 +38,15 @@ enum MenuSoundKind : int {
 };
 
 // The music a caller asks for: 1 the menus, 2 a campaign started, 3 and 4 a mission done (late or
-// early in the campaign), 5 the debriefing.
-enum MenuMusic : int32_t { MMNone = 0, MMMenu = 1, MMCampaign = 2, MMMissionLate = 3, MMMissionEarly = 4, MMDebriefing = 5 };
+// early in the campaign), 5 the debriefing, 6 a campaign round done with the campaign going on.
+enum MenuMusic : int32_t {
+    MMNone = 0,
+    MMMenu = 1,
+    MMCampaign = 2,
+    MMMissionLate = 3,
+    MMMissionEarly = 4,
+    MMDebriefing = 5,
+    MMCampaignGoesOn = 6
+};
 
 }  // namespace vosk::qv

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Engine/Io/InputDevice.h"
 #include "Engine/Math/MathUtils.h"
+#include "QvMenu/PointerDevice.h"
 #include "QvMenu/QvDataField.h"
 #include "QvMenu/QvListBoxData.h"
 #include "menuframework/Action.h"
@@ -183,11 +183,7 @@ void QvNewListBoxNode::dragThumb(System& system, Rectangle& rectangle, float sec
     m_dragPollTimer += seconds;
     if (m_dragPollTimer > kDragPoll) {
         m_dragPollTimer = 0;
-        zarn::io::IInputDevice* device =
-            zarn::io::inputDeviceManager != nullptr
-                ? zarn::io::inputDeviceManager->getInputDevice(static_cast<zarn::io::InputDeviceFlags>(1))
-                : nullptr;
-        if (device != nullptr && !device->isButtonDown(static_cast<zarn::io::InputDeviceButtons>(1))) {
+        if (pointerButtonReleased()) {
             m_dragging = false;
             return;
         }

@@ -158,8 +158,6 @@ QvMenu::QvMenu() {
     resetMessageData();
     setTextWidth(mServerChatList, 0, 100);
     setTextWidth(mUserOnlineList, 0, 200);
-    // The custom games: the name in column 1, the id in column 3.
-    for (int column = 1; column < 4; ++column) mCustomGameList.addColumn(0);
 }
 
 mosk::QvListBoxData* QvMenu::findListBoxData(const std::string& group, const std::string& name) {
@@ -233,7 +231,7 @@ void QvMenu::update() {
         const int first = page.getTeam() == 1 ? ratio1 : ratio2;
         const int second = page.getTeam() == 1 ? ratio2 : ratio1;
         const menu::CampaignMenu& campaign = *page.getCampaignMenu();
-        const unsigned slot = campaign.getSaveSlot();
+        const unsigned slot = static_cast<unsigned>(campaign.getCampaignTeam());
         const std::string& profile = mMenuManager->getProfile();
         if (gameServerHost != nullptr) {
             if (campaign.getNewCampaign())
@@ -341,12 +339,6 @@ void QvMenu::debugOutputMessage(const std::string& text, int kind) {
     case 4: outputKillMessage(line, 0); break;
     default: break;
     }
-}
-
-void QvMenu::debriefing(int) {
-    if (localHumanPlayer() == nullptr || menu::levelManager == nullptr || menu::levelManager->mCurrentLevel == nullptr)
-        return;
-    // The debriefing page belongs to the client program's pages.
 }
 
 void QvMenu::outputToConsole(const std::string& text) {
@@ -770,32 +762,6 @@ void QvMenu::stopHost() {
 
 namespace vosk::qv {
 
-namespace {
-
-const char* const kFilterCommands[QvMenu::FTCount] = {"game.setServerFilter", "game.setPlayersFilter",
-                                                       "game.setPingFilter", "game.setGameTypeFilter",
-                                                       "game.setMapFilter"};
-
-// The filter file's relative name, or with a warning the empty name for a profile name that could
-// lead it elsewhere.
-std::string filterFileName(const std::string& profile, const char* what) {
-    if (zarn::isSettingsName(profile)) return "Settings/Profiles/" + profile + "/Filter.con";
-    zarn::streamWarning() << "Filters not " << what << ": the profile \"" << zarn::escapeForLog(profile)
-                          << "\" is not one plain name of at most " << zarn::kMaxSettingsNameLength << " characters";
-    return std::string();
-}
-
-// Whether a filter text can be written quoted into the filter file and read back as it is; a
-// warning names the refused one.
-bool filterTextReadsBack(const char* command, const std::string& text) {
-    if (zarn::isScriptSafeValue(text, true)) return true;
-    zarn::streamWarning() << command << " refused \"" << zarn::escapeForLog(text)
-                          << "\": a double quote or a control character would not read back from the filter file";
-    return false;
-}
-
-}  // namespace
-
 std::string settingsLoadPath(const std::string& relativeName) {
     return settingsFolders != nullptr ? settingsFolders->getValidLoadSettingsDir(relativeName) : relativeName;
 }
@@ -820,90 +786,6 @@ bool QvMenu::loadPlayerStats(const std::string& saveName, int number, const std:
     }
     mPlayerStats.clearBattle();
     return runOnMainConsole(settingsLoadPath("save/" + saveName + "/" + std::to_string(number) + "/" + playerName + ".con"));
-}
-
-// ---- Server-browser filters ----
-
-void QvMenu::setFilterText(FilterText filter, const std::string& text) {
-    if (filterTextReadsBack(kFilterCommands[filter], text)) mFilterTexts[filter] = text;
-}
-
-void QvMenu::addCustomGame(const std::string& id, const std::string& name) {
-    const int row = mCustomGameList.getNumberOfRows();
-    for (int column = 0; column < mCustomGameList.getNumberOfCols(); ++column)
-        mCustomGameList.replaceCellData(column, row, std::u16string(), 1, 1, 1, 1);
-    mCustomGameList.replaceCellData(1, row, stringToWideString(name), 1, 1, 1, 1);
-    mCustomGameList.replaceCellData(3, row, stringToWideString(id), 1, 1, 1, 1);
-}
-
-void QvMenu::setCustomGameFilter(const std::string& id) {
-    const std::u16string wide = stringToWideString(id);
-    for (int row = 0; row < mCustomGameList.getNumberOfRows(); ++row) {
-        if (mCustomGameList.getWCellData(3, row) != wide) continue;
-        if (!filterTextReadsBack("game.setCustomGameFilter", id)) return;
-        mSelectedCustomGame = row;
-        mCustomGameFilterId = id;
-        mCustomGameFilter = mCustomGameList.getWCellData(1, row);
-        return;
-    }
-}
-
-bool QvMenu::saveFilter(const std::string& profile) const {
-    const std::string name = filterFileName(profile, "saved");
-    if (name.empty()) return false;
-    const std::string path =
-        settingsFolders != nullptr ? settingsFolders->getValidSaveSettingsDir(name) : name;
-    if (path.empty()) return false;
-    std::string text = "rem *** Saved Filters ***\n";
-    for (int f = 0; f < FTCount; ++f) text += std::string(kFilterCommands[f]) + " \"" + mFilterTexts[f] + "\"\n";
-    text += std::string("game.setNonPasswordOnlyFilter ") + (mNonPasswordOnlyFilter ? "1" : "0") + "\n";
-    text += std::string("game.setDedicatedOnlyFilter ") + (mDedicatedOnlyFilter ? "1" : "0") + "\n";
-    text += "game.setCustomGameFilter \"" + mCustomGameFilterId + "\"\n";
-    return zarn::io::replaceFileContents(path, text);
-}
-
-bool validatePingFilter(const std::string& text, int& mode, int& value) {
-    mode = 0;
-    value = -1;
-    if (text.empty()) return true;
-    struct Operator {
-        const char* text;
-        int mode;
-    };
-    // The two-character operators before their first characters.
-    static const Operator operators[] = {{">=", 3}, {"<=", 4}, {"<", 1}, {">", 2}, {"=", 5}};
-    int found = 1;
-    size_t at = 0;
-    for (const Operator& op : operators) {
-        if (text.compare(0, std::strlen(op.text), op.text) != 0) continue;
-        found = op.mode;
-        at = std::strlen(op.text);
-        break;
-    }
-    while (at < text.size() && text[at] == ' ') ++at;
-    size_t end = text.size();
-    while (end > at && text[end - 1] == ' ') --end;
-    // At most nine digits: every such number fits an int.
-    if (end == at || end - at > 9) return false;
-    for (size_t i = at; i < end; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    mode = found;
-    value = std::stoi(text.substr(at, end - at));
-    return true;
-}
-
-bool QvMenu::applyFilter() {
-    mFilter.openServersOnlyFilter = mNonPasswordOnlyFilter;
-    mFilter.dedicatedOnlyFilter = mDedicatedOnlyFilter;
-    mFilter.customGameFilter = mCustomGameFilterId;
-    if (validatePingFilter(mFilterTexts[FTPing], pingFilterMode, pingFilterValue)) return true;
-    outputToConsole("ERROR_INVALID_FILTER");
-    return false;
-}
-
-bool QvMenu::loadFilter(const std::string& profile) {
-    const std::string name = filterFileName(profile, "loaded");
-    return !name.empty() && runOnMainConsole(settingsLoadPath(name));
 }
 
 }  // namespace vosk::qv

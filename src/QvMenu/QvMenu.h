@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Engine/Math/Vector.h"
+#include "QvMenu/FilterExpression.h"
 #include "QvMenu/MapCoordinate.h"
 #include "QvMenu/MenuMapNode.h"
 #include "QvMenu/MenuSound.h"
@@ -21,6 +22,7 @@
 #include "QvMenu/PlayerStats.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/SingleplayerMenu.h"
+#include "RERiruVodOrez/CustomGame.h"
 
 namespace vosk::zarn::world {
 class IObject;
@@ -39,19 +41,34 @@ namespace menu {
 class HudManager;
 class LevelManager;
 class MenuManager;
+struct StatisticsTally;
 }
 
-// The server-browser filter last applied.
-struct ServerFilter {
+// The server filter's choices at its last application, which the lobby checks against every
+// internet server that answers.
+struct ClientSideFilter {
     std::string customGameFilter;  // a custom game's name, "FILTER_ALL", or empty
     bool openServersOnlyFilter = false;
     bool dedicatedOnlyFilter = false;
 };
 
-// Reads a ping filter text: "<" or a plain number gives mode 1, ">" 2, ">=" 3, "<=" 4, "=" 5, with
-// the number that follows as the value. The empty text is no filter (mode 0, value -1) and is
-// valid; any other text that is not such a filter gives mode 0 and value -1 and is not.
-bool validatePingFilter(const std::string& text, int& mode, int& value);
+// The five filter texts at the last application that ran a query.
+struct AppliedFilter {
+    std::string serverName, players, ping, map, gameType;
+};
+
+// Why a multiplayer game ended for the player; each reason shows its own message.
+enum CancelMultiplayerType : int {
+    CMTDisconnected = 1,
+    CMTKicked = 4,
+    CMTBanned = 5,
+    CMTCorruptDataFatal = 7,
+    CMTCorruptData = 8,
+    CMTDataDiffers = 10,
+    CMTMapNotFound = 11,
+    CMTMapNotFoundDownload = 12,
+    CMTCustomMessage = 13,
+};
 
 // The path from which the settings file of that relative name is read (the name itself while no
 // start-up object answers for the settings folder).
@@ -280,21 +297,85 @@ public:
     void setMenuMode(int mode) { mMenuMode = mode; }
     void setLoadingInProgress(bool on) { mLoadingInProgress = on; }
 
-    // ---- The menu functions of later pages: each answers true ----
-    bool joinPassword() { return true; }
-    bool cancelPassword() { return true; }
-    bool cancelLoading() { return true; }
-    bool failedToJoin() { return true; }
-    bool initCustomGame() { return true; }
-    bool selectCustomGame() { return true; }
-    bool activateCustomGame() { return true; }
-    bool visitWebPage() { return true; }
-    bool scrollUpCustomGameFilterList() { return true; }
-    bool scrollDownCustomGameFilterList() { return true; }
-    bool filter() { return true; }
-    bool clearFilter() { return true; }
-    bool selectCustomGameFilter() { return true; }
-    bool toggleDebriefing() { return true; }
+    // ---- Join progress, loading screen and end-of-game messages (QvMenuJoin.cpp) ----
+    // The password prompt: the entered text becomes the join password; the first two entries of a
+    // join ask for a reconnect on the next frame, the third cancels the join.
+    bool joinPassword();
+    bool cancelPassword() { return cancelLoading(); }
+    // The menus back to their idle state: the left-game flag, menu mode 0, the main menu after 2 s.
+    bool cancelLoading();
+    bool failedToJoin();
+    void cancelLoadingEffect();
+    // Joins the server at "host:port" by a restart with the join options (the join password only
+    // when there is one, the game's reconnect password always); an address that could not stand
+    // in the options is refused with "ERROR_DISCONNECT_FROM_SERVER".
+    void joinServer(const std::string& address);
+    // A multiplayer game ended: its message, unless the player chose to disconnect.
+    void cancelMultiplayer(CancelMultiplayerType reason);
+    // The message of the reason, at most once per run of the program.
+    void disconnectFromServerMessage(CancelMultiplayerType reason);
+    // One step of the loading screen; Escape restarts the program into the page the game was
+    // started from.
+    void updateLoadBar(float progress, float timeStep);
+    int getPasswordAttempts() const { return mPasswordAttempts; }
+    void setPasswordAttempts(int count) { mPasswordAttempts = count; }
+    const std::string& getJoinPassword() const { return mNewPassword; }
+    const std::string& getJoinAddress() const { return mJoinedServerAddress; }
+    void setJoinAddress(const std::string& address) { mJoinedServerAddress = address; }
+    int getShowPassword() const { return mShowPassword; }
+    void setShowPassword(int value) { mShowPassword = value; }
+    int getShowFailedToJoin() const { return mShowFailedToJoin; }
+    void setShowFailedToJoin(int value) { mShowFailedToJoin = value; }
+    bool getLoadingInProgress() const { return mLoadingInProgress; }
+    bool getDisconnectMessageShown() const { return mDisconnectMessageShown; }
+    void setDisconnectMessageKey(const std::string& key) { mDisconnectMessageKey = key; }
+    float getLoadPercent() const { return mLoadPercent; }
+    void setShowDefaultLoadingPicture(bool on) { mShowDefaultLoadingPicture = on; }
+    bool getShowDefaultLoadingPicture() const { return mShowDefaultLoadingPicture; }
+    // The level key whose localised text the loading screen shows.
+    void setLoadingLevelKey(const std::string& key) { mLoadingLevelKey = key; }
+    const std::string& getLoadingLevelKey() const { return mLoadingLevelKey; }
+    // Whether a text can stand for the host or the port in the restart options: a host of no blank,
+    // "+" or control character, a decimal port of 1 to 65535.
+    static bool isRestartHost(const std::string& host);
+    static bool isRestartPort(const std::string& port);
+    // True, after a warning and the error dialog "ERROR_DISCONNECT_FROM_SERVER", for a host and port
+    // that could not stand in the restart options.
+    bool restartAddressRefused(const std::string& host, const std::string& port);
+
+    // ---- Custom game selection (QvMenuJoin.cpp) ----
+    // "CustomGameList": one row per installed custom game, the running one in its own colour and
+    // focused and shown.
+    bool initCustomGame();
+    // The information text and web address of the selected row's custom game.
+    bool selectCustomGame();
+    // Restarts into the selected row's custom game, when the start-up has it installed.
+    bool activateCustomGame();
+    // The web page cannot be opened here: a STUB line for a shown address, then exit.
+    bool visitWebPage();
+    const std::u16string& getCustomGameInfo() const { return mCustomGameInfo; }
+    const std::string& getCustomGameUrl() const { return mCustomGameUrl; }
+    // The start-up's installed custom games and the running one (empty without a start-up).
+    static std::vector<CustomGame> installedCustomGames();
+    static CustomGame currentCustomGame();
+    // The installed custom game of the id (case aside), else the running one.
+    static CustomGame findCustomGame(const std::string& id);
+
+    // ---- The server filter page (QvMenuFilter.cpp) ----
+    bool scrollUpCustomGameFilterList();
+    bool scrollDownCustomGameFilterList();
+    // The four text fields' clauses joined by " and " as the internet service's query; the ping
+    // field as the lobby's ping check. An invalid text shows "ERROR_INVALID_FILTER" and sends
+    // nothing. Raises the skip-next-join flag.
+    bool filter();
+    bool clearFilter();
+    bool selectCustomGameFilter();
+    // "CustomGameFilterList": the "all" row, then one row per installed custom game; row 0 active
+    // and shown in "CustomGameFilter".
+    void fillCustomGameFilterList();
+    bool getSkipNextJoin() const { return mSkipNextJoin; }
+    void setSkipNextJoin(bool on) { mSkipNextJoin = on; }
+    const AppliedFilter& getAppliedFilter() const { return mAppliedFilter; }
 
     // ---- Utilities ----
     // The sound folder's language for a soldier template: the sound page's default language, or,
@@ -393,12 +474,6 @@ public:
     // plays its sound once until blinking stops.
     void setAlliedTicketBlink(bool blink);
     void setAxisTicketBlink(bool blink);
-    // The round-end screen's frame: the music, then the score. The rest of that screen belongs
-    // to the debriefing page of a game client.
-    void handleDebriefing(float frameTime, float timeScale) {
-        updateMusic(frameTime * timeScale);
-        outputScore();
-    }
 
     QvMenu(const QvMenu&) = delete;
     QvMenu& operator=(const QvMenu&) = delete;
@@ -624,10 +699,62 @@ public:
     void setPlayerBlink(float shown, float cycle) { mMapNode.setPlayerBlink(shown, cycle); }
     void setSonarRotationSpeed(float speed) { mMapNode.setSonarRotationSpeed(speed); }
 
-    // ---- Developers' aids of a game client ----
-    // With a local player and a current level, the debriefing page for that player; the pages are
-    // the client program's, so this program, which has neither, shows none.
-    void debriefing(int team);
+    // ---- The debriefing (Debriefing.cpp) ----
+    // A round ended with the winning team: with a local player, a current level and a result
+    // (victory type 0 to 3), the heading and text of the outcome, the statistics of a
+    // single-player round, a campaign round's outcome code, the menu state, the HUD pages hidden.
+    // Without a local player (the dedicated server) nothing changes.
+    void debriefing(int winningTeam);
+    // The round-end screen's frame: a multiplayer round turns to the score board after 6 seconds
+    // unless toggled; the menu state, the players list, the music and score, the HUD's texts.
+    void handleDebriefing(float frameTime, float timeScale);
+    // Between the debriefing and the score board in a multiplayer game; true.
+    bool toggleDebriefing();
+    // "DebriefingList": the three best players of a multiplayer game, else the local player with
+    // his place (4 for any place below the third).
+    void drawPlayerInfoDebriefing();
+    // "DebriefingStatisticsList" from a tally: the shots, hits and ratio, the vehicles' total,
+    // then a row per vehicle class (only the classes counted when `countedClassesOnly`).
+    void addStatisticsRows(const menu::StatisticsTally& tally, bool countedClassesOnly);
+    static std::string getPlacePicture(int place, int team);
+    static std::string getKitPicture(int kit);
+    static std::string getMedalPicture(int needed, int team, int first, int second, int third);
+    int getShowDebriefing() const { return mShowDebriefing; }
+    void setShowDebriefing(int state) { mShowDebriefing = state; }
+    // Each sets the controller's text, then its data object.
+    void setDebriefingHeading(const std::u16string& text);
+    void setDebriefingText(const std::u16string& text);
+    const std::u16string& getDebriefingHeading() const { return mDebriefingHeading; }
+    const std::u16string& getDebriefingText() const { return mDebriefingText; }
+    mosk::QvListBoxData& getDebriefingStatisticsList() { return mDebriefingStatisticsList; }
+    mosk::QvListBoxData& getDebriefingList() { return mDebriefingList; }
+    int getCampaignScore() const { return mCampaignScore; }
+    int getMaxCampaignScore() const { return mMaxCampaignScore; }
+    // The round-end music (the first round end of a run) and the campaign's end music (once).
+    bool getRoundMusic() const { return mRoundMusic; }
+    bool getEndMusic() const { return mEndMusic; }
+    void setEndMusic(bool on) { mEndMusic = on; }
+    bool getScoreBoardSwitch() const { return mScoreBoardSwitch; }
+    float getDebriefingTimer() const { return mDebriefingTimer; }
+    bool getDebriefingToggled() const { return mDebriefingToggled; }
+    bool getShowMap() const { return mShowMap; }
+    void setShowMap(bool on) { mShowMap = on; }
+    const std::string& getAxisTicketFlag() const { return mAxisTicketFlag; }
+    const std::string& getAlliedTicketFlag() const { return mAlliedTicketFlag; }
+
+    // ---- What the campaign page sets when it prepares a level ----
+    void setNavigate(int page) { mNavigate = page; }
+    void setInitEffect(int effect) { mInitEffect = effect; }
+    void setShowBackground(bool on) { mShowBackground = on; }
+    // "BriefingText", "ObjectivesText", "HintsText", "BriefingPicture" and "LevelName": each its
+    // data object, then the controller's copy.
+    void setBriefing(const std::u16string& briefing, const std::u16string& objectives, const std::u16string& hints);
+    void setBriefingPicture(const std::string& picture);
+    void setLevelNameText(const std::u16string& text);
+    const std::u16string& getBriefingText() const { return mBriefingText; }
+    const std::u16string& getObjectivesText() const { return mObjectivesText; }
+    const std::u16string& getHintsText() const { return mHintsText; }
+    const std::string& getBriefingPicture() const { return mBriefingPicture; }
 
     // ---- Chat settings ----
     // Checks, messages and order as the Chat commands give them; a refused value keeps the old one.
@@ -853,9 +980,10 @@ public:
 
     // ---- Server-browser filters ----
     enum FilterText : int { FTServer = 0, FTPlayers, FTPing, FTGameType, FTMap, FTCount };
-    // Each stores the text as that filter, the text of the filter page's field. A text holding a
-    // double quote or a control character could not be read back from the filter file: it is
-    // refused with a warning and the filter keeps its value.
+    // Each stores the text as that filter and shows it in the field's item ("ServerFilter",
+    // "PlayersFilter", "PingFilter", "GameFilter", "MapFilter"). A text holding a double quote or a
+    // control character could not be read back from the filter file: it is refused with a warning
+    // and the filter keeps its value.
     void setServerFilter(const std::string& text) { setFilterText(FTServer, text); }
     void setPlayersFilter(const std::string& text) { setFilterText(FTPlayers, text); }
     void setPingFilter(const std::string& text) { setFilterText(FTPing, text); }
@@ -866,30 +994,31 @@ public:
     bool getNonPasswordOnlyFilter() const { return mNonPasswordOnlyFilter; }
     void setDedicatedOnlyFilter(bool on) { mDedicatedOnlyFilter = on; }
     bool getDedicatedOnlyFilter() const { return mDedicatedOnlyFilter; }
-    // The filter page's custom-game list: one row per custom game, column 1 its name, column 3
-    // its id.
+    // The custom game page's list ("CustomGameList"): the icon, the name, the version, nothing,
+    // and the id in the hidden column 4.
     mosk::QvListBoxData* getCustomGameList() { return &mCustomGameList; }
-    // The row of the custom game the filter chose, -1 for none.
-    int getSelectedCustomGame() const { return mSelectedCustomGame; }
-    void addCustomGame(const std::string& id, const std::string& name);
-    // Selects the first row of the custom-game list whose column 3 is the id, stores the id as the
-    // custom-game filter and shows the row's name in the custom-game field; without such a row
-    // nothing changes.
-    void setCustomGameFilter(const std::string& id);
+    // The filter page's list ("CustomGameFilterList"): column 1 the shown name, column 3 the key.
+    mosk::QvListBoxData* getCustomGameFilterList() { return &mCustomGameFilterList; }
+    // Makes active the first row of the filter page's list whose key is the one given, takes it as
+    // the custom-game key and shows the row's name; without such a row nothing changes.
+    void setCustomGameFilter(const std::string& key);
     const std::string& getCustomGameFilter() const { return mCustomGameFilterId; }
     const std::u16string& getCustomGameField() const { return mCustomGameFilter; }
-    // The profile's filter file "Settings/Profiles/<profile>/Filter.con": saving writes the
-    // filters as the lines that set them, beside the old file and renamed over it; loading runs
-    // it on the main console. A profile name that is not one plain file name of at most a
-    // profile name's length is refused with a warning; both answer whether they wrote or ran it.
+    // The current profile's filter file "Settings/Profiles/<profile>/Filter.con" (the profile of
+    // the page manager): saving writes the nine lines that set the page's texts, flags and
+    // custom-game key, beside the old file and renamed over it; loading runs it on the main
+    // console. The forms with a profile name answer whether they wrote or ran it; a profile name
+    // that is not one plain file name of at most a profile name's length is refused with a warning.
+    void saveFilter();
+    void loadFilter();
     bool saveFilter(const std::string& profile) const;
     bool loadFilter(const std::string& profile);
 
-    // Takes the filters set so far as the applied filter: the two flags, the custom-game filter and
-    // the ping filter, which gives its mode and value. A ping filter that cannot be read shows
-    // "ERROR_INVALID_FILTER" and filters nothing; the answer is whether it could be read.
+    // The page's choices become the applied ones (the custom game from the active row's key); with
+    // every text empty each listed server is asked again, otherwise the texts are applied and the
+    // filter runs.
     bool applyFilter();
-    ServerFilter getFilter() const { return mFilter; }
+    ClientSideFilter getFilter() const { return mFilter; }
     int getPingFilterMode() const { return pingFilterMode; }
     int getPingFilterValue() const { return pingFilterValue; }
 
@@ -953,16 +1082,28 @@ private:
 
     PlayerStats mPlayerStats;
     void setFilterText(FilterText filter, const std::string& text);
+    // The five texts taken from their items, at most 255 characters each.
+    void takeFilterTexts();
+    bool mSkipNextJoin = false;
     std::string mFilterTexts[FTCount];
+    AppliedFilter mAppliedFilter;
+    int mPasswordAttempts = 0;
+    bool mDisconnectMessageShown = false;
+    std::string mDisconnectMessageKey;
+    std::string mLoadingLevelKey;
+    std::string selectedCustomGameId() const;
+    // The left-game flag raised, menu mode 0 and the menu music; then the idle state of the
+    // loading screen with the main menu due after 2 seconds.
+    void leaveToMenus();
+    void idleMenuState();
     // No start value of its own: the filters start cleared.
     bool mNonPasswordOnlyFilter = false;
     bool mDedicatedOnlyFilter = false;
     mosk::QvListBoxData mCustomGameList{"CustomGameList"};
-    int mSelectedCustomGame = -1;
     std::string mCustomGameFilterId;
     // The custom-game field's text, the menu data "CustomGameFilter".
     std::u16string mCustomGameFilter;
-    ServerFilter mFilter;
+    ClientSideFilter mFilter;
     int pingFilterMode = 0;
     int pingFilterValue = -1;
     bool internetJoin = false;
@@ -1064,6 +1205,13 @@ private:
     int mInitEffect = -1;
     bool mHudMap = true;
     int mShowDebriefing = 0;
+    bool mRoundMusic = true;
+    bool mEndMusic = true;
+    bool mScoreBoardSwitch = false;
+    float mDebriefingTimer = 0.0f;
+    bool mDebriefingToggled = false;
+    // A players-list row of the debriefing.
+    void addDebriefingRow(int place, zarn::world::IPlayer* player, bool multiplayer);
     bool mSkipNextUpdate = false;
     bool mStartCampaignPending = false;
     bool mReconnectPending = false;

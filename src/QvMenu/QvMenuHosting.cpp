@@ -562,7 +562,9 @@ void QvMenu::goToInterface(int page) {
         case 0:
             if (mMenuManager != nullptr) mMenuManager->getSingleplayerMenu()->getSkirmishMenu()->initSkirmish();
             break;
-        // The campaign page (1) has no list of its own to fill yet.
+        case 1:
+            if (mMenuManager != nullptr) mMenuManager->getSingleplayerMenu()->getCampaignMenu()->initCampaign();
+            break;
         case 3: initCreateGame(); break;
         case 6:
             if (mMenuManager != nullptr) mMenuManager->getInternetMenu()->startInternetJoin();

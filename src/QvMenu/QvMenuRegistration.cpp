@@ -27,6 +27,7 @@ struct ListLayout {
 
 const ListLayout kListLayouts[] = {
     {"CustomGameFilterList", {8, 200}, 1, 0, false},
+    {"CustomGameList", {8, 170, 210}, 1, 0, false},
     {"LevelsList", {8, 200}, 1, 0, false},
     {"SelectedLevelsList", {8, 200}, 1, 0, false},
     {"GameTypeList", {200}, 1, 0, false},

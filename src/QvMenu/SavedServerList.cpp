@@ -140,7 +140,7 @@ void InternetMenu::saveInternetServers() {
 }
 
 bool InternetMenu::loadInternetServers() {
-    if (mMenu != nullptr && menuManager != nullptr) mMenu->loadFilter(menuManager->getProfile());
+    if (mMenu != nullptr) mMenu->loadFilter();
     const std::string name = serverListFileName();
     if (name.empty() || !runOnMainConsole(settingsLoadPath(name))) {
         updateInternetServers();

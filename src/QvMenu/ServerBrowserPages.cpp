@@ -368,8 +368,13 @@ void InternetMenu::update(void* frameTime) {
 }
 
 bool InternetMenu::startInternetJoin() {
-    if (mMenu != nullptr) mMenu->setInternetJoin(true);
     if (multiplayerLobby != nullptr) multiplayerLobby->join();
+    if (mMenu != nullptr) {
+        mMenu->setInternetJoin(true);
+        mMenu->fillCustomGameFilterList();
+    }
+    selectInternetServer();
+    zarn::streamDebug() << "startInternetJoin";
     return true;
 }
 
@@ -410,7 +415,7 @@ bool InternetMenu::selectInternetServer() {
 bool InternetMenu::postHideInternetServers() {
     if (matchmaking::JoinMatchmaking* join = browserFrontEnd()) join->stopUpdate("gamespy");
     mUpdating = false;
-    if (mMenu != nullptr && menuManager != nullptr) mMenu->saveFilter(menuManager->getProfile());
+    if (mMenu != nullptr) mMenu->saveFilter();
     saveInternetServers();
     return true;
 }
@@ -472,8 +477,10 @@ void LanMenu::update(void* frameTime) {
 }
 
 bool LanMenu::startLanJoin() {
-    if (mMenu != nullptr) mMenu->setInternetJoin(false);
     if (multiplayerLobby != nullptr) multiplayerLobby->join();
+    if (mMenu != nullptr) mMenu->setInternetJoin(false);
+    selectLanServer();
+    zarn::streamDebug() << "startLanJoin";
     return true;
 }
 

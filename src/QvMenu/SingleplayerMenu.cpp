@@ -8,11 +8,14 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/FileReplace.h"
+#include "QvMenu/HudManager.h"
 #include "QvMenu/HudPage.h"
+#include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/PageFunctions.h"
 #include "QvMenu/QvMenu.h"
+#include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 
@@ -43,6 +46,23 @@ std::string settingLine(const char* command, int value) {
 }
 
 }  // namespace
+
+bool askBeforeLeavingGame(int& confirmation) {
+    if (qvMenu != nullptr && qvMenu->getStartingGame() != -1 && qvMenu->getLoadState() != 0 && confirmation == 0) {
+        confirmation = 1;
+        qvMenu->playMenuCancel();
+        return true;
+    }
+    if (confirmation == 2) confirmation = 0;
+    return false;
+}
+
+void replayRunningMap() {
+    if (game != nullptr && gameServerHost != nullptr) gameServerHost->restartMap();
+    if (qvMenu != nullptr) qvMenu->clearMessages();
+    if (hudManager != nullptr && hudManager->getSpawnInterface() != nullptr)
+        hudManager->getSpawnInterface()->activateSpawnMenu(true);
+}
 
 SingleplayerMenu::SingleplayerMenu() : mCampaign(new CampaignMenu(this)), mSkirmish(new SkirmishMenu(this)) {}
 

@@ -18,19 +18,78 @@ namespace vosk::qv::menu {
 
 class SingleplayerMenu;
 
-// The campaign page: the campaign's grades and state, the save slot and new-campaign flag.
+// A single-player start while a game started from the menus loads or runs: the player is asked
+// first (confirmation 1 and the cancel sound; true, and the start stops there); a confirmation
+// given (2) is taken back to 0.
+bool askBeforeLeavingGame(int& confirmation);
+// A replay: the running game's map restarted, the message lists cleared, the spawn menu opened.
+void replayRunningMap();
+
+// The campaign page ("Campaign"): the campaign's maps in play order for one team, its progress
+// ("save/<profile>/<team>/campaign.con" of the settings folder) and the statistics of each level
+// played, the start of the next level (or a restart of the program into the campaign), and the
+// round end's buttons with the end statistics.
 class CampaignMenu final : public MenuPage {
 public:
-    explicit CampaignMenu(SingleplayerMenu* /*page*/) {}
+    explicit CampaignMenu(SingleplayerMenu* page) : mPage(page) {}
+    // Gives the two lists back to the menu system's name tree.
+    ~CampaignMenu();
+    CampaignMenu(const CampaignMenu&) = delete;
+    CampaignMenu& operator=(const CampaignMenu&) = delete;
 
-    unsigned getSaveSlot() const { return mSaveSlot; }
-    void setSaveSlot(unsigned slot) { mSaveSlot = slot; }
-    bool getNewCampaign() const { return mNewCampaign; }
-    void setNewCampaign(bool on) { mNewCampaign = on; }
-    void setYTextOffset(int offset) { mYTextOffset = offset; }
+    // "CampaignMap" first, the grades, the levels list (columns 200 and a hidden one), the flags
+    // and confirmations, the statistics list (120 and 300) in "Campaign", then "CampaignVictory"
+    // in the root. False when a list could not be registered (the data after it are not).
+    bool registerMenuData() override;
+    bool registerMenuFunctions() override;
+    // The overall difficulty: (AI skill + bot ratio + lives) / 3 x 25, truncated.
+    void update(void* = nullptr) override;
+
+    // Both lists' text y offset.
+    void setYTextOffset(int offset);
     int getYTextOffset() const { return mYTextOffset; }
 
-    // The campaign's grades, stored as given.
+    bool scrollUpCampaignLevelsList() { return mLevelsList.scrollUp(), true; }
+    bool scrollDownCampaignLevelsList() { return mLevelsList.scrollDown(), true; }
+    bool scrollUpCampaignStatisticsList() { return mStatisticsList.scrollUp(), true; }
+    bool scrollDownCampaignStatisticsList() { return mStatisticsList.scrollDown(), true; }
+    // The settings read again, the map list rebuilt by "Korrin/Game/CampaignMapList.con", the
+    // progress loaded; continue is disabled while the list has one row.
+    bool initCampaign();
+    // Loads the progress of the profile and team and lists the maps played (half alpha) and the
+    // next one; a new campaign starts on the first map, a finished one shows its last map and
+    // every row at half alpha. A next map the catalogue lacks leaves the list empty.
+    bool selectCampaign();
+    // The active row's level becomes current; its saved statistics fill the statistics list
+    // (nothing for the next map, which has none yet).
+    bool selectCampaignLevel();
+    // With saved progress the player is asked first (confirmation 1); then the plain files of the
+    // save folder are deleted and the campaign loaded again (a finished one starts at once).
+    bool newCampaign();
+    // The progress loaded again; the OK sound, or the cancel sound when it turned out new.
+    bool continueCampaign();
+
+    // ---- The level start ----
+    // Asks for the confirmations it needs, saves the settings and prepares the next level, or
+    // restarts the program into the campaign while a game exists. False without a current level.
+    bool startCampaign();
+    // Loads the progress, shows the next level and fills the controller's briefing and loading
+    // data for the team.
+    void restartStartCampaign(const std::string& profile, int team, bool newCampaign);
+    // The running map restarted, the message lists cleared, the spawn menu opened.
+    bool replayCampaign();
+
+    // ---- The round end ----
+    bool doneCampaign();
+    bool nextCampaign();
+    // The local player's campaign totals into the controller's two debriefing lists.
+    void drawEndCampaignStats();
+    // The outcome's text and side keys; a code below 1 counts as 3, above 12 as 12.
+    static std::string outcomeTextKey(int code);
+    static std::string outcomeHeadingKey(int code);
+    static bool isVictory(int code) { return code <= 6; }
+
+    float getCampaignAiSkillPercent() const { return static_cast<float>(mAiSkill) / 100.0f; }
     void setCampaignAiSkill(int v) { mAiSkill = v; }
     int getCampaignAiSkill() const { return mAiSkill; }
     void setCampaignBotRatio(int v) { mBotRatio = v; }
@@ -39,6 +98,7 @@ public:
     int getCampaignNrOfLives() const { return mNrOfLives; }
     void setCampaignDifficulty(int v) { mDifficultyLevel = v; }
     int getCampaignDifficulty() const { return mDifficultyLevel; }
+    int getCampaignOverallDifficulty() const { return mOverallDifficulty; }
     void setCampaignCustom(bool on) { mCustom = on; }
     bool getCampaignCustom() const { return mCustom; }
     void setShowCampaignDisconnectConfirm(int v) { mShowDisconnectConfirm = v; }
@@ -50,20 +110,57 @@ public:
     int getCampaignVictory() const { return mVictory; }
     void setNextCampaignMap(std::string map) { mNextMap = std::move(map); }
     std::string getNextCampaignMap() const { return mNextMap; }
+    bool getNewCampaign() const { return mNewCampaign; }
+    void setNewCampaign(bool on) { mNewCampaign = on; }
+    // The team the campaign is played for, which also numbers its save folder.
+    void setCampaignTeam(int team) { mCampaignTeam = team; }
+    int getCampaignTeam() const { return mCampaignTeam; }
+    bool getDisableContinueCampaign() const { return mDisableContinue; }
+    bool getFinishedCampaign() const { return mFinished; }
+    int getShowCampaignConfirm() const { return m_showCampaignConfirm; }
+    void setShowCampaignConfirm(int v) { m_showCampaignConfirm = v; }
+    const std::string& getCampaignMap() const { return mCampaignMap; }
+    const std::u16string& getCampaignMapName() const { return mCampaignMapName; }
+    mosk::QvListBoxData& getLevelsList() { return mLevelsList; }
+    mosk::QvListBoxData& getStatisticsList() { return mStatisticsList; }
+
+    // The campaign's save folder of the profile and team ("save/<profile>/<team>/"), empty with a
+    // warning for a profile that is not one plain settings name.
+    static std::string saveFolder(const std::string& profile, int team);
 
 private:
-    unsigned mSaveSlot = 0;
-    bool mNewCampaign = false;
-    int mYTextOffset = 0;
+    // The thumbnail into "CampaignMap", then the page's copy.
+    void showCampaignMap(const std::string& thumbnail);
+    // The round-end screen of both buttons: the outcome's texts, the end statistics.
+    bool showRoundEnd();
+    // Deletes the plain files of the save folder, nothing through a link or below it.
+    void deleteSaveFolderFiles(const std::string& folder);
+
+    SingleplayerMenu* mPage;
+    std::string mCampaignMap;
+    mosk::StringData* mCampaignMapData = nullptr;
+    std::u16string mCampaignMapName;
     int mAiSkill = 2;
     int mBotRatio = 2;
+    int mTicketRatio = 2;
     int mNrOfLives = 1;
+    int mOverallDifficulty = 0;
     int mDifficultyLevel = 1;
     bool mCustom = false;
     int mShowDisconnectConfirm = 0;
-    bool mDone = false;
+    int mCampaignTeam = 0;
+    mosk::QvListBoxData mStatisticsList{"CampaignStatisticsList"};
+    bool mNewCampaign = true;
+    bool mDisableContinue = false;
+    bool mFinished = false;
+    int m_showCampaignConfirm = 0;
+    mosk::QvListBoxData mLevelsList{"CampaignLevelsList"};
     int mVictory = 0;
     std::string mNextMap = "El_Alamein";
+    bool mDone = false;
+    bool mLevelsListRegistered = false;
+    bool mStatisticsListRegistered = false;
+    int mYTextOffset = 0;
 };
 
 // The skirmish page ("Skirmish"): one level played against bots. Its list shows the catalogue's

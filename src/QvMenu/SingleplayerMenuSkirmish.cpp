@@ -120,13 +120,7 @@ bool SkirmishMenu::selectSkirmishLevel() {
 
 bool SkirmishMenu::startSkirmish() {
     if (levelManager == nullptr || levelManager->mCurrentLevel == nullptr) return false;
-    if (qvMenu != nullptr && qvMenu->getStartingGame() != -1 && qvMenu->getLoadState() != 0 &&
-        mShowDisconnectConfirm == 0) {
-        mShowDisconnectConfirm = 1;
-        qvMenu->playMenuCancel();
-        return true;
-    }
-    if (mShowDisconnectConfirm == 2) mShowDisconnectConfirm = 0;
+    if (askBeforeLeavingGame(mShowDisconnectConfirm)) return true;
     mPage->saveSinglePlayerSettings();
     GeneralOptions::saveGeneralOptionsFromCode();
     if (qvMenu != nullptr) qvMenu->playMenuOk();
@@ -187,10 +181,7 @@ void SkirmishMenu::continueStartSkirmish() {
 }
 
 bool SkirmishMenu::replaySkirmish() {
-    if (game != nullptr && gameServerHost != nullptr) gameServerHost->restartMap();
-    if (qvMenu != nullptr) qvMenu->clearMessages();
-    if (hudManager != nullptr && hudManager->getSpawnInterface() != nullptr)
-        hudManager->getSpawnInterface()->activateSpawnMenu(true);
+    replayRunningMap();
     return true;
 }
 

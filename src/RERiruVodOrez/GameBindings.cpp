@@ -30,6 +30,7 @@ IGameNetworked* runningNetworkedGame() {
 void installRadioRoads() {
     installHudGame();
     installMapGame();
+    installCampaignGame();
     menu::radioRoads.client = [](int id, bool radio) {
         IGameClient* client = runningGameClient();
         if (client == nullptr) return false;

@@ -66,6 +66,8 @@ void installRadioRoads();
 void installHudGame();
 // Points the in-game map's view of the game (menu::mapGame) at the running game.
 void installMapGame();
+// Points the debriefing's and the campaign's view of the game (menu::campaignGame) at it.
+void installCampaignGame();
 IGameNetworked* runningNetworkedGame();
 bool gameServerExists();
 bool gameClientExists();

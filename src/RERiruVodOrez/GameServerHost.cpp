@@ -212,6 +212,22 @@ public:
     void restart(const std::string& options, const std::string& modId) override {
         mSetup.restartZoviduzod(options, modId);
     }
+    std::vector<CustomGame> getCustomGames() const override {
+        return std::vector<CustomGame>(mSetup.mCustomGames.begin(), mSetup.mCustomGames.end());
+    }
+    CustomGame getCurrentCustomGame() const override { return mSetup.mCustomGame; }
+    bool startJoinGame(const std::string& address, const std::string& playerName, int unused,
+                       const std::string& password) override {
+        return mSetup.startJoinGame(address, playerName, unused, password);
+    }
+    void setDedicatedFlag(bool dedicated) override { mSetup.mDedicated = dedicated; }
+    // The game's connection type, when the game is a networked one.
+    void setConnectionType(int type) override {
+        if (game == nullptr) return;
+        if (auto* networked = static_cast<IGameNetworked*>(game->queryInterface(IID_IGameNetworked)))
+            networked->setConnectionType(static_cast<ConnectionType>(type));
+    }
+    std::string getLevelPath() const override { return mSetup.mLevelPath; }
     bool wasRestarted() const override { return mSetup.mRestart; }
     void setLevelPath(const std::string& path) override { mSetup.mLevelPath = path; }
     void setMenuReturn(bool on) override { mSetup.mMenuReturn = on; }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "RERiruVodOrez/CustomGame.h"
 #include "RERiruVodOrez/ServerSettings.h"
 
 namespace vosk::zarn::io {
@@ -142,6 +143,20 @@ public:
     // The game's network side ends ("Disconnect" on the debug stream when it has one) and a client
     // forgets its pending reconnect.
     virtual void disconnectGame() {}
+
+    // ---- Joining from the menus ----
+    // The installed custom games in the order they were found, and the running one.
+    virtual std::vector<CustomGame> getCustomGames() const { return {}; }
+    virtual CustomGame getCurrentCustomGame() const { return CustomGame(); }
+    // Starts the client's join of the server at "host:port"; whether it started.
+    virtual bool startJoinGame(const std::string& /*address*/, const std::string& /*playerName*/, int /*unused*/,
+                               const std::string& /*password*/) {
+        return false;
+    }
+    // The program's dedicated flag alone (a join that restarts clears it), and the running level's
+    // path (levels folder, level name, "/").
+    virtual void setDedicatedFlag(bool /*dedicated*/) {}
+    virtual std::string getLevelPath() const { return std::string(); }
 
     // ---- Single-player starts from the menus ----
     // The program was started by its own restart (the start option "restart 1").

@@ -161,6 +161,7 @@ public:
     // The soldier.
     void setDefaultVehicle(zarn::world::IObject* object) { m_defaultVehicle = object; }
     zarn::world::IObject* getDefaultVehicle() const override { return m_defaultVehicle; }
+    QVPlayer* asQVPlayer() override { return this; }
     // The object's player-control object, if any, is entered by this player first.
     // The player enters the camera's player-control object (the camera's own or its nearest
     // ancestor's) as it becomes the default camera.

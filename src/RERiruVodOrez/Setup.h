@@ -12,6 +12,7 @@
 #include "QvMenu/Nametags.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/AdminSettings.h"
+#include "RERiruVodOrez/CustomGame.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "RERiruVodOrez/RuntimeSettings.h"
 #include "RERiruVodOrez/ServerSettings.h"
@@ -35,17 +36,6 @@ class ConsoleInfoServer;
 namespace vosk::qv {
 
 class IGameServerHost;
-
-// The description of one mod.
-struct CustomGame {
-    std::string id;
-    std::string name;
-    std::string serverInfoIcon;
-    std::string version;
-    std::string url;
-    std::string info;
-    std::list<std::string> modPaths;
-};
 
 struct Vec3f {
     float x = 0, y = 0, z = 0;
@@ -185,11 +175,11 @@ public:
     // The same path, after a write test on it: a missing file is created empty, with its folders.
     std::string getValidSaveSettingsDir(const std::string& relativeName) const override;
     // The folder of the user's own files: the game folder.
-    std::string getMyDocumentsFolder() const;
+    std::string getMyDocumentsFolder() const override;
     // True when "Settings/TempFileName" cannot be written under the settings path.
     bool isRestrictedUser() const;
     // The settings path, or for a restricted user the folder of the user's own settings.
-    std::string getRestrcitedUserPrefix() const;
+    std::string getRestrcitedUserPrefix() const override;
     // Makes every file directly in the folder (which ends in "/") readable and writable by its owner.
     void checkSettingsFiles(const std::string& folder);
     // Makes sure the profiles "Default" and "Custom" and the five per-user settings files exist,
@@ -254,7 +244,7 @@ public:
     int getArchiveId(int index) const;
     void setArchiveIdInReg(const std::string&);
     void setSettingsPath(const std::string& path);
-    const std::string& getSettingsPath() const { return mSettingsPath; }
+    std::string getSettingsPath() const override { return mSettingsPath; }
 
     // ---- Log files ----
     void addLogEntry(const std::string& text);

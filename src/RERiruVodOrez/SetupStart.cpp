@@ -8,6 +8,7 @@
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/InputDevice.h"
 #include "Engine/Io/System.h"
+#include "QvMenu/QvAnimationNodes.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/EngineHooks.h"
 #include "RERiruVodOrez/LogService.h"
@@ -75,8 +76,8 @@ bool Setup::initEngine() {
     mNametags = std::make_unique<Nametags>(mNameTagDistance, mNameTagDistanceScope);
     if (!mMenu) {
         mMenu = std::make_unique<QvMenu>();
-        // The filter page's custom-game list, from the scan above.
-        for (const CustomGame& custom : mCustomGames) mMenu->addCustomGame(custom.id, custom.name);
+        // The menu's video pictures are found under the current game folder.
+        mosk::QvBinkNode::setModPathSource([this] { return getCurrentModPath(); });
     }
     return initTools();
 }
@@ -173,6 +174,7 @@ bool Setup::closeEngine(bool) {
     saveAdminSettings();
     destroyMenuObjects();
     mMenu.reset();
+    mosk::QvBinkNode::setModPathSource(nullptr);
     mNametags.reset();
     releaseWorldTemplates();
     size_t count = 0;

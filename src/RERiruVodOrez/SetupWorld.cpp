@@ -30,6 +30,10 @@ bool Setup::initWorld() {
     if (!loadPreStartUp()) return false;
     if (!initTime()) return false;
     if (!initMenu()) return false;
+    // The menu's profile load took the player name of the profile; the command line's stays the
+    // one in use.
+    if (menu::MenuManager* pages = mMenu ? mMenu->getMenuManager() : nullptr; pages != nullptr && !mPlayerName.empty())
+        pages->getGeneralOptions()->setPlayerName(mPlayerName);
     if (game != nullptr) return true;
     if (!mDedicated && mInteractive) return true;
 

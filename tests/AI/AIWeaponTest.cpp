@@ -320,7 +320,7 @@ TEST_F(Weapons, ABundleAnswersWithItsFirstFirearm) {
 }
 
 // The player-control object id of what a player controls: the object's own when it is one, else
-// that of the nearest one above it; -1 with none.
+// that of the nearest one above it; 0 with none.
 TEST(AIPlayerControl, TheIdIsThatOfTheNearestPlayerControlObjectAboveTheControlledOne) {
     korrin_test::Armoury armoury;
     vosk::zarn::world::PlayerControlObjectTemplate jeepTemplate;
@@ -332,13 +332,13 @@ TEST(AIPlayerControl, TheIdIsThatOfTheNearestPlayerControlObjectAboveTheControll
     jeep->addChild(&mounted);
     korrin_test::BotPlayer player(5);
     ai::AIPlayer seat(&player);
-    EXPECT_EQ(seat.getPlayerControlObjectId(), -1) << "nothing controlled";
+    EXPECT_EQ(seat.getPlayerControlObjectId(), 0) << "nothing controlled";
     player.control(&mounted);
     EXPECT_EQ(seat.getPlayerControlObjectId(), 3);
     player.control(jeep);
     EXPECT_EQ(seat.getPlayerControlObjectId(), 3);
     player.control(armoury.weapon(Arm{})->getObject());
-    EXPECT_EQ(seat.getPlayerControlObjectId(), -1) << "no player-control object above";
+    EXPECT_EQ(seat.getPlayerControlObjectId(), 0) << "no player-control object above";
     player.control(nullptr);
     jeep->removeChild(&mounted);
     jeep->release();

@@ -253,14 +253,14 @@ TEST_F(MedicPlans, AnotherUnitIsApproachedToReachThenWatchedAndTreatedWhileHurtA
     EXPECT_EQ(listBody(made),
               "Serial\n"
               "  Reset(101)\n"
-              "  MoveToObject(5,3) Or(Not(Exists),Within(5)) Moved(2.5) 8\n"
+              "  MoveToObject(5,3) Or(Not(Exists),Within(5)) Moved(2.5) 100008\n"
               "  Reset(111)\n"
               "  While And(Exists,Health,Within(5))\n"
               "    If Not(MagEmpty(2))\n"
               "      Parallel\n"
-              "        LookAt(0.0872665) False 10\n"
+              "        LookAt(0.0872665) False 100010\n"
               "        Trigger(8) True False 100\n"
-              "      LookAt(0.0872665) False 10\n");
+              "      LookAt(0.0872665) False 100010\n");
     auto* root = dynamic_cast<ai::BAPIWFire*>(made);
     EXPECT_EQ(root->getTarget(), patient);
     EXPECT_TRUE(root->targetUnoccupiedAtCreation());

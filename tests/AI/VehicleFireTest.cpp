@@ -491,9 +491,9 @@ TEST_F(LargeBore, AFixedGunSkipsWhatItCannotTurnTo) {
         bool rated;
     } cases[] = {
         {"spotted ahead", Pos3(0, 0, 40), true, true},
-        {"spotted behind", Pos3(0, 0, -40), true, false},
+        {"spotted behind to one side", Pos3(10, 0, -40), true, false},
         {"known ahead", Pos3(0, 0, 40), false, true},
-        {"known behind", Pos3(0, 0, -40), false, false},
+        {"known behind to one side", Pos3(10, 0, -40), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

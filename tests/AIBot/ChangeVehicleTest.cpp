@@ -152,8 +152,8 @@ public:
         return nullptr;
     }
     bool isOccupied() const override { return occupied; }
-    vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t) const override {
-        return iid == vosk::zarn::world::IID_IArmor ? armour : nullptr;
+    vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t wanted) const override {
+        return iid == vosk::zarn::world::IID_IArmor ? armour : standin::ObjectStandIn::queryComponent(iid, wanted);
     }
     bool occupied = false;
     vosk::zarn::world::IArmor* armour = nullptr;
@@ -388,9 +388,10 @@ TEST_F(Change, FirePowerCountsTheOccupiedPositionsOfTheGroupAgainstTheEnemyThatI
 }
 
 TEST_F(Change, AFixedGunIsWorthWhatItCanTurnTowards) {
-    // A gun that turns 45 degrees either way, strength 3, with a spotted enemy straight behind it.
+    // A gun that turns 45 degrees either way, strength 3, with a spotted enemy behind it to one side
+    // (straight behind counts as the yaw of straight ahead).
     Thing& gun = place(Kind{.maxSpeed = -1.0f, .strength = 3.0f, .armed = true, .yawLimit = kPi / 4.0f});
-    Thing& enemy = place(Kind{}, Pos3(0.0f, 0.0f, -20.0f), kEnemy);
+    Thing& enemy = place(Kind{}, Pos3(5.0f, 0.0f, -20.0f), kEnemy);
     ai::Bot::SpottedObject seen(handle(enemy));
     bot->spotted.push_back(&seen);
     auto fire = [&] { return rate(gun, true, 0.85f, 0.0f); };

@@ -94,8 +94,8 @@ public:
         return nullptr;
     }
     bool isOccupied() const override { return occupied; }
-    vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t) const override {
-        return iid == vosk::zarn::world::IID_IArmor ? armour : nullptr;
+    vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t wanted) const override {
+        return iid == vosk::zarn::world::IID_IArmor ? armour : standin::ObjectStandIn::queryComponent(iid, wanted);
     }
     bool seat = false, occupied = false;
     vosk::zarn::world::IArmor* armour = nullptr;

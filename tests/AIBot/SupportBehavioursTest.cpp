@@ -56,8 +56,8 @@ public:
         return iid == vosk::zarn::world::IID_IObject ? static_cast<vosk::zarn::world::IObject*>(const_cast<Thing*>(this))
                                                      : nullptr;
     }
-    vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t) const override {
-        return iid == vosk::zarn::world::IID_IArmor ? armour : nullptr;
+    vosk::zarn::IBase* queryComponent(uint32_t iid, uint32_t wanted) const override {
+        return iid == vosk::zarn::world::IID_IArmor ? armour : standin::ObjectStandIn::queryComponent(iid, wanted);
     }
     vosk::zarn::world::IArmor* armour = nullptr;
 };

@@ -1235,7 +1235,7 @@ TEST_F(CoverAndScoutPlans, TheVehicleDrivesToTheLastPassablePointTowardsTheCover
               "      LookAtObject(0.314) False\n");
     auto* serial = static_cast<ai::BAPCombiner*>(static_cast<ai::BAPInfoWrapper*>(made)->getStatement());
     auto* run = static_cast<ai::BAPCombiner*>(serial->getStatements().back());
-    EXPECT_EQ(run->getStatements().front()->getControls(), 0xFFFFFFFF80000000ull);
+    EXPECT_EQ(run->getStatements().front()->getControls(), 0xFFFFFFFF80100000ull);
     EXPECT_EQ(capture.expressions(), "");
 }
 
@@ -1337,8 +1337,8 @@ TEST_F(CoverAndScoutPlans, TheAircraftRollsAwayToADrawnSideAndFliesTwoTurnRadiiT
               "  MoveTo3d(200/300/300,40,40,100) Position3(200/300/300,100)\n");
     auto* serial = static_cast<ai::BAPCombiner*>(made);
     auto* roll = static_cast<ai::BAPARoll3d*>(*std::next(serial->getStatements().begin()));
-    EXPECT_EQ(roll->getControls(), 0xFFFFFFFF80000000ull);
-    EXPECT_EQ(serial->getStatements().back()->getControls(), 0xFFFFFFFF80000000ull);
+    EXPECT_EQ(roll->getControls(), 0xFFFFFFFF80100000ull);
+    EXPECT_EQ(serial->getStatements().back()->getControls(), 0xFFFFFFFF80100000ull);
     EXPECT_EQ(roll->getOriginalDof().x, 1.0f);
     EXPECT_EQ(roll->getOriginalRight().z, -1.0f);
     EXPECT_EQ(roll->getOriginalUp().y, 1.0f);
@@ -1445,7 +1445,7 @@ TEST_F(CoverAndScoutPlans, TheVehiclesScoutingPlanTurnsOnlyATurnableVehicle) {
     EXPECT_FALSE(canLook->evaluate(&tank));
     // The turn steers with the drive controls.
     auto* turn = static_cast<ai::BAPFlowCIf*>(body->getStatements().back())->getFalseStatement();
-    EXPECT_EQ(turn->getControls(), 0xFFFFFFFF80000000ull);
+    EXPECT_EQ(turn->getControls(), 0xFFFFFFFF80100000ull);
     // The stand-in vehicle has no camera: its rest pose is its own frame.
     EXPECT_EQ(capture.expressions(), "!cameras.empty()|No camera attached to pco....Thing;");
 }

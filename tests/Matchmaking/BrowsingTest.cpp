@@ -266,32 +266,17 @@ TEST(ListBoxData, CellsRowsAndFocus) {
     EXPECT_EQ(list.getScrollIndex(), 0);
 }
 
-TEST_F(Browsing, ThePingFilterTextGivesItsModeAndValue) {
-    struct Case {
-        const char* text;
-        bool valid;
-        int mode, value;
-    };
-    const Case cases[] = {
-        {"", true, 0, -1},    {"100", true, 1, 100},  {"<100", true, 1, 100}, {">50", true, 2, 50},
-        {">=50", true, 3, 50}, {"<=7", true, 4, 7},  {"=0", true, 5, 0},     {"< 20 ", true, 1, 20},
-        {"<", false, 0, -1},  {"abc", false, 0, -1}, {"=>5", false, 0, -1},  {"10x", false, 0, -1},
-        {"-5", false, 0, -1}, {"99999999999", false, 0, -1},
-    };
-    for (const Case& c : cases) {
-        int mode = 9, value = 9;
-        EXPECT_EQ(validatePingFilter(c.text, mode, value), c.valid) << c.text;
-        EXPECT_EQ(mode, c.mode) << c.text;
-        EXPECT_EQ(value, c.value) << c.text;
-    }
-    // The menu takes it when the filter is applied; a bad text filters nothing and says so.
+TEST_F(Browsing, ThePingFilterOfTheLastFilteringChecksEveryInternetServer) {
+    // The ping field takes its code and number when the filter runs; a text that is no ping filter
+    // checks nothing and says so.
     menu->setPingFilter("<=100");
-    EXPECT_TRUE(menu->applyFilter());
+    EXPECT_TRUE(menu->filter());
     EXPECT_EQ(menu->getPingFilterMode(), 4);
+    EXPECT_EQ(menu->getPingFilterValue(), 100);
     menu->setPingFilter("fast");
-    testing::internal::CaptureStdout();
-    EXPECT_FALSE(menu->applyFilter());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR_INVALID_FILTER"), std::string::npos);
+    EXPECT_TRUE(menu->filter());
+    EXPECT_EQ(menu->getShowErrorText(), 1);
+    EXPECT_EQ(menu->getErrorText(), u"ERROR_INVALID_FILTER");
     EXPECT_EQ(menu->getPingFilterMode(), 0);
     EXPECT_EQ(menu->getPingFilterValue(), -1);
 }
@@ -332,18 +317,19 @@ TEST_F(Browsing, FiltersDecideWhichInternetServersGetARow) {
         {"host name (NONE)", "", false, false, "", with([](Server& s) { s.hostname = "(NONE)"; }), false},
         {"no host name", "", false, false, "", with([](Server& s) { s.hostname = ""; }), false},
     };
-    menu->addCustomGame("Elmor1", "Elmor");
-    menu->addCustomGame("FILTER_ALL", "All");
-    menu->addCustomGame("KORRIN", "Korrin");
-    menu->addCustomGame("", "None");
+    // The filter list's keys are the custom games' names, after the "all" row's "FILTER_ALL".
+    for (const char* name : {"Elmor1", "KORRIN", ""})
+        settingsHost.customGames.push_back(vosk::qv::CustomGame{name, name, "", "", "", "", {}});
+    menu->fillCustomGameFilterList();
     for (const Case& c : cases) {
-        internetList().clearAll();
-        lanList().clearAll();
         menu->setPingFilter(c.pingFilter);
+        menu->filter();
         menu->setNonPasswordOnlyFilter(c.openOnly);
         menu->setDedicatedOnlyFilter(c.dedicatedOnly);
         menu->setCustomGameFilter(c.gameFilter);
         menu->applyFilter();
+        internetList().clearAll();
+        lanList().clearAll();
         EXPECT_EQ(menu->getFilter().customGameFilter, c.gameFilter) << c.what;
         output(false, c.server);
         EXPECT_EQ(internetList().getNumberOfRows(), c.internetRow ? 1 : 0) << c.what;
@@ -530,7 +516,8 @@ TEST_F(Browsing, JoiningMakesTheFrontEndOnceWithTheJoinPlugIns) {
         EXPECT_EQ(join->getGameName(), "tessiq");
         EXPECT_FALSE(lobby().isInternetJoin());
         EXPECT_EQ(taken(), "\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrin.so") +
-                               "\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so"));
+                               "\nSTREAM_DEBUG: Adding backend service: " + plugin("Quedrinlan.so") +
+                               "\nSTREAM_DEBUG: startLanJoin");
         EXPECT_EQ(takeStandInCalls(),
                   (Lines{"load Recorder", "create join gamespy join side, engine " + std::string(c.engine),
                          "load Recorder", "create join lan join side, engine " + std::string(c.engine)}));
@@ -541,7 +528,7 @@ TEST_F(Browsing, JoiningMakesTheFrontEndOnceWithTheJoinPlugIns) {
         EXPECT_TRUE(lobby().isInternetJoin());
         EXPECT_EQ(lobby().getJoinMatchmaking(), join);
         EXPECT_EQ(join->getMaxConcurrentUpdates(), c.updates);
-        EXPECT_EQ(taken(), "");
+        EXPECT_EQ(taken(), "\nSTREAM_DEBUG: startInternetJoin");
         // The lobby's update pumps the join services.
         menu->update();
         EXPECT_EQ(takeStandInCalls(), (Lines{"update join lan", "update join gamespy"}));

@@ -182,10 +182,18 @@ protected:
     }
     HostMatchmaking* host() const { return menu->getLobby()->getHostMatchmaking(); }
     // The host page reads its values from these settings.
+public:
+    // The installed custom games and the running one are the test's.
     struct SettingsHost : korrin_test::ServerHost {
         vosk::qv::ServerSettings settings;
+        std::vector<vosk::qv::CustomGame> customGames;
+        vosk::qv::CustomGame currentGame{"KORRIN", "KORRIN", "", "", "", "", {}};
         vosk::qv::ServerSettings loadServerSettings() override { return settings; }
+        std::vector<vosk::qv::CustomGame> getCustomGames() const override { return customGames; }
+        vosk::qv::CustomGame getCurrentCustomGame() const override { return currentGame; }
     };
+
+protected:
     SettingsHost settingsHost;
     vosk::qv::IGameServerHost* previousHost = nullptr;
     // The lobby hosted without the plug-ins being loaded: a front end the callbacks can fill.

@@ -10,7 +10,7 @@
 
 #include "Engine/GameMenu/ZarnSystem.h"
 #include "DiskConsole.h"
-#include "LobbyFixture.h"
+#include "BrowserPagesFixture.h"
 #include "ListRows.h"
 #include "Matchmaking/ServerData.h"
 #include "QvMenu/MenuPages.h"
@@ -29,20 +29,10 @@ using vosk::matchmaking::JoinMatchmaking;
 using vosk::mosk::QvListBoxData;
 namespace pg = vosk::qv::menu;
 
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-class ServerLists : public Lobby {
+class ServerLists : public BrowserPages {
 protected:
     void SetUp() override {
-        Lobby::SetUp();
-        folders.root = program + "/settings";
-        fs::create_directories(folders.root + "/Settings/Profiles/Custom");
-        vosk::qv::settingsFolders = &folders;
+        BrowserPages::SetUp();
         disk = std::make_unique<korrin_test::DiskConsole>();
         commands = std::make_unique<korrin_test::ServerRecordCommands>();
         // Shown by list boxes, so that focus and scroll requests are kept.
@@ -52,45 +42,14 @@ protected:
     void TearDown() override {
         commands.reset();
         disk.reset();
-        vosk::qv::settingsFolders = nullptr;
-        Lobby::TearDown();
+        BrowserPages::TearDown();
     }
 
-    ReZudizururuzLobby& theLobby() { return *menu->getLobby(); }
-    pg::InternetMenu& internet() { return *pg::menuManager->getInternetMenu(); }
-    pg::LanMenu& lan() { return *pg::menuManager->getLanMenu(); }
-    pg::ServerInfo& info() { return *pg::menuManager->getServerInfo(); }
-    QvListBoxData& internetList() { return *internet().getServerList(); }
-    QvListBoxData& lanList() { return *lan().getServerList(); }
-    vosk::mosk::System& system() { return *menu->getMenuSystem(); }
-    vosk::mosk::Data* item(const char* path) {
-        return static_cast<vosk::mosk::Data*>(system().findNamedObject(path));
-    }
     std::string listFile() const { return folders.root + "/Settings/Profiles/Custom/ServerList.con"; }
-
-    // The join front end with the stand-in as the services the names list, the calls so far dropped.
-    JoinMatchmaking& joinWith(std::initializer_list<const char*> files = {"Quedrin.so", "Quedrinlan.so"}) {
-        for (const char* file : files) install(file);
-        theLobby().join();
-        taken();
-        takeStandInCalls();
-        return *theLobby().getJoinMatchmaking();
-    }
-    // Servers 1 to n reported by the "gamespy" service, each with query port 23000 + n.
-    void reportInternetServers(int n) {
-        internet().startInternetJoin();
-        for (int i = 1; i <= n; ++i)
-            reportServer(theLobby(), "gamespy", 23000 + i,
-                         {{"address", "10.0.0." + std::to_string(i)}, {"hostname", "S" + std::to_string(i)},
-                          {"hostport", "14567"}, {"numplayers", "2"}, {"maxplayers", "16"}, {"ping", "40"},
-                          {"version", "v1.31"}});
-        takeStandInCalls();
-    }
     void frames(pg::IMenuObject& page, int count, float seconds = 0.5f) {
         for (int i = 0; i < count; ++i) page.update(&seconds);
     }
 
-    korrin_test::SettingsFolderRoot folders;
     std::unique_ptr<korrin_test::DiskConsole> disk;
     std::unique_ptr<korrin_test::ServerRecordCommands> commands;
     vosk::mosk::QvNewListBoxNode internetNode, lanNode;

@@ -351,8 +351,9 @@ TEST_F(ControlFiles, CategoryPagesSaveLoadResetAndDefault) {
     EXPECT_TRUE(page().saveAirControls());
     const std::string path = "Settings/Profiles/Custom/Controls/Air.con";
     EXPECT_EQ(debugLines(),
-              (std::vector<std::string>{"saveAirControls", "Opening: " + path, "setAirMouseSensitivity: 0.8",
-                                        "loadAirControls", "Opening: " + path, "setAirMouseSensitivity: 0.8"}));
+              (std::vector<std::string>{"saveAirControls", "profilepath: Settings/Profiles/Custom", "Opening: " + path,
+                                        "setAirMouseSensitivity: 0.8", "loadAirControls", "Opening: " + path,
+                                        "setAirMouseSensitivity: 0.8"}));
     EXPECT_EQ(pg::menuManager->getProfile(), "Custom");
     const std::string saved = profileFile("Custom", "Air.con");
     EXPECT_NE(saved.find("\ngame.setAirKeyboardSensitivity 0.250000\ngame.setAirMouseSensitivity 0.800000\n"

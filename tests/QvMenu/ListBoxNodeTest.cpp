@@ -283,20 +283,7 @@ TEST(QvListBoxNode, TextStylesCutTextsAndTheTooltipShowsTheWholeText) {
 }
 
 // A mouse whose button 1 is held or not.
-class HeldMouse final : public vosk::zarn::io::IInputDevice {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    vosk::zarn::IBase* queryInterface(uint32_t) const override { return nullptr; }
-    vosk::zarn::io::InputDeviceTypes getDeviceType() const override { return vosk::zarn::io::IDTMouse; }
-    bool isKeyDown(unsigned char) const override { return false; }
-    bool isKeyPressed(unsigned char) const override { return false; }
-    bool isButtonDown(vosk::zarn::io::InputDeviceButtons button) const override { return button == 1 && down; }
-    bool isButtonPressed(vosk::zarn::io::InputDeviceButtons) const override { return false; }
-    void setInvertAxis(vosk::zarn::io::InputDeviceAxes, bool) override {}
-    void setAxisScale(vosk::zarn::io::InputDeviceAxes, float) override {}
-    bool down = true;
-};
+using korrin_test::HeldMouse;
 
 TEST(QvListBoxNode, TheThumbDragScrollsByWholeStepsUntilTheButtonIsUp) {
     ListBox box(30);

@@ -173,7 +173,8 @@ TEST_F(MenuCommandLines, ArgumentsAreConvertedByTheirTypesAndReachTheirTarget) {
         {{"game.setPlayerName Joe", "game.setPlayerName \"\""}, "", [] { return pg::GeneralOptions::current().getPlayerName(); }, "DEFAULT_PLAYER_NAME"},
         {{"game.setDefaultIp \"10.0.0.7 home\" 14567"}, "",
          [&] { return internet().getIp() + ":" + text(internet().getPort()); }, "10.0.0.7:14567"},
-        {{"game.setProfile \"Big Joe\""}, "", [&] { return pages().getProfile(); }, "Big"},
+        // A profile without a folder is not made current.
+        {{"game.setProfile \"Big Joe\""}, "", [&] { return pages().getProfile(); }, "Custom"},
         // A saved server's field: its text whole, as the saved list writes it.
         {{"game.begin", "game.hostname \"Night Raid\"", "game.mapId map_7", "game.end"}, "",
          [&] { return internet().getServer().hostname + " " + internet().getServer().mapId; }, "Night Raid map_7"},
@@ -226,7 +227,7 @@ TEST_F(MenuCommandLines, ThePagesWriteTheirDebugLinesAndTextsThatCannotBeKeptAre
          "\nSTREAM_WARNING: game.setSavedSkirmishMap: \"a\\x02z\" refused: a text with a quote, a control character "
          "or a beginning of \"v_\" or \"c_\" cannot be kept in a script"},
         // Between quotes a word may begin like a constant.
-        {"game.setProfile \"c_x\"", ""},
+        {"game.hostname \"c_x\"", ""},
         // No number: refused by the family, nothing set.
         {"game.setCommonMouseSensitivity nan",
          "\nSTREAM_WARNING: game.setCommonMouseSensitivity: \"nan\" refused: not a finite number; nothing is set"},
@@ -240,7 +241,7 @@ TEST_F(MenuCommandLines, ThePagesWriteTheirDebugLinesAndTextsThatCannotBeKeptAre
     }
     EXPECT_EQ(pg::GeneralOptions::current().getPlayerName(), "Joe");
     EXPECT_EQ(skirmish.getSavedSkirmishMap(), "");
-    EXPECT_EQ(pages().getProfile(), "c_x");
+    EXPECT_EQ(pages().getInternetMenu()->getServer().hostname, "c_x");
     EXPECT_FLOAT_EQ(pages().getControls()->getCommonMouseSensitivity(), 0.2f);
 }
 

@@ -151,7 +151,8 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     page.setCampaignBotRatio(3);
     page.setCampaignNrOfLives(4);
     page.setCampaignAiSkill(4);
-    page.getCampaignMenu()->setSaveSlot(2);
+    page.getCampaignMenu()->setCampaignTeam(2);
+    page.getCampaignMenu()->setNewCampaign(false);
     menu->setSkipNextUpdate(true);
     menu->setStartCampaignPending(true);
     menu->setReconnectPending(true);

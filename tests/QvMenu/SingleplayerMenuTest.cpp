@@ -23,6 +23,7 @@
 #include "QvMenu/SingleplayerMenu.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "ServerRecordCommands.h"
+#include "SettingsFolderRoot.h"
 #include "StandInMenuGame.h"
 #include "TestServerHost.h"
 #include "TextCount.h"
@@ -43,11 +44,7 @@ std::string fileText(const fs::path& path) {
 }
 
 // Every relative name under one root.
-struct RootFolders final : vosk::qv::ISettingsFolders {
-    std::string root;
-    std::string getValidLoadSettingsDir(const std::string& name) const override { return root + "/" + name; }
-    std::string getValidSaveSettingsDir(const std::string& name) const override { return root + "/" + name; }
-};
+using RootFolders = korrin_test::SettingsFolderRoot;
 
 // The start-up as the single-player pages see it; every call is recorded.
 struct SinglePlayerHost : korrin_test::ServerHost {
@@ -247,20 +244,17 @@ TEST_F(SinglePlayer, AProfileThatIsNoPlainNameReadsAndWritesNoFile) {
     const fs::path outside = folders.root + "/Settings/x/SinglePlayerSettings.con";
     fs::create_directories(outside.parent_path());
     std::ofstream(outside) << "Game.setSkirmishAiSkill 4\n";
+    // Such a profile never becomes current: the pages go on with the profile they had.
     pg::menuManager->setProfile("../x");
-    for (bool save : {true, false}) {
-        if (save)
-            page().saveSinglePlayerSettings();
-        else
-            page().loadSinglePlayerSettings();
-        const std::string lines = taken();
-        EXPECT_EQ(korrin_test::occurrences(lines, "STREAM_WARNING"), 1) << lines;
-        EXPECT_NE(lines.find("SinglePlayerSettings.con"), std::string::npos) << lines;
-        EXPECT_NE(lines.find("../x"), std::string::npos) << lines;
-    }
+    const std::string refusal = taken();
+    EXPECT_EQ(korrin_test::occurrences(refusal, "STREAM_WARNING"), 1) << refusal;
+    EXPECT_NE(refusal.find("game.setProfile: the profile \"../x\""), std::string::npos) << refusal;
+    EXPECT_EQ(pg::menuManager->getProfile(), "Custom");
+    page().saveSinglePlayerSettings();
+    page().loadSinglePlayerSettings();
     EXPECT_EQ(fileText(outside), "Game.setSkirmishAiSkill 4\n");
     EXPECT_EQ(page().getSkirmishAiSkill(), 2);
-    EXPECT_EQ(std::distance(fs::recursive_directory_iterator(folders.root), fs::recursive_directory_iterator()), 5);
+    EXPECT_TRUE(fs::exists(folders.root + "/Settings/Profiles/Custom/SinglePlayerSettings.con"));
 }
 
 TEST_F(SinglePlayer, ALevelFolderThatWouldNotReadBackAsOneWordIsNotWrittenAsTheSavedMap) {

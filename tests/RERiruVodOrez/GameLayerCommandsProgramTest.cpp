@@ -105,6 +105,8 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
         {"game.crossHairSize nan", ""},
         {"game.crossHairSize", "5"},
         {"GAME.CROSSHAIRSIZE", "5"},
+        // A round's debriefing needs a local player, which the dedicated server has not.
+        {"game.debriefing 1", ""},
         // The video page keeps no font ratio.
         {"game.fontRatio 2", ""},
         {"game.fontRatio", "1"},
@@ -120,6 +122,11 @@ TEST(GameLayerCommandsProgram, LinesTypedOnStandardInput) {
         {"game.setMasterVolume loud", ""},
         {"game.setLocalized true", ""},
         {"game.setSkirmishTeam 1", ""},
+        // The server filter's commands take one argument each, on the controller the server makes.
+        {"game.setPingFilter \"<100\"", ""},
+        {"game.setServerFilter a b", "Too many arguments, the max no of arguments is 1!"},
+        {"game.setDedicatedOnlyFilter 1", ""},
+        {"game.setCustomGameFilter KORRIN", ""},
     };
     for (const Case& c : pages) EXPECT_EQ(typed(c.line), c.answer) << c.line;
     for (const Case& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;

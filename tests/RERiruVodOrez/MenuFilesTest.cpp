@@ -186,11 +186,14 @@ TEST_F(MenuFiles, StatisticsLinesAndRefusedNames) {
 }
 
 // The eight filters as the file holds them, byte for byte; running the file gives the same state,
-// twice; an id of no custom game leaves the filter and the selection alone.
+// twice; a key of no custom game leaves the filter and the selection alone.
 TEST_F(MenuFiles, FilterFileWritesAndRunsTheEightFilters) {
-    menu().addCustomGame("KORRIN", "Korrin");
-    menu().addCustomGame("Desert", "Desert Storm");
-    menu().addCustomGame("Desert", "Second Desert");
+    auto installCustomGames = [this](std::initializer_list<std::pair<const char*, const char*>> games) {
+        mSetup->mCustomGames.clear();
+        for (auto [id, name] : games) mSetup->mCustomGames.push_back(vosk::qv::CustomGame{id, name, "", "", "", "", {}});
+        menu().fillCustomGameFilterList();
+    };
+    installCustomGames({{"KORRIN", "Korrin"}, {"Desert", "Desert"}, {"Desert2", "Desert"}});
     EXPECT_EQ(run("game.setServerFilter Alpha"), "");
     EXPECT_EQ(run("game.setPlayersFilter 8"), "");
     EXPECT_EQ(run("game.setPingFilter \"<=120\""), "");
@@ -198,12 +201,11 @@ TEST_F(MenuFiles, FilterFileWritesAndRunsTheEightFilters) {
     EXPECT_EQ(run("game.setMapFilter Out*"), "");
     EXPECT_EQ(run("game.setNonPasswordOnlyFilter 1"), "");
     EXPECT_EQ(run("game.setCustomGameFilter Desert"), "");
-    EXPECT_EQ(menu().getSelectedCustomGame(), 1) << "the first row with the id";
-    EXPECT_EQ(menu().getCustomGameField(), u"Desert Storm");
+    EXPECT_EQ(menu().getCustomGameFilterList()->getActiveRow(), 2) << "the first row with the key, after \"all\"";
+    EXPECT_EQ(menu().getCustomGameField(), u"Desert");
     EXPECT_EQ(run("game.setCustomGameFilter Nothing"), "");
     EXPECT_EQ(menu().getCustomGameFilter(), "Desert");
-    EXPECT_EQ(menu().getSelectedCustomGame(), 1);
-    EXPECT_EQ(menu().getCustomGameField(), u"Desert Storm");
+    EXPECT_EQ(menu().getCustomGameFilterList()->getActiveRow(), 2);
 
     const std::string file =
         "rem *** Saved Filters ***\ngame.setServerFilter \"Alpha\"\ngame.setPlayersFilter \"8\"\n"
@@ -215,8 +217,7 @@ TEST_F(MenuFiles, FilterFileWritesAndRunsTheEightFilters) {
 
     // A second menu, with the same custom games, runs the file to the same filters, twice.
     mSetup->mMenu = std::make_unique<QvMenu>();
-    menu().addCustomGame("KORRIN", "Korrin");
-    menu().addCustomGame("Desert", "Desert Storm");
+    installCustomGames({{"KORRIN", "Korrin"}, {"Desert", "Desert"}});
     for (int round = 0; round < 2; ++round) {
         ASSERT_TRUE(menu().loadFilter("Default")) << round;
         EXPECT_EQ(menu().getFilterText(QvMenu::FTServer), "Alpha");
@@ -227,7 +228,7 @@ TEST_F(MenuFiles, FilterFileWritesAndRunsTheEightFilters) {
         EXPECT_TRUE(menu().getNonPasswordOnlyFilter());
         EXPECT_FALSE(menu().getDedicatedOnlyFilter());
         EXPECT_EQ(menu().getCustomGameFilter(), "Desert");
-        EXPECT_EQ(menu().getSelectedCustomGame(), 1);
+        EXPECT_EQ(menu().getCustomGameFilterList()->getActiveRow(), 2);
         ASSERT_TRUE(menu().saveFilter("Default"));
         EXPECT_EQ(readText(path), file) << round;
     }

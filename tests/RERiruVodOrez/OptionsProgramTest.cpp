@@ -53,7 +53,8 @@ TEST(OptionsProgram, AChatSettingTypedWhileTheRoundRunsIsSavedAndReadBackAfterAR
 }
 
 // Start-up reads the general options after the profile choice ("PlayerName=" first, then the
-// file's lines), and the command line's player name after every option load.
+// file's lines), and the command line's player name after every option load and the menu's
+// profile load.
 TEST(OptionsProgram, StartUpLoadsTheGeneralOptionsThenTheCommandLinesPlayerName) {
     ServerProcess game;
     const fs::path settings = game.dir() / "mods/KORRIN/Settings";
@@ -67,6 +68,10 @@ TEST(OptionsProgram, StartUpLoadsTheGeneralOptionsThenTheCommandLinesPlayerName)
     ASSERT_NE(zed, std::string::npos) << r.out << r.err;
     EXPECT_LT(early, ann) << r.out;
     EXPECT_LT(ann, zed) << r.out;
+    // The menu's profile load takes the profile's name; the command line's is given again after it.
+    EXPECT_EQ(r.out.rfind("\nSTREAM_DEBUG: setPlayerName "), r.out.rfind("\nSTREAM_DEBUG: setPlayerName Zed")) << r.out;
+    // The list's reading of the unquoted line takes the text between its first and last letter.
+    EXPECT_NE(r.out.find("\nSTREAM_DEBUG: setPlayerName n\n", zed), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("<<6"), std::string::npos) << r.out;
 }
 

@@ -16,6 +16,7 @@
 #include "ClientReport.h"
 #include "CommandOutput.h"
 #include "ServerProcess.h"
+#include "ShippedPathMaps.h"
 #include "TestPaths.h"
 #include "TextCount.h"
 
@@ -40,7 +41,7 @@ struct CooperativeServer {
     BackgroundServer server;
 };
 
-fs::path mapFolder(const fs::path& game) { return game / "korrin" / "levels" / "Tiny" / "Pathfinding"; }
+fs::path mapFolder(const fs::path& game) { return korrin_test::tinysPathMapFolder(game); }
 
 void writeBytes(const fs::path& file, const std::string& bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
@@ -121,19 +122,10 @@ TEST(PathMapsProgram, TheShippedMapsAreWhatTheirScriptMakesAndTheFormatsReaderRe
 // Level 0 of a shipped local map as the formats' reader prints it: a row of '0' and '1' a z.
 std::vector<std::string> levelZero(const std::string& name) {
     int status = -1;
-    const std::string printed = korrin_test::commandOutput(
-        "/usr/bin/python3 " + korrin_test::sourceDir() + "/tools/testtools/pathmaps.py read-raw " +
-            (mapFolder(korrin_test::sourceDir() + "/sample") / name).string(),
-        &status);
+    std::string printed;
+    std::vector<std::string> rows = korrin_test::localMapLevelZero(
+        mapFolder(korrin_test::sourceDir() + "/sample") / name, status, printed);
     EXPECT_EQ(status, 0) << printed;
-    std::vector<std::string> rows;
-    std::istringstream lines(printed);
-    std::string line;
-    bool pixels = false;
-    while (std::getline(lines, line)) {
-        if (pixels) rows.push_back(line);
-        pixels = pixels || line.rfind("size ", 0) == 0;
-    }
     return rows;
 }
 

@@ -1,7 +1,6 @@
 // The script commands of the AI's template registries: "AITemplate", "AITemplatePlugIn",
 // "weaponTemplate" and "kitTemplate". "create" and "active" act while the registry exists; every
 // other command edits the active template and acts only while one (of its kind) is active.
-#include <initializer_list>
 #include <sstream>
 
 #include "AI/IAISettings.h"
@@ -98,14 +97,6 @@ bool isVehicleTypeIndex(const char* command, int value) {
     zarn::streamWarning() << "AITemplatePlugIn." << command << ": " << value << " is outside the " << count
                           << " vehicle types; nothing is set";
     return false;
-}
-
-// The active control-info plug-in when it is the aircraft's kind; null otherwise.
-const AITemplateControlInfo3d* flyingPlugIn() { return dynamic_cast<const AITemplateControlInfo3d*>(activePlugIn()); }
-int inputBits(std::initializer_list<int> inputs) {
-    unsigned bits = 0;
-    for (int input : inputs) bits |= 1u << (static_cast<unsigned>(input) % 32u);
-    return static_cast<int>(bits);
 }
 
 constexpr zarn::ConsoleBindingOptions kPlugIns{.active = &hasPlugIns};
@@ -218,29 +209,13 @@ ConsoleMethod<void(bool)> sSetAlwaysTargetSoldier(
 // The inputs each group of controls uses, one bit per input: its number modulo 32, so "PINone"
 // (52) is bit 20 and an unset input (-1) bit 31; two controls on one input give one bit.
 ConsoleReadOnlyProperty<int> sDriveControls(
-    aiTemplatePlugInCommands(), "driveControls",
-    [] {
-        const auto& control = plugIn<AITemplateControlInfo>();
-        const AITemplateControlInfo3d* flying = flyingPlugIn();
-        return inputBits({control.driveThrottleControl, control.driveTurnControl}) |
-               (flying ? inputBits({flying->driveRollControl, flying->drivePitchControl}) : 0);
-    },
+    aiTemplatePlugInCommands(), "driveControls", [] { return plugIn<AITemplateControlInfo>().getDriveControls(); },
     kControl);
 ConsoleReadOnlyProperty<int> sAimControls(
-    aiTemplatePlugInCommands(), "aimControls",
-    [] {
-        const auto& control = plugIn<AITemplateControlInfo>();
-        const AITemplateControlInfo3d* flying = flyingPlugIn();
-        return inputBits({control.aimVerticalControl, control.aimHorizontalControl}) |
-               (flying ? inputBits({flying->aimThrottleControl, flying->aimRollControl}) : 0);
-    },
+    aiTemplatePlugInCommands(), "aimControls", [] { return plugIn<AITemplateControlInfo>().getAimControls(); },
     kControl);
 ConsoleReadOnlyProperty<int> sLookControls(
-    aiTemplatePlugInCommands(), "lookControls",
-    [] {
-        const auto& control = plugIn<AITemplateControlInfo>();
-        return inputBits({control.lookVerticalControl, control.lookHorizontalControl});
-    },
+    aiTemplatePlugInCommands(), "lookControls", [] { return plugIn<AITemplateControlInfo>().getLookControls(); },
     kControl);
 KORRIN_CONTROL_FLOAT(throttleSensitivity)
 KORRIN_CONTROL_FLOAT(pitchSensitivity)

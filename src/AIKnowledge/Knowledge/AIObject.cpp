@@ -348,19 +348,11 @@ void AIObjectUnit::setStrategicStrength(int index, int value) {
     storeStrength(mStrategicStrengths, index, value, "strategic strength");
 }
 
-// ---- The control information ----------------------------------------------------------------------
-
-int AIObjectControlInfo::getDriveControls() const {
-    const auto* control = sourceAs<AITemplateControlInfo>(mTemplate);
-    return control != nullptr ? control->getDriveControls() : 0;
-}
-
 // The information plug-in of each object kind.
 InformationPlugIn* AIObjectPlugIn::createInformationPlugIn(Information* information, bool real) {
     InformationPlugIn* made = nullptr;
     switch (getId()) {
     case AOKCover: made = new (std::nothrow) IPICover(information); break;
-    case AOKControlInfo: made = new (std::nothrow) IPIControlInfo(information); break;
     default: return nullptr;
     }
     if (made == nullptr) zarn::streamError() << "AI::Allocation failed";

@@ -222,23 +222,43 @@ private:
 };
 
 // The control information of a vehicle bots drive or a gun position they man: its template's
-// inputs and tuning, and how far its camera (its gun) turns. The camera's rest pose is the
-// object's own frame.
-class AIObjectControlInfo : public AIObjectPlugIn {
+// inputs and tuning, and how far its camera (its gun) turns from its rest pose on the vehicle.
+// It holds no state of its own: every answer comes from the live objects and the template.
+class AIObjectControlInfo : public AIObjectPlugIn, public AIPooled<AIObjectControlInfo, 20> {
 public:
+    using AIPooled<AIObjectControlInfo, 20>::operator new;
+    using AIPooled<AIObjectControlInfo, 20>::operator delete;
     using AIObjectPlugIn::AIObjectPlugIn;
-    // The bit set of the inputs that drive the vehicle (0 without a control template).
-    int getDriveControls() const;
+    ~AIObjectControlInfo() override = default;
+    // The own side's record gets an IPIControlInfo; the other sides' none.
+    InformationPlugIn* createInformationPlugIn(Information* information, bool real) override;
+    using AIObjectPlugIn::createInformationPlugIn;
+    // Reports an object that is no player-control object, then lets the template learn the
+    // camera's rest pose from the object (once per template).
+    void init() override;
+
+    // The template's masks.
+    int getDriveControls() const { return source().getDriveControls(); }
+    int getAimControls() const { return source().getAimControls(); }
+    int getLookControls() const { return source().getLookControls(); }
     float getThrottleSensitivity() const { return source().throttleSensitivity; }
     float getPitchSensitivity() const { return source().pitchSensitivity; }
     float getRollSensitivity() const { return source().rollSensitivity; }
     float getYawSensitivity() const { return source().yawSensitivity; }
+    float getThrottleLookAhead() const { return source().throttleLookAhead; }
     float getPitchLookAhead() const { return source().pitchLookAhead; }
     float getRollLookAhead() const { return source().rollLookAhead; }
     float getYawLookAhead() const { return source().yawLookAhead; }
+    float getThrottleScale() const { return source().throttleScale; }
     float getPitchScale() const { return source().pitchScale; }
     float getRollScale() const { return source().rollScale; }
     float getYawScale() const { return source().yawScale; }
+    float getLookVerticalSensitivity() const { return source().lookVerticalSensitivity; }
+    float getLookHorizontalSensitivity() const { return source().lookHorizontalSensitivity; }
+    float getLookVerticalLookAhead() const { return source().lookVerticalLookAhead; }
+    float getLookHorizontalLookAhead() const { return source().lookHorizontalLookAhead; }
+    float getLookVerticalScale() const { return source().lookVerticalScale; }
+    float getLookHorizontalScale() const { return source().lookHorizontalScale; }
     float getMaxSpeedBumpinessFallOff() const { return source().maxSpeedBumpinessFallOff; }
     int getDriveThrottleControl() const { return source().driveThrottleControl; }
     int getDriveTurnControl() const { return source().driveTurnControl; }
@@ -249,24 +269,32 @@ public:
     const zarn::Vec3& getCameraRelativeMinRotation() const { return source().cameraRelativeMinRotation; }
     const zarn::Vec3& getCameraRelativeMaxRotation() const { return source().cameraRelativeMaxRotation; }
 
-    // Takes the camera's rest pose from the object into the template, once per template.
-    void init() override;
     // The absolute transformation of the active camera of the player-control object; the AI
-    // object's own without one.
+    // object's own without one (and, after a report, when the object is no player-control object
+    // or its camera no world object).
     zarn::Mat4 getCameraTransformation() const;
     // The camera's rest pose carried along with the object: the relative base transform times the
-    // object's transformation.
+    // object's transformation (row vectors).
     void getCameraBaseTransformation(zarn::Mat4& out) const;
-    // Where that rest pose stands: its translation.
+    // The rows of S x R (S the object's transformation, R the relative base transform): right, up,
+    // direction of fire, and the position (S's translation carried through R with its own).
+    void getCameraBaseRight(zarn::Vec3& out) const;
+    void getCameraBaseUp(zarn::Vec3& out) const;
+    void getCameraBaseDof(zarn::Vec3& out) const;
     void getCameraBasePos(zarn::Vec3& out) const;
     // The yaw and pitch of the camera's direction of fire against its rest pose, as (yaw, pitch, 0).
     void getCameraRelativeRotation(zarn::Vec3& out) const;
-    // Whether a world direction lies within the camera's limits (an axis from -pi to pi always
-    // passes); the full test checks pitch, then yaw.
+    // Whether a world direction (taken as it is, not normalised) lies within the camera's limits;
+    // an axis from exactly -pi to pi passes without an angle. The full test checks pitch, then yaw.
     bool validateCameraDirectionYaw(const zarn::Vec3& direction) const;
     bool validateCameraDirectionPitch(const zarn::Vec3& direction) const;
     bool validateCameraDirection(const zarn::Vec3& direction) const;
-    // The yaw and pitch of a direction against a camera base (rows right, up, forward).
+    // The same for the direction from the rest pose's position to a point (normalised unless its
+    // squared length is within 1.1920929e-7 of 1); false for the position itself.
+    bool validateCameraDirectionByPos(const zarn::Pos3& position) const;
+    // The yaw and pitch of a direction against a camera base (rows right, up, forward): yaw the
+    // arc sine of right . dir, carried to the far side (sign(yaw) x pi - yaw, sign 0 for 0) when
+    // forward . dir is 0 or below; pitch minus the arc sine of up . dir.
     static float yawAgainst(const zarn::Mat4& base, const zarn::Vec3& direction);
     static float pitchAgainst(const zarn::Mat4& base, const zarn::Vec3& direction);
 
@@ -274,23 +302,34 @@ private:
     // The plug-in is made only from a control-information template.
     const AITemplateControlInfo& source() const { return *static_cast<const AITemplateControlInfo*>(mTemplate.get()); }
     zarn::Mat4 objectTransformation() const;
+    // The rows of S x R.
+    zarn::Mat4 baseRows() const;
 };
 
-// The control information of an aircraft: in addition its climb and roll limits (radians) and
-// the inputs of its roll and pitch.
-class AIObjectControlInfo3d final : public AIObjectControlInfo {
+// The control information of an aircraft: in addition its climb and roll limits and the inputs
+// of its roll and pitch, and of the throttle and roll used while aiming.
+class AIObjectControlInfo3d final : public AIObjectControlInfo, public AIPooled<AIObjectControlInfo3d, 20> {
 public:
+    using AIPooled<AIObjectControlInfo3d, 20>::operator new;
+    using AIPooled<AIObjectControlInfo3d, 20>::operator delete;
     using AIObjectControlInfo::AIObjectControlInfo;
+    ~AIObjectControlInfo3d() override = default;
+    // The own side's record gets an IPIControlInfo3d; the other sides' none.
+    InformationPlugIn* createInformationPlugIn(Information* information, bool real) override;
+    using AIObjectControlInfo::createInformationPlugIn;
+    void init() override { AIObjectControlInfo::init(); }
+    int getTemplateKind() const { return 1; }
     float getMaxClimbAngle() const { return source3d().maxClimbAngle; }
     float getMaxRollAngle() const { return source3d().maxRollAngle; }
     int getDriveRollControl() const { return source3d().driveRollControl; }
     int getDrivePitchControl() const { return source3d().drivePitchControl; }
+    int getAimThrottleControl() const { return source3d().aimThrottleControl; }
+    int getAimRollControl() const { return source3d().aimRollControl; }
 
 private:
     // The plug-in is made only from a three-dimensional control-information template.
     const AITemplateControlInfo3d& source3d() const { return *static_cast<const AITemplateControlInfo3d*>(getTemplate()); }
 };
-
 
 // The armament of an object: its weapons in eight slots (0 to 7) and the active one. `init` and
 // `update` fill the slots from the weapons of the object's player-control object, each in the

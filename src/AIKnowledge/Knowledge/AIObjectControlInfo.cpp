@@ -85,6 +85,20 @@ void AITemplateControlInfo::initFromObject(AIObject* object) {
     mInitialisedFromObject = true;
 }
 
+InformationPlugIn* AIObjectControlInfo::createInformationPlugIn(Information* information, bool real) {
+    if (!real) return nullptr;
+    auto* made = new (std::nothrow) IPIControlInfo(information);
+    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return made;
+}
+
+InformationPlugIn* AIObjectControlInfo3d::createInformationPlugIn(Information* information, bool real) {
+    if (!real) return nullptr;
+    auto* made = new (std::nothrow) IPIControlInfo3d(information);
+    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return made;
+}
+
 void AIObjectControlInfo::init() {
     if (mOwner != nullptr && pcoOf(mOwner->getObject()) == nullptr)
         reportAIAssertion(kObjectPath, __LINE__, "pco", "AIObject is not attached to a playercontrolobject");
@@ -121,17 +135,24 @@ void AIObjectControlInfo::getCameraBaseTransformation(zarn::Mat4& out) const {
     zarn::affineProduct(controls.getRelativeBaseTransform(), objectTransformation(), out);
 }
 
-void AIObjectControlInfo::getCameraBasePos(zarn::Vec3& out) const {
-    zarn::Mat4 base;
-    getCameraBaseTransformation(base);
-    out = zarn::Vec3(base(3, 0), base(3, 1), base(3, 2));
+zarn::Mat4 AIObjectControlInfo::baseRows() const {
+    zarn::Mat4 rows;
+    zarn::affineProduct(objectTransformation(), source().getRelativeBaseTransform(), rows);
+    return rows;
 }
+
+void AIObjectControlInfo::getCameraBaseRight(zarn::Vec3& out) const { out = row(baseRows(), 0); }
+void AIObjectControlInfo::getCameraBaseUp(zarn::Vec3& out) const { out = row(baseRows(), 1); }
+void AIObjectControlInfo::getCameraBaseDof(zarn::Vec3& out) const { out = row(baseRows(), 2); }
+void AIObjectControlInfo::getCameraBasePos(zarn::Vec3& out) const { out = row(baseRows(), 3); }
 
 float AIObjectControlInfo::yawAgainst(const zarn::Mat4& base, const zarn::Vec3& direction) {
     float yaw = std::asin(clampUnit(dot(row(base, 0), direction)));
-    // Carried over to the far side when it points backwards: straight back is half a turn, not
-    // straight ahead.
-    if (dot(row(base, 2), direction) <= 0.0f) yaw = (yaw < 0.0f ? -kPi : kPi) - yaw;
+    // Behind the base it is carried over to the far side; straight behind stays 0.
+    if (dot(row(base, 2), direction) <= 0.0f) {
+        const float sign = yaw > 0.0f ? 1.0f : (yaw < 0.0f ? -1.0f : 0.0f);
+        yaw = sign * kPi - yaw;
+    }
     return yaw;
 }
 
@@ -168,6 +189,21 @@ bool AIObjectControlInfo::validateCameraDirectionPitch(const zarn::Vec3& directi
 
 bool AIObjectControlInfo::validateCameraDirection(const zarn::Vec3& direction) const {
     return validateCameraDirectionPitch(direction) && validateCameraDirectionYaw(direction);
+}
+
+bool AIObjectControlInfo::validateCameraDirectionByPos(const zarn::Pos3& position) const {
+    constexpr float kEpsilon = 1.1920929e-7f;
+    zarn::Mat4 base;
+    getCameraBaseTransformation(base);
+    const zarn::Vec3 from = row(base, 3);
+    zarn::Vec3 d(position.x - from.x, position.y - from.y, position.z - from.z);
+    const float squared = dot(d, d);
+    if (std::fabs(squared - 1.0f) >= kEpsilon) {
+        if (std::fabs(squared) < kEpsilon) return false;
+        const float length = std::sqrt(squared);
+        d = zarn::Vec3(d.x / length, d.y / length, d.z / length);
+    }
+    return validateCameraDirection(d);
 }
 
 }  // namespace vosk::qv::ai

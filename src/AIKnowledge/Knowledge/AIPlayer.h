@@ -3,12 +3,15 @@
 // answers is read from the player record at the time of the call; the wrapper keeps only the
 // player. What the bot decides each tick reaches the simulation as a player action in the player's
 // queue, encoded exactly as a human's input is.
+#include <new>
 #include <string>
+#include <type_traits>
 
 #include "AIKnowledge/IAIObject.h"
 #include "AIKnowledge/IAIPlayerRecord.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIUtils/AIAssert.h"
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Matrix.h"
 #include "Engine/RendMisc/IRenderView.h"
@@ -24,9 +27,11 @@ namespace vosk::qv::ai {
 
 class AIPlayer {
 public:
-    AIPlayer() = default;
-    // A game record (QVPlayer) converts to its engine player.
+    // A wrapper without a player.
+    AIPlayer() { makeIdentity(); }
+    // An engine player, which must be a game player record (QVPlayer) and not null.
     explicit AIPlayer(zarn::world::IPlayer* player) {
+        makeIdentity();
         if (player == nullptr) {
             reportAIAssertion(kPath, __LINE__, "m_player", "NULL Player not accepted!");
             return;
@@ -38,6 +43,20 @@ public:
         }
         bind(player);
     }
+    // A game player record (QVPlayer, or a class of its), which must not be null.
+    template <class Record, class = std::enable_if_t<std::is_base_of_v<IAIPlayerRecord, Record> &&
+                                                      std::is_base_of_v<zarn::world::IPlayer, Record>>>
+    explicit AIPlayer(Record* player) {
+        makeIdentity();
+        if (player == nullptr) {
+            reportAIAssertion(kPath, __LINE__, "m_player", "NULL Player not accepted!");
+            return;
+        }
+        mRecord = player;
+        mPlayer = player;
+    }
+    // Releases nothing.
+    ~AIPlayer() = default;
 
     // Rebinds the wrapper; null is allowed, a player that is no game record is refused.
     void setPlayer(zarn::world::IPlayer* player) {
@@ -49,6 +68,7 @@ public:
         bind(player);
     }
     zarn::world::IPlayer* getPlayer() const { return mPlayer; }
+    QVPlayer* getQVPlayer() const { return mRecord != nullptr ? mRecord->asQVPlayer() : nullptr; }
 
     // A wrapper without a player answers an empty name, id -1, dead and side 0, and takes nothing.
     std::string getName() const { return mPlayer != nullptr ? mPlayer->getName() : std::string(); }
@@ -81,7 +101,7 @@ public:
     IAIObject* getCurrentVehicle() const { return aiObjectOf(mPlayer != nullptr ? mPlayer->getVehicle() : nullptr); }
 
     // The id of the player-control object that holds what the player controls: the controlled
-    // object itself or the nearest of its parents that is one; -1 without a player, a controlled
+    // object itself or the nearest of its parents that is one; 0 without a player, a controlled
     // object or such an object above it.
     int getPlayerControlObjectId() const {
         zarn::world::IObject* object = mPlayer != nullptr ? mPlayer->getVehicle() : nullptr;
@@ -94,11 +114,12 @@ public:
                                              parent->queryInterface(zarn::world::IID_ICompositeObject))
                                        : nullptr;
         }
-        return -1;
+        return 0;
     }
-    // The absolute transformation of the player's camera; the identity without one.
+    // The absolute transformation of the player's camera; the shared identity without one, and
+    // after a report when the camera is no world object.
     const zarn::Mat4& getCameraTransformation() const {
-        const zarn::Mat4& identity = zarn::Mat4::getIdentity();
+        const zarn::Mat4& identity = identityMatrix != nullptr ? *identityMatrix : zarn::Mat4::getIdentity();
         zarn::world::ICameraObject* camera = mPlayer != nullptr ? mPlayer->getCamera() : nullptr;
         if (camera == nullptr) return identity;
         auto* object = static_cast<zarn::world::IObject*>(camera->queryInterface(zarn::world::IID_IObject));
@@ -155,9 +176,22 @@ private:
         mPlayer = mRecord != nullptr ? player : nullptr;
     }
     zarn::rend::IRenderView* view() const { return mRecord != nullptr ? mRecord->getRenderView() : nullptr; }
+    // The object's AI component, asked for under IID_IAIObject.
     static IAIObject* aiObjectOf(zarn::world::IObject* object) {
-        return object != nullptr ? object->getAIObject() : nullptr;
+        return object != nullptr ? static_cast<IAIObject*>(object->queryComponent(IID_IAIObject, IID_IAIObject))
+                                 : nullptr;
     }
+    // The identity all wrappers share: made by the first, never freed.
+    static void makeIdentity() {
+        if (identityMatrix != nullptr) return;
+        identityMatrix = new (std::nothrow) zarn::Mat4(zarn::Mat4::getIdentity());
+        if (identityMatrix == nullptr) zarn::streamError() << "AI::Allocation failed";
+    }
+
+public:
+    static inline const zarn::Mat4* identityMatrix = nullptr;
+
+private:
 
     zarn::world::IPlayer* mPlayer = nullptr;
     IAIPlayerRecord* mRecord = nullptr;

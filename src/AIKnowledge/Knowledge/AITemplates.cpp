@@ -109,9 +109,31 @@ AIObjectPlugIn* AITemplateUnit::createPlugIn(AIObject* object, AITemplate*) {
 AIObjectPlugIn* AITemplateArmament::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectArmament>(this, object);
 }
-int AITemplateControlInfo::getDriveControls() const {
-    return controlBit(driveThrottleControl) | controlBit(driveTurnControl);
-}
+AITemplateControlInfo::AITemplateControlInfo(float throttleSensitivity, float pitchSensitivity, float rollSensitivity,
+                                             float yawSensitivity, float throttleLookAhead, float pitchLookAhead,
+                                             float rollLookAhead, float yawLookAhead, float throttleScale,
+                                             float pitchScale, float rollScale, float yawScale,
+                                             float lookVerticalSensitivity, float lookHorizontalSensitivity,
+                                             float lookVerticalLookAhead, float lookHorizontalLookAhead,
+                                             float lookVerticalScale, float lookHorizontalScale,
+                                             float maxSpeedBumpinessFallOff)
+    : throttleSensitivity(throttleSensitivity), pitchSensitivity(pitchSensitivity), rollSensitivity(rollSensitivity),
+      yawSensitivity(yawSensitivity), throttleLookAhead(throttleLookAhead), pitchLookAhead(pitchLookAhead),
+      rollLookAhead(rollLookAhead), yawLookAhead(yawLookAhead), throttleScale(throttleScale), pitchScale(pitchScale),
+      rollScale(rollScale), yawScale(yawScale), lookVerticalSensitivity(lookVerticalSensitivity),
+      lookHorizontalSensitivity(lookHorizontalSensitivity), lookVerticalLookAhead(lookVerticalLookAhead),
+      lookHorizontalLookAhead(lookHorizontalLookAhead), lookVerticalScale(lookVerticalScale),
+      lookHorizontalScale(lookHorizontalScale), maxSpeedBumpinessFallOff(maxSpeedBumpinessFallOff) {}
+
+AITemplateControlInfo3d::AITemplateControlInfo3d(float throttleSensitivity, float pitchSensitivity,
+                                                 float rollSensitivity, float yawSensitivity, float throttleLookAhead,
+                                                 float pitchLookAhead, float rollLookAhead, float yawLookAhead,
+                                                 float throttleScale, float pitchScale, float rollScale,
+                                                 float yawScale, float maxClimbAngle, float maxRollAngle)
+    : AITemplateControlInfo(throttleSensitivity, pitchSensitivity, rollSensitivity, yawSensitivity, throttleLookAhead,
+                            pitchLookAhead, rollLookAhead, yawLookAhead, throttleScale, pitchScale, rollScale, yawScale,
+                            0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.002f),
+      maxClimbAngle(maxClimbAngle), maxRollAngle(maxRollAngle) {}
 
 AIObjectPlugIn* AITemplateControlInfo::createPlugIn(AIObject* object, AITemplate*) {
     return makeObjectPlugIn<AIObjectControlInfo>(this, object);

@@ -279,74 +279,138 @@ private:
     bool mInitiatedFromObject = false;
 };
 
+// How bots work the controls of a vehicle or gun position made from an AI template: which player
+// inputs drive, aim and look, the tuning of the bots' regulators on each axis, and how far the
+// camera may turn from its rest pose on the vehicle, which the first object learns.
 class AITemplateControlInfo : public AITemplatePlugIn {
 public:
-    static constexpr int kNoInput = 52;  // no player input
+    static constexpr int kNoInput = 52;  // no player input ("PINone")
     static constexpr float kPi = 3.1415927f;
 
+    AITemplateControlInfo() = default;
+    // The nineteen tuning values in the order of the fields below; the inputs and limits as by
+    // default.
+    AITemplateControlInfo(float throttleSensitivity, float pitchSensitivity, float rollSensitivity,
+                          float yawSensitivity, float throttleLookAhead, float pitchLookAhead, float rollLookAhead,
+                          float yawLookAhead, float throttleScale, float pitchScale, float rollScale, float yawScale,
+                          float lookVerticalSensitivity, float lookHorizontalSensitivity, float lookVerticalLookAhead,
+                          float lookHorizontalLookAhead, float lookVerticalScale, float lookHorizontalScale,
+                          float maxSpeedBumpinessFallOff);
+    ~AITemplateControlInfo() override = default;
     AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getId() const override { return AOKControlInfo; }
-    // The bit set of the player inputs that drive the vehicle (bit n for input n; a control of
-    // none, or one outside 0 .. 31, is none): throttle and turn, and for aircraft roll and pitch.
-    virtual int getDriveControls() const;
-    // The bit set of the inputs that turn the view up and down and sideways.
-    int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
-    // The bit set of the inputs that aim the weapon up and down and sideways (for aircraft also
-    // the throttle and roll used while aiming).
+    int getTemplateKind() const override { return 0; }
+    // The camera's rest pose relative to the vehicle, taken once from the first player-control
+    // object with a camera; an object without either is reported and leaves it to the next one.
+    virtual void initFromObject(AIObject* object);
+    // Bit sets with the bit of each input of a group (its number modulo 32: none, 52, is bit 20,
+    // an unknown input, -1, bit 31): throttle and turn, and for aircraft roll and pitch as well.
+    virtual int getDriveControls() const { return controlBit(driveThrottleControl) | controlBit(driveTurnControl); }
+    // Aim up and down and sideways (for aircraft also the throttle and roll used while aiming).
     virtual int getAimControls() const { return controlBit(aimVerticalControl) | controlBit(aimHorizontalControl); }
-    // The tuning of the vehicle's regulators.
+    // Look up and down and sideways.
+    virtual int getLookControls() const { return controlBit(lookVerticalControl) | controlBit(lookHorizontalControl); }
+
+    // The tuning of the bots' regulators (their meaning lies with the vehicle controls).
     float throttleSensitivity = 0.0f;
     float pitchSensitivity = 0.0f;
     float rollSensitivity = 0.0f;
     float yawSensitivity = 0.0f;
+    float throttleLookAhead = 0.0f;
     float pitchLookAhead = 0.0f;
     float rollLookAhead = 0.0f;
     float yawLookAhead = 0.0f;
+    float throttleScale = 0.0f;
     float pitchScale = 0.0f;
     float rollScale = 0.0f;
     float yawScale = 0.0f;
+    float lookVerticalSensitivity = 0.0f;
+    float lookHorizontalSensitivity = 0.0f;
+    float lookVerticalLookAhead = 0.0f;
+    float lookHorizontalLookAhead = 0.0f;
+    float lookVerticalScale = 0.0f;
+    float lookHorizontalScale = 0.0f;
     // How fast the wheeled or tracked vehicle's top speed falls with the bumpiness of the ground
     // ahead (the largest angles, in degrees, between the ground's normals along each track).
     float maxSpeedBumpinessFallOff = 0.002f;
-    // The player inputs (`PlayerInputMap` numbers) of the vehicle's drive throttle and drive turn,
-    // its look and its aim; 52 (none) until they are given.
-    int driveThrottleControl = 52;
-    int driveTurnControl = 52;
-    int aimVerticalControl = 52;
-    int aimHorizontalControl = 52;
-    int lookVerticalControl = 52;
-    int lookHorizontalControl = 52;
-
-    // The throttle's look-ahead and scale, and the look's gains, look-aheads and scales.
-    float throttleLookAhead = 0.0f, throttleScale = 0.0f;
-    float lookVerticalSensitivity = 0.0f, lookHorizontalSensitivity = 0.0f;
-    float lookVerticalLookAhead = 0.0f, lookHorizontalLookAhead = 0.0f;
-    float lookVerticalScale = 0.0f, lookHorizontalScale = 0.0f;
+    // The player inputs (`PlayerInputMap` numbers) of each axis; none until they are given.
+    int driveThrottleControl = kNoInput;
+    int driveTurnControl = kNoInput;
+    int aimVerticalControl = kNoInput;
+    int aimHorizontalControl = kNoInput;
+    int lookVerticalControl = kNoInput;
+    int lookHorizontalControl = kNoInput;
     // How far the camera may turn from its rest pose on the vehicle (yaw, pitch, roll; radians).
-    // An axis from -pi to pi is not limited.
+    // An axis from exactly -pi to pi is not limited.
     zarn::Vec3 cameraRelativeMinRotation{-kPi, -kPi, -kPi};
     zarn::Vec3 cameraRelativeMaxRotation{kPi, kPi, kPi};
-    // Each component in degrees, turned into radians and held to -pi .. pi.
+
+#define KORRIN_CONTROL_ACCESSORS(Type, Name, field) \
+    Type get##Name() const { return field; }        \
+    void set##Name(Type value) { field = value; }
+    KORRIN_CONTROL_ACCESSORS(float, ThrottleSensitivity, throttleSensitivity)
+    KORRIN_CONTROL_ACCESSORS(float, PitchSensitivity, pitchSensitivity)
+    KORRIN_CONTROL_ACCESSORS(float, RollSensitivity, rollSensitivity)
+    KORRIN_CONTROL_ACCESSORS(float, YawSensitivity, yawSensitivity)
+    KORRIN_CONTROL_ACCESSORS(float, ThrottleLookAhead, throttleLookAhead)
+    KORRIN_CONTROL_ACCESSORS(float, PitchLookAhead, pitchLookAhead)
+    KORRIN_CONTROL_ACCESSORS(float, RollLookAhead, rollLookAhead)
+    KORRIN_CONTROL_ACCESSORS(float, YawLookAhead, yawLookAhead)
+    KORRIN_CONTROL_ACCESSORS(float, ThrottleScale, throttleScale)
+    KORRIN_CONTROL_ACCESSORS(float, PitchScale, pitchScale)
+    KORRIN_CONTROL_ACCESSORS(float, RollScale, rollScale)
+    KORRIN_CONTROL_ACCESSORS(float, YawScale, yawScale)
+    KORRIN_CONTROL_ACCESSORS(float, LookVerticalSensitivity, lookVerticalSensitivity)
+    KORRIN_CONTROL_ACCESSORS(float, LookHorizontalSensitivity, lookHorizontalSensitivity)
+    KORRIN_CONTROL_ACCESSORS(float, LookVerticalLookAhead, lookVerticalLookAhead)
+    KORRIN_CONTROL_ACCESSORS(float, LookHorizontalLookAhead, lookHorizontalLookAhead)
+    KORRIN_CONTROL_ACCESSORS(float, LookVerticalScale, lookVerticalScale)
+    KORRIN_CONTROL_ACCESSORS(float, LookHorizontalScale, lookHorizontalScale)
+    KORRIN_CONTROL_ACCESSORS(float, MaxSpeedBumpinessFallOff, maxSpeedBumpinessFallOff)
+    KORRIN_CONTROL_ACCESSORS(int, DriveThrottleControl, driveThrottleControl)
+    KORRIN_CONTROL_ACCESSORS(int, DriveTurnControl, driveTurnControl)
+    KORRIN_CONTROL_ACCESSORS(int, AimVerticalControl, aimVerticalControl)
+    KORRIN_CONTROL_ACCESSORS(int, AimHorizontalControl, aimHorizontalControl)
+    KORRIN_CONTROL_ACCESSORS(int, LookVerticalControl, lookVerticalControl)
+    KORRIN_CONTROL_ACCESSORS(int, LookHorizontalControl, lookHorizontalControl)
+    const zarn::Vec3& getCameraRelativeMinRotation() const { return cameraRelativeMinRotation; }
+    const zarn::Vec3& getCameraRelativeMaxRotation() const { return cameraRelativeMaxRotation; }
+    // Radians, stored as they are.
+    void setCameraRelativeMinRotation(const zarn::Vec3& radians) { cameraRelativeMinRotation = radians; }
+    void setCameraRelativeMaxRotation(const zarn::Vec3& radians) { cameraRelativeMaxRotation = radians; }
+    // Each component in degrees, turned into radians (x 0.017453292) and held to -pi .. pi.
     void setCameraRelativeMinRotationDeg(const zarn::Vec3& degrees);
     void setCameraRelativeMaxRotationDeg(const zarn::Vec3& degrees);
 
-    // The camera's rest pose relative to the vehicle, taken once from the first player-control
-    // object with a camera whose AI object is initialised; the identity until then.
-    void initFromObject(AIObject* object);
+    // The camera's rest pose relative to the vehicle: K x inv(M) with M the first object's and K
+    // its first camera's absolute transformation (the old form inv(M) x K); the identity until
+    // then.
     const zarn::Mat4& getRelativeBaseTransform() const { return mRelativeBaseTransform; }
+    const zarn::Mat4& getRelativeBaseTransformOld() const { return mRelativeBaseTransformOld; }
     bool isInitialisedFromObject() const { return mInitialisedFromObject; }
+
+protected:
+    static int controlBit(int input) { return int(1u << (unsigned(input) % 32u)); }
 
 private:
     zarn::Mat4 mRelativeBaseTransform = zarn::Mat4::getIdentity();
     zarn::Mat4 mRelativeBaseTransformOld = zarn::Mat4::getIdentity();
     bool mInitialisedFromObject = false;
-
-protected:
-    static int controlBit(int input) { return input >= 0 && input < 32 ? int(1u << unsigned(input)) : 0; }
 };
 
+// The controls of an aircraft: in addition its climb and roll limits and the inputs of its roll
+// and pitch, and of the throttle and roll used while aiming.
 class AITemplateControlInfo3d final : public AITemplateControlInfo {
 public:
+    AITemplateControlInfo3d() = default;
+    // The first twelve tuning values of the ground controls (sensitivities, look-aheads and
+    // scales of throttle, pitch, roll and yaw) and the two angles.
+    AITemplateControlInfo3d(float throttleSensitivity, float pitchSensitivity, float rollSensitivity,
+                            float yawSensitivity, float throttleLookAhead, float pitchLookAhead, float rollLookAhead,
+                            float yawLookAhead, float throttleScale, float pitchScale, float rollScale, float yawScale,
+                            float maxClimbAngle, float maxRollAngle);
+    ~AITemplateControlInfo3d() override = default;
+    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     int getTemplateKind() const override { return 1; }
     int getDriveControls() const override {
         return AITemplateControlInfo::getDriveControls() | controlBit(driveRollControl) | controlBit(drivePitchControl);
@@ -354,13 +418,19 @@ public:
     int getAimControls() const override {
         return AITemplateControlInfo::getAimControls() | controlBit(aimThrottleControl) | controlBit(aimRollControl);
     }
-    AIObjectPlugIn* createPlugIn(AIObject* object, AITemplate* aiTemplate) override;
     float maxClimbAngle = 0.0f;
     float maxRollAngle = 0.0f;
-    int driveRollControl = 52;
-    int drivePitchControl = 52;
-    int aimThrottleControl = 52;
-    int aimRollControl = 52;
+    int driveRollControl = kNoInput;
+    int drivePitchControl = kNoInput;
+    int aimThrottleControl = kNoInput;
+    int aimRollControl = kNoInput;
+    KORRIN_CONTROL_ACCESSORS(float, MaxClimbAngle, maxClimbAngle)
+    KORRIN_CONTROL_ACCESSORS(float, MaxRollAngle, maxRollAngle)
+    KORRIN_CONTROL_ACCESSORS(int, DriveRollControl, driveRollControl)
+    KORRIN_CONTROL_ACCESSORS(int, DrivePitchControl, drivePitchControl)
+    KORRIN_CONTROL_ACCESSORS(int, AimThrottleControl, aimThrottleControl)
+    KORRIN_CONTROL_ACCESSORS(int, AimRollControl, aimRollControl)
+#undef KORRIN_CONTROL_ACCESSORS
 };
 
 // An AI template has no virtual operation: the world objects, which need no symbol of the AI, ask it

@@ -572,12 +572,25 @@ private:
 };
 
 // The control information of a vehicle bots drive: which inputs drive, look and aim it and how
-// its controls are tuned. The values are its AI object's (`AIObjectControlInfo`); the record
-// carries it so that the controls see the vehicle has one.
-class IPIControlInfo final : public InformationPlugIn {
+// its controls are tuned. The values are its AI object's (`AIObjectControlInfo`); the own side's
+// record carries it so that the controls see the vehicle has one. It holds nothing else, and
+// marking it current changes nothing.
+class IPIControlInfo : public InformationPlugIn, public AIPooled<IPIControlInfo, 10> {
 public:
+    using AIPooled<IPIControlInfo, 10>::operator new;
+    using AIPooled<IPIControlInfo, 10>::operator delete;
     explicit IPIControlInfo(Information* information) : InformationPlugIn(information) {}
     int getType() const override { return IPTControlInfo; }
+    void setTime() {}
+    void setTime(float) override {}
+};
+
+// The same of an aircraft.
+class IPIControlInfo3d final : public IPIControlInfo, public AIPooled<IPIControlInfo3d, 5> {
+public:
+    using AIPooled<IPIControlInfo3d, 5>::operator new;
+    using AIPooled<IPIControlInfo3d, 5>::operator delete;
+    using IPIControlInfo::IPIControlInfo;
 };
 
 // A portal of a portal mesh as cover: the average of its vertices, the normal (R - P) x (Q - P) of

@@ -4,6 +4,7 @@
 // memberships unless a subclass does.
 #include <string>
 
+#include "AIKnowledge/IAIObject.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/TransformMath.h"
 
@@ -35,7 +36,11 @@ public:
     void immediateDestroy() override {}
     bool isObjectDestroyed() override { return false; }
     bool setComponent(uint32_t, IBase*) override { return false; }
-    IBase* queryComponent(uint32_t, uint32_t) const override { return nullptr; }
+    // The AI component answers as the engine's objects answer it; the others are the tests'.
+    IBase* queryComponent(uint32_t component, uint32_t wanted) const override {
+        if (component != vosk::qv::ai::IID_IAIObject || mAIObjectComp == nullptr) return nullptr;
+        return wanted == component ? static_cast<IBase*>(mAIObjectComp) : mAIObjectComp->queryInterface(wanted);
+    }
     void updateFlags(uint32_t set, uint32_t clear) override { mFlags = (mFlags | (set & ~mFlags)) & ~(clear & mFlags); }
     const std::string& getName() const override { return mName; }
     void setName(const std::string& name) override { mName = name; }

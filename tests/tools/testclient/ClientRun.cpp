@@ -125,6 +125,8 @@ const char* clientRunUsage() {
                  "and of its last update record > , records<records>) |\n"
                  "soldierhealth (with --soldiers: for each other soldier, network id and each whole hit points it\n"
                  "had in turn) |\n"
+                 "soldiertrack (with --soldiers: for each other soldier, network id and <seconds connected>:x/y/z of\n"
+                 "its first update record and then of one at least a second after the last one given) |\n"
                  "playerteams (<player id>:t<team>/v<default vehicle's network id> of each player it was told of)\n";
 }
 

@@ -279,7 +279,7 @@ void SoldierGhosts::created(uint16_t firstId, uint32_t templateId, int count) {
 }
 
 void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t length, const float* reference,
-                         uint16_t own) {
+                         uint16_t own, double seconds) {
     auto found = mGhosts.find(id);
     if (id == own || found == mGhosts.end()) return;
     Ghost& ghost = found->second;
@@ -302,6 +302,8 @@ void SoldierGhosts::read(uint16_t id, const unsigned char* state, uint32_t lengt
     ghost.lastHitPoints = hitPoints;
     if (ghost.health.size() < kHealthChanges && (ghost.health.empty() || ghost.health.back() != hitPoints))
         ghost.health.push_back(hitPoints);
+    if (ghost.track.empty() || seconds >= ghost.track.back().seconds + 1.0)
+        ghost.track.push_back({seconds, {at[0], at[1], at[2]}});
 }
 
 std::string SoldierGhosts::reportField() const {
@@ -323,6 +325,20 @@ std::string SoldierGhosts::healthField() const {
         if (ghost.health.empty()) continue;
         field += " " + std::to_string(id);
         for (size_t i = 0; i < ghost.health.size(); ++i) field += (i == 0 ? " " : ",") + std::to_string(ghost.health[i]);
+    }
+    return field;
+}
+
+std::string SoldierGhosts::trackField() const {
+    std::string field = " | soldiertrack";
+    for (const auto& [id, ghost] : mGhosts) {
+        if (ghost.track.empty()) continue;
+        field += " " + std::to_string(id);
+        for (const Ghost::Place& place : ghost.track) {
+            char text[96];
+            std::snprintf(text, sizeof text, " %.1f:%.2f/%.2f/%.2f", place.seconds, place.at[0], place.at[1], place.at[2]);
+            field += text;
+        }
     }
     return field;
 }

@@ -119,9 +119,11 @@ public:
     // The server created `count` objects of the template with the network ids from `firstId` on;
     // an id taken by an object that is no soldier is one no longer.
     void created(uint16_t firstId, uint32_t templateId, int count);
-    // An update record (see SoldierReader::readRecord) of the object `id`; the client's own soldier
-    // (`own`) and objects that are no soldiers are passed over.
-    void read(uint16_t id, const unsigned char* state, uint32_t length, const float* reference, uint16_t own);
+    // An update record (see SoldierReader::readRecord) of the object `id`, read `seconds` after the
+    // client connected; the client's own soldier (`own`) and objects that are no soldiers are
+    // passed over.
+    void read(uint16_t id, const unsigned char* state, uint32_t length, const float* reference, uint16_t own,
+              double seconds);
     // " | soldiers" and for each soldier whose record was read, by network id: " <id>
     // <x>/<y>/<z> hp<hit points> > <x>/<y>/<z> hp<hit points> records<records>", its first and last
     // records read.
@@ -130,6 +132,10 @@ public:
     // <hit points>,<hit points>,...", its whole hit points in turn, each change once (at most
     // kHealthChanges).
     std::string healthField() const;
+    // " | soldiertrack" and for each soldier whose record was read, by network id: " <id>" and
+    // " <seconds>:<x>/<y>/<z>" for its first record and then for the first record at least a second
+    // after the last one kept: where the soldier went, once a second while the client stays.
+    std::string trackField() const;
     static constexpr size_t kHealthChanges = 256;
 
 private:
@@ -139,6 +145,11 @@ private:
         float first[3] = {}, last[3] = {};
         long firstHitPoints = 0, lastHitPoints = 0;
         std::vector<long> health;
+        struct Place {
+            double seconds;
+            float at[3];
+        };
+        std::vector<Place> track;
     };
     const SoldierWorld& mWorld;
     std::map<uint32_t, std::string> mSoldierTemplates;

@@ -162,7 +162,8 @@ void JoiningClient::takePayload(const unsigned char* bytes, uint32_t length) {
                 mPoints.read(object, state, bits, secondsConnected());
                 if (mSoldier != nullptr) mSoldier->readRecord(object, state, bits, reference);
                 if (mSoldierGhosts != nullptr)
-                    mSoldierGhosts->read(object, state, bits, reference, mSoldier != nullptr ? mSoldier->id() : 0);
+                    mSoldierGhosts->read(object, state, bits, reference, mSoldier != nullptr ? mSoldier->id() : 0,
+                                         secondsConnected());
             };
             ControlReader control;
             if (mSoldier != nullptr)
@@ -476,7 +477,7 @@ std::string JoiningClient::reportLine(SteadyClock::time_point now) const {
     line << " | scores";
     for (const std::string& message : mScoreMessages) line << ' ' << message;
     line << mKitsSent.reportField() << mShots.reportField() << (mSoldier != nullptr ? mSoldier->reportField() : std::string(" | soldier"));
-    if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField();
+    if (mSoldierGhosts != nullptr) line << mSoldierGhosts->reportField() << mSoldierGhosts->healthField() << mSoldierGhosts->trackField();
     line << " | playerteams";
     for (const JoinRecord::Player& p : r.players) line << ' ' << p.id << ":t" << p.team << "/v" << p.soldier;
     return line.str();
