@@ -295,7 +295,10 @@ TEST_F(StrategyScore, AStrategysModifiersStayWithinTheirTables) {
     EXPECT_EQ(s.getAggression(), 0.5f);
     EXPECT_EQ(s.getTimeLimit(), 1.0e9f);
     EXPECT_EQ(s.getPrerequisiteWeight(), 1.0f);
+    EXPECT_EQ(s.getNumberOfAttacks(), 1u);
+    EXPECT_EQ(s.getNumberOfDefences(), 1u);
     EXPECT_EQ(s.getNumberOfAttackConsiderations(), 0u);
+    EXPECT_EQ(s.getNumberOfDefenceConsiderations(), 0u);
     const int node = ai::TTNHostileAir;
     s.setTreeModifierCombatStrength(node, ai::CSTNumberOfTypes, 0.5f);
     s.setTreeModifierCombatStrength(node, 7, 3.0f);
