@@ -142,9 +142,9 @@ public:
     }
 
     // The strategy's score for the strategic AI of side whose active strategy is active, from the
-    // own and the enemy's state vectors: 0 while a required preceding strategy is not active or a
-    // prohibited one is, else its prerequisite's sum times the prerequisite weight; 0, reported,
-    // without a prerequisite. (Defined with the prerequisite, in StrategyPrerequisite.h.)
+    // own and the enemy's state vectors: 0 while none of its required preceding strategies (when
+    // it has any) is the active one or a prohibited one is, else its prerequisite's sum times the
+    // prerequisite weight; 0, reported, without a prerequisite. (Defined with the prerequisite, in StrategyPrerequisite.h.)
     inline float calculatePrerequisite(const float* own, const float* enemy, Strategy* active, int side) const;
     // The abort level less the abort condition's sum; the abort level, reported, without one.
     inline float calculateAbortCondition(const float* own, const float* enemy, Strategy* active,
