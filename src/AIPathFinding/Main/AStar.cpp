@@ -35,7 +35,7 @@ void engineAssert(bool holds, int line, const char* expression, const char* text
 // generator sees the same draws in the same order as if each tie had drawn itself.
 constexpr uint32_t kModulus = 0x7fffffffu;
 constexpr uint32_t kOneDrawFactor = 24112u * 26143u;
-constexpr uint32_t kCoinsAhead = 256;
+constexpr uint32_t kCoinsAhead = 512;
 // More than one queue operation can draw: two ties a level of a heap of 16,385 nodes.
 constexpr uint32_t kCoinsPerOperation = 64;
 
@@ -55,8 +55,10 @@ struct DrawFactors {
 };
 constexpr DrawFactors kDrawFactors;
 
-// Exactly the generator's uniform draw from the state it leaves, compared as the coin compares.
-inline bool coinOf(uint32_t state) { return float(((state >> 7) | 1u) + 1u) * (1.0f / 16777216.0f) < 0.5f; }
+// The generator's uniform draw from the state s is float(((s >> 7) | 1) + 1) / 2^24, below 0.5
+// exactly when ((s >> 7) | 1) + 1 < 2^23, that is when s >> 7 is at most 2^23 - 3: when s is below
+// this (checked over every state).
+constexpr uint32_t kCoinStatesBelow = 0x3FFFFF00u;
 
 struct CoinBatch {
     uint32_t states[kCoinsAhead] = {};
@@ -64,11 +66,23 @@ struct CoinBatch {
     uint32_t next = kCoinsAhead;
     int32_t left = -1;  // the generator's state as the batch last left it
 
+    // The draws from `from` on, all anew: the generator has drawn elsewhere since.
     void refill(int32_t from) {
-        for (uint32_t j = 0; j < kCoinsAhead; ++j) states[j] = mulMod(kDrawFactors.of[j], uint32_t(from));
-        for (uint32_t j = 0; j < kCoinsAhead; ++j) coins[j] = coinOf(states[j]) ? 1 : 0;
-        next = 0;
+        fill(0, uint32_t(from));
         left = from;
+    }
+    // The draws not used yet move to the front and the ones after them follow.
+    void topUp() {
+        const uint32_t unused = kCoinsAhead - next;
+        const uint32_t last = states[kCoinsAhead - 1];
+        std::memmove(states, states + next, sizeof(uint32_t) * unused);
+        std::memmove(coins, coins + next, unused);
+        fill(unused, last);
+    }
+    void fill(uint32_t first, uint32_t from) {
+        for (uint32_t j = first; j < kCoinsAhead; ++j) states[j] = mulMod(kDrawFactors.of[j - first], from);
+        for (uint32_t j = first; j < kCoinsAhead; ++j) coins[j] = states[j] < kCoinStatesBelow ? 1 : 0;
+        next = 0;
     }
 };
 CoinBatch gCoins;
@@ -78,7 +92,8 @@ class Ties {
 public:
     Ties() {
         const int32_t now = zarn::Rand.getState();
-        if (now != gCoins.left || gCoins.next > kCoinsAhead - kCoinsPerOperation) gCoins.refill(now);
+        if (now != gCoins.left) gCoins.refill(now);
+        else if (gCoins.next > kCoinsAhead - kCoinsPerOperation) gCoins.topUp();
         mCoins = gCoins.coins;
         mNext = gCoins.next;
         mFirst = mNext;

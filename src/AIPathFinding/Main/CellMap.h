@@ -142,7 +142,7 @@ private:
     // A pixel never straddles two words, and a block's words lie in pairs at multiples of 8 bytes:
     // the pair holding the pixel is read as one little-endian 64-bit value, which measured faster
     // than the single word.
-    unsigned read(int x, int z) const {
+    [[gnu::always_inline]] unsigned read(int x, int z) const {
         const uint32_t bit = bitOffset(x, z);
         uint64_t pair;
         std::memcpy(&pair, reinterpret_cast<const unsigned char*>(m_cells[cellIndex(x, z)]) + size_t(bit >> 6) * sizeof pair,
