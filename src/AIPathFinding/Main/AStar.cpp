@@ -286,13 +286,17 @@ void AStar::popFromClosedList(SearchNode* node, uint32_t number) {
 
 // ---- States ----------------------------------------------------------------------------------
 
-uint32_t AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
+// Taken for every successor: kept inline in the search.
+[[gnu::always_inline]] inline uint32_t AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
     const uint32_t x = uint32_t(candidate.mPos.getX()), z = uint32_t(candidate.mPos.getZ());
     uint32_t entry = 0;
     if (candidate.mUniqueValue == mGridLevel && ((x ^ mGridCentre) & mGridMask) == 0 &&
         ((z ^ mGridCentre) & mGridMask) == 0 && x < mGridSizeX && z < mGridSizeZ) {
-        // A cell of the grid level: its entry is its own, no other state can hold it.
-        const uint32_t cell = (x >> uint32_t(mGridLevel)) + ((z >> uint32_t(mGridLevel)) << mGridRowLog);
+        // A cell of the grid level: its entry is its own, no other state can hold it. The table is
+        // laid out in tiles of 4 x 4 cells, one cache line each, so that an expansion's
+        // neighbours mostly share a line.
+        const uint32_t cx = x >> uint32_t(mGridLevel), cz = z >> uint32_t(mGridLevel);
+        const uint32_t cell = ((((cz >> 2) << mGridRowLog) + (cx >> 2)) << 4) | ((cz & 3u) << 2) | (cx & 3u);
         slot = cell | kCellSlot;
         entry = mGrid[cell];
         if ((entry >> kIndexBits) != mGeneration) return kNoNode;
@@ -324,11 +328,17 @@ void AStar::takeCellGrid(const AStarType& type) {
         return;
     const uint32_t cellsX = sizeX >> level, cellsZ = sizeZ >> level;
     if (cellsX == 0 || cellsZ == 0 || uint64_t(cellsX) * cellsZ > kMaxGridCells) return;
-    const uint32_t cells = cellsX * cellsZ;
+    // Whole tiles of 4 x 4 cells.
+    const uint32_t tilesX = (cellsX + 3u) / 4u, tilesZ = (cellsZ + 3u) / 4u;
+    const uint32_t cells = tilesX * tilesZ * 16u;
     if (mGridCapacity < cells) {
-        // A new table is all empty: no entry of it carries a generation.
-        mGrid.reset(new (std::nothrow) uint32_t[cells]());
-        mGridCapacity = mGrid != nullptr ? cells : 0;
+        // A new table is all empty: no entry of it carries a generation. Its first entry is put
+        // at a cache line's start, as the tiles are.
+        mGridStorage.reset(new (std::nothrow) uint32_t[cells + 15u]());
+        mGridCapacity = mGridStorage != nullptr ? cells : 0;
+        mGrid = mGridStorage != nullptr
+                    ? reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(mGridStorage.get()) + 63u) & ~uintptr_t(63))
+                    : nullptr;
         if (mGrid == nullptr) return;
     }
     mGridLevel = level;
@@ -336,7 +346,7 @@ void AStar::takeCellGrid(const AStarType& type) {
     mGridCentre = level > 0 ? 1u << (level - 1) : 0u;
     mGridSizeX = sizeX;
     mGridSizeZ = sizeZ;
-    mGridRowLog = uint32_t(std::countr_zero(cellsX));
+    mGridRowLog = uint32_t(std::countr_zero(tilesX));
 }
 
 void AStar::restoreLists() {
@@ -347,7 +357,7 @@ void AStar::restoreLists() {
     if (++mGeneration >= (1u << (32 - kIndexBits))) {
         mGeneration = 1;
         if (mTable != nullptr) std::memset(mTable, 0, sizeof(uint32_t) * kTableSize);
-        if (mGrid != nullptr) std::memset(mGrid.get(), 0, sizeof(uint32_t) * mGridCapacity);
+        if (mGrid != nullptr) std::memset(mGrid, 0, sizeof(uint32_t) * mGridCapacity);
     }
     mClosedList = nullptr;
     for (SearchNode* node : mNodes) delete node;

@@ -158,8 +158,9 @@ private:
     uint32_t* mTable = nullptr;
     uint32_t mGeneration = 1;
     // The cell table of the running search's grid level (mGridLevel -1: none): entries as the hash
-    // table's, one per cell, row after row.
-    std::unique_ptr<uint32_t[]> mGrid;
+    // table's, one per cell, in tiles of 4 x 4 cells (mGridRowLog: the log of the tiles a row).
+    std::unique_ptr<uint32_t[]> mGridStorage;
+    uint32_t* mGrid = nullptr;
     uint32_t mGridCapacity = 0;
     int32_t mGridLevel = -1;
     uint32_t mGridMask = 0, mGridCentre = 0, mGridSizeX = 0, mGridSizeZ = 0, mGridRowLog = 0;

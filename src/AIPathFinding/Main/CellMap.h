@@ -66,7 +66,7 @@ public:
         return m_cells[cellIndex(x, z)][bit >> 5] >> (bit & 31u);
     }
     virtual unsigned getPixel(const MapPos& pos) const { return getPixel(pos.getX(), pos.getZ()); }
-    unsigned getPixel(int x, int z) const {
+    [[gnu::always_inline]] unsigned getPixel(int x, int z) const {
         if (!checkRead(x, z)) return 0;
         return read(x, z);
     }
