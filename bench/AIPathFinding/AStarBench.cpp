@@ -458,30 +458,26 @@ int64_t gLocalExpansions[2] = {0, 0};
 int64_t gPlainExpansions[2] = {0, 0};
 int64_t gFloorExpansions[2] = {0, 0};
 
-void BM_QueueFloor(benchmark::State& state) {
+// The searches of one of the benchmark's own A*s over a case's pairs.
+template <class Searcher>
+void timeSearches(benchmark::State& state, std::unique_ptr<Searcher> Case::*searcher, int limit,
+                  int64_t (&perIteration)[2]) {
     Case& c = *cases()[size_t(state.range(0))];
     c.map->useGrid();
+    Searcher& s = *(c.*searcher);
     int64_t expansions = 0;
     for (auto _ : state)
         for (const Pair& p : c.pairs) {
-            benchmark::DoNotOptimize(c.floor->search(p, kFloorIterations));
-            expansions += c.floor->expansions;
+            benchmark::DoNotOptimize(s.search(p, limit));
+            expansions += s.expansions;
         }
-    gFloorExpansions[state.range(0)] = expansions / std::max<int64_t>(1, state.iterations());
+    perIteration[state.range(0)] = expansions / std::max<int64_t>(1, state.iterations());
     state.SetItemsProcessed(expansions);
 }
 
+void BM_QueueFloor(benchmark::State& state) { timeSearches(state, &Case::floor, kFloorIterations, gFloorExpansions); }
 void BM_Baseline_PlainAStar(benchmark::State& state) {
-    Case& c = *cases()[size_t(state.range(0))];
-    c.map->useGrid();
-    int64_t expansions = 0;
-    for (auto _ : state)
-        for (const Pair& p : c.pairs) {
-            benchmark::DoNotOptimize(c.plain->search(p, kIterations - 1));
-            expansions += c.plain->expansions;
-        }
-    gPlainExpansions[state.range(0)] = expansions / std::max<int64_t>(1, state.iterations());
-    state.SetItemsProcessed(expansions);
+    timeSearches(state, &Case::plain, kIterations - 1, gPlainExpansions);
 }
 
 void BM_LocalSearch(benchmark::State& state) {
