@@ -4,6 +4,10 @@
 // map's top level, 512 x 512 pixels: 20 % random blocks, and a maze. 2,000 pairs in the largest
 // flood region that both reach within the iteration limit; both first agree on every path's cost.
 // Goals: at most 1.0 times the plain A*'s time, at least 10 million expanded nodes a second.
+// Beside them, without a goal, the floor of the engine's queue: the plain A* with the queue the
+// engine must keep (a coin per tie, the descent of every pop to the bottom of the heap, a queued
+// state's key lowered where it lies) and nothing else of the engine (no kind, no terrain, no map
+// reads, no node pool).
 // Then, without goals, on 1024 grids of levels 0 to 3 (rooms, a maze): microseconds a search (mean,
 // 95th percentile), the success rate, and expansions a search with the lowest level 0 against 2.
 #include <benchmark/benchmark.h>
@@ -156,6 +160,139 @@ struct PlainAStar {
     std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> open;
 };
 
+// The plain A* over the engine's queue: every tie of two keys is a coin (from a fixed table of
+// draws, the cheapest a coin can be), each pop descends to the bottom of the heap as the engine's
+// does, a queued cell reached cheaper (or as cheaply) rises from its slot, a closed one reached
+// cheaper is queued again; the successors in the local search's order.
+struct QueueFloorAStar {
+    explicit QueueFloorAStar(const SearchMap& m)
+        : map(m),
+          g(m.blocked.size(), 0),
+          stamp(m.blocked.size(), 0),
+          slot(m.blocked.size(), 0),
+          closed(m.blocked.size(), 0),
+          step(16 * (0 + (1 << m.level))) {
+        vosk::zarn::Random r(3);
+        for (auto& c : coins) c = r.getUniform() < 0.5f ? 1 : 0;
+        heap.reserve(m.blocked.size() + 1);
+    }
+
+    bool before(int32_t a, int32_t b) {
+        const bool tie = a == b;
+        const bool coin = coins[nextCoin & (kCoins - 1)] != 0;
+        nextCoin += tie ? 1u : 0u;
+        return (a < b) | (tie & coin);
+    }
+    void rise(int cell, int32_t key, uint32_t at) {
+        while (at != 1) {
+            const uint32_t parent = at >> 1;
+            if (!before(key, heap[parent].key)) break;
+            heap[at] = heap[parent];
+            slot[size_t(heap[at].cell)] = at;
+            at = parent;
+        }
+        heap[at] = {key, cell};
+        slot[size_t(cell)] = at;
+    }
+    void push(int cell, int32_t key) {
+        heap.push_back({key, cell});
+        rise(cell, key, uint32_t(heap.size() - 1));
+    }
+    void pop() {
+        slot[size_t(heap[1].cell)] = 0;
+        Entry moving = heap.back();
+        heap.pop_back();
+        slot[size_t(moving.cell)] = 0;
+        const uint32_t count = uint32_t(heap.size() - 1);
+        if (count == 0) return;
+        uint32_t at = 1;
+        while (2 * at < count) {
+            uint32_t child = 2 * at;
+            child += before(heap[child + 1].key, heap[child].key) ? 1u : 0u;
+            const Entry candidate = heap[child];
+            const bool up = before(candidate.key, moving.key);
+            heap[at] = up ? candidate : moving;
+            slot[size_t(heap[at].cell)] = at;
+            moving = up ? moving : candidate;
+            at = child;
+        }
+        if (2 * at == count) {
+            const Entry candidate = heap[count];
+            if (before(candidate.key, moving.key)) {
+                heap[at] = candidate;
+            } else {
+                heap[at] = moving;
+                moving = candidate;
+            }
+            slot[size_t(heap[at].cell)] = at;
+            at = count;
+        }
+        heap[at] = moving;
+        slot[size_t(moving.cell)] = at;
+    }
+
+    int search(const Pair& p, int maxExpansions) {
+        ++generation;
+        const int w = map.cells, scale = 16 << map.level;
+        auto h = [&](int x, int z) { return scale * (std::abs(x - p.bx) + std::abs(z - p.bz)); };
+        heap.assign(1, {0, 0});
+        const int start = p.az * w + p.ax, goal = p.bz * w + p.bx;
+        g[size_t(start)] = 0;
+        stamp[size_t(start)] = generation;
+        closed[size_t(start)] = 0;
+        push(start, h(p.ax, p.az));
+        expansions = 0;
+        while (heap.size() > 1) {
+            benchmark::DoNotOptimize(clockSeconds());
+            if (++expansions > maxExpansions) return -1;
+            const int cell = heap[1].cell;
+            pop();
+            const int x = cell % w, z = cell / w, gc = g[size_t(cell)];
+            if (cell == goal) return gc;
+            static const int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+            for (const auto& s : kSteps) {
+                const int nx = x + s[0], nz = z + s[1];
+                if (nx < 0 || nz < 0 || nx >= w || nz >= w) continue;
+                const size_t n = size_t(nz * w + nx);
+                if (map.blocked[n]) continue;
+                const int ng = gc + step, key = ng + h(nx, nz);
+                if (stamp[n] != generation) {
+                    stamp[n] = generation;
+                    g[n] = ng;
+                    closed[n] = 0;
+                    push(int(n), key);
+                } else if (g[n] >= ng) {
+                    const bool wasClosed = closed[n] != 0, same = g[n] == ng;
+                    g[n] = ng;
+                    if (slot[n] != 0) rise(int(n), key, slot[n]);
+                    else if (wasClosed && !same) {
+                        closed[n] = 0;
+                        push(int(n), key);
+                    }
+                }
+            }
+            closed[size_t(cell)] = 1;
+        }
+        return -1;
+    }
+
+    struct Entry {
+        int32_t key;
+        int cell;
+    };
+    static constexpr uint32_t kCoins = 1u << 16;
+    const SearchMap& map;
+    std::vector<int> g;
+    std::vector<uint32_t> stamp, slot;
+    std::vector<uint8_t> closed;
+    std::vector<Entry> heap;
+    uint8_t coins[kCoins];
+    uint32_t nextCoin = 0;
+    uint32_t generation = 0;
+    int step;
+    int expansions = 0;
+};
+
 // The cells of the largest 4-connected free region.
 std::vector<int> largestRegion(const SearchMap& m) {
     const int w = m.cells;
@@ -239,11 +376,13 @@ struct Case {
     std::unique_ptr<SearchMap> map;
     std::unique_ptr<Vehicle> vehicle;
     std::unique_ptr<PlainAStar> plain;
+    std::unique_ptr<QueueFloorAStar> floor;
     std::vector<Pair> pairs;
     std::vector<int> costs;
 };
 
 constexpr int kIterations = 16382;
+constexpr int kFloorIterations = 1 << 20;
 
 std::vector<std::unique_ptr<Case>>& cases() {
     static std::vector<std::unique_ptr<Case>> all;
@@ -282,6 +421,7 @@ bool buildCases() {
         c->map->blockLevelZero(zero, side);
         c->vehicle = std::make_unique<Vehicle>(&c->map->map, 0, 1, nullptr);
         c->plain = std::make_unique<PlainAStar>(*c->map);
+        c->floor = std::make_unique<QueueFloorAStar>(*c->map);
         const std::vector<int> region = largestRegion(*c->map);
         vosk::zarn::Random r(77);
         const int w = c->map->cells;
@@ -299,6 +439,13 @@ bool buildCases() {
                              p.bx, p.bz, cost, plainCost);
                 return false;
             }
+            // Its own coins may take it past the iteration limit where the engine's did not.
+            const int floorCost = c->floor->search(p, kFloorIterations);
+            if (floorCost != cost) {
+                std::fprintf(stderr, "%s: the queue floor's cost differs for %d/%d to %d/%d: %d against %d\n", make.name,
+                             p.ax, p.az, p.bx, p.bz, floorCost, cost);
+                return false;
+            }
             c->pairs.push_back(p);
             c->costs.push_back(cost);
         }
@@ -309,18 +456,28 @@ bool buildCases() {
 
 int64_t gLocalExpansions[2] = {0, 0};
 int64_t gPlainExpansions[2] = {0, 0};
+int64_t gFloorExpansions[2] = {0, 0};
 
-void BM_Baseline_PlainAStar(benchmark::State& state) {
+// The searches of one of the benchmark's own A*s over a case's pairs.
+template <class Searcher>
+void timeSearches(benchmark::State& state, std::unique_ptr<Searcher> Case::*searcher, int limit,
+                  int64_t (&perIteration)[2]) {
     Case& c = *cases()[size_t(state.range(0))];
     c.map->useGrid();
+    Searcher& s = *(c.*searcher);
     int64_t expansions = 0;
     for (auto _ : state)
         for (const Pair& p : c.pairs) {
-            benchmark::DoNotOptimize(c.plain->search(p, kIterations - 1));
-            expansions += c.plain->expansions;
+            benchmark::DoNotOptimize(s.search(p, limit));
+            expansions += s.expansions;
         }
-    gPlainExpansions[state.range(0)] = expansions / std::max<int64_t>(1, state.iterations());
+    perIteration[state.range(0)] = expansions / std::max<int64_t>(1, state.iterations());
     state.SetItemsProcessed(expansions);
+}
+
+void BM_QueueFloor(benchmark::State& state) { timeSearches(state, &Case::floor, kFloorIterations, gFloorExpansions); }
+void BM_Baseline_PlainAStar(benchmark::State& state) {
+    timeSearches(state, &Case::plain, kIterations - 1, gPlainExpansions);
 }
 
 void BM_LocalSearch(benchmark::State& state) {
@@ -388,6 +545,7 @@ void printRatios(const FastestRunReporter& reporter) {
         const std::string id = std::to_string(i) + "/" + std::to_string(i);
         const double plain = reporter.fastest("BM_Baseline_PlainAStar/" + id);
         const double local = reporter.fastest("BM_LocalSearch/" + id);
+        const double floor = reporter.fastest("BM_QueueFloor/" + id);
         if (plain <= 0 || local <= 0) continue;
         std::printf("%s, level of 512 x 512, %zu searches: %.2f ms against %.2f ms for the plain A*, ratio %.2f (goal at "
                     "most 1.0); %.1f million expansions a second (goal at least 10), %.1f expansions a search "
@@ -395,6 +553,15 @@ void printRatios(const FastestRunReporter& reporter) {
                     cases()[i]->name.c_str(), cases()[i]->pairs.size(), local * 1e3, plain * 1e3, local / plain,
                     double(gLocalExpansions[i]) / local / 1e6, double(gLocalExpansions[i]) / double(cases()[i]->pairs.size()),
                     double(gPlainExpansions[i]) / double(cases()[i]->pairs.size()));
+        if (floor > 0)
+            std::printf("%s: the plain A* over the engine's queue (coins, full descents) %.2f ms, ratio %.2f, %.1f million "
+                        "expansions a second, %.1f expansions a search; per expansion %.0f ns, the plain A* %.0f ns, "
+                        "the local search %.0f ns\n",
+                        cases()[i]->name.c_str(), floor * 1e3, floor / plain,
+                        double(gFloorExpansions[i]) / floor / 1e6,
+                        double(gFloorExpansions[i]) / double(cases()[i]->pairs.size()),
+                        floor * 1e9 / double(gFloorExpansions[i]), plain * 1e9 / double(gPlainExpansions[i]),
+                        local * 1e9 / double(gLocalExpansions[i]));
     }
 }
 
@@ -412,6 +579,9 @@ int main(int argc, char** argv) {
                 ->Arg(i)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("BM_LocalSearch/" + std::to_string(i)).c_str(), BM_LocalSearch)
+                ->Arg(i)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("BM_QueueFloor/" + std::to_string(i)).c_str(), BM_QueueFloor)
                 ->Arg(i)
                 ->Unit(benchmark::kMillisecond);
         }

@@ -1,7 +1,9 @@
 // Reading cell-map pixels at random valid positions beside a plain bit array of the same map in
 // the same run (goal: at most 1.5 times the array), for a local map level of a 2048 and of a 4096
 // grid; each pair is run several times in turn and the fastest runs are compared, so that a busy
-// machine's slow moments weigh less. Then the heap a cell costs: a uniform cell sharing its special block
+// machine's slow moments weigh less. Beside them, without a goal, the floor of the layout: the
+// same two loads (the cell's block, then the word) with the cell size and the map's width known
+// at compile time. Then the heap a cell costs: a uniform cell sharing its special block
 // (goal: one pointer) and a cell with its own block (goal: its 4 x words-per-cell bytes plus at
 // most 16), for a local map level and for a two-bit area map.
 #include <benchmark/benchmark.h>
@@ -118,6 +120,28 @@ void BM_CellMapGetPixel(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(l.positions.size()));
 }
+// The cell map's own blocks read with the shifts of a 64-step cell known at compile time: what
+// the two dependent loads of the layout cost with no arithmetic to spare.
+template <int kSideLog>
+void twoLoadFloor(benchmark::State& state, const Level& l) {
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (const MapPos& p : l.positions) {
+            const uint32_t x = uint32_t(p.getX()), z = uint32_t(p.getZ());
+            const uint32_t* cell = l.map.getCell(int((x >> 6) + ((z >> 6) << (kSideLog - 6))));
+            const uint32_t bit = (x & 63u) + ((z & 63u) << 6);
+            sum += (cell[bit >> 5] >> (bit & 31u)) & 1u;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(l.positions.size()));
+}
+void BM_TwoLoadFloor(benchmark::State& state) {
+    const Level& l = level(sideLogOf(state));
+    if (l.sideLog == 7) twoLoadFloor<7>(state, l);  // the smoke stage's grid
+    else if (l.sideLog == 11) twoLoadFloor<11>(state, l);
+    else twoLoadFloor<12>(state, l);
+}
 // Each pair is registered this many times, the baseline and the map in turn, so that a burst of
 // other work on the machine slows both sides alike.
 const int kRounds = benchSize(9, 1);
@@ -128,6 +152,8 @@ void registerPairs() {
             benchmark::RegisterBenchmark(("BM_Baseline_PlainBitArray/" + std::to_string(sideLog)).c_str(),
                                          BM_Baseline_PlainBitArray)->Arg(sideLog);
             benchmark::RegisterBenchmark(("BM_CellMapGetPixel/" + std::to_string(sideLog)).c_str(), BM_CellMapGetPixel)
+                ->Arg(sideLog);
+            benchmark::RegisterBenchmark(("BM_TwoLoadFloor/" + std::to_string(sideLog)).c_str(), BM_TwoLoadFloor)
                 ->Arg(sideLog);
         }
     }
@@ -150,10 +176,13 @@ void printRatios(const FastestRunReporter& reporter) {
     for (const char* size : {"11", "12"}) {
         const double baseline = reporter.fastest(std::string("BM_Baseline_PlainBitArray/") + size + "/" + size);
         const double map = reporter.fastest(std::string("BM_CellMapGetPixel/") + size + "/" + size);
+        const double floor = reporter.fastest(std::string("BM_TwoLoadFloor/") + size + "/" + size);
         if (baseline > 0)
             std::printf("getPixel on a level of a 2^%d grid: %.2f ns a pixel against %.2f ns in a plain bit array, "
-                        "ratio %.2f (goal at most 1.5)\n",
-                        benchSize(std::stoi(size), 7), map * 1e9 / 4096, baseline * 1e9 / 4096, map / baseline);
+                        "ratio %.2f (goal at most 1.5); the layout's two loads with compile-time shifts %.2f ns, "
+                        "ratio %.2f\n",
+                        benchSize(std::stoi(size), 7), map * 1e9 / 4096, baseline * 1e9 / 4096, map / baseline,
+                        floor * 1e9 / 4096, floor / baseline);
     }
 }
 

@@ -45,7 +45,7 @@ public:
     bool isEqualTo(const MapPos& other) const { return mX == other.mX && mY == other.mY && mZ == other.mZ; }
     // x in 0 .. mSizeX - 1 and z in 0 .. mSizeZ - 1, by the masks: a negative coordinate has bits
     // outside every mask. The level is not tested.
-    bool isValid() const { return (mX & ~mMaskX) == 0 && (mZ & ~mMaskZ) == 0; }
+    [[gnu::always_inline]] bool isValid() const { return (mX & ~mMaskX) == 0 && (mZ & ~mMaskZ) == 0; }
 
     // min <= value < max, or any value when min equals max. max below min is reported and false.
     static bool isInside(int value, int min, int max) {

@@ -1,6 +1,7 @@
 // Vehicles and the local search over a flat local map of levels 0 to 3.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <deque>
@@ -384,6 +385,69 @@ TEST(LocalSearch, FixedSeedsKeepTheirRoutesCostsAndDraws) {
         EXPECT_EQ(found, c.found) << c.name;
         EXPECT_EQ(h, c.fingerprint) << c.name;
         EXPECT_EQ(vosk::zarn::Rand.getState(), c.randState) << c.name;
+    }
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// With one search level the engine finds states by their cell; withdrawing that promise sends
+// them to the hash table. Both must answer alike on one engine whatever grid came before: grids
+// of 64, 512 and 1024 cells a side (the table's largest), and one of 2048 that is too large for it.
+TEST(LocalSearch, TheCellTableAnswersAsTheHashTable) {
+    korrin_test::SteppingAITimer timer;
+    korrin_test::AssertCapture capture;
+    AStar engine;
+    struct Answer {
+        bool reached = false;
+        int nodes = 0;
+        std::vector<int> path;
+        int32_t randState = 0;
+    };
+    auto run = [&engine](AStarLocalSearch& kind) {
+        Answer a;
+        vosk::zarn::Rand.setSeed(77);
+        a.reached = engine.search(&kind);
+        a.nodes = engine.getNodeCount();
+        if (a.reached) {
+            MapPos path[4096];
+            int levels[4096];
+            const int n = engine.makePath(path, 4096, levels);
+            for (int i = 0; i < n; ++i) a.path.insert(a.path.end(), {path[i].getX(), path[i].getZ(), levels[i]});
+        }
+        a.randState = vosk::zarn::Rand.getState();
+        engine.restore();
+        return a;
+    };
+    for (int bits : {10, 7, 11, 12}) {
+        korrin_test::FlatLocalMap flat(bits, 1, 1);
+        const int side = 1 << bits;
+        vosk::zarn::Random r{unsigned(bits)};
+        for (int z = 0; z < side; z += 2)
+            for (int x = 0; x < side; x += 2)
+                if (r.getUniform() < 0.2f) flat.blockAll(x, z);
+        int reached = 0;
+        for (int round = 0; round < 12; ++round) {
+            // The goal within 100 steps of the start, so that most searches end within the limit.
+            int at[4];
+            for (int& v : at) v = int(r.getUniform() * float(side - 1));
+            at[2] = std::min(side - 1, at[0] + at[2] % 100);
+            at[3] = std::min(side - 1, at[1] + at[3] % 100);
+            const MapPos a(at[0], 0, at[1]), b(at[2], 0, at[3]);
+            const vosk::qv::ai::CellMap* lowest = flat.vehicle().getMinLevelMap();
+            if (lowest->getPixel(a.getX(), a.getZ()) != 0 || lowest->getPixel(b.getX(), b.getZ()) != 0) continue;
+            AStarLocalSearch byCell;
+            byCell.initNormal(&flat.vehicle(), a, b, 0.0f, -1.0f);
+            ASSERT_EQ(byCell.mCellGridLevel, 1);
+            AStarLocalSearch byHash;
+            byHash.initNormal(&flat.vehicle(), a, b, 0.0f, -1.0f);
+            byHash.mCellGridLevel = -1;
+            const Answer cell = run(byCell), hash = run(byHash);
+            EXPECT_EQ(cell.reached, hash.reached) << bits << " round " << round;
+            EXPECT_EQ(cell.nodes, hash.nodes) << bits << " round " << round;
+            EXPECT_EQ(cell.path, hash.path) << bits << " round " << round;
+            EXPECT_EQ(cell.randState, hash.randState) << bits << " round " << round;
+            reached += cell.reached ? 1 : 0;
+        }
+        EXPECT_GT(reached, 3) << bits;
     }
     EXPECT_EQ(capture.expressions(), "");
 }

@@ -1,5 +1,6 @@
 #include "AIPathFinding/Main/AStar.h"
 
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -34,7 +35,7 @@ void engineAssert(bool holds, int line, const char* expression, const char* text
 // generator sees the same draws in the same order as if each tie had drawn itself.
 constexpr uint32_t kModulus = 0x7fffffffu;
 constexpr uint32_t kOneDrawFactor = 24112u * 26143u;
-constexpr uint32_t kCoinsAhead = 256;
+constexpr uint32_t kCoinsAhead = 512;
 // More than one queue operation can draw: two ties a level of a heap of 16,385 nodes.
 constexpr uint32_t kCoinsPerOperation = 64;
 
@@ -54,8 +55,10 @@ struct DrawFactors {
 };
 constexpr DrawFactors kDrawFactors;
 
-// Exactly the generator's uniform draw from the state it leaves, compared as the coin compares.
-inline bool coinOf(uint32_t state) { return float(((state >> 7) | 1u) + 1u) * (1.0f / 16777216.0f) < 0.5f; }
+// The generator's uniform draw from the state s is float(((s >> 7) | 1) + 1) / 2^24, below 0.5
+// exactly when ((s >> 7) | 1) + 1 < 2^23, that is when s >> 7 is at most 2^23 - 3: when s is below
+// this (checked over every state).
+constexpr uint32_t kCoinStatesBelow = 0x3FFFFF00u;
 
 struct CoinBatch {
     uint32_t states[kCoinsAhead] = {};
@@ -63,11 +66,23 @@ struct CoinBatch {
     uint32_t next = kCoinsAhead;
     int32_t left = -1;  // the generator's state as the batch last left it
 
+    // The draws from `from` on, all anew: the generator has drawn elsewhere since.
     void refill(int32_t from) {
-        for (uint32_t j = 0; j < kCoinsAhead; ++j) states[j] = mulMod(kDrawFactors.of[j], uint32_t(from));
-        for (uint32_t j = 0; j < kCoinsAhead; ++j) coins[j] = coinOf(states[j]) ? 1 : 0;
-        next = 0;
+        fill(0, uint32_t(from));
         left = from;
+    }
+    // The draws not used yet move to the front and the ones after them follow.
+    void topUp() {
+        const uint32_t unused = kCoinsAhead - next;
+        const uint32_t last = states[kCoinsAhead - 1];
+        std::memmove(states, states + next, sizeof(uint32_t) * unused);
+        std::memmove(coins, coins + next, unused);
+        fill(unused, last);
+    }
+    void fill(uint32_t first, uint32_t from) {
+        for (uint32_t j = first; j < kCoinsAhead; ++j) states[j] = mulMod(kDrawFactors.of[j - first], from);
+        for (uint32_t j = first; j < kCoinsAhead; ++j) coins[j] = states[j] < kCoinStatesBelow ? 1 : 0;
+        next = 0;
     }
 };
 CoinBatch gCoins;
@@ -77,7 +92,8 @@ class Ties {
 public:
     Ties() {
         const int32_t now = zarn::Rand.getState();
-        if (now != gCoins.left || gCoins.next > kCoinsAhead - kCoinsPerOperation) gCoins.refill(now);
+        if (now != gCoins.left) gCoins.refill(now);
+        else if (gCoins.next > kCoinsAhead - kCoinsPerOperation) gCoins.topUp();
         mCoins = gCoins.coins;
         mNext = gCoins.next;
         mFirst = mNext;
@@ -130,7 +146,8 @@ bool debugOutput() {
 AStar::AStar() {
     mOpenPriQueue.reserve(size_t(mMaxNodes) + 1);
     mNodes.reserve(size_t(mMaxNodes));
-    mOpenPriQueue.push_back({0, nullptr});
+    mStates.resize(size_t(mMaxNodes));
+    mOpenPriQueue.push_back({0, 0});
     mallocLists();
 }
 
@@ -155,34 +172,35 @@ SearchNode* AStar::getNewNode() {
     auto* node = new SearchNode;
     if (node == nullptr) return nullptr;
     ++mNodeCount;
+    mStates[mNodes.size()] = {0, 0, 0, 0};
     mNodes.push_back(node);
     return node;
 }
 
 // ---- Open queue ------------------------------------------------------------------------------
 
-void AStar::rise(SearchNode* node, uint32_t slot) {
+void AStar::rise(uint32_t number, int32_t key, uint32_t slot) {
     Ties ties;
     QueueEntry* heap = mOpenPriQueue.data();
-    const int32_t key = node->mTotalCost;
+    NodeState* states = mStates.data();
     while (slot != 1) {
         const uint32_t parent = slot >> 1;
         if (!ties.before(key, heap[parent].key)) break;
         heap[slot] = heap[parent];
-        heap[slot].node->mQueueIndex = slot;
+        states[heap[slot].number].queueSlot = uint16_t(slot);
         slot = parent;
     }
-    heap[slot] = {key, node};
-    node->mQueueIndex = slot;
+    heap[slot] = {key, number};
+    states[number].queueSlot = uint16_t(slot);
 }
 
-void AStar::pushOnOpenList(SearchNode* node) {
+void AStar::pushOnOpenList(SearchNode* node, uint32_t number) {
     if (node == nullptr) {
         reportAIAssertion(kQueuePath, __LINE__, "t", "");
         return;
     }
-    mOpenPriQueue.push_back({node->mTotalCost, node});
-    rise(node, uint32_t(mOpenPriQueue.size() - 1));
+    mOpenPriQueue.push_back({node->mTotalCost, number});
+    rise(number, node->mTotalCost, uint32_t(mOpenPriQueue.size() - 1));
 }
 
 SearchNode* AStar::topFromOpenList() {
@@ -191,7 +209,7 @@ SearchNode* AStar::topFromOpenList() {
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
         return nullptr;
     }
-    return mOpenPriQueue[1].node;
+    return mNodes[mOpenPriQueue[1].number];
 }
 
 void AStar::popFromOpenList() {
@@ -199,12 +217,11 @@ void AStar::popFromOpenList() {
         reportAIAssertion(kQueuePath, __LINE__, "!empty()", "");
         return;
     }
-    SearchNode* root = mOpenPriQueue[1].node;
-    engineAssert(root != nullptr, __LINE__, "node");
-    root->mQueueIndex = 0;
+    NodeState* states = mStates.data();
+    states[mOpenPriQueue[1].number].queueSlot = 0;
     QueueEntry moving = mOpenPriQueue.back();
     mOpenPriQueue.pop_back();
-    moving.node->mQueueIndex = 0;
+    states[moving.number].queueSlot = 0;
     const uint32_t count = uint32_t(mOpenPriQueue.size() - 1);
     if (count > 0) {
         // The descent runs to the bottom: where the moving node loses to the child compared, it
@@ -218,12 +235,12 @@ void AStar::popFromOpenList() {
             child += ties.before(heap[child + 1].key, heap[child].key) ? 1u : 0u;
             const QueueEntry candidate = heap[child];
             const bool up = ties.before(candidate.key, moving.key);
-            SearchNode* settled = up ? candidate.node : moving.node;
+            const uint32_t settled = up ? candidate.number : moving.number;
             heap[slot].key = up ? candidate.key : moving.key;
-            heap[slot].node = settled;
-            settled->mQueueIndex = slot;
+            heap[slot].number = settled;
+            states[settled].queueSlot = uint16_t(slot);
             moving.key = up ? moving.key : candidate.key;
-            moving.node = up ? moving.node : candidate.node;
+            moving.number = up ? moving.number : candidate.number;
             slot = child;
         }
         if (2 * slot == count) {
@@ -231,34 +248,36 @@ void AStar::popFromOpenList() {
             const QueueEntry candidate = heap[count];
             if (ties.before(candidate.key, moving.key)) {
                 heap[slot] = candidate;
-                candidate.node->mQueueIndex = slot;
+                states[candidate.number].queueSlot = uint16_t(slot);
             } else {
                 heap[slot] = moving;
-                moving.node->mQueueIndex = slot;
+                states[moving.number].queueSlot = uint16_t(slot);
                 moving = candidate;
             }
             slot = count;
         }
         heap[slot] = moving;
-        moving.node->mQueueIndex = slot;
+        states[moving.number].queueSlot = uint16_t(slot);
     }
     // The root leaves the open set: it is open only while it has a queue slot.
 }
 
 // ---- Closed set ------------------------------------------------------------------------------
 
-void AStar::pushOnClosedList(SearchNode* node) {
+void AStar::pushOnClosedList(SearchNode* node, uint32_t number) {
+    mStates[number].closed = 1;
     node->mPrev = nullptr;
     node->mNext = mClosedList;
     if (mClosedList != nullptr) mClosedList->mPrev = node;
     mClosedList = node;
 }
 
-void AStar::popFromClosedList(SearchNode* node) {
+void AStar::popFromClosedList(SearchNode* node, uint32_t number) {
     if (node == nullptr) {
         engineAssert(false, __LINE__, "node");
         return;
     }
+    mStates[number].closed = 0;
     if (node->mPrev != nullptr) node->mPrev->mNext = node->mNext;
     else mClosedList = node->mNext;
     if (node->mNext != nullptr) node->mNext->mPrev = node->mPrev;
@@ -267,21 +286,67 @@ void AStar::popFromClosedList(SearchNode* node) {
 
 // ---- States ----------------------------------------------------------------------------------
 
-SearchNode* AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
-    uint32_t at = stateSlot(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue) & (kTableSize - 1);
-    for (;;) {
-        const uint32_t entry = mTable[at];
-        if ((entry >> kIndexBits) != mGeneration) break;
-        SearchNode* node = mNodes[(entry & kIndexMask) - 1u];
-        if (node->isSameState(candidate)) {
-            slot = at;
-            // A node taken off the queue and not yet closed is neither open nor closed.
-            return node->mQueueIndex != 0 || isClosed(node) ? node : nullptr;
+// Taken for every successor: kept inline in the search.
+[[gnu::always_inline]] inline uint32_t AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
+    const uint32_t x = uint32_t(candidate.mPos.getX()), z = uint32_t(candidate.mPos.getZ());
+    uint32_t entry = 0;
+    if (candidate.mUniqueValue == mGridLevel && ((x ^ mGridCentre) & mGridMask) == 0 &&
+        ((z ^ mGridCentre) & mGridMask) == 0 && x < mGridSizeX && z < mGridSizeZ) {
+        // A cell of the grid level: its entry is its own, no other state can hold it. The table is
+        // laid out in tiles of 4 x 4 cells, one cache line each, so that an expansion's
+        // neighbours mostly share a line.
+        const uint32_t cx = x >> uint32_t(mGridLevel), cz = z >> uint32_t(mGridLevel);
+        const uint32_t cell = ((((cz >> 2) << mGridRowLog) + (cx >> 2)) << 4) | ((cz & 3u) << 2) | (cx & 3u);
+        slot = cell | kCellSlot;
+        entry = mGrid[cell];
+        if ((entry >> kIndexBits) != mGeneration) return kNoNode;
+    } else {
+        uint32_t at = stateSlot(int(x), int(z), candidate.mUniqueValue) & (kTableSize - 1);
+        for (;;) {
+            entry = mTable[at];
+            if ((entry >> kIndexBits) != mGeneration) {
+                slot = at;
+                return kNoNode;
+            }
+            if (mNodes[(entry & kIndexMask) - 1u]->isSameState(candidate)) break;
+            at = (at + kProbeStep) & (kTableSize - 1);
         }
-        at = (at + kProbeStep) & (kTableSize - 1);
+        slot = at;
     }
-    slot = at;
-    return nullptr;
+    const uint32_t number = (entry & kIndexMask) - 1u;
+    // A node taken off the queue and not yet closed is neither open nor closed.
+    const NodeState& state = mStates[number];
+    return state.queueSlot != 0 || state.closed != 0 ? number : kNoNode;
+}
+
+void AStar::takeCellGrid(const AStarType& type) {
+    mGridLevel = -1;
+    const int level = type.mCellGridLevel;
+    const uint32_t sizeX = uint32_t(MapPos::getSizeX()), sizeZ = uint32_t(MapPos::getSizeZ());
+    if (level < 0 || level > 15 || sizeX == 0 || sizeZ == 0 || (sizeX & (sizeX - 1)) != 0 ||
+        (sizeZ & (sizeZ - 1)) != 0)
+        return;
+    const uint32_t cellsX = sizeX >> level, cellsZ = sizeZ >> level;
+    if (cellsX == 0 || cellsZ == 0 || uint64_t(cellsX) * cellsZ > kMaxGridCells) return;
+    // Whole tiles of 4 x 4 cells.
+    const uint32_t tilesX = (cellsX + 3u) / 4u, tilesZ = (cellsZ + 3u) / 4u;
+    const uint32_t cells = tilesX * tilesZ * 16u;
+    if (mGridCapacity < cells) {
+        // A new table is all empty: no entry of it carries a generation. Its first entry is put
+        // at a cache line's start, as the tiles are.
+        mGridStorage.reset(new (std::nothrow) uint32_t[cells + 15u]());
+        mGridCapacity = mGridStorage != nullptr ? cells : 0;
+        mGrid = mGridStorage != nullptr
+                    ? reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(mGridStorage.get()) + 63u) & ~uintptr_t(63))
+                    : nullptr;
+        if (mGrid == nullptr) return;
+    }
+    mGridLevel = level;
+    mGridMask = (1u << level) - 1u;
+    mGridCentre = level > 0 ? 1u << (level - 1) : 0u;
+    mGridSizeX = sizeX;
+    mGridSizeZ = sizeZ;
+    mGridRowLog = uint32_t(std::countr_zero(tilesX));
 }
 
 void AStar::restoreLists() {
@@ -292,6 +357,7 @@ void AStar::restoreLists() {
     if (++mGeneration >= (1u << (32 - kIndexBits))) {
         mGeneration = 1;
         if (mTable != nullptr) std::memset(mTable, 0, sizeof(uint32_t) * kTableSize);
+        if (mGrid != nullptr) std::memset(mGrid, 0, sizeof(uint32_t) * mGridCapacity);
     }
     mClosedList = nullptr;
     for (SearchNode* node : mNodes) delete node;
@@ -336,6 +402,8 @@ bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const do
         mStartNode->mCostToGoal = mType->distanceEstimateToGoal(mStartNode->mPos);
         mStartNode->mTotalCost = mStartNode->mCostToGoal;
         mStartNode->mParent = nullptr;
+        mStates[1].invalid = mStartNode->mPos.isValid() ? 0 : 1;
+        takeCellGrid(*mType);
         mIterationsLeft = mType->mMaxIterations < mMaxNodes ? mType->mMaxIterations : mMaxNodes;
         mNoDirections = mType->mNoDirections;
         if (mNoDirections > kMaxDirections) {
@@ -349,8 +417,8 @@ bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const do
         for (int i = 0; i < mNoDirections; ++i) mNewNodes[i] = nullptr;
         uint32_t slot = 0;
         getNode(*mStartNode, slot);
-        enterState(slot, uint32_t(mNodes.size() - 1));
-        pushOnOpenList(mStartNode);
+        enterState(slot, 1);
+        pushOnOpenList(mStartNode, 1);
         mLastNode = mStartNode;
     }
 
@@ -364,6 +432,7 @@ bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const do
         if (mOpenPriQueue.size() <= 1) break;
         if (--mIterationsLeft <= 0) break;
         current = topFromOpenList();
+        const uint32_t currentNumber = mOpenPriQueue[1].number;
         popFromOpenList();
         engineAssert(current->mPos.isValid(), __LINE__, "node->mPos.isValid()");
         if (mType->isGoal(*current)) {
@@ -385,35 +454,43 @@ bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const do
         for (int d = 0; d < mNoDirections; ++d) {
             SearchNode* candidate = mNewNodes[d];
             const int32_t newCost = g + int32_t(mCosts[d]);
-            engineAssert(candidate->mPos.isValid(), __LINE__, "mNewNodes[dir]->mPos.isValid()");
+            const bool candidateValid = candidate->mPos.isValid();
+            engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
             uint32_t slot = 0;
-            SearchNode* known = getNode(*candidate, slot);
-            SearchNode* node = known != nullptr ? known : candidate;
-            engineAssert(node->mPos.isValid(), __LINE__, "newNode->mPos.isValid()");
-            if (known != nullptr && known->mCostFromStart < newCost) continue;
-            const int32_t previousCost = known != nullptr ? known->mCostFromStart : 0;
+            const uint32_t known = getNode(*candidate, slot);
+            // A known node keeps the position it came with, so whether it was valid is kept.
+            const bool nodeValid = known != kNoNode ? mStates[known].invalid == 0 : candidateValid;
+            engineAssert(nodeValid, __LINE__, "newNode->mPos.isValid()");
+            if (known != kNoNode && mStates[known].g < newCost) continue;
+            const uint32_t number = known != kNoNode ? known : mNewNodeNumbers[d];
+            NodeState& state = mStates[number];
+            const int32_t previousCost = known != kNoNode ? state.g : 0;
+            SearchNode* node = known != kNoNode ? mNodes[known] : candidate;
+            const int32_t total = newCost + candidate->mCostToGoal;
             node->mParent = current;
             node->mCostFromStart = newCost;
             node->mCostToGoal = candidate->mCostToGoal;
-            node->mTotalCost = newCost + candidate->mCostToGoal;
+            node->mTotalCost = total;
             node->mUniqueValue = candidate->mUniqueValue;
-            if (known == nullptr) {
-                enterState(slot, mNewNodeNumbers[d]);
+            state.g = newCost;
+            if (known == kNoNode) {
+                state.invalid = candidateValid ? 0 : 1;
+                enterState(slot, number);
                 mNewNodes[d] = nullptr;
-                pushOnOpenList(candidate);
-            } else if (known->mQueueIndex == 0) {
+                pushOnOpenList(candidate, number);
+            } else if (state.queueSlot == 0) {
                 // A closed state reached at its own cost takes the later parent and stays closed:
                 // expanding it again would give every successor the cost it has already.
                 if (newCost == previousCost) continue;
-                popFromClosedList(known);
-                pushOnOpenList(known);
+                popFromClosedList(node, number);
+                pushOnOpenList(node, number);
             } else {
-                if (mOpenPriQueue[known->mQueueIndex].node != known)
+                if (mOpenPriQueue[state.queueSlot].number != number)
                     reportAIAssertion(kQueuePath, __LINE__, "isInQueue(t)", "");
-                else rise(known, known->mQueueIndex);
+                else rise(number, total, state.queueSlot);
             }
         }
-        pushOnClosedList(current);
+        pushOnClosedList(current, currentNumber);
     }
     mLastNode = current;
     return finish(reached, allocationFailed, timedOut, deadlinePassed);

@@ -5,10 +5,14 @@
 // out, keeps its whole state so that the next call goes on from there.
 //
 // Inside, the engine looks states up in one open-addressing table of node numbers stamped with
-// a generation (a reset is a new generation), keeps the open queue in a vector reserved for a
-// whole search, and takes its nodes from the process-wide node pool. What it answers is that of
-// the two chained hashes it stands for: the same successors, ties, coin draws, paths and counts.
+// a generation (a reset is a new generation) or, for a kind that keeps its states on the cells of
+// one level, directly in a table over those cells stamped the same way; it keeps each node's g,
+// queue slot and whether it is closed beside its number, so that a look-up reads no node, the
+// open queue in a vector reserved for a whole search, and takes its nodes from the process-wide
+// node pool. What it answers is that of the two chained hashes it stands for: the same
+// successors, ties, coin draws, paths and counts.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "AIPathFinding/IPathBuffer.h"
@@ -60,6 +64,10 @@ public:
     int32_t mNoStepCost = 1048576;
     int32_t mNoDirections = 8;
     int32_t mMaxIterations = 1024;
+    // A kind whose states of unique value L are the centres of level-L cells of the grid (x and z
+    // multiples of 2^L plus half of it, none for L = 0) says L here; the engine then finds those
+    // states by their cell. -1: no such promise.
+    int32_t mCellGridLevel = -1;
 
 protected:
     AStarType(const AStarType&) = default;
@@ -101,33 +109,61 @@ private:
     static constexpr uint32_t kIndexBits = 15;
     static constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1u;
 
+    // A slot of the cell table rather than of the hash table.
+    static constexpr uint32_t kCellSlot = 0x80000000u;
+    static constexpr uint32_t kNoNode = 0xFFFFFFFFu;
+    // The most cells of the cell table: larger grids look their states up in the hash table.
+    static constexpr uint32_t kMaxGridCells = 1u << 20;
+
+    // What the engine keeps of each node it handed out, by number: its g (as in the node), its
+    // queue slot (0: not queued), whether it is closed, and whether its position was invalid
+    // when it became a state.
+    struct NodeState {
+        int32_t g;
+        uint16_t queueSlot;
+        uint8_t closed;
+        uint8_t invalid;
+    };
+
     SearchNode* getNewNode();
-    void pushOnOpenList(SearchNode* node);
+    void pushOnOpenList(SearchNode* node, uint32_t number);
     SearchNode* topFromOpenList();
     void popFromOpenList();
-    void rise(SearchNode* node, uint32_t slot);
-    void pushOnClosedList(SearchNode* node);
-    void popFromClosedList(SearchNode* node);
-    bool isClosed(const SearchNode* node) const { return node->mPrev != nullptr || mClosedList == node; }
-    // The open or closed node of the candidate's state, or null; `slot` is where the state's entry
-    // is or goes.
-    SearchNode* getNode(const SearchNode& candidate, uint32_t& slot) const;
-    void enterState(uint32_t slot, uint32_t number) { mTable[slot] = (mGeneration << kIndexBits) | (number + 1u); }
+    void rise(uint32_t number, int32_t key, uint32_t slot);
+    void pushOnClosedList(SearchNode* node, uint32_t number);
+    void popFromClosedList(SearchNode* node, uint32_t number);
+    // The number of the open or closed node of the candidate's state, or kNoNode; `slot` is where
+    // the state's entry is or goes.
+    uint32_t getNode(const SearchNode& candidate, uint32_t& slot) const;
+    void enterState(uint32_t slot, uint32_t number) {
+        const uint32_t entry = (mGeneration << kIndexBits) | (number + 1u);
+        if ((slot & kCellSlot) != 0) mGrid[slot & ~kCellSlot] = entry;
+        else mTable[slot] = entry;
+    }
+    void takeCellGrid(const AStarType& type);
     void restoreLists();
     void mallocLists();
     bool finish(bool reached, bool allocationFailed, bool& timedOut, bool deadlinePassed);
     SearchNode* pathNode(int& length) const;
 
-    // The open queue's heap keeps each node's key beside it, so that sifting reads no node.
+    // The open queue's heap keeps each node's key beside its number, so that sifting reads no node.
     struct QueueEntry {
         int32_t key;
-        SearchNode* node;
+        uint32_t number;
     };
     std::vector<QueueEntry> mOpenPriQueue;
     std::vector<SearchNode*> mNodes;
+    std::vector<NodeState> mStates;
     SearchNode* mClosedList = nullptr;
     uint32_t* mTable = nullptr;
     uint32_t mGeneration = 1;
+    // The cell table of the running search's grid level (mGridLevel -1: none): entries as the hash
+    // table's, one per cell, in tiles of 4 x 4 cells (mGridRowLog: the log of the tiles a row).
+    std::unique_ptr<uint32_t[]> mGridStorage;
+    uint32_t* mGrid = nullptr;
+    uint32_t mGridCapacity = 0;
+    int32_t mGridLevel = -1;
+    uint32_t mGridMask = 0, mGridCentre = 0, mGridSizeX = 0, mGridSizeZ = 0, mGridRowLog = 0;
     int32_t mNodeCount = 0;
     int32_t mMaxNodes = 16384;
     SearchNode* mLastNode = nullptr;

@@ -95,6 +95,8 @@ void AStarLocalSearch::reset(Vehicle* vehicle, const MapPos& start, const MapPos
         mLevelMaps[level] = used ? vehicle->getLocalMap()->getLevelMap(level) : nullptr;
         mLevelCost[level] = used ? vehicle->getLevelCost(unsigned(level)) : 0;
     }
+    // With one search level every state but a blocked start's is a centre of that level's cells.
+    mCellGridLevel = mode != 3 && mMinLevel == mMaxLevel ? mMinLevel : -1;
     if (mode != 3) {
         mExactGoalPos = goal;
         mNoDirections = 4 << (mMaxLevel - mMinLevel);

@@ -83,12 +83,14 @@ CellMap::CellMap(const std::string& name, int pixelLog, int bitsLog, int cellLog
     m_cellsZ = 1 << m_cellsZLog;
     m_rowBitsLog = m_bitsPerPixelLog + m_cellLog - m_pixelLog;
     m_pixelMask = (uint32_t(1) << m_bitsPerPixel) - 1u;
-    const uint32_t cellMask = uint32_t(m_cellSize) - 1u;
-    m_cellRowsMask = ~cellMask;
-    m_pixelBitsMask = cellMask & ~((uint32_t(1) << m_pixelLog) - 1u);
-    m_cellRowRotation = m_cellLog - m_cellsXLog;
-    m_columnRotation = m_pixelLog - m_bitsPerPixelLog;
-    m_rowRotation = m_pixelLog - m_rowBitsLog;
+    m_cellMask = uint32_t(m_cellSize) - 1u;
+    m_stepBits = std::make_unique<uint32_t[]>(2 * size_t(m_cellSize));
+    for (uint32_t step = 0; step < uint32_t(m_cellSize); ++step) {
+        m_stepBits[step] = (step >> m_pixelLog) << m_bitsPerPixelLog;
+        m_stepBits[size_t(m_cellSize) + step] = (step >> m_pixelLog) << m_rowBitsLog;
+    }
+    m_columnBits = m_stepBits.get();
+    m_rowBits = m_stepBits.get() + m_cellSize;
 
     m_cells = std::make_unique<uint32_t*[]>(size_t(getCellCount()));
     addSpecialCell(0u);

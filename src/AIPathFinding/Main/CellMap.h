@@ -15,7 +15,6 @@
 // one byte per pixel, rows in increasing z. Saving builds the whole file in memory and replaces
 // the old one at once; loading reads the whole file aside and takes it only when all of it is
 // sound, so a damaged file is refused with a warning and the map keeps every pixel it had.
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -67,7 +66,7 @@ public:
         return m_cells[cellIndex(x, z)][bit >> 5] >> (bit & 31u);
     }
     virtual unsigned getPixel(const MapPos& pos) const { return getPixel(pos.getX(), pos.getZ()); }
-    unsigned getPixel(int x, int z) const {
+    [[gnu::always_inline]] unsigned getPixel(int x, int z) const {
         if (!checkRead(x, z)) return 0;
         return read(x, z);
     }
@@ -129,23 +128,21 @@ private:
     bool isOnMap(int x, int z) const {
         return (uint32_t(x) >> m_cellLog) < uint32_t(m_cellsX) && (uint32_t(z) >> m_cellLog) < uint32_t(m_cellsZ);
     }
-    // Each term below is a right shift and a left shift of a coordinate whose bits that the right
-    // shift would drop are masked off first: the two shifts are then one rotation (right by the
-    // difference of the counts, taken modulo 32), since no set bit passes either end of the word on
-    // the map (every result stays below 2 to the 30). On the x86-64 baseline that is one shift by a
-    // variable count instead of two, each with its move to the count register.
+    // The cell's column and row come from one shift of each coordinate by the cell log (the row
+    // times the cells along x is one multiplication); the pixel's bits within the cell from two
+    // small tables over the positions within a cell side, so that no other shift count has to
+    // pass through the count register.
     size_t cellIndex(int x, int z) const {
-        return size_t(uint32_t(x) >> m_cellLog) + size_t(std::rotr(uint32_t(z) & m_cellRowsMask, m_cellRowRotation));
+        return size_t(uint32_t(x) >> m_cellLog) + size_t(uint32_t(z) >> m_cellLog) * size_t(uint32_t(m_cellsX));
     }
-    // The pixel's number (column + row x pixels per row) shifted by the bits log.
+    // The pixel's number within its cell (column + row x pixels per row) times the bits a pixel.
     uint32_t bitOffset(int x, int z) const {
-        return std::rotr(uint32_t(x) & m_pixelBitsMask, m_columnRotation) +
-               std::rotr(uint32_t(z) & m_pixelBitsMask, m_rowRotation);
+        return m_columnBits[uint32_t(x) & m_cellMask] + m_rowBits[uint32_t(z) & m_cellMask];
     }
     // A pixel never straddles two words, and a block's words lie in pairs at multiples of 8 bytes:
     // the pair holding the pixel is read as one little-endian 64-bit value, which measured faster
     // than the single word.
-    unsigned read(int x, int z) const {
+    [[gnu::always_inline]] unsigned read(int x, int z) const {
         const uint32_t bit = bitOffset(x, z);
         uint64_t pair;
         std::memcpy(&pair, reinterpret_cast<const unsigned char*>(m_cells[cellIndex(x, z)]) + size_t(bit >> 6) * sizeof pair,
@@ -202,15 +199,12 @@ private:
     int32_t m_pixelLog;
     int32_t m_rowBitsLog;
     uint32_t m_pixelMask;
-    // The coordinate bits above the cell (z's give the cell's row) and those of the pixel within
-    // its cell, and the rotations that take them to their places: (z >> cell log) << cells-x log
-    // in the cell index, (x >> pixel log) << bits log and (z >> pixel log) << row bits log in the
-    // bit offset.
-    uint32_t m_cellRowsMask;
-    uint32_t m_pixelBitsMask;
-    int32_t m_cellRowRotation;
-    int32_t m_columnRotation;
-    int32_t m_rowRotation;
+    // The grid steps within a cell side, and per step along x (z) the first bit of its pixel's
+    // column (row) within the cell: ((step >> pixel log) << bits log) and (... << row bits log).
+    uint32_t m_cellMask;
+    std::unique_ptr<uint32_t[]> m_stepBits;
+    const uint32_t* m_columnBits;
+    const uint32_t* m_rowBits;
     std::unique_ptr<uint32_t*[]> m_cells;
     std::vector<uint32_t*> m_specials;
     std::string m_name;
