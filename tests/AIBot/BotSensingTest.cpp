@@ -313,7 +313,7 @@ TEST_F(Sensing, ASoldierInPlainViewIsSeenAndOneBehindAWallOrTheRidgeIsNot) {
     ASSERT_EQ(me.bot->sightings.size(), 1u);
     // A soldier is looked at in one of its body points, which the sighting names.
     const Watcher::Sighting& s = me.bot->sightings[0];
-    EXPECT_LT(s.index, ai::QVEnvironment::kSoldierSensePoints);
+    EXPECT_LT(s.index, world::SoldierFace::kBoneStates);
     EXPECT_EQ(s.information, table.getInformation(handle(plain)));
     EXPECT_EQ(s.offset.x, 0.0f);
     // Friends are no candidates; the three enemies are, nearest first.
@@ -644,7 +644,7 @@ TEST_F(Sensing, LinesIgnoreListedObjectsAndTheSphereTestTheirPrimaries) {
               "terrainCollider|Terrain doesn't implement IVectorCollider;");
 }
 
-TEST_F(Sensing, SoldiersAreLookedAtInTheirBodyPointsAndOtherObjectsInTheirBox) {
+TEST_F(Sensing, SoldiersAreLookedAtInTheirBonesAndOtherObjectsOnTheirCollisionMeshes) {
     ai::AIObject* standing = nullptr;
     Soldier* body = soldier(Pos3(4, 1, 4), kEnemy, &standing);
     Pos3 world(0, 0, 0);
