@@ -140,7 +140,7 @@ public:
     }
 
     bool getDistanceToGeometry(bool, const Mat4& m, const Vec3& start, const Vec3& motion, Vec3& axisOut,
-                               Vec3& pointOut, float&, float&, float&, int*) const override {
+                               Vec3& pointOut, float&, float&, float&, int* material) const override {
         mCalls.push_back({start, motion});
         mLodsAsked.push_back(mLod);
         if (mHitRadius < 0) return false;
@@ -158,6 +158,7 @@ public:
         step *= t;
         pointOut = start + step;
         axisOut = pointOut - centre;
+        if (material != nullptr) *material = mMaterial;
         return true;
     }
 
@@ -169,6 +170,7 @@ public:
     LocalBoundingBox mBox;
     Vec3 mScale{1, 1, 1};
     bool mCollider = true, mScaleable = false, mCollisionMesh = true;
+    int mMaterial = -1;  // the surface material a hit reports
     unsigned mLodCount = 0, mLod = 0;
     std::vector<geom::CollisionVertex> mVertices;
     std::vector<geom::CollisionFace> mFaces;
