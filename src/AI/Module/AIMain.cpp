@@ -32,6 +32,9 @@
 #include "RERiruVodOrez/IGame.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "QVScoreSystem/IScoreManager.h"
+#include "QVSpawnSystem/QVSpawnPoint.h"
+#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "Engine/WorldObject/ISpawnPointManager.h"
 #include "QVMaterialSystem/IMaterialManager.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
@@ -45,7 +48,8 @@ constexpr const char* kMainPath = "AI/AIMain";
 AIMain::Clock sClock = &AIMain::steadySeconds;
 
 // The environment of the running game: what the knowledge base's environment cannot reach from
-// below the game layer, the score records, the game server's damage and re-spawning.
+// below the game layer, the score records, the spawn groups, the game server's damage and
+// re-spawning.
 class GameEnvironment final : public QVEnvironment {
 public:
     void giveDamage(Information* target, Bot* attacker, float damage) override {
@@ -71,7 +75,46 @@ public:
     }
 
 
+    // The spawn groups of the spawn-point manager; group 0 is none and asks nothing further.
+    const std::vector<int>& getSpawnPointList(int team) override {
+        QVSpawnPointManager* spawns = spawnPoints();
+        return spawns != nullptr ? spawns->getGroupsForTeam(team) : kNoGroups;
+    }
+    zarn::Pos3 getSpawnPointPosition(int group) const override {
+        QVSpawnGroup* found = spawnGroup(group);
+        return found != nullptr ? found->getPos() : zarn::Pos3(0.0f, 0.0f, 0.0f);
+    }
+    bool isEligibleSpawnpoint(int side, int group) const override {
+        const QVSpawnGroup* found = spawnGroup(group);
+        return found != nullptr && found->getTeam() == side && !found->getOnlyForHuman() && found->getActive(true);
+    }
+    bool isEnterOnSpawnSpawnpoint(int group) const override {
+        const QVSpawnPoint* point = botSpawnPoint(group);
+        const QVSpawnPointTemplate* kind = point != nullptr ? point->getSpawnTemplate() : nullptr;
+        return kind != nullptr && (kind->getEnterOnSpawn() || kind->getAIEnterOnSpawn());
+    }
+    // The handle, as the side knows it, of the object the group's bot spawn point puts a
+    // spawning player into; all bits set when there is no such object or it has no AI.
+    unsigned int getEnterOnSpawnSpawnpointObject(int group, int side) override {
+        if (group == 0 || spawnGroup(group) == nullptr) return 0;
+        const QVSpawnPoint* point = botSpawnPoint(group);
+        zarn::world::IObject* entered = point != nullptr ? point->getObjectToEnter(true, side) : nullptr;
+        auto* object = entered != nullptr ? dynamic_cast<AIObject*>(entered->getAIObject()) : nullptr;
+        return object != nullptr ? object->getInformation(side) : 0xFFFFFFFFu;
+    }
+
 private:
+    static QVSpawnPointManager* spawnPoints() {
+        return dynamic_cast<QVSpawnPointManager*>(zarn::world::spawnPointManager);
+    }
+    static QVSpawnGroup* spawnGroup(int group) {
+        QVSpawnPointManager* spawns = group != 0 ? spawnPoints() : nullptr;
+        return spawns != nullptr ? spawns->getSpawnGroup(group) : nullptr;
+    }
+    static const QVSpawnPoint* botSpawnPoint(int group) {
+        const QVSpawnGroup* found = spawnGroup(group);
+        return found != nullptr ? dynamic_cast<const QVSpawnPoint*>(found->getSpawnPoint(true)) : nullptr;
+    }
     static IGameServer* gameServer() {
         return game != nullptr ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
     }
