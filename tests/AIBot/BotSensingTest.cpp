@@ -771,7 +771,8 @@ TEST_F(Sensing, ASensePointLiesOnAPartsCoarsestMeshRelativeToTheObject) {
         for (size_t i = 0; i < parts; ++i) EXPECT_NEAR(chosen[i] / double(draws), shares[i], 0.04) << i;
         for (standin::Geometry* mesh : meshes) {
             EXPECT_EQ(mesh->mLod, 1u);
-            if (!mesh->mLodHistory.empty()) EXPECT_EQ(mesh->mLodHistory[0], 2u) << "the coarsest level";
+            ASSERT_GE(mesh->mLodHistory.size(), 2u);
+            EXPECT_EQ(mesh->mLodHistory[0], 2u) << "the coarsest level";
         }
     }
 }
