@@ -86,7 +86,7 @@ class Ward final : public IAIEnvironment {
 public:
     float getHeight(float, float) const override { return 0.0f; }
     float getWaterLevel(float, float) const override { return -100.0f; }
-    void getFriendlyUnits(std::vector<unsigned int>& handles, const Pos3&, Bot* bot) override {
+    void getFriendlyUnits(std::vector<unsigned int>& handles, const Pos3&, Bot* bot) const override {
         const auto& listed = friends[bot->getBotId()];
         handles.insert(handles.end(), listed.begin(), listed.end());
     }

@@ -275,7 +275,8 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
     // 3.
     float best = 0.0f;
     std::vector<unsigned int> covers;
-    if (IAIEnvironment* environment = IAIEnvironment::getInstance()) environment->getCover(bot, covers);
+    if (IAIEnvironment* environment = IAIEnvironment::getInstance(); environment != nullptr && bot != nullptr)
+        environment->getCover(*bot, covers);
     constexpr uint32_t kNeeded = (1u << IPTPhysical) | (1u << IPTCover);
     const zarn::Vec3 toDanger = danger - o;
     const float dangerDistance = std::sqrt(toDanger.dot(toDanger));

@@ -84,7 +84,8 @@ CoverChoice chooseVehicleCover(Bot* bot, Information& own, const IPIPhysical& ph
     float botWidth = 0.0f, botHeight = 0.0f;
     footprint(physical, botWidth, botHeight);
     std::vector<unsigned int> covers;
-    if (IAIEnvironment* environment = IAIEnvironment::getInstance()) environment->getCover(bot, covers);
+    if (IAIEnvironment* environment = IAIEnvironment::getInstance(); environment != nullptr && bot != nullptr)
+        environment->getCover(*bot, covers);
     const IAIPathfinding* pathfinding = IAIPathfinding::getInstance();
     const zarn::Pos3 p = own.getPosition();
     constexpr uint32_t kNeeded = (1u << IPTPhysical) | (1u << IPTCover);

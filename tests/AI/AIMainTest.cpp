@@ -25,6 +25,7 @@
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/WorldPref.h"
+#include "QVSpawnSystem/QVSpawnPointManager.h"
 
 using namespace vosk::qv::ai;
 using korrin_test::AssertCapture;
@@ -153,6 +154,35 @@ TEST_F(AIMainFixture, ConstructionAndResetValues) {
                            static_cast<void*>(IAICollisionHandler::instance),
                            static_cast<void*>(IAIEnvironment::instance)})
         EXPECT_EQ(instance, nullptr);
+}
+
+// The game's environment asks the spawn-point manager of a group other than 0: group 0 is none
+// even when the manager holds one of that id; a missing group stands at the origin.
+TEST_F(AIMainFixture, TheGamesEnvironmentReadsTheSpawnGroups) {
+    ASSERT_EQ(main->init(7), "AIMain initiated.");
+    IAIEnvironment& environment = *main->getEnvironment();
+    using vosk::qv::QVSpawnPointManager;
+    auto* spawns = dynamic_cast<QVSpawnPointManager*>(static_cast<vosk::zarn::world::ISpawnPointManager*>(
+        QVSpawnPointManager::create(vosk::zarn::world::IID_ISpawnPointManager, nullptr)));
+    ASSERT_NE(spawns, nullptr);
+    vosk::zarn::world::spawnPointManager = spawns;
+    for (const uint32_t id : {0u, 3u, 4u}) {
+        spawns->setGroup(id);
+        spawns->getGroupPtr()->setTeam(1);
+    }
+    spawns->getSpawnGroup(4)->setOnlyForHuman(true);
+    EXPECT_FALSE(environment.isEligibleSpawnpoint(1, 0));
+    EXPECT_EQ(environment.getEnterOnSpawnSpawnpointObject(0, 1), 0u);
+    EXPECT_TRUE(environment.isEligibleSpawnpoint(1, 3));
+    EXPECT_FALSE(environment.isEligibleSpawnpoint(2, 3)) << "another team's group";
+    EXPECT_FALSE(environment.isEligibleSpawnpoint(1, 4)) << "for humans only";
+    EXPECT_FALSE(environment.isEligibleSpawnpoint(1, 9)) << "no such group";
+    EXPECT_FALSE(environment.isEnterOnSpawnSpawnpoint(3)) << "no spawn point to put a bot into anything";
+    EXPECT_EQ(environment.getEnterOnSpawnSpawnpointObject(3, 1), 0xFFFFFFFFu);
+    EXPECT_EQ(environment.getSpawnPointPosition(9), vosk::zarn::Pos3(0, 0, 0));
+    vosk::zarn::world::spawnPointManager = nullptr;
+    spawns->release();
+    EXPECT_EQ(environment.getSpawnPointList(1).size(), 0u);
 }
 
 // The settings checks report and go on; the grid's bits follow the world's size.

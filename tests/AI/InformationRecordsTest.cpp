@@ -450,7 +450,8 @@ TEST_F(Records, TheEnvironmentHoldsAGridOfEachFamilyForTheNeutralsAndEachSide) {
     for (bool unit : {false, true}) {
         EXPECT_EQ(environment.getGridCount(unit), 3u);
         for (int side = 0; side <= 2; ++side) {
-            const ai::AIInformationGrid* grid = std::as_const(environment).getInformationGrid(side, unit);
+            const auto* grid =
+                dynamic_cast<const ai::AIInformationGrid*>(std::as_const(environment).getInformationGrid(side, unit));
             ASSERT_NE(grid, nullptr);
             EXPECT_EQ(grid->getId(), side);
             EXPECT_EQ(grid->getColumns(), 8);
@@ -501,7 +502,8 @@ TEST_F(Records, TheEnvironmentBoundsItsGridSettings) {
         {
             korrin_test::AssertCapture warnings;
             ai::QVEnvironment environment;
-            const ai::AIInformationGrid* grid = std::as_const(environment).getInformationGrid(1, false);
+            const auto* grid =
+                dynamic_cast<const ai::AIInformationGrid*>(std::as_const(environment).getInformationGrid(1, false));
             ASSERT_NE(grid, nullptr);
             EXPECT_EQ(grid->getColumns(), c.columns) << c.dimension;
             EXPECT_EQ(grid->getExtent().x, c.extentX) << c.dimension;

@@ -37,7 +37,7 @@ class Ward final : public ai::IAIEnvironment {
 public:
     float getHeight(float, float) const override { return 0.0f; }
     float getWaterLevel(float, float) const override { return water; }
-    void getFriendlyUnits(std::vector<unsigned int>& handles, const Pos3&, ai::Bot*) override {
+    void getFriendlyUnits(std::vector<unsigned int>& handles, const Pos3&, ai::Bot*) const override {
         handles.insert(handles.end(), listed.begin(), listed.end());
     }
     float water = -100.0f;

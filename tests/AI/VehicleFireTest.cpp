@@ -84,7 +84,7 @@ public:
 // The side's known enemies and whether the world blocks a line of fire.
 class Field final : public ai::IAIEnvironment {
 public:
-    void getEnemyObjects(std::vector<unsigned int>& handles, ai::Bot*, float range) override {
+    void getEnemyObjects(std::vector<unsigned int>& handles, ai::Bot*, float range) const override {
         ranges.push_back(range);
         handles.insert(handles.end(), known.begin(), known.end());
     }
@@ -93,7 +93,7 @@ public:
         return blocked;
     }
     std::vector<unsigned int> known;
-    std::vector<float> ranges;
+    mutable std::vector<float> ranges;
     bool blocked = false;
 };
 

@@ -100,9 +100,16 @@ public:
         bool seeThrough;
         std::vector<ai::IAIObject*> ignore;
     };
+    // The terrain's height, when the test sets one (else the ground's).
+    float getHeightAndNormal(float x, float z, Vec3& normal) const override {
+        if (std::isnan(terrainHeight)) return QVEnvironment::getHeightAndNormal(x, z, normal);
+        normal = Vec3(0, 1, 0);
+        return terrainHeight;
+    }
     std::vector<Line> lines;
     bool blockAll = false;
     double perLine = 0.0;
+    float terrainHeight = std::nanf("");
 
 private:
     Clock& mClock;
@@ -137,6 +144,12 @@ public:
     SpottedObject* getSpottedObjectFromHandle(unsigned int handle) override {
         return remembered.count(handle) != 0 ? &memory : nullptr;
     }
+    // The objects below the bot as the test lists them, once it does.
+    HandleList& getObjectsPotentiallyBelowBot() override {
+        return listedBelow ? below : BotMain::getObjectsPotentiallyBelowBot();
+    }
+    bool listedBelow = false;
+    HandleList below;
     std::vector<unsigned int> seen() const {
         std::vector<unsigned int> handles;
         for (const Sighting& s : sightings) handles.push_back(s.handle);
@@ -313,7 +326,7 @@ TEST_F(Sensing, ASoldierInPlainViewIsSeenAndOneBehindAWallOrTheRidgeIsNot) {
     ASSERT_EQ(me.bot->sightings.size(), 1u);
     // A soldier is looked at in one of its body points, which the sighting names.
     const Watcher::Sighting& s = me.bot->sightings[0];
-    EXPECT_LT(s.index, ai::QVEnvironment::kSoldierSensePoints);
+    EXPECT_LT(s.index, world::SoldierFace::kBoneStates);
     EXPECT_EQ(s.information, table.getInformation(handle(plain)));
     EXPECT_EQ(s.offset.x, 0.0f);
     // Friends are no candidates; the three enemies are, nearest first.
@@ -644,7 +657,7 @@ TEST_F(Sensing, LinesIgnoreListedObjectsAndTheSphereTestTheirPrimaries) {
               "terrainCollider|Terrain doesn't implement IVectorCollider;");
 }
 
-TEST_F(Sensing, SoldiersAreLookedAtInTheirBodyPointsAndOtherObjectsInTheirBox) {
+TEST_F(Sensing, SoldiersAreLookedAtInTheirBonesAndOtherObjectsOnTheirCollisionMeshes) {
     ai::AIObject* standing = nullptr;
     Soldier* body = soldier(Pos3(4, 1, 4), kEnemy, &standing);
     Pos3 world(0, 0, 0);
@@ -703,6 +716,147 @@ TEST_F(Sensing, ASoldiersCentreFollowsItsPose) {
     EXPECT_EQ(local.y, 2.0f);
     EXPECT_EQ(world.y, 3.0f);
     EXPECT_NE(capture.output().find("Unknown pose"), std::string::npos);
+}
+
+
+// ---- where the senses look, the ground under a bot and the geometry of an object -----------------
+
+// A soldier whose skeleton has 20 bones, bone i at height i.
+class TallSoldier final : public standin::Object, public world::SoldierFace {
+public:
+    TallSoldier(world::IObjectManagerForImpl* manager, standin::Template* t) : standin::Object(manager, t, kPlaced) {}
+    int getKitId() const override { return -1; }
+    void setFirstPerson(bool) override {}
+    unsigned int getBoneStateCount() const override { return 20; }
+    Vec3 getBoneStatePosition(unsigned int index) const override { return Vec3(0, float(index), 0); }
+};
+
+// A point of the coarsest collision mesh of one of the object's parts, chosen by a rounded index:
+// two parts about half each, three a quarter, a half and a quarter; `local` is relative to the
+// object asked about, and the mesh's level of detail is given back.
+TEST_F(Sensing, ASensePointLiesOnAPartsCoarsestMeshRelativeToTheObject) {
+    for (const size_t parts : {size_t(2), size_t(3)}) {
+        SCOPED_TRACE(parts);
+        auto* root = new standin::Object(manager, nullptr, kPlaced);
+        things.push_back(root);
+        root->setPosition(100, 0, 100);
+        std::vector<standin::Geometry*> meshes;
+        for (size_t i = 0; i < parts; ++i) {
+            auto* part = new standin::Object(manager, nullptr, kPlaced);
+            things.push_back(part);
+            root->addChild(part);
+            part->setPosition(100.0f + 10.0f * float(i + 1), 0, 100);
+            auto* geometry = new standin::Geometry(1.0f);
+            geometry->makeBoxMesh(1.0f);
+            geometry->mLodCount = 3;
+            geometry->mLod = 1;
+            geometries.push_back(geometry);
+            part->mGeometryComp = geometry;
+            meshes.push_back(geometry);
+        }
+        ai::AIObject* object = giveAI(*root, kEnemy, makeTemplate(ai::ITGround, true));
+        std::vector<int> chosen(parts, 0);
+        const int draws = 4000;
+        for (int d = 0; d < draws; ++d) {
+            Pos3 at(0, 0, 0);
+            Vec3 local(0, 0, 0);
+            environment.pickRandomSensePosition(at, local, Pos3(0, 0, 0), object);
+            const int part = int(std::lround(local.x / 10.0f)) - 1;
+            ASSERT_TRUE(part >= 0 && part < int(parts)) << local.x;
+            ++chosen[size_t(part)];
+            EXPECT_FLOAT_EQ(at.x, 100.0f + local.x);
+            EXPECT_LE(std::fabs(local.x - 10.0f * float(part + 1)), 1.0f);
+        }
+        const std::vector<double> shares = parts == 2 ? std::vector<double>{0.5, 0.5} : std::vector<double>{0.25, 0.5, 0.25};
+        for (size_t i = 0; i < parts; ++i) EXPECT_NEAR(chosen[i] / double(draws), shares[i], 0.04) << i;
+        for (standin::Geometry* mesh : meshes) {
+            EXPECT_EQ(mesh->mLod, 1u);
+            ASSERT_GE(mesh->mLodHistory.size(), 2u);
+            EXPECT_EQ(mesh->mLodHistory[0], 2u) << "the coarsest level";
+        }
+    }
+}
+
+// The random bone index is truncated: of 20 bones the last comes only for a draw of exactly 1;
+// the indexed form refuses an index at the bone count.
+TEST_F(Sensing, ASoldiersBoneIndexIsTruncated) {
+    auto* body = new TallSoldier(manager, &soldierTemplate);
+    place(body, Pos3(4, 1, 4), 0.5f);
+    ai::AIObject* tall = giveAI(*body, kEnemy, makeTemplate(ai::ITSoldier, true));
+    std::set<unsigned int> indexes;
+    Pos3 at(0, 0, 0);
+    Vec3 local(0, 0, 0);
+    for (int d = 0; d < 3000; ++d) {
+        unsigned int index = 99;
+        ASSERT_TRUE(environment.pickSoldierRandomSensePosition(at, local, tall, index));
+        indexes.insert(index);
+        EXPECT_EQ(local.y, float(index));
+    }
+    EXPECT_EQ(*indexes.begin(), 0u);
+    EXPECT_EQ(*indexes.rbegin(), 18u);
+    EXPECT_EQ(indexes.size(), 19u);
+    EXPECT_TRUE(environment.getSoldierSensePosition(at, local, tall, 19));
+    EXPECT_EQ(at.y, 20.0f);
+    EXPECT_FALSE(environment.getSoldierSensePosition(at, local, tall, 20));
+}
+
+// The ground under a bot: an object's surface below it counts unless the terrain is higher (the
+// surface wins at equal height); a vehicle passes through material 110, a soldier stands on it.
+TEST_F(Sensing, ThePathfindingGroundIsTheObjectBelowUnlessTheTerrainIsHigher) {
+    struct Case {
+        float terrain;
+        int material;
+        bool soldier;
+        float height;
+        bool onObject;
+    };
+    const Case cases[] = {{8, -1, false, 10, true}, {12, -1, false, 12, false}, {10, -1, false, 10, true},
+                          {8, 110, false, 8, false}, {8, 110, true, 10, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.terrain);
+        World world;
+        // A platform whose top is at 10 (a sphere of radius 1 about height 9) below the bot.
+        standin::Object* platform = world.thing(Pos3(50, 9, 50), 1.0f);
+        world.geometries.back()->mMaterial = c.material;
+        ai::AIObject* below = world.giveAI(*platform, 0, World::makeTemplate(ai::ITStructure, false));
+        auto own = World::makeTemplate(c.soldier ? ai::ITSoldier : ai::ITGround, true);
+        own->addPlugIn(std::make_shared<ai::AITemplatePhysical>());
+        ai::AIObject* rider = world.giveAI(*world.thing(Pos3(50, 10, 50), 0.5f), kSide, own);
+        rider->init();
+        Seat& seat = world.bot(rider, rider->getObject());
+        seat.bot->listedBelow = true;
+        seat.bot->below = {below->getInformation(kSide)};
+        world.environment.terrainHeight = c.terrain;
+        float height = -1.0f, offset = -1.0f;
+        Vec3 normal(0, 0, 0);
+        EXPECT_EQ(world.environment.getPathfindingHeightAndNormal(seat.bot, 50, 50, height, normal, offset), c.onObject);
+        EXPECT_NEAR(height, c.height, 1e-4f);
+        EXPECT_GT(offset, 0.0f) << "the bot's smallest radius";
+    }
+}
+
+// The geometry that stands for an object: its own, else the first below it, but never one below a
+// player-control object mounted on it.
+TEST_F(Sensing, TheFirstGeometryPassesOverMountedVehicles) {
+    standin::Template vehicleTemplate{"Jeep", world::CID_PlayerControlObjectTemplate};
+    auto* jeep = new standin::Object(manager, &vehicleTemplate, kPlaced);
+    auto* mounted = new standin::Object(manager, &vehicleTemplate, kPlaced);
+    auto* turret = new standin::Object(manager, nullptr, kPlaced);
+    auto* body = new standin::Object(manager, nullptr, kPlaced);
+    for (standin::Object* o : {jeep, mounted, turret, body}) things.push_back(o);
+    jeep->addChild(mounted);
+    mounted->addChild(turret);
+    jeep->addChild(body);
+    auto* turretGeometry = new standin::Geometry(1.0f);
+    auto* bodyGeometry = new standin::Geometry(1.0f);
+    geometries.push_back(turretGeometry);
+    geometries.push_back(bodyGeometry);
+    turret->mGeometryComp = turretGeometry;
+    body->mGeometryComp = bodyGeometry;
+    EXPECT_EQ(environment.getFirstGeometry(jeep), bodyGeometry);
+    EXPECT_EQ(environment.getFirstGeometry(mounted), turretGeometry) << "the object asked about is searched";
+    EXPECT_EQ(environment.getFirstGeometry(nullptr), nullptr);
+    EXPECT_EQ(capture.expressions(), "obj|;");
 }
 
 }  // namespace sensing_test

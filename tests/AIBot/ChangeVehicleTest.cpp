@@ -86,7 +86,7 @@ struct Main final : ai::IAIMain {
 // The places near the bot, the enemy figures, the ground's normal and what stands on a runway
 // are what the test lists.
 struct Environment final : ai::IAIEnvironment {
-    float getHardware(std::vector<unsigned int>& result, const Pos3&, ai::Bot*) override {
+    float getHardware(std::vector<unsigned int>& result, const Pos3&, ai::Bot*) const override {
         result = hardware;
         return 50.0f;
     }
@@ -94,11 +94,11 @@ struct Environment final : ai::IAIEnvironment {
     const float* getEnemyTypes(ai::Bot*) const override { return types; }
     void getNormal(float, float, Vec3& n) const override { n = normal; }
     void getObjectsWithinFrustum(std::vector<unsigned int>& result, const vosk::zarn::Frustum&, int, bool,
-                                 ai::IAIInformationGridPredicate* predicate) override {
+                                 ai::IAIInformationGridPredicate* predicate) const override {
         for (unsigned int h : onRunway)
             if (predicate->includeInformation(ai::informationManager->getInformation(h))) result.push_back(h);
     }
-    void getEnemyObjects(std::vector<unsigned int>& handles, ai::Bot*, float) override {
+    void getEnemyObjects(std::vector<unsigned int>& handles, ai::Bot*, float) const override {
         handles.insert(handles.end(), inRange.begin(), inRange.end());
     }
     std::vector<unsigned int> hardware, onRunway, inRange;

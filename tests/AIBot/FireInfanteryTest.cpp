@@ -141,13 +141,13 @@ public:
     // Level ground at `ground` of material 7; the effects shown are kept.
     float getHeight(float, float) const override { return ground; }
     int getMaterial(float, float) const override { return 7; }
-    void playEffect(const Pos3& at, int effect, int material) override { effects.push_back({at, effect, material}); }
+    void playEffect(Pos3 at, int effect, int material) const override { effects.push_back({at, effect, material}); }
     struct Effect {
         Pos3 at;
         int effect, material;
     };
     float ground = 0.0f;
-    std::vector<Effect> effects;
+    mutable std::vector<Effect> effects;
 };
 
 // Every cell passable but the blocked ones (cells of one unit); its straight trace walks in small

@@ -57,12 +57,12 @@ public:
 // The enemies the test lists, whatever the bot and range.
 class Enemies final : public ai::IAIEnvironment {
 public:
-    void getEnemyObjects(std::vector<unsigned int>& handles, ai::Bot*, float range) override {
+    void getEnemyObjects(std::vector<unsigned int>& handles, ai::Bot*, float range) const override {
         ranges.push_back(range);
         handles.insert(handles.end(), listed.begin(), listed.end());
     }
     std::vector<unsigned int> listed;
-    std::vector<float> ranges;
+    mutable std::vector<float> ranges;
 };
 
 // A world object a player may occupy.

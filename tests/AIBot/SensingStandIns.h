@@ -48,12 +48,14 @@ public:
 };
 
 // Places the object in the manager's grid at the position, with a collision sphere of the radius
-// as its geometry; the geometry is the caller's to release.
+// as its geometry, whose collision mesh is the box from -1 to 1; the geometry is the caller's to
+// release.
 inline standin::Geometry* placeInGrid(world::ObjectManager& manager, standin::Object& object,
                                       const vosk::zarn::Pos3& at, float radius) {
     object.setPosition(at.x, at.y, at.z);
     object.mRadius = radius;
     auto* geometry = new standin::Geometry(radius);
+    geometry->makeBoxMesh(1.0f);
     object.mGeometryComp = geometry;
     object.updateFlags(world::OFIsInGrid, 0);
     manager.refreshGridObject(&object);

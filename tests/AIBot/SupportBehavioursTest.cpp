@@ -38,10 +38,10 @@ constexpr int kSide = 1;
 // The candidates of every query are the test's list.
 class Candidates final : public ai::IAIEnvironment {
 public:
-    void getRadioedObjects(std::vector<unsigned int>& handles, ai::Bot*) override { add(handles); }
-    void getFixedWeapons(std::vector<unsigned int>& handles, const Pos3&, ai::Bot*) override { add(handles); }
-    void getFriendlyObjects(std::vector<unsigned int>& handles, const Pos3&, ai::Bot*) override { add(handles); }
-    void getSuppliesNRepairs(std::vector<unsigned int>& handles, ai::Bot*) override { add(handles); }
+    void getRadioedObjects(std::vector<unsigned int>& handles, ai::Bot*) const override { add(handles); }
+    void getFixedWeapons(std::vector<unsigned int>& handles, const Pos3&, ai::Bot*) const override { add(handles); }
+    void getFriendlyObjects(std::vector<unsigned int>& handles, const Pos3&, ai::Bot*) const override { add(handles); }
+    void getSuppliesNRepairs(std::vector<unsigned int>& handles, ai::Bot*) const override { add(handles); }
     std::vector<unsigned int> listed;
 
 private:

@@ -31,7 +31,7 @@ using zarn::Vec3;
 // Offers the covers listed; a line meets the world while `blocked`.
 class Environment final : public ai::IAIEnvironment {
 public:
-    void getCover(ai::Bot*, std::vector<unsigned int>& handles) const override {
+    void getCover(const ai::Bot&, std::vector<unsigned int>& handles) const override {
         handles.insert(handles.end(), covers.begin(), covers.end());
     }
     bool collideLineWithWorld(const Pos3& start, const Pos3&, const std::vector<ai::IAIObject*>& ignore,

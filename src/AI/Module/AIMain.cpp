@@ -31,6 +31,13 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "RERiruVodOrez/IGame.h"
 #include "REZudizUruruz/IGameServer.h"
+#include "QVScoreSystem/IScoreManager.h"
+#include "QVSpawnSystem/QVSpawnPoint.h"
+#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "Engine/WorldObject/ISpawnPointManager.h"
+#include "QVMaterialSystem/IMaterialManager.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 
 namespace vosk::qv::ai {
 
@@ -40,70 +47,76 @@ constexpr const char* kMainPath = "AI/AIMain";
 
 AIMain::Clock sClock = &AIMain::steadySeconds;
 
-// The environment of the running game: bots' damage goes to the game server, and the units the
-// game's players control are found near a point.
+// The environment of the running game: what the knowledge base's environment cannot reach from
+// below the game layer, the score records, the spawn groups, the game server's damage and
+// re-spawning.
 class GameEnvironment final : public QVEnvironment {
 public:
     void giveDamage(Information* target, Bot* attacker, float damage) override {
         AIObject* object = target != nullptr ? target->getAIObject() : nullptr;
-        if (object == nullptr || object->getObject() == nullptr || game == nullptr) return;
-        auto* server = static_cast<IGameServer*>(game->queryInterface(IID_IGameServer));
-        if (server == nullptr) return;
-        const int attackerId = attacker != nullptr ? attacker->getPlayerId() : -1;
-        const int attackerSide = attacker != nullptr ? attacker->getSide() : 0;
-        server->giveDamage(object->getObject(), damage, attackerId, attackerSide, -1, zarn::Pos3(0.0f, 0.0f, 0.0f), -1,
-                           false, true);
+        IGameServer* server = gameServer();
+        if (object == nullptr || object->getObject() == nullptr || server == nullptr) return;
+        server->giveDamage(object->getObject(), damage, attacker != nullptr ? attacker->getPlayerId() : -1,
+                           attacker != nullptr ? attacker->getSide() : 0, -1, zarn::Pos3(0.0f, 0.0f, 0.0f), -1, false,
+                           true);
     }
 
-    // The game's running count of the team's tickets.
-    float getTickets(int side) const override {
-        return game != nullptr && side > 0 ? float(game->getNumberOfTickets(uint32_t(side))) : 0.0f;
+    void teleportBot(AIPlayer* player) override {
+        IGameServer* server = gameServer();
+        QVPlayer* record = player != nullptr ? getQVPlayer(player->getPlayer()) : nullptr;
+        if (server != nullptr && record != nullptr) server->reSpawnPlayer(record);
     }
 
-    // The units are the objects the game's players control, each as its own side knows it.
-    void getObjectsWithinRadius(std::vector<unsigned int>& results, const zarn::Pos3& position, float radius,
-                                int /*side*/, bool unit, const IAIInformationGridPredicate* predicate) const override {
-        if (!unit || zarn::world::playerManager == nullptr || informationManager == nullptr) return;
-        for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers()) {
-            zarn::world::IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
-            zarn::world::IObject* root = vehicle != nullptr ? zarn::world::getRootParent(vehicle) : nullptr;
-            auto* object = root != nullptr ? dynamic_cast<AIObject*>(root->getAIObject()) : nullptr;
-            if (object == nullptr || object->getSide() <= 0) continue;
-            const unsigned int handle = object->getInformation(object->getSide());
-            Information* record = informationManager->getInformation(handle);
-            if (record == nullptr) continue;
-            const zarn::Pos3& at = record->getPosition();
-            const float dx = at.x - position.x, dz = at.z - position.z;
-            if (dx * dx + dz * dz > radius * radius) continue;
-            if (predicate != nullptr && !predicate->includeInformation(record)) continue;
-            if (std::find(results.begin(), results.end(), handle) == results.end()) results.push_back(handle);
-        }
+    // The team's score record (the score manager reports a team other than 1 and 2: 0 then).
+    float getTickets(int team) const override {
+        if (zarn::world::scoreManager == nullptr) return 0.0f;
+        const zarn::world::TeamScore* score = zarn::world::scoreManager->getTeamScore(unsigned(team));
+        return score != nullptr ? float(score->tickets) : 0.0f;
     }
 
-    // The units are the objects the game's players control; an enemy is one of another side
-    // whose unit capability counts it occupied.
-    void getEnemyObjects(std::vector<unsigned int>& handles, Bot* bot, float range) override {
-        if (bot == nullptr || zarn::world::playerManager == nullptr || informationManager == nullptr) return;
-        Information* own = informationManager->getInformation(bot->getCurrentEquipment());
-        if (own == nullptr) return;
-        if (range < 0.0f) range = own->isOfType(ITAir) ? 600.0f : 75.0f;
-        const zarn::Pos3 centre = own->getPosition();
-        const int side = bot->getSide();
-        for (zarn::world::IPlayer* player : zarn::world::playerManager->getPlayers()) {
-            zarn::world::IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
-            zarn::world::IObject* root = vehicle != nullptr ? zarn::world::getRootParent(vehicle) : nullptr;
-            auto* object = root != nullptr ? dynamic_cast<AIObject*>(root->getAIObject()) : nullptr;
-            if (object == nullptr || object->getSide() <= 0 || object->getSide() == side) continue;
-            const auto* unit = dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit));
-            if (unit == nullptr || !unit->isOccupied()) continue;
-            const unsigned int handle = object->getInformation(side);
-            Information* record = informationManager->getInformation(handle);
-            if (record == nullptr) continue;
-            const zarn::Pos3& at = record->getPosition();
-            const float dx = at.x - centre.x, dz = at.z - centre.z;
-            if (dx * dx + dz * dz > range * range) continue;
-            if (std::find(handles.begin(), handles.end(), handle) == handles.end()) handles.push_back(handle);
-        }
+
+    // The spawn groups of the spawn-point manager; group 0 is none and asks nothing further.
+    const std::vector<int>& getSpawnPointList(int team) override {
+        QVSpawnPointManager* spawns = spawnPoints();
+        return spawns != nullptr ? spawns->getGroupsForTeam(team) : kNoGroups;
+    }
+    zarn::Pos3 getSpawnPointPosition(int group) const override {
+        QVSpawnGroup* found = spawnGroup(group);
+        return found != nullptr ? found->getPos() : zarn::Pos3(0.0f, 0.0f, 0.0f);
+    }
+    bool isEligibleSpawnpoint(int side, int group) const override {
+        const QVSpawnGroup* found = spawnGroup(group);
+        return found != nullptr && found->getTeam() == side && !found->getOnlyForHuman() && found->getActive(true);
+    }
+    bool isEnterOnSpawnSpawnpoint(int group) const override {
+        const QVSpawnPoint* point = botSpawnPoint(group);
+        const QVSpawnPointTemplate* kind = point != nullptr ? point->getSpawnTemplate() : nullptr;
+        return kind != nullptr && (kind->getEnterOnSpawn() || kind->getAIEnterOnSpawn());
+    }
+    // The handle, as the side knows it, of the object the group's bot spawn point puts a
+    // spawning player into; all bits set when there is no such object or it has no AI.
+    unsigned int getEnterOnSpawnSpawnpointObject(int group, int side) override {
+        if (group == 0 || spawnGroup(group) == nullptr) return 0;
+        const QVSpawnPoint* point = botSpawnPoint(group);
+        zarn::world::IObject* entered = point != nullptr ? point->getObjectToEnter(true, side) : nullptr;
+        auto* object = entered != nullptr ? dynamic_cast<AIObject*>(entered->getAIObject()) : nullptr;
+        return object != nullptr ? object->getInformation(side) : 0xFFFFFFFFu;
+    }
+
+private:
+    static QVSpawnPointManager* spawnPoints() {
+        return dynamic_cast<QVSpawnPointManager*>(zarn::world::spawnPointManager);
+    }
+    static QVSpawnGroup* spawnGroup(int group) {
+        QVSpawnPointManager* spawns = group != 0 ? spawnPoints() : nullptr;
+        return spawns != nullptr ? spawns->getSpawnGroup(group) : nullptr;
+    }
+    static const QVSpawnPoint* botSpawnPoint(int group) {
+        const QVSpawnGroup* found = spawnGroup(group);
+        return found != nullptr ? dynamic_cast<const QVSpawnPoint*>(found->getSpawnPoint(true)) : nullptr;
+    }
+    static IGameServer* gameServer() {
+        return game != nullptr ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
     }
 };
 
@@ -132,6 +145,13 @@ unsigned int resourcesAfterAddBot(int bots) { return unsigned(bots < 8 ? bots : 
 unsigned int resourcesAfterAddUnspawnedBot(int bots) { return unsigned(bots < 8 ? bots : int((bots + 1) * 0.5)); }
 
 }  // namespace
+
+void AIMain::queueSoundEffect(const zarn::Pos3& at, int effect, int material) {
+    if (effect < 0 || material < 0 || zarn::world::materialManager == nullptr || game == nullptr) return;
+    const zarn::world::IObjectTemplate* shown =
+        zarn::world::materialManager->getEffectTemplate(uint32_t(effect), uint32_t(material), 1.0f);
+    if (shown != nullptr) game->playEffect(at, shown, zarn::Vec3(0.0f, 1.0f, 0.0f));
+}
 
 void AIMain::setClock(Clock clock) { sClock = clock != nullptr ? clock : &AIMain::steadySeconds; }
 

@@ -67,7 +67,10 @@ public:
     bool reset() override;
     // A new round: the strategic areas and commanders start afresh and no projectile is followed.
     bool resetLevel() override;
-    void queueSoundEffect(const zarn::Pos3&, int, int) override {}
+    // The material table's effect of a shot's material (below 0 for none) striking the surface's,
+    // played by the game as the projectiles' end effects are (a dedicated server makes no effect
+    // object).
+    void queueSoundEffect(const zarn::Pos3& at, int effect, int material) override;
     void playSoundEffects(const double&) override {}
     // Refused, with a warning, outside 0 to 1.
     void setAISystemQuotient(const double& quotient) override;

@@ -228,7 +228,7 @@ void learnProjectileShape(WeaponTemplate& weaponTemplate, zarn::world::IObject* 
         return;
     }
     made->setAbsolutePosition(zarn::Pos3(0.0f, 20000000.0f, 0.0f));
-    zarn::geom::IGeometry* geometry = IAIEnvironment::getFirstGeometry(made);
+    zarn::geom::IGeometry* geometry = IAIEnvironment::firstGeometry(made);
     if (geometry == nullptr) {
         const zarn::world::IObjectTemplate* weaponKind = weaponObject->getTemplate();
         reportAIAssertion(kArmamentTemplatePath, __LINE__, "pGeometry != __null",

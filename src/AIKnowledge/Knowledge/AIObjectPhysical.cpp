@@ -77,7 +77,7 @@ void AITemplatePhysical::initFromObject(AIObject* object) {
         mMass = node->getMass();
     else
         zarn::streamWarning() << "IPhysicsNode not available for object of template: " << templateNameOf(world);
-    zarn::geom::IGeometry* geometry = world != nullptr ? IAIEnvironment::getFirstGeometry(world) : nullptr;
+    zarn::geom::IGeometry* geometry = world != nullptr ? IAIEnvironment::firstGeometry(world) : nullptr;
     if (geometry == nullptr) {
         const std::string name = object != nullptr && object->getTemplate() != nullptr ? object->getAIName() : std::string();
         reportAIAssertion("AIKnowledge/AITemplatePhysical", 53, "pGeometry != __null", noValidGeometryText(name).c_str());
@@ -110,7 +110,7 @@ InformationPlugIn* AIObjectPhysical::createInformationPlugIn(Information* inform
 void AIObjectPhysical::init() {
     if (!source().isInitiatedFromObject()) source().initFromObject(mOwner);
     zarn::world::IObject* world = worldOfPlugIn(mOwner);
-    if (world != nullptr && IAIEnvironment::getFirstGeometry(world) == nullptr) {
+    if (world != nullptr && IAIEnvironment::firstGeometry(world) == nullptr) {
         const std::string text = templateNameOf(world) + " does not have a geometry.";
         reportAIAssertion(kPhysicalPath, 46, "IAIEnvironment::getInstance()->getFirstGeometry(mpObject->getObject())",
                           text.c_str());
@@ -125,7 +125,7 @@ float AIObjectPhysical::getHealth() const {
 const zarn::LocalBoundingBox& AIObjectPhysical::getLocalBoundingBox() const {
     zarn::world::IObject* world = worldOfPlugIn(mOwner);
     if (world == nullptr) return noBox();
-    if (zarn::geom::IGeometry* geometry = IAIEnvironment::getFirstGeometry(world)) return geometry->getBoundingBox();
+    if (zarn::geom::IGeometry* geometry = IAIEnvironment::firstGeometry(world)) return geometry->getBoundingBox();
     // An object without any geometry (reported at init) is taken as the cube of its bounding radius.
     const float r = world->getBoundingRadius();
     mRadiusBox = zarn::LocalBoundingBox(zarn::Vec3(-r, -r, -r), zarn::Vec3(r, r, r));
@@ -144,7 +144,7 @@ zarn::Vec3 AIObjectPhysical::getSphereLocalOffset() const { return centreOf(getL
 
 const zarn::world::IObject* AIObjectPhysical::sphereOnly() const {
     zarn::world::IObject* world = worldOfPlugIn(mOwner);
-    return world != nullptr && IAIEnvironment::getFirstGeometry(world) == nullptr ? world : nullptr;
+    return world != nullptr && IAIEnvironment::firstGeometry(world) == nullptr ? world : nullptr;
 }
 
 float AIObjectPhysical::getSmallestRadius() const {

@@ -151,7 +151,7 @@ void AITemplateCover::initFromObject(AIObject* object) {
     if (mInitiatedFromObject) return;
     mOutline.reset();
     zarn::world::IObject* world = object != nullptr ? object->getObject() : nullptr;
-    zarn::geom::IGeometry* geometry = world != nullptr ? IAIEnvironment::getFirstGeometry(world) : nullptr;
+    zarn::geom::IGeometry* geometry = world != nullptr ? IAIEnvironment::firstGeometry(world) : nullptr;
     if (geometry == nullptr) {
         const std::string name = world != nullptr && world->getTemplate() != nullptr ? world->getTemplate()->getName()
                                                                                    : std::string();

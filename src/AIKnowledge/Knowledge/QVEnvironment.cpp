@@ -12,6 +12,10 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "AIStrategic/SAI.h"
+#include "AIStrategicEntity/AIStrategicObjectManager.h"
+#include "AIKnowledge/Knowledge/VehicleOccupied.h"
+#include "AIUtils/PlaneTools.h"
+#include "WorldObjTemplQV/ControlPoint.h"
 #include "Engine/Core/Debug.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Geom/IGeometry.h"
@@ -34,100 +38,115 @@ namespace {
 
 constexpr const char* kEnvironmentPath = "AIKnowledge/QVEnvironment";
 
-// Cover one sees through: its template's transparency above 0.1.
-bool seeThrough(const AIObject* object) {
-    const AIObjectPlugIn* cover = object != nullptr ? object->getPlugIn(AOKCover) : nullptr;
-    const auto* coverTemplate = cover != nullptr ? dynamic_cast<const AITemplateCover*>(cover->getTemplate()) : nullptr;
-    return coverTemplate != nullptr && static_cast<double>(coverTemplate->transparency) > 0.1;
-}
+constexpr float kNoHeight = 0.0f;
 
-bool listed(const std::vector<IAIObject*>& ignore, const IAIObject* object) {
-    for (const IAIObject* entry : ignore)
-        if (entry == object) return true;
-    return false;
-}
-
-// The ray cast's stop test: true leaves the object and its parts out of the cast. Objects
-// without AI always block.
-class RayCastStopPredicate final : public zarn::world::ObjectPredicator {
+// The tests of the records in the grids, built on the stack of each query.
+class InfoUnitPredicate final : public IAIInformationGridPredicate {
 public:
-    RayCastStopPredicate(const std::vector<IAIObject*>& ignore, bool ignoreTransparent)
-        : mIgnore(ignore), mIgnoreTransparent(ignoreTransparent) {}
-    bool predicate(zarn::world::IObject* object) override {
-        IAIObject* ai = object->getAIObject();
-        if (ai == nullptr) return false;
-        if (mIgnoreTransparent && seeThrough(dynamic_cast<AIObject*>(ai))) return true;
-        return listed(mIgnore, ai);
-    }
-    uint32_t getFlags() override { return 0; }
-    bool performCulling(zarn::world::IObject*) override { return true; }
-
-private:
-    const std::vector<IAIObject*>& mIgnore;
-    bool mIgnoreTransparent;
+    bool includeInformation(Information* info) const override { return info->isUnit(); }
 };
 
-// The sphere test's root objects: an object is left out when it is the primary of a listed AI
-// object (so listing a seat leaves its vehicle out), or see-through cover.
-class SphereExcludeFilter final : public zarn::world::ObjectPredicator {
+class InfoCullSelfPredicate final : public IAIInformationGridPredicate {
 public:
-    SphereExcludeFilter(const std::vector<IAIObject*>& ignore, bool ignoreTransparent)
-        : mIgnore(ignore), mIgnoreTransparent(ignoreTransparent) {}
-    bool predicate(zarn::world::IObject* object) override {
-        IAIObject* ai = object->getAIObject();
-        if (ai == nullptr) return true;
-        if (mIgnoreTransparent && seeThrough(dynamic_cast<AIObject*>(ai))) return false;
-        for (IAIObject* entry : mIgnore) {
-            auto* known = dynamic_cast<AIObject*>(entry);
-            if (known != nullptr && known->getPrimaryObject() == ai) return false;
+    explicit InfoCullSelfPredicate(const Information* self) : mSelf(self) {}
+    bool includeInformation(Information* info) const override { return info != mSelf; }
+
+private:
+    const Information* mSelf;
+};
+
+class CompositeInfoPredicate final : public IAIInformationGridPredicate {
+public:
+    CompositeInfoPredicate(const IAIInformationGridPredicate* first, const IAIInformationGridPredicate* second)
+        : mFirst(first), mSecond(second) {}
+    bool includeInformation(Information* info) const override {
+        return mFirst->includeInformation(info) && mSecond->includeInformation(info);
+    }
+
+private:
+    const IAIInformationGridPredicate* mFirst;
+    const IAIInformationGridPredicate* mSecond;
+};
+
+class InfoSideUnitPredicate final : public IAIInformationGridPredicate {
+public:
+    explicit InfoSideUnitPredicate(int side) : mSide(side) {}
+    bool includeInformation(Information* info) const override { return info->getSide() == mSide && info->isUnit(); }
+
+private:
+    int mSide;
+};
+
+// A unit of another side that somebody occupies, as the side sees it.
+class InfoEnemyPredicate final : public IAIInformationGridPredicate {
+public:
+    explicit InfoEnemyPredicate(int side) : mSide(side) {}
+    bool includeInformation(Information* info) const override {
+        if (!info->isUnit() || info->getSide() == mSide) return false;
+        AIObject* object = info->getAIObject();
+        return object != nullptr && vehicleOccupied(object->getHandle(info), mSide);
+    }
+
+private:
+    int mSide;
+};
+
+// Cover a side may use: structures of anyone, other cover of the side or of nobody that neither
+// flies nor floats.
+class InfoCoverPredicate final : public IAIInformationGridPredicate {
+public:
+    explicit InfoCoverPredicate(int side) : mSide(side) {}
+    bool includeInformation(Information* info) const override {
+        if (!info->isOfType(ITCover)) return false;
+        if (!info->hasPlugIn(IPTCover)) {
+            zarn::streamWarning() << "Object has no cover plugin but is of type ITCover";
+            return false;
         }
-        return true;
+        if (info->isOfType(ITStructure)) return true;
+        const int side = info->getSide();
+        return (side == mSide || side == 0) && !info->isOfType(ITAir) && !info->isOfType(ITNaval);
     }
-    uint32_t getFlags() override { return zarn::world::OFIsRootParent; }
-    bool performCulling(zarn::world::IObject*) override { return true; }
 
 private:
-    const std::vector<IAIObject*>& mIgnore;
-    bool mIgnoreTransparent;
+    int mSide;
 };
 
-// The frustum query's root objects with AI that the caller's predicate accepts.
-class AIPredWrapper final : public zarn::world::ObjectPredicator {
-public:
-    explicit AIPredWrapper(AIObjectPredicate* wrapped) : mWrapped(wrapped) {}
-    bool predicate(zarn::world::IObject* object) override {
-        IAIObject* ai = object->getAIObject();
-        if (ai == nullptr) return false;
-        return mWrapped == nullptr || mWrapped->predicate(ai);
-    }
-    uint32_t getFlags() override { return zarn::world::OFIsRootParent; }
-    bool performCulling(zarn::world::IObject*) override { return true; }
+// The record of the bot's equipment; null when it does not resolve.
+Information* ownRecord(const Bot* bot) {
+    return bot != nullptr ? informationOf(bot->getCurrentEquipment()) : nullptr;
+}
 
-private:
-    AIObjectPredicate* mWrapped;
-};
+// The terrain, reported when there is none.
+zarn::geom::ITerrain* terrain() {
+    if (zarn::geom::terrainBase == nullptr)
+        reportAIAssertion(kEnvironmentPath, __LINE__, "zarn::geom::terrainBase != __null", "No terrain present!");
+    return zarn::geom::terrainBase;
+}
 
-// A soldier's body points by pose (standing, crouching, lying), relative to its origin at the
-// middle of the standing body.
-const zarn::Vec3 kSoldierPoints[3][QVEnvironment::kSoldierSensePoints] = {
-    {{0.0f, 0.7f, 0.0f}, {0.0f, 0.35f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, -0.45f, 0.0f}},
-    {{0.0f, 0.15f, 0.1f}, {0.0f, -0.1f, 0.0f}, {0.0f, -0.4f, 0.0f}, {0.0f, -0.65f, 0.1f}},
-    {{0.0f, -0.6f, 0.7f}, {0.0f, -0.65f, 0.2f}, {0.0f, -0.7f, -0.3f}, {0.0f, -0.75f, -0.8f}},
-};
-
-// The body points of a soldier's pose, or null for anything that is not a soldier.
-const zarn::Vec3* soldierPoints(IAIObject* soldier, zarn::world::IObject*& world) {
-    auto* known = dynamic_cast<AIObject*>(soldier);
-    world = known != nullptr ? known->getObject() : nullptr;
-    if (world == nullptr || !known->isOfType(ITSoldier)) return nullptr;
-    zarn::world::IObjectTemplate* objectTemplate = world->getTemplate();
-    if (objectTemplate == nullptr || objectTemplate->queryImplementation(zarn::world::CID_QVSoldierTemplate) == nullptr)
+// The control point of the list at the index; reported (and null) outside the list or for an
+// object that is no control point (then `object` still names it).
+zarn::world::ControlPoint* controlPointAt(int index, zarn::world::IObject** object = nullptr) {
+    static std::vector<zarn::world::IObject*> none;
+    std::vector<zarn::world::IObject*>& points =
+        zarn::world::objectManager != nullptr ? zarn::world::objectManager->getControlPointVector() : none;
+    if (index < 0 || static_cast<size_t>(index) >= points.size()) {
+        reportAIAssertion(kEnvironmentPath, __LINE__, "controlPoint < controlPoints.size() && controlPoint >= 0",
+                          ("Illegal control point: " + std::to_string(index)).c_str());
         return nullptr;
-    const int pose = known->getSoldierPose();
-    return pose >= 1 && pose <= 3 ? kSoldierPoints[pose - 1] : nullptr;
+    }
+    zarn::world::IObject* found = points[static_cast<size_t>(index)];
+    if (object != nullptr) *object = found;
+    zarn::world::ControlPoint* point = zarn::world::ControlPoint::of(found);
+    if (point == nullptr)
+        reportAIAssertion(kEnvironmentPath, __LINE__,
+                          "iObj->getTemplate()->getClassID() == zarn::world::CID_ControlPointTemplate",
+                          "Not a control point.");
+    return point;
 }
 
 }  // namespace
+
+// ---- Construction ----------------------------------------------------------------------------
 
 namespace {
 
@@ -149,23 +168,33 @@ float gridExtent(float size, const char* axis) {
     return 1.0f;
 }
 
+template <class T, class... Args>
+std::unique_ptr<T> allocate(Args&&... args) {
+    std::unique_ptr<T> made(new (std::nothrow) T(std::forward<Args>(args)...));
+    if (made == nullptr) zarn::streamError() << "AI::Allocation failed";
+    return made;
+}
+
 }  // namespace
 
-QVEnvironment::QVEnvironment() : mIdentity(zarn::Mat4::getIdentity()) {
-    mObjects.reserve(256);
+QVEnvironment::QVEnvironment() : mIdentity(allocate<zarn::Mat4>(zarn::Mat4::getIdentity())) {
     const int d = gridDimension();
     const zarn::Vec2 extent(gridExtent(zarn::WorldPref::mWorldMapSizeX, "x"),
                             gridExtent(zarn::WorldPref::mWorldMapSizeZ, "z"));
     for (int i = 0; i <= (IAISettings::instance != nullptr ? IAISettings::instance->getNSides() : 2); ++i) {
-        for (auto* grids : {&mNoneUnitGrids, &mUnitGrids}) {
-            auto* grid = new (std::nothrow) AIInformationGrid(i, d, d, zarn::Vec2(0.0f, 0.0f), extent);
-            if (grid == nullptr) zarn::streamError() << "AI::Allocation failed";
-            grids->emplace_back(grid);
-        }
+        mNoneUnitGrids.push_back(allocate<AIInformationGrid>(i, d, d, zarn::Vec2(0.0f, 0.0f), extent));
+        mUnitGrids.push_back(allocate<AIInformationGrid>(i, d, d, zarn::Vec2(0.0f, 0.0f), extent));
     }
+    mAimer = allocate<Aimer>();
+    mObjects.reserve(256);
+    mAIObjects.reserve(256);
 }
 
-const AIInformationGrid* QVEnvironment::getInformationGrid(int side, bool unit) const {
+QVEnvironment::~QVEnvironment() = default;
+
+// ---- Grids and area queries ------------------------------------------------------------------
+
+const IAIInformationGrid* QVEnvironment::getInformationGrid(int side, bool unit) const {
     const auto& grids = unit ? mUnitGrids : mNoneUnitGrids;
     if (side < 0 || static_cast<size_t>(side) >= grids.size()) {
         reportAIAssertion(kEnvironmentPath, __LINE__,
@@ -178,240 +207,250 @@ const AIInformationGrid* QVEnvironment::getInformationGrid(int side, bool unit) 
 }
 
 IAIInformationGrid* QVEnvironment::getInformationGrid(int side, bool unit) {
-    return const_cast<AIInformationGrid*>(std::as_const(*this).getInformationGrid(side, unit));
+    return const_cast<IAIInformationGrid*>(std::as_const(*this).getInformationGrid(side, unit));
 }
 
-void QVEnvironment::getWorldFrustumObjects(std::vector<IAIObject*>& out, const zarn::Frustum& frustum,
-                                           AIObjectPredicate* predicate) const {
-    mObjects.clear();
-    if (zarn::world::objectManager == nullptr) return;
-    AIPredWrapper wrapper(predicate);
-    zarn::world::objectManager->getObjectsFromGrid(frustum, mObjects, &wrapper, true, 0.0f);
-    out.reserve(out.size() + mObjects.size());
-    for (zarn::world::IObject* object : mObjects)
-        if (IAIObject* ai = object->getAIObject()) out.push_back(ai);
+template <class Query>
+void QVEnvironment::askGrids(int side, bool unit, Query query) const {
+    for (const int index : {0, side})
+        if (const IAIInformationGrid* grid = getInformationGrid(index, unit)) query(*grid);
+}
+
+void QVEnvironment::getObjectsWithinRadius(std::vector<unsigned int>& results, const zarn::Pos3& position,
+                                           float radius, int side, bool unit,
+                                           const IAIInformationGridPredicate* predicate) const {
+    auto* test = const_cast<IAIInformationGridPredicate*>(predicate);
+    const zarn::Vec2 centre(position.x, position.z);
+    askGrids(side, unit, [&](const IAIInformationGrid& grid) {
+        grid.getInformationWithinCircle(centre, radius, results, test);
+    });
+}
+
+void QVEnvironment::getObjectsWithinFrustum(std::vector<unsigned int>& result, const zarn::Frustum& frustum, int side,
+                                            bool unit, IAIInformationGridPredicate* predicate) const {
+    askGrids(side, unit, [&](const IAIInformationGrid& grid) {
+        grid.getInformationWithinFrustum(frustum, result, predicate);
+    });
+}
+
+void QVEnvironment::getObjectsWithinRectangle(std::vector<unsigned int>& result, const zarn::Vec2& low,
+                                              const zarn::Vec2& high, int side, bool unit,
+                                              IAIInformationGridPredicate* predicate) const {
+    askGrids(side, unit, [&](const IAIInformationGrid& grid) {
+        grid.getInformationWithinRectangle(low, high, result, predicate);
+    });
+}
+
+void QVEnvironment::getFriendlyUnits(std::vector<unsigned int>& handles, const zarn::Pos3& position, Bot* bot) const {
+    handles.clear();
+    if (ownRecord(bot) == nullptr) return;
+    const InfoSideUnitPredicate sideUnits(bot->getSide());
+    getObjectsWithinRadius(handles, position, kFriendlyRadius, bot->getSide(), true, &sideUnits);
+}
+
+void QVEnvironment::getCover(const Bot& bot, std::vector<unsigned int>& handles) const {
+    Information* own = ownRecord(&bot);
+    const auto* mobile = own != nullptr ? dynamic_cast<const IPIMobile*>(own->getPlugIn(IPTMobile)) : nullptr;
+    if (mobile == nullptr) return;
+    const float radius = mobile->getCoverSearchRadius();
+    InfoCoverPredicate cover(bot.getSide());
+    getObjectsWithinRadius(handles, radius, bot, true, &cover);
+    getObjectsWithinRadius(handles, radius, bot, false, &cover);
+}
+
+float QVEnvironment::getHardware(std::vector<unsigned int>& result, const zarn::Pos3& position, Bot* bot) const {
+    Information* own = ownRecord(bot);
+    if (own == nullptr) return 0.0f;
+    return getHardware(result, position, kHardwareRadius, bot->getSide(), own);
+}
+
+float QVEnvironment::getHardware(std::vector<unsigned int>& result, const zarn::Pos3& position, float radius, int side,
+                                 Information* self) const {
+    result.clear();
+    const InfoUnitPredicate units;
+    const InfoCullSelfPredicate notSelf(self);
+    const CompositeInfoPredicate unitsButSelf(&units, &notSelf);
+    getObjectsWithinRadius(result, position, radius, side, true,
+                           self != nullptr ? static_cast<const IAIInformationGridPredicate*>(&unitsButSelf) : &units);
+    mAIObjects.clear();
+    return radius;
+}
+
+void QVEnvironment::getEnemyObjects(std::vector<unsigned int>& handles, Bot* bot, float range) const {
+    if (bot == nullptr) return;
+    if (range < 0.0f) {
+        const Information* own = ownRecord(bot);
+        range = own != nullptr && own->isOfType(ITAir) ? 600.0f : 75.0f;
+    }
+    InfoEnemyPredicate enemies(bot->getSide());
+    getObjectsWithinRadius(handles, range, *bot, true, &enemies);
+}
+
+void QVEnvironment::getKnownObjects(std::vector<unsigned int>& handles, const zarn::Pos3&, float) const {
+    handles.clear();
+    mAIObjects.clear();
+    reportAIAssertion(kEnvironmentPath, __LINE__, "false", "Don't use this, doesn't work.");
+}
+
+// ---- Control points --------------------------------------------------------------------------
+
+int QVEnvironment::getNumberOfControlPoints(int side) const {
+    if (zarn::world::objectManager == nullptr) return 0;
+    int owned = 0;
+    for (zarn::world::IObject* object : zarn::world::objectManager->getControlPointVector())
+        if (const zarn::world::ControlPoint* point = zarn::world::ControlPoint::of(object))
+            owned += point->getTeam() == side ? 1 : 0;
+    return owned;
+}
+
+void QVEnvironment::getControlPointInfo(int index, zarn::Vec3& position, float& radius) const {
+    position = zarn::Vec3(0.0f, 0.0f, 0.0f);
+    radius = 0.0f;
+    zarn::world::IObject* object = nullptr;
+    if (const zarn::world::ControlPoint* point = controlPointAt(index, &object)) {
+        const zarn::Pos3 at = object->getAbsolutePosition();
+        position = zarn::Vec3(at.x, at.y, at.z);
+        radius = point->getRadius();
+    }
+}
+
+int QVEnvironment::getOwnerOfControlPoint(int index) const {
+    const zarn::world::ControlPoint* point = controlPointAt(index);
+    return point != nullptr ? point->getTeam() : 0;
+}
+
+int QVEnvironment::findControlPoint(const zarn::Vec2& min, const zarn::Vec2& centre) const {
+    if (zarn::world::objectManager == nullptr) return -1;
+    const std::vector<zarn::world::IObject*>& points = zarn::world::objectManager->getControlPointVector();
+    for (size_t i = 0; i < points.size(); ++i) {
+        zarn::world::IObject* object = nullptr;
+        controlPointAt(int(i), &object);
+        const zarn::Pos3 at = object->getAbsolutePosition();
+        if (insideCentreBox(zarn::Vec2(at.x, at.z), min, centre)) return int(i);
+    }
+    return -1;
+}
+
+// ---- Terrain ---------------------------------------------------------------------------------
+
+float QVEnvironment::getHeight(float x, float z) const {
+    zarn::geom::ITerrain* ground = terrain();
+    return ground != nullptr ? ground->getHeight(x, z) : kNoHeight;
+}
+
+float QVEnvironment::getAltitude(const zarn::Pos3& position) const {
+    zarn::geom::ITerrain* ground = terrain();
+    return ground != nullptr ? ground->getAltitude(position) : IAIEnvironment::getAltitude(position);
+}
+
+int QVEnvironment::getMaterial(float x, float z) const {
+    zarn::geom::ITerrain* ground = terrain();
+    return ground != nullptr ? ground->getMaterial(x, z) : 0;
+}
+
+void QVEnvironment::getNormal(float x, float z, zarn::Vec3& normal) const {
+    if (zarn::geom::ITerrain* ground = terrain())
+        ground->getNormal(x, z, normal);
+    else
+        normal = zarn::Vec3(0.0f, 1.0f, 0.0f);
+}
+
+float QVEnvironment::getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
+    if (zarn::geom::ITerrain* ground = terrain()) return ground->getHeightAndNormal(x, z, normal);
+    normal = zarn::Vec3(0.0f, 1.0f, 0.0f);
+    return kNoHeight;
+}
+
+float QVEnvironment::getSlope(float x, float z) const {
+    zarn::geom::ITerrain* ground = terrain();
+    return ground != nullptr ? ground->getSlope(x, z) : 0.0f;
+}
+
+float QVEnvironment::getWaterLevel(float x, float z) const {
+    zarn::geom::ITerrain* ground = terrain();
+    return ground != nullptr ? ground->getWaterLevel(x, z) : IAIEnvironment::getWaterLevel(x, z);
+}
+
+// ---- What needs no world: the bot's own lists and the strategic objects -----------------------
+
+void IAIEnvironment::getNearbyStrangeSounds(std::vector<unsigned int>& handles, const zarn::Pos3&, Bot* bot) const {
+    handles.clear();
+    if (bot == nullptr) return;
+    const Bot::HandleList& sounds = bot->getNearbyStrangeSounds();
+    handles.assign(sounds.begin(), sounds.end());
 }
 
 namespace {
 
-// The records, as the side knows them, of the root objects found, for units or other objects,
-// that the predicate accepts, each once; `inside` may drop one by its record.
-template <class Inside>
-void recordsOf(const std::vector<zarn::world::IObject*>& found, std::vector<unsigned int>& result, int side, bool unit,
-               const IAIInformationGridPredicate* predicate, Inside inside) {
-    if (informationManager == nullptr) return;
-    for (zarn::world::IObject* world : found) {
-        auto* object = dynamic_cast<AIObject*>(world->getAIObject());
-        if (object == nullptr || !object->isPrimary() || (object->getPlugIn(AOKUnit) != nullptr) != unit) continue;
-        const unsigned int handle = object->getInformation(side);
-        Information* record = informationManager->getInformation(handle);
-        if (record == nullptr || !inside(record)) continue;
-        if (predicate != nullptr && !predicate->includeInformation(record)) continue;
-        if (std::find(result.begin(), result.end(), handle) == result.end()) result.push_back(handle);
-    }
+const SAI* commanderOf(const Bot* bot) {
+    return bot != nullptr && IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
+}
+
+// The strategic object's reading for the side, or `none` without the object.
+template <class Read>
+float strategicReading(int strategicObject, int side, float none, Read read) {
+    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    const AIStrategicObject* object = manager != nullptr ? manager->getStrategicObject(strategicObject) : nullptr;
+    return object != nullptr ? read(*object, side) : none;
+}
+
+// The strategic object the commander of the bot's side has the bot at.
+int strategicPosition(Bot* bot) {
+    const SAI* commander = commanderOf(bot);
+    return commander != nullptr ? commander->getBotCurrentPos(int(bot->getBotId())) : SAI::kNoCurrentPos;
 }
 
 }  // namespace
 
-float QVEnvironment::getHardware(std::vector<unsigned int>& result, const zarn::Pos3& position, Bot* bot) {
-    result.clear();
-    Information* self = bot != nullptr && informationManager != nullptr
-                            ? informationManager->getInformation(bot->getCurrentEquipment())
-                            : nullptr;
-    if (self == nullptr) return 0.0f;
-    mObjects.clear();
-    if (zarn::world::objectManager != nullptr) {
-        AIPredWrapper roots(nullptr);
-        zarn::world::objectManager->getObjectsFromGrid(position, kHardwareRadius, mObjects, &roots);
-    }
-    const float r2 = kHardwareRadius * kHardwareRadius;
-    recordsOf(mObjects, result, bot->getSide(), true, nullptr, [&](Information* record) {
-        if (record == self) return false;
-        const zarn::Pos3& at = record->getPosition();
-        const float dx = at.x - position.x, dy = at.y - position.y, dz = at.z - position.z;
-        return dx * dx + dy * dy + dz * dz <= r2;
-    });
-    mObjects.clear();
-    return kHardwareRadius;
-}
-
-void QVEnvironment::getFriendlyUnits(std::vector<unsigned int>& handles, const zarn::Pos3& position, Bot* bot) {
-    if (bot == nullptr) return;
-    mObjects.clear();
-    if (zarn::world::objectManager != nullptr) {
-        AIPredWrapper roots(nullptr);
-        zarn::world::objectManager->getObjectsFromGrid(position, kFriendlyRadius, mObjects, &roots);
-    }
-    const float r2 = kFriendlyRadius * kFriendlyRadius;
-    const int side = bot->getSide();
-    recordsOf(mObjects, handles, side, true, nullptr, [&](Information* record) {
-        const zarn::Pos3& at = record->getPosition();
-        const float dx = at.x - position.x, dy = at.y - position.y, dz = at.z - position.z;
-        return record->getSide() == side && dx * dx + dy * dy + dz * dz <= r2;
-    });
-    mObjects.clear();
-}
-
-const float* QVEnvironment::getEnemyStrengths(Bot* bot) const {
-    const SAI* commander = bot != nullptr && IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
+const float* IAIEnvironment::getEnemyStrengths(Bot* bot) const {
+    const SAI* commander = commanderOf(bot);
     return commander != nullptr ? commander->getEnemyStrengths(int(bot->getBotId())) : kNoEnemy;
 }
 
-const float* QVEnvironment::getEnemyTypes(Bot* bot) const {
-    const SAI* commander = bot != nullptr && IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
+const float* IAIEnvironment::getEnemyTypes(Bot* bot) const {
+    const SAI* commander = commanderOf(bot);
     return commander != nullptr ? commander->getEnemyTypes(int(bot->getBotId())) : kNoEnemy;
 }
 
-void QVEnvironment::getNormal(float x, float z, zarn::Vec3& normal) const {
-    if (zarn::geom::terrainBase != nullptr)
-        zarn::geom::terrainBase->getNormal(x, z, normal);
-    else
-        IAIEnvironment::getNormal(x, z, normal);
+void IAIEnvironment::getObjectsWithinRadius(std::vector<unsigned int>& results, float radius, const Bot& bot,
+                                            bool unit, IAIInformationGridPredicate* predicate) const {
+    if (Information* own = ownRecord(&bot))
+        getObjectsWithinRadius(results, own->getPosition(), radius, bot.getSide(), unit, predicate);
 }
 
-void QVEnvironment::getObjectsWithinFrustum(std::vector<unsigned int>& result, const zarn::Frustum& frustum, int side,
-                                            bool unit, IAIInformationGridPredicate* predicate) {
-    mObjects.clear();
-    if (zarn::world::objectManager != nullptr) {
-        AIPredWrapper roots(nullptr);
-        zarn::world::objectManager->getObjectsFromGrid(frustum, mObjects, &roots, true, 0.0f);
-    }
-    recordsOf(mObjects, result, side, unit, predicate, [](Information*) { return true; });
-    mObjects.clear();
+float IAIEnvironment::getTemperature(int o, int side) const {
+    return strategicReading(o, side, 0.0f, [](const AIStrategicObject& s, int d) { return s.getTemperature(d); });
+}
+float IAIEnvironment::getSecurity(int o, int side) const {
+    return strategicReading(o, side, 1.0f, [](const AIStrategicObject& s, int d) { return s.getSecurity(d); });
+}
+float IAIEnvironment::getControl(int o, int side) const {
+    return strategicReading(o, side, 0.0f, [](const AIStrategicObject& s, int d) { return s.getControl(d); });
+}
+float IAIEnvironment::getFriendlyBattleStr(int o, int side) const {
+    return strategicReading(o, side, 0.0f, [](const AIStrategicObject& s, int d) { return s.getFriendlyForce(d); });
+}
+float IAIEnvironment::getHostileBattleStr(int o, int side) const {
+    return strategicReading(o, side, 0.0f, [](const AIStrategicObject& s, int d) { return s.getHostileForce(d); });
+}
+float IAIEnvironment::getTemperature(Bot* bot) const {
+    return bot != nullptr ? getTemperature(strategicPosition(bot), bot->getSide()) : 0.0f;
+}
+float IAIEnvironment::getSecurity(Bot* bot) const {
+    return bot != nullptr ? getSecurity(strategicPosition(bot), bot->getSide()) : 1.0f;
+}
+float IAIEnvironment::getControl(Bot* bot) const {
+    return bot != nullptr ? getControl(strategicPosition(bot), bot->getSide()) : 0.0f;
+}
+float IAIEnvironment::getFriendlyBattleStr(Bot* bot) const {
+    return bot != nullptr ? getFriendlyBattleStr(strategicPosition(bot), bot->getSide()) : 0.0f;
+}
+float IAIEnvironment::getHostileBattleStr(Bot* bot) const {
+    return bot != nullptr ? getHostileBattleStr(strategicPosition(bot), bot->getSide()) : 0.0f;
 }
 
-float QVEnvironment::getHeight(float x, float z) const {
-    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getHeight(x, z) : IAIEnvironment::getHeight(x, z);
-}
-
-int QVEnvironment::getMaterial(float x, float z) const {
-    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getMaterial(x, z) : IAIEnvironment::getMaterial(x, z);
-}
-
-void QVEnvironment::playEffect(const zarn::Pos3& at, int effect, int material) {
-    if (effect < 0 || material < 0 || zarn::world::materialManager == nullptr || qv::game == nullptr) return;
-    const zarn::world::IObjectTemplate* shown =
-        zarn::world::materialManager->getEffectTemplate(uint32_t(effect), uint32_t(material), 1.0f);
-    if (shown != nullptr) qv::game->playEffect(at, shown, zarn::Vec3(0.0f, 1.0f, 0.0f));
-}
-
-float QVEnvironment::getAltitude(const zarn::Pos3& position) const {
-    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getAltitude(position)
-                                              : IAIEnvironment::getAltitude(position);
-}
-
-float QVEnvironment::getWaterLevel(float x, float z) const {
-    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getWaterLevel(x, z)
-                                              : IAIEnvironment::getWaterLevel(x, z);
-}
-
-float QVEnvironment::getHeightAndNormal(float x, float z, zarn::Vec3& normal) const {
-    return zarn::geom::terrainBase != nullptr ? zarn::geom::terrainBase->getHeightAndNormal(x, z, normal)
-                                              : IAIEnvironment::getHeightAndNormal(x, z, normal);
-}
-
-bool QVEnvironment::collideLineWithWorld(const zarn::Pos3& from, const zarn::Pos3& to,
-                                         const std::vector<IAIObject*>& ignore, bool useSpheres, float radius,
-                                         bool ignoreTransparent) {
-    const zarn::Vec3 start(from.x, from.y, from.z);
-    const zarn::Vec3 direction(to.x - from.x, to.y - from.y, to.z - from.z);
-    auto* terrain = zarn::geom::terrainBase != nullptr ? static_cast<zarn::geom::IVectorCollider*>(
-                                                              zarn::geom::terrainBase->queryInterface(
-                                                                  zarn::geom::IID_IVectorCollider))
-                                                        : nullptr;
-    if (terrain == nullptr) {
-        reportAIAssertion(kEnvironmentPath, __LINE__, "terrainCollider", "Terrain doesn't implement IVectorCollider");
-    } else {
-        zarn::Vec3 normal, point;
-        float movement = 0.0f, distance = 0.0f, travel = 0.0f;
-        if (terrain->getDistanceToGeometry(false, mIdentity, start, direction, normal, point, movement, distance,
-                                           travel, nullptr))
-            return true;
-    }
-    zarn::world::IObjectManager* objects = zarn::world::objectManager;
-    if (objects == nullptr) return false;
-    if (useSpheres) {
-        SphereExcludeFilter filter(ignore, ignoreTransparent);
-        zarn::world::IObject* hit = nullptr;
-        zarn::Vec3 position, normal;
-        int index = 0;
-        return objects->intersectLineWithSpheres(hit, position, normal, index, from, direction, &filter, nullptr,
-                                                 radius);
-    }
-    RayCastStopPredicate stop(ignore, ignoreTransparent);
-    unsigned int collisionLod = 1;
-    return objects->raycast(from, direction, nullptr, &stop, &collisionLod);
-}
-
-void QVEnvironment::pickRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, zarn::Pos3 eye, IAIObject* object) {
-    zarn::world::IObject* o = object != nullptr ? object->getObject() : nullptr;
-    zarn::geom::IGeometry* geometry = o != nullptr ? zarn::world::getGeometry(o, nullptr) : nullptr;
-    if (geometry == nullptr) {
-        IAIEnvironment::pickRandomSensePosition(world, local, eye, object);
-        return;
-    }
-    const zarn::LocalBoundingBox& box = geometry->getBoundingBox();
-    const float u = zarn::Rand.getUniform(), v = zarn::Rand.getUniform(), w = zarn::Rand.getUniform();
-    local = zarn::Vec3(box.min.x + (box.max.x - box.min.x) * u, box.min.y + (box.max.y - box.min.y) * v,
-                       box.min.z + (box.max.z - box.min.z) * w);
-    const zarn::Vec3 p = zarn::transformPosition(local, o->getAbsoluteTransformation());
-    world = zarn::Pos3(p.x, p.y, p.z);
-}
-
-bool QVEnvironment::pickSoldierRandomSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
-                                                   unsigned int& index) {
-    zarn::world::IObject* o = nullptr;
-    if (soldierPoints(soldier, o) == nullptr) return false;
-    const unsigned int picked = static_cast<unsigned int>(zarn::Rand.getUniform() * (kSoldierSensePoints - 1));
-    if (!getSoldierSensePosition(world, local, soldier, picked)) return false;
-    index = picked;
-    return true;
-}
-
-bool QVEnvironment::getSoldierSensePosition(zarn::Pos3& world, zarn::Vec3& local, IAIObject* soldier,
-                                            unsigned int index) {
-    zarn::world::IObject* o = nullptr;
-    const zarn::Vec3* points = soldierPoints(soldier, o);
-    if (points == nullptr || index >= kSoldierSensePoints) return false;
-    local = points[index];
-    const zarn::Vec3 p = zarn::transformPosition(local, o->getAbsoluteTransformation());
-    world = zarn::Pos3(p.x, p.y, p.z);
-    return true;
-}
-
-void QVEnvironment::getCover(Bot* bot, std::vector<unsigned int>& handles) const {
-    if (bot == nullptr || informationManager == nullptr || zarn::world::objectManager == nullptr) return;
-    Information* own = informationManager->getInformation(bot->getCurrentEquipment());
-    const auto* mobile = own != nullptr ? static_cast<const IPIMobile*>(own->getPlugIn(IPTMobile)) : nullptr;
-    if (mobile == nullptr) return;
-    const float radius = mobile->getCoverSearchRadius();
-    if (!(radius > 0.0f)) return;
-    const zarn::Pos3 centre = own->getPosition();
-    const int side = bot->getSide();
-    mObjects.clear();
-    AIPredWrapper roots(nullptr);
-    zarn::world::objectManager->getObjectsFromGrid(centre, radius, mObjects, &roots);
-    for (zarn::world::IObject* object : mObjects) {
-        auto* ai = dynamic_cast<AIObject*>(object->getAIObject());
-        if (ai == nullptr || !ai->isPrimary()) continue;
-        const unsigned int handle = ai->getInformation(side);
-        Information* record = informationManager->getInformation(handle);
-        if (record == nullptr || record == own || !record->isOfType(ITCover)) continue;
-        if (record->getPlugIn(IPTCover) == nullptr) {
-            zarn::streamWarning() << "Object has no cover plugin but is of type ITCover";
-            continue;
-        }
-        const int coverSide = record->getSide();
-        if (!record->isOfType(ITStructure) &&
-            ((coverSide != side && coverSide != 0) || record->isOfType(ITAir) || record->isOfType(ITNaval)))
-            continue;
-        const zarn::Pos3& at = record->getPosition();
-        const float dx = at.x - centre.x, dz = at.z - centre.z;
-        if (dx * dx + dz * dz > radius * radius) continue;
-        bool known = false;
-        for (const unsigned int h : handles) known = known || h == handle;
-        if (!known) handles.push_back(handle);
-    }
+void IAIEnvironment::playEffect(zarn::Pos3 position, int effect, int material) const {
+    if (IAIMain::instance != nullptr) IAIMain::instance->queueSoundEffect(position, effect, material);
 }
 
 }  // namespace vosk::qv::ai

@@ -64,6 +64,19 @@ public:
         const int flags = mLowerBody.getCurrentStateFlags();
         return (flags & 0x20) != 0 ? 1 : (flags & 0x40) != 0 ? 2 : 0;
     }
+    // The soldier's bone states, the points the bots' senses sample: four along the body from the
+    // head down (lying, from the head forward along the ground), by the pose, relative to the
+    // soldier's origin at the middle of the standing body; the origin for an index past the last.
+    static constexpr unsigned int kBoneStates = 4;
+    virtual unsigned int getBoneStateCount() const { return kBoneStates; }
+    virtual Vec3 getBoneStatePosition(unsigned int index) const {
+        static const Vec3 kPosed[3][kBoneStates] = {
+            {{0.0f, 0.7f, 0.0f}, {0.0f, 0.35f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, -0.45f, 0.0f}},
+            {{0.0f, 0.15f, 0.1f}, {0.0f, -0.1f, 0.0f}, {0.0f, -0.4f, 0.0f}, {0.0f, -0.65f, 0.1f}},
+            {{0.0f, -0.6f, 0.7f}, {0.0f, -0.65f, 0.2f}, {0.0f, -0.7f, -0.3f}, {0.0f, -0.75f, -0.8f}},
+        };
+        return index < kBoneStates ? kPosed[getPose()][index] : Vec3(0.0f, 0.0f, 0.0f);
+    }
     // The soldier's reaction to losing `amount` hit points (a negative amount heals), its death
     // included; the soldier object gives it. A face alone has no armour to react with.
     virtual void handleDamage(float) {}

@@ -117,13 +117,30 @@ public:
         mLod = level;
         mLodHistory.push_back(level);
     }
-    uint32_t getVertexCount() const override { return 0; }
-    const geom::CollisionVertex* getVertices() const override { return nullptr; }
-    uint32_t getFaceCount() const override { return 0; }
-    const geom::CollisionFace* getFaces() const override { return nullptr; }
+    uint32_t getVertexCount() const override { return uint32_t(mVertices.size()); }
+    const geom::CollisionVertex* getVertices() const override { return mVertices.empty() ? nullptr : mVertices.data(); }
+    uint32_t getFaceCount() const override { return uint32_t(mFaces.size()); }
+    const geom::CollisionFace* getFaces() const override { return mFaces.empty() ? nullptr : mFaces.data(); }
+    // Gives the mesh one level of detail: the triangles of the box from -half to half.
+    void makeBoxMesh(float half) {
+        mVertices.clear();
+        for (int i = 0; i < 8; ++i) {
+            geom::CollisionVertex v;
+            v.setPosition(Vec3((i & 1) ? half : -half, (i & 2) ? half : -half, (i & 4) ? half : -half));
+            mVertices.push_back(v);
+        }
+        static const uint16_t kSides[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                              {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+        mFaces.clear();
+        for (const auto& q : kSides) {
+            mFaces.push_back({{q[0], q[1], q[2]}, 0});
+            mFaces.push_back({{q[0], q[2], q[3]}, 0});
+        }
+        mLodCount = 1;
+    }
 
     bool getDistanceToGeometry(bool, const Mat4& m, const Vec3& start, const Vec3& motion, Vec3& axisOut,
-                               Vec3& pointOut, float&, float&, float&, int*) const override {
+                               Vec3& pointOut, float&, float&, float&, int* material) const override {
         mCalls.push_back({start, motion});
         mLodsAsked.push_back(mLod);
         if (mHitRadius < 0) return false;
@@ -141,6 +158,7 @@ public:
         step *= t;
         pointOut = start + step;
         axisOut = pointOut - centre;
+        if (material != nullptr) *material = mMaterial;
         return true;
     }
 
@@ -152,7 +170,10 @@ public:
     LocalBoundingBox mBox;
     Vec3 mScale{1, 1, 1};
     bool mCollider = true, mScaleable = false, mCollisionMesh = true;
+    int mMaterial = -1;  // the surface material a hit reports
     unsigned mLodCount = 0, mLod = 0;
+    std::vector<geom::CollisionVertex> mVertices;
+    std::vector<geom::CollisionFace> mFaces;
     std::vector<unsigned> mLodHistory;
     mutable std::vector<unsigned> mLodsAsked;
     float mIntensity = -5, mIntensityT = 0;
