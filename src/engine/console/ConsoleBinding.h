@@ -98,8 +98,6 @@ struct ConsoleBindingOptions {
     // With an `active` test: the record keeps the plain default name and is not dynamic (a command
     // of the module as a whole that still needs its service).
     bool plainName = false;
-    // The result type name registered for an operation that prints nothing (null: its own).
-    const char* returnType = nullptr;
 };
 
 // The non-template part of every typed binding.
