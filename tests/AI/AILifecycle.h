@@ -3,7 +3,8 @@
 // that a command of the AI's list needs (the AI started, a level-of-detail manager, a strategy and a
 // condition, an area and a zone, a template and one plug-in of each kind, a weapon and a kit, an
 // AI level, an active object with an AI object, the scripts and each flow or command being built),
-// then killed and made anew. `check` runs after every step with the step's name.
+// then killed and made anew. `check` runs after every step with the step's name. The scripting
+// service and the level-of-detail manager, which outlive the AI, are deleted at the end.
 #include <functional>
 #include <string>
 #include <tuple>
@@ -46,8 +47,7 @@ public:
 };
 
 // With `hideTargets`, the step "all there" also sets each target that the start-up or "AI.init"
-// makes beside others to null alone, calls `check` ("without <name>") and puts it back. The
-// scripting service, which outlives the AI, is deleted at the end.
+// makes beside others to null alone, calls `check` ("without <name>") and puts it back.
 inline void walkAILifecycle(vosk::qv::GameServer& server, vosk::zarn::world::ObjectManager* objects,
                             const std::function<void(const std::string&)>& check, bool hideTargets) {
     using namespace vosk::qv::ai;
@@ -135,6 +135,8 @@ inline void walkAILifecycle(vosk::qv::GameServer& server, vosk::zarn::world::Obj
         check(step.step);
     }
     delete IAIScriptManager::m_instance;
+    // Nothing deletes the level-of-detail manager: it outlives "AI.kill" and "AI.reset".
+    delete AILODManager::getInstance();
 }
 
 }  // namespace korrin_test
