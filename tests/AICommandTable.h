@@ -137,8 +137,11 @@ inline std::vector<std::string> expectCasesOnStandardInput(const AICommandCase* 
     for (const AICommandCase* row = from; row != to; ++row) lines.push_back(row->line);
     std::vector<std::string> answers = answersOnStandardInput(lines, output);
     EXPECT_EQ(answers.size(), lines.size());
-    for (size_t i = 0; i < lines.size() && i < answers.size(); ++i)
-        if (from[i].answer != nullptr) EXPECT_EQ(answers[i], from[i].answer) << lines[i];
+    for (size_t i = 0; i < lines.size() && i < answers.size(); ++i) {
+        if (from[i].answer != nullptr) {
+            EXPECT_EQ(answers[i], from[i].answer) << lines[i];
+        }
+    }
     answers.resize(lines.size());
     return answers;
 }
