@@ -116,6 +116,11 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     // The sample's behaviour scripts named the two behaviours and gave the Soldier its own.
     server.send("echo [\naiSettings.getBehaviour 0\necho |\naiSettings.getBehaviour 1\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("[Idle|MoveTo]")) << server.out();
+    // The sample's strategy, with its condition the last one made.
+    server.send("echo [\naiStrategy.getActiveStrategyName\necho |\naiStrategy.aggression\necho |\n"
+                "aiStrategy.getStrategicObjectsModifier ControlPoint\necho |\naiStrategy.getActiveConditionName\n"
+                "echo ]\n");
+    EXPECT_TRUE(server.waitForOutput("[TakeTheHill|0.75|2|OwnAreas]")) << server.out();
     for (const char* refusal : {"doesn't exist", "Illegal behaviour id", "must be set", "already exists"})
         EXPECT_FALSE(contains(server.out(), refusal)) << refusal << server.out();
     EXPECT_FALSE(contains(server.out(), " is not a valid ")) << server.out();
