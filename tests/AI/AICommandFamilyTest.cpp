@@ -53,7 +53,8 @@ std::string withArgs(const std::string& command, int count) {
 }
 
 // The console's refusals and the property forms of one command, found as the first active binding
-// of its name: one argument fewer than its minimum and one more than its maximum, its name at
+// of its name: one argument fewer than its minimum and one more than its maximum (also given to the
+// binding itself, which then calls nothing), its name at
 // access mask 1, and its "get" and "set" forms (a property's answer as its own name's; a method's
 // not found as the method).
 void expectTheConsolesRules(korrin_test::AICommandConsole& ai, zarn::ConsoleObject* record, const AIGoldenRow& row) {
@@ -70,6 +71,16 @@ void expectTheConsolesRules(korrin_test::AICommandConsole& ai, zarn::ConsoleObje
                              "Properties only takes one argument!", "Property is only readable!"};
     const std::string overCount = row.kind == 0 ? tooMany[0] + std::to_string(row.maxArgs) + "!" : tooMany[row.kind];
     EXPECT_EQ(ai.run(withArgs(name, row.maxArgs + 1)), overCount) << name;
+
+    // Called past the console with such a count, the binding calls nothing and answers nothing.
+    std::string texts[zarn::ConsoleMaxArgs];
+    for (std::string& text : texts) text = "0";
+    if (row.maxArgs < zarn::ConsoleMaxArgs) {
+        EXPECT_EQ(record->execute(texts, row.maxArgs + 1), "") << name;
+    }
+    if (row.minArgs > 0) {
+        EXPECT_EQ(record->execute(texts, row.minArgs - 1), "") << name;
+    }
 
     ai.setAccess(1);
     const bool cheat = name == "aiCheats.code";
