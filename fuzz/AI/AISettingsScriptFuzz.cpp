@@ -18,6 +18,7 @@
 // AI object of that template (a part goes under the object placed before it, whose AI object links
 // it), which becomes the active object; "Object.delete" takes the active one away with its AI
 // object, and "Object.aiSide" reads and sets the active object's side with any integer.
+// "Console.access" sets the console's access, so that the lines after it run at mask 7 or 1.
 //
 // A line that begins with "@" is made from its bytes instead: one of the AI's commands, in the
 // order of its command list, with a count of arguments in or just outside its range, each argument
@@ -29,6 +30,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -354,6 +356,9 @@ void runLines(const std::string& lines, PlacedWorld& world) {
             world.create(name);
         } else if (line.rfind("Object.delete", 0) == 0) {
             world.remove();
+        } else if (line.rfind("Console.access ", 0) == 0) {
+            // Lines run at the mask this access gives: 7 with bit value 2, else 1.
+            console.setAccess(std::atoi(line.c_str() + 15));
         } else {
             console.executeLine(line + "\n", result, false, false, false, false, false);
         }

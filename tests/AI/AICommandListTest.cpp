@@ -36,6 +36,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/GameServer.h"
+#include "AILifecycle.h"
 #include "CommandDescriptor.h"
 #include "ConsoleLine.h"
 #include "TestPaths.h"
@@ -166,17 +167,6 @@ std::string conditionKey(const vosk::zarn::ConsoleObject* record, const std::str
     return script && (activity == "service" || activity == "settings") ? "aiScript " + activity : activity;
 }
 
-// A placed object carrying an AI object of the active AI template, made the active object.
-class PlacedWithAIObject final : public standin::ObjectStandIn {
-public:
-    int32_t addRef() override { return 1; }
-    int32_t release() override { return 1; }
-    IBase* queryInterface(uint32_t iid) const override {
-        if (iid == vosk::zarn::world::IID_IObject) return const_cast<PlacedWithAIObject*>(this);
-        return nullptr;
-    }
-};
-
 // The AI of an AI level on a game server, taken from start-up through the making of every target a
 // command of the list needs, then killed and made anew: after each step every record is active
 // exactly when its activity's target exists, and each target is seen missing and present.
@@ -191,7 +181,6 @@ TEST_F(AICommandList, EachRecordIsActiveExactlyWhileWhatItsActivityNamesExists) 
     vosk::qv::game = &server;
     auto* objects = new vosk::zarn::world::ObjectManager();
     vosk::zarn::world::objectManager = objects;
-    PlacedWithAIObject placed;
 
     std::map<std::string, std::set<bool>> seen;
     auto check = [&](const std::string& step) {
@@ -206,87 +195,7 @@ TEST_F(AICommandList, EachRecordIsActiveExactlyWhileWhatItsActivityNamesExists) 
                 << step << ": " << korrin_test::commandDescriptor(record) << " " << key;
         }
     };
-    auto hideAlone = [&](const std::string& name, auto*&... pointers) {
-        const auto kept = std::make_tuple(pointers...);
-        ((pointers = nullptr), ...);
-        check("without " + name);
-        std::tie(pointers...) = kept;
-    };
-    const struct {
-        const char* step;
-        std::vector<std::string> lines;
-        std::function<void()> action;
-    } steps[] = {
-        {"start-up", {}, {}},
-        {"AI started",
-         {"aiSettings.setNVehiclesTypes 2", "aiSettings.setMaxNBots 4", "aiSettings.setNBehaviours 4",
-          "aiSettings.setNSides 2", "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"},
-         {}},
-        {"level of detail", {"aiSettings.createLODManager 100 0.5"}, {}},
-        {"strategy", {"aiStrategy.createStrategy Push"}, {}},
-        {"condition", {"aiStrategy.createConstantCondition Near Crisp Equal Friendly Carrier 1"}, {}},
-        {"area", {"AIStrategicArea.create Hill 0/0 10/10 1"}, {}},
-        {"zone", {"AILandingZone.createLandingZone Beach 0/0 5/5 LZXMin"}, {}},
-        {"template", {"AITemplate.create Box"}, {}},
-        {"cover", {"AITemplatePlugIn.create Cover BoxCover"}, {}},
-        {"physical", {"AITemplatePlugIn.create Physical BoxPhysical"}, {}},
-        {"mobile", {"AITemplatePlugIn.create Mobile BoxMobile"}, {}},
-        {"unit", {"AITemplatePlugIn.create Unit BoxUnit"}, {}},
-        {"armament", {"AITemplatePlugIn.create Armament BoxArmament"}, {}},
-        {"control", {"AITemplatePlugIn.create ControlInfo BoxControl"}, {}},
-        {"control 3d", {"AITemplatePlugIn.create ControlInfo3d BoxControl3d"}, {}},
-        {"weapon and kit", {"weaponTemplate.create Gun", "kitTemplate.create Pack KTAssault"}, {}},
-        {"AI level", {}, [&] { server.setIsAiLevel(true); }},
-        {"object",
-         {},
-         [&] {
-             placed.mAIObjectComp = AITemplateManager::m_instance->getActiveTemplate()->createObject(0, &placed);
-             objects->setActiveObject(&placed);
-         }},
-        // Each target that the AI's start-up or "AI.init" makes beside others, missing alone.
-        {"all there", {}, [&] {
-             hideAlone("console", AIConsole::m_instance);
-             hideAlone("settings", IAISettings::instance, IAISettingsModifier::instance);
-             hideAlone("behaviours", BotBehaviourManager::m_instance);
-             hideAlone("lod", AILODManager::m_instance);
-             hideAlone("manager", StrategyManager::m_instance);
-             hideAlone("main", IAIMain::instance);
-             hideAlone("bots", IBotManager::instance, IBotManagerModifier::instance);
-             hideAlone("paths", IAIPathfinding::instance, IAIPathfindingSetup::instance);
-             hideAlone("queries", smartFunctionContainer);
-             hideAlone("placements", BotPlacementManager::m_instance);
-             hideAlone("service", AIStrategicObjectManager::m_instance);
-             hideAlone("zones", AILandingZoneManager::m_instance);
-             hideAlone("templates", AITemplateManager::m_instance);
-             hideAlone("plug-ins", AITemplatePlugInManager::m_instance);
-             hideAlone("radio", AIRadio::m_instance);
-             hideAlone("weapons", WeaponTemplateManager::m_instance);
-             hideAlone("kits", KitTemplateManager::m_instance);
-         }},
-        {"scripts", {"aiScript.enableScripts"}, {}},
-        {"script", {"aiScript.createScript Patrol"}, {}},
-        {"if-flow", {"aiScript.If"}, {}},
-        {"when-flow", {"aiScript.When"}, {}},
-        {"while-flow", {"aiScript.While"}, {}},
-        {"move command", {"aiScript.Move Patrol"}, {}},
-        {"object gone",
-         {},
-         [&] {
-             objects->setActiveObject(nullptr);
-             placed.mAIObjectComp->release();
-             placed.mAIObjectComp = nullptr;
-         }},
-        {"AI.kill", {"AI.kill"}, {}},
-        {"AI.reset", {"AI.reset"}, {}},
-        // The scripting service outlives the AI; a new one has an empty compile stack.
-        {"scripts gone", {}, [] { delete IAIScriptManager::m_instance; }},
-        {"call-flow", {"aiScript.enableScripts", "aiScript.createScript Again", "aiScript.createScriptFlow Call"}, {}},
-    };
-    for (const auto& step : steps) {
-        for (const std::string& line : step.lines) korrin_test::runLine(line);
-        if (step.action) step.action();
-        check(step.step);
-    }
+    korrin_test::walkAILifecycle(server, objects, check, true);
     // Every target was present at some step and missing at another.
     for (const auto& [key, values] : seen) {
         EXPECT_TRUE(values.count(true)) << key << " never held";
@@ -294,9 +203,6 @@ TEST_F(AICommandList, EachRecordIsActiveExactlyWhileWhatItsActivityNamesExists) 
             EXPECT_TRUE(values.count(false)) << key << " never missing";
         }
     }
-    delete IAIScriptManager::m_instance;
-    // The level-of-detail manager lives for the program's run: the test's own goes with it.
-    delete AILODManager::getInstance();
     vosk::zarn::world::objectManager = nullptr;
     objects->release();
     vosk::qv::game = nullptr;

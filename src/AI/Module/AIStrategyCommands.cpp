@@ -9,6 +9,7 @@
 #include "AIStrategic/Strategy.h"
 #include "AIStrategic/StrategyCondition.h"
 #include "engine/console/ConsoleBinding.h"
+#include "engine/console/ConsoleNoValue.h"
 
 namespace vosk::qv::ai {
 
@@ -36,7 +37,6 @@ zarn::SetConsoleClassDefaults sStrategyDefaults("aiStrategy", zarn::c_fullAccess
 constexpr zarn::ConsoleBindingOptions kManager{.active = &hasStrategyManager};
 constexpr zarn::ConsoleBindingOptions kStrategy{.active = &hasActiveStrategy};
 constexpr zarn::ConsoleBindingOptions kCondition{.active = &hasActiveCondition};
-constexpr zarn::ConsoleBindingOptions kFloatInSilence{.active = &hasActiveStrategy, .returnType = "float"};
 
 ConsoleMethod<void(const std::string&)> sCreateStrategy(
     aiStrategyCommands(), "createStrategy", [](const std::string& name) { strategies().createStrategy(name); }, kManager);
@@ -58,19 +58,24 @@ ConsoleMethod<void(float)> sSetPrerequisiteWeight(
     kStrategy);
 ConsoleMethod<std::string()> sListStrategies(
     aiStrategyCommands(), "listStrategies", [] { return strategies().listStrategies(); }, kManager);
-// The two tree-modifier setters register a float result and print nothing.
-ConsoleMethod<void(Node, float)> sSetTreeModifier(
+// Registered with a float result that they never give: they answer the empty text.
+ConsoleMethod<zarn::NoValue<float>(Node, float)> sSetTreeModifier(
     aiStrategyCommands(), "setTreeModifier",
-    [](Node node, float modifier) { activeStrategy().setTreeModifier(node, modifier); }, kFloatInSilence);
+    [](Node node, float modifier) {
+        activeStrategy().setTreeModifier(node, modifier);
+        return zarn::NoValue<float>{};
+    },
+    kStrategy);
 ConsoleMethod<float(Node)> sGetTreeModifier(
     aiStrategyCommands(), "getTreeModifier", [](Node node) { return activeStrategy().getTreeModifier(node); },
     kStrategy);
-ConsoleMethod<void(Node, CombatStrengthType, float)> sSetTreeModifierCombatStrength(
+ConsoleMethod<zarn::NoValue<float>(Node, CombatStrengthType, float)> sSetTreeModifierCombatStrength(
     aiStrategyCommands(), "setTreeModifierCombatStrength",
     [](Node node, CombatStrengthType type, float modifier) {
         activeStrategy().setTreeModifierCombatStrength(node, type, modifier);
+        return zarn::NoValue<float>{};
     },
-    kFloatInSilence);
+    kStrategy);
 ConsoleMethod<float(Node, CombatStrengthType)> sGetTreeModifierCombatStrength(
     aiStrategyCommands(), "getTreeModifierCombatStrength",
     [](Node node, CombatStrengthType type) { return activeStrategy().getTreeModifierCombatStrength(node, type); },

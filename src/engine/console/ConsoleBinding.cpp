@@ -30,7 +30,7 @@ ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const ch
     mAccess = options.access >= 0 ? static_cast<unsigned int>(options.access) : mDefaultAccess;
     mMinNoArgs = minArgs;
     mMaxNoArgs = maxArgs;
-    mReturnType = options.returnType != nullptr ? options.returnType : returnType;
+    mReturnType = returnType;
     for (int i = 0; i < argCount && i < ConsoleMaxArgs; ++i) {
         mArgTypes[i] = argTypes[i];
         mArgNeedsParsing[i] = getValueForArgType(argTypes[i]);

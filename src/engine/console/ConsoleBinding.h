@@ -98,8 +98,6 @@ struct ConsoleBindingOptions {
     // With an `active` test: the record keeps the plain default name and is not dynamic (a command
     // of the module as a whole that still needs its service).
     bool plainName = false;
-    // The result type name registered for an operation that prints nothing (null: its own).
-    const char* returnType = nullptr;
 };
 
 // The non-template part of every typed binding.
@@ -292,7 +290,10 @@ void ConsoleMethod<R(Args...)>::setArgFromString(int index, const std::string& t
 
 template <class R, class... Args>
 int ConsoleMethod<R(Args...)>::executeObjectMethod() {
-    if (mNoArgs < mMinNoArgs || mNoArgs > mMaxNoArgs || mFunction == nullptr) return 0;
+    if (mNoArgs < mMinNoArgs || mNoArgs > mMaxNoArgs || mFunction == nullptr) {
+        mHasReturnValue = false;  // a count without its branch calls nothing and answers nothing
+        return 0;
+    }
     if (refusesArg()) {
         mHasReturnValue = false;
         return 0;
@@ -341,7 +342,10 @@ std::string ConsoleProperty<T>::getReturnValueAsString() const {
 
 template <class T>
 int ConsoleReadOnlyProperty<T>::executeObjectMethod() {
-    if (mNoArgs != 0) return 0;
+    if (mNoArgs != 0) {
+        mHasReturnValue = false;
+        return 0;
+    }
     mHasReturnValue = true;
     mReturnValue = mGetter();
     return 0;

@@ -5,6 +5,7 @@
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleDouble.h"
 #include "engine/console/ConsoleMathTypes.h"
+#include "engine/console/ConsoleNoValue.h"
 #include "engine/console/ConsoleObjects.h"
 
 using namespace vosk::zarn;
@@ -58,8 +59,10 @@ SetConsoleClassDefaults sOwn("Own", c_fullAccess);
 ConsoleMethod<void()> sOwnWaiting(gList, "waiting", [] {},
                                 {.active = [] { return calls().dynamicActive; }, .plainName = true});
 // A setter registered with a float result that prints nothing.
-ConsoleMethod<void(float)> sQuiet(gList, "quiet", [](float f) { calls().quiet = f; },
-                                  {.returnType = "float"});
+ConsoleMethod<NoValue<float>(float)> sQuiet(gList, "quiet", [](float f) {
+    calls().quiet = f;
+    return NoValue<float>{};
+});
 
 SetConsoleClassDefaults sAcc0("Acc0", 0);
 ConsoleMethod<std::string()> sA0(gList, "m", [] { return std::string("ran"); });
