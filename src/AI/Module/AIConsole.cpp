@@ -64,6 +64,7 @@
 #include "AIPlanInterpreter/Main/EntryMouseTurretLookAt.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/SAI.h"
+#include "AIStrategicMap/Map/SAIMap.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/ICameraObject.h"
@@ -262,8 +263,8 @@ void AIConsole::setFastThreshold(float value) {
     SAI* first = nullptr;
     SAI* second = nullptr;
     if (!bothSides(first, second)) return;
-    first->setFastThreshold(value);
-    second->setFastThreshold(value);
+    for (SAI* sai : {first, second})
+        if (SAIMap* map = sai->getMutableStrategicMap()) map->setFastThreshold(value);
 }
 
 float AIConsole::getFastThreshold() {
@@ -277,7 +278,8 @@ float AIConsole::getFastThreshold() {
         zarn::streamWarning() << "Error: No SAI available for side 1";
         return -1.0f;
     }
-    return first->getFastThreshold();
+    const SAIMap* map = first->getStrategicMap();
+    return map != nullptr ? map->getFastThreshold() : -1.0f;
 }
 
 namespace {
