@@ -114,8 +114,8 @@ public:
         float aliveTime = 0.0f;  // AI game time the record has lived
     };
 
-    // A null strategy is ignored. The first container is the active one after every addition; a
-    // container that becomes active starts at the game time of the addition with renewals 1.
+    // A null strategy is ignored. A container starts at the game time of its addition with
+    // renewals 1; the first container is the active one after every addition.
     void addStrategy(Strategy* strategy) override;
     void update(float budget) override;
     void renderStats() override;

@@ -1168,6 +1168,11 @@ TEST_F(AIModule, SettingsReportLodManagerAndFastThreshold) {
         {"AI.init 0", "\nSTREAM_WARNING: Error: AI already initialized"},
         {"aiStrategy.thresholdSpeed", "-1\nSTREAM_WARNING: Error: No SAI available for side 1"},
         {"aiStrategy.thresholdSpeed 5", "\nSTREAM_WARNING: Error: No SAI available for side 1"},
+        // With side 1's commander only, the getter names side 2 too.
+        {"aiSettings.setNSides 1", ""},
+        {"AI.createSAI", "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."},
+        {"aiStrategy.thresholdSpeed", "-1\nSTREAM_WARNING: Error: No SAI available for side 2"},
+        {"aiSettings.setNSides 2", ""},
         {"AI.createSAI", "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created.\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."},
         {"aiStrategy.thresholdSpeed", "0"},
         {"aiStrategy.thresholdSpeed 5", ""},

@@ -124,6 +124,7 @@ TEST_F(Commander, TakesStrategiesInOrderAndTheFirstIsActiveFromItsAddition) {
     EXPECT_EQ(commander->getActiveStrategy(previous, score, activatedAt), &hill);
     EXPECT_EQ(activatedAt, 12.0f);
     EXPECT_EQ(commander->getStrategies()[0].renewals, 1);
+    EXPECT_EQ(commander->getStrategies()[1].activatedAt, 20.0f);
 
     const Vec2 heat = commander->getStrategyHeat(1);
     EXPECT_EQ(heat.x, 0.0f);

@@ -267,17 +267,11 @@ void AIConsole::setFastThreshold(float value) {
         if (SAIMap* map = sai->getMutableStrategicMap()) map->setFastThreshold(value);
 }
 
+// Side 1's value, once both sides have their commanders.
 float AIConsole::getFastThreshold() {
-    AIMain* main = getActiveAIMain();
-    if (main == nullptr) {
-        zarn::streamWarning() << "Error: No active AI Main";
-        return -1.0f;
-    }
-    SAI* first = main->getSAI(1);
-    if (first == nullptr) {
-        zarn::streamWarning() << "Error: No SAI available for side 1";
-        return -1.0f;
-    }
+    SAI* first = nullptr;
+    SAI* second = nullptr;
+    if (!bothSides(first, second)) return -1.0f;
     const SAIMap* map = first->getStrategicMap();
     return map != nullptr ? map->getFastThreshold() : -1.0f;
 }

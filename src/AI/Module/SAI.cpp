@@ -63,12 +63,8 @@ SAI::~SAI() { delete mMap; }
 
 void SAI::addStrategy(Strategy* strategy) {
     if (strategy == nullptr) return;
-    mStrategies.push_back(StrategyContainer{0.0f, 0.0f, 0.0f, 0, strategy});
-    if (mActiveStrategy != 0) {
-        mActiveStrategy = 0;
-        mStrategies[0].activatedAt = aiGameTime();
-        mStrategies[0].renewals = 1;
-    }
+    mStrategies.push_back(StrategyContainer{0.0f, 0.0f, aiGameTime(), 1, strategy});
+    mActiveStrategy = 0;
     zarn::streamDebug() << "Added strategy " << strategy->getName() << " to side " << mSide;
 }
 
