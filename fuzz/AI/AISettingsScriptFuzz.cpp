@@ -18,8 +18,19 @@
 // AI object of that template (a part goes under the object placed before it, whose AI object links
 // it), which becomes the active object; "Object.delete" takes the active one away with its AI
 // object, and "Object.aiSide" reads and sets the active object's side with any integer.
+//
+// A line that begins with "@" is made from its bytes instead: one of the AI's commands, in the
+// order of its command list, with a count of arguments in or just outside its range, each argument
+// a text of its registered type (names of its enumeration and near misses, lists, points, map
+// cells, numbers at the int and float edges, long and odd names), or one of "AI.init", "AI.kill",
+// "AI.reset" and a few steps of the AI. The files the lines write go to a replacer that keeps only
+// their sizes.
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -41,7 +52,10 @@
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
 #include "AIScripting/IAIScriptManager.h"
+#include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/FileReplace.h"
+#include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
 #include "Engine/WorldObject/ObjectManager.h"
@@ -142,6 +156,189 @@ struct PlacedWorld {
     std::vector<std::unique_ptr<Placed>> objects;
 };
 
+// The bytes of an "@" line, one at a time (0 once they are used up).
+struct PickBytes {
+    const std::string& bytes;
+    size_t at = 1;
+    unsigned next() { return at < bytes.size() ? static_cast<unsigned char>(bytes[at++]) : 0u; }
+};
+
+// A word as written, or a near miss of it: another case, a letter short or over, doubled.
+std::string nearMiss(std::string word, unsigned how) {
+    switch (how % 8) {
+    case 1:
+        if (!word.empty()) word[0] = char(std::isupper(static_cast<unsigned char>(word[0])) ? std::tolower(word[0]) : std::toupper(word[0]));
+        break;
+    case 2:
+        for (char& c : word) c = char(std::toupper(static_cast<unsigned char>(c)));
+        break;
+    case 3:
+        if (!word.empty()) word.pop_back();
+        break;
+    case 4:
+        word += 'x';
+        break;
+    case 5:
+        word += word;
+        break;
+    default:
+        break;
+    }
+    return word;
+}
+
+// Names of each enumeration the AI's commands take (the first, the last, short forms and digits),
+// which the near misses then bend.
+const std::map<std::string, std::vector<const char*>>& enumerationWords() {
+    static const std::map<std::string, std::vector<const char*>> words = {
+        {"BotLodLevel", {"BLLFull", "BLLMedium", "BLLLight", "BLLNone", "Full", "Light", "0", "2", "3"}},
+        {"BAPStatementType", {"BAPSTParallel", "BAPSTIf", "BAPSTIdle", "BAPSTResetControls", "MoveTo", "AImAt", "Wait"}},
+        {"KitType", {"KTScout", "KTAssault", "KTAT", "KTMedic", "KTEngineer", "Medic", "4", "5"}},
+        {"ai::InformationType", {"ITProduction", "ITAir", "ITControlpoint", "ITStructure", "ITUnit"}},
+        {"io::PlayerInputMap", {"PIYaw", "PIThrottle", "PIFire", "PIAltFire", "PICrouch", "PIZoomMap", "PINone", "PIJump"}},
+        {"zarn::io::PlayerInputMap", {"PIYaw", "PIFire", "PINone", "PIMap", "PIUse"}},
+        {"RadioMessage", {"RMRoger", "RMLocalGo", "RMInfantrySpotted", "RMArtillerySupport", "RMNumberOfRadioMessages"}},
+        {"TemperatureTreeNode", {"TTNTop", "TTNFriendGround", "TTNHostileAir", "TTNSuppliesAmmunition"}},
+        {"CombatStrengthType", {"CSTInfantry", "CSTAir", "CSTNumberOfTypes", "All", "Infantery", "0", "5", "6"}},
+        {"StrategyCondition::CompareType", {"Crisp", "Fuzzy", "FuzzySqr"}},
+        {"StrategyCondition::Compare", {"Equal", "DifferenceSmaller", ">=", "</", "-"}},
+        {"StrategyCondition::ConditionSide", {"Friendly", "Enemy", "Both"}},
+        {"StrategyCondition::Conditional", {"Carrier", "HeavyNaval", "BattleShip", "Time", "Ticket", "UnitConstant"}},
+        {"StrategyCondition::ConditionStrength", {"Required", "RequiredNegative", "Advisory", "AdvisoryNegative"}},
+        {"AIStrategicObject::StrategicObjectType", {"Flank", "ControlPoint", "East", "Front", "Neutral"}},
+        {"StatusMap::Status", {"Owned", "Hostile", "Neutral", "Unknown"}},
+        {"LandingZoneDirection", {"LZXMin", "LZZMax", "LZUndefined", "ZMin", "-1", "4"}},
+        {"ScriptVariableType", {"Bool", "Bot", "Float", "Info", "Information", "Int", "Vec3", "Unknown"}},
+        {"ScriptVariableUpdaterType", {"BotExists", "BotPosition", "Time", "ExecutionTime", "PlayerPosition", "Unknown"}},
+        {"SCMoveType", {"Follow", "MoveTo", "Patrol", "Unknown"}},
+        {"ScriptFlowType", {"Call", "If", "Parallel", "Serial", "When", "While", "Unknown"}},
+        {"ScriptCommandType", {"Avoid", "Change", "Fire", "Idle", "MedicSupport", "Move", "Scout", "TakeCover"}},
+    };
+    return words;
+}
+
+// Names the lines give things (vehicles, behaviours, sets, areas, templates, scripts, players),
+// long and odd ones among them.
+std::string nameText(unsigned pick) {
+    static const char* const kNames[] = {
+        "Soldier", "Jeep", "Boat", "default", "Steady", "Idle", "MoveTo", "Infantry", "Land", "Hill", "NorthBase",
+        "Push", "Near", "Box", "BoxCover", "Gun", "Pack", "Patrol", "alarm", "clock", "Yara", "NoEquipment",
+        "Lookout", "LakeBeach", "v_x", "c_y", "a\"b", "../x", "a/b", "a\\b", "x\x01y", "",
+    };
+    const unsigned kinds = std::size(kNames) + 3;
+    switch (pick % kinds) {
+    case std::size(kNames):
+        return std::string(31, 'n');
+    case std::size(kNames) + 1:
+        return std::string(32, 'n');
+    case std::size(kNames) + 2:
+        return std::string(300, 'l');
+    default:
+        return kNames[pick % kinds];
+    }
+}
+
+std::string integerText(unsigned pick, bool isUnsigned) {
+    static const char* const kEdges[] = {"0", "1", "-1", "2147483647", "-2147483648", "2147483648", "4294967295",
+                                         "4294967296", "99999999999", "1e3", "0x10", "abc", "", " 7", "+3", "-0"};
+    if (pick < 128) return std::to_string(isUnsigned ? int(pick % 40) : int(pick % 40) - 8);
+    return kEdges[pick % std::size(kEdges)];
+}
+
+std::string floatText(unsigned pick) {
+    static const char* const kEdges[] = {"0", "0.5", "-0.5", "1e-45", "1.17549435e-38", "3.40282347e38", "-3.40282347e38",
+                                         "1e39", "1e308", "1e-400", "nan", "inf", "-inf", "Infinity", "2048.7", "abc", ""};
+    if (pick < 128) return std::to_string(int(pick % 64) - 16) + "." + std::to_string(pick % 10);
+    return kEdges[pick % std::size(kEdges)];
+}
+
+// Points, lists and map cells: separators of any kind, components at the edges.
+std::string componentsText(unsigned count, PickBytes& bytes, const char* separators) {
+    std::string text;
+    for (unsigned i = 0; i < count; ++i) {
+        if (i != 0) text += separators[bytes.next() % std::strlen(separators)];
+        text += floatText(bytes.next());
+    }
+    return text;
+}
+
+std::string argumentText(const std::string& type, PickBytes& bytes) {
+    const unsigned pick = bytes.next();
+    if (type == "int") return integerText(pick, false);
+    if (type == "unsigned int" || type == "zarn::uint") return integerText(pick, true);
+    if (type == "float" || type == "double") return floatText(pick);
+    if (type == "bool") return pick < 200 ? std::to_string(pick % 2) : integerText(pick, false);
+    if (type == "_STL::string") return nearMiss(nameText(pick), bytes.next());
+    if (type == "zarn::Pos3" || type == "zarn::Vec3") return componentsText(pick % 5, bytes, "/,x ");
+    if (type == "zarn::Pos2" || type == "Pos2") return componentsText(pick % 4, bytes, "/,x ");
+    if (type == "ai::MapPos") return componentsText(pick % 5, bytes, "//,");
+    if (type == "_STL::vector<zarn::uint>") {
+        std::string text;
+        for (unsigned i = 0, n = pick % 40; i < n; ++i) text += (i ? "/" : "") + integerText(bytes.next(), true);
+        return text;
+    }
+    if (type == "_STL::list<Vec2>") {
+        std::string text;
+        for (unsigned i = 0, n = pick % 20; i < n; ++i) text += (i ? "," : "") + componentsText(2, bytes, "/");
+        return text;
+    }
+    const auto words = enumerationWords().find(type);
+    if (words == enumerationWords().end()) return "?";
+    return nearMiss(words->second[pick % words->second.size()], bytes.next());
+}
+
+// What the lines write is kept as sizes only, within a bound.
+size_t gWrittenBytes = 0;
+bool keepFileSize(const std::string&, const std::string& text, zarn::io::FileAccessMode) {
+    gWrittenBytes = std::min<size_t>(gWrittenBytes + text.size(), size_t(1) << 30);
+    return true;
+}
+
+// Steps of the AI main object, as the game's simulation runs them.
+void stepAI(unsigned steps) {
+    for (unsigned i = 0; i < steps && qv::ai::IAIMain::instance != nullptr; ++i) {
+        qv::ai::IAIMain::instance->tick(1.0f / 30.0f);
+        qv::ai::IAIMain::instance->action();
+    }
+}
+
+// The line an "@" line stands for; empty after it ran AI steps itself.
+std::string pickedLine(const std::string& line) {
+    PickBytes bytes{line};
+    const unsigned first = bytes.next();
+    switch (first) {
+    case 0xF8:
+        return "AI.init " + integerText(bytes.next(), false);
+    case 0xF9:
+        return "AI.kill";
+    case 0xFA:
+        return "AI.reset";
+    case 0xFB:
+        stepAI(1 + bytes.next() % 30);
+        return std::string();
+    default:
+        break;
+    }
+    const qv::ai::AICommandList& commands = qv::ai::aiConsoleObjects();
+    const unsigned index = ((first << 8) | bytes.next()) % commands.size();
+    const zarn::ConsoleObject* record = *std::next(commands.begin(), std::ptrdiff_t(index));
+    const int minArgs = record->getMinNoArgs(), maxArgs = record->getMaxNoArgs();
+    const unsigned countPick = bytes.next();
+    // Mostly a count of the range; now and then one short of it or one over.
+    int count = minArgs + int(countPick % unsigned(maxArgs - minArgs + 1));
+    if (countPick >= 0xF0) count = countPick & 1 ? maxArgs + 1 : minArgs - 1;
+    std::string text = std::string(record->getObjectName()) + "." + record->getFunctionName();
+    for (int i = 0; i < count; ++i) {
+        const char* type = i < maxArgs ? record->getArgType(i) : "int";
+        std::string argument = argumentText(type != nullptr ? type : "int", bytes);
+        // A console argument is one word: blanks end it, and an empty one is left out.
+        for (char& c : argument)
+            if (c == ' ' || c == '\n' || c == '\r' || c == '\t') c = '_';
+        text += " " + (argument.empty() ? std::string("0") : argument);
+    }
+    return text;
+}
+
 // Runs the lines one at a time: the placing lines in the world, the others on the console.
 void runLines(const std::string& lines, PlacedWorld& world) {
     zarn::io::OldConsole console;
@@ -149,6 +346,7 @@ void runLines(const std::string& lines, PlacedWorld& world) {
     std::string result;
     std::istringstream in(lines);
     for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] == '@') line = pickedLine(line);
         if (line.rfind("Object.create ", 0) == 0) {
             std::istringstream words(line.substr(14));
             std::string name;
@@ -208,6 +406,11 @@ void runEveryKind() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korrin_fuzz::registerAIVocabularyOnce();
+    static const bool replacing = [] {
+        zarn::io::setFileReplacer(&keepFileSize);
+        return true;
+    }();
+    (void)replacing;
     if (size > 8192) return 0;
     const size_t length = korrin_fuzz::takeAIScriptLines(data, size, MaxInputLines);
     PlacedWorld world;

@@ -81,6 +81,8 @@ public:
         for (int each = 0; each < TemperatureTreeModifiers::kCombatTypes; ++each)
             m_treeModifiers.setCombatStrengthModifier(node, each, modifier);
     }
+    float getTreeModifier(int node, int type) const { return getTreeModifierCombatStrength(node, type); }
+    void setTreeModifier(int node, int type, float modifier) { setTreeModifierCombatStrength(node, type, modifier); }
     const TemperatureTreeModifiers& getTreeModifiers() const { return m_treeModifiers; }
 
     // Every kind of strategic object weighs 1.0 again, in every status.
@@ -105,17 +107,15 @@ public:
         return float(m_specificModifiers[size_t(objectId)]);
     }
     // The weights of the object types (one per StrategicObjectType) in a status (owned, hostile,
-    // neutral); null for any other status.
+    // neutral); for any other status a row of the neutral 1.0.
     const float* getStrategicObjectsModifiers(int status) const {
-        return status >= 0 && status < kModifierStatuses ? m_strategicObjectsModifiers[status] : nullptr;
+        static constexpr float kNeutralRow[kObjectTypes] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                            1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        return status >= 0 && status < kModifierStatuses ? m_strategicObjectsModifiers[status] : kNeutralRow;
     }
     // One weight of one status; an unknown type or status is reported and changes nothing.
     void setStrategicObjectsModifier(int type, float value, int status) {
-        if (type < 0 || type >= kObjectTypes) {
-            reportAIAssertion("AIStrategic/Strategy", __LINE__, "type < AIStrategicObject::Unknown",
-                              ("Type " + std::to_string(type) + " is unknown.").c_str());
-            return;
-        }
+        if (!isKnownObjectType(type)) return;
         if (status < 0 || status >= kModifierStatuses) {
             reportAIAssertion("AIStrategic/Strategy", __LINE__, "status < StatusMap::Unknown",
                               ("Status " + std::to_string(status) + " is unknown for strategy " + m_name).c_str());
@@ -123,27 +123,41 @@ public:
         }
         m_strategicObjectsModifiers[status][type] = value;
     }
-
     // One type's weight in every status; an unknown type is reported and changes nothing.
     void setStrategicObjectsModifier(int type, float value) {
-        setStrategicObjectsModifier(type, value, 0);  // reports an unknown type
-        if (type < 0 || type >= kObjectTypes) return;
+        if (!isKnownObjectType(type)) return;
         for (auto& row : m_strategicObjectsModifiers) row[type] = value;
     }
-    // One type's weight in one status, and the mean of its weights over the statuses; an unknown
-    // type or status reads the neutral 1.0.
+    // One type's weight in one status, and the mean of its weights over the statuses. An unknown
+    // type is reported; it and an unknown status read the neutral 1.0.
     float getStrategicObjectsModifier(int type, int status) const {
-        if (type < 0 || type >= kObjectTypes || status < 0 || status >= kModifierStatuses) return 1.0f;
+        if (!isKnownObjectType(type) || status < 0 || status >= kModifierStatuses) return 1.0f;
         return m_strategicObjectsModifiers[status][type];
     }
     float getStrategicObjectsModifier(int type) const {
-        if (type < 0 || type >= kObjectTypes) return 1.0f;
+        if (!isKnownObjectType(type)) return 1.0f;
         float sum = 0.0f;
         for (const auto& row : m_strategicObjectsModifiers) sum += row[type];
         return sum / float(kModifierStatuses);
     }
 
+    // The strategy's score for the strategic AI of side whose active strategy is active, from the
+    // own and the enemy's state vectors: 0 while none of its required preceding strategies (when
+    // it has any) is the active one or a prohibited one is, else its prerequisite's sum times the
+    // prerequisite weight; 0, reported, without a prerequisite. (Defined with the prerequisite, in StrategyPrerequisite.h.)
+    inline float calculatePrerequisite(const float* own, const float* enemy, Strategy* active, int side) const;
+    // The abort level less the abort condition's sum; the abort level, reported, without one.
+    inline float calculateAbortCondition(const float* own, const float* enemy, Strategy* active,
+                                         int side) const;
+
 private:
+    bool isKnownObjectType(int type) const {
+        if (type >= 0 && type < kObjectTypes) return true;
+        reportAIAssertion("AIStrategic/Strategy", __LINE__, "type < AIStrategicObject::Unknown",
+                          ("Type " + std::to_string(type) + " is unknown.").c_str());
+        return false;
+    }
+
     float m_aggression = 0.5f;
     // A strategy that the scripts do not size runs one attack and one defence.
     unsigned int m_numberOfAttacks = 1;

@@ -1,16 +1,20 @@
 #pragma once
 // The conditions that a strategy's prerequisite weighs: each compares entries of the strategic
 // state vectors (a constant, the same entry of both sides, two entries) or the status of one
-// strategic area. The strategy manager owns them and destroys them through the base. So far they
-// hold what the scripts give them; their comparisons come with the strategic AI's strategy choice.
-// The scripts name the conditions' enumerations with the words of the stream operators below.
+// strategic area, with a crisp (+1 or -1) or a fuzzy (the signed margin) result. The strategy
+// manager owns them and destroys them through the base. The scripts name the conditions'
+// enumerations with the words of the stream operators below.
+#include <cmath>
 #include <iosfwd>
 #include <string>
 #include <utility>
 
+#include "AIStrategic/StrategyDebug.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIStrategicMap/StatusMap.h"
+#include "AIUtils/AIAssert.h"
 #include "AIUtils/EnumText.h"
+#include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
 
@@ -60,6 +64,64 @@ public:
 
     // 0 constant, 1 homogeneous, 2 heterogeneous, 3 area, 4 none of these.
     virtual int getType() const { return 4; }
+    // The condition's result for the strategic AI of side, from its own and the enemy's state
+    // vectors (kConditionals entries each).
+    virtual float compare(const float* own, const float* enemy, int side) const = 0;
+
+    // a against b by the compare type: the crisp result, the fuzzy one, or the fuzzy one squared
+    // with its sign kept. An unknown compare type or compare is reported and gives 0.
+    float internalCompare(float a, float b) const {
+        switch (m_compareType) {
+        case Crisp: return internalCompareCrisp(a, b);
+        case Fuzzy: return internalCompareFuzzy(a, b);
+        case FuzzySqr: {
+            const float f = internalCompareFuzzy(a, b);
+            return f > 0.0f ? f * f : f < 0.0f ? -(f * f) : f;
+        }
+        }
+        reportAIAssertion("AIStrategic/StrategyCondition", __LINE__, "false",
+                          (std::to_string(int(m_compareType)) + " is an unknown comparison type.").c_str());
+        return 0.0f;
+    }
+    // 1 when the difference (quotient) of a and b passes the test against the target, else -1
+    // (a test a NaN takes part in fails). A quotient by 0 is 1 for QuotientGreater, -1 otherwise.
+    float internalCompareCrisp(float a, float b) const {
+        const float t = m_targetValue;
+        const float d = a - b;
+        bool passed = false;
+        switch (m_compare) {
+        case Equal:
+        case Difference: passed = d == t; break;
+        case EqualGreater:
+        case DifferenceGreater: passed = d >= t; break;
+        case EqualSmaller:
+        case DifferenceSmaller: passed = d <= t; break;
+        case Quotient: passed = b != 0.0f && a / b == t; break;
+        case QuotientGreater: passed = b == 0.0f || a / b >= t; break;
+        case QuotientSmaller: passed = b != 0.0f && a / b <= t; break;
+        default: return unknownCompare();
+        }
+        return passed ? 1.0f : -1.0f;
+    }
+    // The signed margin by which the difference (quotient) of a and b passes the test against the
+    // target; equality gives minus the distance. A quotient by 0 is 1000 for QuotientGreater,
+    // -1000 otherwise.
+    float internalCompareFuzzy(float a, float b) const {
+        const float t = m_targetValue;
+        const float d = a - b;
+        switch (m_compare) {
+        case Equal:
+        case Difference: return -std::fabs(d - t);
+        case EqualGreater:
+        case DifferenceGreater: return d - t;
+        case EqualSmaller:
+        case DifferenceSmaller: return t - d;
+        case Quotient: return b == 0.0f ? -1000.0f : -std::fabs(a / b - t);
+        case QuotientGreater: return b == 0.0f ? 1000.0f : a / b - t;
+        case QuotientSmaller: return b == 0.0f ? -1000.0f : t - a / b;
+        default: return unknownCompare();
+        }
+    }
 
     const std::string& getName() const { return m_name; }
     float getTargetValue() const { return m_targetValue; }
@@ -74,7 +136,44 @@ public:
     ConditionSide getSide() const { return m_side; }
     Conditional getConditional() const { return m_conditional; }
 
+protected:
+    // Whether an entry names one of a state vector's entries; another is reported (under the
+    // kind's source) and no vector is read.
+    static bool isStateEntry(int entry, const char* source) {
+        if (entry >= 0 && entry < kConditionals) return true;
+        reportAIAssertion(source, __LINE__, "conditional < UnitConstant + 1",
+                          ("Conditional " + std::to_string(entry) + " is no entry of a state vector.").c_str());
+        return false;
+    }
+    // The two vectors a comparison of both sides' entries reads: (own, own) for Friendly,
+    // (enemy, enemy) for Enemy, (own, enemy) for Both; false, reported, for another side.
+    bool chooseVectors(const float* own, const float* enemy, const float*& first, const float*& second,
+                       const char* source) const {
+        switch (m_side) {
+        case Friendly: first = second = own; return true;
+        case Enemy: first = second = enemy; return true;
+        case Both:
+            first = own;
+            second = enemy;
+            return true;
+        }
+        reportAIAssertion(source, __LINE__, "false",
+                          (std::to_string(int(m_side)) + " is an unknown comparison type.").c_str());
+        return false;
+    }
+    // The result, after the debug line that names the condition.
+    float told(float result) const {
+        if (StrategyDebug::isEnabled()) zarn::streamDebug() << "\tCondition " << m_name << ": " << result;
+        return result;
+    }
+
 private:
+    float unknownCompare() const {
+        reportAIAssertion("AIStrategic/StrategyCondition", __LINE__, "false",
+                          (std::to_string(int(m_compare)) + " is an unknown comparison.").c_str());
+        return 0.0f;
+    }
+
     bool m_isAbortCondition = false;
     float m_targetValue;
     Compare m_compare;
@@ -218,6 +317,13 @@ public:
           m_constant(constant) {}
     int getType() const override { return 0; }
     float getConstant() const { return m_constant; }
+    // The entry of the own vector for Friendly, of the enemy's for any other side, against the
+    // constant.
+    float compare(const float* own, const float* enemy, int /*side*/) const override {
+        if (!isStateEntry(getConditional(), "AIStrategic/SCConstant")) return 0.0f;
+        const float* values = getSide() == Friendly ? own : enemy;
+        return told(internalCompare(values[getConditional()], m_constant));
+    }
 
 private:
     float m_constant;
@@ -230,6 +336,14 @@ public:
                   Conditional conditional, float targetValue)
         : StrategyCondition(std::move(name), compareType, compare, side, conditional, targetValue) {}
     int getType() const override { return 1; }
+    float compare(const float* own, const float* enemy, int /*side*/) const override {
+        const float* first = nullptr;
+        const float* second = nullptr;
+        if (!isStateEntry(getConditional(), "AIStrategic/SCHomogeneous") ||
+            !chooseVectors(own, enemy, first, second, "AIStrategic/SCHomogeneous"))
+            return 0.0f;
+        return told(internalCompare(first[getConditional()], second[getConditional()]));
+    }
 };
 
 // Two entries of two state vectors.
@@ -241,6 +355,15 @@ public:
           m_conditional2(conditional2) {}
     int getType() const override { return 2; }
     Conditional getConditional2() const { return m_conditional2; }
+    float compare(const float* own, const float* enemy, int /*side*/) const override {
+        const float* first = nullptr;
+        const float* second = nullptr;
+        if (!isStateEntry(getConditional(), "AIStrategic/SCHeterogeneous") ||
+            !isStateEntry(m_conditional2, "AIStrategic/SCHeterogeneous") ||
+            !chooseVectors(own, enemy, first, second, "AIStrategic/SCHeterogeneous"))
+            return 0.0f;
+        return told(internalCompare(first[getConditional()], second[m_conditional2]));
+    }
 
 private:
     Conditional m_conditional2;
@@ -255,6 +378,14 @@ public:
                             static_cast<Conditional>(kConditionals), 0.0f),
           m_areaId(areaId), m_areaName(std::move(areaName)), m_status(status) {}
     int getType() const override { return 3; }
+    // 1 when the area's status for side is the condition's, else -1; -1 too while the id names no
+    // strategic area (before completeConditions found it, or for a name without an area).
+    float compare(const float* /*own*/, const float* /*enemy*/, int side) const override {
+        const AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
+        const AIStrategicObject* area = areas != nullptr ? areas->getStrategicObject(m_areaId) : nullptr;
+        if (area == nullptr || area->getType() != 0) return -1.0f;
+        return area->getStatus(side) == m_status ? 1.0f : -1.0f;
+    }
 
     // Selects the area of the condition's name in the strategic object manager and keeps its id,
     // or -1 when there is none; the id. The area stays selected.

@@ -599,8 +599,8 @@ inline void AIStrategicArea::update(int side, SAIMap* /*map*/, ISAI* sai, bool& 
 }
 
 // The strategy weighs the area by its marks (types 0 to 20), by its status for the side (an owned
-// area at the front or safe behind it, an enemy's or a neutral one) and by its id. Without weights
-// for the status (an unknown status) only the id's weight applies.
+// area at the front or safe behind it, an enemy's or a neutral one) and by its id. An unknown
+// status has the neutral weights: only the id's weight applies.
 inline float AIStrategicArea::updateTemperature(const Strategy* strategy, int side) {
     const size_t s = slot(side);
     const float started = m_temperature[s];

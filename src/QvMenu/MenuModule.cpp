@@ -10,9 +10,13 @@
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvAnimationNodes.h"
+#include "QvMenu/QvButtonNode.h"
+#include "QvMenu/QvColorData.h"
 #include "QvMenu/QvDataDrivenNodes.h"
 #include "QvMenu/QvEditData.h"
+#include "QvMenu/QvEditNode.h"
 #include "QvMenu/QvGameStyles.h"
+#include "QvMenu/QvGaugeNode.h"
 #include "QvMenu/QvListBoxData.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "QvMenu/QvLocaleData.h"
@@ -266,6 +270,11 @@ const std::vector<mosk::RuntimeClass*>& gameMenuClasses() {
         ListBoxData::absoluteClass(),        QvListBoxData::absoluteClass(),      QvListBoxNode::absoluteClass(),
         QvNewListBoxNode::absoluteClass(),   QvLocaleData::absoluteClass(),       QvLocaleStringData::absoluteClass(),
         QvLocaleNode::absoluteClass(),       QvOccupiedVehicleData::absoluteClass(), QvEditData::absoluteClass(),
+        QvEditNode::absoluteClass(),         QvEditNodeInt::absoluteClass(),      QvEditNodeNew::absoluteClass(),
+        QvOccupiedVehicleNode::absoluteClass(), QvColorData::absoluteClass(),     QvMultiplyColorEffect::absoluteClass(),
+        QvMultiplyColorEffect2::absoluteClass(), QvButtonNode::absoluteClass(),   QvSelectButtonNode::absoluteClass(),
+        QvNavigationButtonNode::absoluteClass(), QvColorFillNode::absoluteClass(), QvGaugeNode::absoluteClass(),
+        QvCrosshairNode::absoluteClass(),
         // Scrolling and counting, ramps, animations and stills, player tables, picture fills,
         // sliders, styles, the text node and rectangle, data-driven transforms and timeouts.
         QvVerticalScrollNode::absoluteClass(), QvVerticalScrollExNode::absoluteClass(), QvCreditsNode::absoluteClass(),

@@ -1,7 +1,5 @@
 #include "QvMenu/QvListBoxData.h"
 
-#include "QvMenu/QvEditData.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -20,7 +18,6 @@ namespace vosk::mosk {
 
 MOSK_RUNTIME_CLASS_DEFINE(ListBoxData, Data, "vosk::mosk::ListBoxData");
 MOSK_RUNTIME_CLASS_DEFINE(QvListBoxData, ListBoxData, "vosk::mosk::QvListBoxData");
-MOSK_RUNTIME_CLASS_DEFINE(QvEditData, Data, "vosk::mosk::QvEditData");
 
 namespace {
 

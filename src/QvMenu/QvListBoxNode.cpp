@@ -5,6 +5,7 @@
 
 #include "Engine/Math/MathUtils.h"
 #include "QvMenu/PointerDevice.h"
+#include "QvMenu/QvDataField.h"
 #include "QvMenu/QvListBoxData.h"
 #include "menuframework/Action.h"
 #include "menuframework/EventData.h"
@@ -42,9 +43,9 @@ int QvNewListBoxNode::focus() const { return m_listBoxData != nullptr ? m_listBo
 
 bool QvNewListBoxNode::onStream(System& system, Stream& stream) {
     if (!Node::onStream(system, stream)) return false;
-    Data* data = m_listBoxData;
-    const bool bound = stream.streamData(system, data, "Listbox data", ListBoxData::absoluteClass());
-    setListBoxData(classCast<ListBoxData>(data));
+    ListBoxData* data = m_listBoxData;
+    const bool bound = streamDataOf(system, stream, data, "Listbox data");
+    setListBoxData(data);
     if (!bound) return false;
     Color& b = m_backgroundColor;
     Color& f = m_frameColor;

@@ -684,7 +684,7 @@ void QvMenu::enableSayTeamChatBox() { openChatBox(false); }
 bool QvMenu::disableChatBox() {
     mChatBox.clear();
     for (mosk::QvEditData* data : {&mSayAllData, &mSayTeamData}) {
-        data->clear();
+        if (mSystem != nullptr) data->clear(*mSystem);
         data->setLocked(false);
     }
     mSayAllBoxOpen = mSayTeamBoxOpen = false;

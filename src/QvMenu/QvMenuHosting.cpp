@@ -531,9 +531,11 @@ void QvMenu::releaseEditBoxFocus() {
         &mConfirmEditJoinServerIp, &mConfirmEditJoinServerPort, &mConfirmEditPlayerName, &mConfirmEditProfileName,
         &mPlayerNameEditData,      &mServerNameEditData,        &mPasswordEditData,      &mFilterServerEditData,
         &mFilterPlayersEditData,   &mFilterPingEditData,        &mFilterGameTypeEditData, &mFilterMapEditData};
-    for (mosk::QvEditData* field : fields) field->releaseFocus(false);
+    if (mSystem != nullptr) {
+        for (mosk::QvEditData* field : fields) field->releaseFocus(*mSystem);
+    }
     mEditDataInt.setIsInt(true);
-    mEditDataInt.releaseFocus(true);
+    if (mSystem != nullptr) mEditDataInt.releaseFocusMultiple(*mSystem);
 }
 
 bool QvMenu::disconnect() {

@@ -218,12 +218,6 @@ char* EditNode::editCopy(System& system, int& length) {
     return text;
 }
 
-float EditNode::advance(System& system, int character) {
-    CharacterMetrics metrics;
-    system.charMetrics(character, m_font, metrics);
-    return metrics.before + metrics.width + metrics.after;
-}
-
 bool EditNode::onButtonPress(System& system, Rectangle& rectangle, Mode& /*mode*/, int button, int inputIndex,
                              int /*repeat*/) {
     if (inputIndex != 1) return false;
@@ -247,35 +241,13 @@ bool EditNode::onButtonPress(System& system, Rectangle& rectangle, Mode& /*mode*
     case Button::Rightwards:
         if (m_cursor < n) ++m_cursor;
         break;
-    case Button::Upwards: {
-        if (m_cursor == n) text[n] = ' ';
-        int c = static_cast<signed char>(text[m_cursor]) - 1;
-        if (c <= 31) c = 'z';
-        text[m_cursor] = static_cast<char>(c);
+    case Button::Upwards:
+    case Button::Downwards:
+        EditLine::stepCharacter(text, n, m_cursor, button == Button::Upwards);
         changed = true;
         break;
-    }
-    case Button::Downwards: {
-        if (m_cursor == n) text[n] = 64;
-        int c = static_cast<signed char>(text[m_cursor]) + 1;
-        if (c > 'z') c = ' ';
-        text[m_cursor] = static_cast<char>(c);
-        changed = true;
-        break;
-    }
     case Button::Delete:
-        if (m_cursor < n) {
-            std::memmove(text + m_cursor, text + m_cursor + 1, static_cast<size_t>(n - m_cursor));
-            changed = true;
-        }
-        break;
-    case Button::Backspace:
-        if (m_cursor > 0) {
-            std::memmove(text + m_cursor - 1, text + m_cursor, static_cast<size_t>(n - m_cursor + 1));
-            --m_cursor;
-            changed = true;
-        }
-        break;
+    case Button::Backspace: changed = EditLine::removeCharacter(text, n, m_cursor, button == Button::Backspace); break;
     default: break;
     }
     if (changed) m_string->set(system, text);
@@ -300,45 +272,80 @@ bool EditNode::onUnicodePress(System& system, Rectangle& rectangle, Mode& /*mode
 
 void EditNode::scrollToCursor(System& system, Rectangle& rectangle) {
     if (m_string == nullptr) return;
-    if (m_cursor <= m_firstVisible) {
-        m_firstVisible = m_cursor;
-        return;
-    }
-    float room = rectangle.size.x;
-    for (int i = m_cursor - 1; i >= m_firstVisible; --i) {
-        room -= advance(system, m_string->character(system, i));
-        if (room <= 0) {
-            m_firstVisible = i + 1;
-            return;
-        }
-    }
+    m_firstVisible = EditLine::firstVisibleFor(system, m_string, m_font, m_firstVisible, m_cursor, rectangle.size.x);
 }
 
-void EditNode::paintCursor(System& system, EffectPipe& pipe, const Rectangle& rectangle, float x, float height) {
+void EditNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* /*clip*/, EffectPipe& pipe) {
+    if (m_string == nullptr) return;
+    EditLine::paint(system, m_string, m_font, m_firstVisible, m_cursor, m_active && m_blinkTimer >= 0, rectangle, pipe);
+}
+
+// ---- the one-line text of edit fields ----
+
+float EditLine::advance(System& system, int font, int character) {
+    CharacterMetrics metrics;
+    system.charMetrics(character, font, metrics);
+    return metrics.before + metrics.width + metrics.after;
+}
+
+int EditLine::firstVisibleFor(System& system, Data* text, int font, int firstVisible, int cursor, float width) {
+    if (cursor <= firstVisible) return cursor;
+    float room = width;
+    for (int i = cursor - 1; i >= firstVisible; --i) {
+        room -= advance(system, font, text->character(system, i));
+        if (room <= 0) return i + 1;
+    }
+    return firstVisible;
+}
+
+void EditLine::stepCharacter(char* text, int length, int cursor, bool upwards) {
+    if (cursor == length) text[length] = upwards ? ' ' : 64;
+    int c = static_cast<signed char>(text[cursor]) + (upwards ? -1 : 1);
+    if (c <= 31) c = 'z';
+    if (c > 'z') c = ' ';
+    text[cursor] = static_cast<char>(c);
+}
+
+bool EditLine::removeCharacter(char* text, int length, int& cursor, bool backwards) {
+    if (backwards) {
+        if (cursor <= 0) return false;
+        --cursor;
+    } else if (cursor >= length) {
+        return false;
+    }
+    std::memmove(text + cursor, text + cursor + 1, static_cast<size_t>(length - cursor));
+    return true;
+}
+
+namespace {
+
+void paintEditCursor(System& system, EffectPipe& pipe, const Rectangle& rectangle, float x, float height) {
     PaintData quad;
     Style::glyphQuad(quad, nullptr, rectangle, x, rectangle.position.y, 2, height);
     pipe.picturePaint(system, 0, quad);
 }
 
-void EditNode::onPaint(System& system, Mode& /*mode*/, Rectangle& rectangle, Rectangle* /*clip*/, EffectPipe& pipe) {
-    if (m_string == nullptr) return;
-    const float h = system.fontHeight(m_font);
-    const bool cursorShown = m_active && m_blinkTimer >= 0;
+}  // namespace
+
+void EditLine::paint(System& system, Data* text, int font, int firstVisible, int cursor, bool cursorShown,
+                     Rectangle& rectangle, EffectPipe& pipe) {
+    const float h = system.fontHeight(font);
     float pen = rectangle.position.x;
     const float baseline = rectangle.position.y + h;
     const float right = rectangle.position.x + rectangle.size.x;
-    int i = std::max(m_firstVisible, 0);
-    for (int c; (c = m_string->character(system, i)) != 0; ++i) {
+    const int first = std::max(firstVisible, 0);
+    int i = first;
+    for (int c; (c = text->character(system, i)) != 0; ++i) {
         CharacterMetrics metrics;
-        system.charMetrics(c, m_font, metrics);
+        system.charMetrics(c, font, metrics);
         if (pen >= right) break;
         PaintData quad;
         Style::glyphQuad(quad, &rectangle, rectangle, pen, baseline - metrics.baseline, metrics.width, metrics.height);
-        if (!pipe.charPaint(system, c, m_font, i - m_firstVisible, quad)) break;
-        if (i == m_cursor && cursorShown) paintCursor(system, pipe, rectangle, pen, h);
+        if (!pipe.charPaint(system, c, font, i - first, quad)) break;
+        if (i == cursor && cursorShown) paintEditCursor(system, pipe, rectangle, pen, h);
         pen += metrics.before + metrics.width + metrics.after;
     }
-    if (i == m_cursor && cursorShown) paintCursor(system, pipe, rectangle, pen, h);
+    if (i == cursor && cursorShown) paintEditCursor(system, pipe, rectangle, pen, h);
 }
 
 }  // namespace vosk::mosk

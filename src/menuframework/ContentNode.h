@@ -86,6 +86,24 @@ private:
     bool release(System& system, Rectangle& rectangle, int button);
 };
 
+// The one-line text of an edit field: the width a character takes, the first character to show so
+// that the text up to the cursor fits, and the painting of the text from that character with the
+// cursor (2 units wide, the font's height) before the character at the cursor.
+struct EditLine {
+    static float advance(System& system, int font, int character);
+    // Upwards takes the character at the cursor one code down, Downwards one up, within the
+    // printable range (31 or less becomes 'z', beyond 'z' a space); at the end a space (Upwards)
+    // or '@' (Downwards) is appended first. text has room for length + 2 bytes.
+    static void stepCharacter(char* text, int length, int cursor, bool upwards);
+    // Delete removes the character at the cursor, Backspace the one before it (the cursor moving
+    // back); false when there is none.
+    static bool removeCharacter(char* text, int length, int& cursor, bool backwards);
+    static int firstVisibleFor(System& system, Data* text, int font, int firstVisible, int cursor, float width);
+    // The characters are clipped to the rectangle, the cursor is not.
+    static void paint(System& system, Data* text, int font, int firstVisible, int cursor, bool cursorShown,
+                      Rectangle& rectangle, EffectPipe& pipe);
+};
+
 // Select toggles editing; while active the field holds one focus lock, which hiding the node does
 // not give back. "Max characters(-1 = no limit)" is kept with the node and limits nothing.
 class EditNode : public Node {
@@ -119,8 +137,6 @@ private:
     // The text in a scratch buffer with room for one character more (freed by the caller), its
     // length, and the cursor kept within it.
     char* editCopy(System& system, int& length);
-    float advance(System& system, int character);
-    void paintCursor(System& system, EffectPipe& pipe, const Rectangle& rectangle, float x, float height);
 };
 
 }  // namespace vosk::mosk

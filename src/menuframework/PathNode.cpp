@@ -59,7 +59,9 @@ bool PathNode::onRegister(System& system, Stream& stream) {
 }
 
 bool PathNode::onLoad(System& system, IStream& stream) {
-    if (!Object::onLoad(system, stream)) return false;
+    // What a failed read left in the page slot is checked too: a hide puts the page shown back
+    // into the slot, and an unnamed node there would be lost.
+    const bool loaded = Object::onLoad(system, stream);
     Node*& shown = nextNode();
     auto* page = classCast<NameNode>(shown);
     if (shown != nullptr && (page == nullptr || !isPage(page))) {
@@ -67,9 +69,10 @@ bool PathNode::onLoad(System& system, IStream& stream) {
         Node::clear(system, shown);
         return false;
     }
+    m_inNode = page;
+    if (!loaded) return false;
     m_inValue = m_outValue = 1;
     m_inWaitSpeed = m_inSpeed = m_outWaitSpeed = m_outSpeed = 0;
-    m_inNode = page;
     return true;
 }
 

@@ -376,7 +376,10 @@ TEST(StrategicAreaTemperature, StrategyWeightsByMarksStatusAndIdWithTheTrace) {
         strategy.setStrategicObjectsModifier(ai::AIStrategicObject::Flank, 0.0f, 3);
         EXPECT_EQ(capture.expressions(), "type < AIStrategicObject::Unknown|Type 27 is unknown.;"
                                          "status < StatusMap::Unknown|Status 3 is unknown for strategy Push;");
-        EXPECT_EQ(strategy.getStrategicObjectsModifiers(3), nullptr);
+        // An unknown status weighs every type 1.0.
+        const float* unknownRow = strategy.getStrategicObjectsModifiers(3);
+        ASSERT_NE(unknownRow, nullptr);
+        for (int type = 0; type < ai::Strategy::kObjectTypes; ++type) EXPECT_EQ(unknownRow[type], 1.0f) << type;
     }
     struct Case {
         AreaStatus own, neighbour;

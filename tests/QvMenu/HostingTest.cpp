@@ -19,6 +19,7 @@
 #include "RERiruVodOrez/ServerSettings.h"
 #include "TestServerHost.h"
 #include "QvMenu/QvEditData.h"
+#include "QvMenu/QvEditNode.h"
 #include "menuframework/Data.h"
 #include "menuframework/System.h"
 
@@ -431,41 +432,40 @@ TEST_F(Hosting, AGameUnderWayAsksToConfirmFirst) {
     EXPECT_TRUE(menu->getHostInternet());
 }
 
-// An edit field that notes when it gives up the focus.
-struct FocusField final : vosk::mosk::QvEditData::Field {
-    std::string name;
-    std::vector<std::string>* released = nullptr;
-    void unicodePress(int) override {}
-    void clear() override {}
-    void setLocked(bool) override {}
-    void releaseFocus(bool multiple) override { released->push_back(name + (multiple ? " multiple" : "")); }
-};
-
 TEST_F(Hosting, DialogsDisconnectAndInterfacePages) {
-    // Every dialog first takes the focus from the edit fields, in their order, the integer field last.
+    // Every dialog first takes the focus from the edit fields a menu file bound to the edit data;
+    // the integer field's data is marked as such and every field it names gives the focus up.
     const char* const fields[] = {
         "ConfirmEdit/ConfirmEditJoinServerIp", "ConfirmEdit/ConfirmEditJoinServerPort", "ConfirmEdit/ConfirmEditPlayerName",
         "ConfirmEdit/ConfirmEditProfileName",  "ConfirmEdit/PlayerNameEditData",        "ConfirmEdit/ServerNameEditData",
         "ConfirmEdit/PasswordEditData",        "Filter/FilterServerEditData",           "Filter/FilterPlayersEditData",
         "Filter/FilterPingEditData",           "Filter/FilterGameTypeEditData",         "Filter/FilterMapEditData",
         "ConfirmEdit/EditDataInt"};
-    std::vector<std::string> released;
-    std::vector<FocusField> bound(std::size(fields));
-    std::vector<std::string> expected;
+    vosk::mosk::System& system = *menu->getMenuSystem();
+    const int unlocked = system.focusLockCount();
+    std::vector<std::unique_ptr<vosk::mosk::QvEditNode>> bound;
     for (size_t i = 0; i < std::size(fields); ++i) {
-        bound[i].name = fields[i];
-        bound[i].released = &released;
-        auto* data = static_cast<vosk::mosk::QvEditData*>(menu->getMenuSystem()->findNamedObject(fields[i]));
+        auto* data = static_cast<vosk::mosk::QvEditData*>(system.findNamedObject(fields[i]));
         ASSERT_NE(data, nullptr) << fields[i];
-        data->bind(&bound[i]);
-        expected.push_back(fields[i]);
+        const bool last = i + 1 == std::size(fields);
+        for (int copies = last ? 2 : 1; copies > 0; --copies) {
+            if (last || data->getIsInt()) {
+                bound.push_back(std::make_unique<vosk::mosk::QvEditNodeInt>());
+            } else {
+                bound.push_back(std::make_unique<vosk::mosk::QvEditNode>());
+            }
+            data->bind(bound.back().get());
+            bound.back()->m_line.takeFocus(system);
+        }
     }
-    expected.back() += " multiple";
+    ASSERT_EQ(system.focusLockCount(), unlocked + 14);
     menu->showInfoDialog("INFO");
-    EXPECT_EQ(released, expected);
-    auto* integer = static_cast<vosk::mosk::QvEditData*>(menu->getMenuSystem()->findNamedObject(fields[12]));
+    for (size_t i = 0; i < bound.size(); ++i) EXPECT_FALSE(bound[i]->hasFocus()) << i;
+    EXPECT_EQ(system.focusLockCount(), unlocked);
+    auto* integer = static_cast<vosk::mosk::QvEditData*>(system.findNamedObject(fields[12]));
     EXPECT_TRUE(integer->getIsInt());
-    for (const char* path : fields) static_cast<vosk::mosk::QvEditData*>(menu->getMenuSystem()->findNamedObject(path))->bind(nullptr);
+    bound.clear();  // the fields leave their data
+    EXPECT_EQ(integer->getEditNode(), nullptr);
 
     menu->showErrorDialogWithExit("ERROR_ONE");
     menu->showErrorDialog("ERROR_TWO");

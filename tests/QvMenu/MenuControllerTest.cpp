@@ -13,6 +13,8 @@
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
+#include "QvMenu/QvEditData.h"
+#include "QvMenu/QvEditNode.h"
 #include "QvMenu/QvLocaleData.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Game.h"
@@ -116,14 +118,19 @@ TEST_F(MenuController, InitLoadsTheProfileOnceAndTheFontsEveryTime) {
     EXPECT_EQ(pages.getShowMainProfile(), 1);
     EXPECT_FALSE(pages.getProfileLoaded());
     vosk::mosk::System& system = *menu->getMenuSystem();
+    // The options reach the fields a menu file binds to the edit data.
     auto* port = static_cast<vosk::mosk::QvEditData*>(system.findNamedObject("ConfirmEdit/ConfirmEditJoinServerPort"));
     auto* profile = static_cast<vosk::mosk::QvEditData*>(system.findNamedObject("ConfirmEdit/ConfirmEditProfileName"));
+    vosk::mosk::QvEditNodeInt portField;
+    vosk::mosk::QvEditNode profileField;
+    port->bind(&portField);
+    profile->bind(&profileField);
     EXPECT_FALSE(port->getIsInt());
     menu->init();
     menu->init();
-    EXPECT_TRUE(port->getIsInt() && port->getDoubleInput());
-    EXPECT_EQ(port->getIntMaxChar(), 5);
-    EXPECT_TRUE(profile->getDoubleInput() && profile->getNotLargerThanNodeRect());
+    EXPECT_TRUE(port->getIsInt() && portField.m_doubleInput);
+    EXPECT_EQ(portField.m_maxChar, 5);
+    EXPECT_TRUE(profileField.m_doubleInput && profileField.m_notLargerThanNodeRect);
     EXPECT_TRUE(pages.getProfileLoaded());
     EXPECT_EQ(pages.getProfileLoadCount(), 1);
     EXPECT_EQ(pages.getVideoOptions()->getFontUpdateCount(), 2);
@@ -301,8 +308,8 @@ TEST_F(MenuController, TheControllersNamesResolveWithTheirStartValues) {
     EXPECT_EQ(list("Scoreboard/AxisScoreboardList")->getNumberOfElementsToDraw(), 25);
     EXPECT_FALSE(list("Scoreboard/AxisScoreboardList")->getShowScrollbar());
     EXPECT_TRUE(list("Host/Create/LevelsList")->getShowScrollbar());
-    EXPECT_TRUE(menu->getSayAllData().getNotPaint());
-    EXPECT_TRUE(menu->getSayTeamData().getNotPaint());
+    EXPECT_FALSE(menu->getSayAllData().shouldPaint());
+    EXPECT_FALSE(menu->getSayTeamData().shouldPaint());
 
     // Functions run their members: later pages' answer true, "Exit" asks the host to quit.
     EXPECT_TRUE(system.callFunction("Host/Create/ScrollDownLevelsList"));

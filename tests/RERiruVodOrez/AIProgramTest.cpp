@@ -116,6 +116,11 @@ TEST(AIProgram, TheCooperativeStartInitialisesTheAI) {
     // The sample's behaviour scripts named the two behaviours and gave the Soldier its own.
     server.send("echo [\naiSettings.getBehaviour 0\necho |\naiSettings.getBehaviour 1\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("[Idle|MoveTo]")) << server.out();
+    // The sample's strategy, with its condition the last one made.
+    server.send("echo [\naiStrategy.getActiveStrategyName\necho |\naiStrategy.aggression\necho |\n"
+                "aiStrategy.getStrategicObjectsModifier ControlPoint\necho |\naiStrategy.getActiveConditionName\n"
+                "echo ]\n");
+    EXPECT_TRUE(server.waitForOutput("[TakeTheHill|0.75|2|OwnAreas]")) << server.out();
     for (const char* refusal : {"doesn't exist", "Illegal behaviour id", "must be set", "already exists"})
         EXPECT_FALSE(contains(server.out(), refusal)) << refusal << server.out();
     EXPECT_FALSE(contains(server.out(), " is not a valid ")) << server.out();
@@ -735,6 +740,7 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
     const std::string script = readFile(folder / "StrategicAreas.con");
     EXPECT_EQ(script, "rem *** Create strategic areas ***\naiStrategicArea.create Dune 0/0 3/4 1\n\n"
                       "aiStrategicArea.setActive Dune\naiStrategicArea.setSide 0\n\n");
+    const auto files = std::distance(fs::directory_iterator(folder), fs::directory_iterator());
     {
         LockedFolder locked(folder);
         if (!locked.locked()) GTEST_SKIP() << "the file system cannot lock " << folder;
@@ -743,7 +749,8 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
         EXPECT_TRUE(contains(reply, "\"batches\": [[\"0")) << reply;
         EXPECT_TRUE(server.waitForOutput("the previous file is kept")) << server.out() << server.err();
         EXPECT_EQ(readFile(folder / "StrategicAreas.con"), script);
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);  // Areas.con beside it
+        // No file left beside the level's scripts and the saved one.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), files);
     }
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
@@ -962,3 +969,39 @@ TEST(AIProgram, TemplatesRadioAndCodesOnStandardInput) {
 }
 
 }  // namespace
+
+// The registry's checks on the AI's commands, typed on the shipped sample: an inactive or unknown
+// name and a prefix on a method are unknown, letter case does not count, the counts are checked
+// before the call, the type names are the registered texts, the landing zones' properties are
+// active once a zone is, and a console below the commands' access is refused.
+TEST(AIProgram, TheRegistryChecksTheAICommandsOnStandardInput) {
+    ServerProcess game;
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:")) << server.out() << server.err();
+    Typist typed(server);
+    const TypedStep steps[] = {
+        {"aiSettings.NSides 3", "Unknown object or method!", ""},
+        {"aiSettings.getSetNSides", "Unknown object or method!", ""},
+        {"aiSettings.setNSides 2", "", ""},
+        {"AISETTINGS.GETNSIDES", "2", ""},
+        {"aiSettings.getNSides 1", "Too many arguments, the max no of arguments is 0!", ""},
+        {"AI.addBot x", "Too few arguments, the min no of arguments is 5!", ""},
+        {"aiStrategy.thresholdSpeed 1 2", "Properties only takes one argument!", ""},
+        {"console.getArgumentTypes ai botSetWaypoints_Patrol3d", "int float int zarn::Pos3 zarn::Pos3 zarn::Pos3", ""},
+        {"console.getArgumentTypes AILandingZone createLandingZone",
+         "_STL::string zarn::Pos2 zarn::Pos2 LandingZoneDirection", ""},
+        {"console.getActiveMethods AILandingZone", "activeZone\ncreateLandingZone\nlistZones", ""},
+        {"AILandingZone.minCorner", "Unknown object or method!", ""},
+        {"AILandingZone.createLandingZone Cove 30/40 10/20 LZXMax", "", ""},
+        {"console.getActiveMethods AILandingZone",
+         "activeZone\ncreateLandingZone\nlistZones\nminCorner\nmaxCorner\nbeachDirection", ""},
+        {"AILandingZone.minCorner", "10/20", ""},
+        {"console.getArgumentTypes AILandingZone minCorner", "Pos2", ""},
+        {"Console.access 1", "", ""},
+        {"aiSettings.getNSides", "Unauthorised method!", ""},
+    };
+    expectTyped(server, typed, std::begin(steps), std::end(steps));
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}

@@ -99,6 +99,10 @@ TEST(AIProgram, StrategyCommandsOnStandardInput) {
         const char* answer;
     } lines[] = {
         {"aiStrategy.createStrategy Push", ""},
+        {"aiStrategy.getTreeModifier TTNTop", "1"},
+        {"aiStrategy.setTreeModifier TTNHostileAirMobile 0.5", ""},
+        {"aiStrategy.getTreeModifier TTNHostileAirMobile", "0.5"},
+        {"aiStrategy.getTreeModifierCombatStrength TTNTop Everything", "1"},
         {"aiStrategy.setAggression 0.8", ""},
         {"aiStrategy.aggression", "0.8"},
         {"aiStrategy.getAggression 0.25", ""},
@@ -117,11 +121,17 @@ TEST(AIProgram, StrategyCommandsOnStandardInput) {
         {"aiStrategy.getConditionStrength", "Required"},
         {"aiStrategy.setConditionStrength AdvisoryNegative", ""},
         {"aiStrategy.getConditionStrength", "AdvisoryNegative"},
+        {"aiStrategy.createAreaCondition Top Hill Owned", "1"},
+        {"aiStrategy.getConditionStrength", "Required"},
+        {"aiStrategy.setConditionStrength AdvisoryNegative", ""},
+        {"aiStrategy.getConditionStrength", "AdvisoryNegative"},
         {"console.getArgumentTypes aiStrategy createConstantCondition",
          "_STL::string StrategyCondition::CompareType StrategyCondition::Compare StrategyCondition::ConditionSide "
          "StrategyCondition::Conditional float"},
     };
     for (const auto& l : lines) EXPECT_EQ(typed(l.line), l.answer) << l.line;
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_WARNING: Error: Everything is an unknown Combat Strength Type."))
+        << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();

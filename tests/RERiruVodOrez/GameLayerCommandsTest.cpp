@@ -42,6 +42,11 @@
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
 #include "ListRows.h"
+#include "QvMenu/QvEditData.h"
+#include "QvMenu/QvEditNode.h"
+#include "menuframework/Data.h"
+#include "menuframework/Mode.h"
+#include "menuframework/System.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::ServerProcess;
@@ -898,14 +903,6 @@ TEST(GameLayerCommands, SayAllGoesThroughTheRunningGame) {
     }
 }
 
-// An edit field as a menu file binds it, noting what the chat typed, cleared and locked.
-struct RecordingField final : vosk::mosk::QvEditData::Field {
-    void unicodePress(int character) override { log += char(character); }
-    void clear() override { log += "<clear>"; }
-    void setLocked(bool on) override { log += on ? "<lock>" : "<unlock>"; }
-    std::string log;
-};
-
 // Saying the chat box's text to everybody or to the own team on a game client (the game client's
 // call and the echo line with its type) and on a game server (the game server's call only).
 TEST(GameLayerCommands, ChatSaysTheChatBoxTextAndEchoesTheOwnLine) {
@@ -970,29 +967,47 @@ TEST(GameLayerCommands, ChatSaysTheChatBoxTextAndEchoesTheOwnLine) {
     }
 
     // The boxes: opening one locks its field and closes the other, the set-up's chat-active flag
-    // follows; keys go to the say-all field while it is open, else to the say-team field.
-    RecordingField all, team;
+    // follows; keys go to the say-all field while it is open, else to the say-team field, and a
+    // field takes them only while locked. The fields are those a menu file binds to the edit data.
+    vosk::mosk::System& system = *menu.getMenuSystem();
+    vosk::mosk::StringData allText, teamText;
+    vosk::mosk::QvEditNode all, team;
+    all.m_line.text = &allText;
+    team.m_line.text = &teamText;
     menu.getSayAllData().bind(&all);
     menu.getSayTeamData().bind(&team);
-    menu.handleChatKeyInput('a');
+    const auto texts = [&] {
+        char one[16], other[16];
+        allText.stringCopy(system, one, sizeof one);
+        teamText.stringCopy(system, other, sizeof other);
+        return std::string(one) + "|" + other;
+    };
+    const auto typed = [&](unsigned char c) {
+        menu.handleChatKeyInput(c);
+        vosk::mosk::Mode mode;
+        vosk::mosk::Rectangle rectangle(0, 0, 200, 20);
+        for (vosk::mosk::QvEditNode* field : {&all, &team}) field->onUpdate(system, mode, rectangle, 0.1f);
+        return texts();
+    };
+    EXPECT_EQ(typed('a'), "|");  // the say-team field is not locked yet
     menu.enableSayAllChatBox();
     EXPECT_TRUE(world.setup.mChatActive);
-    menu.handleChatKeyInput('b');
+    EXPECT_TRUE(all.hasFocus());
+    EXPECT_EQ(typed('b'), "b|");
     menu.enableSayTeamChatBox();
     EXPECT_FALSE(menu.isSayAllBoxOpen());
-    menu.handleChatKeyInput('c');
+    EXPECT_EQ(typed('c'), "b|c");
     menu.setChatBox("typed");
     EXPECT_TRUE(menu.disableChatBox());
     EXPECT_FALSE(world.setup.mChatActive || menu.isSayAllBoxOpen() || menu.isSayTeamBoxOpen());
     EXPECT_EQ(menu.getChatBox(), "");
-    EXPECT_EQ(all.log, "<lock>b<clear><unlock>");
-    EXPECT_EQ(team.log, "a<lock>c<clear><unlock>");
+    EXPECT_EQ(texts(), "|");
+    EXPECT_FALSE(all.hasFocus() || team.hasFocus());
+    EXPECT_EQ(system.focusLockCount(), 0);  // locking touches no count
     menu.setShowLoadingText(true);
     menu.enableSayTeamChatBox();
     EXPECT_FALSE(menu.isSayTeamBoxOpen());
     menu.setShowLoadingText(false);
-    menu.getSayAllData().bind(nullptr);
-    menu.getSayTeamData().bind(nullptr);
 }
 
 TEST(GameLayerCommands, AccessMasksAndActiveMethodsInTheRunningProgram) {

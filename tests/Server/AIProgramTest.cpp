@@ -362,6 +362,49 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
 }
 
+// The co-operative copy's AI scripts (settings, behaviours, radio, templates, path maps, areas,
+// landing zone, strategies, the bot manager's tuning and the bot scripts) configure the AI with no
+// line refused, and a client joined for a minute of play sees the eight bots play: every bot in
+// play and listed, bots moving away from where they spawned, and the teams' tickets falling faster
+// than holding the map alone takes them.
+TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForAMinute) {
+    PlayServer server(playCooperativelyOnCue);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    ASSERT_TRUE(clients.started()) << clients.error();
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
+    ASSERT_TRUE(server.waitForOutput(" alive '", 8)) << server.out();
+    int asked = 0;
+    float spawnX[8] = {}, spawnZ[8] = {};
+    for (int bot = 0; bot < 8; ++bot) ASSERT_TRUE(botPosition(server, asked, spawnX[bot], spawnZ[bot], bot)) << bot;
+    server.run(60.0);
+    int moved = 0;
+    for (int bot = 0; bot < 8; ++bot) {
+        float x = 0.0f, z = 0.0f;
+        ASSERT_TRUE(botPosition(server, asked, x, z, bot)) << bot;
+        moved += std::hypot(x - spawnX[bot], z - spawnZ[bot]) > 5.0f ? 1 : 0;
+    }
+    EXPECT_GE(moved, 1) << server.out();
+    server.send("echo <\nAI.getNumberOfActiveBots\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<8>")) << server.out();
+    const std::vector<ClientLine> lines = korrin_test::clientLines(clients.stop());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(occurrences(lines[0].field("players"), ":remote"), 8) << lines[0].text;
+    // The bots fight: both teams lose more tickets than the four a minute the map's holder takes.
+    const std::string scores = lines[0].field("score");
+    int north = 0, south = 0;
+    ASSERT_EQ(std::sscanf(scores.substr(scores.rfind(' ') + 1).c_str(), "%d/%d", &north, &south), 2) << scores;
+    EXPECT_LT(north, 100 - 4) << scores;
+    EXPECT_LT(south, 80 - 4) << scores;
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    for (const char* refusal : {"Unknown object or method!", "Too few arguments", "Too many arguments",
+                                "Properties only takes one argument!", "Property is only", "Unauthorised method!",
+                                "is not a valid", "STREAM_ERROR"})
+        EXPECT_FALSE(contains(server.out(), refusal)) << refusal << "\n" << server.out();
+}
+
 // The bots' eyes in the program: in a co-operative game with a client, every bot in play sweeps its
 // view cone each step the bot manager gives it, through the game's environment (the level's patch
 // terrain and the object grid), without a report of the sweep, its lines of sight or its sightings.

@@ -13,6 +13,7 @@
 
 #include "../../BaselineRatioReporter.h"
 #include "../../BenchScriptFolder.h"
+#include "../../CommandTwin.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldModule.h"
@@ -58,22 +59,9 @@ void writeRound(std::ostream& out, const std::string& object, int round) {
 }
 
 // Parses its arguments by their type names, as the typed bindings do, and does nothing else.
-class NoopBinding final : public ConsoleObjectBaseImpl {
+class NoopBinding final : public CommandTwin {
 public:
-    explicit NoopBinding(const ConsoleObject& like) {
-        mObjectName = "NoopTemplate";
-        mFunctionName = like.getFunctionName();
-        mType = like.getType();
-        mAccess = like.getAccess();
-        mMinNoArgs = like.getMinNoArgs();
-        mMaxNoArgs = like.getMaxNoArgs();
-        mReturnType = like.getReturnType();
-        for (int i = 0; i < mMaxNoArgs; ++i) {
-            mArgTypes[i] = like.getArgType(i);
-            mArgNeedsParsing[i] = getValueForArgType(mArgTypes[i]);
-        }
-    }
-    bool isObjectActive() const override { return true; }
+    explicit NoopBinding(const ConsoleObject& like) : CommandTwin(like, "NoopTemplate") {}
     void setArgFromString(int index, const std::string& text) override {
         if (index < 1 || index > mMaxNoArgs) return;
         const std::string type = mArgTypes[index - 1];

@@ -123,8 +123,9 @@ public:
     void addAllowedUnit(const std::string& name);
     void addExpelledUnit(const std::string& name);
     void addLandingZoneUnit(const std::string& name);
-    // The active area allows the group of that name (one of the first 32 of the settings).
-    void addAllowedVehicleGroup(const std::string& group);
+    // The active area allows the group of that name (one of the first 32 of the settings); it needs
+    // no console.
+    static void addAllowedVehicleGroup(const std::string& group);
     // Adds the named strategy to the side's strategic AI; warns and changes nothing without an AI
     // main object, a strategic AI of the side or a strategy of the name.
     void addSAIStrategy(int side, const std::string& name);

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "AIUtils/ListTextForms.h"
+#include "engine/console/ConsoleStreamed.h"
 #include "Engine/Core/Debug.h"
 
 namespace vosk::qv::ai {
@@ -123,8 +124,8 @@ std::span<const EnumText> playerInputMapTexts() { return kPlayerInputMapTexts; }
 std::span<const EnumText> radioMessageTexts() { return kRadioMessageTexts; }
 
 PlayerInputMap readPlayerInputMap(const std::string& text) {
-    std::istringstream in(text);
-    return PlayerInputMap(readEnumText(in, kPlayerInputMapTexts, -1, " is not a known PlayerInputMap"));
+    return PlayerInputMap(
+        readEnumText(zarn::detail::argumentStream(text), kPlayerInputMapTexts, -1, " is not a known PlayerInputMap"));
 }
 
 std::string playerInputMapText(int input) {
@@ -153,9 +154,8 @@ bool readMapPosText(const std::string& text, MapPos& cell) {
 namespace vosk::zarn {
 
 void ConsoleType<qv::menu::RadioMessage>::parse(const std::string& text, qv::menu::RadioMessage& value) {
-    std::istringstream in(text);
-    value = qv::menu::RadioMessage(qv::ai::readEnumText(in, qv::ai::kRadioMessageTexts, qv::menu::RMNone,
-                                                        " is an unknown RadioMessage"));
+    value = qv::menu::RadioMessage(qv::ai::readEnumText(detail::argumentStream(text), qv::ai::kRadioMessageTexts,
+                                                        qv::menu::RMNone, " is an unknown RadioMessage"));
 }
 
 void ConsoleType<std::vector<unsigned>>::parse(const std::string& text, std::vector<unsigned>& values) {

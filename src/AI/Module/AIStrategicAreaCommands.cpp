@@ -126,8 +126,7 @@ ConsoleMethod<void(const std::string&)> sAreaAddExpelledUnit(
     kConsoleArea);
 ConsoleMethod<void(const std::string&)> sAreaAddAllowedVehicleGroup(
     aiStrategicAreaCommands(), "addAllowedVehicleGroup",
-    [](const std::string& group) { AIConsole::m_instance->addAllowedVehicleGroup(group); },
-    {.active = [] { return hasActiveArea() && hasAreaConsole(); }});
+    [](const std::string& group) { AIConsole::addAllowedVehicleGroup(group); }, kArea);
 ConsoleMethod<void(const std::string&)> sAreaAddLandingZoneUnit(
     aiStrategicAreaCommands(), "addLandingZoneUnit",
     [](const std::string& name) { AIConsole::m_instance->addLandingZoneUnit(name); }, kConsoleArea);

@@ -240,7 +240,7 @@ std::string StrategyManager::forceStrategy(const std::string& name, int side) {
 
 bool StrategyManager::reset() {
     m_forcedStrategies[0] = m_forcedStrategies[1] = nullptr;
-    m_debugEnabled = false;
+    StrategyDebug::setEnabled(false);
     for (auto& [name, strategy] : m_strategies) delete strategy;
     m_strategies.clear();
     m_activeStrategy = {"No Strategiws", nullptr};

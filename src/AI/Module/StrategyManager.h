@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "AIStrategic/StrategyCondition.h"
+#include "AIStrategic/StrategyDebug.h"
 #include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
 
@@ -101,9 +102,10 @@ public:
                           ("Side must be 1 or 2, current side: " + std::to_string(side)).c_str());
         return nullptr;
     }
-    void setEnableDebug(bool on) { m_debugEnabled = on; }
-    bool getEnableDebug() const { return m_debugEnabled; }
-    bool isDebugEnabled() const { return m_debugEnabled; }
+    // The strategic AI's own debug switch, which the strategies and conditions read.
+    void setEnableDebug(bool on) { StrategyDebug::setEnabled(on); }
+    bool getEnableDebug() const { return StrategyDebug::isEnabled(); }
+    bool isDebugEnabled() const { return StrategyDebug::isEnabled(); }
 
     // Empties every kind, forgets the forced strategies and switches debugging off; true.
     virtual bool reset();
@@ -131,7 +133,6 @@ private:
     std::map<std::string, StrategyCondition*> m_conditions;
     std::map<std::string, StrategyCondition*>::iterator m_activeCondition = m_conditions.end();
     std::list<SCArea*> m_areaConditions;
-    bool m_debugEnabled = false;
     Strategy* m_forcedStrategies[2] = {nullptr, nullptr};
 };
 

@@ -9,6 +9,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "engine/console/ConsoleDouble.h"
+#include "engine/console/ConsoleStreamed.h"
 
 namespace vosk::zarn {
 
@@ -120,9 +121,8 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // every case keeps the stream's answer.
 template <class T>
 void parseAsStream(const std::string& text, T& value) {
-    std::istringstream in(text);
     value = T();
-    in >> value;
+    detail::argumentStream(text) >> value;
 }
 
 }  // namespace
