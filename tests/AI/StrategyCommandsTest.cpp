@@ -6,6 +6,8 @@
 #include "AICommandTable.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/Strategy.h"
+#include "AIStrategic/StrategyCondition.h"
+#include "AIStrategic/StrategyPrerequisite.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 
 namespace {
@@ -55,8 +57,11 @@ TEST(StrategyCommands, SelectionAndManagerTextsFollowEachCreateAndSelect) {
         {"aiStrategy.getActiveStrategyName", "b", ""},
         {"aiStrategy.addCondition C", "", "\nSTREAM_WARNING: There is no active strategy prerequisite."},
         {"aiStrategy.setActivePrerequisite P", "", ""},
-        {"aiStrategy.setPrerequisite Q", "", "\nSTREAM_WARNING: The strategy prerequisite Q does not exist."},
+        {"aiStrategy.setActiveStrategy a", "", ""},
         {"aiStrategy.setPrerequisite P", "", ""},
+        {"aiStrategy.setActiveStrategy b", "", ""},
+        {"aiStrategy.setPrerequisite P", "", ""},
+        {"aiStrategy.setPrerequisite Q", "", "\nSTREAM_WARNING: The strategy prerequisite Q does not exist."},
         // Conditions: made active when made, none after a failed create or select.
         {"aiStrategy.createConstantCondition K Crisp EqualGreater Friendly Ticket 3", "1", ""},
         {"aiStrategy.getActiveConditionName", "K", ""},
@@ -92,6 +97,14 @@ TEST(StrategyCommands, SelectionAndManagerTextsFollowEachCreateAndSelect) {
     };
     ai.expectCases(cases);
     vosk::qv::ai::StrategyManager& manager = *vosk::qv::ai::StrategyManager::getInstance();
+    vosk::qv::ai::StrategyPrerequisite* strong = manager.getPrerequisite("P");
+    EXPECT_EQ(manager.getStrategy("a")->getPrerequisite(), strong);
+    EXPECT_EQ(manager.getStrategy("b")->getPrerequisite(), nullptr) << "an unknown name gives none";
+    // The same condition twice, with the weight 1 and with the one given; nothing went to O.
+    const std::vector<std::pair<vosk::qv::ai::StrategyCondition*, float>> weighed = {
+        {manager.getCondition("K"), 1.0f}, {manager.getCondition("K"), 0.5f}};
+    EXPECT_EQ(strong->getConditions(), weighed);
+    EXPECT_TRUE(manager.getPrerequisite("O")->getConditions().empty());
     EXPECT_EQ(manager.getForcedStrategy(1), nullptr);
     ASSERT_NE(manager.getForcedStrategy(2), nullptr);
     EXPECT_EQ(manager.getForcedStrategy(2)->getName(), "a");
@@ -206,19 +219,28 @@ TEST(StrategyCommands, CompletingResolvesQueuedAreasAndOutlivesNoStrategy) {
     const int valley = areas.getActiveArea()->getId();
     EXPECT_EQ(made.getSpecificStrategicObjectModifier(ridge), 2.0f);
     EXPECT_EQ(made.getSpecificStrategicObjectModifier(valley), -1.0f);
-    // After the reset a new definition completes without the deleted strategy or condition.
+    auto& held = static_cast<vosk::qv::ai::SCArea&>(*vosk::qv::ai::StrategyManager::getInstance()->getCondition("Held"));
+    EXPECT_EQ(held.getArea(), ridge);
+    // After the reset a new definition, with the areas back, completes without the deleted
+    // strategy or condition.
     const korrin_test::AICommandCase again[] = {
         // The sides' commanders are not made in the test process: writing changes nothing.
         {"aiStrategy.thresholdSpeed 12", "", "\nSTREAM_WARNING: Error: No SAI available for side 1"},
         {"aiStrategy.thresholdSpeed", "-1", "\nSTREAM_WARNING: Error: No SAI available for side 1"},
         {"AI.kill", nullptr, nullptr},
-        {"aiStrategy.listStrategies", "", ""},
-        {"aiStrategy.createStrategy T", "", ""},
-        {"aiStrategy.completeStrategies", "", ""},
-        {"aiStrategy.completeConditions", "", ""},
         {"aiStrategy.thresholdSpeed", kInactive, nullptr},  // the AI console went with the AI
+        {"aiStrategy.listStrategies", "", ""},
+        {"aiStrategy.listConditions", "", ""},
     };
     ai.expectCases(again);
+    ai.startAI();
+    const korrin_test::AICommandCase redefined[] = {
+        {"aiStrategy.createStrategy T", "", ""},
+        {"AIStrategicArea.create Ridge 100/100 110/120 7", "1", nullptr},
+        {"aiStrategy.completeStrategies", "", ""},
+        {"aiStrategy.completeConditions", "", ""},
+    };
+    ai.expectCases(redefined);
     EXPECT_TRUE(vosk::qv::ai::StrategyManager::getInstance()->getStrategy("T")->getSpecificStrategicObjectModifiers().empty());
 }
 
