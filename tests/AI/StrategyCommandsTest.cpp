@@ -93,6 +93,8 @@ TEST(StrategyCommands, SelectionAndManagerTextsFollowEachCreateAndSelect) {
         {"aiStrategy.forceStrategy a 1", "Strategy is activated : a", ""},
         {"aiStrategy.forceStrategy a 2", "Strategy is activated : a", ""},
         {"aiStrategy.forceStrategy nothing 1", "No active strategy chosen : nothing", ""},
+        {"aiStrategy.enableDebug 1", "", ""},
+        {"aiStrategy.enableDebug", "1", ""},
         {"aiStrategy.getActiveStrategyName", "b", ""},
     };
     ai.expectCases(cases);
@@ -154,30 +156,40 @@ TEST(StrategyCommands, EverySetterReadsBackAndNothingOutsideTheTablesIsTouched) 
         {"aiStrategy.getTreeModifierCombatStrength TTNTop CSTAir", "3", ""},
         {"aiStrategy.getTreeModifierCombatStrength TTNTop CSTInfantry", "2", ""},
         // An unknown class word reads as "All".
-        {"aiStrategy.setTreeModifierCombatStrength TTNTop Cavalry 5", "", nullptr},
+        {"aiStrategy.setTreeModifierCombatStrength TTNTop Cavalry 5", "",
+         "\nSTREAM_WARNING: Error: Cavalry is an unknown Combat Strength Type."},
         {"aiStrategy.getTreeModifierCombatStrength TTNTop CSTAir", "5", ""},
         {"aiStrategy.getTreeModifierCombatStrength TTNTop CSTInfantry", "5", ""},
         // Outside the tables: getters answer the neutral 1, setters write nothing.
-        {"aiStrategy.getTreeModifier Summit", "1", nullptr},
-        {"aiStrategy.setTreeModifier Summit 7", "", nullptr},
-        {"aiStrategy.setTreeModifier 41 7", "", nullptr},
-        {"aiStrategy.getTreeModifier 41", "1", nullptr},
-        {"aiStrategy.getTreeModifier 40", "1", nullptr},
-        {"aiStrategy.setTreeModifierCombatStrength Summit All 7", "", nullptr},
-        {"aiStrategy.getTreeModifierCombatStrength Summit CSTAir", "1", nullptr},
-        {"aiStrategy.getTreeModifierCombatStrength TTNTop All", "1", nullptr},
-        {"aiStrategy.getTreeModifierCombatStrength TTNTop 6", "1", nullptr},
-        {"aiStrategy.setStrategicObjectsModifier Moat 7", "", nullptr},
-        {"aiStrategy.getStrategicObjectsModifier Moat", "1", nullptr},
-        {"aiStrategy.getStrategicObjectsModifier 27", "1", nullptr},
-        {"aiStrategy.getStrategicObjectsModifier Moat Owned", "1", nullptr},
-        {"aiStrategy.setStrategicObjectsModifier Flank 7 Won", "", nullptr},
-        {"aiStrategy.getStrategicObjectsModifier Flank Won", "1", nullptr},
+        {"aiStrategy.getTreeModifier Summit", "1",
+         "\nSTREAM_WARNING: Error: Summit is not a known TemperatureTreeNode"},
+        {"aiStrategy.setTreeModifier Summit 7", "",
+         "\nSTREAM_WARNING: Error: Summit is not a known TemperatureTreeNode"},
+        {"aiStrategy.setTreeModifierCombatStrength Summit All 7", "",
+         "\nSTREAM_WARNING: Error: Summit is not a known TemperatureTreeNode"},
+        {"aiStrategy.getTreeModifierCombatStrength Summit CSTAir", "1",
+         "\nSTREAM_WARNING: Error: Summit is not a known TemperatureTreeNode"},
+        {"aiStrategy.getTreeModifierCombatStrength TTNTop All", "1", ""},
+        {"aiStrategy.getTreeModifierCombatStrength TTNTop 6", "1",
+         "\nSTREAM_WARNING: Error: 6 is an unknown Combat Strength Type."},
+        {"aiStrategy.setStrategicObjectsModifier Moat 7", "",
+         "\nSTREAM_WARNING: Error: Moat is an unknown StrategicObjectType."},
+        {"aiStrategy.getStrategicObjectsModifier Moat", "1",
+         "\nSTREAM_WARNING: Error: Moat is an unknown StrategicObjectType."},
+        {"aiStrategy.getStrategicObjectsModifier 27", "1",
+         "\nSTREAM_WARNING: Error: 27 is an unknown StrategicObjectType."},
+        {"aiStrategy.getStrategicObjectsModifier Moat Owned", "1",
+         "\nSTREAM_WARNING: Error: Moat is an unknown StrategicObjectType."},
+        {"aiStrategy.setStrategicObjectsModifier Flank 7 Won", "", "\nSTREAM_WARNING: Error: Won is an unknown Status"},
+        {"aiStrategy.getStrategicObjectsModifier Flank Won", "1", "\nSTREAM_WARNING: Error: Won is an unknown Status"},
         {"aiStrategy.getStrategicObjectsModifier Flank", "1", ""},
         // Conditions: unknown words are kept in the condition, an unknown strength too.
-        {"aiStrategy.createConstantCondition U Odd Odd Odd Odd 2", "1", nullptr},
+        {"aiStrategy.createConstantCondition U Odd Odd Odd Odd 2", "1",
+         "\nSTREAM_WARNING: Error: Odd is an unknown CompareType.\nSTREAM_WARNING: Error: Odd is an unknown Compare."
+         "\nSTREAM_WARNING: Error: Odd is an unknown ConditionSide."
+         "\nSTREAM_WARNING: Error: Odd is an unknown Conditional."},
         {"aiStrategy.getActiveConditionName", "U", ""},
-        {"aiStrategy.setConditionStrength Mild", "", nullptr},
+        {"aiStrategy.setConditionStrength Mild", "", "\nSTREAM_WARNING: Error: Mild is an unknown ConditionStrength."},
         {"aiStrategy.getConditionStrength", "", "\nSTREAM_WARNING: Error: 6 is an unknown Condition Strength"},
         {"aiStrategy.setConditionStrength RequiredNegative", "", ""},
         {"aiStrategy.getConditionStrength", "RequiredNegative", ""},
@@ -186,6 +198,8 @@ TEST(StrategyCommands, EverySetterReadsBackAndNothingOutsideTheTablesIsTouched) 
     const vosk::qv::ai::Strategy& made = *vosk::qv::ai::StrategyManager::getInstance()->getStrategy("S");
     for (int node = 0; node < 41; ++node) {
         EXPECT_EQ(made.getTreeModifier(node), 1.0f) << node;
+        for (int type = 0; type < 6 && node > 0; ++type)
+            EXPECT_EQ(made.getTreeModifierCombatStrength(node, type), 1.0f) << node << " " << type;
     }
     for (int type = 0; type < 27; ++type)
         for (int status = 0; status < 3; ++status) EXPECT_EQ(made.getStrategicObjectsModifier(type, status), 1.0f);
@@ -199,11 +213,17 @@ TEST(StrategyCommands, CompletingResolvesQueuedAreasAndOutlivesNoStrategy) {
         {"aiStrategy.createStrategy S", "", ""},
         {"aiStrategy.addSpecificObjectModifier Ridge 2.7", "1", ""},
         {"aiStrategy.addSpecificObjectModifier Nowhere 4", "1", ""},
+        {"aiStrategy.createAreaCondition Lost Nowhere Hostile", "1", ""},
         {"aiStrategy.createAreaCondition Held Ridge Owned", "1", ""},
         {"AIStrategicArea.create Ridge 100/100 110/120 7", "1", nullptr},
         {"AIStrategicArea.create Valley 200/200 210/220 7", "1", nullptr},
         {"AIStrategicArea.getActive", "Valley", ""},
         {"aiStrategy.addSpecificObjectModifier Valley -1.9", "1", ""},
+        {"aiStrategy.completeStrategies", "", ""},
+        {"AIStrategicArea.getActive", "Valley", ""},
+        {"aiStrategy.completeConditions", "", ""},
+        {"AIStrategicArea.getActive", "Ridge", ""},
+        // Both lists are kept: a second walk selects their last areas again.
         {"aiStrategy.completeStrategies", "", ""},
         {"AIStrategicArea.getActive", "Valley", ""},
         {"aiStrategy.completeConditions", "", ""},
@@ -219,8 +239,10 @@ TEST(StrategyCommands, CompletingResolvesQueuedAreasAndOutlivesNoStrategy) {
     const int valley = areas.getActiveArea()->getId();
     EXPECT_EQ(made.getSpecificStrategicObjectModifier(ridge), 2.0f);
     EXPECT_EQ(made.getSpecificStrategicObjectModifier(valley), -1.0f);
-    auto& held = static_cast<vosk::qv::ai::SCArea&>(*vosk::qv::ai::StrategyManager::getInstance()->getCondition("Held"));
+    vosk::qv::ai::StrategyManager& manager = *vosk::qv::ai::StrategyManager::getInstance();
+    auto& held = static_cast<vosk::qv::ai::SCArea&>(*manager.getCondition("Held"));
     EXPECT_EQ(held.getArea(), ridge);
+    EXPECT_EQ(static_cast<vosk::qv::ai::SCArea&>(*manager.getCondition("Lost")).getArea(), -1);
     // After the reset a new definition, with the areas back, completes without the deleted
     // strategy or condition.
     const korrin_test::AICommandCase again[] = {
@@ -241,7 +263,7 @@ TEST(StrategyCommands, CompletingResolvesQueuedAreasAndOutlivesNoStrategy) {
         {"aiStrategy.completeConditions", "", ""},
     };
     ai.expectCases(redefined);
-    EXPECT_TRUE(vosk::qv::ai::StrategyManager::getInstance()->getStrategy("T")->getSpecificStrategicObjectModifiers().empty());
+    EXPECT_TRUE(manager.getStrategy("T")->getSpecificStrategicObjectModifiers().empty());
 }
 
 TEST(StrategyCommands, ThresholdSpeedWithoutTheAIAnswersMinusOne) {
