@@ -203,6 +203,12 @@ TEST(StrategyCommands, EverySetterReadsBackAndNothingOutsideTheTablesIsTouched) 
     }
     for (int type = 0; type < 27; ++type)
         for (int status = 0; status < 3; ++status) EXPECT_EQ(made.getStrategicObjectsModifier(type, status), 1.0f);
+    // The readers' fallbacks, one past each table, are what the condition keeps.
+    const vosk::qv::ai::StrategyCondition& odd = *vosk::qv::ai::StrategyManager::getInstance()->getCondition("U");
+    EXPECT_EQ(int(odd.getCompareType()), 3);
+    EXPECT_EQ(int(odd.getCompare()), 9);
+    EXPECT_EQ(int(odd.getSide()), 3);
+    EXPECT_EQ(int(odd.getConditional()), vosk::qv::ai::StrategyCondition::kConditionals);
 }
 
 TEST(StrategyCommands, CompletingResolvesQueuedAreasAndOutlivesNoStrategy) {
