@@ -94,7 +94,7 @@ TEST_F(StrategyRegistry, StrategiesAndPrerequisitesByTheirCommands) {
                         {"aiStrategy.createStrategy b", "\nSTREAM_WARNING: The strategy b already exists."},
                         {"aiStrategy.getActiveStrategyName", "NULL"},
                         {"aiStrategy.aggression 0.1", "Unknown object or method!"},
-                        {"aiStrategy.addRequiredPrecedingStrategy a", "0"},
+                        {"aiStrategy.addRequiredPrecedingStrategy a", "0\nSTREAM_WARNING: There is no active strategy."},
                         {"aiStrategy.setActiveStrategy b", ""},
                         {"aiStrategy.aggression", "0.8"},
                         {"aiStrategy.addRequiredPrecedingStrategy a", "1"},
@@ -172,7 +172,7 @@ TEST_F(StrategyRegistry, ConditionsAndTheirPrerequisites) {
                         {"aiStrategy.isAbortCondition", "0"},
                         {"aiStrategy.setIsAbortCondition 1", ""},
                         {"aiStrategy.isAbortCondition", "1"},
-                        {"aiStrategy.addCondition b", ""},  // no prerequisite active: nothing
+                        {"aiStrategy.addCondition b", "\nSTREAM_WARNING: There is no active strategy prerequisite."},
                         {"aiStrategy.createPrerequisite P", ""},
                         {"aiStrategy.addCondition b", ""},
                         {"aiStrategy.addCondition B 0.5", ""},

@@ -84,17 +84,25 @@ Strategy* StrategyManager::getStrategy(const std::string& name) const {
 
 std::string StrategyManager::listStrategies() const { return strategyNamesOf(m_strategies); }
 
+// The active strategy, or null after the warning that there is none: the commands that edit it
+// then change nothing and look no name up.
+Strategy* StrategyManager::strategyToEdit() const {
+    Strategy* active = getActiveStrategy();
+    if (active == nullptr) zarn::streamWarning() << "There is no active strategy.";
+    return active;
+}
+
 void StrategyManager::setPrerequisite(const std::string& prerequisiteName) {
-    if (Strategy* active = getActiveStrategy()) active->setPrerequisite(getPrerequisite(prerequisiteName));
+    if (Strategy* active = strategyToEdit()) active->setPrerequisite(getPrerequisite(prerequisiteName));
 }
 
 bool StrategyManager::addRequiredPrecedingStrategy(const std::string& strategyName) {
-    Strategy* active = getActiveStrategy();
+    Strategy* active = strategyToEdit();
     return active != nullptr && active->addRequiredPrecedingStrategy(getStrategy(strategyName));
 }
 
 bool StrategyManager::addProhibitedPrecedingStrategy(const std::string& strategyName) {
-    Strategy* active = getActiveStrategy();
+    Strategy* active = strategyToEdit();
     return active != nullptr && active->addProhibitedPrecedingStrategy(getStrategy(strategyName));
 }
 
@@ -141,7 +149,12 @@ StrategyPrerequisite* StrategyManager::getPrerequisite(const std::string& name) 
 std::string StrategyManager::listPrerequisites() const { return strategyNamesOf(m_prerequisites); }
 
 void StrategyManager::addCondition(const std::string& conditionName, float weight) {
-    if (StrategyPrerequisite* active = getActivePrerequisite()) active->addCondition(getCondition(conditionName), weight);
+    StrategyPrerequisite* active = getActivePrerequisite();
+    if (active == nullptr) {
+        zarn::streamWarning() << "There is no active strategy prerequisite.";
+        return;
+    }
+    active->addCondition(getCondition(conditionName), weight);
 }
 
 // ---- Conditions --------------------------------------------------------------------------------

@@ -124,6 +124,8 @@ private:
     bool conditionNameInUse(const std::string& name);
     // Stores a made condition under its name and makes it active.
     bool storeCondition(const std::string& name, StrategyCondition* made);
+    // The active strategy, or null with the warning that there is none.
+    Strategy* strategyToEdit() const;
 
     std::pair<std::string, Strategy*> m_activeStrategy{std::string(), nullptr};
     std::map<std::string, Strategy*> m_strategies;
