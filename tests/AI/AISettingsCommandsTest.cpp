@@ -69,7 +69,8 @@ TEST(AISettingsCommands, CountsIndexesAndNamesAreCheckedAndReadBack) {
         {"aiSettings.getSAIUpdateFrequency", "4", ""},
         {"aiSettings.setRespawnAllowed 0", "", ""},
         {"aiSettings.isRespawnAllowed", "0", ""},
-        {"aiSettings.setMaxNBots 4", "", ""},
+        {"aiSettings.setMaxNBots 32", "", ""},
+        {"aiSettings.setMaxNBots 4", "", nullptr},  // set once: asserted, the second count taken
         {"aiSettings.setNBehaviours 2", "", ""},
         {"aiSettings.showAISettings",
          "Number of vehicle types: 3\nMaximum number of bots: 4\nNumber of behaviours: 2\nWorld size (x,z): (1000, 2000)\n"
@@ -132,19 +133,43 @@ TEST(AISettingsCommands, BehavioursSetsAndTheLevelOfDetail) {
         {"aiSettings.setVehicleDefaultBehaviour Jeep Flee", "",
          "\nSTREAM_WARNING: Error: Setting default behaviour Flee for vehicle Jeep"},
         {"aiSettings.setVehicleDefaultBehaviour Jeep Idle", "", ""},
+        {"aiSettings.setVehicleBehaviour Jeep Idle BBIdle BBPIdle2d 0 0 C Calm", "", ""},
+        {"aiSettings.showAISettings",
+         "Number of vehicle types: 1\nMaximum number of bots: 4\nNumber of behaviours: 2\nWorld size (x,z): (0, 0)\n"
+         "Vehicle 'Jeep'\n{\n  Attack, HasGenerator=FALSE\n  Idle, HasGenerator=TRUE\n",
+         nullptr},
         {"aiSettings.addInterpreterEntry Jeep Nope", "", "\nSTREAM_WARNING: Error: BAPEntry 'Nope' doesn't exist"},
+        {"aiSettings.addInterpreterEntry Tank Sense", "",
+         "\nSTREAM_WARNING: Vehicle Tank is unknown.\nSTREAM_WARNING: Error: Vehicle 'Tank' doesn't exist"},
+        {"aiSettings.addInterpreterEntry Jeep Trigger", "", ""},  // every level, no line
+        {"aiSettings.addInterpreterEntry Jeep Sense BLLFull", "", "\nSTREAM_DEBUG: Successfully added interpreter"},
+        {"aiSettings.removeInterpreterEntry Jeep Sense BLLFull", "", ""},
         {"aiSettings.removeInterpreterEntry Jeep Nope BLLFull", "", "\nSTREAM_WARNING: Error: BAPEntry 'Nope' doesn't exist"},
+        {"aiSettings.activateDefaultInterpreter Jeep Parallel BLLFull", "", "\nSTREAM_DEBUG: Successfully activated interpreter"},
+        {"aiSettings.activateDefaultInterpreter Tank Parallel BLLFull", "",
+         "\nSTREAM_WARNING: Vehicle Tank is unknown.\nSTREAM_WARNING: Error: Vehicle 'Tank' doesn't exist"},
+        {"aiSettings.setViewDistance 300", "", ""},
         {"aiSettings.createLODManager 100 0.5", "LODManager created.", ""},
         {"aiSettings.createLODManager 200 0.5", "LODManager already created.", ""},
         {"aiSettings.lodEnable", "1", ""},
         {"aiSettings.lodEnable 0", "0", ""},
         {"aiSettings.lodEnable", "0", ""},
         {"aiSettings.lodEnable 1 2", "Too many arguments, the max no of arguments is 1!", ""},
-        {"aiSettings.setBasicLODDistance 50", "", ""},
     };
     ai.expectCases(cases);
-    ASSERT_NE(vosk::qv::ai::AILODManager::getInstance(), nullptr);
-    EXPECT_FLOAT_EQ(vosk::qv::ai::AILODManager::getInstance()->getBasicLODDistance(), 50.0f);
+    vosk::qv::ai::AILODManager* lod = vosk::qv::ai::AILODManager::getInstance();
+    ASSERT_NE(lod, nullptr);
+    EXPECT_FLOAT_EQ(lod->getBasicLODDistance(), 100.0f);
+    // The view distance bounds the basic distance, which follows it back up to where it was made.
+    const std::pair<const char*, float> distances[] = {
+        {"aiSettings.setBasicLODDistance 50", 50.0f}, {"aiSettings.setViewDistance 300", 100.0f},
+        {"aiSettings.setViewDistance 80", 80.0f},     {"aiSettings.setViewDistance 90", 90.0f},
+        {"aiSettings.setViewDistance 600", 100.0f},
+    };
+    for (const auto& [line, basic] : distances) {
+        EXPECT_EQ(ai.run(line), "") << line;
+        EXPECT_FLOAT_EQ(lod->getBasicLODDistance(), basic) << line;
+    }
     deleteLODManager();
 }
 
