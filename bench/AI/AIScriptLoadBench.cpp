@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +24,9 @@
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
 #include "../BaselineRatioReporter.h"
+#include "../BenchSmoke.h"
 #include "../CommandTwin.h"
+#include "../FastestRunReporter.h"
 
 namespace fs = std::filesystem;
 using namespace vosk;
@@ -176,9 +179,33 @@ bool everyLineIsTaken() {
     return taken;
 }
 
+// Both sides are registered several times in turn and compared by their fastest runs, so that a
+// busy machine's slow moments weigh less than the few milliseconds a run takes.
+const int kRounds = benchSize(7, 1);
+
 }  // namespace
 
-BENCHMARK(BM_Baseline_SampleAILinesOnBindingsThatDoNothing)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SampleAILinesOnAFreshAI)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) { return runBenchmarksWithRatios(argc, argv, &everyLineIsTaken); }
+int main(int argc, char** argv) {
+    QuietChannels quiet;
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("BM_Baseline_SampleAILinesOnBindingsThatDoNothing",
+                                     BM_Baseline_SampleAILinesOnBindingsThatDoNothing)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SampleAILinesOnAFreshAI", BM_SampleAILinesOnAFreshAI)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv) || !everyLineIsTaken()) return 1;
+    FastestRunReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double nothing = reporter.fastest("BM_Baseline_SampleAILinesOnBindingsThatDoNothing");
+    const double ai = reporter.fastest("BM_SampleAILinesOnAFreshAI");
+    if (nothing > 0) {
+        const double lines = double(sampleLines().size());
+        std::printf("the sample's %.0f AI lines: %.0f lines/s on a fresh AI against %.0f on bindings that do nothing, "
+                    "ratio %.2f (goal at most 1.5)\n",
+                    lines, lines / ai, lines / nothing, ai / nothing);
+    }
+    return 0;
+}
