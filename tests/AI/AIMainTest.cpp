@@ -326,7 +326,7 @@ TEST_F(AIMainFixture, StrategicStepsWithoutCommanders) {
     step();
     EXPECT_EQ(main->getSAITurn(), 0);
     // A second createSAI replaces the commanders of the sides with slots, and only those.
-    settings.setNSides(3);
+    settings.setNSides(2);
     main->createSAI();
     main->createSAI();
     EXPECT_NE(main->getSAI(1), nullptr);
@@ -334,8 +334,8 @@ TEST_F(AIMainFixture, StrategicStepsWithoutCommanders) {
     step();
     step();
     step();
-    EXPECT_EQ(main->getSAITurn(), 0);  // sides 1, 2, 3 (no slot) took their turns
-    EXPECT_EQ(main->getSAI(1)->getUpdateCount(), 1);
+    EXPECT_EQ(main->getSAITurn(), 1);  // sides 1, 2 and 1 took their turns
+    EXPECT_EQ(main->getSAI(1)->getUpdateCount(), 2);
     EXPECT_EQ(main->getSAI(2)->getUpdateCount(), 1);
 }
 

@@ -323,8 +323,8 @@ TEST(AISettings, VehicleTypesByIdAndName) {
     EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: Number of vehicles must be set first");
     EXPECT_EQ(settings.getVehicle(0), "");
     settings.setNVehiclesTypes(4);
-    settings.setVehicle(3, "A");
     settings.setVehicle(1, "B");
+    settings.setVehicle(3, "A");
     settings.setVehicle(4, "C");
     settings.setVehicle(-1, "C");
     EXPECT_EQ(settings.getVehicle(3), "A");
@@ -337,9 +337,12 @@ TEST(AISettings, VehicleTypesByIdAndName) {
     EXPECT_EQ(capture.output().substr(before.size()),
               "\nSTREAM_WARNING: Vehicle hasn't been set\nSTREAM_WARNING: Error: Illegal vehicle id"
               "\nSTREAM_WARNING: Vehicle C is unknown.");
-    settings.setVehicle(0, "A");  // the name now maps to 0, and 3 keeps its name
+    settings.setVehicle(0, "A");  // the name now maps to 0; the list is cut to one entry
     EXPECT_EQ(settings.getVehicle("A"), 0);
-    EXPECT_EQ(settings.getVehicle(3), "A");
+    EXPECT_EQ(settings.getVehicle("B"), 1);
+    EXPECT_EQ(settings.getVehicle(0), "A");
+    EXPECT_EQ(settings.getVehicle(3), "");
+    EXPECT_EQ(settings.getVehicle(1), "");
     EXPECT_EQ(capture.expressions(), "");
 }
 

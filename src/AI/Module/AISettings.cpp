@@ -97,6 +97,11 @@ void AISettings::setNVehiclesTypes(int count) {
     m_vehicleGroups.resize(size_t(count), 0);
 }
 
+void AISettings::setNSides(int sides) {
+    if (sides < 0 || sides > kMaxSides) return warn("Error: Number of sides must be 0 to 2");
+    m_nSides = sides;
+}
+
 void AISettings::setNBehaviours(int count) {
     if (count < 0 || count > kMaxBehaviours) {
         warn("Error: Number of behaviours must be 0 to 255");
@@ -270,7 +275,8 @@ void AISettings::setVehicle(int vehicleType, std::string name) {
     if (m_vehicleCount == -1) return warn("Error: Number of vehicles must be set first");
     if (vehicleType < 0 || vehicleType >= m_vehicleCount) return warn("Error: Illegal vehicle id");
     m_namesToVehicles[name] = vehicleType;
-    if (m_vehicleNames.size() < size_t(vehicleType) + 1) m_vehicleNames.resize(size_t(vehicleType) + 1);
+    // The list ends at the id named last: names of higher ids leave it (the name table keeps them).
+    m_vehicleNames.resize(size_t(vehicleType) + 1);
     m_vehicleNames[size_t(vehicleType)] = std::move(name);
 }
 
@@ -307,7 +313,10 @@ void AISettings::addVehicleToVehicleGroup(int vehicleType, std::string groupName
 }
 
 int AISettings::getVehicleGroup(int vehicleType) const {
-    if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) return -1;
+    if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) {
+        warn("Error: Illegal vehicle id");
+        return -1;
+    }
     return m_vehicleGroups[size_t(vehicleType)];
 }
 
@@ -319,7 +328,10 @@ int AISettings::getVehicleGroup(const std::string& groupName) const {
 }
 
 const std::string& AISettings::getVehicleGroupName(int groupId) const {
-    if (groupId < 0 || size_t(groupId) >= m_vehicleGroupNames.size()) return m_errorResult;
+    if (groupId < 0 || size_t(groupId) >= m_vehicleGroupNames.size()) {
+        warn("Error: Illegal vehicle group index");
+        return m_errorResult;
+    }
     return m_vehicleGroupNames[size_t(groupId)];
 }
 

@@ -22,6 +22,8 @@ public:
     static constexpr int kMaxBots = 256;
     static constexpr int kMaxBehaviours = 255;
     static constexpr int kMaxVehicleTypes = 1024;
+    // Sides index the two-entry tables of sides 1 and 2 (0: no sides).
+    static constexpr int kMaxSides = 2;
     static constexpr int kArmourClassCount = 6;
 
     AISettings();
@@ -78,7 +80,7 @@ public:
     void setViewDistance(float distance) override;
     void setStatsViewDistance(float distance) override { m_statsViewDistance = distance; }
     void setInformationGridDimension(int dimension) override { m_informationGridDimension = dimension; }
-    void setNSides(int sides) override { m_nSides = sides; }
+    void setNSides(int sides) override;
     void setBotSkill(float skill) override { m_botSkill = skill; }
     void setSAIUpdateFrequency(float frequency) override { m_saiUpdateFrequency = frequency; }
     bool setStandardPersonality(float* weights, int side) override;
