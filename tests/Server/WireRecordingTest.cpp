@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "Engine/Core/Clock.h"
+#include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "TestPaths.h"

@@ -1,0 +1,52 @@
+// The "AI" object's bot commands in a co-operative game of the sample with one client: a bot killed
+// by its id answers with the name the bot listing gives it, and the client is told of the death;
+// with bots in play the camera attaches.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "TextCount.h"
+#include "tools/playharness/PlayServer.h"
+
+using korrin::test::contains;
+
+TEST(AIProgram, ABotKilledByItsIdIsNamedAndTheClientSeesItsPlayerDie) {
+    korrin_test::PlayServer server([](const std::filesystem::path& dir) {
+        korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
+                                   "game.serverGamePlayMode GPM_COOP");
+        korrin::test::quickRoundsOnCue(dir);
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    ASSERT_TRUE(clients.started()) << clients.error();
+    ASSERT_TRUE(korrin::test::startOnceJoined(server)) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
+
+    int asked = 0;
+    // The listing's "0 <name>" line names bot 0.
+    std::istringstream listing(korrin_test::askServer(server, "AI.getAllBots", asked));
+    std::string name;
+    for (std::string line; std::getline(listing, line);)
+        if (line.rfind("0 ", 0) == 0) name = line.substr(2);
+    ASSERT_FALSE(name.empty()) << server.out();
+    const std::string killed = korrin_test::askServer(server, "AI.killBotId 0", asked);
+    EXPECT_TRUE(contains(killed, "Bot " + name + " id: 0 has been killed.")) << killed;
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 dead '")) << server.out();
+    // A second for the death's record to reach the client.
+    server.run(1.0);
+
+    EXPECT_EQ(korrin_test::askServer(server, "AI.attachCamera 1", asked).find("Can't attach"), std::string::npos);
+    EXPECT_TRUE(contains(korrin_test::askServer(server, "AI.attachCamera", asked), "1")) << server.out();
+    const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(clients.stop());
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    ASSERT_EQ(lines.size(), 1u);
+    // Bot 0 plays as player 255: the client is told of that player's death (kind 4, no killer).
+    EXPECT_TRUE(contains(" " + lines[0].field("scores") + " ", " 4:255 ")) << lines[0].text;
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
