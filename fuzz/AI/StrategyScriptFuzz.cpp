@@ -6,11 +6,14 @@
 // strategy. After the lines every strategy is scored again: for both sides, against no active
 // strategy, the side's forced one and every strategy, with its abort value. A strategy scores 0
 // without a prerequisite, while a required strategy is not the active one and while a prohibited
-// one is; anything else would be a fault of the score.
+// one is; anything else would be a fault of the score. "#pass B" runs one update slice of both
+// sides' commanders with the budget B (any number: 0, negative, "nan", "inf"), the commanders made
+// at the first such line with every strategy made so far; each must stay at a state of its cycle.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,6 +21,7 @@
 
 #include "AI/Module/AIModule.h"
 #include "AI/Module/StrategyManager.h"
+#include "AIStrategic/SAI.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategic/StrategyCondition.h"
 #include "AIStrategic/StrategyPrerequisite.h"
@@ -84,6 +88,32 @@ void scoreEveryStrategy(const ScoredStates& states) {
     }
 }
 
+// Both sides' commanders, made at the first "#pass" line.
+using Commanders = std::unique_ptr<qv::ai::SAI>[2];
+
+bool commanderPass(const std::string& line, Commanders& commanders) {
+    std::istringstream words(line);
+    std::string verb, value;
+    words >> verb >> value;
+    if (verb != "#pass") return false;
+    qv::ai::StrategyManager* registry = qv::ai::StrategyManager::getInstance();
+    for (int side = 1; side <= 2; ++side) {
+        std::unique_ptr<qv::ai::SAI>& commander = commanders[side - 1];
+        if (commander == nullptr) {
+            commander = std::make_unique<qv::ai::SAI>(side, 1, 1, zarn::Vec2(0, 0), zarn::Vec2(512, 512));
+            if (registry != nullptr)
+                for (Strategy* strategy : everyStrategy(*registry)) commander->addStrategy(strategy);
+        }
+        commander->update(std::strtof(value.c_str(), nullptr));
+        const int state = commander->getUpdateState();
+        if (!(state == 18 || (state >= 0 && state <= 14 && state != 4))) {
+            fprintf(stderr, "side %d's commander stopped at state %d\n", side, state);
+            std::abort();
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -92,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t length = korrin_fuzz::takeAIScriptLines(data, size, MaxStrategyLines);
     if (qv::ai::StrategyManager::getInstance() != nullptr) qv::ai::StrategyManager::getInstance()->reset();
     ScoredStates states;
+    Commanders commanders;
     {
         zarn::io::OldConsole console;
         console.setEchoErrors(false);
@@ -101,11 +132,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 scoreEveryStrategy(states);
                 continue;
             }
+            if (commanderPass(line, commanders)) continue;
             std::string result;
             if (!setStateEntry(line, states)) console.executeLine(line + "\n", result, false, false, false, false, false);
         }
     }
     scoreEveryStrategy(states);
+    for (auto& commander : commanders) commander.reset();
     qv::ai::Module::kill();
     static_cast<std::ostringstream&>(zarn::channelStream()).str(std::string());
     zarn::Debug::flushPending();

@@ -1,17 +1,21 @@
 #pragma once
-// A side's strategic AI, its commander. So far it keeps the side, its map's extent and size in
-// cells, the bots under its command and the strategies it may use (the first one added is the
-// active one), and takes its share of the AI frames, in which it sends its dead bots that have no
-// spawn group to the one the bot spawner chooses. It smooths its own and the enemy's strength per
-// combat strength type from its side's unit grid, and fills the state vectors that the strategies
-// compare; scoring strategies, areas and orders come with the strategic AI itself.
+// A side's strategic AI, its commander. It runs its update cycle in slices of the AI step: the
+// strengths, its strategic map, then (no more often than the settings' update frequency) the
+// bookkeeping of its bots, the pass over the strategic objects and the steps that choose its
+// strategy and spread its bots. It smooths its own and the enemy's strength per combat strength
+// type from its side's unit grid, and fills the state vectors that the strategies compare. The
+// parts that build and run the commander are the AI module's (AI/Module/SAI.cpp); what the bots,
+// behaviours and areas below read of it is here.
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AI/IAIMain.h"
@@ -30,6 +34,7 @@ namespace vosk::qv::ai {
 
 class Bot;
 class SAI;
+class SAIMap;
 class Strategy;
 
 class ISAI {
@@ -37,34 +42,63 @@ public:
     virtual ~ISAI() = default;
     // The side may use the strategy from now on; a strategy added twice has two entries.
     virtual void addStrategy(Strategy* strategy) = 0;
-    // The commander of the side over the world rectangle, with a strategic map of mapX by mapY
-    // cells; null when it cannot be made.
-    static SAI* create(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum);
-
-    // The commander takes the bot under command, or lets it go.
+    // One slice of the update cycle, within the budget in seconds of real time.
+    virtual void update(float budget) = 0;
+    // Refreshes the ten hottest squares after a finished map update; draws nothing on the server.
+    virtual void renderStats() = 0;
+    // The commander takes the bot under command, or lets it go; what the bot manager tells it of
+    // a bot (by bot id).
     virtual void addBot(Bot* bot) = 0;
+    virtual void setBotIsDead(int botId) = 0;
+    virtual void setBotIsAlive(int botId) = 0;
     virtual void removeBot(Bot* bot) = 0;
-    // What the bot manager tells it of a bot (by bot id).
-    virtual void setBotIsDead(int /*botId*/) {}
-    virtual void setBotIsAlive(int /*botId*/) {}
-    virtual void setBotHasChangedEquipment(int /*botId*/) {}
-
+    // The strategic map keeps its size while it lives.
+    virtual void setMapXDimension(int cells) = 0;
+    virtual void setMapYDimension(int cells) = 0;
+    virtual const SAIMap* getStrategicMap() const = 0;
+    virtual SAIMap* getMutableStrategicMap() = 0;
+    // Whether units of the side are the commander's enemies, or on its side; side 0 is neither.
+    virtual bool isEnemy(int side) const = 0;
+    virtual bool isFriend(int side) const = 0;
+    // What the commander reckons of the enemy, per combat strength type (the argument is not read).
+    virtual const float* getEnemyStrengths(int side) const = 0;
+    virtual const float* getEnemyTypes(int side) const = 0;
     // Fills the situation entries (17 to 46) of the side's own and the enemy's state vector.
     virtual void updateStates(float* own, float* enemy) = 0;
+    virtual void setBotHasChangedEquipment(int botId) = 0;
     // Lets go of every bot of the side assigned to the object (how many), or of the one at the
     // entry of the object's assigned set (true).
     virtual int releaseUnitsFromObject(int objectId, int side) = 0;
     virtual bool releaseUnitFromObject(int objectId, std::set<int>::iterator& assigned, int side) = 0;
-    // Whether units of the side are the commander's enemies, or on its side; side 0 is neither.
-    virtual bool isEnemy(int side) const = 0;
-    virtual bool isFriend(int side) const = 0;
+    virtual bool foundDeadBot(int botId) = 0;
+    virtual bool hasChangedEquipment(int botId) = 0;
+    virtual void equipmentChangedFinished(int botId) = 0;
+    virtual int assignBot(std::set<int>::iterator& position, int objectId, int botId, bool attack) = 0;
+    // Whether a strategic object changed during the last completed or the current object pass.
+    virtual bool strategicObjectsHasChanged() = 0;
+    virtual void registerTeleporter(int botId) = 0;
+    // The two scores of a strategy by its place; (0, 0) with a debug line past the last.
+    virtual zarn::Vec2 getStrategyHeat(unsigned int index) = 0;
+    // "<place> <name>\n" per strategy.
+    virtual std::string listStrategies() = 0;
+    virtual Strategy* getActiveStrategy() = 0;
+    virtual void addSpawnToPoint(int spawnPoint) = 0;
+    virtual int getSpawnsToPoint(int spawnPoint) const = 0;
+    virtual int getBotCurrentPos(int botId) const = 0;
+    virtual int getBotOrderedPos(int botId) const = 0;
+    virtual int getBotLastOrderedPos(int botId) const = 0;
+
+    // The commander of the side over the world rectangle; the map dimensions are not used (its
+    // strategic map has one square each way). Null when it cannot be made.
+    static SAI* create(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum);
 };
 
 class SAI : public ISAI {
 public:
-    SAI(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum)
-        : mSide(side), mFriendMask(1 << (side & 31)), mEnemyMask(side == 1 ? 4 : 2), mMapX(mapX), mMapY(mapY),
-          mMinimum(minimum), mMaximum(maximum) {}
+    SAI(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum);
+    ~SAI() override;
+    SAI(const SAI&) = delete;
+    SAI& operator=(const SAI&) = delete;
 
     // One strategy of the side with its scores: the one when it was last chosen and the current.
     struct StrategyContainer {
@@ -74,61 +108,63 @@ public:
         int renewals = 0;
         Strategy* strategy = nullptr;
     };
+    // The commander's record of one of its bots, by bot id.
+    struct BotInfo {
+        Bot* bot = nullptr;
+        float aliveTime = 0.0f;  // AI game time the record has lived
+    };
 
-    void addStrategy(Strategy* strategy) override {
-        mStrategies.push_back(StrategyContainer{0.0f, 0.0f, 0.0f, 0, strategy});
-        mActiveStrategy = 0;
-        zarn::streamDebug() << "Added strategy " << (strategy != nullptr ? strategy->getName() : std::string())
-                            << " to side " << mSide;
+    // A null strategy is ignored. A container starts at the game time of its addition with
+    // renewals 1; the first container is the active one after every addition.
+    void addStrategy(Strategy* strategy) override;
+    void update(float budget) override;
+    void renderStats() override;
+    void addBot(Bot* bot) override;
+    void setBotIsDead(int /*botId*/) override {}
+    void setBotIsAlive(int /*botId*/) override {}
+    void removeBot(Bot* bot) override;
+    void setMapXDimension(int cells) override;
+    void setMapYDimension(int cells) override;
+    const SAIMap* getStrategicMap() const override { return mMap; }
+    SAIMap* getMutableStrategicMap() override { return mMap; }
+    void setBotHasChangedEquipment(int /*botId*/) override {}
+    bool foundDeadBot(int /*botId*/) override { return false; }
+    bool hasChangedEquipment(int /*botId*/) override { return false; }
+    void equipmentChangedFinished(int /*botId*/) override {}
+    int assignBot(std::set<int>::iterator& /*position*/, int /*objectId*/, int /*botId*/, bool /*attack*/) override {
+        return 0;
     }
-
-    // One step of the commander within the budget in seconds.
-    virtual void update(float budget) {
-        ++mUpdates;
-        mLastBudget = budget;
-        for (Bot* bot : mBots)
-            if (bot->getSide() == mSide && !bot->isDeactivated() && bot->isDead() && bot->getSpawnPoint() <= 0)
-                bot->setSpawnTarget(BotSpawner::findSuitableSpawnGroup(mSide), bot->getSpawnKit());
+    bool strategicObjectsHasChanged() override { return mObjectsChanged; }
+    void addSpawnToPoint(int spawnPoint) override { ++mSpawnsToPoints[spawnPoint]; }
+    int getSpawnsToPoint(int spawnPoint) const override {
+        const auto found = mSpawnsToPoints.find(spawnPoint);
+        return found != mSpawnsToPoints.end() ? found->second : 0;
     }
-    void addBot(Bot* bot) override {
-        if (bot != nullptr && std::find(mBots.begin(), mBots.end(), bot) == mBots.end()) mBots.push_back(bot);
-    }
-    void removeBot(Bot* bot) override { mBots.erase(std::remove(mBots.begin(), mBots.end(), bot), mBots.end()); }
-    void setMapXDimension(int cells) { mMapX = cells; }
-    void setMapYDimension(int cells) { mMapY = cells; }
-    // Forgets its bots, statistics and strategy scores; the strategies stay; true.
-    virtual bool reset() {
-        zarn::streamDebug() << "SAI being reseted.";
-        for (StrategyContainer& container : mStrategies) container.previousScore = container.score = 0.0f;
-        mBots.clear();
-        mBotPositions.clear();
-        mTeleporters.clear();
-        for (int i = 0; i < kEnemyFigures; ++i)
-            mEnemyStrengths[i] = mEnemyTypes[i] = mFriendlyStrengths[i] = mFriendlyTypes[i] = 0.0f;
-        mUpdates = 0;
-        mLastBudget = 0.0f;
-        zarn::streamDebug() << "SAI reseted.";
-        return true;
-    }
+    // Scores to 0, strengths to 0, the cycle back to its start and the next strategic pass at
+    // once; the bot records, the strategies, the statistics and the object pass's place stay.
+    // True.
+    bool reset();
 
     // Where the commander has ordered the bot (by bot id) and where it finds it: indexes of
     // strategic objects, kNoOrderedPos and kNoCurrentPos while it holds no record of the bot (so
     // such a bot counts as away from its ordered position). Its orders keep the records.
     static constexpr int kNoOrderedPos = -44;
     static constexpr int kNoCurrentPos = -22;
-    int getBotOrderedPos(int botId) const {
+    static constexpr int kNoLastOrderedPos = -1;
+    int getBotOrderedPos(int botId) const override {
         const auto found = mBotPositions.find(botId);
         return found != mBotPositions.end() ? found->second.ordered : kNoOrderedPos;
     }
-    int getBotCurrentPos(int botId) const {
+    int getBotCurrentPos(int botId) const override {
         const auto found = mBotPositions.find(botId);
         return found != mBotPositions.end() ? found->second.current : kNoCurrentPos;
     }
+    int getBotLastOrderedPos(int /*botId*/) const override { return kNoLastOrderedPos; }
     void setBotPositions(int botId, int ordered, int current) { mBotPositions[botId] = {ordered, current}; }
 
     // The bots to be teleported, by bot id, in the order they asked (an id asked twice is listed
     // twice); the commander's teleporting takes them from here.
-    void registerTeleporter(int botId) { mTeleporters.push_back(botId); }
+    void registerTeleporter(int botId) override { mTeleporters.push_back(botId); }
     const std::vector<int>& getTeleporters() const { return mTeleporters; }
 
     // The strength step of the update: the units of the side's grid, each with the secondary
@@ -188,28 +224,35 @@ public:
     // type (the argument is not read): the strengths, and the units counted by type. Entries past
     // the six types stay 0, for readers that go by the settings' count of battle strengths.
     static constexpr int kEnemyFigures = 10;
-    const float* getEnemyStrengths(int /*side*/) const { return mEnemyStrengths; }
-    const float* getEnemyTypes(int /*side*/) const { return mEnemyTypes; }
+    const float* getEnemyStrengths(int /*side*/) const override { return mEnemyStrengths; }
+    const float* getEnemyTypes(int /*side*/) const override { return mEnemyTypes; }
     const float* getFriendlyStrengths() const { return mFriendlyStrengths; }
     const float* getFriendlyTypes() const { return mFriendlyTypes; }
 
-    // The two scores of a strategy by its place; (0, 0) with a debug line past the last.
-    zarn::Vec2 getStrategyHeat(unsigned int index) const {
+    zarn::Vec2 getStrategyHeat(unsigned int index) override {
         if (index >= mStrategies.size()) {
             zarn::streamDebug() << "Didn't find strategy with id: " << index;
             return zarn::Vec2(0.0f, 0.0f);
         }
         return zarn::Vec2(mStrategies[index].previousScore, mStrategies[index].score);
     }
-    // "<place> <name>\n" per strategy.
-    std::string listStrategies() const {
+    std::string listStrategies() override {
         std::ostringstream out;
         for (size_t i = 0; i < mStrategies.size(); ++i)
             if (mStrategies[i].strategy != nullptr) out << i << ' ' << mStrategies[i].strategy->getName() << '\n';
         return out.str();
     }
-    Strategy* getActiveStrategy() const {
-        return mActiveStrategy < mStrategies.size() ? mStrategies[mActiveStrategy].strategy : nullptr;
+    Strategy* getActiveStrategy() override { return activeContainer() != nullptr ? activeContainer()->strategy : nullptr; }
+    // The active container's scores and activation time (zeros without one), and its strategy.
+    Strategy* getActiveStrategy(float& previousScore, float& score, float& activatedAt) {
+        const StrategyContainer* active = activeContainer();
+        previousScore = active != nullptr ? active->previousScore : 0.0f;
+        score = active != nullptr ? active->score : 0.0f;
+        activatedAt = active != nullptr ? active->activatedAt : 0.0f;
+        return active != nullptr ? active->strategy : nullptr;
+    }
+    const StrategyContainer* activeContainer() const {
+        return mActiveStrategy < mStrategies.size() ? &mStrategies[mActiveStrategy] : nullptr;
     }
     const std::vector<StrategyContainer>& getStrategies() const { return mStrategies; }
 
@@ -219,15 +262,48 @@ public:
     const zarn::Vec2& getMinimum() const { return mMinimum; }
     const zarn::Vec2& getMaximum() const { return mMaximum; }
     const std::vector<Bot*>& getBots() const { return mBots; }
+    // The record of a bot id; null outside the record table or where there is none.
+    const BotInfo* getBotInfo(int botId) const { return validBotId(botId) ? mRecords[size_t(botId)].get() : nullptr; }
+    size_t getBotTableSize() const { return mRecords.size(); }
+    // Bots that wait for a spawn group: (bot id, the object it was ordered to or -1).
+    const std::list<std::pair<int, int>>& getRespawnQueue() const { return mRespawnQueue; }
     // How many steps it has had, and the budget of the last one.
     int getUpdateCount() const { return mUpdates; }
     float getLastBudget() const { return mLastBudget; }
-    // The speed above which the side's strategic map counts a unit as fast; 0 at first. The side
-    // keeps it until its strategic map does.
-    float getFastThreshold() const { return mFastThreshold; }
-    void setFastThreshold(float value) { mFastThreshold = value; }
+
+    // Where the cycle resumes (18 starts a new one), whether the last map step finished a map
+    // update, and the game time at which the last strategic pass began (-1000 before the first).
+    int getUpdateState() const { return mUpdateState; }
+    bool isMapUpdated() const { return mMapUpdated; }
+    float getLastUpdateTime() const { return mLastUpdateTime; }
+    const int* getLargestSquares() const { return mLargestSquares; }
+    // The object pass: the index of the next object, and the statistics of the objects the side
+    // owns and of all others.
+    size_t getObjectCursor() const { return mObjectCursor; }
+    const EnemyStatistics& getOwnedObjectsStatistics() const { return mOwnedObjectsStatistics; }
+    const EnemyStatistics& getOtherObjectsStatistics() const { return mOtherObjectsStatistics; }
+    int getAttackStrength() const { return mAttackStrength; }
+    int getDefenceStrength() const { return mDefenceStrength; }
+    int getFreeStrength() const { return mFreeStrength; }
+    // The distribution's balance carried into the next pass.
+    bool releasesDefenders() const { return mReleaseDefenders; }
+    bool releasesAttackers() const { return mReleaseAttackers; }
+    bool isDistributionChanged() const { return mDistributionChanged; }
+    // The ids of "Idle", "MoveTo", "Avoid" and "Fire" in the bot behaviour manager.
+    int getIdleBehaviourId() const { return mIdleBehaviourId; }
+    int getMoveToBehaviourId() const { return mMoveToBehaviourId; }
+    int getAvoidBehaviourId() const { return mAvoidBehaviourId; }
+    int getFireBehaviourId() const { return mFireBehaviourId; }
 
 private:
+    bool validBotId(int botId) const { return botId >= 0 && size_t(botId) < mRecords.size(); }
+    // The bookkeeping at the start of a strategic pass (state 3), in its six steps.
+    void prepareUpdate();
+    // One object of the object pass (state 5): true when that was the last one.
+    bool updateStrategicObjects();
+    // A dead bot without a spawn group is sent to the group the bot spawner chooses.
+    void sendDeadBotsToSpawnGroups();
+
     // A released bot has no ordered object any more.
     void forgetOrder(int botId) {
         const auto found = mBotPositions.find(botId);
@@ -253,13 +329,36 @@ private:
         }
     }
 
+    SAIMap* mMap = nullptr;
+    bool mMapUpdated = false;
+    int mLargestSquares[10] = {};
+    std::vector<std::unique_ptr<BotInfo>> mRecords;  // by bot id, sized to the settings' bot count
+    std::list<std::pair<int, int>> mRespawnQueue;
+    std::vector<Bot*> mNewBots;
+    std::vector<Bot*> mRemovedBots;
+    int mIdleBehaviourId = -1, mMoveToBehaviourId = -1, mAvoidBehaviourId = -1, mFireBehaviourId = -1;
+    int mAttackStrength = 0;
+    int mDefenceStrength = 0;
+    int mFreeStrength = 0;
+    std::set<int> mAssignedBots;
+    std::list<int> mDeadBots;
+    EnemyStatistics mOwnedObjectsStatistics;
+    EnemyStatistics mOtherObjectsStatistics;
+    int mUpdateState = 18;
+    float mLastUpdateTime = -1000.0f;
     int mSide;
     int mFriendMask;  // the bit of the own side
     int mEnemyMask;   // the bit of the other side
+    bool mReleaseDefenders = false;
+    bool mReleaseAttackers = false;
+    bool mDistributionChanged = true;
+    bool mObjectsChanged = false;
+    bool mRestartObjectPass = true;
+    size_t mObjectCursor = 0;  // an index, so that objects made during a pass cannot invalidate it
+    std::map<int, int> mSpawnsToPoints;
     int mMapX, mMapY;
-    float mFastThreshold = 0.0f;
     zarn::Vec2 mMinimum, mMaximum;
-    std::vector<Bot*> mBots;
+    std::vector<Bot*> mBots;  // the bots under command, in the order they came
     struct BotPositions {
         int ordered, current;
     };
@@ -282,10 +381,6 @@ inline bool isOrderedAway(int side, int botId) {
     const int ordered = commander != nullptr ? commander->getBotOrderedPos(botId) : SAI::kNoOrderedPos;
     const int current = commander != nullptr ? commander->getBotCurrentPos(botId) : SAI::kNoCurrentPos;
     return ordered != current;
-}
-
-inline SAI* ISAI::create(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum) {
-    return new (std::nothrow) SAI(side, mapX, mapY, minimum, maximum);
 }
 
 }  // namespace vosk::qv::ai

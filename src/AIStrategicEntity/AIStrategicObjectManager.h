@@ -109,6 +109,8 @@ public:
     }
     // The named areas, in name order.
     const AreaMap& getStrategicAreas() const { return m_strategicAreaMap; }
+    // The number of object ids (the highest id + 1; an id may have no object).
+    size_t getNumberOfStrategicObjectIds() const { return m_strategicObjects.size(); }
 
     AIStrategicObject* getStrategicObjectOfCategory(int id, int category) const {
         if (id < 0 || size_t(id) >= m_strategicObjects.size() || !checkCategoryRow(category)) return nullptr;

@@ -425,8 +425,9 @@ TEST_F(AIMainFixture, ResetLevelResetsCommanders) {
               "\nSTREAM_DEBUG: SAI being reseted.\nSTREAM_DEBUG: SAI reseted."
               "\nSTREAM_DEBUG: SAI being reseted.\nSTREAM_DEBUG: SAI reseted.");
     EXPECT_EQ(areas.getAreaResetCount(), 1);
-    EXPECT_TRUE(main->getSAI(1)->getBots().empty());
-    EXPECT_EQ(main->getSAI(1)->getUpdateCount(), 0);
+    // The commander keeps its bots and starts its cycle again.
+    EXPECT_EQ(main->getSAI(1)->getBots().size(), 1u);
+    EXPECT_EQ(main->getSAI(1)->getUpdateState(), 18);
 }
 
 TEST_F(AIMainFixture, QuotientsRefuseWhatTheyCannotTake) {

@@ -114,9 +114,13 @@ public:
 class Clock final : public ai::IAITimer {
 public:
     float getGameTime() const override { return now; }
-    float getTimeIncrease() const override { return 0.1f; }
-    double getUpdateTime() const override { return 0.0; }
+    float getTimeIncrease() const override { return increase; }
+    // The frame's real time: still, or `perRead` seconds later at every reading.
+    double getUpdateTime() const override { return update += perRead; }
     float now = 0.0f;
+    float increase = 0.1f;
+    mutable double update = 0.0;
+    double perRead = 0.0;
 };
 
 // A bot alive or dead as the test says.

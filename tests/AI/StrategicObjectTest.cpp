@@ -221,7 +221,9 @@ TEST(StrategicObject, ReleasesGoThroughTheSidesCommander) {
     EXPECT_TRUE(object->releaseAssignedUnit(2, 1));
     EXPECT_EQ(object->getAssignedUnits(1), (std::set<int>{1, 3}));
     EXPECT_EQ(commander.getBotOrderedPos(2), -1);
-    EXPECT_TRUE(capture.get().empty());  // and the last line is complete
+    // The only report is the commander's: the knowledge base has no bot behaviours.
+    EXPECT_EQ(capture.get().size(), 1u);
+    EXPECT_EQ(capture.get()[0].message, "Behaviour missing");  // and the last line is complete
     EXPECT_NE(capture.output().find("4 Hill dropped  bot: 2 @ 12.5"), std::string::npos) << capture.output();
     EXPECT_EQ(object->releaseAssignedResources(1), 2);
     EXPECT_EQ(object->getNumberOfAssignedUnits(1), 0);

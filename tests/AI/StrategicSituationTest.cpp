@@ -213,12 +213,13 @@ TEST_F(StateVectors, WithoutAreasOnlyTheGameAndTheAssignedObjectsCount) {
     EXPECT_EQ(own[19], 42.5f);
     EXPECT_EQ(enemy[19], 42.5f);
 
-    // With an active strategy its running time is the own vector's; a commander of side 2 reads
-    // the sides the other way round.
+    // With an active strategy its running time is the own vector's (it became active when it was
+    // added); a commander of side 2 reads the sides the other way round.
     ai::Strategy strategy("Push");
     commander.addStrategy(&strategy);
+    world.clock.now = 50.0f;
     fill();
-    EXPECT_EQ(own[20], 42.5f);
+    EXPECT_EQ(own[20], 7.5f);
     EXPECT_EQ(enemy[20], 0.0f);
     ai::SAI second(2, 4, 4, Vec2(0, 0), Vec2(100, 100));
     second.updateStates(own.data(), enemy.data());

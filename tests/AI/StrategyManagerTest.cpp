@@ -287,7 +287,7 @@ TEST_F(StrategyRegistry, StrategiesForASidesStrategicAI) {
                         {"aiSettings.setWorldMapSize 4096 4096", ""},
                         {"AI.init 0", "\nSTREAM_DEBUG: Successfully initialized AI"},
                         {"AI.addSAIStrategy 1 Rush", "\nSTREAM_WARNING: Error: No SAI available for side 1"},
-                        {"AI.createSAI", ""},
+                        {"AI.createSAI", "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created.\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."},
                         {"aiStrategy.createStrategy Rush", ""},
                         {"aiStrategy.createStrategy Hold", ""},
                         {"AI.addSAIStrategy 0 Rush", "\nSTREAM_WARNING: Error: No SAI available for side 0"},

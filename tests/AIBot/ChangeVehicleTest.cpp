@@ -217,6 +217,7 @@ struct Change : ::testing::Test {
         full->setMaxHitPoints(100.0f);
         full->setHitPoints(100.0f);
         main.commander = &commander;
+        capture.clear();  // the commander's report: this world names no bot behaviours
         player.setTeam(kSide);
         player.setIsAlive(true);
         Thing& feet = place(Kind{.types = 1 << ai::ITSoldier | 1 << ai::ITMobile, .maxSpeed = 6.0f, .vehicleNumber = 0});

@@ -809,6 +809,7 @@ std::string listStatement(ai::BAPStatement* s, int depth) {
 
 struct CoverPlans : Infantry {
     CoverPlans() {
+        capture.clear();  // the commander's report: this world names no bot behaviours
         bots.clear();
         soldier = &bot(Pos3(100, 7, 100));
     }

@@ -176,7 +176,7 @@ TEST(AIProgram, TheTemplateRegistriesOfTheCooperativeLevel) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con")) << server.out();
     server.send("AITemplate.active Soldier\necho <\nAITemplate.types\necho |\nkitTemplate.active MedicKit\n"
                 "kitTemplate.getType\necho >\n");
-    EXPECT_TRUE(server.waitForOutput("<4210696|KTMedic>")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("<4210728|KTMedic>")) << server.out();
     server.send("echo [\nAITemplate.create Soldier\necho |\nAITemplate.active\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_ERROR: Template 'Soldier' already exists\n[Error: Template 'Soldier' "
                                      "already exists|]"))

@@ -131,6 +131,30 @@ TEST(AIProgram, TheCooperativeLevelBuildsItsStrategicAreas) {
     EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
 }
 
+// Each side of the co-operative level has a commander that takes the level's strategy and answers
+// the AI's queries about it; both sides' maps take the console's fast threshold, and a map restart
+// resets both commanders.
+TEST(AIProgram, TheCooperativeCommandersTakeTheirStrategyAndAnswerTheConsole) {
+    PlayServer server(playCooperatively);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    server.send("echo <\nAI.listSAIStrategies 2\necho |\nAI.getStrategyHeat 3 1\necho |\n"
+                "aiStrategy.thresholdSpeed 12.5\naiStrategy.thresholdSpeed\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<0 TakeTheHill\n|0/0|12.5>")) << server.out();
+    server.send("admin.restartMap\n");
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: SAI reseted.", 2)) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string out = server.out();
+    EXPECT_EQ(occurrences(out, "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created."), 2) << out;
+    EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: Added strategy TakeTheHill to side 1"
+                              "\nSTREAM_DEBUG: Added strategy TakeTheHill to side 2"))
+        << out;
+    EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: Didn't find strategy with id: 3")) << out;
+    EXPECT_EQ(occurrences(out, "\nSTREAM_DEBUG: SAI being reseted.\nSTREAM_DEBUG: SAI reseted."), 2) << out;
+    EXPECT_FALSE(contains(out, "doesn't exist")) << out;
+    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
+}
+
 // A client that joins the co-operative game is told of the eight bots that filled the free slots:
 // ids 255 down to 248, named from the level's name lists of their teams, on both teams.
 TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {

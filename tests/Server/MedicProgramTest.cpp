@@ -268,6 +268,11 @@ TEST(MedicProgram, AMedicBotWalksUpToAFriendHurtByAShotAndTreatsHim) {
     // soldier would spawn again: with no minimum it plays on as the friend and the shooter join.
     // The shooter fires once the test has placed both.
     medic.type("game.setMinNrOfPlayers 0");
+    // Once the bot lives, the commanders stop: a commander's map gives each record the heat it
+    // adds there, and the friend, a client's soldier whose unit strengths the AI has not
+    // refreshed, would add none, so the medic would not weigh him.
+    ASSERT_TRUE(medic.botLives()) << server.out();
+    medic.type("AI.saiEnable 0");
     const int enemy = 3 - medic.side;
     const std::string friendSoldier = "Patient0" + medic.uniform(medic.side);
     const std::string shooterSoldier = "Shooter0" + medic.uniform(enemy);

@@ -64,6 +64,7 @@
 #include "AIPlanInterpreter/Main/EntryMouseTurretLookAt.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/SAI.h"
+#include "AIStrategicMap/Map/SAIMap.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/ICameraObject.h"
@@ -262,22 +263,17 @@ void AIConsole::setFastThreshold(float value) {
     SAI* first = nullptr;
     SAI* second = nullptr;
     if (!bothSides(first, second)) return;
-    first->setFastThreshold(value);
-    second->setFastThreshold(value);
+    for (SAI* sai : {first, second})
+        if (SAIMap* map = sai->getMutableStrategicMap()) map->setFastThreshold(value);
 }
 
+// Side 1's value, once both sides have their commanders.
 float AIConsole::getFastThreshold() {
-    AIMain* main = getActiveAIMain();
-    if (main == nullptr) {
-        zarn::streamWarning() << "Error: No active AI Main";
-        return -1.0f;
-    }
-    SAI* first = main->getSAI(1);
-    if (first == nullptr) {
-        zarn::streamWarning() << "Error: No SAI available for side 1";
-        return -1.0f;
-    }
-    return first->getFastThreshold();
+    SAI* first = nullptr;
+    SAI* second = nullptr;
+    if (!bothSides(first, second)) return -1.0f;
+    const SAIMap* map = first->getStrategicMap();
+    return map != nullptr ? map->getFastThreshold() : -1.0f;
 }
 
 namespace {

@@ -35,6 +35,11 @@ public:
         vosk::zarn::Debug::flushPending();
         return reports();
     }
+    // Forgets the reports delivered so far (a fixture's own, made before the test looks).
+    void clear() {
+        vosk::zarn::Debug::flushPending();
+        reports().clear();
+    }
     std::string expressions() {
         std::string all;
         for (const Report& r : get()) all += r.expression + "|" + r.message + ";";

@@ -654,7 +654,8 @@ TEST_F(SimpleObjects, ASpawnedSoldierCarriesTheAiObjectOfItsTeam) {
             EXPECT_EQ(known->getFaceing(), Vec3(1, 0, 0));
             // The template's kinds and basic temperature; a refresh reaches the plug-ins, while the
             // own side's record keeps the time it was made with.
-            EXPECT_EQ(known->getTypes(), (1u << ai::ITSoldier) | (1u << ai::ITMobile) | (1u << ai::ITUnit));
+            EXPECT_EQ(known->getTypes(),
+                      (1u << ai::ITSoldier) | (1u << ai::ITGround) | (1u << ai::ITMobile) | (1u << ai::ITUnit));
             EXPECT_EQ(known->getTemperature(), 1.5f);
             const float made = known->getTime();
             known->setTime(7.0f);

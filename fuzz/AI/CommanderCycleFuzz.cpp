@@ -1,0 +1,134 @@
+// A side's commander driven by the input: update slices with any budget the console could give
+// (0, negative, not a number, huge), game and real time that move by the input's steps, bots of
+// any id and side that come, die and go, areas made during a pass, strategies (null among them),
+// resets and the queries. The commander must stay at a state of its cycle, keep records only for
+// ids of its table and only of the bots it commands, and end a cycle within a bounded number of
+// calls whatever the budget.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AI/Module/BotBehaviourManager.h"
+#include "AIStrategic/SAI.h"
+#include "AIStrategicMap/Map/SAIMap.h"
+#include "AI/StrategicKnowledge.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/Debug.h"
+
+namespace ai = vosk::qv::ai;
+
+namespace {
+
+struct Input {
+    const uint8_t* data;
+    size_t size;
+    uint8_t byte() {
+        if (size == 0) return 0;
+        --size;
+        return *data++;
+    }
+    float anyFloat() {
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+};
+
+bool knownState(int state) { return state == 18 || (state >= 0 && state <= 14 && state != 4); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static std::ostringstream* quiet = new std::ostringstream;
+    vosk::zarn::setChannelStream(quiet);
+    quiet->str("");
+    Input in{data, size};
+    korrin_test::strategic::StrategicKnowledge world;
+    world.settings.setMaxNBots(8);
+    world.settings.setNBehaviours(4);
+    ai::BotBehaviourManager behaviours;
+    const char* names[] = {"Idle", "MoveTo", "Avoid", "Fire"};
+    for (int id = 0; id < 4; ++id) behaviours.setBehaviourName(id, names[id]);
+    ai::AIStrategicObjectManager areas;
+    ai::Strategy first("First"), second("Second");
+    ai::Strategy* strategies[] = {nullptr, &first, &second};
+    vosk::zarn::ManualClock mapClock;
+    std::vector<ai::Bot*> bots;
+    {
+        ai::SAI commander(1, 4, 4, vosk::zarn::Vec2(0, 0), vosk::zarn::Vec2(400, 400));
+        commander.getMutableStrategicMap()->setClock(mapClock);
+        world.commanders.sai[0] = &commander;
+        for (int steps = 0; in.size > 0 && steps < 256; ++steps) {
+            const uint8_t op = in.byte();
+            switch (op % 9) {
+            case 0:
+            case 1: {
+                world.clock.now += float(in.byte()) / 30.0f;
+                world.clock.perRead = (op & 0x10) != 0 ? 1e-6 : 0.0;
+                if ((op & 0x20) != 0) mapClock.advanceMilliseconds(in.byte());
+                commander.update(op % 9 == 0 ? in.anyFloat() : 0.0f);
+                break;
+            }
+            case 2: {
+                const uint8_t id = in.byte(), side = in.byte();
+                auto& bot = world.bot(unsigned(id % 12), side % 3, ai::kNoInformation);
+                bot.dead = (side & 0x80) != 0;
+                bots.push_back(&bot);
+                commander.addBot(&bot);
+                break;
+            }
+            case 3:
+                if (!bots.empty()) commander.removeBot(bots[in.byte() % bots.size()]);
+                break;
+            case 4:
+                if (!bots.empty()) {
+                    auto* bot = static_cast<korrin_test::strategic::StrategicBot*>(bots[in.byte() % bots.size()]);
+                    bot->dead = !bot->dead;
+                }
+                break;
+            case 5: {
+                const uint8_t id = in.byte();
+                if (ai::AIStrategicArea* area = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(
+                        "A" + std::to_string(id % 6), id % 6, vosk::zarn::Pos3(float(id), 0, 50), 30.0f, 1.0f)))
+                    area->setStatus(1, ai::StatusMap::Status(in.byte() % 4));
+                break;
+            }
+            case 6: commander.addStrategy(strategies[in.byte() % 3]); break;
+            case 7: commander.reset(); break;
+            default:
+                commander.getStrategyHeat(in.byte());
+                commander.listStrategies();
+                commander.renderStats();
+                break;
+            }
+            if (!knownState(commander.getUpdateState())) abort();
+            for (int id = -1; id <= 12; ++id) {
+                const ai::SAI::BotInfo* record = commander.getBotInfo(id);
+                if (record == nullptr) continue;
+                if (size_t(id) >= commander.getBotTableSize()) abort();
+                const std::vector<ai::Bot*>& commanded = commander.getBots();
+                if (std::find(commanded.begin(), commanded.end(), record->bot) == commanded.end()) abort();
+            }
+        }
+        // Whatever came before, a budget of 0 with real time passing ends the cycle in bounded calls.
+        world.clock.perRead = 1e-6;
+        world.clock.now += 100.0f;
+        commander.update(0.0f);
+        int calls = 0;
+        while (commander.getUpdateState() != 18) {
+            commander.update(0.0f);
+            if (++calls > 2000) abort();
+        }
+        world.commanders.sai[0] = nullptr;
+    }
+    return 0;
+}

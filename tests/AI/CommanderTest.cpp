@@ -1,0 +1,291 @@
+// A side's commander: what it is made with, its strategies, and its update cycle in slices of the
+// AI step on the test's AI clock (the frame's real time stands still or moves at every reading).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AI/Module/BotBehaviourManager.h"
+#include "AIStrategic/SAI.h"
+#include "AIStrategicMap/Map/SAIMap.h"
+#include "AIUtils/Checkpoint.h"
+#include "Engine/Core/Clock.h"
+#include "Engine/Io/AssertCapture.h"
+#include "StrategicKnowledge.h"
+
+namespace {
+namespace commander_cycle {
+
+namespace ai = vosk::qv::ai;
+using korrin_test::strategic::StrategicKnowledge;
+using vosk::zarn::Pos3;
+using vosk::zarn::Vec2;
+
+// The last `n` checkpoints the AI passed, oldest first.
+std::vector<std::string> lastCheckpoints(int n) {
+    std::vector<std::string> out;
+    for (int i = n - 1; i >= 0; --i)
+        out.push_back(ai::codeCheckpointsStr[(ai::currentCheckpoint - i) & ai::kCheckpointMask]);
+    return out;
+}
+
+// Side 1's commander over (0, 0)-(300, 300) with a table of 8 bots, the four behaviours named,
+// and three areas, the first of them side 1's.
+struct Commander : ::testing::Test {
+    Commander() {
+        world.settings.setMaxNBots(8);
+        world.settings.setNBehaviours(4);
+        const char* names[] = {"Idle", "MoveTo", "Avoid", "Fire"};
+        for (int id = 0; id < 4; ++id) behaviours.setBehaviourName(id, names[id]);
+        for (int id = 0; id < 3; ++id) {
+            ai::AIStrategicArea* area = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(
+                "Area" + std::to_string(id), id, Pos3(50.0f + 100.0f * float(id), 0, 50), 40.0f, 10.0f + float(id)));
+            area->setStatus(1, id == 0 ? ai::StatusMap::Owned : ai::StatusMap::Neutral);
+        }
+        make();
+    }
+    void make() {
+        commander = std::make_unique<ai::SAI>(1, 32, 16, Vec2(0, 0), Vec2(300, 300));
+        commander->getMutableStrategicMap()->setClock(mapClock);
+        world.commanders.sai[0] = commander.get();
+    }
+    // Update calls until the cycle is back at its start; the states after each call.
+    std::vector<int> wholeCycle(float budget) {
+        std::vector<int> states;
+        do {
+            commander->update(budget);
+            states.push_back(commander->getUpdateState());
+        } while (commander->getUpdateState() != 18 && states.size() < 1000);
+        return states;
+    }
+
+    StrategicKnowledge world;
+    ai::BotBehaviourManager behaviours;
+    ai::AIStrategicObjectManager areas;
+    vosk::zarn::ManualClock mapClock;  // stands still: a map budget of 0 is one unit of work a call
+    std::unique_ptr<ai::SAI> commander;
+};
+
+TEST_F(Commander, IsMadeWithAOneSquareMapTheBehaviourIdsAndItsSidesMasks) {
+    korrin_test::AssertCapture capture;
+    make();
+    EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: SAI being created.\nSTREAM_DEBUG: SAI created.");
+    EXPECT_TRUE(capture.get().empty());
+    const ai::SAIMap* map = commander->getStrategicMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getMapDimensionX(), 1);  // whatever the dimensions asked for
+    EXPECT_EQ(map->getMapDimensionY(), 1);
+    EXPECT_EQ(map->getMapMax().x, 300.0f);
+    EXPECT_EQ(map->getTemperatureTreeModifiers(), &ai::SAIMap::defaultModifiers());
+    EXPECT_EQ(commander->getIdleBehaviourId(), 0);
+    EXPECT_EQ(commander->getFireBehaviourId(), 3);
+    EXPECT_EQ(commander->getBotTableSize(), 8u);
+    EXPECT_EQ(commander->getUpdateState(), 18);
+    EXPECT_EQ(commander->getLastUpdateTime(), -1000.0f);
+    EXPECT_TRUE(commander->isDistributionChanged());
+    EXPECT_EQ(commander->getActiveStrategy(), nullptr);
+
+    // Friends and enemies by side, for each side's commander.
+    const ai::SAI two(2, 1, 1, Vec2(0, 0), Vec2(1, 1));
+    for (int side : {0, 1, 2, 3, -1}) {
+        SCOPED_TRACE(side);
+        EXPECT_EQ(commander->isFriend(side), side == 1);
+        EXPECT_EQ(commander->isEnemy(side), side == 2);
+        EXPECT_EQ(two.isFriend(side), side == 2);
+        EXPECT_EQ(two.isEnemy(side), side == 1);
+    }
+
+    // Without the behaviours it is reported, once.
+    ai::BotBehaviourManager::m_instance = nullptr;
+    make();
+    ai::BotBehaviourManager::m_instance = &behaviours;
+    ASSERT_EQ(capture.get().size(), 1u);
+    EXPECT_EQ(capture.expressions(),
+              "m_idleBehaviourId!=-1 && m_moveToBehaviourId!=-1 && m_avoidBehaviourId!=-1 && m_fireBehaviourId!=-1"
+              "|Behaviour missing;");
+    EXPECT_EQ(capture.get()[0].path, "AIStrategic/SAI");
+    EXPECT_EQ(commander->getAvoidBehaviourId(), -1);
+}
+
+TEST_F(Commander, TakesStrategiesInOrderAndTheFirstIsActiveFromItsAddition) {
+    korrin_test::AssertCapture capture;
+    ai::Strategy hill("TakeTheHill"), hold("Hold");
+    world.clock.now = 12.0f;
+    commander->addStrategy(nullptr);
+    commander->addStrategy(&hill);
+    world.clock.now = 20.0f;
+    commander->addStrategy(&hold);
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_DEBUG: Added strategy TakeTheHill to side 1\nSTREAM_DEBUG: Added strategy Hold to side 1");
+    EXPECT_EQ(commander->listStrategies(), "0 TakeTheHill\n1 Hold\n");
+    EXPECT_EQ(commander->getActiveStrategy(), &hill);
+    float previous = -1, score = -1, activatedAt = -1;
+    EXPECT_EQ(commander->getActiveStrategy(previous, score, activatedAt), &hill);
+    EXPECT_EQ(activatedAt, 12.0f);
+    EXPECT_EQ(commander->getStrategies()[0].renewals, 1);
+    EXPECT_EQ(commander->getStrategies()[1].activatedAt, 20.0f);
+
+    const Vec2 heat = commander->getStrategyHeat(1);
+    EXPECT_EQ(heat.x, 0.0f);
+    EXPECT_EQ(heat.y, 0.0f);
+    const Vec2 none = commander->getStrategyHeat(2);
+    EXPECT_EQ(none.x, 0.0f);
+    EXPECT_EQ(none.y, 0.0f);
+    EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Didn't find strategy with id: 2"), std::string::npos);
+}
+
+// A large budget: 18, 0, 2, 1, 3, 5 to 10 and then 11 to 13, or 14 for a side that owns no area,
+// in one call; the next call begins the next cycle and waits at 3 for the next strategic pass.
+TEST_F(Commander, ALargeBudgetRunsAWholeCycleInOneCall) {
+    struct Case {
+        bool ownsAnArea;
+        std::vector<std::string> lastSteps;
+    };
+    const Case cases[] = {
+        {true,
+         {"SAI::distributeDefence Begin", "SAI::distributeDefence End", "SAI::distributeAttack Begin",
+          "SAI::distributeAttack End", "SAI::distributeArtillery Begin", "SAI::distributeArtillery End", "SAIUpdate_6"}},
+        {false,
+         {"SAI::updateDistr Begin", "SAI::updateDistr End", "SAI::distributeResources Begin",
+          "SAI::distributeResources End", "SAI::distributeWNA Begin", "SAI::distributeWNA End", "SAIUpdate_6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ownsAnArea);
+        areas.getStrategicObject(0)->setStatus(1, c.ownsAnArea ? ai::StatusMap::Owned : ai::StatusMap::Neutral);
+        make();
+        world.clock.now = 3.0f;
+        commander->update(1.0f);
+        EXPECT_EQ(commander->getUpdateState(), 18);
+        EXPECT_TRUE(commander->isMapUpdated());
+        EXPECT_EQ(commander->getStrategicMap()->getFriendlyStates()[23], c.ownsAnArea ? 1.0f : 0.0f);
+        EXPECT_EQ(commander->getLastUpdateTime(), 3.0f);  // the strategic pass began
+        for (int id = 0; id < 3; ++id) EXPECT_EQ(areas.getStrategicObject(id)->getTemperature(1), 10.0f + float(id));
+        EXPECT_EQ(commander->getActiveStrategy(), nullptr);  // no strategy: nothing to choose or spread
+        // The next call begins the next cycle: its map update ends at 3, as the pass must wait.
+        commander->update(1.0f);
+        EXPECT_EQ(commander->getUpdateState(), 3);
+        EXPECT_EQ(commander->getLastUpdateTime(), 3.0f);
+    }
+    // The steps of one whole call, read right after it.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ownsAnArea);
+        areas.getStrategicObject(0)->setStatus(1, c.ownsAnArea ? ai::StatusMap::Owned : ai::StatusMap::Neutral);
+        make();
+        commander->update(1.0f);
+        const std::vector<std::string> steps = lastCheckpoints(int(c.lastSteps.size()));
+        EXPECT_EQ(steps, c.lastSteps);
+    }
+}
+
+// With 1/30 s of game time a call, a strategic pass begins at 0 and then at the first call more
+// than 35 s later; a map restart lets the next one begin at once.
+TEST_F(Commander, StrategicPassesWaitForTheUpdateFrequency) {
+    const float step = 1.0f / 30.0f;
+    std::vector<float> passes;
+    float now = 0.0f;
+    for (int call = 0; call < 30 * 40; ++call, now += step) {
+        world.clock.now = now;
+        const float before = commander->getLastUpdateTime();
+        commander->update(1.0f);
+        if (commander->getLastUpdateTime() != before) passes.push_back(now);
+    }
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[0], 0.0f);
+    EXPECT_GT(passes[1], 35.0f);
+    EXPECT_LE(passes[1] - step, 35.0f);
+
+    commander->reset();
+    commander->update(1.0f);
+    EXPECT_EQ(commander->getLastUpdateTime(), world.clock.now);
+}
+
+// A budget of 0 while real time passes: every call makes one step (18 and 0 together), the map one
+// unit of work, the object pass one area, and the cycle still ends.
+TEST_F(Commander, ABudgetOfZeroStillEndsItsCycle) {
+    world.clock.perRead = 1e-6;
+    for (float budget : {0.0f, -1.0f}) {
+        SCOPED_TRACE(budget);
+        make();
+        const std::vector<int> states = wholeCycle(budget);
+        EXPECT_LT(states.size(), 100u);
+        std::vector<int> distinct;
+        int objectCalls = 0;
+        for (size_t i = 0; i < states.size(); ++i) {
+            if (distinct.empty() || distinct.back() != states[i]) distinct.push_back(states[i]);
+            objectCalls += states[i] == 5 || (i > 0 && states[i - 1] == 5) ? 1 : 0;
+        }
+        EXPECT_EQ(distinct, (std::vector<int>{2, 1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18}));
+        EXPECT_EQ(objectCalls, 4);  // the bookkeeping's call, then one call per area
+        for (int id = 0; id < 3; ++id) EXPECT_EQ(areas.getStrategicObject(id)->getTemperature(1), 10.0f + float(id));
+    }
+}
+
+// Areas made while a pass is under way are taken in by the same pass.
+TEST_F(Commander, TheObjectPassKeepsItsPlaceWhenAreasAreAdded) {
+    world.clock.perRead = 1e-6;
+    for (int calls = 0; commander->getUpdateState() != 5 || commander->getObjectCursor() != 1; ++calls) {
+        ASSERT_LT(calls, 100);
+        commander->update(0.0f);
+    }
+    areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>("Late", 3, Pos3(250, 0, 250), 40.0f, 30.0f));
+    while (commander->getUpdateState() == 5) commander->update(0.0f);
+    EXPECT_EQ(areas.getStrategicObject(3)->getTemperature(1), 30.0f);
+    EXPECT_EQ(commander->getObjectCursor(), 4u);
+}
+
+// The bookkeeping takes the bots added since the last pass: a record each, the dead ones queued
+// for a spawn group; the ids outside the table and bots that left get none. Reset keeps it all.
+TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
+    korrin_test::AssertCapture capture;
+    auto& alive = world.bot(1, 1, ai::kNoInformation);
+    auto& dead = world.bot(2, 1, ai::kNoInformation);
+    dead.dead = true;
+    auto& stranger = world.bot(3, 2, ai::kNoInformation);
+    auto& outside = world.bot(8, 1, ai::kNoInformation);
+    auto& gone = world.bot(4, 1, ai::kNoInformation);
+    for (ai::Bot* bot : std::vector<ai::Bot*>{&alive, &dead, &stranger, &outside, &gone}) commander->addBot(bot);
+    commander->removeBot(&gone);
+    world.clock.increase = 0.25f;
+    commander->update(1.0f);
+    EXPECT_EQ(capture.output(),
+              "\nSTREAM_DEBUG: Alive.\nSTREAM_DEBUG: 1 Bot added, id = 1"
+              "\nSTREAM_DEBUG: Dead.\nSTREAM_DEBUG: 1 Bot added, id = 2"
+              "\nSTREAM_DEBUG: Alive.\nSTREAM_DEBUG: 1 Bot added, id = 3"
+              "\nSTREAM_WARNING: SAI of side 1: bot id 8 is outside its table of 8 bots");
+    EXPECT_EQ(capture.expressions(), "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;");
+    for (int id : {1, 2, 3}) EXPECT_NE(commander->getBotInfo(id), nullptr) << id;
+    for (int id : {0, 4, 8, -1}) EXPECT_EQ(commander->getBotInfo(id), nullptr) << id;
+    EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{2, -1}}));
+    EXPECT_TRUE(dead.isInTransitionPhase());
+    EXPECT_FALSE(alive.isInTransitionPhase());
+    EXPECT_EQ(commander->getBotInfo(1)->aliveTime, 0.0f);  // the record came after this call's share
+    commander->update(1.0f);
+    EXPECT_EQ(commander->getBotInfo(1)->aliveTime, 0.25f);
+
+    // A bot that leaves loses its record; the queue drops it at the next pass.
+    commander->removeBot(&dead);
+    EXPECT_EQ(commander->getBotInfo(2), nullptr);
+    commander->reset();
+    commander->update(1.0f);
+    EXPECT_TRUE(commander->getRespawnQueue().empty());
+
+    commander->update(1.0f);  // a state within the cycle, to see that reset starts it again
+    const auto snapshot = [&] {
+        return std::vector<float>{float(commander->getUpdateState()), commander->getLastUpdateTime(),
+                                  float(commander->getAttackStrength()), float(commander->getDefenceStrength()),
+                                  float(commander->isDistributionChanged()), float(commander->isMapUpdated()),
+                                  commander->getEnemyStrengths(1)[0], float(commander->getObjectCursor())};
+    };
+    commander->reset();
+    const std::vector<float> once = snapshot();
+    commander->reset();
+    EXPECT_EQ(snapshot(), once);
+    EXPECT_EQ(once[0], 18.0f);
+    EXPECT_EQ(once[1], -1000.0f);
+    EXPECT_EQ(commander->getBotInfo(1)->bot, &alive);
+    EXPECT_EQ(commander->getBots().size(), 3u);
+}
+
+}  // namespace commander_cycle
+}  // namespace
