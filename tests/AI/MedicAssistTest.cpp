@@ -9,6 +9,7 @@
 
 #include "AI/Module/AISettings.h"
 #include "AIBot/Main/BotMain.h"
+#include "AIBotActionPlan/BAPContext.h"
 #include "AIBotBehaviour/BBMedicAssist.h"
 #include "AIBotBehaviourPattern/BBPMedicAssist.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
