@@ -166,22 +166,31 @@ std::string readBack(AICommandConsole& console, const char* object, const ValueR
     return row.read != nullptr ? row.read() : console.run(line(object, row, false));
 }
 
+bool ofKind(const ValueRow& row, int kind, bool is3d) { return row.kind == kind || (is3d && row.kind == Control3d); }
+
+// The rows of `kind` read what their setters stored.
+template <size_t N>
+void expectStored(AICommandConsole& console, const char* object, const ValueRow (&rows)[N], int kind,
+                  bool is3d = false) {
+    for (const ValueRow& row : rows)
+        if (ofKind(row, kind, is3d) && row.stored != nullptr)
+            EXPECT_EQ(readBack(console, object, row), row.stored) << row.command;
+}
+
 // The rows of `kind` on what is active: each reads its initial value, is set without a word, and
 // after all are set reads what its setter stored (so two commands on one value show).
 template <size_t N>
 void setAndReadBack(AICommandConsole& console, const char* object, const ValueRow (&rows)[N], int kind,
                     bool is3d = false) {
-    const auto mine = [&](const ValueRow& row) { return row.kind == kind || (is3d && row.kind == Control3d); };
     for (const ValueRow& row : rows) {
-        if (!mine(row)) continue;
+        if (!ofKind(row, kind, is3d)) continue;
         if (row.initial != nullptr) EXPECT_EQ(readBack(console, object, row), row.initial) << row.command;
         if (row.set != nullptr) {
             EXPECT_EQ(console.run(line(object, row, true)), "") << row.command;
             EXPECT_EQ(console.channelText(), "") << row.command;
         }
     }
-    for (const ValueRow& row : rows)
-        if (mine(row) && row.stored != nullptr) EXPECT_EQ(readBack(console, object, row), row.stored) << row.command;
+    expectStored(console, object, rows, kind, is3d);
 }
 
 // Every row but those of `kind` (all of them for -1) is not found, with or without its arguments.
@@ -189,7 +198,7 @@ template <size_t N>
 void expectNotFound(AICommandConsole& console, const char* object, const ValueRow (&rows)[N], int kind = -1,
                     bool is3d = false) {
     for (const ValueRow& row : rows) {
-        if (row.kind == kind || (is3d && row.kind == Control3d)) continue;
+        if (ofKind(row, kind, is3d)) continue;
         if (row.set != nullptr) EXPECT_EQ(console.run(line(object, row, true)), kUnknown) << row.command;
         EXPECT_EQ(console.run(std::string(object) + "." + row.command), kUnknown) << row.command;
     }
@@ -223,9 +232,7 @@ TEST(AITemplateCommandTable, EachPlugInKindReachesItsOwnValuesOnly) {
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(console.run(std::string("AITemplatePlugIn.active ") + k.name), "");
-        for (const ValueRow& row : kPlugInRows)
-            if ((row.kind == k.kind || (k.is3d && row.kind == Control3d)) && row.stored != nullptr)
-                EXPECT_EQ(readBack(console, "AITemplatePlugIn", row), row.stored) << row.command;
+        expectStored(console, "AITemplatePlugIn", kPlugInRows, k.kind, k.is3d);
         expectNotFound(console, "AITemplatePlugIn", kPlugInRows, k.kind, k.is3d);
     }
     // What no command reads back: the camera limits in radians, clamped.
@@ -384,9 +391,9 @@ TEST(AITemplateCommandTable, TemplateWeaponAndKitValuesAreReachedWhileOneIsActiv
     console.run("AITemplate.active Box");
     console.run("weaponTemplate.active Gun");
     console.run("kitTemplate.active Bag");
-    for (const ValueRow& row : kTemplateRows) EXPECT_EQ(readBack(console, "AITemplate", row), row.stored);
-    for (const ValueRow& row : kWeaponRows) EXPECT_EQ(readBack(console, "weaponTemplate", row), row.stored);
-    for (const ValueRow& row : kKitRows) EXPECT_EQ(readBack(console, "kitTemplate", row), row.stored);
+    expectStored(console, "AITemplate", kTemplateRows, 0);
+    expectStored(console, "weaponTemplate", kWeaponRows, 0);
+    expectStored(console, "kitTemplate", kKitRows, 0);
 }
 
 // A plug-in shared by two templates, replaced in one of them, lives on through the AI's reset and
