@@ -173,8 +173,9 @@ template <size_t N>
 void expectStored(AICommandConsole& console, const char* object, const ValueRow (&rows)[N], int kind,
                   bool is3d = false) {
     for (const ValueRow& row : rows)
-        if (ofKind(row, kind, is3d) && row.stored != nullptr)
+        if (ofKind(row, kind, is3d) && row.stored != nullptr) {
             EXPECT_EQ(readBack(console, object, row), row.stored) << row.command;
+        }
 }
 
 // The rows of `kind` on what is active: each reads its initial value, is set without a word, and
@@ -184,7 +185,9 @@ void setAndReadBack(AICommandConsole& console, const char* object, const ValueRo
                     bool is3d = false) {
     for (const ValueRow& row : rows) {
         if (!ofKind(row, kind, is3d)) continue;
-        if (row.initial != nullptr) EXPECT_EQ(readBack(console, object, row), row.initial) << row.command;
+        if (row.initial != nullptr) {
+            EXPECT_EQ(readBack(console, object, row), row.initial) << row.command;
+        }
         if (row.set != nullptr) {
             EXPECT_EQ(console.run(line(object, row, true)), "") << row.command;
             EXPECT_EQ(console.channelText(), "") << row.command;
@@ -199,7 +202,9 @@ void expectNotFound(AICommandConsole& console, const char* object, const ValueRo
                     bool is3d = false) {
     for (const ValueRow& row : rows) {
         if (ofKind(row, kind, is3d)) continue;
-        if (row.set != nullptr) EXPECT_EQ(console.run(line(object, row, true)), kUnknown) << row.command;
+        if (row.set != nullptr) {
+            EXPECT_EQ(console.run(line(object, row, true)), kUnknown) << row.command;
+        }
         EXPECT_EQ(console.run(std::string(object) + "." + row.command), kUnknown) << row.command;
     }
 }
