@@ -122,8 +122,12 @@ TEST(AIObjectCommands, KillAndResetInAnyOrder) {
         ai.startAI();
         for (const char* line : order.lines) {
             const std::string answer = ai.run(line);
-            if (std::string(line) == "AI.kill") EXPECT_EQ(answer, "AI shut down.");
-            if (std::string(line) == "AI.reset") EXPECT_EQ(answer, "AI reseted.");
+            if (std::string(line) == "AI.kill") {
+                EXPECT_EQ(answer, "AI shut down.");
+            }
+            if (std::string(line) == "AI.reset") {
+                EXPECT_EQ(answer, "AI reseted.");
+            }
             // Every row found answers without touching what is gone.
             for (const char* probe : {"AI.getRendCameraPosition", "AI.getRendCameraRotation", "AI.killBotId 0",
                                       "AI.killAllBots", "AI.updateBot 0", "AI.addSAIStrategy 1 Push"})
