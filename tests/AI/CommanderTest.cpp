@@ -249,19 +249,25 @@ TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
     world.clock.increase = 0.25f;
     commander->update(1.0f);
     EXPECT_EQ(capture.output(),
+              "\nSTREAM_DEBUG: NEW BOT ADDED: 1  on side 1\nSTREAM_DEBUG: NEW BOT ADDED: 2  on side 1"
+              "\nSTREAM_DEBUG: NEW BOT ADDED: 3  on side 1\nSTREAM_DEBUG: NEW BOT ADDED: 8  on side 1"
+              "\nSTREAM_DEBUG: NEW BOT ADDED: 4  on side 1"
               "\nSTREAM_DEBUG: Alive.\nSTREAM_DEBUG: 1 Bot added, id = 1"
               "\nSTREAM_DEBUG: Dead.\nSTREAM_DEBUG: 1 Bot added, id = 2"
               "\nSTREAM_DEBUG: Alive.\nSTREAM_DEBUG: 1 Bot added, id = 3"
               "\nSTREAM_WARNING: SAI of side 1: bot id 8 is outside its table of 8 bots");
-    EXPECT_EQ(capture.expressions(), "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;");
+    // The bot that left before its record was made is not present.
+    EXPECT_EQ(capture.expressions(),
+              "m_bots[botId] != __null|Trying to remove bot that is not present.;"
+              "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;");
     for (int id : {1, 2, 3}) EXPECT_NE(commander->getBotInfo(id), nullptr) << id;
     for (int id : {0, 4, 8, -1}) EXPECT_EQ(commander->getBotInfo(id), nullptr) << id;
     EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{2, -1}}));
     EXPECT_TRUE(dead.isInTransitionPhase());
     EXPECT_FALSE(alive.isInTransitionPhase());
-    EXPECT_EQ(commander->getBotInfo(1)->aliveTime, 0.0f);  // the record came after this call's share
+    EXPECT_EQ(commander->getBotInfo(1)->m_aliveTime, 0.0f);  // the record came after this call's share
     commander->update(1.0f);
-    EXPECT_EQ(commander->getBotInfo(1)->aliveTime, 0.25f);
+    EXPECT_EQ(commander->getBotInfo(1)->m_aliveTime, 0.25f);
 
     // A bot that leaves loses its record; the queue drops it at the next pass.
     commander->removeBot(&dead);
@@ -283,7 +289,7 @@ TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
     EXPECT_EQ(snapshot(), once);
     EXPECT_EQ(once[0], 18.0f);
     EXPECT_EQ(once[1], -1000.0f);
-    EXPECT_EQ(commander->getBotInfo(1)->bot, &alive);
+    EXPECT_EQ(commander->getBotInfo(1)->m_bot, &alive);
     EXPECT_EQ(commander->getBots().size(), 3u);
 }
 
