@@ -32,6 +32,7 @@
 
 namespace vosk::qv::ai {
 
+class AIStrategicArea;
 class AIStrategicObject;
 class Bot;
 class SAI;
@@ -169,8 +170,12 @@ public:
     void handleDeadBot(int botId);
     void handleTeleportingBot(int botId);
     void handleChangingBot(int botId);
-    // Moves each bot's presence to the neighbouring area that pulls it hardest.
+    // Moves each bot's presence to the neighbouring area that pulls it hardest, then renews the
+    // order of every bot that has stood at its goal too long (20 s on foot, 35 s in a vehicle)
+    // while it sees fewer than two enemies.
     void updateBotPositions();
+    // Whether the bot is due for that renewal in the area at game time `now`.
+    bool isDueForRetaining(int botId, const AIStrategicObject& area, float now) const;
     bool isBotFree(int botId) const { return mFreeBots.count(botId) != 0; }
     bool isBotAssigned(int botId) const { return mAssignedBots.count(botId) != 0; }
     void clearSpawnsToPoints() {
@@ -311,6 +316,7 @@ public:
     const std::vector<Bot*>& getBots() const { return mBots; }
     // The record of a bot id; null outside the record table or where there is none.
     const BotInfo* getBotInfo(int botId) const { return validBotId(botId) ? mRecords[size_t(botId)].get() : nullptr; }
+    BotInfo* getBotInfo(int botId) { return record(botId); }
     size_t getBotTableSize() const { return mRecords.size(); }
     // Bots that wait for a spawn group: (bot id, the object it was ordered to or -1).
     const std::list<std::pair<int, int>>& getRespawnQueue() const { return mRespawnQueue; }
@@ -357,6 +363,7 @@ private:
     // The object that takes the bot's current unit where it stands; null (with the missing item
     // reported by the caller) when its equipment is no unit or none is found. `unit` tells which.
     AIStrategicObject* findObjectFor(Bot* bot, bool& unit, zarn::Pos3& position) const;
+    void retainArrivedBots(AIStrategicArea& area);
     friend class BotInfo;
     // A record whose AI object's unit is occupied adds itself with its certainty as weight.
     static void addOccupiedUnit(Information& record, float* strengths, float* types) {

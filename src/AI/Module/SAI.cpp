@@ -9,6 +9,7 @@
 #include "AI/IAISettings.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AIStrategicMap/Map/SAIMap.h"
+#include "AIBot/Waypoints.h"
 #include "AIUtils/Checkpoint.h"
 
 namespace vosk::qv::ai {
@@ -282,7 +283,8 @@ void SAI::prepareUpdate() {
     mNewBots.clear();
 
     checkpointPassed("SAIUpdate_1_teleporting");
-    mSpawnsToPoints.clear();
+    clearSpawnsToPoints();
+    for (int botId : mTeleporters) handleTeleportingBot(botId);
     mTeleporters.clear();
 
     checkpointPassed("SAIUpdate_1_dead");
@@ -851,6 +853,33 @@ void SAI::updateBotPositions() {
                 continue;
             }
             info->occupy(it, area, best, this);
+        }
+        retainArrivedBots(*area);
+    }
+}
+
+bool SAI::isDueForRetaining(int botId, const AIStrategicObject& area, float now) const {
+    const BotInfo* info = getBotInfo(botId);
+    Bot* bot = info != nullptr ? info->m_bot : nullptr;
+    if (bot == nullptr) return false;
+    WaypointList* waypoints = bot->getWaypoints();
+    if (waypoints == nullptr) return false;
+    AIPlayer* player = bot->getPlayer();
+    IAIObject* soldier = player != nullptr ? player->getSoldier() : nullptr;
+    const bool onFoot = soldier != nullptr && bot->getCurrentEquipment() == soldier->getInformation(mSide);
+    const float timeout = onFoot ? 20.0f : 35.0f;
+    return waypoints->isFinished() && waypoints->getId() == 1 && now - info->m_orderTime > timeout &&
+           bot->getSpottedEnemyObjects().size() < 2 && area.isPresentUnit(botId, mSide);
+}
+
+// A bot that has stood at its goal too long gets its order renewed by the area it is in.
+void SAI::retainArrivedBots(AIStrategicArea& area) {
+    const float now = aiGameTime();
+    for (AIStrategicObject::BotSet* bots :
+         {&area.getAssignedUnits(mSide), &area.getAvailableAttackers(mSide), &area.getAvailableDefenders(mSide)}) {
+        for (int id : std::vector<int>(bots->begin(), bots->end())) {
+            if (!isDueForRetaining(id, area, now)) continue;
+            mRecords[size_t(id)]->m_orderTime = now;
         }
     }
 }
