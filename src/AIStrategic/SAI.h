@@ -364,6 +364,8 @@ private:
     // reported by the caller) when its equipment is no unit or none is found. `unit` tells which.
     AIStrategicObject* findObjectFor(Bot* bot, bool& unit, zarn::Pos3& position) const;
     void retainArrivedBots(AIStrategicArea& area);
+    // The bot's entry in the respawn queue, or its end.
+    std::list<std::pair<int, int>>::iterator queuedRespawn(int botId);
     friend class BotInfo;
     // A record whose AI object's unit is occupied adds itself with its certainty as weight.
     static void addOccupiedUnit(Information& record, float* strengths, float* types) {

@@ -506,5 +506,32 @@ TEST_F(CommanderRecords, ATeleportIsADeathOnlyWhenTheSpawnerHasAGroup) {
     EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{1, -1}}));
 }
 
+// A vehicle change frees the bot, whatever it was doing, and names what that was.
+TEST_F(CommanderRecords, AnEquipmentChangeFreesTheBotAndNamesWhatItWas) {
+    addAt(1, Pos3(150, 0, 50));
+    commander->update(1.0f);
+    struct Case {
+        int orderTo;  // -2 stays free, -1 available, else ordered there
+        const char* label;
+    };
+    for (const Case& c : {Case{-2, "Free Changed 1 "}, Case{-1, "Not ordered 1 "}, Case{2, "Was ordered 1 "}}) {
+        SCOPED_TRACE(c.label);
+        if (c.orderTo >= -1) commander->getBotInfo(1)->assign(false, commander.get());
+        if (c.orderTo >= 0) {
+            auto it = area(1).getAvailableDefenders(1).begin();
+            commander->assignBot(it, c.orderTo, 1, false);
+        }
+        const size_t from = capture.output().size();
+        commander->setBotHasChangedEquipment(1);
+        EXPECT_EQ(capture.output().substr(from), std::string("\nSTREAM_DEBUG: Change. 1\nSTREAM_DEBUG: ") + c.label +
+                                        "\nSTREAM_DEBUG: Bot 1 registrered as changed @ 0");
+        EXPECT_TRUE(capture.get().empty()) << capture.expressions();
+        EXPECT_TRUE(commander->isBotFree(1) && !commander->isBotAssigned(1));
+        EXPECT_EQ(commander->getBotOrderedPos(1), -1);
+        EXPECT_TRUE(area(1).getAvailableDefenders(1).empty() && area(2).getAssignedUnits(1).empty());
+        EXPECT_EQ(commander->getBotCurrentPos(1), 1);
+    }
+}
+
 }  // namespace commander_cycle
 }  // namespace

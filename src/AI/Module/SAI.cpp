@@ -90,8 +90,7 @@ void SAI::removeBot(Bot* bot) {
             << "Trying to remove bot that is not present.";
         return;
     }
-    const auto queued = std::find_if(mRespawnQueue.begin(), mRespawnQueue.end(),
-                                     [botId](const std::pair<int, int>& entry) { return entry.first == botId; });
+    const auto queued = queuedRespawn(botId);
     if (queued != mRespawnQueue.end()) mRespawnQueue.erase(queued);
     else info->remove(this);
     mRecords[size_t(botId)].reset();
@@ -365,6 +364,11 @@ std::string positionText(const zarn::Pos3& p) {
 }
 
 }  // namespace
+
+std::list<std::pair<int, int>>::iterator SAI::queuedRespawn(int botId) {
+    return std::find_if(mRespawnQueue.begin(), mRespawnQueue.end(),
+                        [botId](const std::pair<int, int>& entry) { return entry.first == botId; });
+}
 
 AIStrategicObject* SAI::object(int id) {
     AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
@@ -651,8 +655,7 @@ void SAI::setBotIsAlive(int botId) {
         return;
     }
     info->respawn(sob, this);
-    const auto queued = std::find_if(mRespawnQueue.begin(), mRespawnQueue.end(),
-                                     [botId](const std::pair<int, int>& entry) { return entry.first == botId; });
+    const auto queued = queuedRespawn(botId);
     if (queued != mRespawnQueue.end()) {
         zarn::streamDebug() << "Dead is alive";
         mRespawnQueue.erase(queued);
