@@ -80,7 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 2: {
                 const uint8_t id = in.byte(), side = in.byte();
-                auto& bot = world.bot(unsigned(id % 12), side % 3, ai::kNoInformation);
+                // Bit 6 gives the bot a unit of side 1 somewhere on the world, so that the records place it.
+                unsigned int equipment = ai::kNoInformation;
+                if ((side & 0x40) != 0)
+                    equipment = world.unit(1, korrin_test::strategic::UnitKind{}, vosk::zarn::Pos3(float(in.byte()) * 1.5f, 0, 50))
+                                    ->getInformation(1);
+                auto& bot = world.bot(unsigned(id % 12), side % 3, equipment);
                 bot.dead = (side & 0x80) != 0;
                 bots.push_back(&bot);
                 commander.addBot(&bot);
@@ -93,6 +98,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (!bots.empty()) {
                     auto* bot = static_cast<korrin_test::strategic::StrategicBot*>(bots[in.byte() % bots.size()]);
                     bot->dead = !bot->dead;
+                    // The reports of the bot manager and the teleport plan, and the bookings of the areas.
+                    const int id = int(bot->getBotId());
+                    switch (in.byte() % 6) {
+                    case 0: commander.setBotIsDead(id); break;
+                    case 1: commander.setBotIsAlive(id); break;
+                    case 2: commander.setBotHasChangedEquipment(id); break;
+                    case 3: commander.registerTeleporter(id); break;
+                    case 4:
+                        if (ai::SAI::BotInfo* record = commander.getBotInfo(id)) record->assign(in.byte() % 2 == 0, &commander);
+                        break;
+                    default:
+                        if (ai::AIStrategicObject* at = areas.getStrategicObject(commander.getBotCurrentPos(id))) {
+                            const bool attack = in.byte() % 2 == 0;
+                            auto it = at->getAvailableBots(attack, 1).begin();
+                            if (it != at->getAvailableBots(attack, 1).end()) commander.assignBot(it, in.byte() % 6, *it, attack);
+                        }
+                        if (ai::AIStrategicObject* target = areas.getStrategicObject(in.byte() % 6)) {
+                            auto it = target->getAssignedUnits(1).begin();
+                            commander.releaseUnitFromObject(target->getId(), it, 1);
+                        }
+                        break;
+                    }
                 }
                 break;
             case 5: {
@@ -116,7 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 if (record == nullptr) continue;
                 if (size_t(id) >= commander.getBotTableSize()) abort();
                 const std::vector<ai::Bot*>& commanded = commander.getBots();
-                if (std::find(commanded.begin(), commanded.end(), record->bot) == commanded.end()) abort();
+                if (std::find(commanded.begin(), commanded.end(), record->m_bot) == commanded.end()) abort();
+                // Free and assigned exclude each other; a bot in neither stands nowhere.
+                if (commander.isBotFree(id) && commander.isBotAssigned(id)) abort();
+                if (!commander.isBotFree(id) && !commander.isBotAssigned(id) && record->m_currentlyOrderedSquare != -1) abort();
             }
         }
         // Whatever came before, a budget of 0 with real time passing ends the cycle in bounded calls.

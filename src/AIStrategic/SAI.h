@@ -32,6 +32,8 @@
 
 namespace vosk::qv::ai {
 
+class AIStrategicArea;
+class AIStrategicObject;
 class Bot;
 class SAI;
 class SAIMap;
@@ -108,10 +110,41 @@ public:
         int renewals = 0;
         Strategy* strategy = nullptr;
     };
-    // The commander's record of one of its bots, by bot id.
-    struct BotInfo {
-        Bot* bot = nullptr;
-        float aliveTime = 0.0f;  // AI game time the record has lived
+    // The commander's record of one of its bots, by bot id: where the bot stands, where it is
+    // ordered to and was last ordered to (strategic object ids, -1 none), how long it has lived
+    // and when it was last ordered. A failed check is reported and the step that would use the
+    // missing item is skipped.
+    class BotInfo {
+    public:
+        using Iterator = std::set<int>::iterator;
+        explicit BotInfo(Bot* bot) : m_bot(bot) {}
+
+        void respawn(AIStrategicObject* sob, SAI* sai);
+        void occupy(AIStrategicObject* oldSob, AIStrategicObject* newSob, SAI* sai);
+        void occupy(Iterator& presentIt, AIStrategicObject* oldSob, AIStrategicObject* newSob, SAI* sai);
+        void assign(bool attack, SAI* sai);
+        void assign(Iterator& freeIt, bool attack, SAI* sai);
+        void assignToObject(AIStrategicObject* newOwner, bool attack, SAI* sai);
+        void assignToObject(Iterator& availIt, AIStrategicObject* newOwner, bool attack, SAI* sai);
+        void removeAssigned(AIStrategicObject* owner, bool toFree, SAI* sai);
+        void removeAssigned(AIStrategicObject* owner, Iterator& assignedIt, bool toFree, SAI* sai);
+        void free(bool fromAvailable, SAI* sai);
+        void free(AIStrategicObject* owner, bool attack, Iterator& availIt, SAI* sai);
+        void remove(SAI* sai);
+        void setAsDead(SAI* sai);
+        void setAsFree(SAI* sai);
+        void setLastOrderedSquare(int id);
+
+        Bot* m_bot;
+        int m_currentlyOrderedSquare = -1;
+        int m_lastOrderedSquare = -1;
+        int m_currentlyOccupiedSquare = -1;
+        float m_aliveTime = 0.0f;
+        float m_orderTime = 0.0f;
+
+    private:
+        int id(const SAI* sai) const;
+        std::string name() const { return m_bot != nullptr ? m_bot->getName() : std::string(); }
     };
 
     // A null strategy is ignored. A container starts at the game time of its addition with
@@ -120,19 +153,33 @@ public:
     void update(float budget) override;
     void renderStats() override;
     void addBot(Bot* bot) override;
-    void setBotIsDead(int /*botId*/) override {}
-    void setBotIsAlive(int /*botId*/) override {}
+    void setBotIsDead(int botId) override;
+    void setBotIsAlive(int botId) override;
     void removeBot(Bot* bot) override;
     void setMapXDimension(int cells) override;
     void setMapYDimension(int cells) override;
     const SAIMap* getStrategicMap() const override { return mMap; }
     SAIMap* getMutableStrategicMap() override { return mMap; }
-    void setBotHasChangedEquipment(int /*botId*/) override {}
-    bool foundDeadBot(int /*botId*/) override { return false; }
-    bool hasChangedEquipment(int /*botId*/) override { return false; }
-    void equipmentChangedFinished(int /*botId*/) override {}
-    int assignBot(std::set<int>::iterator& /*position*/, int /*objectId*/, int /*botId*/, bool /*attack*/) override {
-        return 0;
+    void setBotHasChangedEquipment(int botId) override;
+    bool foundDeadBot(int botId) override;
+    bool hasChangedEquipment(int botId) override { return mChangedEquipmentBots.count(botId) != 0; }
+    void equipmentChangedFinished(int botId) override { mChangedEquipmentBots.erase(botId); }
+    // Orders the available bot at the iterator (which always moves past it) to the object; the id
+    // of the object the bot stands in, -1 without a record.
+    int assignBot(std::set<int>::iterator& position, int objectId, int botId, bool attack) override;
+    void handleDeadBot(int botId);
+    void handleTeleportingBot(int botId);
+    void handleChangingBot(int botId);
+    // Moves each bot's presence to the neighbouring area that pulls it hardest, then renews the
+    // order of every bot that has stood at its goal too long (20 s on foot, 35 s in a vehicle)
+    // while it sees fewer than two enemies.
+    void updateBotPositions();
+    // Whether the bot is due for that renewal in the area at game time `now`.
+    bool isDueForRetaining(int botId, const AIStrategicObject& area, float now) const;
+    bool isBotFree(int botId) const { return mFreeBots.count(botId) != 0; }
+    bool isBotAssigned(int botId) const { return mAssignedBots.count(botId) != 0; }
+    void clearSpawnsToPoints() {
+        for (auto& entry : mSpawnsToPoints) entry.second = 0;
     }
     bool strategicObjectsHasChanged() override { return mObjectsChanged; }
     void addSpawnToPoint(int spawnPoint) override { ++mSpawnsToPoints[spawnPoint]; }
@@ -152,15 +199,20 @@ public:
     static constexpr int kNoCurrentPos = -22;
     static constexpr int kNoLastOrderedPos = -1;
     int getBotOrderedPos(int botId) const override {
-        const auto found = mBotPositions.find(botId);
-        return found != mBotPositions.end() ? found->second.ordered : kNoOrderedPos;
+        const BotInfo* record = getBotInfo(botId);
+        return record != nullptr ? record->m_currentlyOrderedSquare : kNoOrderedPos;
     }
     int getBotCurrentPos(int botId) const override {
-        const auto found = mBotPositions.find(botId);
-        return found != mBotPositions.end() ? found->second.current : kNoCurrentPos;
+        const BotInfo* record = getBotInfo(botId);
+        return record != nullptr ? record->m_currentlyOccupiedSquare : kNoCurrentPos;
     }
-    int getBotLastOrderedPos(int /*botId*/) const override { return kNoLastOrderedPos; }
-    void setBotPositions(int botId, int ordered, int current) { mBotPositions[botId] = {ordered, current}; }
+    int getBotLastOrderedPos(int botId) const override {
+        const BotInfo* record = getBotInfo(botId);
+        return record != nullptr ? record->m_lastOrderedSquare : kNoLastOrderedPos;
+    }
+    // Puts a record (of no bot, when there is none) in the state of a bot ordered to `ordered`
+    // (-1: free) while it stands in `current`, for fixtures without bots.
+    void setBotPositions(int botId, int ordered, int current);
 
     // The bots to be teleported, by bot id, in the order they asked (an id asked twice is listed
     // twice); the commander's teleporting takes them from here.
@@ -217,8 +269,8 @@ public:
     inline void updateStates(float* own, float* enemy) override;
     bool isEnemy(int side) const override { return side >= 0 && side < 32 && (mEnemyMask & (1 << side)) != 0; }
     bool isFriend(int side) const override { return side >= 0 && side < 32 && (mFriendMask & (1 << side)) != 0; }
-    inline int releaseUnitsFromObject(int objectId, int side) override;
-    inline bool releaseUnitFromObject(int objectId, std::set<int>::iterator& assigned, int side) override;
+    int releaseUnitsFromObject(int objectId, int side) override;
+    bool releaseUnitFromObject(int objectId, std::set<int>::iterator& assigned, int side) override;
 
     // What the commander reckons of the enemy and of its own side, one value per combat strength
     // type (the argument is not read): the strengths, and the units counted by type. Entries past
@@ -264,6 +316,7 @@ public:
     const std::vector<Bot*>& getBots() const { return mBots; }
     // The record of a bot id; null outside the record table or where there is none.
     const BotInfo* getBotInfo(int botId) const { return validBotId(botId) ? mRecords[size_t(botId)].get() : nullptr; }
+    BotInfo* getBotInfo(int botId) { return record(botId); }
     size_t getBotTableSize() const { return mRecords.size(); }
     // Bots that wait for a spawn group: (bot id, the object it was ordered to or -1).
     const std::list<std::pair<int, int>>& getRespawnQueue() const { return mRespawnQueue; }
@@ -304,11 +357,16 @@ private:
     // A dead bot without a spawn group is sent to the group the bot spawner chooses.
     void sendDeadBotsToSpawnGroups();
 
-    // A released bot has no ordered object any more.
-    void forgetOrder(int botId) {
-        const auto found = mBotPositions.find(botId);
-        if (found != mBotPositions.end()) found->second.ordered = -1;
-    }
+    BotInfo* record(int botId) { return validBotId(botId) ? mRecords[size_t(botId)].get() : nullptr; }
+    // The strategic object of the id; null for -1 or an unknown id.
+    static AIStrategicObject* object(int id);
+    // The object that takes the bot's current unit where it stands; null (with the missing item
+    // reported by the caller) when its equipment is no unit or none is found. `unit` tells which.
+    AIStrategicObject* findObjectFor(Bot* bot, bool& unit, zarn::Pos3& position) const;
+    void retainArrivedBots(AIStrategicArea& area);
+    // The bot's entry in the respawn queue, or its end.
+    std::list<std::pair<int, int>>::iterator queuedRespawn(int botId);
+    friend class BotInfo;
     // A record whose AI object's unit is occupied adds itself with its certainty as weight.
     static void addOccupiedUnit(Information& record, float* strengths, float* types) {
         const AIObject* object = record.getAIObject();
@@ -359,10 +417,9 @@ private:
     int mMapX, mMapY;
     zarn::Vec2 mMinimum, mMaximum;
     std::vector<Bot*> mBots;  // the bots under command, in the order they came
-    struct BotPositions {
-        int ordered, current;
-    };
-    std::map<int, BotPositions> mBotPositions;
+    std::set<int> mFreeBots;
+    std::set<int> mChangedEquipmentBots;
+    std::set<int> mFoundDeadBots;
     std::vector<StrategyContainer> mStrategies;
     size_t mActiveStrategy = size_t(-1);
     std::vector<int> mTeleporters;

@@ -382,37 +382,6 @@ inline bool AIStrategicObject::releaseAssignedUnit(int botId, int side) {
     return commander != nullptr && static_cast<ISAI*>(commander)->releaseUnitFromObject(m_id, it, side);
 }
 
-// The commander's side applies, whatever side is passed. A released bot leaves the object's
-// assigned set and its order is forgotten. An unknown object releases nothing.
-inline int SAI::releaseUnitsFromObject(int objectId, int /*side*/) {
-    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
-    AIStrategicObject* object = manager != nullptr ? manager->getStrategicObject(objectId) : nullptr;
-    if (object == nullptr) return 0;
-    AIStrategicObject::BotSet& assigned = object->getAssignedUnits(mSide);
-    int released = 0;
-    for (auto it = assigned.begin(); it != assigned.end(); ++released) {
-        forgetOrder(*it);
-        it = assigned.erase(it);
-    }
-    return released;
-}
-
-inline bool SAI::releaseUnitFromObject(int objectId, std::set<int>::iterator& assignedIt, int /*side*/) {
-    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
-    AIStrategicObject* object = manager != nullptr ? manager->getStrategicObject(objectId) : nullptr;
-    if (object == nullptr) return true;
-    AIStrategicObject::BotSet& assigned = object->getAssignedUnits(mSide);
-    if (assignedIt == assigned.end()) return true;
-    const int botId = *assignedIt;
-    forgetOrder(botId);
-    assignedIt = assigned.erase(assignedIt);
-    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
-    const AIStrategicArea* area = manager->getStrategicArea(objectId);
-    zarn::streamDebug() << objectId << ' ' << (area != nullptr ? area->getName() : std::string()) << " dropped  bot: "
-                        << botId << " @ " << now;
-    return true;
-}
-
 // Entries 17 to 46 of the own and the enemy's vector: tickets, control points and time, then per
 // strategic area (in id order) its status for this side, whether it is at the front, and its
 // marks; the enemy's attacks and defences count the objects where this side has assigned bots.

@@ -8,6 +8,7 @@
 
 #include "AI/Module/BotBehaviourManager.h"
 #include "AIStrategic/SAI.h"
+#include "AIBot/Waypoints.h"
 #include "AIStrategicMap/Map/SAIMap.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Clock.h"
@@ -249,19 +250,25 @@ TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
     world.clock.increase = 0.25f;
     commander->update(1.0f);
     EXPECT_EQ(capture.output(),
+              "\nSTREAM_DEBUG: NEW BOT ADDED: 1  on side 1\nSTREAM_DEBUG: NEW BOT ADDED: 2  on side 1"
+              "\nSTREAM_DEBUG: NEW BOT ADDED: 3  on side 1\nSTREAM_DEBUG: NEW BOT ADDED: 8  on side 1"
+              "\nSTREAM_DEBUG: NEW BOT ADDED: 4  on side 1"
               "\nSTREAM_DEBUG: Alive.\nSTREAM_DEBUG: 1 Bot added, id = 1"
               "\nSTREAM_DEBUG: Dead.\nSTREAM_DEBUG: 1 Bot added, id = 2"
               "\nSTREAM_DEBUG: Alive.\nSTREAM_DEBUG: 1 Bot added, id = 3"
               "\nSTREAM_WARNING: SAI of side 1: bot id 8 is outside its table of 8 bots");
-    EXPECT_EQ(capture.expressions(), "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;");
+    // The bot that left before its record was made is not present.
+    EXPECT_EQ(capture.expressions(),
+              "m_bots[botId] != __null|Trying to remove bot that is not present.;"
+              "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;");
     for (int id : {1, 2, 3}) EXPECT_NE(commander->getBotInfo(id), nullptr) << id;
     for (int id : {0, 4, 8, -1}) EXPECT_EQ(commander->getBotInfo(id), nullptr) << id;
     EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{2, -1}}));
     EXPECT_TRUE(dead.isInTransitionPhase());
     EXPECT_FALSE(alive.isInTransitionPhase());
-    EXPECT_EQ(commander->getBotInfo(1)->aliveTime, 0.0f);  // the record came after this call's share
+    EXPECT_EQ(commander->getBotInfo(1)->m_aliveTime, 0.0f);  // the record came after this call's share
     commander->update(1.0f);
-    EXPECT_EQ(commander->getBotInfo(1)->aliveTime, 0.25f);
+    EXPECT_EQ(commander->getBotInfo(1)->m_aliveTime, 0.25f);
 
     // A bot that leaves loses its record; the queue drops it at the next pass.
     commander->removeBot(&dead);
@@ -283,8 +290,247 @@ TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
     EXPECT_EQ(snapshot(), once);
     EXPECT_EQ(once[0], 18.0f);
     EXPECT_EQ(once[1], -1000.0f);
-    EXPECT_EQ(commander->getBotInfo(1)->bot, &alive);
+    EXPECT_EQ(commander->getBotInfo(1)->m_bot, &alive);
     EXPECT_EQ(commander->getBots().size(), 3u);
+}
+
+
+// ---- Bot records ----------------------------------------------------------------------------
+
+// A move-to list whose goal is reached.
+class ReachedMoveTo final : public ai::WaypointList {
+public:
+    ReachedMoveTo() { mFinished = true; }
+    float getUrgency(const Pos3&, ai::Bot*) override { return 0.0f; }
+    bool getGoalPoint(Pos3&) override { return false; }
+    int getId() override { return 1; }
+};
+
+struct CommanderRecords : Commander {
+    // A living bot of side 1 whose unit stands at the position, announced to the commander.
+    korrin_test::strategic::StrategicBot& addAt(unsigned id, const Pos3& at) {
+        ai::AIObject* unit = world.unit(1, korrin_test::strategic::UnitKind{}, at);
+        auto& bot = world.bot(id, 1, unit->getInformation(1));
+        commander->addBot(&bot);
+        return bot;
+    }
+    ai::AIStrategicObject& area(int id) { return *areas.getStrategicObject(id); }
+    korrin_test::AssertCapture capture;
+};
+
+// A bot's life in the records: arrival, an order, a release, a death, a return and removal.
+TEST_F(CommanderRecords, FollowABotFromArrivalThroughOrdersAndReleasesToDeathAndRemoval) {
+    addAt(1, Pos3(150, 0, 50));
+    addAt(2, Pos3(160, 0, 50));
+    EXPECT_NE(capture.output().find("NEW BOT ADDED: 1  on side 1"), std::string::npos) << capture.output();
+    commander->update(1.0f);
+    EXPECT_NE(capture.output().find("1 Bot added, id = 2"), std::string::npos);
+    for (int id : {1, 2}) {
+        EXPECT_TRUE(commander->isBotFree(id));
+        EXPECT_EQ(commander->getBotCurrentPos(id), 1);  // the greatest gravity
+        EXPECT_EQ(commander->getBotOrderedPos(id), -1);
+    }
+    EXPECT_EQ(area(1).getPresentUnits(1), (std::set<int>{1, 2}));
+    EXPECT_EQ(commander->getBotCurrentPos(5), -22);
+    EXPECT_EQ(commander->getBotOrderedPos(5), -44);
+    EXPECT_EQ(commander->getBotLastOrderedPos(5), -1);
+    EXPECT_FALSE(commander->isBotFree(5) || commander->isBotAssigned(5));
+
+    // Free -> available attacker of the area it stands in -> ordered to area 2.
+    world.clock.now = 40.0f;
+    for (int id : {1, 2}) {
+        commander->getBotInfo(id)->assign(true, commander.get());
+        EXPECT_TRUE(commander->isBotAssigned(id) && !commander->isBotFree(id));
+    }
+    EXPECT_EQ(area(1).getAvailableAttackers(1), (std::set<int>{1, 2}));
+    for (int id : {1, 2}) {
+        auto it = area(1).getAvailableAttackers(1).find(id);
+        EXPECT_EQ(commander->assignBot(it, 2, id, true), 1);
+    }
+    EXPECT_TRUE(area(1).getAvailableAttackers(1).empty());
+    EXPECT_EQ(area(2).getAssignedUnits(1), (std::set<int>{1, 2}));
+    const ai::SAI::BotInfo& first = *commander->getBotInfo(1);
+    EXPECT_EQ(first.m_currentlyOrderedSquare, 2);
+    EXPECT_EQ(first.m_lastOrderedSquare, 2);
+    EXPECT_EQ(first.m_currentlyOccupiedSquare, 1);  // present where it stands while it travels
+    EXPECT_EQ(first.m_orderTime, 40.0f);
+
+    // The single release frees the first and names it.
+    auto assigned = area(2).getAssignedUnits(1).begin();
+    EXPECT_TRUE(commander->releaseUnitFromObject(2, assigned, 1));
+    EXPECT_TRUE(commander->isBotFree(1));
+    EXPECT_EQ(commander->getBotOrderedPos(1), -1);
+    EXPECT_EQ(commander->getBotLastOrderedPos(1), 2);
+    EXPECT_EQ(commander->getBotOrderedPos(2), 2);
+    EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: 2 Area2 dropped  bot: 1 @ 40"), std::string::npos);
+
+    // A death while ordered to 2 queues (2, 2) and clears the three ids.
+    commander->setBotIsDead(2);
+    EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Dead"), std::string::npos);
+    EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: Bot 2 registrered as dead @ 40 0"), std::string::npos);
+    EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{2, 2}}));
+    const ai::SAI::BotInfo& dead = *commander->getBotInfo(2);
+    EXPECT_EQ(std::vector<int>({dead.m_currentlyOrderedSquare, dead.m_lastOrderedSquare, dead.m_currentlyOccupiedSquare}),
+              std::vector<int>({-1, -1, -1}));
+    EXPECT_FALSE(commander->isBotFree(2) || commander->isBotAssigned(2));
+    EXPECT_TRUE(area(2).getAssignedUnits(1).empty());
+    EXPECT_EQ(area(1).getPresentUnits(1), (std::set<int>{1}));
+
+    // Back alive: free at the closest area, its queue entry gone.
+    commander->setBotIsAlive(2);
+    EXPECT_NE(capture.output().find("Dead is alive"), std::string::npos);
+    EXPECT_TRUE(commander->getRespawnQueue().empty());
+    EXPECT_EQ(commander->getBotCurrentPos(2), 1);
+    commander->setBotIsDead(2);
+
+    // Removal: the dead bot only leaves the queue; the live one leaves its area; a second removal
+    // is refused.
+    EXPECT_EQ(capture.expressions(), "");  // every step so far held its checks
+    commander->removeBot(world.botManager.getBotFromId(2));
+    EXPECT_TRUE(commander->getRespawnQueue().empty());
+    EXPECT_EQ(commander->getBotInfo(2), nullptr);
+    commander->removeBot(world.botManager.getBotFromId(1));
+    EXPECT_TRUE(area(1).getPresentUnits(1).empty());
+    EXPECT_FALSE(commander->isBotFree(1));
+    capture.clear();
+    commander->removeBot(world.botManager.getBotFromId(1));
+    EXPECT_EQ(capture.expressions(), "m_bots[botId] != __null|Trying to remove bot that is not present.;");
+}
+
+TEST_F(CommanderRecords, CountsSpawnsPerPointAndKnowsNoChangedOrFoundDeadBots) {
+    commander->addSpawnToPoint(7);
+    commander->addSpawnToPoint(7);
+    EXPECT_EQ(commander->getSpawnsToPoint(7), 2);
+    EXPECT_EQ(commander->getSpawnsToPoint(3), 0);
+    commander->clearSpawnsToPoints();
+    EXPECT_EQ(commander->getSpawnsToPoint(7), 0);
+    commander->addSpawnToPoint(7);
+    EXPECT_EQ(commander->getSpawnsToPoint(7), 1);  // the entry stayed
+    for (int id : {-1, 0, 1, 7, 100}) {
+        EXPECT_FALSE(commander->hasChangedEquipment(id));
+        EXPECT_FALSE(commander->foundDeadBot(id));
+    }
+}
+
+// A walk that books every available bot of an area ends and books the others when one of them
+// has no record.
+TEST_F(CommanderRecords, BookingAWalkOfAvailableBotsEndsPastAMissingRecord) {
+    for (int id : {1, 3}) commander->setBotPositions(id, -1, 1);
+    for (int id : {1, 2, 3}) area(1).registerAvailableAttacker(id, 1);
+    ai::AIStrategicObject::BotSet& available = area(1).getAvailableAttackers(1);
+    int steps = 0;
+    for (auto it = available.begin(); it != available.end() && steps < 10; ++steps) commander->assignBot(it, 2, *it, true);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(area(2).getAssignedUnits(1), (std::set<int>{1, 3}));
+    EXPECT_EQ(capture.expressions(), "m_bots[botId] != __null|2 is an unregistrered bot.;");
+    // An unknown target orders nothing, and the walk still moves on.
+    area(1).registerAvailableAttacker(4, 1);
+    commander->setBotPositions(4, -1, 1);
+    auto it = available.find(4);
+    EXPECT_EQ(commander->assignBot(it, 9, 4, true), 1);
+    EXPECT_EQ(it, available.end());
+    EXPECT_EQ(commander->getBotOrderedPos(4), -1);
+}
+
+// Presence moves to a neighbouring area of strictly greater gravity that takes the unit.
+TEST_F(CommanderRecords, PresenceMovesToTheNeighbourThatPullsHardestAndTakesTheUnit) {
+    struct Case {
+        const char* what;
+        int neighbourTweak;  // 0 none, 1 expels the type, 2 lands the type, 3 another group only
+        int expected;
+    };
+    const Case cases[] = {{"takes it", 0, 1}, {"expels it", 1, 0}, {"lands it", 2, 0}, {"other group", 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ai::AIStrategicObjectManager local;
+        auto* home = local.addStrategicArea(std::make_unique<ai::AIStrategicArea>("Home", 0, Pos3(50, 0, 50), 40.0f));
+        auto* next = local.addStrategicArea(std::make_unique<ai::AIStrategicArea>("Next", 1, Pos3(150, 0, 50), 40.0f));
+        home->addNeighbouringObject(next);
+        ai::AIObject* unit = world.unit(1, korrin_test::strategic::UnitKind{}, Pos3(140, 0, 50));
+        const int type =
+            static_cast<const ai::IPIUnit*>(ai::informationOf(unit->getInformation(1))->getPlugIn(ai::IPTUnit))->getEquipmentType();
+        if (c.neighbourTweak == 1) next->addExpelledUnit(type);
+        if (c.neighbourTweak == 2) next->addToLandingZoneUsers(type);
+        if (c.neighbourTweak == 3) next->addAllowedVehicleGroup(world.settings.getVehicleGroup(type) + 1);
+        make();
+        world.bot(10 + unsigned(&c - cases), 1, unit->getInformation(1));
+        const int id = 10 + int(&c - cases);
+        commander->setBotPositions(id, -1, 0);
+        home->setAsPresentUnit(id, 1);
+        commander->updateBotPositions();
+        EXPECT_EQ(commander->getBotCurrentPos(id), c.expected);
+        EXPECT_EQ(next->isPresentUnit(id, 1), c.expected == 1);
+        EXPECT_EQ(home->isPresentUnit(id, 1), c.expected == 0);
+    }
+}
+
+// A bot in a vehicle at its move-to goal is re-ordered after more than 35 s, not while it sees two
+// enemies.
+TEST_F(CommanderRecords, ABotAtItsGoalIsRetainedAfterItsTimeoutUnlessItSeesEnemies) {
+    auto& bot = addAt(1, Pos3(150, 0, 50));
+    commander->update(1.0f);
+    commander->getBotInfo(1)->assign(true, commander.get());
+    auto it = area(1).getAvailableAttackers(1).begin();
+    commander->assignBot(it, 1, 1, true);  // ordered to the area it stands in, at time 0
+    bot.setWaypoints(new ReachedMoveTo());
+    struct Case {
+        float now;
+        int enemies;
+        bool retained;
+    };
+    for (const Case& c : {Case{35.0f, 0, false}, Case{35.5f, 2, false}, Case{35.5f, 1, true}}) {
+        world.clock.now = c.now;
+        for (int i = 0; i < c.enemies; ++i) bot.getSpottedEnemyObjects().push_back(nullptr);
+        commander->updateBotPositions();
+        bot.getSpottedEnemyObjects().clear();
+        EXPECT_EQ(commander->getBotInfo(1)->m_orderTime, c.retained ? c.now : 0.0f) << c.now << ' ' << c.enemies;
+    }
+}
+
+// A teleporting bot is handled as a death at the next pass, once the spawner has a spawn group.
+TEST_F(CommanderRecords, ATeleportIsADeathOnlyWhenTheSpawnerHasAGroup) {
+    auto& bot = addAt(1, Pos3(150, 0, 50));
+    commander->update(1.0f);
+    const auto before = ai::BotSpawner::sChooser;
+    for (int group : {0, 5}) {
+        ai::BotSpawner::sChooser = group == 0 ? +[](int) { return 0; } : +[](int) { return 5; };
+        commander->registerTeleporter(1);
+        commander->reset();
+        commander->update(1.0f);
+        EXPECT_EQ(bot.isInTransitionPhase(), group != 0);
+        EXPECT_EQ(capture.output().find("Teleport Change.") != std::string::npos, group != 0);
+        EXPECT_EQ(commander->getBotCurrentPos(1), group != 0 ? -1 : 1);
+        EXPECT_TRUE(commander->getTeleporters().empty());
+    }
+    ai::BotSpawner::sChooser = before;
+    EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{1, -1}}));
+}
+
+// A vehicle change frees the bot, whatever it was doing, and names what that was.
+TEST_F(CommanderRecords, AnEquipmentChangeFreesTheBotAndNamesWhatItWas) {
+    addAt(1, Pos3(150, 0, 50));
+    commander->update(1.0f);
+    struct Case {
+        int orderTo;  // -2 stays free, -1 available, else ordered there
+        const char* label;
+    };
+    for (const Case& c : {Case{-2, "Free Changed 1 "}, Case{-1, "Not ordered 1 "}, Case{2, "Was ordered 1 "}}) {
+        SCOPED_TRACE(c.label);
+        if (c.orderTo >= -1) commander->getBotInfo(1)->assign(false, commander.get());
+        if (c.orderTo >= 0) {
+            auto it = area(1).getAvailableDefenders(1).begin();
+            commander->assignBot(it, c.orderTo, 1, false);
+        }
+        const size_t from = capture.output().size();
+        commander->setBotHasChangedEquipment(1);
+        EXPECT_EQ(capture.output().substr(from), std::string("\nSTREAM_DEBUG: Change. 1\nSTREAM_DEBUG: ") + c.label +
+                                        "\nSTREAM_DEBUG: Bot 1 registrered as changed @ 0");
+        EXPECT_TRUE(capture.get().empty()) << capture.expressions();
+        EXPECT_TRUE(commander->isBotFree(1) && !commander->isBotAssigned(1));
+        EXPECT_EQ(commander->getBotOrderedPos(1), -1);
+        EXPECT_TRUE(area(1).getAvailableDefenders(1).empty() && area(2).getAssignedUnits(1).empty());
+        EXPECT_EQ(commander->getBotCurrentPos(1), 1);
+    }
 }
 
 }  // namespace commander_cycle

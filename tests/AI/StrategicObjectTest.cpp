@@ -215,7 +215,7 @@ TEST(StrategicObject, ReleasesGoThroughTheSidesCommander) {
 
     ai::SAI commander(1, 4, 4, Vec2(0, 0), Vec2(100, 100));
     world.commanders.sai[0] = &commander;
-    commander.setBotPositions(2, 4, 0);
+    commander.setBotPositions(2, 4, 4);
     world.clock.now = 12.5f;
     EXPECT_FALSE(object->releaseAssignedUnit(9, 1));
     EXPECT_TRUE(object->releaseAssignedUnit(2, 1));
@@ -225,7 +225,8 @@ TEST(StrategicObject, ReleasesGoThroughTheSidesCommander) {
     EXPECT_EQ(capture.get().size(), 1u);
     EXPECT_EQ(capture.get()[0].message, "Behaviour missing");  // and the last line is complete
     EXPECT_NE(capture.output().find("4 Hill dropped  bot: 2 @ 12.5"), std::string::npos) << capture.output();
-    EXPECT_EQ(object->releaseAssignedResources(1), 2);
+    // Ids without a record leave the set uncounted.
+    EXPECT_EQ(object->releaseAssignedResources(1), 0);
     EXPECT_EQ(object->getNumberOfAssignedUnits(1), 0);
     // Side 2 has no commander.
     object->getAssignedUnits(2).insert(6);

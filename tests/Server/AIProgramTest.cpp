@@ -287,6 +287,38 @@ TEST(AIProgram, BotsOfACooperativeGameGoIntoPlayAndComeBackAfterDeath) {
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
 
+// Each side's commander announces every bot of the co-operative game once, records it at its next
+// pass, and hears of a bot's death; the game runs on with its client for two minutes.
+TEST(AIProgram, TheCommandersRecordTheirBotsAndHearOfTheirDeaths) {
+    PlayServer server(playCooperativelyOnCue);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    ASSERT_TRUE(clients.started()) << clients.error();
+    ASSERT_TRUE(startOnceJoined(server)) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '", 8)) << server.out();
+    server.send("Game.killPlayer 255\n");  // bot 0
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 registrered as dead @ ")) << server.out();
+    server.run(120.0);
+    server.send("echo <\nAI.getNumberOfActiveBots\necho >\n");
+    EXPECT_TRUE(server.waitForOutput("<8>")) << server.out();
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    const std::string out = server.out();
+    for (int id = 0; id < 8; ++id) {
+        SCOPED_TRACE(id);
+        const std::string added = "\nSTREAM_DEBUG: NEW BOT ADDED: " + std::to_string(id) + " ";
+        EXPECT_EQ(occurrences(out, added), 1) << out;
+        const size_t at = out.find(added);
+        const size_t side = at == std::string::npos ? at : out.find(" on side ", at);
+        ASSERT_NE(side, std::string::npos) << out;
+        const std::string recorded = "\nSTREAM_DEBUG: " + out.substr(side + 9, 1) + " Bot added, id = " + std::to_string(id) + "\n";
+        EXPECT_NE(out.find(recorded, at), std::string::npos) << recorded << out;
+    }
+    EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
+    EXPECT_FALSE(contains(out, "has no closest strategic area.")) << out;
+}
+
 // Orders to the bots of a co-operative game: a move-to point becomes the bot's goal; a soldier is
 // no flying bot; an unknown id is refused.
 TEST(AIProgram, BotsTakeOrdersWhereToGo) {
