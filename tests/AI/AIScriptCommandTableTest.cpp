@@ -107,6 +107,7 @@ TEST(AIScriptCommandTable, EachCommandIsFoundOnlyWhileItsTargetIsOpen) {
         {"aiScript.Vec3 10/0/-5", "", ""},
         {"aiScript.createScriptVariable Vec3 w", "Variable w sucessfully created.", ""},
         {"aiScript.Var Bool c", "ERROR: Variable: c already exists.", nullptr},
+        {"aiScript.Var Bot none", "Variable none sucessfully created.", ""},
         {"aiScript.Var Unknown u", "ERROR: Unknown variable type of variable: u.", nullptr},
         {"aiScript.Upd BotExists nobody", "ERROR: Could not create updater for variable nobody. \nThe variable does not exist.",
          nullptr},
@@ -144,10 +145,15 @@ TEST(AIScriptCommandTable, EachCommandIsFoundOnlyWhileItsTargetIsOpen) {
     EXPECT_EQ(ai::activeScriptCommand()->getWeight(), 2.5f);
     const korrin_test::AICommandCase ended[] = {
         {"aiScript.addBot", "No active bot is available to be added to command.", nullptr},
+        {"aiScript.addBot nobody", "ERROR: Variable nobody does not exist.", nullptr},
+        {"aiScript.addBot w", "ERROR: Variable w is not of type bot.", nullptr},
+        {"aiScript.addBot none", "ERROR: Variable none holds no bot.", nullptr},
         {"aiScript.close", "ERROR: Flow of type 0 is not yet ready to be closed.", nullptr},
         {"aiScript.endScript", "ERROR: 2 statements left on the compile stack.", nullptr},
         {"aiScript.bot Ada", "Bot Ada(2) is active.", ""},
         {"aiScript.addBot", "Bot Ada added to command.", ""},
+        {"aiScript.Var Bot ada", "Variable ada sucessfully created.", ""},
+        {"aiScript.addBot ada", "Bot Ada added to command.", ""},
         {"aiScript.close", "Statement closed.", ""},
         {"aiScript.setConditional c", "", ""},
         {"aiScript.endScript", "Active script is closed.", ""},

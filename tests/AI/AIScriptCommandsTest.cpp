@@ -151,11 +151,27 @@ TEST_F(AIScriptVocabulary, TheOpenStatementChoosesAmongTheRecordsOfOneName) {
     });
 }
 
+// One bot, "Rex" with id 4, that the bot commands find.
+class Rex final : public ai::BotMain {
+public:
+    Rex() : BotMain(nullptr, 4, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
+    std::string getName() const override { return "Rex"; }
+};
+struct RexOnly final : ai::IBotManager {
+    unsigned int getBotCount() const override { return 1; }
+    ai::Bot* getBotFromId(unsigned int id) const override { return id == 4 ? &rex : nullptr; }
+    ai::Bot* getBotFromName(const std::string& name) const override { return name == "Rex" ? &rex : nullptr; }
+    mutable Rex rex;
+};
+
 TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
+    korrin_test::AssertCapture quiet;  // a second bot manager is reported
+    RexOnly bots;
     runLines({
         {"aiScript.enableScripts", "1"},
         {"aiScript.createScript Walk", "Script Walk successfully created."},
         {"aiScript.bot nobody", "Bot with name: nobody could not be found.", "Bot with name: nobody could not be found."},
+        {"aiScript.bot Rex", "Bot Rex(4) is active."},
         {"aiScript.Var Bot b", "Variable b sucessfully created."},
         {"aiScript.Bool 0", ""},
         {"aiScript.Var Bool go", "Variable go sucessfully created."},
@@ -163,9 +179,9 @@ TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
         {"aiScript.setConditional go", ""},
         {"aiScript.Serial", "New 3 created and added to previous statement."},
         {"aiScript.Idle", "New 3 created and added to previous statement."},
-        {"aiScript.addBot b", "Bot  added to command."},
+        {"aiScript.addBot b", "Bot Rex added to command."},
         {"aiScript.Scout", "Previous statement was closeable.\nNew 6 created and added to previous statement."},
-        {"aiScript.addBot b", "Bot  added to command."},
+        {"aiScript.addBot b", "Bot Rex added to command."},
         {"aiScript.close", "Statement closed."},
         {"aiScript.close", "Statement closed."},
         // The When is closed now: a new statement pops it, the stack empties, and it is refused.
@@ -241,19 +257,6 @@ TEST_F(AIScriptVocabulary, NestingIsBoundedAndTheKillEmptiesTheManager) {
     EXPECT_EQ(manager().getActiveStatement(), nullptr);
     runLines({{"aiScript.enableScripts", "0"}, {"aiScript.createScript Deep", "Script Deep successfully created."}});
 }
-
-// One bot, "Rex" with id 4, that the bot commands find.
-class Rex final : public ai::BotMain {
-public:
-    Rex() : BotMain(nullptr, 4, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
-    std::string getName() const override { return "Rex"; }
-};
-struct RexOnly final : ai::IBotManager {
-    unsigned int getBotCount() const override { return 1; }
-    ai::Bot* getBotFromId(unsigned int id) const override { return id == 4 ? &rex : nullptr; }
-    ai::Bot* getBotFromName(const std::string& name) const override { return name == "Rex" ? &rex : nullptr; }
-    mutable Rex rex;
-};
 
 TEST_F(AIScriptVocabulary, TheCurrentBotGoesIntoVariablesAndCommandsUntilTheScriptEnds) {
     korrin_test::AssertCapture quiet;  // a second bot manager is reported
