@@ -4,11 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 
-#include "AI/IBotManager.h"
-#include "AIBot/Main/BotMain.h"
 #include "AICommandTable.h"
 #include "AIScripting/IAIScript.h"
 #include "AIScripting/Script/AIScriptManager.h"
@@ -16,6 +14,7 @@
 #include "AIScripting/Script/ModuleScriptTools.h"
 #include "AIScripting/Script/ScriptCommands.h"
 #include "Engine/Io/AssertCapture.h"
+#include "AI/OneScriptBot.h"
 
 namespace ai = vosk::qv::ai;
 
@@ -23,19 +22,6 @@ namespace {
 
 constexpr const char* kNotFound = "Unknown object or method!";
 constexpr const char* kNoScript = "ERROR: There is no script set as active.";
-
-// The stand-in bot "Ada" with id 2, the only one the bot manager knows.
-class Ada final : public ai::BotMain {
-public:
-    Ada() : BotMain(nullptr, 2, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
-    std::string getName() const override { return "Ada"; }
-};
-struct AdaOnly final : ai::IBotManager {
-    unsigned int getBotCount() const override { return 1; }
-    ai::Bot* getBotFromId(unsigned int id) const override { return id == 2 ? &ada : nullptr; }
-    ai::Bot* getBotFromName(const std::string& name) const override { return name == "Ada" ? &ada : nullptr; }
-    mutable Ada ada;
-};
 
 // The console, the stand-in bot and the captured assertions; the script manager outlives the AI
 // module, so it goes at the end.
@@ -47,7 +33,7 @@ struct ScriptTable {
     ai::AIScriptManager& manager() { return *ai::ModuleScriptTools::getManager(); }
     korrin_test::AssertCapture asserts;
     korrin_test::AICommandConsole ai;
-    AdaOnly bots;
+    korrin_test::OneScriptBot bots{"Ada", 2};
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "AI/IBotManager.h"
 #include "AI/Module/AIModule.h"
+#include "AI/OneScriptBot.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIScripting/IAIScript.h"
 #include "AIScripting/Script/AIScriptManager.h"
@@ -151,22 +152,9 @@ TEST_F(AIScriptVocabulary, TheOpenStatementChoosesAmongTheRecordsOfOneName) {
     });
 }
 
-// One bot, "Rex" with id 4, that the bot commands find.
-class Rex final : public ai::BotMain {
-public:
-    Rex() : BotMain(nullptr, 4, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
-    std::string getName() const override { return "Rex"; }
-};
-struct RexOnly final : ai::IBotManager {
-    unsigned int getBotCount() const override { return 1; }
-    ai::Bot* getBotFromId(unsigned int id) const override { return id == 4 ? &rex : nullptr; }
-    ai::Bot* getBotFromName(const std::string& name) const override { return name == "Rex" ? &rex : nullptr; }
-    mutable Rex rex;
-};
-
 TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
     korrin_test::AssertCapture quiet;  // a second bot manager is reported
-    RexOnly bots;
+    korrin_test::OneScriptBot bots("Rex", 4);
     runLines({
         {"aiScript.enableScripts", "1"},
         {"aiScript.createScript Walk", "Script Walk successfully created."},
@@ -260,7 +248,7 @@ TEST_F(AIScriptVocabulary, NestingIsBoundedAndTheKillEmptiesTheManager) {
 
 TEST_F(AIScriptVocabulary, TheCurrentBotGoesIntoVariablesAndCommandsUntilTheScriptEnds) {
     korrin_test::AssertCapture quiet;  // a second bot manager is reported
-    RexOnly bots;
+    korrin_test::OneScriptBot bots("Rex", 4);
     runLines({
         {"aiScript.enableScripts", "1"},
         {"aiScript.createScript Walk", "Script Walk successfully created."},
@@ -286,7 +274,7 @@ TEST_F(AIScriptVocabulary, TheCurrentBotGoesIntoVariablesAndCommandsUntilTheScri
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->botCount(), 2u);
     EXPECT_EQ(fire->getWeight(), 30.0f);
-    EXPECT_EQ(dynamic_cast<ai::AIScriptVariable<ai::Bot*>*>(walk->getScript()->getVariable("b"))->m_value, &bots.rex);
+    EXPECT_EQ(dynamic_cast<ai::AIScriptVariable<ai::Bot*>*>(walk->getScript()->getVariable("b"))->m_value, &bots.bot);
     EXPECT_NE(walk->getScript()->getVariable("____Internal_variable__#__0"), nullptr);
 }
 
