@@ -7,6 +7,7 @@
 
 #include "AI/IBotManager.h"
 #include "AI/Module/AIModule.h"
+#include "AI/OneScriptBot.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIScripting/IAIScript.h"
 #include "AIScripting/Script/AIScriptManager.h"
@@ -152,10 +153,13 @@ TEST_F(AIScriptVocabulary, TheOpenStatementChoosesAmongTheRecordsOfOneName) {
 }
 
 TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
+    korrin_test::AssertCapture quiet;  // a second bot manager is reported
+    korrin_test::OneScriptBot bots("Rex", 4);
     runLines({
         {"aiScript.enableScripts", "1"},
         {"aiScript.createScript Walk", "Script Walk successfully created."},
         {"aiScript.bot nobody", "Bot with name: nobody could not be found.", "Bot with name: nobody could not be found."},
+        {"aiScript.bot Rex", "Bot Rex(4) is active."},
         {"aiScript.Var Bot b", "Variable b sucessfully created."},
         {"aiScript.Bool 0", ""},
         {"aiScript.Var Bool go", "Variable go sucessfully created."},
@@ -163,9 +167,9 @@ TEST_F(AIScriptVocabulary, ClosesOpenStatementsAndEndsAndRunsScripts) {
         {"aiScript.setConditional go", ""},
         {"aiScript.Serial", "New 3 created and added to previous statement."},
         {"aiScript.Idle", "New 3 created and added to previous statement."},
-        {"aiScript.addBot b", "Bot  added to command."},
+        {"aiScript.addBot b", "Bot Rex added to command."},
         {"aiScript.Scout", "Previous statement was closeable.\nNew 6 created and added to previous statement."},
-        {"aiScript.addBot b", "Bot  added to command."},
+        {"aiScript.addBot b", "Bot Rex added to command."},
         {"aiScript.close", "Statement closed."},
         {"aiScript.close", "Statement closed."},
         // The When is closed now: a new statement pops it, the stack empties, and it is refused.
@@ -242,22 +246,9 @@ TEST_F(AIScriptVocabulary, NestingIsBoundedAndTheKillEmptiesTheManager) {
     runLines({{"aiScript.enableScripts", "0"}, {"aiScript.createScript Deep", "Script Deep successfully created."}});
 }
 
-// One bot, "Rex" with id 4, that the bot commands find.
-class Rex final : public ai::BotMain {
-public:
-    Rex() : BotMain(nullptr, 4, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
-    std::string getName() const override { return "Rex"; }
-};
-struct RexOnly final : ai::IBotManager {
-    unsigned int getBotCount() const override { return 1; }
-    ai::Bot* getBotFromId(unsigned int id) const override { return id == 4 ? &rex : nullptr; }
-    ai::Bot* getBotFromName(const std::string& name) const override { return name == "Rex" ? &rex : nullptr; }
-    mutable Rex rex;
-};
-
 TEST_F(AIScriptVocabulary, TheCurrentBotGoesIntoVariablesAndCommandsUntilTheScriptEnds) {
     korrin_test::AssertCapture quiet;  // a second bot manager is reported
-    RexOnly bots;
+    korrin_test::OneScriptBot bots("Rex", 4);
     runLines({
         {"aiScript.enableScripts", "1"},
         {"aiScript.createScript Walk", "Script Walk successfully created."},
@@ -283,7 +274,7 @@ TEST_F(AIScriptVocabulary, TheCurrentBotGoesIntoVariablesAndCommandsUntilTheScri
     ASSERT_NE(fire, nullptr);
     EXPECT_EQ(fire->botCount(), 2u);
     EXPECT_EQ(fire->getWeight(), 30.0f);
-    EXPECT_EQ(dynamic_cast<ai::AIScriptVariable<ai::Bot*>*>(walk->getScript()->getVariable("b"))->m_value, &bots.rex);
+    EXPECT_EQ(dynamic_cast<ai::AIScriptVariable<ai::Bot*>*>(walk->getScript()->getVariable("b"))->m_value, &bots.bot);
     EXPECT_NE(walk->getScript()->getVariable("____Internal_variable__#__0"), nullptr);
 }
 

@@ -51,7 +51,10 @@ std::string ScriptCommandBase::addBot(const std::string& name) {
     IAIScriptVariable* variable = script->getVariable(name);
     if (variable == nullptr) return commandReport("ERROR: Variable " + name + " does not exist.", true);
     if (variable->getType() != VTBot) return commandReport("ERROR: Variable " + name + " is not of type bot.", true);
-    return addBot(static_cast<AIScriptVariable<Bot*>*>(variable));
+    auto* bot = static_cast<AIScriptVariable<Bot*>*>(variable);
+    // A Bot variable made while no bot was active holds none: the command would list a bot that is not there.
+    if (bot->m_value == nullptr) return commandReport("ERROR: Variable " + name + " holds no bot.", true);
+    return addBot(bot);
 }
 
 std::string ScriptCommandBase::addBot(AIScriptVariable<Bot*>* variable) {
