@@ -18,7 +18,7 @@ namespace ai = vosk::qv::ai;
 
 namespace {
 
-constexpr const char* kNotFound = "Unknown object or method!";
+constexpr const char* kTemplateRowNotFound = "Unknown object or method!";
 
 // The plug-in kinds as the commands tell them apart: the kind number, and the 3-D control info.
 enum PlugInKind { Cover = 0, Physical = 1, Mobile = 2, Unit = 3, Armament = 4, Control = 5, Control3d = 6 };
@@ -203,9 +203,9 @@ void expectNotFound(AICommandConsole& console, const char* object, const ValueRo
     for (const ValueRow& row : rows) {
         if (ofKind(row, kind, is3d)) continue;
         if (row.set != nullptr) {
-            EXPECT_EQ(console.run(line(object, row, true)), kNotFound) << row.command;
+            EXPECT_EQ(console.run(line(object, row, true)), kTemplateRowNotFound) << row.command;
         }
-        EXPECT_EQ(console.run(std::string(object) + "." + row.command), kNotFound) << row.command;
+        EXPECT_EQ(console.run(std::string(object) + "." + row.command), kTemplateRowNotFound) << row.command;
     }
 }
 
@@ -274,8 +274,8 @@ TEST(AITemplateCommandTable, ControlMasksFollowTheControls) {
         {"AITemplatePlugIn.driveTurnControl Sideways", "", "\nSTREAM_WARNING: Error: Sideways is not a known PlayerInputMap"},
         {"AITemplatePlugIn.driveTurnControl", "", "\nSTREAM_WARNING: Error: Unknown PlayerInputMap"},
         {"AITemplatePlugIn.driveControls", "-2147483640", ""},  // bits 31 and 3
-        {"AITemplatePlugIn.driveRollControl PIRoll", kNotFound, ""},
-        {"AITemplatePlugIn.maxClimbAngle", kNotFound, ""},
+        {"AITemplatePlugIn.driveRollControl PIRoll", kTemplateRowNotFound, ""},
+        {"AITemplatePlugIn.maxClimbAngle", kTemplateRowNotFound, ""},
         {"AITemplatePlugIn.create ControlInfo3d air", nullptr, nullptr},
         {"AITemplatePlugIn.maxClimbAngle", "0", ""},
         {"AITemplatePlugIn.aimVerticalControl PIPitch", "", ""},
@@ -324,7 +324,7 @@ TEST(AITemplateCommandTable, TheRegistriesReportWhatTheyDid) {
         {"AITemplatePlugIn.create Cover Legs", "Error: TemplatePlugIn 'Legs' already exists",
          "\nSTREAM_ERROR: TemplatePlugIn 'Legs' already exists"},
         {"AITemplatePlugIn.active", "", ""},
-        {"AITemplatePlugIn.maxSpeed 3", kNotFound, ""},
+        {"AITemplatePlugIn.maxSpeed 3", kTemplateRowNotFound, ""},
         {"AITemplatePlugIn.create mobile m2", "TemplatePlugIn type 'mobile' doesn't exist",
          "\nSTREAM_WARNING: TemplatePlugIn type 'mobile' doesn't exist"},
         {"AITemplatePlugIn.active", "", ""},
@@ -332,7 +332,7 @@ TEST(AITemplateCommandTable, TheRegistriesReportWhatTheyDid) {
         {"AITemplatePlugIn.create Mobile a b", "Too many arguments, the max no of arguments is 2!", ""},
         {"AITemplate.create Soldier", exists.c_str(), "\nSTREAM_ERROR: Template 'Soldier' already exists"},
         {"AITemplate.active", "", ""},
-        {"AITemplate.secondary", kNotFound, ""},
+        {"AITemplate.secondary", kTemplateRowNotFound, ""},
         {"AITemplate.addPlugIn Legs", "Error: No active template", "\nSTREAM_WARNING: No active template"},
         {"AITemplate.active Nobody", "", "\nSTREAM_WARNING: Error: Template 'Nobody' doesn't exists"},
         {"AITemplate.active Soldier", "", ""},
@@ -423,7 +423,7 @@ TEST(AITemplateCommandTable, SharedPlugInsLiveThroughKillAndReset) {
     EXPECT_EQ(ai::aiTemplatePlugInManager->getTemplatePlugIn("Wall"), nullptr);
     console.expectCases(shared);
     console.run("AI.kill");
-    EXPECT_EQ(console.run("AITemplatePlugIn.create Cover Wall"), kNotFound);
+    EXPECT_EQ(console.run("AITemplatePlugIn.create Cover Wall"), kTemplateRowNotFound);
 }
 
 }  // namespace

@@ -475,7 +475,14 @@ ConsoleMethod<float()> sGetBotSkill(aiSettingsCommands(), "getBotSkill", [] { re
 ConsoleMethod<int()> sGetNumberOfVehicleGroups(
     aiSettingsCommands(), "getNumberOfVehicleGroups", [] { return settings().getNumberOfVehicleGroups(); }, kGet);
 ConsoleMethod<int(int)> sGetVehicleGroup(
-    aiSettingsCommands(), "getVehicleGroup", [](int v) { return settings().getVehicleGroup(v); }, kGet);
+    aiSettingsCommands(), "getVehicleGroup",
+    [](int v) {
+        // Every vehicle id of the table has a group of 0 or more.
+        const int group = settings().getVehicleGroup(v);
+        if (group < 0) zarn::streamWarning() << "Error: Illegal vehicle id";
+        return group;
+    },
+    kGet);
 ConsoleMethod<std::string(int)> sGetVehicleGroupName(
     aiSettingsCommands(), "getVehicleGroupName", [](int g) { return settings().getVehicleGroupName(g); }, kGet);
 ConsoleMethod<void(const std::string&)> sCreateVehicleGroup(

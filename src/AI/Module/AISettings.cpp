@@ -312,11 +312,10 @@ void AISettings::addVehicleToVehicleGroup(int vehicleType, std::string groupName
     if (group != -1) m_vehicleGroups[size_t(vehicleType)] = group;
 }
 
+// -1 for an id outside the table: the AI asks it of units with no vehicle type (-1); the console's
+// command tells its user.
 int AISettings::getVehicleGroup(int vehicleType) const {
-    if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) {
-        warn("Error: Illegal vehicle id");
-        return -1;
-    }
+    if (vehicleType < 0 || size_t(vehicleType) >= m_vehicleGroups.size()) return -1;
     return m_vehicleGroups[size_t(vehicleType)];
 }
 
