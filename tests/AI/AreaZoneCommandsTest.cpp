@@ -6,6 +6,9 @@
 #include <algorithm>
 
 #include "AICommandTable.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/IoFile/IoTestSupport.h"
+#include "Engine/IoFile/UnixFileSystem.h"
 
 namespace {
 
@@ -192,6 +195,59 @@ TEST(AreaZoneCommands, TheRadioExistsOnceTheBotCountIsSet) {
         {"AIRadio.subscribeToMessage RMUnitSpotted 5", nullptr, nullptr},
     };
     ai.expectCases(before);
+}
+
+// A level's description saved into its folder, the AI reset, the file run by the console as a
+// level runs it, and saved again: the same bytes.
+TEST(AreaZoneCommands, TheSavedLevelFileRunsBackToTheSameBytes) {
+    korrin_test::registerFileModule();
+    auto* files = new vosk::zarn::io::FileManager();
+    auto* disk = new vosk::zarn::io::UnixFileSystem();
+    files->setBaseSystem(disk);
+    vosk::zarn::io::IFileManager* previous = vosk::zarn::io::fileManager;
+    vosk::zarn::io::fileManager = files;
+    {
+        korrin_test::TempDir level;
+        korrin_test::AICommandConsole ai;
+        ai.server().setGameLevelPath(level.path() + "/");
+        const auto vehicleTypes = [&ai] {
+            for (const char* line : {"aiSettings.setNVehiclesTypes 2", "aiSettings.setVehicle 0 Jeep",
+                                     "aiSettings.setVehicle 1 Boat"})
+                ai.run(line);
+        };
+        vehicleTypes();
+        ai.startAI();
+        for (const char* line : {
+                 "aiSettings.createVehicleGroup Land", "aiSettings.createVehicleGroup Sea",
+                 "aiSettings.addVehicleToVehicleGroup 0 Land", "aiSettings.addVehicleToVehicleGroup 1 Sea",
+                 "AIStrategicArea.createNewCategory Front", "AIStrategicArea.createNewCategory Rear",
+                 "AILandingZone.createLandingZone Beach 10/20 0/5 LZZMax",
+                 "AIStrategicArea.create Hill 0/0 30/40 2 Rear", "AIStrategicArea.addObjectTypeFlag ControlPoint",
+                 "AIStrategicArea.addObjectTypeFlag Bridge", "AIStrategicArea.attachLandingZone Beach",
+                 "AIStrategicArea.addLandingZoneUnit Boat", "AIStrategicArea.addAllowedUnit Jeep",
+                 "AIStrategicArea.setSide 1", "AIStrategicArea.create Dale 5/5 9/8 0.5 Front",
+                 "AIStrategicArea.removeObjectTypeFlag Flank", "AIStrategicArea.addNeighbour Hill",
+                 "AIStrategicArea.addExpelledUnit Boat", "AIStrategicArea.setTakeable 2 0"}) {
+            ai.run(line);
+            EXPECT_EQ(ai.channelText(), "") << line;
+        }
+        const std::string path = level / "AI/StrategicAreas.con";
+        EXPECT_EQ(ai.run("AIStrategicArea.saveAll"), "1");
+        const std::string saved = korrin_test::readText(path);
+        EXPECT_NE(saved.find("AIStrategicArea.addNeighbour Hill\n"), std::string::npos) << saved;
+        EXPECT_EQ(ai.run("AI.reset"), "AI reseted.");
+        EXPECT_EQ(ai.run("AIStrategicArea.list"), "");
+        vehicleTypes();
+        ai.run("run " + path);
+        EXPECT_EQ(ai.channelText().find("STREAM_WARNING"), std::string::npos) << ai.channelText();
+        EXPECT_EQ(ai.run("AIStrategicArea.list"), "Dale\nHill\n");
+        std::filesystem::remove(path);
+        EXPECT_EQ(ai.run("AIStrategicArea.saveAll"), "1");
+        EXPECT_EQ(korrin_test::readText(path), saved);
+    }
+    vosk::zarn::io::fileManager = previous;
+    files->release();
+    disk->release();
 }
 
 }  // namespace
