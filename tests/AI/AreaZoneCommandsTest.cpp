@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "AICommandTable.h"
+#include "AI/Module/AIRadio.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
@@ -186,15 +187,21 @@ TEST(AreaZoneCommands, LandingZonesOrderTheirCornersOnlyWhenCreated) {
 
 TEST(AreaZoneCommands, TheRadioExistsOnceTheBotCountIsSet) {
     korrin_test::AICommandConsole ai;
-    const korrin_test::AICommandCase before[] = {
+    const korrin_test::AICommandCase cases[] = {
         {"AIRadio.subscribeToMessage RMShipSpotted", kNotFound, nullptr},
         {"aiSettings.setMaxNBots 4", "", nullptr},
         {"AIRadio.subscribeToMessage RMShipSpotted", "", ""},
         {"AIRadio.subscribeToMessage RMUnitSpotted", "", ""},
-        {"AIRadio.subscribeToMessage RMNumberOfRadioMessages", "", nullptr},
-        {"AIRadio.subscribeToMessage RMUnitSpotted 5", nullptr, nullptr},
+        // The first form answers every call: the others' counts are refused with its own.
+        {"AIRadio.subscribeToMessage RMAirSupport 20", "Too many arguments, the max no of arguments is 1!", nullptr},
+        {"AIRadio.subscribeToMessage RMNumberOfRadioMessages", "",
+         "\nSTREAM_WARNING: Error: AIRadio.subscribeToMessage: index 60 is out of range"},
     };
-    ai.expectCases(before);
+    ai.expectCases(cases);
+    const vosk::qv::ai::AIRadio& radio = *vosk::qv::ai::AIRadio::m_instance;
+    for (int message = 0; message < vosk::qv::menu::RMNumberOfRadioMessages; ++message)
+        EXPECT_EQ(radio.isSubscribed(static_cast<vosk::qv::menu::RadioMessage>(message)), message == 17 || message == 18)
+            << message;
 }
 
 // A level's description saved into its folder, the AI reset, the file run by the console as a
