@@ -27,6 +27,7 @@ TEST(AreaZoneCommands, AreasAnswerAsTheirTableSaysWithAndWithoutAnActiveArea) {
         {"AIStrategicArea.getNeighbours", "", ""},
         {"AIStrategicArea.getObjectTypeFlags", "-1", ""},
         {"AIStrategicArea.addObjectTypeFlag Flank", "-1", ""},
+        {"Object.aiSide", kNotFound, nullptr},  // no active object, so no AI component
         {"AIStrategicArea.setObjectTypeFlags 5", "-1", ""},
         {"AIStrategicArea.removeObjectTypeFlag Flank", "-1", ""},
         {"AIStrategicArea.drawVeahicleSearchRadi", "0", ""},
