@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "AICommandTable.h"
 #include "AI/Module/AIRadio.h"
@@ -99,7 +100,11 @@ TEST(AreaZoneCommands, AreasAnswerAsTheirTableSaysWithAndWithoutAnActiveArea) {
         {"AIStrategicArea.getNumberOfAssignedUnits 3", "0", "\nSTREAM_WARNING: Error: Side is invalid: 3"},
         {"AIStrategicArea.enableDebug 1", "1", ""},
         {"AIStrategicArea.enableDebug 0", "0", ""},
-        {"AIStrategicArea.enableDebug", nullptr, nullptr},
+        {"AIStrategicArea.enableDebug", "Too few arguments, the min no of arguments is 1!", nullptr},
+        {"AIStrategicArea.enableDebug 1 1", "Too many arguments, the max no of arguments is 1!", nullptr},
+        // Unknown categories answer after their assertion reports.
+        {"AIStrategicArea.getCategoryName 2", "", nullptr},
+        {"AIStrategicArea.getCategoryFromName Middle", "-1", nullptr},
         {"AIStrategicArea.list", "Early\nHill\n", ""},
         // A name in use: 0 and nothing active afterwards; an unknown name likewise.
         {"AIStrategicArea.create Hill 0/0 1/1 1", "0", nullptr},
@@ -252,6 +257,12 @@ TEST(AreaZoneCommands, TheSavedLevelFileRunsBackToTheSameBytes) {
         std::filesystem::remove(path);
         EXPECT_EQ(ai.run("AIStrategicArea.saveAll"), "1");
         EXPECT_EQ(korrin_test::readText(path), saved);
+        // A level folder that cannot be made: nothing written, 0.
+        korrin_test::writeText(level / "plain", "");
+        ai.server().setGameLevelPath(level / "plain/");
+        EXPECT_EQ(ai.run("AIStrategicArea.saveAll"), "0");
+        EXPECT_NE(ai.channelText().find("the previous file is kept"), std::string::npos) << ai.channelText();
+        EXPECT_FALSE(std::filesystem::exists(level / "plain/AI"));
     }
     vosk::zarn::io::fileManager = previous;
     files->release();
