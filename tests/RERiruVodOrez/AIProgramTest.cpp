@@ -572,7 +572,7 @@ TEST(AIProgram, AStrategicAreaIsMadeSavedAndReadBackOnStandardInput) {
         {"AIStrategicArea.saveAll", "1"},
     };
     for (const auto& c : cases) EXPECT_EQ(typed(c.line), c.answer) << c.line;
-    EXPECT_TRUE(contains(server.out() + server.err(), "Side must be 1 or 2, current side: 3")) << server.out();
+    EXPECT_TRUE(contains(server.out() + server.err(), "Error: Side is invalid: 3")) << server.out();
     const fs::path saved = game.dir() / "korrin" / "levels" / "Tiny" / "AI" / "StrategicAreas.con";
     const std::string script = readFile(saved);
     EXPECT_EQ(script,

@@ -31,10 +31,11 @@ bool hasActiveArea() { return hasAreas() && areas().getActiveArea() != nullptr; 
 bool hasAreaConsole() { return AIConsole::m_instance != nullptr; }
 AIStrategicArea& area() { return *areas().getActiveArea(); }
 
-// The areas keep their per-side values for sides 1 and 2 only; any other side is refused.
+// The areas keep their per-side values for sides 1 and 2 only; any other side is refused with the
+// text of the AI's other side refusals.
 bool isAreaSide(int side) {
     if (side == 1 || side == 2) return true;
-    zarn::streamWarning() << "Side must be 1 or 2, current side: " << side;
+    zarn::streamWarning() << "Error: Side is invalid: " << side;
     return false;
 }
 
