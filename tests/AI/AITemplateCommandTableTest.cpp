@@ -162,7 +162,7 @@ std::string line(const char* object, const ValueRow& row, bool setting) {
     if (setting) return std::string(object) + "." + row.command + " " + row.set;
     return std::string(object) + "." + (row.readLine != nullptr ? row.readLine : row.command);
 }
-std::string readBack(AICommandConsole& console, const char* object, const ValueRow& row) {
+std::string templateReadBack(AICommandConsole& console, const char* object, const ValueRow& row) {
     return row.read != nullptr ? row.read() : console.run(line(object, row, false));
 }
 
@@ -174,7 +174,7 @@ void expectStored(AICommandConsole& console, const char* object, const ValueRow 
                   bool is3d = false) {
     for (const ValueRow& row : rows)
         if (ofKind(row, kind, is3d) && row.stored != nullptr) {
-            EXPECT_EQ(readBack(console, object, row), row.stored) << row.command;
+            EXPECT_EQ(templateReadBack(console, object, row), row.stored) << row.command;
         }
 }
 
@@ -186,7 +186,7 @@ void setAndReadBack(AICommandConsole& console, const char* object, const ValueRo
     for (const ValueRow& row : rows) {
         if (!ofKind(row, kind, is3d)) continue;
         if (row.initial != nullptr) {
-            EXPECT_EQ(readBack(console, object, row), row.initial) << row.command;
+            EXPECT_EQ(templateReadBack(console, object, row), row.initial) << row.command;
         }
         if (row.set != nullptr) {
             EXPECT_EQ(console.run(line(object, row, true)), "") << row.command;

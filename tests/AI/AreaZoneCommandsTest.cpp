@@ -14,21 +14,21 @@
 
 namespace {
 
-constexpr const char* kNotFound = "Unknown object or method!";
+constexpr const char* kAreaRowNotFound = "Unknown object or method!";
 
 TEST(AreaZoneCommands, AreasAnswerAsTheirTableSaysWithAndWithoutAnActiveArea) {
     korrin_test::AICommandConsole ai;
     ai.startAI();
     const korrin_test::AICommandCase cases[] = {
         // Nothing active: the manager's rows answer, the area's are not found.
-        {"AIStrategicArea.getActive", kNotFound, nullptr},
-        {"AIStrategicArea.getPosition", kNotFound, nullptr},
-        {"AIStrategicArea.addNeighbour a", kNotFound, nullptr},
-        {"AIStrategicArea.getTopLeftCorner", kNotFound, nullptr},
+        {"AIStrategicArea.getActive", kAreaRowNotFound, nullptr},
+        {"AIStrategicArea.getPosition", kAreaRowNotFound, nullptr},
+        {"AIStrategicArea.addNeighbour a", kAreaRowNotFound, nullptr},
+        {"AIStrategicArea.getTopLeftCorner", kAreaRowNotFound, nullptr},
         {"AIStrategicArea.getNeighbours", "", ""},
         {"AIStrategicArea.getObjectTypeFlags", "-1", ""},
         {"AIStrategicArea.addObjectTypeFlag Flank", "-1", ""},
-        {"Object.aiSide", kNotFound, nullptr},  // no active object, so no AI component
+        {"Object.aiSide", kAreaRowNotFound, nullptr},  // no active object, so no AI component
         {"AIStrategicArea.setObjectTypeFlags 5", "-1", ""},
         {"AIStrategicArea.removeObjectTypeFlag Flank", "-1", ""},
         {"AIStrategicArea.drawVeahicleSearchRadi", "0", ""},
@@ -108,13 +108,13 @@ TEST(AreaZoneCommands, AreasAnswerAsTheirTableSaysWithAndWithoutAnActiveArea) {
         {"AIStrategicArea.list", "Early\nHill\n", ""},
         // A name in use: 0 and nothing active afterwards; an unknown name likewise.
         {"AIStrategicArea.create Hill 0/0 1/1 1", "0", nullptr},
-        {"AIStrategicArea.getTopLeftCorner", kNotFound, nullptr},
+        {"AIStrategicArea.getTopLeftCorner", kAreaRowNotFound, nullptr},
         {"AIStrategicArea.setActive Hill", "1", ""},
         {"AIStrategicArea.getTopLeftCorner", "0/0", ""},
         {"AIStrategicArea.setActive Valley", "0", ""},
         {"AIStrategicArea.getNeighbours", "", ""},
         {"AIStrategicArea.getObjectTypeFlags", "-1", ""},
-        {"AIStrategicArea.category", kNotFound, nullptr},
+        {"AIStrategicArea.category", kAreaRowNotFound, nullptr},
     };
     ai.expectCases(cases);
     const std::string mapping = ai.run("AIStrategicArea.getObjectTypeFlagMapping");
@@ -154,7 +154,7 @@ TEST(AreaZoneCommands, LandingZonesOrderTheirCornersOnlyWhenCreated) {
     ai.startAI();
     const korrin_test::AICommandCase cases[] = {
         {"AILandingZone.activeZone", "No valid zone is active", ""},
-        {"AILandingZone.minCorner", kNotFound, nullptr},
+        {"AILandingZone.minCorner", kAreaRowNotFound, nullptr},
         {"AILandingZone.listZones", "", ""},
         {"AILandingZone.createLandingZone Beach 10/20 0/5 LZZMax", "", ""},
         {"AILandingZone.activeZone", "Beach", ""},
@@ -177,8 +177,8 @@ TEST(AreaZoneCommands, LandingZonesOrderTheirCornersOnlyWhenCreated) {
         {"AILandingZone.minCorner", "0/5", ""},
         {"AILandingZone.activeZone Reef", "No valid zone is active", ""},
         {"AILandingZone.activeZone", "No valid zone is active", ""},
-        {"AILandingZone.minCorner", kNotFound, nullptr},
-        {"AILandingZone.beachDirection", kNotFound, nullptr},
+        {"AILandingZone.minCorner", kAreaRowNotFound, nullptr},
+        {"AILandingZone.beachDirection", kAreaRowNotFound, nullptr},
         // Areas attach zones by name; the operation's text is not answered.
         {"AIStrategicArea.create Shore 0/0 3/4 1", "1", ""},
         {"AIStrategicArea.attachLandingZone Cove", "", ""},
@@ -194,7 +194,7 @@ TEST(AreaZoneCommands, LandingZonesOrderTheirCornersOnlyWhenCreated) {
 TEST(AreaZoneCommands, TheRadioExistsOnceTheBotCountIsSet) {
     korrin_test::AICommandConsole ai;
     const korrin_test::AICommandCase cases[] = {
-        {"AIRadio.subscribeToMessage RMShipSpotted", kNotFound, nullptr},
+        {"AIRadio.subscribeToMessage RMShipSpotted", kAreaRowNotFound, nullptr},
         {"aiSettings.setMaxNBots 4", "", nullptr},
         {"AIRadio.subscribeToMessage RMShipSpotted", "", ""},
         {"AIRadio.subscribeToMessage RMUnitSpotted", "", ""},

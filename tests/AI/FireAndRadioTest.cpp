@@ -299,8 +299,8 @@ TEST_F(Field, FiredAndDealtDamageFollowTheStrengthTypes) {
     WeaponTemplate* rifle = weapons.getTemplate("Rifle");
     ASSERT_NE(rifle, nullptr);
     for (int k = 0; k < 6; ++k) rifle->setStrength(k, 1 << k);  // 1, 2, 4, 8, 16, 32
-    rifle->weaponActivate = zarn::io::PIMenuSelect3;
-    rifle->weaponFire = zarn::io::PIFire;
+    rifle->weaponActivate = vosk::zarn::io::PIMenuSelect3;
+    rifle->weaponFire = vosk::zarn::io::PIFire;
     auto* damageTemplate = world.createTemplate("SimpleObject", "rifleDamage");
     damageTemplate->setAITemplate("Rifle");
 
