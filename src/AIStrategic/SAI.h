@@ -416,6 +416,14 @@ private:
     void freeAvailableBots(AIStrategicObject& object, bool attackers);
     // Runs the category form once per category, or once over every object when there are none.
     void forEachCategory(void (SAI::*work)(const std::vector<AIStrategicObject*>&));
+    // The areas of the list rated for defence (need) or attack (value), those above 0.1 ranked; for
+    // defence an area of no need that is no attack lets go of its bots (added to `released`).
+    std::vector<Candidate> rankedCandidates(const std::vector<AIStrategicObject*>& objects, bool defence, int& released);
+    // Drops the candidates past `kept`: those that are attacks (`attacks`), or are not, let go of
+    // their bots; how many bots went.
+    int dropCandidates(std::vector<Candidate>& candidates, size_t kept, bool attacks);
+    // From the weakest up, the first candidate (an attack, or not) whose bots go; how many went.
+    int releaseWeakest(const std::vector<Candidate>& candidates, bool attacks, bool announce);
     // Collects one bot at a time for the objects of the heap, always the one with the smallest
     // part of its wanted strength, until none finds another.
     void collectOneByOne(std::vector<AIStrategicObject*> objects);

@@ -1245,28 +1245,50 @@ void SAI::collectOneByOne(std::vector<AIStrategicObject*> objects) {
     }
 }
 
-void SAI::categoryDistributeDefence(const std::vector<AIStrategicObject*>& objects) {
-    const Strategy* strategy = getActiveStrategy();
-    if (strategy == nullptr) return;
-    const unsigned int n = strategy->getNumberOfDefences();
-    const int side = mSide;
-    int released = 0;
+std::vector<SAI::Candidate> SAI::rankedCandidates(const std::vector<AIStrategicObject*>& objects, bool defence,
+                                                  int& released) {
     std::vector<Candidate> candidates;
     for (AIStrategicObject* object : objects) {
         AIStrategicArea* area = asArea(object);
         if (area == nullptr) continue;
-        const float need = area->calculateDefenseNeed(side);
-        if (need > 0.1f) candidates.push_back(Candidate{area->getId(), need});
-        else if (need <= 0.0f && !area->isAttack(side)) released += area->releaseAssignedResources(side);
+        const float rating = defence ? area->calculateDefenseNeed(mSide) : area->calculateAttackValue(mSide);
+        if (rating > 0.1f) candidates.push_back(Candidate{area->getId(), rating});
+        else if (defence && rating <= 0.0f && !area->isAttack(mSide)) released += area->releaseAssignedResources(mSide);
     }
     rankCandidates(candidates);
-    if (candidates.empty()) return;
-    const size_t kept = keptDefenceCandidates(candidates, n);
+    return candidates;
+}
+
+int SAI::dropCandidates(std::vector<Candidate>& candidates, size_t kept, bool attacks) {
+    int released = 0;
     for (size_t i = kept; i < candidates.size(); ++i) {
         AIStrategicObject* dropped = object(candidates[i].id);
-        if (dropped != nullptr && !dropped->isAttack(side)) released += dropped->releaseAssignedResources(side);
+        if (dropped != nullptr && dropped->isAttack(mSide) == attacks) released += dropped->releaseAssignedResources(mSide);
     }
-    candidates.resize(kept);
+    candidates.resize(std::min(kept, candidates.size()));
+    return released;
+}
+
+int SAI::releaseWeakest(const std::vector<Candidate>& candidates, bool attacks, bool announce) {
+    int released = 0;
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        AIStrategicObject* candidate = object(it->id);
+        if (candidate == nullptr || candidate->isAttack(mSide) != attacks) continue;
+        if (announce) zarn::streamDebug() << "OF from " << it->id;
+        released += candidate->releaseAssignedResources(mSide);
+        if (released > 0) break;
+    }
+    return released;
+}
+
+void SAI::categoryDistributeDefence(const std::vector<AIStrategicObject*>& objects) {
+    const Strategy* strategy = getActiveStrategy();
+    if (strategy == nullptr) return;
+    const unsigned int n = strategy->getNumberOfDefences();
+    int released = 0;
+    std::vector<Candidate> candidates = rankedCandidates(objects, true, released);
+    if (candidates.empty()) return;
+    released += dropCandidates(candidates, keptDefenceCandidates(candidates, n), false);
     if (candidates.empty()) return;
 
     if (!mReleaseDefenders || mDistributionChanged || released > 0) {
@@ -1274,7 +1296,7 @@ void SAI::categoryDistributeDefence(const std::vector<AIStrategicObject*>& objec
         for (const Candidate& candidate : candidates) {
             AIStrategicObject* defence = object(candidate.id);
             if (defence == nullptr) continue;
-            defence->setAttack(false, side);
+            defence->setAttack(false, mSide);
             defences.push_back(defence);
             if (uint64_t(defences.size()) >= uint64_t(n)) break;
         }
@@ -1282,63 +1304,39 @@ void SAI::categoryDistributeDefence(const std::vector<AIStrategicObject*>& objec
         return;
     }
     // Too much defence: the least needy defence that holds bots lets them go.
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        AIStrategicObject* defence = object(it->id);
-        if (defence == nullptr || defence->isAttack(side)) continue;
-        zarn::streamDebug() << "OF from " << it->id;
-        released += defence->releaseAssignedResources(side);
-        if (released > 0) break;
-    }
+    releaseWeakest(candidates, false, true);
 }
 
 void SAI::categoryDistributeAttack(const std::vector<AIStrategicObject*>& objects) {
     const Strategy* strategy = getActiveStrategy();
     if (strategy == nullptr) return;
     const unsigned int n = strategy->getNumberOfAttacks();
-    const int side = mSide;
     int released = 0;
-    std::vector<Candidate> candidates;
-    for (AIStrategicObject* object : objects) {
-        AIStrategicArea* area = asArea(object);
-        if (area == nullptr) continue;
-        const float value = area->calculateAttackValue(side);
-        if (value > 0.1f) candidates.push_back(Candidate{area->getId(), value});
-    }
-    rankCandidates(candidates);
+    std::vector<Candidate> candidates = rankedCandidates(objects, false, released);
     if (candidates.empty()) return;
-    const size_t kept = keptAttackCandidates(candidates, n);
-    for (size_t i = kept; i < candidates.size(); ++i) {
-        AIStrategicObject* dropped = object(candidates[i].id);
-        if (dropped != nullptr && dropped->isAttack(side)) released += dropped->releaseAssignedResources(side);
-    }
-    candidates.resize(kept);
+    released += dropCandidates(candidates, keptAttackCandidates(candidates, n), true);
 
     if (mReleaseAttackers && !mDistributionChanged && released == 0) {
         // Too much attack: the weakest attack stays out, and the next weakest that holds bots lets
         // them go.
         if (!candidates.empty()) candidates.pop_back();
-        for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-            AIStrategicObject* attack = object(it->id);
-            if (attack == nullptr || !attack->isAttack(side)) continue;
-            released += attack->releaseAssignedResources(side);
-            if (released > 0) break;
-        }
+        releaseWeakest(candidates, true, false);
         return;
     }
 
     std::vector<bool> current;
     for (const Candidate& candidate : candidates) {
         const AIStrategicObject* attack = object(candidate.id);
-        current.push_back(attack != nullptr && attack->isAttack(side));
+        current.push_back(attack != nullptr && attack->isAttack(mSide));
     }
     std::vector<AIStrategicObject*> attacks;
     for (size_t place : chosenAttacks(current, n))
         if (AIStrategicObject* attack = object(candidates[place].id)) attacks.push_back(attack);
     bool collecting = true;
     for (AIStrategicObject* attack : attacks) {
-        attack->setAttack(true, side);
+        attack->setAttack(true, mSide);
         AIStrategicArea* area = asArea(attack);
-        if (collecting && area != nullptr) collecting = collectResources(*area, side);
+        if (collecting && area != nullptr) collecting = collectResources(*area, mSide);
     }
     collectOneByOne(std::move(attacks));
 }
