@@ -75,6 +75,23 @@ public:
     float need, value;
 };
 
+// A strategy registry of the test's own in place of the program's while it lives.
+struct OwnRegistry {
+    OwnRegistry() : before(ai::StrategyManager::m_instance) {
+        ai::StrategyManager::m_instance = nullptr;
+        own = std::make_unique<ai::StrategyManager>();
+    }
+    ~OwnRegistry() {
+        own.reset();
+        ai::StrategyManager::m_instance = before;
+    }
+    OwnRegistry(const OwnRegistry&) = delete;
+    OwnRegistry& operator=(const OwnRegistry&) = delete;
+    ai::StrategyManager* operator->() const { return own.get(); }
+    ai::StrategyManager* before;
+    std::unique_ptr<ai::StrategyManager> own;
+};
+
 // Side 1's commander over (0, 0)-(1000, 300) with a table of 32 bots and the four behaviours.
 struct CommanderStrategy : ::testing::Test {
     CommanderStrategy() {
@@ -129,7 +146,7 @@ struct CommanderStrategy : ::testing::Test {
     StrategicKnowledge world;
     ai::BotBehaviourManager behaviours;
     ai::AIStrategicObjectManager areas;
-    ai::StrategyManager registry;
+    OwnRegistry registry;
     vosk::zarn::ManualClock mapClock;
     std::unique_ptr<ai::SAI> commander;
     std::vector<std::unique_ptr<ScoredStrategy>> strategies;
@@ -185,7 +202,7 @@ TEST_F(CommanderStrategy, DrawsByTheScoresWithTheSharedGenerator) {
     };
     const Case cases[] = {{{0, 0, 0}, 0.7f, "S0"}, {{1, 3}, 0.25f, "S0"}, {{1, 3}, 0.26f, "S1"}, {{1, 3}, 1.0f, "S1"},
                           {{0, 2, 0}, 0.01f, "S1"}};
-    registry.setEnableDebug(true);
+    registry->setEnableDebug(true);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.u);
         strategies.clear();
@@ -201,7 +218,7 @@ TEST_F(CommanderStrategy, DrawsByTheScoresWithTheSharedGenerator) {
         EXPECT_EQ(chosenLine(capture.output()), c.chosen) << capture.output();
         EXPECT_EQ(commander->getActiveStrategy()->getName(), c.chosen);
     }
-    registry.setEnableDebug(false);
+    registry->setEnableDebug(false);
 }
 
 // A strategy forced on the side becomes active at the next pass, whatever the scores; one the side
@@ -210,20 +227,20 @@ TEST_F(CommanderStrategy, AForcedStrategyReplacesTheActiveOneAtTheNextPass) {
     addArea(0, ai::StatusMap::Owned);
     ScoredStrategy& hold = strategy("Hold");
     hold.condition.result = 100.0f;
-    ASSERT_TRUE(registry.createStrategy("Rush") && registry.createStrategy("Elsewhere"));
-    ai::Strategy* rush = registry.getStrategy("Rush");
+    ASSERT_TRUE(registry->createStrategy("Rush") && registry->createStrategy("Elsewhere"));
+    ai::Strategy* rush = registry->getStrategy("Rush");
     rush->setPrerequisite(&hold.prerequisite);
-    registry.getStrategy("Elsewhere")->setPrerequisite(&hold.prerequisite);
+    registry->getStrategy("Elsewhere")->setPrerequisite(&hold.prerequisite);
     commander->addStrategy(rush);
     korrin_test::AssertCapture capture;
     world.clock.now = 7.0f;
-    registry.forceStrategy("Rush", 1);
+    registry->forceStrategy("Rush", 1);
     commander->update(1.0f);
     EXPECT_EQ(commander->getActiveStrategy(), rush);
     EXPECT_NE(capture.output().find("\nSTREAM_DEBUG: STRATEGY CHANGED! Side: 1 New: Rush at 7"), std::string::npos);
     EXPECT_EQ(commander->getStrategies()[1].activatedAt, 7.0f);
 
-    registry.forceStrategy("Elsewhere", 1);
+    registry->forceStrategy("Elsewhere", 1);
     commander->reset();
     commander->update(1.0f);
     EXPECT_EQ(commander->getActiveStrategy(), rush);
