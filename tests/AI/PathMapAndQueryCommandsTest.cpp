@@ -356,10 +356,13 @@ TEST(AIPathAndQueryCommands, EveryRowBeforeInitOnAFlatWorldAfterClearingAndOnSta
         {"AI.getVehicleName 0", "boat", ""},
         {"AI.getSmoothingLevel 0", "1", ""},
         {"AI.getSmoothing 0", "5", ""},
+        // One level only: the search map reports it and is added all the same.
+        {"AI.addSearchMap even 0 1 45 2 0 0 0 2", "", "\nSTREAM_DEBUG: Added searchmap: 1"},
     };
     assertions.clear();
     ai.expectCases(cleared);
-    EXPECT_EQ(assertions.expressions(), "pos.isValid()|12 0 256;");
+    EXPECT_EQ(assertions.expressions(),
+              "pos.isValid()|12 0 256;minMapLevel < maxMapLevel|MinLevel must be strictly less than MaxLevel;");
 
 
     // ---- Stand-in bots and commanders -----------------------------------------------------------
