@@ -4,17 +4,12 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "AICommandTable.h"
 
 TEST(AIProgram, ThePathMapAndQueryCommandsOnStandardInput) {
-    const korrin_test::AICommandCase cases[] = {
-        {"aiSettings.setNVehiclesTypes 2", "", nullptr},
-        {"aiSettings.setMaxNBots 4", "", nullptr},
-        {"aiSettings.setNBehaviours 4", "", nullptr},
-        {"aiSettings.setNSides 2", "", nullptr},
-        {"aiSettings.setWorldMapSize 4096 4096", "", nullptr},
-        {"AI.init 0", "", nullptr},
+    const korrin_test::AICommandCase afterInit[] = {
         {"AI.numAStarResources", "0", nullptr},
         {"AI.getNSearchMaps", "0", nullptr},
         {"AI.getNSearchTypes", "0", nullptr},
@@ -47,8 +42,11 @@ TEST(AIProgram, ThePathMapAndQueryCommandsOnStandardInput) {
         {"AI.listSAIStrategies 1", "0", nullptr},
         {"AI.spawnBot 2", "0", nullptr},
     };
+    std::vector<korrin_test::AICommandCase> cases;
+    for (const char* line : korrin_test::kStartAILines) cases.push_back({line, "", nullptr});
+    cases.insert(cases.end(), std::begin(afterInit), std::end(afterInit));
     std::string out;
-    korrin_test::expectCasesOnStandardInput(std::begin(cases), std::end(cases), &out);
+    korrin_test::expectCasesOnStandardInput(cases.data(), cases.data() + cases.size(), &out);
     for (const char* printed : {"\nSTREAM_DEBUG: Added searchmap: 0", "\nSTREAM_DEBUG: Dummy vehicle <scout> created",
                                 "\nSTREAM_WARNING: Invalid maplevel given4294967295. Max is:2 for land",
                                 "\nSTREAM_WARNING: Invalid searchmap id: 5. Must be [0,0]",
