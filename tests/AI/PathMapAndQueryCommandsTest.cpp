@@ -11,7 +11,6 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AI/Module/AIConsole.h"
-#include "AI/Module/AILODManager.h"
 #include "AI/Module/AIMain.h"
 #include "AI/Module/AIPathfinding.h"
 #include "AIBot/Main/BotMain.h"
@@ -43,6 +42,16 @@ public:
         return true;
     }
     mutable std::vector<std::string> asked;
+};
+
+// Flat ground as the world's terrain while it lives.
+struct FlatWorldGround {
+    FlatWorldGround() { zarn::geom::terrainBase = &ground; }
+    ~FlatWorldGround() { zarn::geom::terrainBase = previous; }
+    FlatWorldGround(const FlatWorldGround&) = delete;
+    FlatWorldGround& operator=(const FlatWorldGround&) = delete;
+    korrin_test::FlatGround ground;
+    zarn::geom::ITerrain* previous = zarn::geom::terrainBase;
 };
 
 // A main console whose scripts are only recorded: each run's script and eight arguments, and the
@@ -83,10 +92,9 @@ std::string spawnPoints() {
 
 TEST(AIPathAndQueryCommands, EveryRowBeforeInitOnAFlatWorldAfterClearingAndOnStandInBots) {
     korrin_test::PathMapFolder folder;
-    korrin_test::AssertCapture assertions;  // the channels are the console's
-    korrin_test::FlatGround ground;
-    zarn::geom::ITerrain* previousTerrain = zarn::geom::terrainBase;
-    zarn::geom::terrainBase = &ground;
+    // The assertion reports; the console, made after it, catches the channels.
+    korrin_test::AssertCapture assertions;
+    FlatWorldGround ground;
     korrin_test::AICommandConsole ai;
 
     // ---- No service: the console's front end warns, the service's rows are not found ----------
@@ -457,7 +465,4 @@ TEST(AIPathAndQueryCommands, EveryRowBeforeInitOnAFlatWorldAfterClearingAndOnSta
     EXPECT_EQ(scripts.runs, (std::vector<std::vector<std::string>>{
                                 {"ai/spawnBot", "A", "1.5/2/-3", "0/0/1", "Assault", "1", "4", "Medic", "", ""}}));
     EXPECT_NE(finn.getName(), "Finn");
-
-    delete qv::ai::AILODManager::getInstance();
-    zarn::geom::terrainBase = previousTerrain;
 }
