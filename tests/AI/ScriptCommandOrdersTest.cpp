@@ -292,7 +292,9 @@ TEST(ScriptCommandOrders, EachMoveKindGivesAircraftAndSoldiersTheirListsThenTheM
         runCommand(move);
         EXPECT_EQ(move.getMoveOrder().factors, kept);
         EXPECT_EQ(weightsOf(move.getMoveOrder(), 4), (std::vector<float>{0.25f, 0.25f, 4, 0.25f}));
-        if (c.route) EXPECT_EQ(routeOf(w.bots->grunt.getWaypoints()).back(), Pos3(50, 0, 60));
+        if (c.route) {
+            EXPECT_EQ(routeOf(w.bots->grunt.getWaypoints()).back(), Pos3(50, 0, 60));
+        }
         b.m_value = Vec3(30, 1, 40);
     }
 }

@@ -1,7 +1,8 @@
-// A bot script on the co-operative sample: the level's HillRun.con, typed on the console once the
-// bots play, answers line by line, runs in one pass of the script executer and gives bot 0 the
-// hill's control point as its goal, while a joined client watches bot 0's soldier close on it. In
-// the same run the commanders took their strategy and every bot spawned at its side's base.
+// A bot script on the co-operative sample: the level's HillRun.con (a MoveTo with a Vec3 waypoint
+// and a bot, in one-word forms where a command has one), typed on the console once the bots play,
+// answers line by line, runs in one pass of the script executer and gives bot 0 the hill's control
+// point as its goal, while a joined client watches bot 0's soldier close on it. In the same run the
+// commanders took their strategy and every bot spawned at its side's base.
 #include <gtest/gtest.h>
 
 #include <algorithm>
