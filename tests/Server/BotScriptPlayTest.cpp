@@ -143,19 +143,18 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
     EXPECT_TRUE(closing) << at.x << "/" << at.z << "\n" << report[0].field("soldiers");
 
     // The strategic end state in the same run: both commanders took their strategy and recorded
-    // the four bots of their side, and every soldier the client saw came into play at a spawn
-    // point of its side's base (the two of the first base, the one of the second), both used.
-    const HillPlace bases[] = {{244.0f, 236.0f}, {248.0f, 232.0f}, {224.0f, 264.0f}};
-    int atBase[2] = {0, 0};
-    for (const auto& [first, last] : seen) {
-        int base = -1;
-        for (int b = 0; b < 3; ++b)
-            if (std::hypot(first.x - bases[b].x, first.z - bases[b].z) <= 3.0f) base = b;
-        EXPECT_NE(base, -1) << first.x << "/" << first.z;
-        if (base != -1) ++atBase[base == 2 ? 1 : 0];
+    // the four bots of their side, and the eight bots' first soldiers (the lowest network ids) came
+    // into play at their sides' bases, four at the two spawn points of the first, four at the second's.
+    ASSERT_GE(seen.size(), 8u) << report[0].field("soldiers");
+    const HillPlace firstBase[] = {{244.0f, 236.0f}, {248.0f, 232.0f}}, secondBase{224.0f, 264.0f};
+    int atFirst = 0, atSecond = 0;
+    for (size_t i = 0; i < 8; ++i) {
+        const HillPlace& first = seen[i].first;
+        atFirst += near(first, firstBase[0]) || near(first, firstBase[1]) ? 1 : 0;
+        atSecond += near(first, secondBase) ? 1 : 0;
     }
-    EXPECT_GT(atBase[0], 0) << report[0].field("soldiers");
-    EXPECT_GT(atBase[1], 0) << report[0].field("soldiers");
+    EXPECT_EQ(atFirst, 4) << report[0].field("soldiers");
+    EXPECT_EQ(atSecond, 4) << report[0].field("soldiers");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     const std::string out = server.out();
