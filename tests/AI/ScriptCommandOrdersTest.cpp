@@ -28,12 +28,12 @@ using vosk::zarn::Vec3;
 namespace {
 
 // The fixture's behaviours: 0 Idle, 1 MoveTo, 2 Move, 3 Fire.
-constexpr int kMoveToId = 1, kMoveId = 2, kFireId = 3;
+constexpr int kOrderMoveToId = 1, kOrderMoveId = 2, kOrderFireId = 3;
 
 // Two bots that take orders, known to the bot-script commands by name and id: Pilot (id 0) flies an
 // aircraft, Grunt (id 1) is on foot.
-struct TwoBots final : ai::IBotManager {
-    TwoBots(unsigned int aircraft, unsigned int soldier) : pilot("Pilot", 0), grunt("Grunt", 1) {
+struct TwoOrderedBots final : ai::IBotManager {
+    TwoOrderedBots(unsigned int aircraft, unsigned int soldier) : pilot("Pilot", 0), grunt("Grunt", 1) {
         pilot.setCurrentEquipment(aircraft);
         grunt.setCurrentEquipment(soldier);
         pilot.setTakingOrders(true);
@@ -50,8 +50,8 @@ struct TwoBots final : ai::IBotManager {
 // The AI module with four behaviours named (or, with `named` false, none of them "Move"), an
 // information table in which the pilot's equipment is an aircraft and the grunt's a soldier, the
 // two bots, and the bot-script commands enabled.
-struct CommandWorld {
-    explicit CommandWorld(bool named = true) {
+struct OrderedBotsWorld {
+    explicit OrderedBotsWorld(bool named = true) {
         console.run("aiSettings.setNBehaviours 4");
         for (const char* line : {"aiSettings.setBehaviour 0 Idle", "aiSettings.setBehaviour 1 MoveTo",
                                  named ? "aiSettings.setBehaviour 2 Move" : "aiSettings.setBehaviour 2 Roam",
@@ -64,7 +64,7 @@ struct CommandWorld {
         bots.emplace(table.registerInformation(aircraft.get()), table.registerInformation(soldier.get()));
         asserts.clear();
     }
-    ~CommandWorld() {
+    ~OrderedBotsWorld() {
         delete ai::IAIScriptManager::m_instance;
         ai::IAIScriptManager::m_instance = nullptr;
         bots.reset();
@@ -84,27 +84,27 @@ struct CommandWorld {
     ai::InformationManager table;
     ai::InformationManager* saved = nullptr;
     std::unique_ptr<ai::Information> aircraft, soldier;
-    std::optional<TwoBots> bots;
+    std::optional<TwoOrderedBots> bots;
 };
 
 // What a command's run gives.
-struct CommandRun {
+struct OrderedCommandRun {
     bool finished = false, stop = false, ok = false;
     int childIndex = 5;
     std::string message = "before";
 };
-CommandRun runCommand(ai::IAIScriptStatement& command) {
-    CommandRun r;
+OrderedCommandRun runOrderingCommand(ai::IAIScriptStatement& command) {
+    OrderedCommandRun r;
     command.execute(r.finished, r.stop, r.ok, 1.0f, r.childIndex, r.message);
     return r;
 }
 
-std::vector<float> weightsOf(const ai::BotOrder& order, size_t count) {
+std::vector<float> orderWeightsOf(const ai::BotOrder& order, size_t count) {
     return order.factors != nullptr ? std::vector<float>(order.factors, order.factors + count) : std::vector<float>();
 }
 
 // The points of a route list (ground or air); empty for the other kinds.
-std::list<Pos3> routeOf(ai::WaypointList* list) {
+std::list<Pos3> waypointRouteOf(ai::WaypointList* list) {
     std::list<Pos3> points;
     if (auto* moveTo = dynamic_cast<ai::WPMoveTo*>(list)) moveTo->getCoords(points);
     if (auto* patrol = dynamic_cast<ai::WPPatrol*>(list)) patrol->getCoords(points);
@@ -126,12 +126,12 @@ TEST(ScriptCommandOrders, TheOrderCarriesTheWeightAboveZeroAndTheBotsKeepIt) {
         EXPECT_EQ(early->getOrderSize(), 0u);
         EXPECT_EQ(early->getBehaviourId(), -1);
     }
-    CommandWorld w;
+    OrderedBotsWorld w;
     ai::SCStandard fire("Fire");
     EXPECT_EQ(fire.getType(), ai::SCTFire);
-    EXPECT_EQ(fire.getBehaviourId(), kFireId);
-    EXPECT_EQ(fire.getOrder().behaviour, kFireId);
-    EXPECT_EQ(weightsOf(fire.getOrder(), 4), (std::vector<float>{1, 1, 1, 100}));
+    EXPECT_EQ(fire.getBehaviourId(), kOrderFireId);
+    EXPECT_EQ(fire.getOrder().behaviour, kOrderFireId);
+    EXPECT_EQ(orderWeightsOf(fire.getOrder(), 4), (std::vector<float>{1, 1, 1, 100}));
     const struct {
         float weight;
         float expected;
@@ -140,40 +140,40 @@ TEST(ScriptCommandOrders, TheOrderCarriesTheWeightAboveZeroAndTheBotsKeepIt) {
         SCOPED_TRACE(c.weight);
         fire.setWeight(c.weight);
         EXPECT_EQ(fire.getWeight(), c.expected);
-        EXPECT_EQ(fire.getOrder().factors[kFireId], c.expected);
+        EXPECT_EQ(fire.getOrder().factors[kOrderFireId], c.expected);
     }
 
     ai::AIScriptVariable<ai::Bot*> grunt(&w.bots->grunt, ai::VTBot, "g"), nobody(nullptr, ai::VTBot, "n");
     fire.addBot(&nobody);
     fire.addBot(&grunt);
-    const CommandRun r = runCommand(fire);
+    const OrderedCommandRun r = runOrderingCommand(fire);
     EXPECT_TRUE(r.finished && r.stop && r.ok);
     EXPECT_EQ(r.childIndex, -1);
     EXPECT_EQ(r.message, "before");
     EXPECT_EQ(w.bots->grunt.getCurrentOrders(), fire.getOrder().factors);
-    EXPECT_EQ(w.bots->grunt.getOrderedBehaviour(), kFireId);
+    EXPECT_EQ(w.bots->grunt.getOrderedBehaviour(), kOrderFireId);
     fire.setWeight(20.0f);
-    EXPECT_EQ(w.bots->grunt.getCurrentOrders()[kFireId], 20.0f);
+    EXPECT_EQ(w.bots->grunt.getCurrentOrders()[kOrderFireId], 20.0f);
 
     early->addBot(&grunt);
-    EXPECT_TRUE(runCommand(*early).ok);
+    EXPECT_TRUE(runOrderingCommand(*early).ok);
     EXPECT_EQ(early->getOrderSize(), 4u);
-    EXPECT_EQ(weightsOf(early->getOrder(), 4), (std::vector<float>{1, 1, 1, 100}));
+    EXPECT_EQ(orderWeightsOf(early->getOrder(), 4), (std::vector<float>{1, 1, 1, 100}));
     EXPECT_EQ(w.bots->grunt.getCurrentOrders(), early->getOrder().factors);
 
     ai::SCStandard scout("Scout");
     EXPECT_EQ(scout.getBehaviourId(), -1);
     EXPECT_EQ(scout.getOrder().behaviour, 255);
-    EXPECT_EQ(weightsOf(scout.getOrder(), 4), (std::vector<float>{1, 1, 1, 1}));
+    EXPECT_EQ(orderWeightsOf(scout.getOrder(), 4), (std::vector<float>{1, 1, 1, 1}));
 }
 
 // With targets the bots are ordered at the targets' current handles; without a bot the command
 // reports it and orders nobody. Names other than the seven give type 8 and an assertion.
 TEST(ScriptCommandOrders, StandardCommandsOrderAtTheirTargetsAndKnowOnlySevenNames) {
-    CommandWorld w;
+    OrderedBotsWorld w;
     ai::SCStandard fire("Fire");
     const float* defaults = w.bots->grunt.getCurrentOrders();
-    CommandRun r = runCommand(fire);
+    OrderedCommandRun r = runOrderingCommand(fire);
     EXPECT_TRUE(r.finished && r.stop);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "ERROR: Fire command has no bots.");
@@ -184,11 +184,11 @@ TEST(ScriptCommandOrders, StandardCommandsOrderAtTheirTargetsAndKnowOnlySevenNam
     fire.addBot(&grunt);
     fire.addTarget(&first);
     fire.addTarget(&second);
-    EXPECT_TRUE(runCommand(fire).ok);
-    EXPECT_EQ(w.bots->grunt.getOrderList(kFireId), (std::list<unsigned int>{7, 9}));
+    EXPECT_TRUE(runOrderingCommand(fire).ok);
+    EXPECT_EQ(w.bots->grunt.getOrderList(kOrderFireId), (std::list<unsigned int>{7, 9}));
     second.m_value = 11;
-    runCommand(fire);
-    EXPECT_EQ(w.bots->grunt.getOrderList(kFireId), (std::list<unsigned int>{7, 11}));
+    runOrderingCommand(fire);
+    EXPECT_EQ(w.bots->grunt.getOrderList(kOrderFireId), (std::list<unsigned int>{7, 11}));
 
     const struct {
         const char* name;
@@ -209,7 +209,7 @@ TEST(ScriptCommandOrders, StandardCommandsOrderAtTheirTargetsAndKnowOnlySevenNam
 // A move command closes once it has bots and, by its kind, a target, a waypoint or two; only a
 // Follow with bots and targets is closed.
 TEST(ScriptCommandOrders, AMoveCommandClosesByItsKind) {
-    CommandWorld w;
+    OrderedBotsWorld w;
     ai::AIScriptVariable<ai::Bot*> grunt(&w.bots->grunt, ai::VTBot, "g");
     ai::AIScriptVariable<Vec3> a(Vec3(1, 0, 1), ai::VTVec3, "a"), b(Vec3(2, 0, 2), ai::VTVec3, "b");
     ai::AIScriptVariable<unsigned int> target(7, ai::VTInformation, "t");
@@ -244,7 +244,7 @@ TEST(ScriptCommandOrders, AMoveCommandClosesByItsKind) {
 // current values or at the first target; then the move order: every weight 1 / the command's
 // weight, the "Move" behaviour's the weight, refreshed in place at the next run.
 TEST(ScriptCommandOrders, EachMoveKindGivesAircraftAndSoldiersTheirListsThenTheMoveOrder) {
-    CommandWorld w;
+    OrderedBotsWorld w;
     ai::AIScriptVariable<ai::Bot*> pilot(&w.bots->pilot, ai::VTBot, "p"), grunt(&w.bots->grunt, ai::VTBot, "g"),
         nobody(nullptr, ai::VTBot, "n");
     ai::AIScriptVariable<Vec3> a(Vec3(10, 0, 20), ai::VTVec3, "a"), b(Vec3(30, 1, 40), ai::VTVec3, "b");
@@ -266,7 +266,7 @@ TEST(ScriptCommandOrders, EachMoveKindGivesAircraftAndSoldiersTheirListsThenTheM
         move.addWaypoint(&b);
         move.addTarget(&target);
         move.setWeight(20.0f);
-        const CommandRun r = runCommand(move);
+        const OrderedCommandRun r = runOrderingCommand(move);
         EXPECT_TRUE(r.finished && r.stop && r.ok);
         EXPECT_EQ(r.message, "before");
         for (auto [bot, kind, aircraft] : {std::tuple(&w.bots->pilot, c.pilotList, true),
@@ -277,23 +277,23 @@ TEST(ScriptCommandOrders, EachMoveKindGivesAircraftAndSoldiersTheirListsThenTheM
             EXPECT_EQ(list->getId(), kind);
             EXPECT_EQ(list->getMinAltitude(), aircraft ? 50.0f : 0.0f);
             EXPECT_EQ(list->getWayPointRadius(), aircraft ? 2.0f : 5.0f);
-            EXPECT_EQ(routeOf(list), c.route ? route : std::list<Pos3>());
+            EXPECT_EQ(waypointRouteOf(list), c.route ? route : std::list<Pos3>());
             EXPECT_EQ(list->getFollowedObject(), c.route ? 0xFFFFFFFFu : 77u);
             EXPECT_EQ(bot->getCurrentOrders(), move.getMoveOrder().factors);
-            EXPECT_EQ(bot->getOrderedBehaviour(), kMoveId);
+            EXPECT_EQ(bot->getOrderedBehaviour(), kOrderMoveId);
         }
-        EXPECT_EQ(weightsOf(move.getMoveOrder(), 4), (std::vector<float>{0.05f, 0.05f, 20, 0.05f}));
+        EXPECT_EQ(orderWeightsOf(move.getMoveOrder(), 4), (std::vector<float>{0.05f, 0.05f, 20, 0.05f}));
         // The standard half of the command names the MoveTo behaviour, which the move order leaves.
-        EXPECT_EQ(move.getBehaviourId(), kMoveToId);
+        EXPECT_EQ(move.getBehaviourId(), kOrderMoveToId);
 
         const float* kept = move.getMoveOrder().factors;
         move.setWeight(4.0f);
         b.m_value = Vec3(50, 0, 60);
-        runCommand(move);
+        runOrderingCommand(move);
         EXPECT_EQ(move.getMoveOrder().factors, kept);
-        EXPECT_EQ(weightsOf(move.getMoveOrder(), 4), (std::vector<float>{0.25f, 0.25f, 4, 0.25f}));
+        EXPECT_EQ(orderWeightsOf(move.getMoveOrder(), 4), (std::vector<float>{0.25f, 0.25f, 4, 0.25f}));
         if (c.route) {
-            EXPECT_EQ(routeOf(w.bots->grunt.getWaypoints()).back(), Pos3(50, 0, 60));
+            EXPECT_EQ(waypointRouteOf(w.bots->grunt.getWaypoints()).back(), Pos3(50, 0, 60));
         }
         b.m_value = Vec3(30, 1, 40);
     }
@@ -301,15 +301,15 @@ TEST(ScriptCommandOrders, EachMoveKindGivesAircraftAndSoldiersTheirListsThenTheM
 
 // Without a "Move" behaviour (as in the sample) the move order raises no entry and names 255.
 TEST(ScriptCommandOrders, WithoutAMoveBehaviourTheMoveOrderRaisesNoEntry) {
-    CommandWorld w(false);
+    OrderedBotsWorld w(false);
     ai::AIScriptVariable<ai::Bot*> grunt(&w.bots->grunt, ai::VTBot, "g");
     ai::AIScriptVariable<Vec3> a(Vec3(10, 0, 20), ai::VTVec3, "a");
     ai::SCMove move(ai::SCMTMoveTo);
     move.addBot(&grunt);
     move.addWaypoint(&a);
-    EXPECT_TRUE(runCommand(move).ok);
+    EXPECT_TRUE(runOrderingCommand(move).ok);
     EXPECT_EQ(move.getMoveOrder().behaviour, 255);
-    EXPECT_EQ(weightsOf(move.getMoveOrder(), 4), (std::vector<float>{0.01f, 0.01f, 0.01f, 0.01f}));
+    EXPECT_EQ(orderWeightsOf(move.getMoveOrder(), 4), (std::vector<float>{0.01f, 0.01f, 0.01f, 0.01f}));
     EXPECT_EQ(w.bots->grunt.getOrderedBehaviour(), 255);
 }
 
@@ -317,7 +317,7 @@ TEST(ScriptCommandOrders, WithoutAMoveBehaviourTheMoveOrderRaisesNoEntry) {
 // Follow command gets no target from any line, so it never closes and the script cannot end; run
 // all the same it reports that it is not closed and orders nobody.
 TEST(ScriptCommandOrders, AFollowCommandFromTheConsoleNeverClosesAndOrdersNobody) {
-    CommandWorld w;
+    OrderedBotsWorld w;
     const korrin_test::AICommandCase lines[] = {
         {"aiScript.createScript Trail", "Script Trail successfully created.", nullptr},
         {"aiScript.botId 1", "Bot Grunt(1) is active.", nullptr},
@@ -343,7 +343,7 @@ TEST(ScriptCommandOrders, AFollowCommandFromTheConsoleNeverClosesAndOrdersNobody
     EXPECT_EQ(follow->waypointCount(), 1u);
 
     const float* defaults = w.bots->grunt.getCurrentOrders();
-    const CommandRun r = runCommand(*follow);
+    const OrderedCommandRun r = runOrderingCommand(*follow);
     EXPECT_TRUE(r.finished && r.stop);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.message, "ERROR: Move command is not closed.");
@@ -354,7 +354,7 @@ TEST(ScriptCommandOrders, AFollowCommandFromTheConsoleNeverClosesAndOrdersNobody
 // A MoveTo built on the console, ended and run: the first pass hands the bot its list and order and
 // completes the script.
 TEST(ScriptCommandOrders, AMoveToScriptFromTheConsoleSendsItsBotInOnePass) {
-    CommandWorld w;
+    OrderedBotsWorld w;
     const korrin_test::AICommandCase lines[] = {
         {"aiScript.createScript Dash", "Script Dash successfully created.", nullptr},
         {"aiScript.botId 0", "Bot Pilot(0) is active.", nullptr},
@@ -373,8 +373,8 @@ TEST(ScriptCommandOrders, AMoveToScriptFromTheConsoleSendsItsBotInOnePass) {
     ai::WaypointList* list = w.bots->pilot.getWaypoints();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->getId(), 6);
-    EXPECT_EQ(routeOf(list), (std::list<Pos3>{Pos3(12, 3, 45)}));
-    EXPECT_EQ(w.bots->pilot.getOrderedBehaviour(), kMoveId);
+    EXPECT_EQ(waypointRouteOf(list), (std::list<Pos3>{Pos3(12, 3, 45)}));
+    EXPECT_EQ(w.bots->pilot.getOrderedBehaviour(), kOrderMoveId);
     w.manager().updateRunningScripts();
     EXPECT_EQ(w.manager().getMessage(), "");
 }
