@@ -875,13 +875,15 @@ bool SAI::isDueForRetaining(int botId, const AIStrategicObject& area, float now)
            bot->getSpottedEnemyObjects().size() < 2 && area.isPresentUnit(botId, mSide);
 }
 
-// A bot that has stood at its goal too long gets its order renewed by the area it is in.
+// A bot that has stood at its goal too long is re-ordered by the area it is in, and its order
+// time renewed.
 void SAI::retainArrivedBots(AIStrategicArea& area) {
     const float now = aiGameTime();
     for (AIStrategicObject::BotSet* bots :
          {&area.getAssignedUnits(mSide), &area.getAvailableAttackers(mSide), &area.getAvailableDefenders(mSide)}) {
         for (int id : std::vector<int>(bots->begin(), bots->end())) {
             if (!isDueForRetaining(id, area, now)) continue;
+            area.retainBot(mSide, id);
             mRecords[size_t(id)]->m_orderTime = now;
         }
     }
