@@ -257,7 +257,9 @@ TEST_F(AreaOrders, SurplusGoesFromTheWeakestBotNotYetPresentWhenTwiceTheWantedIs
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.released == 6) ASSERT_EQ(row[0]->collectAdditionalResources(1, 1), 1);  // 6 comes from Middle
+        if (c.released == 6) {
+            ASSERT_EQ(row[0]->collectAdditionalResources(1, 1), 1);  // 6 comes from Middle
+        }
         if (c.wanted == 0) row[0]->getAssignedUnits(1).insert(99);
         const std::set<int> before = row[0]->getAssignedUnits(1);
         row[0]->setStrengths(c.wanted, c.assigned, 1);
@@ -270,7 +272,9 @@ TEST_F(AreaOrders, SurplusGoesFromTheWeakestBotNotYetPresentWhenTwiceTheWantedIs
         EXPECT_EQ(row[0]->getAssignedUnits(1), expected);
         const std::string line = c.released < 0 ? "" : "\nSTREAM_DEBUG: 0 West dropped Bot : " + std::to_string(c.released) + " @ 61";
         EXPECT_EQ(capture.output().substr(from, line.size()), line);
-        if (c.released >= 0) EXPECT_TRUE(commander->isBotFree(c.released));
+        if (c.released >= 0) {
+            EXPECT_TRUE(commander->isBotFree(c.released));
+        }
     }
     EXPECT_EQ(capture.expressions(), "");
 }
@@ -314,8 +318,11 @@ TEST_F(AreaOrders, GroundWaypointsLieInsideTheirAreasOrAtTheFallbacksOrderPositi
         auto point = list->getRoute().begin();
         for (int inside : c.insideOf) {
             const Pos3& at = (point++)->first;
-            if (inside >= 0) EXPECT_TRUE(row[inside]->isInside(at)) << at.x << '/' << at.z;
-            else EXPECT_TRUE(at.x == (inside == -1 ? 30.0f : 130.0f) && at.z == 70.0f) << at.x << '/' << at.z;
+            if (inside >= 0) {
+                EXPECT_TRUE(row[inside]->isInside(at)) << at.x << '/' << at.z;
+            } else {
+                EXPECT_TRUE(at.x == (inside == -1 ? 30.0f : 130.0f) && at.z == 70.0f) << at.x << '/' << at.z;
+            }
         }
         const float last = c.route.empty() ? quarter : c.route.back()->getRadius(1) * 0.25f;
         EXPECT_FLOAT_EQ(list->getWayPointRadius(), last + reach);
