@@ -1,11 +1,11 @@
-// The sample's co-operative game on Tiny played by bots alone: eight a side, no human, for five
-// simulated minutes on the play harness. Every step the case reads the game's own records of the
-// bots' players (where each one's soldier or vehicle is, whether it lives), and every second the
-// AI's: the commanders' strategies and the bots' goals. It prints what
+// The sample's co-operative game on each of its levels, Tiny and Outpost, played by bots alone:
+// eight a side, no human, for five simulated minutes on the play harness. Every step the case reads
+// the game's own records of the bots' players (where each one's soldier or vehicle is, whether it
+// lives), and every second the AI's: the commanders' strategies and the bots' goals. It prints what
 // a game needs to show: how far each bot got from where it spawned and whether it took a vehicle,
-// whether a soldier on foot stood on the hut's, the wire's or the lake's blocked ground of the
-// soldiers' path map, the shots the bots fired and the share that did damage, kills, who held the
-// hill point and when, the captures and both teams' tickets.
+// whether a soldier on foot stood on the blocked ground of the soldiers' path map by one of the
+// level's obstacles (Tiny's hut, wire and lake), the shots the bots fired and the share that did
+// damage, kills, who held the hill point and when, the captures and both teams' tickets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,11 +43,13 @@ namespace world = vosk::zarn::world;
 
 namespace {
 
-// The copy played co-operatively with quick rounds and sixteen bots, eight a side (the sample's
-// team ratio is 1 to 1), in its sixteen player slots.
-void playEightBotsASide(const fs::path& dir) {
+// The copy of the sample played co-operatively on the level with quick rounds and sixteen bots,
+// eight a side (the sample's team ratio is 1 to 1), in its sixteen player slots.
+void playEightBotsASide(const fs::path& dir, const std::string& level) {
     korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
                                "game.serverGamePlayMode GPM_COOP");
+    korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/maplist.con", "game.setCurrentLevel Tiny",
+                               "game.setCurrentLevel " + level);
     korrin::test::quickRounds(dir);
     korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 16");
 }
@@ -58,11 +60,23 @@ struct ObstacleBox {
     float x0, z0, x1, z1;
     bool holds(float x, float z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
 };
-// What the soldiers' path map blocks of the level's obstacles: the hut's pixels (255 to 257 on both
-// axes, its one free pixel inside), the wire's (239 to 241, 225 to 227) and the lake's (427 to 468,
-// 428 to 469).
-constexpr ObstacleBox kTinyObstacles[] = {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}};
-constexpr float kTinyHillX = 258.0f, kTinyHillZ = 250.0f;
+
+// A co-operative level: its obstacles, each a box round what the soldiers' path map blocks of it,
+// the place of its control point, the strategy its commanders are given and whether they send bots
+// of each side to the point yet (on Outpost, whose point lies some 400 m from either base, not yet).
+struct CoopLevel {
+    const char* name;
+    std::vector<ObstacleBox> obstacles;
+    float hillX, hillZ;
+    const char* strategy;
+    bool sendsBotsToThePoint;
+};
+// Tiny: the hut's pixels (255 to 257 on both axes, its one free pixel inside), the wire's (239 to
+// 241, 225 to 227) and the lake's (427 to 468, 428 to 469). Outpost: open ground, its hill's
+// slopes free to walk.
+const CoopLevel kTinyCoopLevel{"Tiny", {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
+                      258.0f, 250.0f, "TakeTheHill", true};
+const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill", false};
 
 // One bot's player as the game records it over the run.
 struct CoopBotTrack {
@@ -96,7 +110,7 @@ struct SoldiersBlockedPixels {
 };
 
 // Reads the game's records after a step.
-void sampleTheGame(CoopFigures& figures, const SoldiersBlockedPixels& map, double now) {
+void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersBlockedPixels& map, double now) {
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
         if (!player.getIsAIPlayer()) return;
         CoopBotTrack& bot = figures.bots[record.getId()];
@@ -120,7 +134,7 @@ void sampleTheGame(CoopFigures& figures, const SoldiersBlockedPixels& map, doubl
             if (!contains(bot.vehicles, kind)) bot.vehicles += (bot.vehicles.empty() ? "" : ",") + kind;
             return;
         }
-        for (const ObstacleBox& box : kTinyObstacles)
+        for (const ObstacleBox& box : level.obstacles)
             if (box.holds(at.x, at.z) && map.blocked(at.x, at.z)) ++bot.onBlocked[box.name];
     });
     int owner = -1;
@@ -134,7 +148,7 @@ void sampleTheGame(CoopFigures& figures, const SoldiersBlockedPixels& map, doubl
 }
 
 // Reads the AI's records: both commanders' strategies and every bot's goal.
-void askTheAI(CoopFigures& figures) {
+void askTheAI(CoopFigures& figures, const CoopLevel& level) {
     namespace ai = vosk::qv::ai;
     for (int side = 1; side <= 2; ++side) {
         ai::SAI* commander = ai::IAIMain::instance != nullptr ? ai::IAIMain::instance->getSAI(side) : nullptr;
@@ -153,23 +167,25 @@ void askTheAI(CoopFigures& figures) {
         if (track == figures.bots.end()) continue;
         const int detail = int(bot->getLodLevel());
         if (detail >= 0 && detail < 4) ++track->second.secondsAtDetail[detail];
-        if (std::hypot(goal.x - kTinyHillX, goal.z - kTinyHillZ) < 20.0f) track->second.sentToTheHill = true;
+        if (std::hypot(goal.x - level.hillX, goal.z - level.hillZ) < 20.0f) track->second.sentToTheHill = true;
     }
 }
 
 }  // namespace
 
-// Five simulated minutes of sixteen bots. What holds on the sample now is asserted; the rest of
-// what a game should show is printed beside it.
-TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) {
-    PlayServer server(playEightBotsASide);
+// Five simulated minutes of sixteen bots on the level. What holds on the sample now is asserted; the
+// rest of what a game should show is printed beside it.
+void playFiveMinutes(const CoopLevel& level) {
+    PlayServer server([&](const fs::path& dir) { playEightBotsASide(dir, level.name); });
     ASSERT_TRUE(server.started()) << server.out() << server.err();
+    ASSERT_TRUE(server.waitForOutput(std::string("\nSTREAM_LOG: Level:korrin/levels/") + level.name + "/coop.con"))
+        << server.out();
     int status = -1;
     std::string printed;
     const SoldiersBlockedPixels map{korrin_test::localMapLevelZero(
-        korrin_test::tinysPathMapFolder(server.dir()) / "InfantryLevel0Map.raw", status, printed)};
+        server.dir() / "korrin/levels" / level.name / "Pathfinding/InfantryLevel0Map.raw", status, printed)};
     ASSERT_EQ(status, 0) << printed;
-    for (const ObstacleBox& box : kTinyObstacles) {
+    for (const ObstacleBox& box : level.obstacles) {
         int blocked = 0;
         for (float z = box.z0; z < box.z1; ++z)
             for (float x = box.x0; x < box.x1; ++x) blocked += map.blocked(x, z) ? 1 : 0;
@@ -186,9 +202,9 @@ TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) {
     double nextQuestion = start;
     while (server.seconds() < start + 300.0) {
         ASSERT_TRUE(server.step());
-        sampleTheGame(figures, map, server.seconds() - start);
+        sampleTheGame(figures, level, map, server.seconds() - start);
         if (server.seconds() >= nextQuestion) {
-            askTheAI(figures);
+            askTheAI(figures, level);
             nextQuestion += 1.0;
         }
     }
@@ -215,7 +231,7 @@ TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) {
         if (bot.sentToTheHill && (bot.team == 1 || bot.team == 2)) ++sentOfTeam[bot.team - 1];
         report << "  " << bot.name << " (" << bot.team << "): " << bot.lives << ", " << bot.farthest << ", "
                << (bot.vehicles.empty() ? "-" : bot.vehicles) << ",";
-        for (const ObstacleBox& box : kTinyObstacles) {
+        for (const ObstacleBox& box : level.obstacles) {
             const auto steps = bot.onBlocked.find(box.name);
             const int n = steps != bot.onBlocked.end() ? steps->second : 0;
             report << " " << box.name << " " << n;
@@ -227,8 +243,9 @@ TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) {
     }
     report << "bots 50 m or more from a spawn point: " << far << " of " << figures.bots.size() << "; in a vehicle: "
            << inVehicles << "\n";
-    report << "bots that stood on blocked ground: hut " << crossings["hut"] << ", wire " << crossings["wire"]
-           << ", lake " << crossings["lake"] << "\n";
+    report << "bots that stood on blocked ground:";
+    for (const ObstacleBox& box : level.obstacles) report << " " << box.name << " " << crossings[box.name];
+    report << "\n";
     report << "shots fired " << fired << ", doing damage " << damaging << " ("
            << (fired > 0 ? 100.0 * damaging / fired : 0.0) << "%), kills " << kills << ", deaths " << deaths << "\n";
     report << "hill point's owner (team@second):";
@@ -242,14 +259,14 @@ TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) {
     report << "bots whose goal lay by the hill point: " << sent << "\n";
     report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
            << " -> " << scores[1]->tickets << "\n";
-    std::printf("%s", report.str().c_str());
+    std::printf("%s:\n%s", level.name, report.str().c_str());
 
-    // What holds now: sixteen bots, eight a side, each of which lived; each commander follows a
-    // strategy and sends bots of its side to the hill; no soldier on foot stands on the blocked
-    // ground of the hut, the wire or the lake; each team loses a ticket per death, and while nobody
-    // holds the point nothing more. (Not yet: the bots, all served at light detail with no human
-    // near, keep within some 20 m of their spawn points, take no vehicle and fire no projectile,
-    // and nobody takes the point.)
+    // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
+    // level's strategy (and on Tiny sends bots of its side to the point); no soldier on foot stands
+    // on an obstacle's blocked ground; each team loses a ticket per death, and while nobody holds
+    // the point nothing more. (Not yet: the bots, all served at light detail with no human near,
+    // keep within some 20 m of their spawn points, take no vehicle and fire no projectile, and
+    // nobody takes the point.)
     ASSERT_EQ(figures.bots.size(), 16u) << report.str();
     int perTeam[2] = {0, 0};
     for (const auto& [id, bot] : figures.bots) {
@@ -260,9 +277,10 @@ TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) {
     EXPECT_EQ(perTeam[1], 8) << report.str();
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(figures.strategies[side].count("(none)"), 0u) << report.str();
-        EXPECT_GE(sentOfTeam[side], 1) << report.str();
+        EXPECT_GT(figures.strategies[side].count(level.strategy), 0u) << report.str();
+        if (level.sendsBotsToThePoint) EXPECT_GE(sentOfTeam[side], 1) << report.str();
     }
-    for (const ObstacleBox& box : kTinyObstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
+    for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
     const bool pointHeld = figures.owners.size() > 1 || figures.lastOwner > 0;
     for (int team = 0; team < 2; ++team) {
         const int lost = ticketsAtStart[team] - scores[team]->tickets;
@@ -276,3 +294,7 @@ TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) {
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
 }
+
+TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) { playFiveMinutes(kTinyCoopLevel); }
+
+TEST(CooperativeGameProgram, EightBotsASidePlayOutpostForFiveMinutes) { playFiveMinutes(kOutpostCoopLevel); }
