@@ -175,9 +175,21 @@ void askTheAI(CoopFigures& figures, const CoopLevel& level) {
 
 // Five simulated minutes of sixteen bots on the level. What holds on the sample now is asserted; the
 // rest of what a game should show is printed beside it.
-void playFiveMinutes(const CoopLevel& level) {
-    PlayServer server([&](const fs::path& dir) { playEightBotsASide(dir, level.name); });
+// With `twoClients` a client of each side joins first (two more slots), spawns at its base and
+// stands there.
+void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
+    korrin_test::PlayOptions options;
+    options.prepare = [&](const fs::path& dir) { playEightBotsASide(dir, level.name); };
+    if (twoClients) options.maxPlayers = 18;
+    PlayServer server(options);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
+    if (twoClients)
+        for (const char* team : {"1", "2"}) {
+            korrin_test::PlayClients& client = server.join(std::string("--team ") + team + " --spawn-group " + team +
+                                                           " --kit 1 --seconds 400 --levelcheck " +
+                                                           korrin_test::kTinyLevelCheck + " --name Stand" + team);
+            ASSERT_TRUE(client.started()) << client.error();
+        }
     ASSERT_TRUE(server.waitForOutput(std::string("\nSTREAM_LOG: Level:korrin/levels/") + level.name + "/coop.con"))
         << server.out();
     int status = -1;
@@ -212,11 +224,17 @@ void playFiveMinutes(const CoopLevel& level) {
     // The figures.
     int fired = 0, damaging = 0, kills = 0, deaths = 0, captures = 0, far = 0, inVehicles = 0, sent = 0;
     int teamDeaths[2] = {0, 0}, sentOfTeam[2] = {0, 0};
+    std::vector<int> clientDeaths;
     std::map<std::string, int> crossings;
     std::ostringstream report;
     report << "bot (team): lives, farthest from its spawn (m), vehicles, steps on blocked ground, sent to the hill, detail\n";
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
-        if (!player.getIsAIPlayer()) return;
+        if (!player.getIsAIPlayer()) {
+            clientDeaths.push_back(record.getTotDeaths());
+            report << "client " << player.getName() << " (" << record.getTeam() << "): deaths " << record.getTotDeaths()
+                   << "\n";
+            return;
+        }
         for (const auto& [templateId, count] : record.getTotBulletsFired()) fired += count;
         for (const auto& [templateId, count] : record.getTotBulletsGivingDamage()) damaging += count;
         kills += record.getTotKills();
@@ -258,15 +276,18 @@ void playFiveMinutes(const CoopLevel& level) {
     }
     report << "bots whose goal lay by the hill point: " << sent << "\n";
     report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
-           << " -> " << scores[1]->tickets << "\n";
+           << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
+           << "\n";
     std::printf("%s:\n%s", level.name, report.str().c_str());
 
     // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
     // level's strategy (and on Tiny sends bots of its side to the point); no soldier on foot stands
-    // on an obstacle's blocked ground; each team loses a ticket per death, and while nobody holds
-    // the point nothing more. (Not yet: the bots, all served at light detail with no human near,
-    // keep within some 20 m of their spawn points, take no vehicle and fire no projectile, and
-    // nobody takes the point.)
+    // on an obstacle's blocked ground. Bots alone (all served at light detail, no human near) lose
+    // a ticket a team per death and, while nobody holds the point, nothing more; they keep within
+    // some 20 m of their spawn points, take no vehicle, fire no projectile and take no point (not
+    // asserted). With two clients standing at their bases the bots near them are served at full
+    // detail: they fire, some of their bullets do damage, each client is killed, and the point
+    // changes owner.
     ASSERT_EQ(figures.bots.size(), 16u) << report.str();
     int perTeam[2] = {0, 0};
     for (const auto& [id, bot] : figures.bots) {
@@ -281,13 +302,20 @@ void playFiveMinutes(const CoopLevel& level) {
         if (level.sendsBotsToThePoint) EXPECT_GE(sentOfTeam[side], 1) << report.str();
     }
     for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
-    const bool pointHeld = figures.owners.size() > 1 || figures.lastOwner > 0;
-    for (int team = 0; team < 2; ++team) {
-        const int lost = ticketsAtStart[team] - scores[team]->tickets;
-        if (pointHeld)
-            EXPECT_GE(lost, teamDeaths[team]) << "team " << team + 1 << "\n" << report.str();
-        else
-            EXPECT_EQ(lost, teamDeaths[team]) << "team " << team + 1 << "\n" << report.str();
+    if (twoClients) {
+        ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
+        for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
+        EXPECT_GT(damaging, 0) << report.str();
+        EXPECT_GT(figures.owners.size(), 1u) << report.str();
+    } else {
+        const bool pointHeld = figures.owners.size() > 1 || figures.lastOwner > 0;
+        for (int team = 0; team < 2; ++team) {
+            const int lost = ticketsAtStart[team] - scores[team]->tickets;
+            if (pointHeld)
+                EXPECT_GE(lost, teamDeaths[team]) << "team " << team + 1 << "\n" << report.str();
+            else
+                EXPECT_EQ(lost, teamDeaths[team]) << "team " << team + 1 << "\n" << report.str();
+        }
     }
 
     server.send("quit\n");
@@ -298,3 +326,7 @@ void playFiveMinutes(const CoopLevel& level) {
 TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) { playFiveMinutes(kTinyCoopLevel); }
 
 TEST(CooperativeGameProgram, EightBotsASidePlayOutpostForFiveMinutes) { playFiveMinutes(kOutpostCoopLevel); }
+
+TEST(CooperativeGameProgram, TwoClientsStandingAtTheirBasesInTinysGameAreShotDead) {
+    playFiveMinutes(kTinyCoopLevel, true);
+}
