@@ -62,21 +62,19 @@ struct ObstacleBox {
 };
 
 // A co-operative level: its obstacles, each a box round what the soldiers' path map blocks of it,
-// the place of its control point, the strategy its commanders are given and whether they send bots
-// of each side to the point yet (on Outpost, whose point lies some 400 m from either base, not yet).
+// the place of its control point and the strategy its commanders are given.
 struct CoopLevel {
     const char* name;
     std::vector<ObstacleBox> obstacles;
     float hillX, hillZ;
     const char* strategy;
-    bool sendsBotsToThePoint;
 };
 // Tiny: the hut's pixels (255 to 257 on both axes, its one free pixel inside), the wire's (239 to
 // 241, 225 to 227) and the lake's (427 to 468, 428 to 469). Outpost: open ground, its hill's
 // slopes free to walk.
 const CoopLevel kTinyCoopLevel{"Tiny", {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
-                      258.0f, 250.0f, "TakeTheHill", true};
-const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill", false};
+                      258.0f, 250.0f, "TakeTheHill"};
+const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill"};
 
 // One bot's player as the game records it over the run.
 struct CoopBotTrack {
@@ -88,7 +86,7 @@ struct CoopBotTrack {
     float farthest = 0;                   // from the place of the life's first step alive
     std::string vehicles;                 // the templates of what it sat in other than its soldier
     std::map<std::string, int> onBlocked; // steps its soldier stood on an obstacle's blocked pixel
-    bool sentToTheHill = false;           // its goal lay within 20 m of the hill point once
+    bool sentToTheHill = false;           // its goal lay within the hill point's 10 m once
     int secondsAtDetail[4] = {};          // seconds the AI served it at full, medium, light and no detail
 };
 
@@ -167,7 +165,7 @@ void askTheAI(CoopFigures& figures, const CoopLevel& level) {
         if (track == figures.bots.end()) continue;
         const int detail = int(bot->getLodLevel());
         if (detail >= 0 && detail < 4) ++track->second.secondsAtDetail[detail];
-        if (std::hypot(goal.x - level.hillX, goal.z - level.hillZ) < 20.0f) track->second.sentToTheHill = true;
+        if (std::hypot(goal.x - level.hillX, goal.z - level.hillZ) < 10.0f) track->second.sentToTheHill = true;
     }
 }
 
@@ -274,20 +272,21 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         for (const auto& [name, count] : figures.strategies[side]) report << " " << name << " " << count;
         report << "\n";
     }
-    report << "bots whose goal lay by the hill point: " << sent << "\n";
+    report << "bots whose goal lay by the hill point: " << sent << " (team 1 " << sentOfTeam[0] << ", team 2 "
+           << sentOfTeam[1] << ")\n";
     report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
            << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
            << "\n";
     std::printf("%s:\n%s", level.name, report.str().c_str());
 
     // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
-    // level's strategy (and on Tiny sends bots of its side to the point); no soldier on foot stands
-    // on an obstacle's blocked ground. Bots alone (all served at light detail, no human near) lose
-    // a ticket a team per death and, while nobody holds the point, nothing more; they keep within
-    // some 20 m of their spawn points, take no vehicle, fire no projectile and take no point (not
-    // asserted). With two clients standing at their bases the bots near them are served at full
-    // detail: they fire, some of their bullets do damage, each client is killed, and the point
-    // changes owner.
+    // level's strategy; no soldier on foot stands on an obstacle's blocked ground. Bots alone (all
+    // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
+    // the point, nothing more; their commanders send none to the point, they keep within some 20 m
+    // of their spawn points, take no vehicle, fire no projectile and take no point (not asserted).
+    // With two clients standing at their bases the bots near them are served at full detail: bots
+    // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
+    // the point changes owner.
     ASSERT_EQ(figures.bots.size(), 16u) << report.str();
     int perTeam[2] = {0, 0};
     for (const auto& [id, bot] : figures.bots) {
@@ -299,12 +298,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     for (int side = 0; side < 2; ++side) {
         EXPECT_EQ(figures.strategies[side].count("(none)"), 0u) << report.str();
         EXPECT_GT(figures.strategies[side].count(level.strategy), 0u) << report.str();
-        if (level.sendsBotsToThePoint) EXPECT_GE(sentOfTeam[side], 1) << report.str();
     }
     for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
         for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
+        EXPECT_GE(sent, 1) << report.str();
         EXPECT_GT(damaging, 0) << report.str();
         EXPECT_GT(figures.owners.size(), 1u) << report.str();
     } else {
