@@ -301,7 +301,9 @@ TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
         EXPECT_TRUE(server.waitForOutput(" alive '", alive + 16)) << server.out();
         EXPECT_EQ(typed("AI.getBotCount"), "16");
         for (const char* side : {"1", "2"}) EXPECT_EQ(typed(std::string("AI.getActiveStrategy ") + side), strategy);
-        if (std::string(level) == "Tiny") EXPECT_EQ(typed("game.timeBeforeRestartMap 1\ngame.runNextLevel"), "");
+        if (std::string(level) == "Tiny") {
+            EXPECT_EQ(typed("game.timeBeforeRestartMap 1\ngame.runNextLevel"), "");
+        }
     }
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);

@@ -310,10 +310,11 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         const bool pointHeld = figures.owners.size() > 1 || figures.lastOwner > 0;
         for (int team = 0; team < 2; ++team) {
             const int lost = ticketsAtStart[team] - scores[team]->tickets;
-            if (pointHeld)
+            if (pointHeld) {
                 EXPECT_GE(lost, teamDeaths[team]) << "team " << team + 1 << "\n" << report.str();
-            else
+            } else {
                 EXPECT_EQ(lost, teamDeaths[team]) << "team " << team + 1 << "\n" << report.str();
+            }
         }
     }
 
