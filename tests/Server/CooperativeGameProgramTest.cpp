@@ -5,7 +5,8 @@
 // a game needs to show: how far each bot got from where it spawned and whether it took a vehicle,
 // whether a soldier on foot stood on the blocked ground of the soldiers' path map by one of the
 // level's obstacles (Tiny's hut, wire and lake), the shots the bots fired and the share that did
-// damage, kills, who held the hill point and when, the captures and both teams' tickets.
+// damage, kills, who held the hill point and when, the players it credited with taking it (the game
+// books those as attacks) and both teams' tickets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -220,7 +221,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
 
     // The figures.
-    int fired = 0, damaging = 0, kills = 0, deaths = 0, captures = 0, far = 0, inVehicles = 0, sent = 0;
+    int fired = 0, damaging = 0, kills = 0, deaths = 0, attacks = 0, far = 0, inVehicles = 0, sent = 0;
     int teamDeaths[2] = {0, 0}, sentOfTeam[2] = {0, 0};
     std::vector<int> clientDeaths;
     std::map<std::string, int> crossings;
@@ -238,7 +239,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         kills += record.getTotKills();
         deaths += record.getTotDeaths();
         if (record.getTeam() == 1 || record.getTeam() == 2) teamDeaths[record.getTeam() - 1] += record.getTotDeaths();
-        captures += record.getTotCaptures();
+        attacks += record.getTotAttacks();
     });
     for (const auto& [id, bot] : figures.bots) {
         far += bot.farthest >= 50.0f ? 1 : 0;
@@ -266,7 +267,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
            << (fired > 0 ? 100.0 * damaging / fired : 0.0) << "%), kills " << kills << ", deaths " << deaths << "\n";
     report << "hill point's owner (team@second):";
     for (const std::string& owner : figures.owners) report << " " << owner;
-    report << "; captures " << captures << "\n";
+    report << "; bots credited with taking it (attacks) " << attacks << "\n";
     for (int side = 0; side < 2; ++side) {
         report << "side " << side + 1 << "'s strategies (answers):";
         for (const auto& [name, count] : figures.strategies[side]) report << " " << name << " " << count;
@@ -286,7 +287,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // of their spawn points, take no vehicle, fire no projectile and take no point (not asserted).
     // With two clients standing at their bases the bots near them are served at full detail: bots
     // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
-    // the point changes owner.
+    // the point changes owner, crediting a bot with taking it.
     ASSERT_EQ(figures.bots.size(), 16u) << report.str();
     int perTeam[2] = {0, 0};
     for (const auto& [id, bot] : figures.bots) {
@@ -306,6 +307,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_GE(sent, 1) << report.str();
         EXPECT_GT(damaging, 0) << report.str();
         EXPECT_GT(figures.owners.size(), 1u) << report.str();
+        EXPECT_GE(attacks, 1) << report.str();
     } else {
         const bool pointHeld = figures.owners.size() > 1 || figures.lastOwner > 0;
         for (int team = 0; team < 2; ++team) {
