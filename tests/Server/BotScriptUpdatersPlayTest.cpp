@@ -1,0 +1,57 @@
+// Bot scripts whose variables follow a bot of a co-operative game of the sample: the bot updaters
+// find the bot by the name the bot listing gives it and answer as the script manager words it. A
+// console argument of text is one word, and the sample's bots have a first and a last name, so the
+// copy gives its bots none of its own: they are named "Player", "Player2" and so on.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
+
+using korrin::test::contains;
+
+TEST(AIProgram, BotUpdatersFollowACooperativeBotByItsListedName) {
+    korrin_test::PlayServer server([](const std::filesystem::path& dir) {
+        korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
+                                   "game.serverGamePlayMode GPM_COOP");
+        korrin::test::quickRoundsOnCue(dir);
+        const std::filesystem::path coop = dir / "korrin/levels/Tiny/coop.con";
+        std::istringstream lines(korrin::test::readFile(coop));
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("NameOnTeam ") == std::string::npos) kept += line + "\n";
+        std::ofstream(coop, std::ios::trunc) << kept;
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& clients =
+        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+    ASSERT_TRUE(clients.started()) << clients.error();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) << server.out();
+
+    int asked = 0;
+    // The listing's "0 <name>" line names bot 0, made already and waiting for its soldier.
+    std::istringstream listing(korrin_test::askServer(server, "AI.getAllBots", asked));
+    std::string name;
+    for (std::string line; std::getline(listing, line);)
+        if (line.rfind("0 ", 0) == 0) name = line.substr(2);
+    ASSERT_FALSE(name.empty()) << server.out();
+    // The sample's AI scripts enable scripting.
+    for (const char* line : {"aiScript.enableScripts", "aiScript.createScript Follow", "aiScript.Var Bool alive"})
+        korrin_test::askServer(server, line, asked);
+    // Nothing open: the updater is the script's first statement, and the registration words it.
+    EXPECT_TRUE(contains(korrin_test::askServer(server, "aiScript.createBotUpdater exists " + name + " alive", asked),
+                         "New bot updater for alive created and added to previous statement."))
+        << server.out();
+    const std::string health = korrin_test::askServer(server, "aiScript.createGlobalBotUpdater Health " + name + " alive", asked);
+    EXPECT_TRUE(contains(health, "ERROR: Could not create updater for variable alive. ")) << health;
+    EXPECT_TRUE(contains(health, "The variable is not of type float.")) << health;
+
+    clients.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
