@@ -33,11 +33,8 @@ TEST(AIProgram, BotUpdatersFollowACooperativeBotByItsListedName) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: conn:0 player is connected")) << server.out();
 
     int asked = 0;
-    // The listing's "0 <name>" line names bot 0, made already and waiting for its soldier.
-    std::istringstream listing(korrin_test::askServer(server, "AI.getAllBots", asked));
-    std::string name;
-    for (std::string line; std::getline(listing, line);)
-        if (line.rfind("0 ", 0) == 0) name = line.substr(2);
+    // Bot 0 is made already, waiting for its soldier.
+    const std::string name = korrin_test::listedBotName(server, asked, 0);
     ASSERT_FALSE(name.empty()) << server.out();
     // The sample's AI scripts enable scripting.
     for (const char* line : {"aiScript.enableScripts", "aiScript.createScript Follow", "aiScript.Var Bool alive"})
