@@ -369,10 +369,11 @@ std::string cannotCreateFor(const std::string& variable) {
     return "ERROR: Could not create updater for variable " + variable;
 }
 
-// The variable as its type's instantiation; null for one of another class.
+// The variable as the instantiation of its type (every variable of a script is made by the
+// manager for its type).
 template <class T>
 AIScriptVariable<T>* typedVariable(IAIScriptVariable* variable) {
-    return dynamic_cast<AIScriptVariable<T>*>(variable);
+    return static_cast<AIScriptVariable<T>*>(variable);
 }
 
 // The four bot updater kinds, matched in this order ignoring letter case.
@@ -384,32 +385,24 @@ struct BotUpdaterKind {
 constexpr BotUpdaterKind kBotUpdaterKinds[] = {
     {"Exists", VTBool, "bool"}, {"Health", VTFloat, "float"}, {"Pos", VTVec3, "Vec3"}, {"Vehicle", VTInformation, "Information"}};
 
+// Null only when the allocation fails.
 IAIScriptVariableUpdater* newBotUpdater(ScriptVariableType type, Bot* bot, IAIScriptVariable* variable) {
     switch (type) {
     case VTBool:
-        if (auto* typed = typedVariable<bool>(variable)) return new (std::nothrow) SVUBotExists(bot, typed);
-        break;
+        return new (std::nothrow) SVUBotExists(bot, typedVariable<bool>(variable));
     case VTFloat:
-        if (auto* typed = typedVariable<float>(variable)) return new (std::nothrow) SVUBotHealth(bot, typed);
-        break;
+        return new (std::nothrow) SVUBotHealth(bot, typedVariable<float>(variable));
     case VTVec3:
-        if (auto* typed = typedVariable<zarn::Vec3>(variable)) return new (std::nothrow) SVUBotPos(bot, typed);
-        break;
-    case VTInformation:
-        if (auto* typed = typedVariable<unsigned int>(variable)) return new (std::nothrow) SVUBotVehicle(bot, typed);
-        break;
+        return new (std::nothrow) SVUBotPos(bot, typedVariable<zarn::Vec3>(variable));
     default:
-        break;
+        return new (std::nothrow) SVUBotVehicle(bot, typedVariable<unsigned int>(variable));
     }
-    return nullptr;
 }
 
 template <class T>
 IAIScriptVariableUpdater* newComparer(SVUCompareType type, IAIScriptVariable* first, IAIScriptVariable* second,
                                       AIScriptVariable<bool>* result) {
-    auto* a = typedVariable<T>(first);
-    auto* b = typedVariable<T>(second);
-    return a != nullptr && b != nullptr ? new (std::nothrow) SVUComparer<T>(type, a, b, result) : nullptr;
+    return new (std::nothrow) SVUComparer<T>(type, typedVariable<T>(first), typedVariable<T>(second), result);
 }
 
 }  // namespace
@@ -522,8 +515,8 @@ IAIScriptVariableUpdater* AIScriptManager::createComparerUpdaterInternal(SVUComp
                                               " are of different types.");
     IAIScriptVariable* r = m_activeScript->getVariable(result);
     if (r == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variable does not exist.");
-    auto* written = r->getType() == VTBool ? typedVariable<bool>(r) : nullptr;
-    if (written == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variables must be of type bool.");
+    if (r->getType() != VTBool) return refuseUpdaterInto(message, failed + ". \nThe variables must be of type bool.");
+    AIScriptVariable<bool>* written = typedVariable<bool>(r);
     IAIScriptVariableUpdater* comparer = nullptr;
     switch (a->getType()) {
     case VTVec3:
