@@ -30,6 +30,12 @@
 
 namespace korrin_test {
 
+// The sample's settings lines that start the AI (two vehicle types, four bots, four behaviours, two
+// sides, a 4096 m world), then "AI.init 0".
+inline constexpr const char* kStartAILines[] = {"aiSettings.setNVehiclesTypes 2", "aiSettings.setMaxNBots 4",
+                                                "aiSettings.setNBehaviours 4",    "aiSettings.setNSides 2",
+                                                "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"};
+
 struct AICommandCase {
     const char* line;
     const char* answer;    // null: not looked at
@@ -89,12 +95,9 @@ public:
     void expectCases(const AICommandCase (&rows)[N]) {
         expectCases(std::begin(rows), std::end(rows));
     }
-    // The AI started as the sample's settings start it: two vehicle types, four bots, four
-    // behaviours, two sides, a 4096 m world, then "AI.init 0".
+    // The AI started as the sample's settings start it (kStartAILines).
     void startAI() {
-        for (const char* line : {"aiSettings.setNVehiclesTypes 2", "aiSettings.setMaxNBots 4", "aiSettings.setNBehaviours 4",
-                                 "aiSettings.setNSides 2", "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"})
-            run(line);
+        for (const char* line : kStartAILines) run(line);
     }
     vosk::qv::GameServer& server() { return mServer; }
     vosk::zarn::world::ObjectManager& objects() { return *mObjects; }

@@ -690,7 +690,13 @@ bool AIPathfinding::getStrategicPosition(int vehicleId, const MapPos& pos, MapPo
     return true;
 }
 
+// A position off the grid is reported and answered false, whatever vehicles there are: no map is
+// read for it.
 bool AIPathfinding::checkStrategicPositionForAll(const MapPos& pos) const {
+    if (!pos.isValid()) {
+        pathfindingReport(__LINE__, "pos.isValid()", spacedPosition(pos));
+        return false;
+    }
     for (const auto& vehicle : mVehicles)
         if (vehicle->mMapInfo != nullptr && vehicle->mMapInfo->strategicMap.getStrategicCellInfoNo(pos) == -1)
             return false;

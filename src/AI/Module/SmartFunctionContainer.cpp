@@ -77,12 +77,14 @@ bool SmartFunctionContainer::getBotVitals(unsigned int id) {
     return bot->isDead();
 }
 
+// A player without a soldier or without a current vehicle is in no vehicle either.
 std::string SmartFunctionContainer::getBotVehicle(unsigned int id) {
     BotMain* bot = botOf(id);
     if (bot == nullptr) return "NoBot";
     AIPlayer* player = bot->getPlayer();
+    IAIObject* soldier = player != nullptr ? player->getSoldier() : nullptr;
     IAIObject* vehicle = player != nullptr ? player->getCurrentVehicle() : nullptr;
-    if (player == nullptr || vehicle == player->getSoldier()) return "NoVehicle";
+    if (soldier == nullptr || vehicle == nullptr || vehicle == soldier) return "NoVehicle";
     auto* object = dynamic_cast<AIObject*>(vehicle);
     return object != nullptr ? object->getObjectTypeName() : std::string();
 }
@@ -101,20 +103,23 @@ std::string SmartFunctionContainer::getBotBehaviourList(unsigned int id) {
     return out.str();
 }
 
-// A behaviour number beyond the bot's behaviours has neither generator nor modifier: "0 0".
+// A behaviour number beyond the bot's behaviours is warned of and reads nothing: "0 0".
 std::string SmartFunctionContainer::getBehaviourInfo(unsigned int behaviour, unsigned int id) {
     BotMain* bot = botOf(id);
     if (bot == nullptr) return "NoBot";
-    const bool known = behaviour < BotMain::getNBehaviours();
+    if (behaviour >= BotMain::getNBehaviours()) {
+        zarn::streamWarning() << "Illegal behaviour id";
+        return "0 0\n";
+    }
     UrgencyGenerator** generators = bot->getBehaviourUrgencyGenerators();
-    UrgencyGenerator* generator = known && generators != nullptr ? generators[behaviour] : nullptr;
+    UrgencyGenerator* generator = generators != nullptr ? generators[behaviour] : nullptr;
     const float* mods = bot->getCurrentBehaviourMods();
     std::ostringstream out;
     if (generator != nullptr)
         out << generator->getUrgency(bot);
     else
         out << "0";
-    out << " " << (known && mods != nullptr ? mods[behaviour] : 0.0f) << "\n";
+    out << " " << (mods != nullptr ? mods[behaviour] : 0.0f) << "\n";
     return out.str();
 }
 
