@@ -7,11 +7,13 @@
 // cannot make a subroutine reach itself (a Call flow is armed with a root that exists when it is
 // set), so "#call FROM TO" appends a Call flow of subroutine TO to the root of subroutine FROM's
 // script when that root takes statements. "#time T" sets the AI game time, which otherwise moves
-// on by one per pass, so flows also meet time set back. No command makes a comparer either: "#cmp
-// TYPE FIRST SECOND RESULT" and "#gcmp ..." call the manager's two creators, the type read as its
-// word or symbol.
+// on by one per pass, so flows also meet time set back. The commands' orders and waypoint lists reach
+// the bot, which reads every weight of each order it is given. No command makes a comparer either:
+// "#cmp TYPE FIRST SECOND RESULT" and "#gcmp ..." call the manager's two creators, the type read as
+// its word or symbol.
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
 #include "AI/Module/AIModule.h"
+#include "AIBot/BotOrder.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIScripting/IAIScript.h"
 #include "AIScripting/IAIScriptManager.h"
@@ -43,6 +46,17 @@ public:
     ScriptedBot()
         : BotMain(nullptr, 1, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr) {}
     std::string getName() const override { return "bot"; }
+    // The commands' orders: every weight a bot reads, one per behaviour, is read at once.
+    bool recieveOrder(qv::ai::BotOrder* order) override { return takeOrder(order); }
+    bool recieveOrder(qv::ai::BotOrder* order, std::list<unsigned int>&) override { return takeOrder(order); }
+
+private:
+    bool takeOrder(const qv::ai::BotOrder* order) {
+        if (order == nullptr || order->factors == nullptr) return false;
+        for (unsigned i = 0; i < BotMain::getNBehaviours(); ++i) mWeights += order->factors[i];
+        return true;
+    }
+    float mWeights = 0;
 };
 
 class OneBotManager final : public qv::ai::IBotManager {

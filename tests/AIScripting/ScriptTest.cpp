@@ -108,7 +108,8 @@ TEST(ScriptTypeText, ReadsWordsInAnyCaseAndWarnsOnOthers) {
         {kFlow, "", 6, true},             {kVariable, "information", 3, false}, {kVariable, "INFO", 3, false},
         {kVariable, "vec3", 5, false},    {kVariable, "Unknown", 6, false},   {kVariable, "Real", 6, true},
         {kCommand, "takecover", 7, false}, {kCommand, "Move", 5, false},      {kCommand, "Walk", 8, true},
-        {kMove, "patrol", 2, false},      {kMove, "Unknown", 3, false},       {kMove, "Run", 3, true},
+        {kCommand, "move", 5, false},     {kMove, "patrol", 2, false},        {kMove, "Unknown", 3, false},
+        {kMove, "unknown", 3, false},     {kMove, "Run", 3, true},            {kMove, "walk", 3, true},
         {kUpdater, "botexists", 0, false}, {kUpdater, "Time", 7, false},      {kUpdater, "ExecutionTime", 6, false},
         {kUpdater, "Unknown", 13, false}, {kUpdater, "Distance", 13, true},
     };
@@ -128,7 +129,7 @@ TEST(ScriptTypeText, WritesTheNamesThatReadBackAndNothingForOtherValues) {
         int named;  // 0 to named - 1 have names
         std::vector<int> unnamed;
     } cases[] = {
-        {kFlow, 7, {7, -1}}, {kVariable, 7, {7}}, {kCommand, 8, {8}}, {kMove, 4, {4}}, {kUpdater, 14, {5, 8, 14}},
+        {kFlow, 7, {7, -1}}, {kVariable, 7, {7}}, {kCommand, 8, {8, 9}}, {kMove, 4, {4}}, {kUpdater, 14, {5, 8, 14}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type.type);
@@ -150,6 +151,9 @@ TEST(ScriptTypeText, WritesTheNamesThatReadBackAndNothingForOtherValues) {
                       "\nSTREAM_WARNING: Error: " + std::to_string(value) + " is an unknown Script Command Type");
         }
     }
+    std::ostringstream idle;
+    kCommand.write(idle, 3);
+    EXPECT_EQ(idle.str(), "Idle");
 }
 
 // Compare types read from a name in any case or a symbol exactly, and are written as symbols.

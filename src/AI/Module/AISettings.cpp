@@ -417,6 +417,8 @@ bool AISettings::reset() {
     m_maxBotCount = -1;
     m_vehicleCount = -1;
     m_behaviourCount = -1;
+    // The bots read as many order weights as there are behaviours: none until the count is set again.
+    BotMain::setNBehaviours(0);
     m_worldMapSizeX = 0.0f;
     m_worldMapSizeZ = 0.0f;
     m_viewDistance = 600.0f;

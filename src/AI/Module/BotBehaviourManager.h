@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "AI/IBotBehaviourNames.h"
+
 namespace vosk::qv::ai {
 
 class BotBehaviour;
@@ -20,11 +22,11 @@ public:
                                      std::list<unsigned char> bits, UrgeCurve* curve, float* inhibitors) = 0;
 };
 
-class BotBehaviourManager {
+class BotBehaviourManager : public IBotBehaviourNames {
 public:
     // Registers the 20 types; the newest manager is the instance (a second one is reported).
     BotBehaviourManager();
-    virtual ~BotBehaviourManager();
+    ~BotBehaviourManager() override;
     BotBehaviourManager(const BotBehaviourManager&) = delete;
     BotBehaviourManager& operator=(const BotBehaviourManager&) = delete;
 
@@ -33,7 +35,7 @@ public:
     // Legal ids are 0 to the settings' number of behaviours less one; others are warned about.
     void setBehaviourName(int id, std::string name);
     // -1 for a name no id bears.
-    int getBehaviourId(const std::string& name) const;
+    int getBehaviourId(const std::string& name) const override;
     // "" (warned) for an id outside the table of names.
     std::string getBehaviourName(int id) const;
     // One behaviour of the type, or null with the reason in `error`. An unknown curve is warned

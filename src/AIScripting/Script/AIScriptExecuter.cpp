@@ -159,7 +159,11 @@ void AIScriptExecuter::update(bool& ok, bool& allFinished, std::string& report) 
             ++container;
         }
         ok = ok && scriptOk;
-        report += "\n" + script->getName() + ": " + passText;
+        // Appended piece by piece: a pass of steady scripts then allocates nothing.
+        report += '\n';
+        report += script->getName();
+        report += ": ";
+        report += passText;
     }
 }
 
