@@ -1,24 +1,30 @@
 #!/usr/bin/env bash
-# Makes the path maps of the sample's co-operative level Tiny with the server's own generator: the
-# built server runs on a fresh copy of the sample in the co-operative mode, "AI.createAllMaps" is
-# typed on its standard input once the level is loaded, and the level's raw map files (the 8-bit
-# images are left out) are copied into the Pathfinding folder of the level of the target sample.
+# Makes the path maps of one of the sample's co-operative levels (Tiny or Outpost) with the server's
+# own generator: the built server runs on a fresh copy of the sample in the co-operative mode on
+# that level, "AI.createAllMaps" is typed on its standard input once the level is loaded, and the
+# level's raw map files (the 8-bit images are left out) are copied into the Pathfinding folder of
+# the level of the target sample.
 # Usage: tools/make-pathmaps.sh [server program] [sample folder to copy] [sample folder to write]
-# (defaults: build/src/Server/korrinsrv, sample/, the folder copied). The server's output is kept
-# in the target's level folder only on failure.
+#        [level] (defaults: build/src/Server/korrinsrv, sample/, the folder copied, Tiny). The
+# server's output is written on standard error only on failure.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 server=$(realpath "${1:-$root/build/src/Server/korrinsrv}")
 source=$(realpath "${2:-$root/sample}")
 target=$(realpath "${3:-$source}")
+level=${4:-Tiny}
+case "$level" in Tiny|Outpost) ;; *) echo "make-pathmaps: no such co-operative level: $level" >&2; exit 2 ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$source/." "$work/game"
-rm -rf "$work/game/korrin/levels/Tiny/Pathfinding"
-mkdir -p "$work/game/korrin/levels/Tiny/Pathfinding"
+rm -rf "$work/game/korrin/levels/$level/Pathfinding"
+mkdir -p "$work/game/korrin/levels/$level/Pathfinding"
 settings="$work/game/mods/KORRIN/Settings/ServerSettings.con"
 grep -q '^game.serverGamePlayMode GPM_CQ' "$settings"
 sed -i 's/^game.serverGamePlayMode GPM_CQ/game.serverGamePlayMode GPM_COOP/' "$settings"
+maplist="$work/game/mods/KORRIN/Settings/maplist.con"
+grep -q '^game.setCurrentLevel ' "$maplist"
+sed -i "s/^game.setCurrentLevel .*/game.setCurrentLevel $level/" "$maplist"
 
 cd "$work/game"
 coproc SERVER { "$server" 2>&1; }
@@ -31,7 +37,7 @@ loaded=0
 while IFS= read -r line <&"$from_server"; do
   printf '%s\n' "$line" >>"$log"
   case "$line" in
-    "STREAM_LOG: Level:"*) loaded=1; break ;;
+    "STREAM_LOG: Level:korrin/levels/$level/"*) loaded=1; break ;;
   esac
 done
 if [ "$loaded" != 1 ]; then
@@ -49,10 +55,10 @@ if ! grep -q 'Local search map Infantry created' "$log" || ! grep -q 'Local sear
   cat "$log" >&2
   exit 1
 fi
-out="$target/korrin/levels/Tiny/Pathfinding"
+out="$target/korrin/levels/$level/Pathfinding"
 mkdir -p "$out"
 rm -f "$out"/*.raw
-for file in "$work/game/korrin/levels/Tiny/Pathfinding/"*.raw; do
+for file in "$work/game/korrin/levels/$level/Pathfinding/"*.raw; do
   case "$file" in *8Bit.raw) continue ;; esac
   cp "$file" "$out/"
 done

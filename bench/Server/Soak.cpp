@@ -6,11 +6,14 @@
 // at the end, the processor time per simulation step of the server (and of the clients beside it)
 // and every disconnect. With --play the clients, half in each team, spawn as soldiers in their
 // base's group and walk forward turning slowly with fire held; the stay is measured once every one
-// of them is alive and walking.
+// of them is alive and walking. With --bots N the game is the co-operative one, whose free slots
+// the AI fills with up to N bots (0: none); the stay is then measured once all of them are made
+// and have spawned, and the report gives how many were made and how many are alive at its end.
 //
 // usage: korrin_soak [--clients N] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]
-//        [--type 0..5] [--play] [--verbose]
-// Exit status 0 when every client joined (and with --play spawned) and none was disconnected.
+//        [--type 0..5] [--play] [--bots N] [--verbose]
+// Exit status 0 when every client joined (and with --play spawned), every bot asked for was made
+// and spawned, and no client was disconnected.
 #include <time.h>
 #include <unistd.h>
 
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,6 +30,9 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "RERiruVodOrez/QVPlayer.h"
 #include "REZudizUruruz/GameServer.h"
 #include "tools/playharness/PlayServer.h"
 #include "tools/testclient/TestClient.h"
@@ -58,6 +65,7 @@ struct Options {
     int type = 5;  // CTLanT1
     bool play = false;
     bool verbose = false;
+    int bots = -1;  // -1: the game of the sample's settings, without the AI's bots
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -77,6 +85,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (key == "--drop" && number && n >= 0 && n < 1) o.drop = static_cast<float>(n);
         else if (key == "--port" && number && n > 1024 && n < 65536) o.port = static_cast<int>(n);
         else if (key == "--type" && number && n >= 0 && n <= 5) o.type = static_cast<int>(n);
+        else if (key == "--bots" && number && n >= 0 && n <= 64 && n == static_cast<int>(n)) o.bots = static_cast<int>(n);
         else if (key == "--sample") o.sample = value;
         else return false;
     }
@@ -96,13 +105,40 @@ long residentKilobytes() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// Replaces the first `from` in the file by `to`; false when it is not there.
+bool replaceIn(const fs::path& file, const std::string& from, const std::string& to) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = text.find(from);
+    if (at == std::string::npos) return false;
+    text.replace(at, from.size(), to);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+    return true;
+}
+
+// The AI's bots among the players: how many there are and how many of them are alive.
+struct BotCount {
+    int made = 0, alive = 0;
+};
+BotCount countBots() {
+    BotCount count;
+    if (vosk::zarn::world::playerManager == nullptr) return count;
+    for (vosk::zarn::world::IPlayer* player : vosk::zarn::world::playerManager->getPlayers()) {
+        if (player == nullptr || !player->getIsAIPlayer()) continue;
+        ++count.made;
+        const vosk::qv::QVPlayer* record = vosk::qv::getQVPlayer(player);
+        count.alive += record != nullptr && record->getIsAlive() ? 1 : 0;
+    }
+    return count;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "usage: korrin_soak [--clients 0..64] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]\n"
-                     "                   [--type 0..5] [--play] [--verbose]\n";
+                     "                   [--type 0..5] [--play] [--bots 0..64] [--verbose]\n";
         return 2;
     }
     // The server's lines go into a file of the run (or on standard error with --verbose); the
@@ -120,14 +156,25 @@ int main(int argc, char** argv) {
         play.maxPlayers = 64;
         play.keepOutput = false;
         play.echo = o.verbose ? static_cast<std::ostream*>(&std::cerr) : &lines;
-        // Playing: the round starts a second after the first player.
-        if (o.play)
-            play.prepare = [](const fs::path& dir) {
-                std::ofstream(dir / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        // Playing: the round starts a second after the first player. With bots: the co-operative
+        // game, its AI making at most the bots asked for.
+        bool prepared = true;
+        play.prepare = [&o, &prepared](const fs::path& dir) {
+            const fs::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
+            if (o.play)
+                std::ofstream(settings, std::ios::app)
                     << "\ngame.serverGameStartDelay 1\ngame.serverGameRoundStartDelay 1\n";
-            };
+            if (o.bots >= 0)
+                prepared = replaceIn(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP") &&
+                           replaceIn(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                                     "aiSettings.setMaxNBots " + std::to_string(o.bots));
+        };
         korrin_test::PlayServer harness(play);
         auto* server = harness.gameServer();
+        if (!prepared) {
+            std::cerr << "korrin_soak: the sample's settings no longer hold the lines that --bots changes\n";
+            return 2;
+        }
         if (server == nullptr) {
             std::cerr << "korrin_soak: the server did not start hosting (its lines: " << (work / "server.out").string()
                       << ")\n";
@@ -212,6 +259,27 @@ int main(int argc, char** argv) {
             }
             for (auto& c : clients) playing += !c->requestsPending() && !c->done();
         }
+        // Bots: every one made and each spawned once (or given up) within two more simulated minutes.
+        int botsSpawned = 0;
+        if (o.bots > 0) {
+            std::vector<bool> seen;
+            const auto botDeadline = clockNow() + std::chrono::seconds(120);
+            while (botsSpawned < o.bots && clockNow() < botDeadline) {
+                frame(botDeadline);
+                int index = 0;
+                for (vosk::zarn::world::IPlayer* player : vosk::zarn::world::playerManager->getPlayers()) {
+                    if (player == nullptr || !player->getIsAIPlayer()) continue;
+                    if (seen.size() <= size_t(index)) seen.push_back(false);
+                    const vosk::qv::QVPlayer* record = vosk::qv::getQVPlayer(player);
+                    if (!seen[size_t(index)] && record != nullptr && record->getIsAlive()) {
+                        seen[size_t(index)] = true;
+                        ++botsSpawned;
+                    }
+                    ++index;
+                }
+            }
+        }
+        const BotCount botsAtStart = countBots();
         const double joinedAt = clock.seconds();
         const long rssPlaying = residentKilobytes();
         const int32_t stepsStart = server->getFrameCount();
@@ -224,6 +292,7 @@ int main(int argc, char** argv) {
                                           std::chrono::duration<double>(o.seconds));
         while (clockNow() < end) frame(joinDeadline);
         const long rssEnd = residentKilobytes();
+        const BotCount botsAtEnd = countBots();
         const long steps = static_cast<long>(server->getFrameCount() - stepsStart);
 
         int disconnected = 0;
@@ -237,6 +306,10 @@ int main(int argc, char** argv) {
                   << o.seconds << " s simulated after the join (" << joinedAt << " s)\n"
                   << "  joined: " << joined << " of " << o.clients << "\n";
         if (o.play) report << "  playing: " << playing << " of " << o.clients << "\n";
+        if (o.bots >= 0)
+            report << "  bots: " << botsAtStart.made << " of " << o.bots << " made, " << botsSpawned
+                   << " spawned before the stay, " << botsAtStart.alive << " alive at its start, " << botsAtEnd.alive
+                   << " at its end\n";
         report << "  resident memory: " << rssHosting << " kB hosting, " << rssStart << " kB once joined ("
                << (o.clients > 0 ? static_cast<double>(rssStart - rssHosting) / o.clients : 0.0)
                << " kB per joined client, the clients' own memory included), "
@@ -249,7 +322,8 @@ int main(int argc, char** argv) {
                << " us processor time per step, all together\n"
                << "  disconnects: " << disconnected << "\n"
                << ends.str();
-        status = joined == o.clients && (!o.play || playing == o.clients) && disconnected == 0 ? 0 : 1;
+        const bool botsPlayed = o.bots <= 0 || (botsAtStart.made == o.bots && botsSpawned == o.bots);
+        status = joined == o.clients && (!o.play || playing == o.clients) && botsPlayed && disconnected == 0 ? 0 : 1;
         harness.asClients([&] { clients.clear(); });
     }
     lines.close();

@@ -1,7 +1,8 @@
 // A side's commander driven by the input: update slices with any budget the console could give
 // (0, negative, not a number, huge), game and real time that move by the input's steps, bots of
-// any id and side that come, die and go, areas made during a pass, strategies (null among them),
-// resets and the queries. The commander must stay at a state of its cycle, keep records only for
+// any id and side that come, die and go, areas made during a pass (linked to the areas beside
+// them) that gather, order, retain and let go bots, strategies (null among them), resets and the
+// queries. The commander must stay at a state of its cycle, keep records only for
 // ids of its table and only of the bots it commands, and end a cycle within a bounded number of
 // calls whatever the budget.
 #include <algorithm>
@@ -55,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     korrin_test::strategic::StrategicKnowledge world;
     world.settings.setMaxNBots(8);
     world.settings.setNBehaviours(4);
+    world.settings.setNVehiclesTypes(2);
     ai::BotBehaviourManager behaviours;
     const char* names[] = {"Idle", "MoveTo", "Avoid", "Fire"};
     for (int id = 0; id < 4; ++id) behaviours.setBehaviourName(id, names[id]);
@@ -80,11 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case 2: {
                 const uint8_t id = in.byte(), side = in.byte();
-                // Bit 6 gives the bot a unit of side 1 somewhere on the world, so that the records place it.
+                // Bit 6 gives the bot a unit of side 1 somewhere on the world, so that the records place it:
+                // of a known vehicle type or not, moving or not, flying or not, of some strategic strength.
                 unsigned int equipment = ai::kNoInformation;
-                if ((side & 0x40) != 0)
-                    equipment = world.unit(1, korrin_test::strategic::UnitKind{}, vosk::zarn::Pos3(float(in.byte()) * 1.5f, 0, 50))
-                                    ->getInformation(1);
+                if ((side & 0x40) != 0) {
+                    const uint8_t k = in.byte();
+                    korrin_test::strategic::UnitKind kind;
+                    kind.equipmentType = k % 3;
+                    kind.mobile = (k & 4) != 0;
+                    kind.types = (k & 8) != 0 ? 1u << ai::ITAir : 0u;
+                    kind.strategic = {(k >> 4) & 3, k >> 6};
+                    equipment = world.unit(1, kind, vosk::zarn::Pos3(float(in.byte()) * 1.5f, 0, 50))->getInformation(1);
+                }
                 auto& bot = world.bot(unsigned(id % 12), side % 3, equipment);
                 bot.dead = (side & 0x80) != 0;
                 bots.push_back(&bot);
@@ -100,13 +109,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     bot->dead = !bot->dead;
                     // The reports of the bot manager and the teleport plan, and the bookings of the areas.
                     const int id = int(bot->getBotId());
-                    switch (in.byte() % 6) {
+                    switch (in.byte() % 7) {
                     case 0: commander.setBotIsDead(id); break;
                     case 1: commander.setBotIsAlive(id); break;
                     case 2: commander.setBotHasChangedEquipment(id); break;
                     case 3: commander.registerTeleporter(id); break;
                     case 4:
                         if (ai::SAI::BotInfo* record = commander.getBotInfo(id)) record->assign(in.byte() % 2 == 0, &commander);
+                        break;
+                    case 5:
+                        if (ai::AIStrategicArea* area = areas.getStrategicArea(in.byte() % 6)) {
+                            const uint8_t how = in.byte();
+                            area->setAttack((how & 0x10) != 0, 1);
+                            switch (how % 4) {
+                            case 0: area->collectResources(1); break;
+                            case 1: area->collectAdditionalResources(how >> 5, 1); break;
+                            case 2: area->releaseSurplus(1); break;
+                            default: area->retainBot(1, id); break;
+                            }
+                        }
                         break;
                     default:
                         if (ai::AIStrategicObject* at = areas.getStrategicObject(commander.getBotCurrentPos(id))) {
@@ -125,8 +146,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 5: {
                 const uint8_t id = in.byte();
                 if (ai::AIStrategicArea* area = areas.addStrategicArea(std::make_unique<ai::AIStrategicArea>(
-                        "A" + std::to_string(id % 6), id % 6, vosk::zarn::Pos3(float(id), 0, 50), 30.0f, 1.0f)))
+                        "A" + std::to_string(id % 6), id % 6, vosk::zarn::Pos3(float(id), 0, 50), 30.0f, 1.0f))) {
                     area->setStatus(1, ai::StatusMap::Status(in.byte() % 4));
+                    for (int beside : {id % 6 - 1, id % 6 + 1})
+                        if (ai::AIStrategicArea* other = areas.getStrategicArea(beside)) {
+                            area->addNeighbour(other), other->addNeighbouringObject(area);
+                            other->addNeighbour(area), area->addNeighbouringObject(other);
+                        }
+                }
                 break;
             }
             case 6: commander.addStrategy(strategies[in.byte() % 3]); break;

@@ -303,6 +303,30 @@ public:
     // Rescales the temperatures of the last update by the strategy's weights; the new temperature.
     virtual float updateTemperature(const Strategy* strategy, int side);
 
+    // Gathering and ordering bots for the side (AI/Module/AIStrategicAreaOrders.cpp). They are not
+    // virtual: the table of virtual operations, which every library that holds areas may emit,
+    // then names nothing of the AI module's library. A route runs from the area where the bot
+    // stands to this one, both included; the empty route re-orders a bot inside this area.
+    using Route = std::list<AIStrategicObject*>;
+    // Books available bots of the reachable areas, nearest first, until the wanted strength is
+    // met (true, also at once); false when the bots ran out first or the side has no commander.
+    bool collectResources(int side);
+    // Books up to `count` bots (one at least, when there is one) whatever the wanted strength,
+    // ordering each; how many.
+    int collectAdditionalResources(int count, int side);
+    // Lets the weakest assigned bot go (one not yet here before one that is) when the strength
+    // left is still at least twice the wanted one; false while the assigned strength is below the
+    // wanted one. Ids of bots that are gone leave the assigned set.
+    bool releaseSurplus(int side);
+    // Re-orders a mobile unit present here to a place inside; whether it was.
+    bool retainBot(int side, int botId);
+    // Hands the bot a new waypoint list for the route, by its kind: fixed, aircraft, or ground
+    // and sea units with their landings.
+    void orderBot(int side, const Route& route, int botId);
+    void orderAirBot(int side, const Route& route, int botId);
+    void orderNormalBot(int side, const Route& route, int botId);
+    void orderFixedBot(int side, const Route& route, int botId);
+
     // The pull of the area on a position: radius / distance² beyond 1, else the radius.
     virtual float gravity(float distance, int side) const {
         const float radius = m_radius[slot(side)];
@@ -413,6 +437,11 @@ private:
         int strategicCount[6] = {};
     };
     void visit(Information& information, bool primary, int side, const ISAI* sai, Sums& sums);
+    // The walk both collections share: books available bots of the reachable areas, nearest
+    // first, and orders each (`always`, or when it was last ordered elsewhere). It stops once
+    // `count` bots are booked (count >= 0) or, for a count below 0, once the wanted strength is
+    // met, which `met` tells. How many were booked.
+    int bookBots(int side, int count, bool always, bool& met);
 
     std::list<unsigned int> m_importantObjects;
     zarn::Pos2 m_topLeftCorner;

@@ -8,11 +8,13 @@
 
 #include "AI/Module/BotBehaviourManager.h"
 #include "AIStrategic/SAI.h"
+#include "AIBot/Main/WaypointList.h"
 #include "AIBot/Waypoints.h"
 #include "AIStrategicMap/Map/SAIMap.h"
 #include "AIUtils/Checkpoint.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Io/AssertCapture.h"
+#include "BotWorld.h"
 #include "StrategicKnowledge.h"
 
 namespace {
@@ -485,6 +487,76 @@ TEST_F(CommanderRecords, ABotAtItsGoalIsRetainedAfterItsTimeoutUnlessItSeesEnemi
         bot.getSpottedEnemyObjects().clear();
         EXPECT_EQ(commander->getBotInfo(1)->m_orderTime, c.retained ? c.now : 0.0f) << c.now << ' ' << c.enemies;
     }
+}
+
+// On foot (its equipment is its player's soldier) the timeout is 20 s, and the area the bot stands in
+// re-orders it to a place inside.
+TEST_F(CommanderRecords, ABotOnFootAtItsGoalIsReorderedByItsAreaAfter20Seconds) {
+    korrin_test::strategic::UnitKind legs;
+    legs.mobile = true;
+    ai::AIObject* soldier = world.unit(1, legs, Pos3(150, 0, 50));
+    korrin_test::Thing body;  // the soldier as the player's record holds it
+    body.mAIObjectComp = soldier;
+    korrin_test::PlayerRecord record(1);
+    record.setDefaultVehicle(&body);
+    auto* player = new ai::AIPlayer(&record);  // the bot's
+    auto& bot = world.bot(1, 1, soldier->getInformation(1), player);
+    struct BotLeavesBeforeItsRecord {
+        korrin_test::strategic::Bots& manager;
+        ~BotLeavesBeforeItsRecord() { manager.bots.clear(); }
+    } leaves{world.botManager};
+    ASSERT_EQ(player->getSoldier(), soldier);
+    commander->addBot(&bot);
+    commander->update(1.0f);
+    commander->getBotInfo(1)->assign(true, commander.get());
+    auto it = area(1).getAvailableAttackers(1).begin();
+    commander->assignBot(it, 1, 1, true);
+    bot.setWaypoints(new ReachedMoveTo());
+    for (float now : {20.0f, 20.5f}) {
+        world.clock.now = now;
+        commander->updateBotPositions();
+        EXPECT_EQ(commander->getBotInfo(1)->m_orderTime, now == 20.5f ? now : 0.0f);
+    }
+    auto* inside = dynamic_cast<ai::WPMoveTo*>(bot.getWaypoints());
+    ASSERT_NE(inside, nullptr);
+    ASSERT_EQ(inside->getRoute().size(), 1u);
+    EXPECT_EQ(inside->getRoute().front().second, 1);
+    EXPECT_TRUE(areas.getStrategicArea(1)->isInside(inside->getRoute().front().first));
+    EXPECT_EQ(capture.expressions(), "");
+}
+
+// A bot reported alive while it still holds a place is reported, and ends in one state: free
+// where it stands, nowhere available or assigned.
+TEST_F(CommanderRecords, ABotReportedAliveWhileItHoldsAPlaceEndsFreeWhereItStands) {
+    addAt(1, Pos3(150, 0, 50));
+    commander->update(1.0f);
+    for (int orderTo : {-2, -1, 2}) {  // free, available, ordered there
+        SCOPED_TRACE(orderTo);
+        if (orderTo >= -1) commander->getBotInfo(1)->assign(true, commander.get());
+        if (orderTo >= 0) {
+            auto it = area(1).getAvailableAttackers(1).begin();
+            commander->assignBot(it, orderTo, 1, true);
+        }
+        capture.clear();
+        commander->setBotIsAlive(1);
+        EXPECT_NE(capture.expressions().find("m_currentlyOccupiedSquare == -1|Bot 1  is occupying to 1;"), std::string::npos);
+        EXPECT_TRUE(commander->isBotFree(1));
+        EXPECT_FALSE(commander->isBotAssigned(1));
+        EXPECT_EQ(commander->getBotOrderedPos(1), -1);
+        EXPECT_EQ(commander->getBotCurrentPos(1), 1);
+        EXPECT_EQ(area(1).getPresentUnits(1), (std::set<int>{1}));
+        EXPECT_TRUE(area(1).getAvailableAttackers(1).empty() && area(2).getAssignedUnits(1).empty());
+    }
+    // Added again while available: the new record replaces the old one, which leaves its places.
+    commander->getBotInfo(1)->assign(true, commander.get());
+    commander->addBot(world.botManager.getBotFromId(1));
+    capture.clear();
+    commander->reset();
+    commander->update(1.0f);
+    EXPECT_EQ(capture.expressions(), "assignedIter == m_assignedBots.end()|1 already assiged.;");
+    EXPECT_TRUE(commander->isBotFree(1) && !commander->isBotAssigned(1));
+    EXPECT_TRUE(area(1).getAvailableAttackers(1).empty());
+    EXPECT_EQ(area(1).getPresentUnits(1), (std::set<int>{1}));
 }
 
 // A teleporting bot is handled as a death at the next pass, once the spawner has a spawn group.

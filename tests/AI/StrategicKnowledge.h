@@ -33,7 +33,8 @@ using vosk::zarn::Pos3;
 
 // What a unit is made of: its combat strength type, its six battle strengths, whether someone
 // occupies it, and which plug-ins its template leaves out; its strategic strengths (attack,
-// defence), the information types besides ITUnit, and whether it moves.
+// defence), the information types besides ITUnit, whether it moves (on which path-finding
+// vehicle), its vehicle type and its radius.
 struct UnitKind {
     int strengthType = ai::CSTInfantry;
     std::array<int, 6> battle{};
@@ -44,6 +45,9 @@ struct UnitKind {
     std::array<int, 2> strategic{};
     uint32_t types = 0;
     bool mobile = false;
+    int vehicleNumber = -1;
+    int equipmentType = 777;
+    float radius = 1.0f;
 };
 
 // A strategic object of no particular kind (no area), whose strengths and extent the test sets.
@@ -64,9 +68,12 @@ public:
     }
 };
 
-// The unit grids are the handles each side's grid was given, in order.
+// The unit grids are the handles each side's grid was given, in order; the ground is a plane
+// that rises by the slope along x and z.
 class GridEnvironment final : public ai::IAIEnvironment {
 public:
+    float getHeight(float x, float z) const override { return slope.x * x + slope.y * z; }
+    vosk::zarn::Vec2 slope{0.0f, 0.0f};
     void getObjectsWithinRadius(std::vector<unsigned int>& results, const Pos3& position, float radius, int side,
                                 bool unit, const ai::IAIInformationGridPredicate* predicate) const override {
         if (!unit) return;
@@ -123,11 +130,11 @@ public:
     double perRead = 0.0;
 };
 
-// A bot alive or dead as the test says.
+// A bot alive or dead as the test says, playing as the player when it has one.
 class StrategicBot final : public ai::BotMain {
 public:
-    StrategicBot(unsigned id, int side)
-        : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, side, nullptr,
+    StrategicBot(unsigned id, int side, ai::AIPlayer* player = nullptr)
+        : BotMain(player, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, side, nullptr,
                   nullptr) {}
     bool isDead() override { return dead; }
     bool dead = false;
@@ -180,9 +187,14 @@ struct StrategicKnowledge {
             auto unit = std::make_shared<ai::AITemplateUnit>();
             for (int i = 0; i < 6; ++i) unit->setBattleStrength(i, kind.battle[size_t(i)]);
             for (int i = 0; i < 2; ++i) unit->setStrategicStrength(i, kind.strategic[size_t(i)]);
+            unit->equipmentType = kind.equipmentType;
             t->addPlugIn(unit);
         }
-        if (kind.mobile) t->addPlugIn(std::make_shared<ai::AITemplateMobile>());
+        if (kind.mobile) {
+            auto mobile = std::make_shared<ai::AITemplateMobile>();
+            mobile->setVehicleNumber(kind.vehicleNumber);
+            t->addPlugIn(mobile);
+        }
         auto* world = new ArmouredUnit();
         world->occupied = kind.occupied;
         // Unhurt: its strengths count in full.
@@ -190,6 +202,7 @@ struct StrategicKnowledge {
         world->armour->setMaxHitPoints(100.0f);
         world->armour->setHitPoints(100.0f);
         world->setPosition(at.x, at.y, at.z);
+        world->mRadius = kind.radius;
         units.push_back(world);
         auto* made = static_cast<ai::AIObject*>(t->createObject(side, world));
         world->mAIObjectComp = made;
@@ -219,8 +232,8 @@ struct StrategicKnowledge {
         return handle;
     }
     // A living bot of the side whose current equipment is the handle.
-    StrategicBot& bot(unsigned id, int side, unsigned int equipment) {
-        botManager.bots.push_back(std::make_unique<StrategicBot>(id, side));
+    StrategicBot& bot(unsigned id, int side, unsigned int equipment, ai::AIPlayer* player = nullptr) {
+        botManager.bots.push_back(std::make_unique<StrategicBot>(id, side, player));
         botManager.bots.back()->setCurrentEquipment(equipment);
         return *botManager.bots.back();
     }

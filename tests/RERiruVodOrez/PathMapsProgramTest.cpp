@@ -94,29 +94,65 @@ TEST(PathMapsProgram, TheCooperativeStartLoadsTheShippedMapsAndTheyAnswer) {
     EXPECT_FALSE(aimFile);
 }
 
-// The making script on a fresh copy of the sample gives the shipped files byte for byte, and the
-// formats' reader, written from the formats alone, reads every one of them.
+// The making script on a fresh copy of the sample gives each co-operative level's shipped files
+// byte for byte, and the formats' reader, written from the formats alone, reads every one of them.
 TEST(PathMapsProgram, TheShippedMapsAreWhatTheirScriptMakesAndTheFormatsReaderReadsThem) {
-    ServerProcess made;
     const std::string source = korrin_test::sourceDir();
-    int status = -1;
-    const std::string log = korrin_test::commandOutput(source + "/tools/make-pathmaps.sh " + korrin_test::binaryDir() +
-                                                           "/src/Server/korrinsrv " + source + "/sample " +
-                                                           made.dir().string() + " 2>&1",
-                                                       &status);
-    ASSERT_EQ(status, 0) << log;
-    const fs::path shipped = mapFolder(source + "/sample");
-    ASSERT_EQ(rawFiles(mapFolder(made.dir())), rawFiles(shipped));
-    EXPECT_EQ(rawFiles(shipped).size(), 11u);
-    for (const std::string& name : rawFiles(shipped)) {
-        EXPECT_EQ(readFile(mapFolder(made.dir()) / name), readFile(shipped / name)) << name;
-        const bool strategic = name == "Soldier.raw" || name == "Jeep.raw";
-        const std::string read = korrin_test::commandOutput("/usr/bin/python3 " + source + "/tools/testtools/pathmaps.py " +
-                                                                (strategic ? "read-strategic " : "read-raw ") +
-                                                                (shipped / name).string() + " >/dev/null 2>&1",
-                                                            &status);
-        EXPECT_EQ(status, 0) << name << read;
+    for (const char* level : {"Tiny", "Outpost"}) {
+        SCOPED_TRACE(level);
+        ServerProcess made;
+        int status = -1;
+        const std::string log = korrin_test::commandOutput(source + "/tools/make-pathmaps.sh " + korrin_test::binaryDir() +
+                                                               "/src/Server/korrinsrv " + source + "/sample " +
+                                                               made.dir().string() + " " + level + " 2>&1",
+                                                           &status);
+        ASSERT_EQ(status, 0) << log;
+        const fs::path shipped = fs::path(source) / "sample/korrin/levels" / level / "Pathfinding";
+        const fs::path remade = made.dir() / "korrin/levels" / level / "Pathfinding";
+        ASSERT_EQ(rawFiles(remade), rawFiles(shipped));
+        EXPECT_EQ(rawFiles(shipped).size(), 11u);
+        for (const std::string& name : rawFiles(shipped)) {
+            EXPECT_EQ(readFile(remade / name), readFile(shipped / name)) << name;
+            const bool strategic = name == "Soldier.raw" || name == "Jeep.raw";
+            const std::string read = korrin_test::commandOutput("/usr/bin/python3 " + source + "/tools/testtools/pathmaps.py " +
+                                                                    (strategic ? "read-strategic " : "read-raw ") +
+                                                                    (shipped / name).string() + " >/dev/null 2>&1",
+                                                                &status);
+            EXPECT_EQ(status, 0) << name << read;
+        }
     }
+}
+
+// Outpost's co-operative start runs its AI data without a refused line: both search maps load and
+// agree, each base's spawn point lies in an area of every vehicle's strategic map, the three
+// strategic areas stand around the bases and the hill's control point, each commander follows the
+// level's strategy, and the level's bot script is there.
+TEST(PathMapsProgram, OutpostsCooperativeStartLoadsItsMapsAreasStrategyAndScript) {
+    ServerProcess game;
+    CooperativeServer::cooperative(game.dir());
+    korrin_test::replaceInFile(game.dir() / "mods/KORRIN/Settings/maplist.con", "game.setCurrentLevel Tiny",
+                               "game.setCurrentLevel Outpost");
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Outpost/coop.con")) << server.out();
+    EXPECT_TRUE(contains(server.out(), "\nSTREAM_DEBUG: Successfully loaded maps")) << server.out();
+    Typist typed(server);
+    const std::string report = channels(server, typed, "AI.validateMaps", "\nSTREAM_DEBUG: ");
+    for (const char* failure : {"incompatible", "is invalid"}) EXPECT_FALSE(contains(report, failure)) << report;
+    for (const char* base : {"120/0/512", "904/0/512", "512/0/528"})
+        EXPECT_EQ(typed(std::string("AI.checkStrategicPositionForAll ") + base), "1") << base;
+    const std::string areas = typed("AIStrategicArea.list");
+    for (const char* area : {"WestBase", "EastBase", "Hill"}) EXPECT_TRUE(contains(areas, area)) << areas;
+    EXPECT_EQ(typed("AIStrategicArea.setActive Hill"), "1");
+    EXPECT_EQ(typed("AIStrategicArea.getNeighbours"), "WestBase\nEastBase");
+    for (const char* side : {"1", "2"}) EXPECT_EQ(typed(std::string("AI.getActiveStrategy ") + side), "HoldTheHill");
+    // The script is there (it holds variables only, no statement to run yet), an unknown one is not.
+    EXPECT_FALSE(contains(typed("aiScript.runScript HillLookout"), "Failed to find script"));
+    EXPECT_TRUE(contains(typed("aiScript.runScript HillWatch"), "Failed to find script"));
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
+    for (const char* refusal : {"Unknown object or method!", "Too few arguments", "Too many arguments",
+                                "is not a valid", "STREAM_ERROR"})
+        EXPECT_FALSE(contains(server.out(), refusal)) << refusal << "\n" << server.out();
 }
 
 // Level 0 of a shipped local map as the formats' reader prints it: a row of '0' and '1' a z.

@@ -276,4 +276,40 @@ TEST(SampleGameProgram, TheCooperativeCyclePlaysBothLevelsWithBots) {
         EXPECT_TRUE(startsAndRestart.count(line) == 1 || line.rfind("CreatePlayer (AI): #", 0) == 0) << line;
 }
 
+// The smoke of the co-operative game on the real program: eight bots a side and no human, on each
+// level of the map list in turn. Every bot goes into play, both commanders follow the level's
+// strategy, and no line of the level's AI scripts is refused.
+TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
+    ServerProcess game;
+    korrin_test::replaceInFile(korrin::test::settingsFile(game.dir()), "game.serverGamePlayMode GPM_CQ\n",
+                               "game.serverGamePlayMode GPM_COOP\n");
+    korrin::test::quickRounds(game.dir());
+    korrin_test::replaceInFile(game.dir() / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
+                               "aiSettings.setMaxNBots 16");
+    BackgroundServer server(game.dir());
+    Typist typed(server);
+    server.send("game.setMinNrOfPlayers 0\n");
+    const struct {
+        const char* level;
+        const char* strategy;
+    } levels[] = {{"Tiny", "TakeTheHill"}, {"Outpost", "HoldTheHill"}};
+    for (const auto& [level, strategy] : levels) {
+        SCOPED_TRACE(level);
+        const std::string levelLine = "\nSTREAM_LOG: Level:korrin/levels/" + std::string(level) + "/coop.con";
+        ASSERT_TRUE(server.waitForOutput(levelLine)) << server.out() << server.err();
+        const int alive = korrin_test::occurrences(server.out().substr(0, server.out().find(levelLine)), " alive '");
+        EXPECT_TRUE(server.waitForOutput(" alive '", alive + 16)) << server.out();
+        EXPECT_EQ(typed("AI.getBotCount"), "16");
+        for (const char* side : {"1", "2"}) EXPECT_EQ(typed(std::string("AI.getActiveStrategy ") + side), strategy);
+        if (std::string(level) == "Tiny") {
+            EXPECT_EQ(typed("game.timeBeforeRestartMap 1\ngame.runNextLevel"), "");
+        }
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    for (const char* refusal : {"Unknown object or method!", "Too few arguments", "Too many arguments",
+                                "is not a valid", "STREAM_ERROR"})
+        EXPECT_FALSE(contains(server.out(), refusal)) << refusal << "\n" << server.out();
+}
+
 }  // namespace sample_game_program

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -13,7 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "REZudizUruruz/RuleHelpers.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
 
@@ -127,7 +131,7 @@ void prepareTwoOnTwo(const fs::path& dir) {
 // The bot spots the standing soldier 40 m in front of it, fires its rifle at him and kills him: the
 // client counts the bullets, is told of each hit with the bullet's share of 100 hit points as its
 // intensity (at most three quarters), reads its hit points falling to 0 and is told of its death,
-// killed by the bot's player.
+// killed by the bot's player; at least half of the bot's bullets hit.
 TEST(FireProgram, ASoldierBotShootsAStandingEnemyDead) {
     BotRange range(false);
     ASSERT_TRUE(range.start()) << range.server.out() << range.server.err();
@@ -146,6 +150,15 @@ TEST(FireProgram, ASoldierBotShootsAStandingEnemyDead) {
     // Each hit the server dealt reached the client as one hit of its intensity.
     const std::vector<float> damages = bulletDamages(out.substr(0, out.find("\nSTREAM_DEBUG: dead exit")));
     ASSERT_FALSE(damages.empty()) << out;
+    // The bot's aim at a soldier standing in the open 40 m away: at least half of the bullets its
+    // player fired (the game's count) hit him.
+    int fired = 0;
+    vosk::qv::rules::forEachPlayer([&](vosk::zarn::world::IPlayer& player, vosk::qv::QVPlayer& record) {
+        if (player.getIsAIPlayer())
+            for (const auto& [templateId, count] : record.getTotBulletsFired()) fired += count;
+    });
+    std::printf("the bot fired %d bullets, %zu hit\n", fired, damages.size());
+    EXPECT_GE(2 * int(damages.size()), fired) << out;
     std::vector<int> expected, told;
     for (float damage : damages) expected.push_back(int(255.0f * std::min(damage / 100.0f, 0.75f)));
     std::istringstream items(line.field("hits"));

@@ -271,6 +271,10 @@ void SAI::prepareUpdate() {
             continue;
         }
         std::unique_ptr<BotInfo>& record = mRecords[size_t(id)];
+        // A record it replaces (the bot came again) first leaves the places it held, so that the
+        // bot is in one state; that it was assigned is still reported below.
+        const bool wasAssigned = mAssignedBots.count(id) != 0;
+        if (record != nullptr) record->remove(this);
         record.reset(new (std::nothrow) BotInfo(bot));
         if (record == nullptr) zarn::streamError() << "AI::Allocation failed";
         if (bot->isDead()) {
@@ -282,7 +286,7 @@ void SAI::prepareUpdate() {
             zarn::streamDebug() << "Alive.";
         }
         zarn::streamDebug() << mSide << " Bot added, id = " << id;
-        if (mAssignedBots.count(id) != 0)
+        if (wasAssigned || mAssignedBots.count(id) != 0)
             zarn::Debug::constdebug(zarn::DTAssert, kSAIPath, __LINE__, "assignedIter == m_assignedBots.end()")
                 << id << " already assiged.";
         if (bot->getSide() != mSide)
@@ -416,14 +420,22 @@ void SAI::BotInfo::respawn(AIStrategicObject* sob, SAI* sai) {
     if (m_currentlyOccupiedSquare != -1)
         saiAssert(__LINE__, "m_currentlyOccupiedSquare == -1",
                   botText(bot, name()) + " is occupying to " + std::to_string(m_currentlyOccupiedSquare));
+    // A bot that still holds a place (reported above and below) leaves it first, so that it stays
+    // in one state: free where it is now.
+    const bool wasPresent = sob != nullptr && sob->isPresentUnit(bot, sai->mSide);
+    const bool wasAssigned = sai->mAssignedBots.count(bot) != 0;
+    const bool wasFree = sai->mFreeBots.count(bot) != 0;
+    if (wasAssigned || wasFree || m_currentlyOrderedSquare != -1 || m_currentlyOccupiedSquare != -1) {
+        remove(sai);
+        m_currentlyOrderedSquare = m_currentlyOccupiedSquare = -1;
+    }
     if (sob != nullptr) {
         m_currentlyOccupiedSquare = sob->getId();
-        if (!sob->setAsPresentUnit(bot, sai->mSide).second)
+        if (!sob->setAsPresentUnit(bot, sai->mSide).second || wasPresent)
             saiAssert(__LINE__, "worked", botText(bot, name()) + " could not occupy " + std::to_string(sob->getId()));
     }
-    if (sai->mAssignedBots.count(bot) != 0)
-        saiAssert(__LINE__, "assignedIter == sai->m_assignedBots.end()", std::to_string(bot) + " already assiged.");
-    if (!sai->mFreeBots.insert(bot).second) saiAssert(__LINE__, "worked", "Insert failed for " + std::to_string(bot));
+    if (wasAssigned) saiAssert(__LINE__, "assignedIter == sai->m_assignedBots.end()", std::to_string(bot) + " already assiged.");
+    if (!sai->mFreeBots.insert(bot).second || wasFree) saiAssert(__LINE__, "worked", "Insert failed for " + std::to_string(bot));
 }
 
 void SAI::BotInfo::occupy(AIStrategicObject* oldSob, AIStrategicObject* newSob, SAI* sai) {
@@ -778,6 +790,14 @@ int SAI::assignBot(std::set<int>::iterator& position, int objectId, int botId, b
         skip();
         return standing;
     }
+    // The iterator must stand at the bot in the set of the object the bot stands in: one of another
+    // set cannot be erased there.
+    AIStrategicObject* at = object(standing);
+    if (at == nullptr || at->getAvailableBots(attack, mSide).find(botId) != position) {
+        saiAssert(__LINE__, "availIter != sob->getAvailableBots(attack, sai->m_side).end()", std::to_string(botId));
+        ++position;
+        return standing;
+    }
     info->assignToObject(position, target, attack, this);
     return standing;
 }
@@ -885,13 +905,15 @@ bool SAI::isDueForRetaining(int botId, const AIStrategicObject& area, float now)
            bot->getSpottedEnemyObjects().size() < 2 && area.isPresentUnit(botId, mSide);
 }
 
-// A bot that has stood at its goal too long gets its order renewed by the area it is in.
+// A bot that has stood at its goal too long is re-ordered by the area it is in, and its order
+// time renewed.
 void SAI::retainArrivedBots(AIStrategicArea& area) {
     const float now = aiGameTime();
     for (AIStrategicObject::BotSet* bots :
          {&area.getAssignedUnits(mSide), &area.getAvailableAttackers(mSide), &area.getAvailableDefenders(mSide)}) {
         for (int id : std::vector<int>(bots->begin(), bots->end())) {
             if (!isDueForRetaining(id, area, now)) continue;
+            area.retainBot(mSide, id);
             mRecords[size_t(id)]->m_orderTime = now;
         }
     }

@@ -52,6 +52,8 @@ public:
     float getMinDist() const { return mMinDistance; }
     // Appends the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const;
+    // The points left, each with its area's id.
+    const std::list<AreaPoint>& getRoute() const { return mRoute; }
     // The value the list was given with; no kind reads it yet.
     unsigned int getValue() const { return mValue; }
 
@@ -120,6 +122,8 @@ public:
     bool insideZone() const override { return mInside; }
     // Appends the route's points.
     void getCoords(std::list<zarn::Pos3>& points) const;
+    // The points left before the landing, each with its area's id.
+    const std::list<AreaPoint>& getRoute() const { return mRoute; }
 
 private:
     int mVehicleType;

@@ -1,0 +1,334 @@
+// The sample's co-operative game on each of its levels, Tiny and Outpost, played by bots alone:
+// eight a side, no human, for five simulated minutes on the play harness. Every step the case reads
+// the game's own records of the bots' players (where each one's soldier or vehicle is, whether it
+// lives), and every second the AI's: the commanders' strategies and the bots' goals. It prints what
+// a game needs to show: how far each bot got from where it spawned and whether it took a vehicle,
+// whether a soldier on foot stood on the blocked ground of the soldiers' path map by one of the
+// level's obstacles (Tiny's hut, wire and lake), the shots the bots fired and the share that did
+// damage, kills, who held the hill point and when, the players it credited with taking it (the game
+// books those as attacks) and both teams' tickets.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "AI/IAIMain.h"
+#include "AI/IBotManager.h"
+#include "AIBot/Bot.h"
+#include "AIBot/Waypoints.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIStrategic/SAI.h"
+#include "AIStrategic/Strategy.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "QVScoreSystem/IScoreManager.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "RERiruVodOrez/ShippedPathMaps.h"
+#include "REZudizUruruz/RuleHelpers.h"
+#include "WorldObjTemplQV/ControlPoint.h"
+#include "tools/playharness/PlayServer.h"
+
+namespace fs = std::filesystem;
+using korrin::test::contains;
+using korrin_test::PlayServer;
+namespace world = vosk::zarn::world;
+
+namespace {
+
+// The copy of the sample played co-operatively on the level with quick rounds and sixteen bots,
+// eight a side (the sample's team ratio is 1 to 1), in its sixteen player slots.
+void playEightBotsASide(const fs::path& dir, const std::string& level) {
+    korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                               "game.serverGamePlayMode GPM_COOP");
+    korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/maplist.con", "game.setCurrentLevel Tiny",
+                               "game.setCurrentLevel " + level);
+    korrin::test::quickRounds(dir);
+    korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 16");
+}
+
+// A box of the ground plane, in metres.
+struct ObstacleBox {
+    const char* name;
+    float x0, z0, x1, z1;
+    bool holds(float x, float z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
+};
+
+// A co-operative level: its obstacles, each a box round what the soldiers' path map blocks of it,
+// the place of its control point and the strategy its commanders are given.
+struct CoopLevel {
+    const char* name;
+    std::vector<ObstacleBox> obstacles;
+    float hillX, hillZ;
+    const char* strategy;
+};
+// Tiny: the hut's pixels (255 to 257 on both axes, its one free pixel inside), the wire's (239 to
+// 241, 225 to 227) and the lake's (427 to 468, 428 to 469). Outpost: open ground, its hill's
+// slopes free to walk.
+const CoopLevel kTinyCoopLevel{"Tiny", {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
+                      258.0f, 250.0f, "TakeTheHill"};
+const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill"};
+
+// One bot's player as the game records it over the run.
+struct CoopBotTrack {
+    std::string name;
+    int team = 0;
+    int lives = 0;
+    bool alive = false;
+    float spawnX = 0, spawnZ = 0;
+    float farthest = 0;                   // from the place of the life's first step alive
+    std::string vehicles;                 // the templates of what it sat in other than its soldier
+    std::map<std::string, int> onBlocked; // steps its soldier stood on an obstacle's blocked pixel
+    bool sentToTheHill = false;           // its goal lay within the hill point's 10 m once
+    int secondsAtDetail[4] = {};          // seconds the AI served it at full, medium, light and no detail
+};
+
+struct CoopFigures {
+    std::map<int, CoopBotTrack> bots;  // by player id
+    std::vector<std::string> owners;  // the hill point's team at the start and at each change, with the time
+    int lastOwner = -2;
+    std::map<std::string, int> strategies[2];  // how often each side's commander answered each strategy
+};
+
+// The soldiers' map's level 0.
+struct SoldiersBlockedPixels {
+    std::vector<std::string> rows;
+    bool blocked(float x, float z) const {
+        const int px = int(std::floor(x)), pz = int(std::floor(z));
+        return pz < 0 || px < 0 || size_t(pz) >= rows.size() || size_t(px) >= rows[size_t(pz)].size() ||
+               rows[size_t(pz)][size_t(px)] != '0';
+    }
+};
+
+// Reads the game's records after a step.
+void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersBlockedPixels& map, double now) {
+    vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
+        if (!player.getIsAIPlayer()) return;
+        CoopBotTrack& bot = figures.bots[record.getId()];
+        bot.name = player.getName();
+        bot.team = record.getTeam();
+        world::IObject* vehicle = player.getVehicle();
+        const bool alive = record.getIsAlive() && vehicle != nullptr;
+        if (!alive) {
+            bot.alive = false;
+            return;
+        }
+        const vosk::zarn::Pos3& at = vehicle->getAbsolutePosition();
+        if (!bot.alive) {
+            bot.alive = true;
+            ++bot.lives;
+            bot.spawnX = at.x, bot.spawnZ = at.z;
+        }
+        bot.farthest = std::max(bot.farthest, std::hypot(at.x - bot.spawnX, at.z - bot.spawnZ));
+        if (!vosk::qv::rules::isSoldier(vehicle)) {
+            const std::string kind = vehicle->getTemplate() != nullptr ? vehicle->getTemplate()->getName() : "?";
+            if (!contains(bot.vehicles, kind)) bot.vehicles += (bot.vehicles.empty() ? "" : ",") + kind;
+            return;
+        }
+        for (const ObstacleBox& box : level.obstacles)
+            if (box.holds(at.x, at.z) && map.blocked(at.x, at.z)) ++bot.onBlocked[box.name];
+    });
+    int owner = -1;
+    vosk::qv::rules::forEachControlPoint([&](world::ControlPoint& point) { owner = point.getTeam(); });
+    if (owner != figures.lastOwner) {
+        std::ostringstream change;
+        change << owner << "@" << int(now);
+        figures.owners.push_back(change.str());
+        figures.lastOwner = owner;
+    }
+}
+
+// Reads the AI's records: both commanders' strategies and every bot's goal.
+void askTheAI(CoopFigures& figures, const CoopLevel& level) {
+    namespace ai = vosk::qv::ai;
+    for (int side = 1; side <= 2; ++side) {
+        ai::SAI* commander = ai::IAIMain::instance != nullptr ? ai::IAIMain::instance->getSAI(side) : nullptr;
+        const ai::Strategy* strategy = commander != nullptr ? commander->getActiveStrategy() : nullptr;
+        ++figures.strategies[side - 1][strategy != nullptr ? strategy->getName() : std::string("(none)")];
+    }
+    ai::IBotManager* bots = ai::IBotManager::instance;
+    for (unsigned int index = 0; bots != nullptr && index < bots->getBotCount(); ++index) {
+        ai::Bot* bot = bots->getBot(index);
+        ai::AIPlayer* player = bot != nullptr ? bot->getPlayer() : nullptr;
+        const vosk::qv::QVPlayer* record = player != nullptr ? player->getQVPlayer() : nullptr;
+        vosk::zarn::Pos3 goal(0.0f, 0.0f, 0.0f);
+        if (record == nullptr) continue;
+        if (bot->getWaypoints() == nullptr || !bot->getWaypoints()->getGoalPoint(goal)) goal = vosk::zarn::Pos3(-1e6f, 0.0f, 0.0f);
+        const auto track = figures.bots.find(record->getId());
+        if (track == figures.bots.end()) continue;
+        const int detail = int(bot->getLodLevel());
+        if (detail >= 0 && detail < 4) ++track->second.secondsAtDetail[detail];
+        if (std::hypot(goal.x - level.hillX, goal.z - level.hillZ) < 10.0f) track->second.sentToTheHill = true;
+    }
+}
+
+}  // namespace
+
+// Five simulated minutes of sixteen bots on the level. What holds on the sample now is asserted; the
+// rest of what a game should show is printed beside it.
+// With `twoClients` a client of each side joins first (two more slots), spawns at its base and
+// stands there.
+void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
+    korrin_test::PlayOptions options;
+    options.prepare = [&](const fs::path& dir) { playEightBotsASide(dir, level.name); };
+    if (twoClients) options.maxPlayers = 18;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    if (twoClients)
+        for (const char* team : {"1", "2"}) {
+            korrin_test::PlayClients& client = server.join(std::string("--team ") + team + " --spawn-group " + team +
+                                                           " --kit 1 --seconds 400 --levelcheck " +
+                                                           korrin_test::kTinyLevelCheck + " --name Stand" + team);
+            ASSERT_TRUE(client.started()) << client.error();
+        }
+    ASSERT_TRUE(server.waitForOutput(std::string("\nSTREAM_LOG: Level:korrin/levels/") + level.name + "/coop.con"))
+        << server.out();
+    int status = -1;
+    std::string printed;
+    const SoldiersBlockedPixels map{korrin_test::localMapLevelZero(
+        server.dir() / "korrin/levels" / level.name / "Pathfinding/InfantryLevel0Map.raw", status, printed)};
+    ASSERT_EQ(status, 0) << printed;
+    for (const ObstacleBox& box : level.obstacles) {
+        int blocked = 0;
+        for (float z = box.z0; z < box.z1; ++z)
+            for (float x = box.x0; x < box.x1; ++x) blocked += map.blocked(x, z) ? 1 : 0;
+        ASSERT_GE(blocked, 6) << box.name;
+    }
+    server.send("game.setMinNrOfPlayers 0\n");
+    ASSERT_TRUE(server.waitForOutput(" alive '", 16, 120)) << server.out();
+    world::TeamScore* scores[2] = {world::scoreManager->getTeamScore(1), world::scoreManager->getTeamScore(2)};
+    ASSERT_TRUE(scores[0] != nullptr && scores[1] != nullptr);
+    const int ticketsAtStart[2] = {scores[0]->tickets, scores[1]->tickets};
+
+    CoopFigures figures;
+    const double start = server.seconds();
+    double nextQuestion = start;
+    while (server.seconds() < start + 300.0) {
+        ASSERT_TRUE(server.step());
+        sampleTheGame(figures, level, map, server.seconds() - start);
+        if (server.seconds() >= nextQuestion) {
+            askTheAI(figures, level);
+            nextQuestion += 1.0;
+        }
+    }
+
+    // The figures.
+    int fired = 0, damaging = 0, kills = 0, deaths = 0, attacks = 0, far = 0, inVehicles = 0, sent = 0;
+    int teamDeaths[2] = {0, 0}, sentOfTeam[2] = {0, 0};
+    std::vector<int> clientDeaths;
+    std::map<std::string, int> crossings;
+    std::ostringstream report;
+    report << "bot (team): lives, farthest from its spawn (m), vehicles, steps on blocked ground, sent to the hill, detail\n";
+    vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
+        if (!player.getIsAIPlayer()) {
+            clientDeaths.push_back(record.getTotDeaths());
+            report << "client " << player.getName() << " (" << record.getTeam() << "): deaths " << record.getTotDeaths()
+                   << "\n";
+            return;
+        }
+        for (const auto& [templateId, count] : record.getTotBulletsFired()) fired += count;
+        for (const auto& [templateId, count] : record.getTotBulletsGivingDamage()) damaging += count;
+        kills += record.getTotKills();
+        deaths += record.getTotDeaths();
+        if (record.getTeam() == 1 || record.getTeam() == 2) teamDeaths[record.getTeam() - 1] += record.getTotDeaths();
+        attacks += record.getTotAttacks();
+    });
+    for (const auto& [id, bot] : figures.bots) {
+        far += bot.farthest >= 50.0f ? 1 : 0;
+        inVehicles += bot.vehicles.empty() ? 0 : 1;
+        sent += bot.sentToTheHill ? 1 : 0;
+        if (bot.sentToTheHill && (bot.team == 1 || bot.team == 2)) ++sentOfTeam[bot.team - 1];
+        report << "  " << bot.name << " (" << bot.team << "): " << bot.lives << ", " << bot.farthest << ", "
+               << (bot.vehicles.empty() ? "-" : bot.vehicles) << ",";
+        for (const ObstacleBox& box : level.obstacles) {
+            const auto steps = bot.onBlocked.find(box.name);
+            const int n = steps != bot.onBlocked.end() ? steps->second : 0;
+            report << " " << box.name << " " << n;
+            crossings[box.name] += n > 0 ? 1 : 0;
+        }
+        report << ", " << (bot.sentToTheHill ? "yes" : "no") << ", seconds at full/medium/light/no detail "
+               << bot.secondsAtDetail[0] << "/" << bot.secondsAtDetail[1] << "/" << bot.secondsAtDetail[2] << "/"
+               << bot.secondsAtDetail[3] << "\n";
+    }
+    report << "bots 50 m or more from a spawn point: " << far << " of " << figures.bots.size() << "; in a vehicle: "
+           << inVehicles << "\n";
+    report << "bots that stood on blocked ground:";
+    for (const ObstacleBox& box : level.obstacles) report << " " << box.name << " " << crossings[box.name];
+    report << "\n";
+    report << "shots fired " << fired << ", doing damage " << damaging << " ("
+           << (fired > 0 ? 100.0 * damaging / fired : 0.0) << "%), kills " << kills << ", deaths " << deaths << "\n";
+    report << "hill point's owner (team@second):";
+    for (const std::string& owner : figures.owners) report << " " << owner;
+    report << "; bots credited with taking it (attacks) " << attacks << "\n";
+    for (int side = 0; side < 2; ++side) {
+        report << "side " << side + 1 << "'s strategies (answers):";
+        for (const auto& [name, count] : figures.strategies[side]) report << " " << name << " " << count;
+        report << "\n";
+    }
+    report << "bots whose goal lay by the hill point: " << sent << " (team 1 " << sentOfTeam[0] << ", team 2 "
+           << sentOfTeam[1] << ")\n";
+    report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
+           << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
+           << "\n";
+    std::printf("%s:\n%s", level.name, report.str().c_str());
+
+    // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
+    // level's strategy; no soldier on foot stands on an obstacle's blocked ground. Bots alone (all
+    // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
+    // the point, nothing more; their commanders send none to the point, they keep within some 20 m
+    // of their spawn points, take no vehicle, fire no projectile and take no point (not asserted).
+    // With two clients standing at their bases the bots near them are served at full detail: bots
+    // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
+    // the point changes owner, crediting a bot with taking it.
+    ASSERT_EQ(figures.bots.size(), 16u) << report.str();
+    int perTeam[2] = {0, 0};
+    for (const auto& [id, bot] : figures.bots) {
+        if (bot.team == 1 || bot.team == 2) ++perTeam[bot.team - 1];
+        EXPECT_GE(bot.lives, 1) << bot.name;
+    }
+    EXPECT_EQ(perTeam[0], 8) << report.str();
+    EXPECT_EQ(perTeam[1], 8) << report.str();
+    for (int side = 0; side < 2; ++side) {
+        EXPECT_EQ(figures.strategies[side].count("(none)"), 0u) << report.str();
+        EXPECT_GT(figures.strategies[side].count(level.strategy), 0u) << report.str();
+    }
+    for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
+    if (twoClients) {
+        ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
+        for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
+        EXPECT_GE(sent, 1) << report.str();
+        EXPECT_GT(damaging, 0) << report.str();
+        EXPECT_GT(figures.owners.size(), 1u) << report.str();
+        EXPECT_GE(attacks, 1) << report.str();
+    } else {
+        const bool pointHeld = figures.owners.size() > 1 || figures.lastOwner > 0;
+        for (int team = 0; team < 2; ++team) {
+            const int lost = ticketsAtStart[team] - scores[team]->tickets;
+            if (pointHeld) {
+                EXPECT_GE(lost, teamDeaths[team]) << "team " << team + 1 << "\n" << report.str();
+            } else {
+                EXPECT_EQ(lost, teamDeaths[team]) << "team " << team + 1 << "\n" << report.str();
+            }
+        }
+    }
+
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+    EXPECT_FALSE(contains(server.out(), "STREAM_ERROR")) << server.out();
+}
+
+TEST(CooperativeGameProgram, EightBotsASidePlayTinyForFiveMinutes) { playFiveMinutes(kTinyCoopLevel); }
+
+TEST(CooperativeGameProgram, EightBotsASidePlayOutpostForFiveMinutes) { playFiveMinutes(kOutpostCoopLevel); }
+
+TEST(CooperativeGameProgram, TwoClientsStandingAtTheirBasesInTinysGameAreShotDead) {
+    playFiveMinutes(kTinyCoopLevel, true);
+}
