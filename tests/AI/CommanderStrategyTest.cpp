@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -507,6 +508,73 @@ TEST_F(CommanderStrategy, WithoutAreasEveryAreaEndsAnAttackAndNoAreaSaysSo) {
     commander->categoryDistributeWithNoAreas({nullptr, &one});
     EXPECT_TRUE(one.isAttack(1));
     EXPECT_EQ(capture.output(), "\nSTREAM_DEBUG: No attack!");
+}
+
+// Three areas in a row: North (side 1's, temperature 10), Hill (neutral, 20) and South (side 2's,
+// held by four of its units); four side-1 soldiers of strengths 1 and 1 stand in North. One full
+// pass with one attack and one defence splits them by the aggression: the attackers go to Hill,
+// the defenders stay ordered to North.
+TEST_F(CommanderStrategy, OnePassSendsTheAttackersToTheHillAndKeepsTheDefendersHome) {
+    struct Case {
+        float aggression;
+        std::set<int> hill, north;
+    };
+    // The soldiers' vehicle type, in the one vehicle group the areas route.
+    world.settings.setNVehiclesTypes(1);
+    world.settings.setVehicle(0, "Soldier");
+    world.settings.createVehicleGroup("Land");
+    world.settings.addVehicleToVehicleGroup(0, "Land");
+    for (const Case& c : {Case{0.75f, {0, 2, 3}, {1}}, Case{0.25f, {1}, {0, 2, 3}}}) {
+        SCOPED_TRACE(c.aggression);
+        ai::AIStrategicObjectManager local;
+        const char* names[] = {"North", "Hill", "South"};
+        const float temperatures[] = {10.0f, 20.0f, 10.0f};
+        ai::AIStrategicArea* row[3];
+        for (int id = 0; id < 3; ++id)
+            row[id] = local.addStrategicArea(std::make_unique<ai::AIStrategicArea>(
+                names[id], id, Pos3(50.0f + 100.0f * float(id), 0, 50), 40.0f, temperatures[id]));
+        row[0]->setSide(1);
+        row[2]->setSide(2);
+        for (int id = 0; id < 2; ++id) {
+            row[id]->addNeighbour(row[id + 1]), row[id + 1]->addNeighbouringObject(row[id]);
+            row[id + 1]->addNeighbour(row[id]), row[id]->addNeighbouringObject(row[id + 1]);
+        }
+        strategies.clear();
+        commander = std::make_unique<ai::SAI>(1, 1, 1, Vec2(0, 0), Vec2(1000, 300));
+        commander->getMutableStrategicMap()->setClock(mapClock);
+        world.commanders.sai[0] = commander.get();
+        UnitKind kind;
+        kind.strategic = {1, 1};
+        kind.mobile = true;
+        kind.equipmentType = 0;
+        for (int i = 0; i < 4; ++i) {
+            ai::AIObject* enemy = world.unit(2, kind, Pos3(240.0f + 5.0f * float(i), 0, 50));
+            world.file(1, enemy);
+        }
+        const unsigned base = c.aggression > 0.5f ? 0 : 10;
+        for (unsigned i = 0; i < 4; ++i) {
+            ai::AIObject* unit = world.unit(1, kind, Pos3(40.0f + 5.0f * float(i), 0, 50));
+            world.file(1, unit);
+            commander->addBot(&world.bot(base + i, 1, unit->getInformation(1)));
+        }
+        ScoredStrategy& hill = strategy("TakeTheHill");
+        hill.strategy.setAggression(c.aggression);
+        korrin_test::AssertCapture capture;
+        commander->update(1.0f);
+        ASSERT_EQ(commander->getUpdateState(), 18);
+        std::set<int> toHill, toNorth;
+        for (int i = 0; i < 4; ++i) {
+            const int ordered = commander->getBotOrderedPos(int(base) + i);
+            if (ordered == 1) toHill.insert(i);
+            if (ordered == 0) toNorth.insert(i);
+        }
+        EXPECT_EQ(toHill, c.hill);
+        EXPECT_EQ(toNorth, c.north);
+        EXPECT_EQ(row[1]->getNumberOfAssignedUnits(1), int(c.hill.size()));
+        EXPECT_EQ(row[0]->getNumberOfAssignedUnits(1), int(c.north.size()));
+        EXPECT_FALSE(commander->releasesAttackers() || commander->releasesDefenders());
+        EXPECT_EQ(capture.expressions(), "");
+    }
 }
 
 // The heap serves the smallest value first, reads the values at every comparison and on a tie of

@@ -947,24 +947,6 @@ AIStrategicArea* asArea(AIStrategicObject* object) {
     return object != nullptr && object->getType() == 0 ? static_cast<AIStrategicArea*>(object) : nullptr;
 }
 
-// The areas' bot operations, by the signatures the areas give them.
-template <class Area>
-bool collectResources(Area& area, int side) {
-    if constexpr (requires { area.collectResources(side); }) return area.collectResources(side);
-    else return false;
-}
-template <class Area>
-int collectAdditionalResources(Area& area, int count, int side) {
-    if constexpr (requires { area.collectAdditionalResources(count, side); })
-        return int(area.collectAdditionalResources(count, side));
-    else return 0;
-}
-template <class Area>
-bool retainBot(Area& area, int side, int botId) {
-    if constexpr (requires { area.retainBot(side, botId); }) return area.retainBot(side, botId);
-    else return false;
-}
-
 }  // namespace
 
 const float* SAI::ownStates() const { return mMap != nullptr ? mMap->getFriendlyStates() : nullptr; }
@@ -1162,7 +1144,7 @@ void SAI::distributeResources() {
         }
         checkpointPassed("SAI::distributeResources 25");
         if (info->m_lastOrderedSquare != at->getId()) {
-            if (AIStrategicArea* area = asArea(at)) retainBot(*area, mSide, id);
+            if (AIStrategicArea* area = asArea(at)) area->retainBot(mSide, id);
             info->setLastOrderedSquare(at->getId());
         }
         checkpointPassed("SAI::distributeResources 26");
@@ -1262,7 +1244,7 @@ void SAI::collectOneByOne(std::vector<AIStrategicObject*> objects) {
         if (area == nullptr) continue;
         // A collection counts only when the area holds one more bot, so the loop ends with the bots.
         const int before = area->getNumberOfAssignedUnits(side);
-        if (collectAdditionalResources(*area, 1, side) > 0 && area->getNumberOfAssignedUnits(side) > before)
+        if (area->collectAdditionalResources(1, side) > 0 && area->getNumberOfAssignedUnits(side) > before)
             heap.push(next);
     }
 }
@@ -1358,7 +1340,7 @@ void SAI::categoryDistributeAttack(const std::vector<AIStrategicObject*>& object
     for (AIStrategicObject* attack : attacks) {
         attack->setAttack(true, mSide);
         AIStrategicArea* area = asArea(attack);
-        if (collecting && area != nullptr) collecting = collectResources(*area, mSide);
+        if (collecting && area != nullptr) collecting = area->collectResources(mSide);
     }
     collectOneByOne(std::move(attacks));
 }
@@ -1371,9 +1353,9 @@ void SAI::categoryDistributeWithNoAreas(const std::vector<AIStrategicObject*>& o
         if (area == nullptr) continue;
         any = true;
         area->setAttack(false, side);
-        if (const int k = area->getNumberOfAvailableBots(false, side); k > 0) collectAdditionalResources(*area, k, side);
+        if (const int k = area->getNumberOfAvailableBots(false, side); k > 0) area->collectAdditionalResources(k, side);
         area->setAttack(true, side);
-        if (const int k = area->getNumberOfAvailableBots(true, side); k > 0) collectAdditionalResources(*area, k, side);
+        if (const int k = area->getNumberOfAvailableBots(true, side); k > 0) area->collectAdditionalResources(k, side);
     }
     if (!any) zarn::streamDebug() << "No attack!";
 }
