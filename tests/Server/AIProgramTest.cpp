@@ -65,10 +65,12 @@ void playCooperativelyOnCue(const fs::path& dir) {
     korrin::test::quickRoundsOnCue(dir);
 }
 
-// The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it.
+// The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it, and
+// no commander sends one anywhere.
 void playWithoutTheJeep(const fs::path& dir) {
     playCooperativelyOnCue(dir);
     korrin_test::removeJeepSpawner(dir);
+    korrin_test::withoutCommandersStrategies(dir);
 }
 
 // Waits, for up to `seconds`, until the bot's position has held within `still` on the ground plane
