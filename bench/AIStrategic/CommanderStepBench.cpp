@@ -95,6 +95,11 @@ struct Level {
         world.settings.setMaxNBots(2 * kBotsPerSide);
         world.settings.setNBehaviours(4);
         world.settings.setSAIUpdateFrequency(0.0f);
+        // The soldiers' vehicle type, in the one vehicle group the areas route.
+        world.settings.setNVehiclesTypes(1);
+        world.settings.setVehicle(0, "Soldier");
+        world.settings.createVehicleGroup("Land");
+        world.settings.addVehicleToVehicleGroup(0, "Land");
         const char* names[] = {"Idle", "MoveTo", "Avoid", "Fire"};
         for (int id = 0; id < 4; ++id) behaviours.setBehaviourName(id, names[id]);
         // The knowledge's clock stands still, its environment and bot manager scan lists; the run's
@@ -149,6 +154,7 @@ struct Level {
         soldier.battle = {6, 1, 0, 0, 0, 0};
         soldier.strategic = {1, 1};
         soldier.mobile = true;
+        soldier.equipmentType = 0;
         for (int side = 1; side <= 2; ++side)
             for (int i = 0; i < kBotsPerSide; ++i) {
                 const int home = side == 1 ? i % 2 : kAreas - 1 - i % 2;
@@ -317,7 +323,9 @@ void BM_CommanderFullPass(benchmark::State& state) {
         l.step(1, 1.0e9f);
         l.step(2, 1.0e9f);
     }
-    state.counters["assigned_side1"] = double(l.areas.getStrategicObject(5)->getNumberOfAssignedUnits(1));
+    int assigned = 0;
+    for (int id = 0; id < kAreas; ++id) assigned += l.areas.getStrategicObject(id)->getNumberOfAssignedUnits(1);
+    state.counters["assigned_side1"] = double(assigned);
 }
 
 // (b) One AI step per iteration at the slice, the sides taking turns; whole cycles are counted.
