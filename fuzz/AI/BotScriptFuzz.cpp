@@ -8,7 +8,9 @@
 // set), so "#call FROM TO" appends a Call flow of subroutine TO to the root of subroutine FROM's
 // script when that root takes statements. "#time T" sets the AI game time, which otherwise moves
 // on by one per pass, so flows also meet time set back. The commands' orders and waypoint lists reach
-// the bot, which reads every weight of each order it is given.
+// the bot, which reads every weight of each order it is given. No command makes a comparer either:
+// "#cmp TYPE FIRST SECOND RESULT" and "#gcmp ..." call the manager's two creators, the type read as
+// its word or symbol.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -27,6 +29,7 @@
 #include "AIScripting/Script/AIScriptSubroutine.h"
 #include "AIScripting/Script/ModuleScriptTools.h"
 #include "AIScripting/Script/ScriptFlows.h"
+#include "AIScripting/Script/ScriptTypeText.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
@@ -95,6 +98,16 @@ bool runTargetLine(const std::string& line, PassClock* clock) {
             call->setSubroutine(second, message);
             if (!root->addStatement(call)) delete call;
         }
+        return true;
+    }
+    if (verb == "#cmp" || verb == "#gcmp") {
+        // first: the type's word; second: the first operand.
+        std::string other, result;
+        words >> other >> result;
+        qv::ai::SVUCompareType type = qv::ai::SVUCTUnknown;
+        std::istringstream(first) >> type;
+        if (auto* manager = qv::ai::ModuleScriptTools::getManager())
+            verb == "#cmp" ? manager->CmpUpd(type, second, other, result) : manager->GCmpUpd(type, second, other, result);
         return true;
     }
     if (verb == "#time") {

@@ -48,9 +48,10 @@ public:
                                                            const std::string& second, const std::string& result) = 0;
     virtual const std::string& createComparerUpdater(SVUCompareType type, const std::string& first,
                                                      const std::string& second, const std::string& result) = 0;
-    virtual const std::string& createGlobalBotUpdater(const std::string& bot, const std::string& kind,
+    // The kind word (Exists, Health, Pos or Vehicle), the bot's name and the variable's.
+    virtual const std::string& createGlobalBotUpdater(const std::string& kind, const std::string& bot,
                                                       const std::string& variable) = 0;
-    virtual const std::string& createBotUpdater(const std::string& bot, const std::string& kind,
+    virtual const std::string& createBotUpdater(const std::string& kind, const std::string& bot,
                                                 const std::string& variable) = 0;
     virtual const std::string& createSubroutine(const std::string& name, const std::string& scriptName) = 0;
     virtual const std::string& close() = 0;

@@ -56,6 +56,9 @@ public:
     virtual ScriptVariableUpdaterType getType() const { return m_type; }
 
 protected:
+    // Every updater ends each run this way: it completes in one execution and never fails.
+    static void completed(bool& finished, bool& stop, bool& ok) { finished = stop = ok = true; }
+
     ScriptVariableUpdaterType m_type;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // One stand-in bot that the bot-script commands find by its name and id, and the bot manager that
-// knows only it (making one while the AI's own exists is reported as an assertion).
+// knows only it (making one while the AI's own exists is reported as an assertion). The bot is dead
+// until a test makes it live.
 #include <string>
 #include <utility>
 
@@ -15,6 +16,8 @@ public:
         : BotMain(nullptr, id, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, nullptr, nullptr, 1, nullptr, nullptr),
           mName(std::move(name)) {}
     std::string getName() const override { return mName; }
+    bool isDead() override { return !alive; }
+    bool alive = false;
 
 private:
     std::string mName;

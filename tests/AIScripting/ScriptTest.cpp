@@ -156,6 +156,48 @@ TEST(ScriptTypeText, WritesTheNamesThatReadBackAndNothingForOtherValues) {
     EXPECT_EQ(idle.str(), "Idle");
 }
 
+// Compare types read from a name in any case or a symbol exactly, and are written as symbols.
+TEST(ScriptTypeText, CompareTypesReadNamesOrSymbolsAndWriteSymbols) {
+    const struct {
+        const char* word;
+        int value;
+        bool warned;
+    } cases[] = {
+        {"less", 0, false},     {"LESS", 0, false},   {"<", 0, false},        {"greater", 1, false},
+        {">=", 3, false},       {"lessequal", 2, false}, {"==", 4, false},    {"NotEqual", 5, false},
+        {"!=", 5, false},       {"Unknown", 6, false}, {"unknown", 6, false}, {"?", 6, false},
+        {"Equals", 6, true},    {"=<", 6, true},      {"<>", 6, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        AssertCapture capture;
+        std::istringstream in(c.word);
+        ai::SVUCompareType type = ai::SVUCTLess;
+        in >> type;
+        EXPECT_EQ(int(type), c.value);
+        EXPECT_EQ(capture.output(),
+                  c.warned ? "\nSTREAM_WARNING: Error: " + std::string(c.word) + " is an unknown compare type." : "");
+    }
+    std::string symbols;
+    for (int value = 0; value <= 6; ++value) {
+        std::ostringstream out;
+        out << ai::SVUCompareType(value);
+        symbols += out.str() + " ";
+        std::istringstream back(out.str());
+        ai::SVUCompareType type = ai::SVUCTLess;
+        back >> type;
+        EXPECT_EQ(int(type), value);
+    }
+    EXPECT_EQ(symbols, "< > <= >= == != ? ");
+    for (int value : {7, -1}) {
+        AssertCapture capture;
+        std::ostringstream out;
+        out << ai::SVUCompareType(value);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: " + std::to_string(value) + " is an unknown Compare Type");
+    }
+}
+
 TEST(AIScript, KeepsVariablesByExactNameAndTheFirstOfOneName) {
     ScriptLog log;
     ai::AIScript script("Walk");

@@ -218,6 +218,16 @@ inline std::string askServer(ServerConsole& server, const std::string& command, 
     return to == std::string::npos ? "" : out.substr(from + open.size(), to - from - open.size());
 }
 
+// The name the bot listing ("AI.getAllBots", one "id name" line a bot) gives the bot; empty when it
+// lists no such bot.
+inline std::string listedBotName(ServerConsole& server, int& asked, int bot) {
+    std::istringstream listing(askServer(server, "AI.getAllBots", asked));
+    const std::string id = std::to_string(bot) + " ";
+    for (std::string line; std::getline(listing, line);)
+        if (line.rfind(id, 0) == 0) return line.substr(id.size());
+    return "";
+}
+
 // The text the server printed between the last `open` and the `close` after it.
 inline std::string between(const std::string& out, const std::string& open, const std::string& close) {
     const size_t from = out.rfind(open);

@@ -28,11 +28,7 @@ TEST(AIProgram, ABotKilledByItsIdIsNamedAndTheClientSeesItsPlayerDie) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
 
     int asked = 0;
-    // The listing's "0 <name>" line names bot 0.
-    std::istringstream listing(korrin_test::askServer(server, "AI.getAllBots", asked));
-    std::string name;
-    for (std::string line; std::getline(listing, line);)
-        if (line.rfind("0 ", 0) == 0) name = line.substr(2);
+    const std::string name = korrin_test::listedBotName(server, asked, 0);
     ASSERT_FALSE(name.empty()) << server.out();
     const std::string killed = korrin_test::askServer(server, "AI.killBotId 0", asked);
     EXPECT_TRUE(contains(killed, "Bot " + name + " id: 0 has been killed.")) << killed;

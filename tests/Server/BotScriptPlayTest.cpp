@@ -48,14 +48,6 @@ std::vector<std::string> hillRunLines(const fs::path& file) {
     return lines;
 }
 
-// The name bot 0 plays under, from the AI's listing of its bots ("id name" lines).
-std::string hillRunnerName(PlayServer& server, int& asked) {
-    std::istringstream listing(korrin_test::askServer(server, "AI.getAllBots", asked));
-    for (std::string line; std::getline(listing, line);)
-        if (line.rfind("0 ", 0) == 0) return line.substr(2);
-    return {};
-}
-
 struct HillPlace {
     float x = 0.0f, z = 0.0f;
     float toHill() const { return std::hypot(kHillRunX - x, kHillRunZ - z); }
@@ -92,7 +84,7 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
     int asked = 0;
     HillPlace at;
     ASSERT_TRUE(botPosition(server, asked, at.x, at.z, 0)) << server.out();
-    const std::string name = hillRunnerName(server, asked);
+    const std::string name = korrin_test::listedBotName(server, asked, 0);
     ASSERT_FALSE(name.empty()) << server.out();
 
     // The level's script, line by line: the scripts are enabled by the level already.

@@ -82,10 +82,10 @@ ConsoleMethod<Text(ScriptVariableType, Name)> sCreateScriptVariable(
     [](ScriptVariableType t, Name n) -> Text { return scripts().createScriptVariable(t, n); }, kService);
 ConsoleMethod<Text(Name, Name, Name)> sCreateGlobalBotUpdater(
     aiCommandList(), "createGlobalBotUpdater",
-    [](Name b, Name k, Name v) -> Text { return scripts().createGlobalBotUpdater(b, k, v); }, kService);
+    [](Name k, Name b, Name v) -> Text { return scripts().createGlobalBotUpdater(k, b, v); }, kService);
 ConsoleMethod<Text(Name, Name, Name)> sCreateBotUpdater(
     aiCommandList(), "createBotUpdater",
-    [](Name b, Name k, Name v) -> Text { return scripts().createBotUpdater(b, k, v); }, kService);
+    [](Name k, Name b, Name v) -> Text { return scripts().createBotUpdater(k, b, v); }, kService);
 ConsoleProperty<bool> sHasBreakPoint(
     aiCommandList(), "hasBreakPoint", [] { return Tools::getActiveStatement()->hasBreakPoint(); },
     [](bool mark) { Tools::getActiveStatement()->setHasBreakPoint(mark); }, kStatement);

@@ -1,14 +1,19 @@
 #include "AIScripting/Script/AIScriptManager.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <new>
 
 #include "AI/IBotManager.h"
 #include "AIBot/Bot.h"
+#include "AIKnowledge/Knowledge/Information.h"
 #include "AIScripting/Script/AIScript.h"
 #include "AIScripting/Script/AIScriptExecuter.h"
 #include "AIScripting/Script/AIScriptSubroutine.h"
 #include "AIScripting/Script/AIScriptVariable.h"
+#include "AIScripting/Script/BotUpdaters.h"
+#include "AIScripting/Script/SVUComparer.h"
 #include "AIScripting/Script/ScriptCommands.h"
 #include "AIScripting/Script/ScriptFlows.h"
 #include "AIUtils/AIAssert.h"
@@ -351,34 +356,99 @@ const std::string& AIScriptManager::setActiveBot(const std::string& name) {
 
 // ---- Updaters ----------------------------------------------------------------------------------
 
+namespace {
+
+// Assigns `text` to `message`, raises it as an assertion and gives no updater.
+IAIScriptVariableUpdater* refuseUpdaterInto(std::string& message, const std::string& text) {
+    message = text;
+    reportAIAssertion(kManagerPath, __LINE__, "false", message.c_str());
+    return nullptr;
+}
+
+std::string cannotCreateFor(const std::string& variable) {
+    return "ERROR: Could not create updater for variable " + variable;
+}
+
+// The variable as the instantiation of its type (every variable of a script is made by the
+// manager for its type).
+template <class T>
+AIScriptVariable<T>* typedVariable(IAIScriptVariable* variable) {
+    return static_cast<AIScriptVariable<T>*>(variable);
+}
+
+// The four bot updater kinds, matched in this order ignoring letter case.
+struct BotUpdaterKind {
+    const char* word;
+    ScriptVariableType variableType;
+    const char* typeText;
+};
+constexpr BotUpdaterKind kBotUpdaterKinds[] = {
+    {"Exists", VTBool, "bool"}, {"Health", VTFloat, "float"}, {"Pos", VTVec3, "Vec3"}, {"Vehicle", VTInformation, "Information"}};
+
+// Null only when the allocation fails.
+IAIScriptVariableUpdater* newBotUpdater(ScriptVariableType type, Bot* bot, IAIScriptVariable* variable) {
+    switch (type) {
+    case VTBool:
+        return new (std::nothrow) SVUBotExists(bot, typedVariable<bool>(variable));
+    case VTFloat:
+        return new (std::nothrow) SVUBotHealth(bot, typedVariable<float>(variable));
+    case VTVec3:
+        return new (std::nothrow) SVUBotPos(bot, typedVariable<zarn::Vec3>(variable));
+    default:
+        return new (std::nothrow) SVUBotVehicle(bot, typedVariable<unsigned int>(variable));
+    }
+}
+
+template <class T>
+IAIScriptVariableUpdater* newComparer(SVUCompareType type, IAIScriptVariable* first, IAIScriptVariable* second,
+                                      AIScriptVariable<bool>* result) {
+    return new (std::nothrow) SVUComparer<T>(type, typedVariable<T>(first), typedVariable<T>(second), result);
+}
+
+}  // namespace
+
 const std::string& AIScriptManager::refuseUpdater(const std::string& variable) {
-    return refuse("ERROR: Could not create updater for variable " + variable + ". \nThere is no script set as active.");
+    return refuse(cannotCreateFor(variable) + ". \nThere is no script set as active.");
+}
+
+// No kind builds an updater here: each input is refused, and the reason named.
+IAIScriptVariableUpdater* AIScriptManager::createScriptVariableUpdaterInternal(ScriptVariableUpdaterType type,
+                                                                               const std::string& name,
+                                                                               std::string& message) {
+    const std::string failed = cannotCreateFor(name);
+    if (m_activeScript == nullptr) return refuseUpdaterInto(message, failed + ". \nThere is no script set as active.");
+    IAIScriptVariable* target = m_activeScript->getVariable(name);
+    if (target == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variable does not exist.");
+    const std::string notFloat =
+        failed + ". \nVariable is of type " + std::to_string(int(target->getType())) + ", not of 2.";
+    switch (type) {
+    case SVUTBotHealth: {
+        if (target->getType() != VTFloat) return refuseUpdaterInto(message, notFloat);
+        if (m_activeBot == nullptr) return refuseUpdaterInto(message, failed + ". \nNo active bot set.");
+        const Information* equipment = informationOf(m_activeBot->getCurrentEquipment());
+        if (equipment == nullptr || equipment->isPhysical())
+            return refuseUpdaterInto(message, failed + ". \n Bot " + m_activeBot->getName());
+        break;
+    }
+    case SVUTTime:
+        if (target->getType() != VTFloat) return refuseUpdaterInto(message, notFloat);
+        break;
+    case SVUTPlayerExists:
+    case SVUTPlayerDistance:
+    case SVUTPlayerPosition:
+        return refuseUpdaterInto(message, failed + ". \nUpdaters for player is not yet implemented.");
+    default:
+        break;
+    }
+    // Left unsaid, the console would show the previous operation's text, often a success.
+    return refuseUpdaterInto(message, failed + ". \nNo updater of this kind can be created.");
 }
 
 const std::string& AIScriptManager::createScriptVariableUpdater(ScriptVariableUpdaterType type,
                                                                 const std::string& variable) {
     if (m_activeScript == nullptr) return refuseUpdater(variable);
-    const std::string failed = "ERROR: Could not create updater for variable " + variable;
-    IAIScriptVariable* target = m_activeScript->getVariable(variable);
-    if (target == nullptr) return refuse(failed + ". \nThe variable does not exist.");
-    const std::string notFloat =
-        failed + ". \nVariable is of type " + std::to_string(int(target->getType())) + ", not of 2.";
-    switch (type) {
-    case SVUTBotHealth:
-        if (target->getType() != VTFloat) return refuse(notFloat);
-        if (m_activeBot == nullptr) return refuse(failed + ". \nNo active bot set.");
-        // The bot's equipment is not looked up yet: no health updater can be made.
-        return refuse(failed + ". \n Bot " + m_activeBot->getName());
-    case SVUTTime:
-        if (target->getType() != VTFloat) return refuse(notFloat);
-        return m_message;
-    case SVUTPlayerExists:
-    case SVUTPlayerDistance:
-    case SVUTPlayerPosition:
-        return refuse(failed + ". \nUpdaters for player is not yet implemented.");
-    default:
-        return m_message;
-    }
+    createScriptVariableUpdaterInternal(type, variable, m_message);
+    return m_message;
 }
 
 const std::string& AIScriptManager::createGlobalScriptVariableUpdater(ScriptVariableUpdaterType type,
@@ -386,27 +456,112 @@ const std::string& AIScriptManager::createGlobalScriptVariableUpdater(ScriptVari
     return createScriptVariableUpdater(type, variable);
 }
 
-const std::string& AIScriptManager::createBotUpdater(const std::string&, const std::string&,
+IAIScriptVariableUpdater* AIScriptManager::createBotUpdaterInternal(const std::string& kind,
+                                                                    const std::string& botName,
+                                                                    const std::string& variableName,
+                                                                    std::string& message) {
+    const std::string failed = cannotCreateFor(variableName);
+    IAIScriptVariable* variable = m_activeScript->getVariable(variableName);
+    if (variable == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variable does not exist.");
+    Bot* bot = IBotManager::instance != nullptr ? IBotManager::instance->getBotFromName(botName) : nullptr;
+    if (bot == nullptr) return refuseUpdaterInto(message, "Bot with name: " + botName + " could not be found.");
+    const BotUpdaterKind* matched = nullptr;
+    for (const BotUpdaterKind& k : kBotUpdaterKinds)
+        if (strcasecmp(kind.c_str(), k.word) == 0) {
+            matched = &k;
+            break;
+        }
+    // Left to the creation text, a word of no kind would read as an updater made.
+    if (matched == nullptr)
+        return refuseUpdaterInto(message, failed + ". \nUnknown bot updater type " + kind + ".");
+    if (variable->getType() != matched->variableType)
+        return refuseUpdaterInto(message, failed + ". \nThe variable is not of type " + matched->typeText + ".");
+    IAIScriptVariableUpdater* updater = newBotUpdater(matched->variableType, bot, variable);
+    if (updater == nullptr) {
+        allocationFailed();
+        return nullptr;
+    }
+    message = "Bot updater of type " + kind + " created for variable " + variableName;
+    return updater;
+}
+
+const std::string& AIScriptManager::createBotUpdater(const std::string& kind, const std::string& bot,
                                                      const std::string& variable) {
     if (m_activeScript == nullptr) return refuseUpdater(variable);
-    return refuse("ERROR: Could not create bot updater for variable " + variable + ". \nBot updaters are not built yet.");
+    IAIScriptVariableUpdater* updater = createBotUpdaterInternal(kind, bot, variable, m_message);
+    if (updater == nullptr) return m_message;
+    return createScriptStatement(updater, "bot updater for " + variable);
 }
 
-const std::string& AIScriptManager::createGlobalBotUpdater(const std::string& bot, const std::string& kind,
+const std::string& AIScriptManager::createGlobalBotUpdater(const std::string& kind, const std::string& bot,
                                                            const std::string& variable) {
-    return createBotUpdater(bot, kind, variable);
+    if (m_activeScript == nullptr) return refuseUpdater(variable);
+    if (IAIScriptVariableUpdater* updater = createBotUpdaterInternal(kind, bot, variable, m_message))
+        m_activeScript->addGlobalUpdater(updater);
+    return m_message;
 }
 
-const std::string& AIScriptManager::createComparerUpdater(SVUCompareType, const std::string&, const std::string&,
-                                                          const std::string& result) {
+IAIScriptVariableUpdater* AIScriptManager::createComparerUpdaterInternal(SVUCompareType type, const std::string& first,
+                                                                         const std::string& second,
+                                                                         const std::string& result,
+                                                                         std::string& message) {
+    const std::string failed = cannotCreateFor(result);
+    IAIScriptVariable* a = m_activeScript->getVariable(first);
+    if (a == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variable " + first + " does not exist.");
+    IAIScriptVariable* b = m_activeScript->getVariable(second);
+    if (b == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variable " + second + " does not exist.");
+    if (a->getType() != b->getType())
+        return refuseUpdaterInto(message, failed + ". \nThe variables " + first + " and " + second +
+                                              " are of different types.");
+    IAIScriptVariable* r = m_activeScript->getVariable(result);
+    if (r == nullptr) return refuseUpdaterInto(message, failed + ". \nThe variable does not exist.");
+    if (r->getType() != VTBool) return refuseUpdaterInto(message, failed + ". \nThe variables must be of type bool.");
+    AIScriptVariable<bool>* written = typedVariable<bool>(r);
+    IAIScriptVariableUpdater* comparer = nullptr;
+    switch (a->getType()) {
+    case VTVec3:
+        return refuseUpdaterInto(
+            message, "ERROR: Creating a comparer for Vec3 variables cannot be done: No comparer created for " + result + ".");
+    case VTBool:
+        comparer = newComparer<bool>(type, a, b, written);
+        break;
+    case VTBot:
+        comparer = newComparer<Bot*>(type, a, b, written);
+        break;
+    case VTFloat:
+        comparer = newComparer<float>(type, a, b, written);
+        break;
+    case VTInformation:
+        comparer = newComparer<unsigned int>(type, a, b, written);
+        break;
+    case VTInt:
+        comparer = newComparer<int>(type, a, b, written);
+        break;
+    default:
+        return refuseUpdaterInto(message, "ERROR: Unknown variable type of variable: " + first + ".");
+    }
+    if (comparer == nullptr) {
+        allocationFailed();
+        return nullptr;
+    }
+    message = "Updater for variable " + result + " successfully created.";
+    return comparer;
+}
+
+const std::string& AIScriptManager::createComparerUpdater(SVUCompareType type, const std::string& first,
+                                                          const std::string& second, const std::string& result) {
     if (m_activeScript == nullptr) return refuseUpdater(result);
-    return refuse("ERROR: Could not create compare updater for variable " + result +
-                  ". \nComparer updaters are not built yet.");
+    IAIScriptVariableUpdater* comparer = createComparerUpdaterInternal(type, first, second, result, m_message);
+    if (comparer == nullptr) return m_message;
+    return createScriptStatement(comparer, "compare updater for " + result);
 }
 
 const std::string& AIScriptManager::createGlobalComparerUpdater(SVUCompareType type, const std::string& first,
                                                                 const std::string& second, const std::string& result) {
-    return createComparerUpdater(type, first, second, result);
+    if (m_activeScript == nullptr) return refuseUpdater(result);
+    if (IAIScriptVariableUpdater* comparer = createComparerUpdaterInternal(type, first, second, result, m_message))
+        m_activeScript->addGlobalUpdater(comparer);
+    return m_message;
 }
 
 }  // namespace vosk::qv::ai

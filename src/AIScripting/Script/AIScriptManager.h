@@ -41,9 +41,9 @@ public:
                                                    const std::string& second, const std::string& result) override;
     const std::string& createComparerUpdater(SVUCompareType type, const std::string& first, const std::string& second,
                                              const std::string& result) override;
-    const std::string& createGlobalBotUpdater(const std::string& bot, const std::string& kind,
+    const std::string& createGlobalBotUpdater(const std::string& kind, const std::string& bot,
                                               const std::string& variable) override;
-    const std::string& createBotUpdater(const std::string& bot, const std::string& kind,
+    const std::string& createBotUpdater(const std::string& kind, const std::string& bot,
                                         const std::string& variable) override;
     const std::string& createSubroutine(const std::string& name, const std::string& scriptName) override;
     const std::string& close() override;
@@ -81,11 +81,11 @@ public:
                                const std::string& result) {
         return createGlobalComparerUpdater(type, first, second, result);
     }
-    const std::string& BotUpd(const std::string& bot, const std::string& kind, const std::string& variable) {
-        return createBotUpdater(bot, kind, variable);
+    const std::string& BotUpd(const std::string& kind, const std::string& bot, const std::string& variable) {
+        return createBotUpdater(kind, bot, variable);
     }
-    const std::string& GBotUpd(const std::string& bot, const std::string& kind, const std::string& variable) {
-        return createGlobalBotUpdater(bot, kind, variable);
+    const std::string& GBotUpd(const std::string& kind, const std::string& bot, const std::string& variable) {
+        return createGlobalBotUpdater(kind, bot, variable);
     }
     AIScriptSubroutine* getSubroutine(const std::string& name);
     // The open Call flow's subroutine by name.
@@ -99,7 +99,18 @@ private:
     const std::string& refuse(const std::string& text);
     const std::string& refuseStatement(IAIScriptStatement* statement, const std::string& text);
     IAIScriptVariable* makeVariable(ScriptVariableType type, const std::string& name, const char* existsText);
+    // No script under construction: the updater creators' common refusal.
     const std::string& refuseUpdater(const std::string& variable);
+    // The creators' shared workers: the new updater, or null with the reason in `message`. The
+    // general one builds none for any kind; the bot and comparer ones need a script under
+    // construction.
+    IAIScriptVariableUpdater* createScriptVariableUpdaterInternal(ScriptVariableUpdaterType type,
+                                                                  const std::string& name, std::string& message);
+    IAIScriptVariableUpdater* createBotUpdaterInternal(const std::string& kind, const std::string& botName,
+                                                       const std::string& variableName, std::string& message);
+    IAIScriptVariableUpdater* createComparerUpdaterInternal(SVUCompareType type, const std::string& first,
+                                                            const std::string& second, const std::string& result,
+                                                            std::string& message);
 
     std::string m_message = "Say what?";
     std::map<std::string, AIScript*, zarn::NoCaseStringCompare> m_scripts;

@@ -17,22 +17,25 @@ struct WordForm {
     int value;
 };
 
+// A word without letters (a symbol) compares exactly.
 template <size_t N>
-int readTypeWord(std::istream& in, const WordForm (&words)[N], int unknown) {
+int readTypeWord(std::istream& in, const WordForm (&words)[N], int unknown,
+                 const char* warning = " is an unknown command type.") {
     std::string word;
     in >> word;
     for (const WordForm& w : words)
         if (strcasecmp(word.c_str(), w.word) == 0) return w.value;
-    zarn::streamWarning() << "Error: " << word << " is an unknown command type.";
+    zarn::streamWarning() << "Error: " << word << warning;
     return unknown;
 }
 
 template <size_t N>
-std::ostream& writeTypeName(std::ostream& out, const char* const (&names)[N], int value) {
+std::ostream& writeTypeName(std::ostream& out, const char* const (&names)[N], int value,
+                            const char* warning = " is an unknown Script Command Type") {
     if (value >= 0 && value < int(N) && names[value] != nullptr)
         out << names[value];
     else
-        zarn::streamWarning() << "Error: " << value << " is an unknown Script Command Type";
+        zarn::streamWarning() << "Error: " << value << warning;
     return out;
 }
 
@@ -59,6 +62,11 @@ constexpr WordForm kUpdaterTypeWords[] = {
     {"BotExists", 0},     {"BotDistance", 1},   {"BotPosition", 2},    {"BotHealth", 3},
     {"BotVehicle", 4},    {"Time", 7},          {"ExecutionTime", 6},  {"PlayerVehicle", 9},
     {"PlayerExists", 10}, {"PlayerDistance", 11}, {"PlayerPosition", 12}, {"Unknown", 13}};
+
+constexpr const char* kCompareTypeSymbols[] = {"<", ">", "<=", ">=", "==", "!=", "?"};
+constexpr WordForm kCompareTypeWords[] = {
+    {"Less", 0},     {"<", 0},  {"Greater", 1},  {">", 1},  {"LessEqual", 2}, {"<=", 2}, {"GreaterEqual", 3},
+    {">=", 3},       {"Equal", 4}, {"==", 4},    {"NotEqual", 5}, {"!=", 5},  {"Unknown", 6},   {"?", 6}};
 
 }  // namespace
 
@@ -91,6 +99,13 @@ std::ostream& operator<<(std::ostream& out, ScriptVariableUpdaterType type) {
 }
 std::istream& operator>>(std::istream& in, ScriptVariableUpdaterType& type) {
     type = ScriptVariableUpdaterType(readTypeWord(in, kUpdaterTypeWords, SVUTUnknown));
+    return in;
+}
+std::ostream& operator<<(std::ostream& out, SVUCompareType type) {
+    return writeTypeName(out, kCompareTypeSymbols, type, " is an unknown Compare Type");
+}
+std::istream& operator>>(std::istream& in, SVUCompareType& type) {
+    type = SVUCompareType(readTypeWord(in, kCompareTypeWords, SVUCTUnknown, " is an unknown compare type."));
     return in;
 }
 

@@ -19,5 +19,8 @@ std::ostream& operator<<(std::ostream& out, SCMoveType type);
 std::istream& operator>>(std::istream& in, SCMoveType& type);
 std::ostream& operator<<(std::ostream& out, ScriptVariableUpdaterType type);
 std::istream& operator>>(std::istream& in, ScriptVariableUpdaterType& type);
+// Compare types are written as their symbols and read from a name in any case or a symbol.
+std::ostream& operator<<(std::ostream& out, SVUCompareType type);
+std::istream& operator>>(std::istream& in, SVUCompareType& type);
 
 }  // namespace vosk::qv::ai
