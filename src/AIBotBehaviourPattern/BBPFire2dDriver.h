@@ -15,6 +15,7 @@
 namespace vosk::qv::ai {
 
 class BAPStatement;
+class Weapon;
 
 class BBPFire2dDriver final : public BBPFire {
 public:
