@@ -29,25 +29,32 @@ std::shared_ptr<T> makeTemplate(Args&&... args) {
     return std::shared_ptr<T>(made);
 }
 
+// The answer for a template made, written on the debug channel as well.
+std::string announceMade(const char* kind, const std::string& name) {
+    std::string text = std::string(kind) + " '" + name + "' successfully created";
+    zarn::streamDebug() << text;
+    return text;
+}
+
 }  // namespace
 
 // ---- The registry -------------------------------------------------------------------------------
 
 template <class T>
 void TemplateRegistry<T>::add(const std::string& name, std::shared_ptr<T> made) {
-    const T* key = made.get();
+    T* key = made.get();
     mNames[name] = std::move(made);
     mActive = name;
-    mHasActive = true;
+    mActiveTemplate = key;
     const std::string file = workingFile();
     if (!file.empty()) mFiles[key] = file;
 }
 
 template <class T>
 void TemplateRegistry<T>::setActive(const std::string& name) {
-    if (contains(name)) {
+    if (T* found = find(name)) {
         mActive = name;
-        mHasActive = true;
+        mActiveTemplate = found;
         return;
     }
     clearActive();
@@ -105,8 +112,7 @@ std::string AITemplateManager::create(const std::string& name) {
         return "Error: Template '" + name + "' could not be created";
     }
     mRegistry.add(name, std::move(made));
-    zarn::streamDebug() << "AITemplate '" << name << "' successfully created";
-    return "AITemplate '" + name + "' successfully created";
+    return announceMade("AITemplate", name);
 }
 
 std::string AITemplateManager::addPlugIn(const std::string& plugInName) {
@@ -177,8 +183,7 @@ std::string AITemplatePlugInManager::create(const std::string& kind, const std::
         return "Error: TemplatePlugIn '" + name + "' could not be created";
     }
     mRegistry.add(name, std::move(made));
-    zarn::streamDebug() << "AITemplatePlugIn '" << name << "' successfully created";
-    return "AITemplatePlugIn '" + name + "' successfully created";
+    return announceMade("AITemplatePlugIn", name);
 }
 
 std::string AITemplatePlugInManager::getWorkingFileAndPath(const AITemplatePlugIn* made) const {
@@ -209,8 +214,7 @@ std::string WeaponTemplateManager::create(const std::string& name) {
         return "Error: Template '" + name + "' could not be created";
     }
     mRegistry.add(name, std::move(made));
-    zarn::streamDebug() << "WeaponTemplate '" << name << "' successfully created";
-    return "WeaponTemplate '" + name + "' successfully created";
+    return announceMade("WeaponTemplate", name);
 }
 
 std::string WeaponTemplateManager::getWorkingFileAndPath(const WeaponTemplate* made) const {

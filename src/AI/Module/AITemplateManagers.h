@@ -45,9 +45,12 @@ public:
     void add(const std::string& name, std::shared_ptr<T> made);
     // The named template becomes active; an unknown name leaves none active, with a warning.
     void setActive(const std::string& name);
-    void clearActive() { mActive.clear(); mHasActive = false; }
-    std::string getActive() const { return mHasActive ? mActive : std::string(); }
-    T* getActiveTemplate() const { return mHasActive ? find(mActive) : nullptr; }
+    void clearActive() {
+        mActive.clear();
+        mActiveTemplate = nullptr;
+    }
+    std::string getActive() const { return mActiveTemplate != nullptr ? mActive : std::string(); }
+    T* getActiveTemplate() const { return mActiveTemplate; }
     void getAllUsedTemplates(std::list<T*>& templates) const;
     // The file recorded for the template; the assertion of `line` and `message` without one.
     std::string getWorkingFileAndPath(const T* made, const char* path, int line, const char* message) const;
@@ -63,7 +66,9 @@ private:
     const char* mWhat;
     std::map<std::string, std::shared_ptr<T>> mNames;
     std::string mActive;
-    bool mHasActive = false;
+    // The template registered under mActive, null for none: the commands of the active template
+    // ask for it on every line.
+    T* mActiveTemplate = nullptr;
     std::map<const T*, std::string> mFiles;
 };
 
