@@ -192,6 +192,56 @@ public:
     // True.
     bool reset();
 
+    // ---- Strategy choice ----
+    // Scores every strategy against the map's state vectors and keeps the active one while the
+    // scores hold within 0.83 to 1.2 of those of the last choice and its time is not up; else
+    // draws the next one weighted by the scores. A strategy forced on the side replaces it at once.
+    // Nothing for a side without strategies.
+    void chooseStrategy();
+    // Makes the container (one of the side's) active: the map takes its weights, every available
+    // bot of every object is freed. Nothing when it is the active one already.
+    void changeStrategy(StrategyContainer* container);
+    // Every area weighs its temperatures by the active strategy.
+    void modifyStrategicObjectsTemperatures();
+
+    // ---- Distribution ----
+    // Rebuilds the attack, defence and free strengths from the objects' available, present and
+    // assigned bots (freeing the available attackers or defenders when the last pass found too
+    // many of them).
+    void updateDistribution();
+    // Gives every free bot to attack or to defence, so that the share of attack follows the
+    // active strategy's aggression, and judges whether the next pass must release some.
+    void distributeResources();
+    // Per category of the object manager (or over all objects when there are none): the areas
+    // most in need of defence and the best ones to attack collect bots.
+    void distributeDefence();
+    void distributeAttack();
+    // A side that owns no area: every area collects every bot available there.
+    void distributeWithNoAreas();
+    void distributeArtillery() {}
+    void categoryDistributeDefence(const std::vector<AIStrategicObject*>& objects);
+    void categoryDistributeAttack(const std::vector<AIStrategicObject*>& objects);
+    void categoryDistributeWithNoAreas(const std::vector<AIStrategicObject*>& objects);
+
+    // An object rated for defence or attack.
+    struct Candidate {
+        int id;
+        float value;
+        bool operator==(const Candidate&) const = default;
+    };
+    // Highest value first; equal values in the reverse of their order in the list.
+    static void rankCandidates(std::vector<Candidate>& candidates);
+    // How many ranked candidates stay for n defences: the first 2n, then those of at least 0.9 of
+    // the 2n-th's value (all of them for n = 0).
+    static size_t keptDefenceCandidates(const std::vector<Candidate>& ranked, unsigned int n);
+    // For n attacks: the first n, then those of at least 0.8 of the n-th's value, 2n in all at
+    // most.
+    static size_t keptAttackCandidates(const std::vector<Candidate>& ranked, unsigned int n);
+    // The places of the candidates chosen to attack, from the flags of those that are attacks
+    // already: those first (best first), then the others, each while at most n are chosen (so n +
+    // 1 in all).
+    static std::vector<size_t> chosenAttacks(const std::vector<bool>& currentAttacks, unsigned int n);
+
     // Where the commander has ordered the bot (by bot id) and where it finds it: indexes of
     // strategic objects, kNoOrderedPos and kNoCurrentPos while it holds no record of the bot (so
     // such a bot counts as away from its ordered position). Its orders keep the records.
@@ -356,6 +406,27 @@ private:
     bool updateStrategicObjects();
     // A dead bot without a spawn group is sent to the group the bot spawner chooses.
     void sendDeadBotsToSpawnGroups();
+    // The map's own and enemy state vectors (null without a map).
+    const float* ownStates() const;
+    const float* enemyStates() const;
+    StrategyContainer* activeContainer() {
+        return mActiveStrategy < mStrategies.size() ? &mStrategies[mActiveStrategy] : nullptr;
+    }
+    // Frees every available attacker and defender of the object.
+    void freeAvailableBots(AIStrategicObject& object, bool attackers);
+    // Runs the category form once per category, or once over every object when there are none.
+    void forEachCategory(void (SAI::*work)(const std::vector<AIStrategicObject*>&));
+    // The areas of the list rated for defence (need) or attack (value), those above 0.1 ranked; for
+    // defence an area of no need that is no attack lets go of its bots (added to `released`).
+    std::vector<Candidate> rankedCandidates(const std::vector<AIStrategicObject*>& objects, bool defence, int& released);
+    // Drops the candidates past `kept`: those that are attacks (`attacks`), or are not, let go of
+    // their bots; how many bots went.
+    int dropCandidates(std::vector<Candidate>& candidates, size_t kept, bool attacks);
+    // From the weakest up, the first candidate (an attack, or not) whose bots go; how many went.
+    int releaseWeakest(const std::vector<Candidate>& candidates, bool attacks, bool announce);
+    // Collects one bot at a time for the objects of the heap, always the one with the smallest
+    // part of its wanted strength, until none finds another.
+    void collectOneByOne(std::vector<AIStrategicObject*> objects);
 
     BotInfo* record(int botId) { return validBotId(botId) ? mRecords[size_t(botId)].get() : nullptr; }
     // The strategic object of the id; null for -1 or an unknown id.

@@ -206,6 +206,14 @@ inline void playWithBots(const std::filesystem::path& dir, const std::string& ra
     removeJeepSpawner(dir);
 }
 
+// The co-operative copy's commanders get no strategy: they keep their bots' records and spawn them,
+// but neither draw a strategy (which takes a number of the game's shared generator) nor send bots
+// anywhere, for a case about what one bot does where it stands.
+inline void withoutCommandersStrategies(const std::filesystem::path& dir) {
+    replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSAIStrategy 1 TakeTheHill\nAI.addSAIStrategy 2 TakeTheHill\n",
+                  "");
+}
+
 // What the server answers to the command, between two markers of its own numbered by `asked`;
 // empty when the closing marker does not come.
 inline std::string askServer(ServerConsole& server, const std::string& command, int& asked) {

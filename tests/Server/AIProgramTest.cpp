@@ -65,10 +65,12 @@ void playCooperativelyOnCue(const fs::path& dir) {
     korrin::test::quickRoundsOnCue(dir);
 }
 
-// The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it.
+// The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it, and
+// no commander sends one anywhere.
 void playWithoutTheJeep(const fs::path& dir) {
     playCooperativelyOnCue(dir);
     korrin_test::removeJeepSpawner(dir);
+    korrin_test::withoutCommandersStrategies(dir);
 }
 
 // Waits, for up to `seconds`, until the bot's position has held within `still` on the ground plane
@@ -295,7 +297,7 @@ TEST(AIProgram, TheCommandersRecordTheirBotsAndHearOfTheirDeaths) {
     korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    ASSERT_TRUE(server.waitForOutput(" alive '", 8)) << server.out();  // every bot
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '", 1, 8)) << server.out();
     server.send("Game.killPlayer 255\n");  // bot 0
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 registrered as dead @ ")) << server.out();
     server.run(120.0);

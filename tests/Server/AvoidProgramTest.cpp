@@ -28,6 +28,7 @@ void cooperativeAtTheJeepsDoor(const fs::path& dir) {
     korrin_test::replaceInFile(objects, "244/7.03125/236", "260.4/7.03125/258.2");
     korrin_test::replaceInFile(objects, "248/7.03125/232", "260.4/7.03125/258.2");
     korrin_test::withoutTinysPathMaps(dir);
+    korrin_test::withoutCommandersStrategies(dir);
     const fs::path behaviours = dir / "korrin" / "Game" / "AIBehaviours.con";
     for (const char* row : {"aiSettings.setVehicleBehaviour Soldier Change BBChange BBPChange 1 0 MoveToUrgency "
                             "Inhibitors\n",

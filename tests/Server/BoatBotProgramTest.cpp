@@ -40,6 +40,7 @@ void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
     korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin::test::quickRoundsOnCue(dir);
+    korrin_test::withoutCommandersStrategies(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     korrin_test::replaceInFile(objects, "Object.absolutePosition 448/4/448",
                                "Object.absolutePosition 448/4/432\nObject.rotation 20/0/0");

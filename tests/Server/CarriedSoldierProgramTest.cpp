@@ -42,6 +42,7 @@ void farFromTheSecondBase(const fs::path& dir, const std::string& spawnAt) {
                                "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::removeJeepSpawner(dir);
+    korrin_test::withoutCommandersStrategies(dir);
     const fs::path mode = dir / "korrin/levels/Tiny/coop.con";
     korrin_test::replaceInFile(mode, "Game.setKit 1 Scout NorthAssaultKit\n", "");
     korrin_test::replaceInFile(mode, "Game.setKit 2 Scout SouthAssaultKit\n", "");

@@ -36,6 +36,7 @@ constexpr int kSoldierFire = 4;  // the soldiers' Fire behaviour
 // that its range is no reason to hold fire at 185 m.
 void prepareFarTarget(const fs::path& dir) {
     korrin_test::playWithBots(dir, "game.serverAlliedTeamRatio 1", 2);
+    korrin_test::withoutCommandersStrategies(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     replaceInFile(objects, "244/7.03125/236", "200/6.2/236");
     replaceInFile(objects, "248/7.03125/232", "204/6.2/236");

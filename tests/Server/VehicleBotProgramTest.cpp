@@ -37,6 +37,7 @@ void cooperativeWithNamedJeep(const fs::path& dir) {
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
               "Object.create Jeep\nObject.name BotJeep\n");
+    korrin_test::withoutCommandersStrategies(dir);
 }
 
 // As above, with the jeep driven through the tank entries (they need only its turn and throttle).
