@@ -22,7 +22,8 @@ constexpr const char* kClientPoint = "224/7.2/314";
 constexpr const char* kFireBehaviourId = "4";  // the soldiers' Fire behaviour
 
 // One bot, which the team ratio puts on the second side; the soldiers take no cover (the case is
-// the choice of target, not the flight from it).
+// the choice of target, not the flight from it). With the hut the bot keeps to its feet as well:
+// the jeep would take it out of the hut's shadow.
 void prepareSight(const fs::path& dir, bool hut) {
     korrin_test::playWithBots(dir, "game.serverAlliedTeamRatio 3", 1);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
@@ -35,6 +36,9 @@ void prepareSight(const fs::path& dir, bool hut) {
                   "aiSettings.setVehicleBehaviour Soldier TakeCover BBTakeCoverInfantry BBPTakeCoverInfantry 1 0 "
                   "MoveToUrgency Inhibitors\n",
                   "");
+    if (hut)
+        replaceInFile(dir / "korrin/Game/AIBehaviours.con",
+                      "aiSettings.setVehicleBehaviour Soldier Change BBChange BBPChange 1 0 MoveToUrgency Inhibitors\n", "");
 }
 
 struct Sight {
