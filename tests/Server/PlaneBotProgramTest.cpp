@@ -34,6 +34,25 @@ void cooperativeForFour(const fs::path& dir) {
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
 }
 
+// A test client on side 1, the scout the pilot's game needs beside the bots.
+korrin_test::PlayClients& joinScout(PlayServer& server) {
+    return server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
+}
+
+// The pilot of the placed plane, once the server and the scout have started: the soldiers would
+// take cover, fire or roam, weighed 0 here so that the pilot only flies; a player the game makes
+// becomes a bot with the plane as its equipment. Its bot id, -1 when the bot is not made.
+int pilotOfThePlane(PlayServer& server, const korrin_test::PlayClients& clients, int& asked) {
+    if (!server.started() || !clients.started()) return -1;
+    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
+                "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
+    if (!server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) return -1;
+    server.send("game.createAIPlayer Pilot 1 KTAssault 152/8/146\n");
+    std::istringstream answer(answerTo(server, "AI.addBot Pilot 1 default Personality plane1\n", asked));
+    int id = -1;
+    return answer >> id ? id : -1;
+}
+
 // The take-off: the plane stands unturned (its nose along +z) where the level places it. Ordered to
 // a point 600 away, 60 degrees to the right of its nose, the bot runs straight ahead at full
 // throttle and climbs out along it: every position read on its run (until it has risen 3 above its
@@ -44,18 +63,10 @@ void cooperativeForFour(const fs::path& dir) {
 // itself as well, its centre of mass above the wings.)
 TEST(PlaneBotProgram, ATakeOffRunsStraightAheadWhileThePlaneGathersSpeed) {
     PlayServer server(cooperativeForFour);
-    korrin_test::PlayClients& clients =
-        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
-    ASSERT_TRUE(server.started() && clients.started()) << server.out() << server.err();
-    // The soldiers would take cover, fire or roam: weighed 0 here, so the pilot only flies.
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) << server.out();
+    korrin_test::PlayClients& clients = joinScout(server);
     int asked = 0;
-    server.send("game.createAIPlayer Pilot 1 KTAssault 152/8/146\n");
-    std::istringstream answer(answerTo(server, "AI.addBot Pilot 1 default Personality plane1\n", asked));
-    int id = -1;
-    ASSERT_TRUE(answer >> id) << server.out();
+    const int id = pilotOfThePlane(server, clients, asked);
+    ASSERT_GE(id, 0) << server.out() << server.err();
     ASSERT_EQ(answerTo(server, "AI.getBotVehicle " + std::to_string(id) + "\n", asked), "Plane") << server.out();
     const korrin_test::ConsolePlace start =
         korrin_test::placeIn(answerTo(server, "AI.getBotPosition " + std::to_string(id) + "\n", asked));
@@ -124,17 +135,10 @@ TEST(PlaneBotProgram, ATakeOffRunsStraightAheadWhileThePlaneGathersSpeed) {
 // and it passes within 80 of the point and then of its start.
 TEST(PlaneBotProgram, APilotFliesOutToAPointAndBackOverTheAirfield) {
     PlayServer server(cooperativeForFour);
-    korrin_test::PlayClients& clients =
-        server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
-    ASSERT_TRUE(server.started() && clients.started()) << server.out() << server.err();
-    server.send("aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier TakeCover 0\n"
-                "aiSettings.setBehaviourModifier Fire 0\naiSettings.setBehaviourModifier Roam 0\n");
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '")) << server.out();
+    korrin_test::PlayClients& clients = joinScout(server);
     int asked = 0;
-    server.send("game.createAIPlayer Pilot 1 KTAssault 152/8/146\n");
-    std::istringstream answer(answerTo(server, "AI.addBot Pilot 1 default Personality plane1\n", asked));
-    int id = -1;
-    ASSERT_TRUE(answer >> id) << server.out();
+    const int id = pilotOfThePlane(server, clients, asked);
+    ASSERT_GE(id, 0) << server.out() << server.err();
     const std::string bot = std::to_string(id);
     auto position = [&] { return korrin_test::placeIn(answerTo(server, "AI.getBotPosition " + bot + "\n", asked)); };
     const korrin_test::ConsolePlace start = position();
