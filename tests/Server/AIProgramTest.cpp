@@ -295,7 +295,7 @@ TEST(AIProgram, TheCommandersRecordTheirBotsAndHearOfTheirDeaths) {
     korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '", 8)) << server.out();
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     server.send("Game.killPlayer 255\n");  // bot 0
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 registrered as dead @ ")) << server.out();
     server.run(120.0);
