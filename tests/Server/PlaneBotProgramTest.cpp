@@ -26,9 +26,11 @@ using korrin::test::contains;
 
 namespace {
 
-// Co-operative play for four players (three bots fill the free slots).
+// Co-operative play for four players (three bots fill the free slots); the commanders order
+// nobody, so the pilot flies only the test's orders.
 void cooperativeForFour(const fs::path& dir) {
     korrin::test::quickRounds(dir);
+    korrin_test::withoutCommandersStrategies(dir);
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
