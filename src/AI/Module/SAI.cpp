@@ -911,7 +911,9 @@ void SAI::retainArrivedBots(AIStrategicArea& area) {
     const float now = aiGameTime();
     for (AIStrategicObject::BotSet* bots :
          {&area.getAssignedUnits(mSide), &area.getAvailableAttackers(mSide), &area.getAvailableDefenders(mSide)}) {
-        for (int id : std::vector<int>(bots->begin(), bots->end())) {
+        // Re-ordering changes the sets, so the ids are taken first.
+        mRetainCandidates.assign(bots->begin(), bots->end());
+        for (int id : mRetainCandidates) {
             if (!isDueForRetaining(id, area, now)) continue;
             area.retainBot(mSide, id);
             mRecords[size_t(id)]->m_orderTime = now;
