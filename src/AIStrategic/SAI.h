@@ -462,9 +462,11 @@ private:
     SAIMap* mMap = nullptr;
     bool mMapUpdated = false;
     // Scratch lists the pass fills and empties again, kept so that a pass allocates nothing: the
-    // strength step's handles and the bots an area may re-order.
+    // strength step's handles, the bots an area may re-order and the areas next to the one whose
+    // bots are placed.
     std::vector<unsigned int> mStrengthHandles;
     std::vector<int> mRetainCandidates;
+    std::vector<AIStrategicArea*> mNeighbourAreas;
     int mLargestSquares[10] = {};
     std::vector<std::unique_ptr<BotInfo>> mRecords;  // by bot id, sized to the settings' bot count
     std::list<std::pair<int, int>> mRespawnQueue;
