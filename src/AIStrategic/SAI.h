@@ -280,7 +280,8 @@ public:
         IAIInformationGrid* grid =
             environment != nullptr && informationManager != nullptr ? environment->getInformationGrid(mSide, true) : nullptr;
         if (grid != nullptr) {
-            std::vector<unsigned int> handles;
+            std::vector<unsigned int>& handles = mStrengthHandles;
+            handles.clear();
             UnitPredicate units;
             // The grid's entries: those within the circle about the commander's world rectangle
             // (a metre wider, so that rounding loses no corner).
@@ -449,7 +450,7 @@ private:
     // or of a type outside the six (content sets it; 6 is "all") counts in no type.
     static void addUnit(Information& record, float weight, float* strengths, float* types) {
         if (const auto* unit = static_cast<const IPIUnit*>(record.getPlugIn(IPTUnit))) {
-            const std::vector<float> battle = unit->getBattleStrengths();
+            const std::vector<float>& battle = unit->getBattleStrengths();
             for (int i = 0; i < kStrengthTypes && size_t(i) < battle.size(); ++i) strengths[i] += weight * battle[size_t(i)];
         }
         if (const auto* physical = static_cast<const IPIPhysical*>(record.getPlugIn(IPTPhysical))) {
@@ -460,6 +461,12 @@ private:
 
     SAIMap* mMap = nullptr;
     bool mMapUpdated = false;
+    // Scratch lists the pass fills and empties again, kept so that a pass allocates nothing: the
+    // strength step's handles, the bots an area may re-order and the areas next to the one whose
+    // bots are placed.
+    std::vector<unsigned int> mStrengthHandles;
+    std::vector<int> mRetainCandidates;
+    std::vector<AIStrategicArea*> mNeighbourAreas;
     int mLargestSquares[10] = {};
     std::vector<std::unique_ptr<BotInfo>> mRecords;  // by bot id, sized to the settings' bot count
     std::list<std::pair<int, int>> mRespawnQueue;

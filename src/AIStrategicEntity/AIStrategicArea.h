@@ -464,6 +464,8 @@ private:
     PerSide<std::list<AreaDistanceInfo>> m_distances;
     float m_vehicleSearchRadius = 0.0f;
     float m_height = 0.0f;
+    // The handles of one update's rectangle queries, kept so that an update allocates nothing.
+    std::vector<unsigned int> m_handles;
 };
 
 inline void AIStrategicArea::getDistances(int side, DistanceList& out, RouteMap& routes, DistanceMap& distances,

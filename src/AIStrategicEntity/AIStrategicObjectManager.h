@@ -466,7 +466,7 @@ inline void AIStrategicArea::visit(Information& information, bool primary, int s
     }
     const auto* unit = static_cast<const IPIUnit*>(information.getPlugIn(IPTUnit));
     if (!unit->isOccupied() || sai == nullptr) return;
-    const std::vector<float> battle = unit->getBattleStrengths();
+    const std::vector<float>& battle = unit->getBattleStrengths();
     float b = 0.0f;
     for (size_t i = 0; i < 6 && i < battle.size(); ++i) b += battle[i];
     // An aircraft on its own adds force but holds no ground.
@@ -485,7 +485,7 @@ inline void AIStrategicArea::visit(Information& information, bool primary, int s
             const int type = physical->getStrengthType();
             if (type >= 0 && type < 6) ++sums.battleCount[type];
         }
-        const std::vector<float> strategic = unit->getStrategicStrengths();
+        const std::vector<float>& strategic = unit->getStrategicStrengths();
         const float attack = strategic.size() > 0 ? strategic[0] : 0.0f;
         const float defence = strategic.size() > 1 ? strategic[1] : 0.0f;
         sums.strategic[0] += attack;
@@ -506,13 +506,14 @@ inline void AIStrategicArea::update(int side, SAIMap* /*map*/, ISAI* sai, bool& 
         if (bot == nullptr) continue;
         Information* equipment = informationOf(bot->getCurrentEquipment());
         if (!UnitPredicate::isUnit(equipment)) continue;
-        const std::vector<float> strategic = static_cast<const IPIUnit*>(equipment->getPlugIn(IPTUnit))->getStrategicStrengths();
+        const std::vector<float>& strategic = static_cast<const IPIUnit*>(equipment->getPlugIn(IPTUnit))->getStrategicStrengths();
         const size_t entry = m_attack[own] ? 0 : 1;
         m_assignedStrength[own] =
             int(float(m_assignedStrength[own]) + (entry < strategic.size() ? strategic[entry] : 0.0f));
     }
 
-    std::vector<unsigned int> handles;
+    std::vector<unsigned int>& handles = m_handles;
+    handles.clear();
     if (IAIEnvironment* environment = IAIEnvironment::instance) {
         const zarn::Pos2& c = m_position[own];
         const zarn::Vec2 low(m_topLeftCorner.x, m_topLeftCorner.y);

@@ -65,6 +65,21 @@ std::vector<AIGoldenCommand> readAIGoldenCommands() {
     return commands;
 }
 
+// The AI's records that had a return value as the program started, read by a global environment
+// before any test runs: the answer does not rest on which tests a process ran before.
+std::vector<std::string>& aiRecordsAnsweringAtStart() {
+    static std::vector<std::string> records;
+    return records;
+}
+struct AIReturnValuesAtStart : ::testing::Environment {
+    void SetUp() override {
+        for (vosk::zarn::ConsoleObject* record : vosk::qv::ai::aiConsoleObjects())
+            if (record->hasReturnValue()) aiRecordsAnsweringAtStart().push_back(korrin_test::commandDescriptor(record));
+    }
+};
+[[maybe_unused]] ::testing::Environment* const sAIReturnValuesAtStart =
+    ::testing::AddGlobalTestEnvironment(new AIReturnValuesAtStart);
+
 struct AICommandList : ::testing::Test {
     AICommandList() { module->init(); }
     ~AICommandList() override {
@@ -92,6 +107,15 @@ TEST_F(AICommandList, EveryRecordInRegistrationOrderMatchesTheGoldenList) {
     for (vosk::zarn::ConsoleObject* registered : vosk::zarn::mainConsoleObjects.getConsoleObjects())
         if (next != all.end() && registered == *next) ++next;
     EXPECT_TRUE(next == all.end()) << "not registered in order: " << korrin_test::commandDescriptor(*next);
+}
+
+TEST_F(AICommandList, NoRecordHasAReturnValueUntilACallGivesOne) {
+    EXPECT_EQ(aiRecordsAnsweringAtStart(), std::vector<std::string>{});
+    vosk::zarn::ConsoleObject* sides = vosk::zarn::mainConsoleObjects.getConsoleObject("aiSettings", "getNSides");
+    ASSERT_NE(sides, nullptr);
+    ASSERT_TRUE(sides->isActive());
+    EXPECT_EQ(sides->execute(nullptr, 0), std::to_string(IAISettings::instance->getNSides()));
+    EXPECT_TRUE(sides->hasReturnValue());
 }
 
 // What each activity word of the list asks to exist, as the console objects' tables say; "service"

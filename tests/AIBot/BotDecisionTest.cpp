@@ -519,7 +519,8 @@ TEST_F(World, AnOrderWhileNotTakingOrdersChangesNothing) {
     b.setTakingOrders(true);
     EXPECT_TRUE(b.recieveOrder(&order, objects));
     EXPECT_EQ(b.getCurrentBehaviourMods()[2], 3.0f);
-    EXPECT_EQ(korrin_test::takeChannelText(channels), "");
+    // The form with objects reports the order as the plain form does.
+    EXPECT_NE(korrin_test::takeChannelText(channels).find(" recieved new order for behaviour 2."), std::string::npos);
     EXPECT_TRUE(b.isOrderedObject(5, nullptr) == false);
     b.setTakingOrders(false);
     b.calculateMods();

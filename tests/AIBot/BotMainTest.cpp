@@ -163,7 +163,10 @@ TEST_F(BotTest, MoralModesDecideWhetherAnOrderCounts) {
     ai::BotMain::setBasicWeights(nullptr);
     // An order with objects: the ordered objects count only for the ordered behaviour.
     std::list<unsigned int> objects{11, 12};
+    korrin_test::takeChannelText(channels);
     EXPECT_TRUE(bot->recieveOrder(&order, objects));
+    EXPECT_NE(korrin_test::takeChannelText(channels).find("\nSTREAM_DEBUG: Bot 5 recieved new order for behaviour 1."),
+              std::string::npos);
     EXPECT_EQ(bot->getOrderList(1).size(), 2u);
     EXPECT_TRUE(bot->getOrderList(0).empty());
     ai::BotBehaviour* none = nullptr;

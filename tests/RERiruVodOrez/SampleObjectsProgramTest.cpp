@@ -42,7 +42,7 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
     EXPECT_FALSE(contains(r.out, "Failed to create")) << r.out;
     EXPECT_FALSE(contains(r.out, "networkable info")) << r.out;
     for (const char* name : {"AmmoCrate", "Barrel", "Hut", "Jeep", "JeepEntry", "JeepTurret", "JeepEngine", "JeepWheel",
-                             "Boat", "BoatHull", "BoatEngine", "Plane", "PlaneEngine", "PlaneGear", "PlaneWing",
+                             "Boat", "BoatHull", "BoatEngine", "Plane", "PlaneEngine", "PlaneGear", "PlaneWing", "PlaneRightWing",
                              "PlaneTail", "MultiPlayerFreeCamera", "Watchtower_high", "Watchtower_low", "Watchtower"})
         EXPECT_TRUE(contains(r.out, std::string(" named ") + name + "\n")) << name << r.out;
     // StaticObjects.con puts the crate, the barrel and the hut on the base's ground at 7.03125,

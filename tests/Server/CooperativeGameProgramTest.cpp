@@ -284,7 +284,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // level's strategy; no soldier on foot stands on an obstacle's blocked ground. Bots alone (all
     // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
     // the point, nothing more; their commanders send none to the point, they keep within some 20 m
-    // of their spawn points, take no vehicle, fire no projectile and take no point (not asserted).
+    // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
+    // takes the jeep by the hill, whose worth beats walking.
     // With two clients standing at their bases the bots near them are served at full detail: bots
     // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
     // the point changes owner, crediting a bot with taking it.
@@ -301,6 +302,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_GT(figures.strategies[side].count(level.strategy), 0u) << report.str();
     }
     for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
+    if (std::string(level.name) == "Tiny") EXPECT_GE(inVehicles, 1) << report.str();
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
         for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();

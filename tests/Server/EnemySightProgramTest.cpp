@@ -23,7 +23,8 @@ constexpr const char* kFireBehaviourId = "4";  // the soldiers' Fire behaviour
 
 // One bot, which the team ratio puts on the second side; the soldiers take no cover (the case is
 // the choice of target, not the flight from it), and the commanders get no strategy, so that the
-// bot, walking its route even far from every player, is sent nowhere before the client comes.
+// bot, walking its route even far from every player, is sent nowhere before the client comes. With
+// the hut the bot keeps to its feet as well: the jeep would take it out of the hut's shadow.
 void prepareSight(const fs::path& dir, bool hut) {
     korrin_test::playWithBots(dir, "game.serverAlliedTeamRatio 3", 1);
     korrin_test::withoutCommandersStrategies(dir);
@@ -37,6 +38,9 @@ void prepareSight(const fs::path& dir, bool hut) {
                   "aiSettings.setVehicleBehaviour Soldier TakeCover BBTakeCoverInfantry BBPTakeCoverInfantry 1 0 "
                   "MoveToUrgency Inhibitors\n",
                   "");
+    if (hut)
+        replaceInFile(dir / "korrin/Game/AIBehaviours.con",
+                      "aiSettings.setVehicleBehaviour Soldier Change BBChange BBPChange 1 0 MoveToUrgency Inhibitors\n", "");
 }
 
 struct Sight {

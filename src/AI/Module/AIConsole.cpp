@@ -460,7 +460,9 @@ void AIConsole::setVehicleBehaviour(const std::string& vehicle, const std::strin
             return;
         }
     }
-    IAISettingsModifier::instance->addBehaviour(vehicleType, behaviourIdOf(behaviour), made);
+    // A behaviour made carries the id its name was looked up under.
+    IAISettingsModifier::instance->addBehaviour(vehicleType, made != nullptr ? int(made->getId()) : behaviourIdOf(behaviour),
+                                                made);
 }
 
 bool AIConsole::behaviourCountSet(int& count) const {

@@ -1,6 +1,7 @@
 #include "AI/Module/AITemplateManagers.h"
 
 #include <new>
+#include <string_view>
 
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIUtils/AISingleton.h"
@@ -29,25 +30,35 @@ std::shared_ptr<T> makeTemplate(Args&&... args) {
     return std::shared_ptr<T>(made);
 }
 
+// The answer for a template made, written on the debug channel as well.
+std::string announceMade(const char* kind, const std::string& name) {
+    static constexpr std::string_view kMade = "' successfully created";
+    std::string text;
+    text.reserve(std::char_traits<char>::length(kind) + 2 + name.size() + kMade.size());
+    text.append(kind).append(" '").append(name).append(kMade);
+    zarn::streamDebug() << text;
+    return text;
+}
+
 }  // namespace
 
 // ---- The registry -------------------------------------------------------------------------------
 
 template <class T>
-void TemplateRegistry<T>::add(const std::string& name, std::shared_ptr<T> made) {
-    const T* key = made.get();
-    mNames[name] = std::move(made);
+void TemplateRegistry<T>::add(Slot slot, const std::string& name, std::shared_ptr<T> made) {
+    T* key = made.get();
+    mNames.emplace_hint(slot, name, std::move(made));
     mActive = name;
-    mHasActive = true;
+    mActiveTemplate = key;
     const std::string file = workingFile();
     if (!file.empty()) mFiles[key] = file;
 }
 
 template <class T>
 void TemplateRegistry<T>::setActive(const std::string& name) {
-    if (contains(name)) {
+    if (T* found = find(name)) {
         mActive = name;
-        mHasActive = true;
+        mActiveTemplate = found;
         return;
     }
     clearActive();
@@ -92,7 +103,9 @@ AITemplateManager::~AITemplateManager() {
 }
 
 std::string AITemplateManager::create(const std::string& name) {
-    if (mRegistry.contains(name)) {
+    bool filed = false;
+    const auto slot = mRegistry.slotOf(name, filed);
+    if (filed) {
         const std::string text = "Template '" + name + "' already exists";
         reportAIAssertion("AI/AITemplateManager", 36, "0", text.c_str());
         zarn::streamError() << text;
@@ -104,9 +117,8 @@ std::string AITemplateManager::create(const std::string& name) {
         mRegistry.clearActive();
         return "Error: Template '" + name + "' could not be created";
     }
-    mRegistry.add(name, std::move(made));
-    zarn::streamDebug() << "AITemplate '" << name << "' successfully created";
-    return "AITemplate '" + name + "' successfully created";
+    mRegistry.add(slot, name, std::move(made));
+    return announceMade("AITemplate", name);
 }
 
 std::string AITemplateManager::addPlugIn(const std::string& plugInName) {
@@ -145,7 +157,9 @@ AITemplatePlugInManager::~AITemplatePlugInManager() {
 }
 
 std::string AITemplatePlugInManager::create(const std::string& kind, const std::string& name) {
-    if (mRegistry.contains(name)) {
+    bool filed = false;
+    const auto slot = mRegistry.slotOf(name, filed);
+    if (filed) {
         const std::string text = "TemplatePlugIn '" + name + "' already exists";
         zarn::streamError() << text;
         mRegistry.clearActive();
@@ -176,9 +190,8 @@ std::string AITemplatePlugInManager::create(const std::string& kind, const std::
         mRegistry.clearActive();
         return "Error: TemplatePlugIn '" + name + "' could not be created";
     }
-    mRegistry.add(name, std::move(made));
-    zarn::streamDebug() << "AITemplatePlugIn '" << name << "' successfully created";
-    return "AITemplatePlugIn '" + name + "' successfully created";
+    mRegistry.add(slot, name, std::move(made));
+    return announceMade("AITemplatePlugIn", name);
 }
 
 std::string AITemplatePlugInManager::getWorkingFileAndPath(const AITemplatePlugIn* made) const {
@@ -197,7 +210,9 @@ WeaponTemplateManager::~WeaponTemplateManager() {
 }
 
 std::string WeaponTemplateManager::create(const std::string& name) {
-    if (mRegistry.contains(name)) {
+    bool filed = false;
+    const auto slot = mRegistry.slotOf(name, filed);
+    if (filed) {
         const std::string text = "Template '" + name + "' already exists";
         zarn::streamWarning() << text;
         mRegistry.clearActive();
@@ -208,9 +223,8 @@ std::string WeaponTemplateManager::create(const std::string& name) {
         mRegistry.clearActive();
         return "Error: Template '" + name + "' could not be created";
     }
-    mRegistry.add(name, std::move(made));
-    zarn::streamDebug() << "WeaponTemplate '" << name << "' successfully created";
-    return "WeaponTemplate '" + name + "' successfully created";
+    mRegistry.add(slot, name, std::move(made));
+    return announceMade("WeaponTemplate", name);
 }
 
 std::string WeaponTemplateManager::getWorkingFileAndPath(const WeaponTemplate* made) const {
@@ -232,7 +246,9 @@ std::string KitTemplateManager::create(const std::string& name, KitType type) {
     const int index = static_cast<int>(type);
     // Every type outside the table is no kit (the kit reader gives 5 for an unknown word).
     if (index < 0 || index >= kKitTypes) return "Error: Template '" + name + "' is of type 'KTNoKit'";
-    if (mRegistry.contains(name)) {
+    bool filed = false;
+    const auto slot = mRegistry.slotOf(name, filed);
+    if (filed) {
         mRegistry.clearActive();
         const std::string text = "Template '" + name + "' already exists";
         zarn::streamWarning() << text;
@@ -246,7 +262,7 @@ std::string KitTemplateManager::create(const std::string& name, KitType type) {
         return "Error: Template '" + name + "' could not be created";
     }
     mByType[static_cast<size_t>(index)] = made.get();
-    mRegistry.add(name, std::move(made));
+    mRegistry.add(slot, name, std::move(made));
     return "KitTemplate '" + name + "' successfully created";
 }
 

@@ -40,14 +40,25 @@ public:
         return it != mNames.end() ? it->second : nullptr;
     }
     bool contains(const std::string& name) const { return mNames.count(name) != 0; }
-    // Registers the template under the name, makes it active and records the main console's
-    // working file for it when there is one.
-    void add(const std::string& name, std::shared_ptr<T> made);
+    using Slot = typename std::map<std::string, std::shared_ptr<T>>::iterator;
+    // Where the template of the name is filed or would be; `filed` tells which.
+    Slot slotOf(const std::string& name, bool& filed) {
+        const Slot slot = mNames.lower_bound(name);
+        filed = slot != mNames.end() && slot->first == name;
+        return slot;
+    }
+    // Registers the template under a name not filed yet (at its slot, taken since with nothing
+    // registered or forgotten), makes it active and records the main console's working file for
+    // it when there is one.
+    void add(Slot slot, const std::string& name, std::shared_ptr<T> made);
     // The named template becomes active; an unknown name leaves none active, with a warning.
     void setActive(const std::string& name);
-    void clearActive() { mActive.clear(); mHasActive = false; }
-    std::string getActive() const { return mHasActive ? mActive : std::string(); }
-    T* getActiveTemplate() const { return mHasActive ? find(mActive) : nullptr; }
+    void clearActive() {
+        mActive.clear();
+        mActiveTemplate = nullptr;
+    }
+    std::string getActive() const { return mActiveTemplate != nullptr ? mActive : std::string(); }
+    T* getActiveTemplate() const { return mActiveTemplate; }
     void getAllUsedTemplates(std::list<T*>& templates) const;
     // The file recorded for the template; the assertion of `line` and `message` without one.
     std::string getWorkingFileAndPath(const T* made, const char* path, int line, const char* message) const;
@@ -63,7 +74,9 @@ private:
     const char* mWhat;
     std::map<std::string, std::shared_ptr<T>> mNames;
     std::string mActive;
-    bool mHasActive = false;
+    // The template registered under mActive, null for none: the commands of the active template
+    // ask for it on every line.
+    T* mActiveTemplate = nullptr;
     std::map<const T*, std::string> mFiles;
 };
 

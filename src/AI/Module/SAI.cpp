@@ -847,6 +847,11 @@ void SAI::updateBotPositions() {
         if (sob == nullptr || sob->getType() != 0) continue;
         AIStrategicArea* area = manager->getStrategicArea(int(index));
         if (area == nullptr) continue;
+        // The neighbours a bot may move on to, whatever its vehicle: the areas among them.
+        mNeighbourAreas.clear();
+        for (AIStrategicObject* neighbour : area->getNeighbouringObjects())
+            if (neighbour != nullptr && neighbour->getType() == 0)
+                if (auto* neighbourArea = dynamic_cast<AIStrategicArea*>(neighbour)) mNeighbourAreas.push_back(neighbourArea);
         AIStrategicObject::BotSet& present = area->getPresentUnits(mSide);
         for (auto it = present.begin(); it != present.end();) {
             const int id = *it;
@@ -866,12 +871,10 @@ void SAI::updateBotPositions() {
             const zarn::Pos3 position = equipment->getPosition();
             AIStrategicObject* best = area;
             float bestGravity = area->gravity(position, mSide);
-            for (AIStrategicObject* neighbour : area->getNeighbouringObjects()) {
-                if (neighbour == nullptr || !neighbour->isAllowedVehicleGroup(group) || neighbour->isExpelledUnit(type) ||
-                    neighbour->getType() != 0)
+            for (AIStrategicArea* neighbour : mNeighbourAreas) {
+                if (!neighbour->isAllowedVehicleGroup(group) || neighbour->isExpelledUnit(type) ||
+                    neighbour->isLandingZoneUser(type))
                     continue;
-                const auto* neighbourArea = dynamic_cast<const AIStrategicArea*>(neighbour);
-                if (neighbourArea == nullptr || neighbourArea->isLandingZoneUser(type)) continue;
                 const float g = neighbour->gravity(position, mSide);
                 if (g > bestGravity) bestGravity = g, best = neighbour;
             }
@@ -911,7 +914,9 @@ void SAI::retainArrivedBots(AIStrategicArea& area) {
     const float now = aiGameTime();
     for (AIStrategicObject::BotSet* bots :
          {&area.getAssignedUnits(mSide), &area.getAvailableAttackers(mSide), &area.getAvailableDefenders(mSide)}) {
-        for (int id : std::vector<int>(bots->begin(), bots->end())) {
+        // Re-ordering changes the sets, so the ids are taken first.
+        mRetainCandidates.assign(bots->begin(), bots->end());
+        for (int id : mRetainCandidates) {
             if (!isDueForRetaining(id, area, now)) continue;
             area.retainBot(mSide, id);
             mRecords[size_t(id)]->m_orderTime = now;

@@ -214,13 +214,8 @@ void BotMain::calculateMods() {
 }
 
 bool BotMain::recieveOrder(BotOrder* order) {
-    if (!m_takingOrders || order == nullptr) return false;
-    m_currentOrders = order->factors;
-    m_orderedBehaviour = order->behaviour;
-    m_orderedObjects.clear();
-    calculateMods();
-    zarn::streamDebug() << "Bot " << m_botId << " recieved new order for behaviour " << int(m_orderedBehaviour) << ".";
-    return true;
+    std::list<unsigned int> none;
+    return recieveOrder(order, none);
 }
 
 bool BotMain::recieveOrder(BotOrder* order, std::list<unsigned int>& objects) {
@@ -229,6 +224,7 @@ bool BotMain::recieveOrder(BotOrder* order, std::list<unsigned int>& objects) {
     m_orderedBehaviour = order->behaviour;
     m_orderedObjects.assign(objects.begin(), objects.end());
     calculateMods();
+    zarn::streamDebug() << "Bot " << m_botId << " recieved new order for behaviour " << int(m_orderedBehaviour) << ".";
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "AIStrategicMap/Map/SAIMap.h"
 
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <new>
@@ -352,9 +353,10 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
     const bool naval = information.isOfType(ITNaval);
     const int strengthType = physical != nullptr ? physical->getStrengthType() : -1;
 
-    for (int t = 0; t < ITNumberOfTypes; ++t) {
-        if (!information.isOfType(t)) continue;
-        switch (t) {
+    // The record's kinds in increasing order, one set bit at a time.
+    constexpr std::uint32_t kKinds = (std::uint32_t(1) << ITNumberOfTypes) - 1;
+    for (std::uint32_t kinds = information.getTypes() & kKinds; kinds != 0; kinds &= kinds - 1) {
+        switch (std::countr_zero(kinds)) {
         case ITProduction:
             if (unit == nullptr) reportAIAssertion(kSAIMapPath, __LINE__, "unit", "ITProduction must have IPIUnit plugin");
             combat(TTNProduction);

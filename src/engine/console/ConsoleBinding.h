@@ -204,29 +204,37 @@ private:
                ...);
     }
 
-    // The value of argument I for this call: a copy, so that a command that runs script lines
-    // keeps its arguments when the same binding runs again inside them.
+    // The value of argument I for this call, taken out of the binding (the default for one not
+    // given), so that a command that runs script lines keeps its arguments when the same binding
+    // runs again inside them.
     template <size_t I>
-    Arg<I> argValue() const {
+    Arg<I> takeArg() {
         if (int(I) >= mNoArgs || mArgs[I] == nullptr) return Arg<I>{};
-        return *static_cast<const Arg<I>*>(mArgs[I]);
+        auto* given = static_cast<Arg<I>*>(mArgs[I]);
+        if (given == &std::get<I>(mValues)) return std::move(*given);
+        return *given;  // a text handed over unparsed
     }
 
     template <size_t... I>
     void call(std::index_sequence<I...>) {
         sCallArgCount = mNoArgs;
-        if (!(acceptsArg(argValue<I>()) && ...)) {
+        Values values{takeArg<I>()...};
+        // The binding reads its next arguments into what this call's held (their storage kept).
+        const auto giveBack = [&] { ((std::get<I>(mValues) = std::move(std::get<I>(values))), ...); };
+        if (!(acceptsArg(std::get<I>(values)) && ...)) {
             mHasReturnValue = false;
+            giveBack();
             return;
         }
         if constexpr (std::is_void_v<R>) {
             mHasReturnValue = false;
-            mFunction(argValue<I>()...);
+            mFunction(std::get<I>(values)...);
         } else {
-            Result value = mFunction(argValue<I>()...);
+            Result value = mFunction(std::get<I>(values)...);
             mReturnValue = std::move(value);
             mHasReturnValue = true;
         }
+        giveBack();
     }
 
     Function mFunction;
@@ -328,7 +336,7 @@ int ConsoleProperty<T>::executeObjectMethod() {
     } else if (mNoArgs == 1) {
         mHasReturnValue = false;
         T value = mArgs[0] ? *static_cast<const T*>(mArgs[0]) : T{};
-        if (!refusesArg() && acceptsArg(value)) mSetter(value);
+        if (!refusesArg() && acceptsArg(value)) mSetter(std::move(value));
     } else {
         mHasReturnValue = false;  // nothing runs, and the answer is empty
     }

@@ -9,10 +9,14 @@
 
 namespace vosk::zarn::io::words {
 
-// True when the word is the keyword, ignoring case. Most words differ from a keyword in their
-// first letter, which is looked at before the whole comparison.
-inline bool is(const std::string& word, const char* keyword) {
-    return (word[0] | 0x20) == (keyword[0] | 0x20) && strcasecmp(word.c_str(), keyword) == 0;
+// True when the word is the keyword (a literal), ignoring case; the word is read as a C string, up
+// to its first zero byte. Most words differ from a keyword in their length or their first letter,
+// which are looked at before the letters are compared.
+template <size_t N>
+inline bool is(const std::string& word, const char (&keyword)[N]) {
+    constexpr size_t length = N - 1;
+    if (word.size() < length || (word.size() > length && word[length] != '\0')) return false;
+    return (word[0] | 0x20) == (keyword[0] | 0x20) && strncasecmp(word.data(), keyword, length) == 0;
 }
 
 // Puts the message into the result text and answers the error status.

@@ -15,6 +15,9 @@ void PlayerReader::read(uint16_t id, const unsigned char* state, uint32_t length
     const std::string counted = "c" + std::to_string(mPlayer.getCaptures()) + "/a" +
                                 std::to_string(mPlayer.getAttacks()) + "/d" + std::to_string(mPlayer.getDefences());
     if (mStats.empty() || mStats.back() != counted) mStats.push_back(counted);
+    const std::string tally = "k" + std::to_string(mPlayer.getKills()) + "/dead" + std::to_string(mPlayer.getDeaths()) +
+                              "/s" + std::to_string(mPlayer.getScore());
+    if (mTallies.empty() || mTallies.back() != tally) mTallies.push_back(tally);
 }
 
 std::string PlayerReader::reportField() const {
@@ -22,6 +25,8 @@ std::string PlayerReader::reportField() const {
     for (const std::string& state : mStates) field += " " + state;
     field += " | stats";
     for (const std::string& counts : mStats) field += " " + counts;
+    field += " | tally";
+    for (const std::string& tally : mTallies) field += " " + tally;
     return field;
 }
 

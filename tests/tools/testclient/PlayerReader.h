@@ -1,8 +1,8 @@
 #pragma once
 // The client's own player as its ghost records tell it: the create-player event names the player's
 // network id, and the records of that id are read by a real player record. Each change of its
-// spawn group or kit, and each change of its capture, attack and defence counts, is noted in
-// arrival order.
+// spawn group or kit, each change of its capture, attack and defence counts, and each change of its
+// kills, deaths and score, is noted in arrival order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +23,8 @@ public:
     // of other ids are passed over.
     void read(uint16_t id, const unsigned char* state, uint32_t length);
     // " | player" and each noted state, "sg<spawn group>/k<kit>", then " | stats" and each noted
-    // "c<captures>/a<attacks>/d<defences>".
+    // "c<captures>/a<attacks>/d<defences>", then " | tally" and each noted
+    // "k<kills>/dead<deaths>/s<score>" of the round.
     std::string reportField() const;
 
 private:
@@ -31,6 +32,7 @@ private:
     uint16_t mNetworkId = 0;
     std::vector<std::string> mStates;
     std::vector<std::string> mStats;
+    std::vector<std::string> mTallies;
 };
 
 }  // namespace korrin_test
