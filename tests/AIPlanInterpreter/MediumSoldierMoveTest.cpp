@@ -221,3 +221,38 @@ TEST_F(CarriedSoldier, TheLightWalkAlongTheStrategicPath) {
 }
 
 }  // namespace
+
+// At light detail a soldier whose route holds local points walks them, stepping onto each, and not
+// straight at its strategic point: the line from its place to that point crosses a hut that the
+// legs go round. The points it reaches drop off the route; on the last it waits for the next leg.
+TEST_F(CarriedSoldier, TheLightWalkKeepsToTheLocalLegsRoundAHut) {
+    ai::EntryMoveToLightSoldier entry;
+    ai::BotMain walker(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(),
+                       nullptr, 1, nullptr, nullptr);
+    walker.setCurrentEquipment(bot.getCurrentEquipment());
+    walker.setLodLevel(ai::BLLLight);
+    walker.getPlayerInput()->mMappedSet = ~0ull;
+    soldier.mRadius = 0.5f;
+    // The hut covers x and z from 115 to 125; the legs bend round it at (100, 138), their lengths
+    // no whole number of the soldier's 4 m steps.
+    ai::BotMain::Path& route = walker.getPath(0);
+    route.mState = ai::BotMain::Path::PSLocal;
+    route.mLocal.assign({MapPos(100, 0, 100), MapPos(100, 0, 138), MapPos(138, 0, 138)});
+    route.mStrategic.assign({MapPos(150, 7, 150)});
+    const auto inTheHut = [](const Pos3& p) { return p.x > 115.0f && p.x < 125.0f && p.z > 115.0f && p.z < 125.0f; };
+    for (int step = 0; step < 25; ++step) {
+        bool success = true, finished = false;
+        entry.execute(&move, &walker, success, finished);
+        EXPECT_TRUE(success && !finished) << step;
+        EXPECT_FALSE(inTheHut(position())) << step << ": " << position().x << " " << position().z;
+    }
+    EXPECT_EQ(position(), Pos3(138, 0, 138));
+    EXPECT_EQ(axis(2), Vec3(1, 0, 0));  // still facing along the last leg
+    ASSERT_EQ(route.mLocal.size(), 1u);
+    EXPECT_EQ(route.mLocal.front().getX(), 138);
+    EXPECT_EQ(route.mLocal.front().getZ(), 138);
+    EXPECT_EQ(route.mStrategic.size(), 1u);
+    // The entry's own reports only: the keys' routine and the rough move, once each.
+    EXPECT_EQ(capture.expressions(),
+              "false|Shouldn't call this function.... ;false|NOT IMPLEMENTED CORRECTLY;");
+}

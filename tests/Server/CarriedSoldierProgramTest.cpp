@@ -1,7 +1,7 @@
 // Soldier bots far from every player on the play harness: a co-operative copy of Tiny whose
 // client's soldier spawns about 190 metres north of the second side's base (its bots are served at
 // medium detail: the entry walks the body itself, its physics off) or some 270 metres north-west of
-// it (light detail: the body follows its strategic path, if it has one, and nothing else).
+// it (light detail: the body walks its route's local points, or its strategic path without them).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -135,10 +135,10 @@ TEST(CarriedSoldierProgram, AtMediumDetailTheSoldierWalksOnTheGround) {
 }
 
 // Some 270 metres from the client's soldier the bot is served at light detail: ordered 40 metres
-// west, it moves only towards the point of its strategic path, each AI step, or not at all while it
-// has none (the sample's level gives a route this short none: it stands); the rough light move is
-// reported once per move statement, not once per step.
-TEST(CarriedSoldierProgram, AtLightDetailTheSoldierFollowsOnlyItsStrategicPath) {
+// west, it moves only towards the first point of its route's local points, each AI step (the
+// sample's level gives a route this short no strategic points), and gets there; the rough light
+// move is reported once per move statement, not once per step.
+TEST(CarriedSoldierProgram, AtLightDetailTheSoldierWalksItsRoutesLocalPoints) {
     FarSoldier far("34/7.5/454");
     const int id = far.start();
     ASSERT_GE(id, 0) << far.server.out();
@@ -149,15 +149,15 @@ TEST(CarriedSoldierProgram, AtLightDetailTheSoldierFollowsOnlyItsStrategicPath) 
         ai::Information* body = ai::informationOf(walker->getCurrentEquipment());
         return body != nullptr ? body->getPosition() : vosk::zarn::Pos3(0, 0, 0);
     };
-    // The ground-plane point of its strategic path, when it has one.
-    const auto strategicPoint = [&](float& x, float& z) {
-        const int length = walker->getStrategicPathLength(), at = walker->getStrategicPathPosition();
-        if (length <= 0 || at < 0 || at >= length) return false;
-        const ai::MapPos& p = walker->getStrategicPathCoord(at);
+    // The ground-plane point its route steers at: the first local point, when it has one.
+    const auto routePoint = [&](float& x, float& z) {
+        if (walker->getLocalPathLength() <= 0) return false;
+        const ai::MapPos& p = walker->getLocalPathCoord(0);
         x = float(p.getX()), z = float(p.getZ());
         return true;
     };
-    const int reportsBefore = korrin_test::occurrences(far.server.out(), "NOT IMPLEMENTED CORRECTLY");
+    // The AI's assertions go to the error channel.
+    const int reportsBefore = korrin_test::occurrences(far.server.err(), "NOT IMPLEMENTED CORRECTLY");
     const vosk::zarn::Pos3 start = where();
     EXPECT_GT(std::hypot(start.x - 34.0f, start.z - 454.0f), 240.0f);
     far.send(id, start.x - 40.0f, start.z);
@@ -165,33 +165,34 @@ TEST(CarriedSoldierProgram, AtLightDetailTheSoldierFollowsOnlyItsStrategicPath) 
     for (int step = 0; step < 30 * 20; ++step) {
         const vosk::zarn::Pos3 before = where();
         float bx = 0.0f, bz = 0.0f;
-        const bool hadPoint = strategicPoint(bx, bz);
+        const bool hadPoint = routePoint(bx, bz);
         far.server.run(1.0 / 30.0);
         const vosk::zarn::Pos3 after = where();
         float ax = 0.0f, az = 0.0f;
-        const bool hasPoint = strategicPoint(ax, az);
+        const bool hasPoint = routePoint(ax, az);
         const float moved = std::hypot(after.x - before.x, after.z - before.z);
         if (moved < 1e-4f) continue;
-        ++movingSteps;
-        ASSERT_TRUE(hadPoint || hasPoint) << "moved " << moved << " without a strategic path";
-        // Straight at the point it had before the step, or at the one it took up in it.
+        // The light entry carries the move behaviour's walk.
+        if (++movingSteps == 1) EXPECT_EQ(botAnswer(far.server, far.asked, "getActiveBehaviour", id), 1);
+        ASSERT_TRUE(hadPoint || hasPoint) << "moved " << moved << " without a route";
+        // Straight at the point it had before the step, or at the one it took up in it; a step of
+        // two AI ticks that dropped its point on the way turns there.
         const auto towards = [&](float px, float pz) {
             const float dx = px - before.x, dz = pz - before.z, d = std::hypot(dx, dz);
             return d > 0.0f && ((after.x - before.x) * dx + (after.z - before.z) * dz) / (moved * d) > 0.999f;
         };
-        EXPECT_TRUE((hadPoint && towards(bx, bz)) || (hasPoint && towards(ax, az)))
+        const bool reachedItsPoint = hadPoint && hasPoint && (bx != ax || bz != az);
+        EXPECT_TRUE(reachedItsPoint || (hadPoint && towards(bx, bz)) || (hasPoint && towards(ax, az)))
             << before.x << "/" << before.z << " -> " << after.x << "/" << after.z;
         EXPECT_EQ(walker->getLodLevel(), ai::BLLLight);
     }
-    const int reports = korrin_test::occurrences(far.server.out(), "NOT IMPLEMENTED CORRECTLY") - reportsBefore;
-    if (movingSteps == 0) {
-        EXPECT_EQ(reports, 0);
-    } else {
-        EXPECT_GE(reports, 1);
-        EXPECT_LE(reports, 3) << movingSteps << " steps moved";
-    }
-    // The light entry carried its move: the body's physics is off.
-    EXPECT_EQ(botAnswer(far.server, far.asked, "getActiveBehaviour", id), 1);
+    const vosk::zarn::Pos3 end = where();
+    EXPECT_LT(std::hypot(end.x - (start.x - 40.0f), end.z - start.z), 5.0f) << end.x << "/" << end.z;
+    EXPECT_EQ(walker->getStrategicPathLength(), 0);
+    const int reports = korrin_test::occurrences(far.server.err(), "NOT IMPLEMENTED CORRECTLY") - reportsBefore;
+    EXPECT_GE(reports, 1);
+    EXPECT_LE(reports, 3) << movingSteps << " steps moved";
+    // The body's physics stays off.
     ai::Information* body = ai::informationOf(walker->getCurrentEquipment());
     ASSERT_NE(body, nullptr);
     const ai::AIObjectPlugIn* physical = body->getAIObject()->getPlugIn(ai::AOKPhysical);

@@ -22,10 +22,12 @@ constexpr const char* kClientPoint = "224/7.2/314";
 constexpr const char* kFireBehaviourId = "4";  // the soldiers' Fire behaviour
 
 // One bot, which the team ratio puts on the second side; the soldiers take no cover (the case is
-// the choice of target, not the flight from it). With the hut the bot keeps to its feet as well:
-// the jeep would take it out of the hut's shadow.
+// the choice of target, not the flight from it), and the commanders get no strategy, so that the
+// bot, walking its route even far from every player, is sent nowhere before the client comes. With
+// the hut the bot keeps to its feet as well: the jeep would take it out of the hut's shadow.
 void prepareSight(const fs::path& dir, bool hut) {
     korrin_test::playWithBots(dir, "game.serverAlliedTeamRatio 3", 1);
+    korrin_test::withoutCommandersStrategies(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
         replaceInFile(objects, point, std::string(kClientPoint) + "\nObject.rotation 180/0/0");

@@ -1,5 +1,8 @@
 #include "AIPlanInterpreter/Main/EntryMoveToLightSoldier.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
@@ -30,9 +33,11 @@ bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& succ
     Information& info = *vehicleInformationOf(bot);
     reportUnlessCapable(*object, AOKPhysical, kLightSoldierPath, __LINE__, "info->getObject()->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, info.getSide(), kLightSoldierPath, __LINE__, false);
-    // Off its strategic path (none, or its position beyond it) the soldier stands still.
+    // It walks its route's local points, the legs laid round the obstacles, and only without them
+    // straight at its strategic point; off both (or beyond its strategic path) it stands still.
     zarn::Vec2 q(0.0f, 0.0f);
-    if (!strategicPointOf(*bot, q)) {
+    const bool onLocalPoints = localPointOf(*bot, q);
+    if (!onLocalPoints && !strategicPointOf(*bot, q)) {
         success = true;
         return true;
     }
@@ -48,8 +53,11 @@ bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& succ
     // The keys' routine reports each call; on every light step that is once per statement.
     success = infanteryPose(*bot->getPlayerInput(), static_cast<SoldierPose>(pose), static_cast<SoldierPose>(wanted),
                             move->firstReportOf(kFaultPoseByKeys));
-    zarn::Vec2 u = normalised2d(zarn::Vec2(q.x - at.x, q.y - at.z));
+    const zarn::Vec2 d(q.x - at.x, q.y - at.z);
+    zarn::Vec2 u = normalised2d(d);
     float length = aiTimeStep() * topSpeedOf(*object) * poseSpeedFactor(pose);
+    // A local point is stepped onto, never past: the leg beyond it turns.
+    if (onLocalPoints) length = std::min(length, std::sqrt(d.x * d.x + d.y * d.y));
     if (u.x == 0.0f && u.y == 0.0f) {
         // On its strategic point it stays, keeping its heading.
         u = normalised2d(zarn::Vec2(frame[8], frame[10]));

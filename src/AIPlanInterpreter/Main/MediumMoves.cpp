@@ -156,6 +156,16 @@ bool strategicPointOf(const Bot& bot, zarn::Vec2& point) {
     return true;
 }
 
+bool localPointOf(Bot& bot, zarn::Vec2& point) {
+    if (bot.getLocalPathLength() <= 0) return false;
+    bot.updatePath();
+    bool endReached = false;
+    MapPos next;
+    if (!bot.getNewIntermediatePathPos(endReached, next) || bot.getLocalPathLength() <= 0) return false;
+    point = zarn::Vec2(float(next.getX()), float(next.getZ()));
+    return true;
+}
+
 void lightStep(Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length, zarn::Vec3& normal) {
     float e = 0.0f;
     const float before = groundBeneath(bot, at.x, at.z, normal, e);

@@ -87,11 +87,16 @@ void placeCarriedSoldier(AIObject& object, Bot* bot, BAPAMoveTo& move, const zar
 // The ground-plane point of the bot's strategic path at its path position; false while the path
 // is empty or the position lies outside it.
 bool strategicPointOf(const Bot& bot, zarn::Vec2& point);
+// The ground-plane point a light soldier walks to while its route holds local points: the bot
+// drops the points it has reached, as its move actions have it do, and steers at the first one
+// left, so the soldier keeps to the legs the path finder laid round what blocks the way; false
+// while the route holds none.
+bool localPointOf(Bot& bot, zarn::Vec2& point);
 // A light step: `at` moved by `length` along the unit u (x, z) and raised by the ground's rise
 // between the two points; the ground's normal at the new point is written to `normal`.
 void lightStep(Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length, zarn::Vec3& normal);
-// The light moves follow the strategic path straight, without the path's finer points: that is
-// reported once per statement.
+// The light moves are rough (no collision test; the vehicles head straight for their strategic
+// points): that is reported once per statement.
 void reportRoughLightMove(BAPAction& statement, const char* path, int line);
 
 // `in` turned about the vertical by the angle (held to [-1000, 1000]): (x cos a - z sin a, 0,
