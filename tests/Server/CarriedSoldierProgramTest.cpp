@@ -173,7 +173,9 @@ TEST(CarriedSoldierProgram, AtLightDetailTheSoldierWalksItsRoutesLocalPoints) {
         const float moved = std::hypot(after.x - before.x, after.z - before.z);
         if (moved < 1e-4f) continue;
         // The light entry carries the move behaviour's walk.
-        if (++movingSteps == 1) EXPECT_EQ(botAnswer(far.server, far.asked, "getActiveBehaviour", id), 1);
+        if (++movingSteps == 1) {
+            EXPECT_EQ(botAnswer(far.server, far.asked, "getActiveBehaviour", id), 1);
+        }
         ASSERT_TRUE(hadPoint || hasPoint) << "moved " << moved << " without a route";
         // Straight at the point it had before the step, or at the one it took up in it; a step of
         // two AI ticks that dropped its point on the way turns there.

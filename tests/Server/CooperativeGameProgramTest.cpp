@@ -302,7 +302,9 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_GT(figures.strategies[side].count(level.strategy), 0u) << report.str();
     }
     for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
-    if (std::string(level.name) == "Tiny") EXPECT_GE(inVehicles, 1) << report.str();
+    if (std::string(level.name) == "Tiny") {
+        EXPECT_GE(inVehicles, 1) << report.str();
+    }
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
         for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
