@@ -9,6 +9,7 @@
 #include <span>
 
 #include "AI/IAISettings.h"
+#include "AI/Module/BotSpawnerChoice.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/CollectingHeap.h"
@@ -41,6 +42,8 @@ SAI::SAI(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum)
     : mOwnedObjectsStatistics(1.0f), mOtherObjectsStatistics(1.0f), mSide(side), mFriendMask(1 << (side & 31)),
       mEnemyMask(side == 1 ? 4 : 2), mMapX(mapX), mMapY(mapY), mMinimum(minimum), mMaximum(maximum) {
     zarn::streamDebug() << "SAI being created.";
+    // From now on the commanders choose where new bots of their sides spawn.
+    installStrategicSpawnGroupChoice();
     // One square each way over the world rectangle, whatever dimensions are asked for, weighed
     // with the default modifiers until a strategy brings its own.
     mMap = new (std::nothrow) SAIMap(side, 1, 1, minimum, maximum, nullptr);

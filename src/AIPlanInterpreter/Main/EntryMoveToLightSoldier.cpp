@@ -65,7 +65,7 @@ bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& succ
     }
     reportRoughLightMove(*move, kLightSoldierPath, __LINE__);
     zarn::Vec3 normal;
-    lightStep(bot, at, u, length, normal);
+    lightSoldierStep(*object, bot, at, u, length, normal);
     if (writeCarriedFrame(*object, bot, uprightFrame(frame, zarn::Vec3(u.x, 0.0f, u.y), at), *move, "soldier"))
         move->setStatus(0);
     return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "AI/IAIPathfinding.h"
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
@@ -14,6 +15,7 @@
 #include "AIPathFinding/MapPos.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
+#include "AIUtils/CachedCast.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
@@ -173,6 +175,24 @@ void lightStep(Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length, zarn
     at.z += length * u.y;
     const float after = groundBeneath(bot, at.x, at.z, normal, e);
     at.y += after - before;
+}
+
+void lightSoldierStep(const AIObject& soldier, Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length,
+                      zarn::Vec3& normal) {
+    const IAIPathfinding* pathfinding = IAIPathfinding::instance;
+    const auto* mobile = cachedCast<const AIObjectMobile>(soldier.getPlugIn(AOKMobile));
+    const int vehicle = mobile != nullptr ? mobile->getVehicleNumber() : 0;
+    const auto clear = [&](float dx, float dz) {
+        return pathfinding->isValidPosition(vehicle, zarn::Pos2(at.x + dx, at.z + dz));
+    };
+    zarn::Vec2 way(length * u.x, length * u.y);
+    if (pathfinding != nullptr && length > 0.0f && clear(0.0f, 0.0f) && !clear(way.x, way.y)) {
+        if (way.x != 0.0f && clear(way.x, 0.0f)) way.y = 0.0f;
+        else if (way.y != 0.0f && clear(0.0f, way.y)) way.x = 0.0f;
+        else way = zarn::Vec2(0.0f, 0.0f);
+    }
+    const float along = std::sqrt(way.x * way.x + way.y * way.y);
+    lightStep(bot, at, along > 0.0f ? zarn::Vec2(way.x / along, way.y / along) : u, along, normal);
 }
 
 void reportRoughLightMove(BAPAction& statement, const char* path, int line) {

@@ -95,6 +95,11 @@ bool localPointOf(Bot& bot, zarn::Vec2& point);
 // A light step: `at` moved by `length` along the unit u (x, z) and raised by the ground's rise
 // between the two points; the ground's normal at the new point is written to `normal`.
 void lightStep(Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length, zarn::Vec3& normal);
+// A light soldier's step as `lightStep` takes it, kept off ground its path map blocks: a step
+// that would end there slides along one axis of the map (x, then z) where that stays clear, and
+// is not taken where neither does. From blocked ground (or without a path finder) any step goes.
+void lightSoldierStep(const AIObject& soldier, Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length,
+                      zarn::Vec3& normal);
 // The light moves are rough (no collision test; the vehicles head straight for their strategic
 // points): that is reported once per statement.
 void reportRoughLightMove(BAPAction& statement, const char* path, int line);
