@@ -214,6 +214,13 @@ inline void withoutCommandersStrategies(const std::filesystem::path& dir) {
                   "");
 }
 
+// The copy's Tiny without the airfield's spawn point, which seats a bot of the first side in the
+// plane: for a case about where the first side's bots spawn and what they do there.
+inline void withoutTheAirfieldSpawn(const std::filesystem::path& dir) {
+    replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                  "Object.create SpawnPointAirfield\nObject.absolutePosition 144/6.09375/146\n", "");
+}
+
 // What the server answers to the command, between two markers of its own numbered by `asked`;
 // empty when the closing marker does not come.
 inline std::string askServer(ServerConsole& server, const std::string& command, int& asked) {

@@ -21,7 +21,8 @@ using korrin::test::readFile;
 namespace {
 
 // The copy plays co-operatively with quick rounds and spawns, the first side's two spawn points
-// stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), and its
+// stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), none by
+// the plane, and its
 // jeep is armed well enough to be worth more than walking.
 void cooperativeBesideTheJeep(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
@@ -38,6 +39,12 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
         placed.replace(placed.find(point), std::string(point).size(), "246/7.4/250");
     }
     std::ofstream(objects, std::ios::trunc) << placed;
+    korrin_test::withoutTheAirfieldSpawn(dir);
+    // The hill's spawn group, which seats a bot in the jeep as it spawns, keeps no side: a bot
+    // gets into the jeep only by its choice.
+    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/coop.con",
+                               "SpawnPointManager.group 3\nSpawnPointManager.groupTeam -1\nSpawnPointManager.groupEnableToChangeTeam 1\n",
+                               "SpawnPointManager.group 3\nSpawnPointManager.groupTeam -1\nSpawnPointManager.groupEnableToChangeTeam 0\n");
     // The copy's jeep is worth more than a rifleman on foot: its driver has a gun of its own (a unit
     // is as strong as the weapons it carries) worth 8 against infantry.
     const fs::path jeep = dir / "objects/Vehicles/Jeep.con";

@@ -6,7 +6,9 @@
 // whether a soldier on foot stood on the blocked ground of the soldiers' path map by one of the
 // level's obstacles (Tiny's hut, wire and lake), the shots the bots fired and the share that did
 // damage, kills, who held the hill point and when, the players it credited with taking it (the game
-// books those as attacks) and both teams' tickets.
+// books those as attacks), each flight of the plane by a bot (its highest height above the ground,
+// its farthest distance from where the bot took it, how near it came back and where it was last)
+// and both teams' tickets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include "AIBot/Bot.h"
 #include "AIBot/Waypoints.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategic/Strategy.h"
 #include "Engine/WorldObject/IObject.h"
@@ -91,8 +94,23 @@ struct CoopBotTrack {
     int secondsAtDetail[4] = {};          // seconds the AI served it at full, medium, light and no detail
 };
 
+// A flight of the plane by a bot, from the place the bot took it: the highest it rose above the
+// ground, the farthest it got from that place (on the ground plane) and the nearest it came back
+// to it once it had been more than 300 m away, and where it was when the bot left it or the run
+// ended, with its height above the ground there.
+struct PlaneFlight {
+    std::string pilot;
+    float startX = 0, startZ = 0;
+    float highest = 0, farthest = 0, nearestBack = 1e9f;
+    float endX = 0, endZ = 0, endAbove = 0;
+    bool flownOff() const { return farthest > 300.0f; }
+    bool cameBack() const { return flownOff() && nearestBack < 100.0f; }
+};
+
 struct CoopFigures {
     std::map<int, CoopBotTrack> bots;  // by player id
+    std::vector<PlaneFlight> flights;
+    std::map<int, size_t> flying;  // player id to its flight under way
     std::vector<std::string> owners;  // the hill point's team at the start and at each change, with the time
     int lastOwner = -2;
     std::map<std::string, int> strategies[2];  // how often each side's commander answered each strategy
@@ -119,6 +137,7 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
         const bool alive = record.getIsAlive() && vehicle != nullptr;
         if (!alive) {
             bot.alive = false;
+            figures.flying.erase(record.getId());
             return;
         }
         const vosk::zarn::Pos3& at = vehicle->getAbsolutePosition();
@@ -128,8 +147,28 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
             bot.spawnX = at.x, bot.spawnZ = at.z;
         }
         bot.farthest = std::max(bot.farthest, std::hypot(at.x - bot.spawnX, at.z - bot.spawnZ));
+        const std::string kind = vehicle->getTemplate() != nullptr ? vehicle->getTemplate()->getName() : "?";
+        const auto flight = figures.flying.find(record.getId());
+        if (kind == "Plane") {
+            if (flight == figures.flying.end()) {
+                PlaneFlight begun;
+                begun.pilot = bot.name;
+                begun.startX = at.x, begun.startZ = at.z;
+                figures.flying[record.getId()] = figures.flights.size();
+                figures.flights.push_back(begun);
+            }
+            PlaneFlight& f = figures.flights[figures.flying[record.getId()]];
+            const vosk::qv::ai::IAIEnvironment* ground = vosk::qv::ai::IAIEnvironment::instance;
+            const float above = at.y - (ground != nullptr ? ground->getHeight(at.x, at.z) : 0.0f);
+            const float away = std::hypot(at.x - f.startX, at.z - f.startZ);
+            f.highest = std::max(f.highest, above);
+            f.farthest = std::max(f.farthest, away);
+            if (f.flownOff()) f.nearestBack = std::min(f.nearestBack, away);
+            f.endX = at.x, f.endZ = at.z, f.endAbove = above;
+        } else if (flight != figures.flying.end()) {
+            figures.flying.erase(flight);
+        }
         if (!vosk::qv::rules::isSoldier(vehicle)) {
-            const std::string kind = vehicle->getTemplate() != nullptr ? vehicle->getTemplate()->getName() : "?";
             if (!contains(bot.vehicles, kind)) bot.vehicles += (bot.vehicles.empty() ? "" : ",") + kind;
             return;
         }
@@ -275,6 +314,10 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
     report << "bots whose goal lay by the hill point: " << sent << " (team 1 " << sentOfTeam[0] << ", team 2 "
            << sentOfTeam[1] << ")\n";
+    for (const PlaneFlight& f : figures.flights)
+        report << "plane flown by " << f.pilot << " from " << f.startX << "/" << f.startZ << ": highest " << f.highest
+               << " m above the ground, farthest " << f.farthest << " m, back within " << f.nearestBack
+               << " m, last at " << f.endX << "/" << f.endZ << " " << f.endAbove << " m above the ground\n";
     report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
            << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
            << "\n";
@@ -285,7 +328,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
     // the point, nothing more; their commanders send none to the point, they keep within some 20 m
     // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
-    // takes the jeep by the hill, whose worth beats walking.
+    // takes the jeep by the hill, whose worth beats walking, and a bot seated in the plane by the
+    // airfield's spawn point flies it off the airfield and back over it.
     // With two clients standing at their bases the bots near them are served at full detail: bots
     // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
     // the point changes owner, crediting a bot with taking it.
@@ -304,6 +348,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
     if (std::string(level.name) == "Tiny") {
         EXPECT_GE(inVehicles, 1) << report.str();
+        // A bot takes the plane on its airfield, flies it off more than 300 m and back over the
+        // place it took it from, and keeps it in the air.
+        const bool offAndBack = std::any_of(figures.flights.begin(), figures.flights.end(), [](const PlaneFlight& f) {
+            return f.cameBack() && f.highest > 50.0f;
+        });
+        EXPECT_TRUE(offAndBack) << report.str();
     }
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();

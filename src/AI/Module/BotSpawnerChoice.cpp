@@ -51,6 +51,11 @@ int strategicSpawnGroup(int side) {
         if (temperature > hottest) hottest = temperature;
     }
     if (choices.empty()) return 0;
+    // A single eligible group is the choice: nothing is drawn from the game's shared generator.
+    if (choices.size() == 1) {
+        commander->addSpawnToPoint(choices.front().spawnPoint);
+        return choices.front().spawnPoint;
+    }
 
     // Every group weighs at least a tenth of the hottest, and each empty vehicle not yet claimed
     // by a bot sent there adds half of the hottest.
