@@ -66,10 +66,12 @@ void playCooperativelyOnCue(const fs::path& dir) {
 }
 
 // The co-operative copy on cue with all eight bots on foot at the bases: none is seated in the
-// plane by the airfield's spawn point, away from the fights.
+// plane by the airfield's spawn point, away from the fights, nor in the jeep by the hill's spawn
+// group, which keeps no side.
 void playOnFootOnCue(const fs::path& dir) {
     playCooperativelyOnCue(dir);
     korrin_test::withoutTheAirfieldSpawn(dir);
+    korrin_test::withoutTheHillsSpawnSide(dir);
 }
 
 // The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it, and

@@ -40,11 +40,8 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
     }
     std::ofstream(objects, std::ios::trunc) << placed;
     korrin_test::withoutTheAirfieldSpawn(dir);
-    // The hill's spawn group, which seats a bot in the jeep as it spawns, keeps no side: a bot
-    // gets into the jeep only by its choice.
-    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/coop.con",
-                               "SpawnPointManager.group 3\nSpawnPointManager.groupTeam -1\nSpawnPointManager.groupEnableToChangeTeam 1\n",
-                               "SpawnPointManager.group 3\nSpawnPointManager.groupTeam -1\nSpawnPointManager.groupEnableToChangeTeam 0\n");
+    // A bot gets into the jeep only by its choice, not as it spawns by the hill.
+    korrin_test::withoutTheHillsSpawnSide(dir);
     // The copy's jeep is worth more than a rifleman on foot: its driver has a gun of its own (a unit
     // is as strong as the weapons it carries) worth 8 against infantry.
     const fs::path jeep = dir / "objects/Vehicles/Jeep.con";
