@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
@@ -255,4 +258,56 @@ TEST_F(CarriedSoldier, TheLightWalkKeepsToTheLocalLegsRoundAHut) {
     // The entry's own reports only: the keys' routine and the rough move, once each.
     EXPECT_EQ(capture.expressions(),
               "false|Shouldn't call this function.... ;false|NOT IMPLEMENTED CORRECTLY;");
+}
+
+// At light detail a soldier walks its route's cells and never passes a closed one: not the closed
+// cell at the corner of its way to the next point (the last leg by the sample's hut, from
+// 258.38/244.32 to its doorway 257/245 past the wall's cell 257/244; from a large cell's centre
+// to a small cell beside it), it slides along the closed side until the way round is free; no
+// step of it passes a closed cell however long the step is (it waits at the wall that its point
+// lies behind). One that stands on a closed cell walks off it.
+TEST_F(CarriedSoldier, TheLightWalkKeepsOffClosedCells) {
+    ai::EntryMoveToLightSoldier entry;
+    ai::BotMain hiker(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(),
+                      nullptr, 1, nullptr, nullptr);
+    hiker.setCurrentEquipment(bot.getCurrentEquipment());
+    hiker.setLodLevel(ai::BLLLight);
+    hiker.getPlayerInput()->mMappedSet = ~0ull;
+    soldier.mRadius = 0.5f;
+    walker->setVehicleNumber(0);
+    map.vehicles = 1;
+    using Cell = std::pair<int, int>;
+    const struct {
+        const char* what;
+        Pos3 start;
+        std::vector<MapPos> points;
+        std::set<Cell> walls;
+        float timeStep;  // 4 m/s for this long
+        Pos3 end;
+    } cases[] = {
+        {"the hut's corner", Pos3(258.38f, 0, 244.32f), {MapPos(257, 0, 245)}, {{257, 244}}, 0.05f, Pos3(257, 0, 245)},
+        {"a large cell's centre to a small cell", Pos3(102, 0, 102), {MapPos(102, 0, 102), MapPos(99, 0, 103)},
+         {{99, 102}}, 0.05f, Pos3(99, 0, 103)},
+        {"a long step", Pos3(100.5f, 0, 100), {MapPos(104, 0, 100)}, {{102, 100}}, 1.0f, Pos3(100.5f, 0, 100)},
+        {"off a closed cell", Pos3(100.5f, 0, 100.5f), {MapPos(100, 0, 103)}, {{100, 100}}, 0.05f, Pos3(100, 0, 103)},
+    };
+    ai::BotMain::Path& route = hiker.getPath(0);
+    for (const auto& c : cases) {
+        map.walls = c.walls;
+        clock.step = c.timeStep;
+        soldier.setAbsoluteTransformation(Mat4::getIdentity());
+        soldier.setPosition(c.start.x, c.start.y, c.start.z);
+        route.mState = ai::BotMain::Path::PSLocal;
+        route.mLocal.assign(c.points.begin(), c.points.end());
+        route.mStrategic.assign({MapPos(300, 0, 300)});
+        const Cell started{int(std::floor(c.start.x)), int(std::floor(c.start.z))};
+        for (int step = 0; step < 100; ++step) {
+            const Pos3 before = position();
+            bool success = true, finished = false;
+            entry.execute(&move, &hiker, success, finished);
+            EXPECT_EQ(closedCellOnTheWay(map, before, position(), started), Cell(-1, -1))
+                << c.what << ", step " << step << " from " << before.x << "/" << before.z;
+        }
+        expectNear(position(), c.end, c.what);
+    }
 }

@@ -5,6 +5,7 @@
 // terrain whose ground normals the test gives. The bot's path answers as the test sets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -48,9 +49,11 @@ struct Clock final : ai::IAITimer {
     float step = 0.1f;
 };
 
-// Cells in `walls` are closed; every other cell of the 1024 x 1024 map is open.
+// Cells in `walls` are closed; every other cell of the 1024 x 1024 map is open. The vehicles 0 to
+// `vehicles` - 1 have maps.
 class Map final : public ai::IAIPathfinding {
 public:
+    int getNVehicles() const override { return vehicles; }
     bool reset() override { return true; }
     bool requireAStar(int& handle) override {
         handle = 0;
@@ -68,7 +71,23 @@ public:
     }
     std::set<std::pair<int, int>> walls;
     int level = 0;
+    int vehicles = 0;
 };
+
+// A closed cell of the map that the straight way from `a` to `b` passes (looked at every
+// centimetre of it, a point's cell being its x and z cut down to whole numbers), other than
+// `left`, the cell a walker started on; (-1, -1) when it passes none.
+inline std::pair<int, int> closedCellOnTheWay(const Map& map, const Pos3& a, const Pos3& b,
+                                              std::pair<int, int> left = {-1, -1}) {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const int samples = std::max(1, int(std::ceil(std::sqrt(dx * dx + dz * dz) / 0.01f)));
+    for (int i = 0; i <= samples; ++i) {
+        const float t = float(i) / float(samples);
+        const std::pair<int, int> cell{int(std::floor(a.x + t * dx)), int(std::floor(a.z + t * dz))};
+        if (cell != left && map.walls.count(cell) != 0) return cell;
+    }
+    return {-1, -1};
+}
 
 // Ground whose normal the test gives as a function of (x, z); the points asked are kept.
 class Ground final : public standin::Terrain {
