@@ -232,29 +232,16 @@ TEST_F(Carried, TheLightMoveAlongTheStrategicPath) {
 // along them until the way round is free). On the last point it stops, facing along the last leg.
 TEST_F(Carried, TheLightMoveDrivesTheLocalLegsOffClosedCells) {
     ai::EntryMoveToLight entry;
-    ai::BotMain driver(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(),
-                       nullptr, 1, nullptr, nullptr);
-    driver.setCurrentEquipment(bot.getCurrentEquipment());
-    driver.setLodLevel(ai::BLLLight);
-    driver.getPlayerInput()->mMappedSet = ~0ull;
+    LightBot driver(bot.getCurrentEquipment());
     map.vehicles = 2;
     clock.step = 0.1f;  // 0.78 m a step
     for (int x = 105; x <= 115; ++x)
         for (int z = 105; z <= 115; ++z) map.walls.insert({x, z});
     for (int x = 101; x <= 104; ++x)
         for (int z = 116; z <= 118; ++z) map.walls.insert({x, z});
-    ai::BotMain::Path& route = driver.getPath(0);
-    route.mState = ai::BotMain::Path::PSLocal;
-    route.mLocal.assign({MapPos(100, 0, 100), MapPos(100, 0, 120), MapPos(120, 0, 120)});
-    route.mStrategic.assign({MapPos(150, 0, 150)});
-    for (int step = 0; step < 80; ++step) {
-        const Pos3 before = position();
-        bool success = true, finished = false;
-        entry.execute(&move, &driver, success, finished);
-        EXPECT_TRUE(success && !finished) << step;
-        EXPECT_EQ(closedCellOnTheWay(map, before, position()), std::make_pair(-1, -1))
-            << "step " << step << " from " << before.x << "/" << before.z;
-    }
+    ai::BotMain::Path& route =
+        driver.route({MapPos(100, 0, 100), MapPos(100, 0, 120), MapPos(120, 0, 120)}, {MapPos(150, 0, 150)});
+    walkOffClosedCells(entry, move, driver, 80, [&] { return position(); }, "the jeep");
     expectNear(position(), Pos3(120, 0, 120), "on the last point");
     EXPECT_GT(axis(2).x, 0.999f);  // the last leg runs nearly along +x
     ASSERT_EQ(route.mLocal.size(), 1u);

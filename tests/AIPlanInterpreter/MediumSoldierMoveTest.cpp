@@ -230,18 +230,12 @@ TEST_F(CarriedSoldier, TheLightWalkAlongTheStrategicPath) {
 // legs go round. The points it reaches drop off the route; on the last it waits for the next leg.
 TEST_F(CarriedSoldier, TheLightWalkKeepsToTheLocalLegsRoundAHut) {
     ai::EntryMoveToLightSoldier entry;
-    ai::BotMain walker(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(),
-                       nullptr, 1, nullptr, nullptr);
-    walker.setCurrentEquipment(bot.getCurrentEquipment());
-    walker.setLodLevel(ai::BLLLight);
-    walker.getPlayerInput()->mMappedSet = ~0ull;
+    LightBot walker(bot.getCurrentEquipment());
     soldier.mRadius = 0.5f;
     // The hut covers x and z from 115 to 125; the legs bend round it at (100, 138), their lengths
     // no whole number of the soldier's 4 m steps.
-    ai::BotMain::Path& route = walker.getPath(0);
-    route.mState = ai::BotMain::Path::PSLocal;
-    route.mLocal.assign({MapPos(100, 0, 100), MapPos(100, 0, 138), MapPos(138, 0, 138)});
-    route.mStrategic.assign({MapPos(150, 7, 150)});
+    ai::BotMain::Path& route =
+        walker.route({MapPos(100, 0, 100), MapPos(100, 0, 138), MapPos(138, 0, 138)}, {MapPos(150, 7, 150)});
     const auto inTheHut = [](const Pos3& p) { return p.x > 115.0f && p.x < 125.0f && p.z > 115.0f && p.z < 125.0f; };
     for (int step = 0; step < 25; ++step) {
         bool success = true, finished = false;
@@ -268,11 +262,7 @@ TEST_F(CarriedSoldier, TheLightWalkKeepsToTheLocalLegsRoundAHut) {
 // lies behind). One that stands on a closed cell walks off it.
 TEST_F(CarriedSoldier, TheLightWalkKeepsOffClosedCells) {
     ai::EntryMoveToLightSoldier entry;
-    ai::BotMain hiker(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(),
-                      nullptr, 1, nullptr, nullptr);
-    hiker.setCurrentEquipment(bot.getCurrentEquipment());
-    hiker.setLodLevel(ai::BLLLight);
-    hiker.getPlayerInput()->mMappedSet = ~0ull;
+    LightBot hiker(bot.getCurrentEquipment());
     soldier.mRadius = 0.5f;
     walker->setVehicleNumber(0);
     map.vehicles = 1;
@@ -291,23 +281,14 @@ TEST_F(CarriedSoldier, TheLightWalkKeepsOffClosedCells) {
         {"a long step", Pos3(100.5f, 0, 100), {MapPos(104, 0, 100)}, {{102, 100}}, 1.0f, Pos3(100.5f, 0, 100)},
         {"off a closed cell", Pos3(100.5f, 0, 100.5f), {MapPos(100, 0, 103)}, {{100, 100}}, 0.05f, Pos3(100, 0, 103)},
     };
-    ai::BotMain::Path& route = hiker.getPath(0);
     for (const auto& c : cases) {
         map.walls = c.walls;
         clock.step = c.timeStep;
         soldier.setAbsoluteTransformation(Mat4::getIdentity());
         soldier.setPosition(c.start.x, c.start.y, c.start.z);
-        route.mState = ai::BotMain::Path::PSLocal;
-        route.mLocal.assign(c.points.begin(), c.points.end());
-        route.mStrategic.assign({MapPos(300, 0, 300)});
-        const Cell started{int(std::floor(c.start.x)), int(std::floor(c.start.z))};
-        for (int step = 0; step < 100; ++step) {
-            const Pos3 before = position();
-            bool success = true, finished = false;
-            entry.execute(&move, &hiker, success, finished);
-            EXPECT_EQ(closedCellOnTheWay(map, before, position(), started), Cell(-1, -1))
-                << c.what << ", step " << step << " from " << before.x << "/" << before.z;
-        }
+        hiker.route(c.points, {MapPos(300, 0, 300)});
+        walkOffClosedCells(entry, move, hiker, 100, [&] { return position(); }, c.what,
+                           Cell(int(std::floor(c.start.x)), int(std::floor(c.start.z))));
         expectNear(position(), c.end, c.what);
     }
 }

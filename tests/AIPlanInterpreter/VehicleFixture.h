@@ -134,6 +134,27 @@ public:
     float removal = 3.0f;
 };
 
+// A main bot served at light detail in the vehicle or body of `equipment`, every input key mapped,
+// whose route (path cache 0) the test lays: being searched leg by leg, with the local points and
+// the strategic points given.
+class LightBot final : public ai::BotMain {
+public:
+    explicit LightBot(unsigned equipment)
+        : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr,
+                  1, nullptr, nullptr) {
+        setCurrentEquipment(equipment);
+        setLodLevel(ai::BLLLight);
+        getPlayerInput()->mMappedSet = ~0ull;
+    }
+    Path& route(const std::vector<MapPos>& local, const std::vector<MapPos>& strategic) {
+        Path& path = getPath(0);
+        path.mState = Path::PSLocal;
+        path.mLocal.assign(local.begin(), local.end());
+        path.mStrategic.assign(strategic.begin(), strategic.end());
+        return path;
+    }
+};
+
 struct VehicleFixture : ::testing::Test {
     VehicleFixture() {
         ai::informationManager = &table;
@@ -191,6 +212,20 @@ struct VehicleFixture : ::testing::Test {
         Flags f{false, true, false};
         f.result = entry.execute(&statement, &bot, f.success, f.finished);
         return f;
+    }
+    // `steps` steps of an entry for a light bot whose way (its vehicle's or body's, `at`) passes no
+    // closed cell of the map but `left`, the one it started on; each step succeeds unfinished.
+    template <class Place>
+    void walkOffClosedCells(ai::BAPEntry& entry, ai::BotScript& statement, LightBot& walker, int steps, Place at,
+                            const char* what, std::pair<int, int> left = {-1, -1}) {
+        for (int step = 0; step < steps; ++step) {
+            const Pos3 before = at();
+            bool success = true, finished = false;
+            entry.execute(&statement, &walker, success, finished);
+            EXPECT_TRUE(success && !finished) << what << ", step " << step;
+            EXPECT_EQ(closedCellOnTheWay(map, before, at(), left), std::make_pair(-1, -1))
+                << what << ", step " << step << " from " << before.x << "/" << before.z;
+        }
     }
     ai::Information& info() { return *table.getInformation(bot.getCurrentEquipment()); }
     io::PlayerInput& input() { return *bot.getPlayerInput(); }
