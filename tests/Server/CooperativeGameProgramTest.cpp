@@ -23,6 +23,7 @@
 #include "AIBot/Bot.h"
 #include "AIBot/Waypoints.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategic/Strategy.h"
 #include "Engine/WorldObject/IObject.h"
@@ -62,20 +63,39 @@ struct ObstacleBox {
     bool holds(float x, float z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
 };
 
+// A place on the ground plane, in metres.
+struct GroundSpot {
+    float x, z;
+};
+
 // A co-operative level: its obstacles, each a box round what the soldiers' path map blocks of it,
-// the place of its control point and the strategy its commanders are given.
+// the place of its control point, the strategy its commanders are given, the check its clients
+// report and, where the clients of the two sides stand in the open rather than at their bases,
+// the places they are put at each life.
 struct CoopLevel {
     const char* name;
     std::vector<ObstacleBox> obstacles;
     float hillX, hillZ;
     const char* strategy;
+    const char* levelCheck;
+    std::vector<GroundSpot> clientSpots;  // by team - 1
 };
 // Tiny: the hut's pixels (255 to 257 on both axes, its one free pixel inside), the wire's (239 to
 // 241, 225 to 227) and the lake's (427 to 468, 428 to 469). Outpost: open ground, its hill's
 // slopes free to walk.
-const CoopLevel kTinyCoopLevel{"Tiny", {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
-                      258.0f, 250.0f, "TakeTheHill"};
-const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill"};
+const CoopLevel kTinyCoopLevel{"Tiny",
+                               {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
+                               258.0f,
+                               250.0f,
+                               "TakeTheHill",
+                               korrin_test::kTinyLevelCheck,
+                               {}};
+const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill", "2271560481", {}};
+// Outpost with its clients in the open on the hill's slopes, 40 m short of its point on the way
+// from the other side's base: each where the enemy's bots pass on their way to and from the point
+// and within their sight once they stand at it.
+const CoopLevel kOutpostCoopLevelInTheOpen{
+    "Outpost", {}, 512.0f, 528.0f, "HoldTheHill", "2271560481", {{552.0f, 528.0f}, {472.0f, 528.0f}}};
 
 // One bot's player as the game records it over the run.
 struct CoopBotTrack {
@@ -96,7 +116,67 @@ struct CoopFigures {
     std::vector<std::string> owners;  // the hill point's team at the start and at each change, with the time
     int lastOwner = -2;
     std::map<std::string, int> strategies[2];  // how often each side's commander answered each strategy
+    std::map<int, bool> clientsAlive;          // by player id, as at the last step
+    int clientLivesPlaced = 0;                 // lives of clients put at their level's spot
+    std::map<int, std::pair<int, int>> botShots;  // by player id: shots fired and doing damage so far
+    int shotsNearClients = 0, hitsNearClients = 0;  // of bots with an enemy client the nearest enemy within 50 m
 };
+
+int sumOf(const vosk::qv::QVPlayer::StatMap& counts) {
+    int sum = 0;
+    for (const auto& [templateId, count] : counts) sum += count;
+    return sum;
+}
+
+// Puts each client's soldier, at each life's first step, at its team's spot of the level (on the
+// ground there); and counts the shots of bots for which a living client of the
+// other side, standing within 50 m, is the nearest enemy, and those of them that did damage.
+void watchTheClients(CoopFigures& figures, const CoopLevel& level) {
+    struct Standing {
+        int team;
+        vosk::zarn::Pos3 at;
+        bool client;
+    };
+    std::vector<Standing> alive;
+    vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
+        world::IObject* vehicle = player.getVehicle();
+        const bool lives = record.getIsAlive() && vehicle != nullptr;
+        const int team = record.getTeam();
+        if (!player.getIsAIPlayer()) {
+            bool& wasAlive = figures.clientsAlive[record.getId()];
+            if (lives && !wasAlive && (team == 1 || team == 2) && size_t(team) <= level.clientSpots.size()) {
+                const GroundSpot& spot = level.clientSpots[size_t(team - 1)];
+                const auto* environment = vosk::qv::ai::IAIEnvironment::instance;
+                const float ground = environment != nullptr ? environment->getHeight(spot.x, spot.z) : 0.0f;
+                vehicle->setAbsolutePosition(vosk::zarn::Pos3(spot.x, ground + 0.1f, spot.z));
+                ++figures.clientLivesPlaced;
+            }
+            wasAlive = lives;
+        }
+        if (lives) alive.push_back({team, vehicle->getAbsolutePosition(), !player.getIsAIPlayer()});
+    });
+    vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
+        if (!player.getIsAIPlayer()) return;
+        auto& [firedBefore, damagingBefore] = figures.botShots[record.getId()];
+        const int fired = sumOf(record.getTotBulletsFired()), damaging = sumOf(record.getTotBulletsGivingDamage());
+        world::IObject* vehicle = player.getVehicle();
+        if (vehicle != nullptr && fired > firedBefore) {
+            const vosk::zarn::Pos3& at = vehicle->getAbsolutePosition();
+            const Standing* nearest = nullptr;
+            float nearestDistance = 0.0f;
+            for (const Standing& other : alive) {
+                const float distance = std::hypot(other.at.x - at.x, other.at.z - at.z);
+                if (other.team != record.getTeam() && (nearest == nullptr || distance < nearestDistance))
+                    nearest = &other, nearestDistance = distance;
+            }
+            if (nearest != nullptr && nearest->client && nearestDistance <= 50.0f) {
+                figures.shotsNearClients += fired - firedBefore;
+                figures.hitsNearClients += std::max(0, damaging - damagingBefore);
+            }
+        }
+        firedBefore = fired, damagingBefore = damaging;
+    });
+}
 
 // The soldiers' map's level 0.
 struct SoldiersBlockedPixels {
@@ -186,7 +266,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         for (const char* team : {"1", "2"}) {
             korrin_test::PlayClients& client = server.join(std::string("--team ") + team + " --spawn-group " + team +
                                                            " --kit 1 --seconds 400 --levelcheck " +
-                                                           korrin_test::kTinyLevelCheck + " --name Stand" + team);
+                                                           level.levelCheck + " --name Stand" + team);
             ASSERT_TRUE(client.started()) << client.error();
         }
     ASSERT_TRUE(server.waitForOutput(std::string("\nSTREAM_LOG: Level:korrin/levels/") + level.name + "/coop.con"))
@@ -214,6 +294,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     while (server.seconds() < start + 300.0) {
         ASSERT_TRUE(server.step());
         sampleTheGame(figures, level, map, server.seconds() - start);
+        if (twoClients) watchTheClients(figures, level);
         if (server.seconds() >= nextQuestion) {
             askTheAI(figures, level);
             nextQuestion += 1.0;
@@ -278,6 +359,11 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
            << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
            << "\n";
+    if (twoClients)
+        report << "client lives put in the open " << figures.clientLivesPlaced << "; shots of bots whose nearest enemy "
+               << "was a client within 50 m " << figures.shotsNearClients << ", doing damage " << figures.hitsNearClients
+               << " (" << (figures.shotsNearClients > 0 ? 100.0 * figures.hitsNearClients / figures.shotsNearClients : 0.0)
+               << "%)\n";
     std::printf("%s:\n%s", level.name, report.str().c_str());
 
     // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
@@ -286,7 +372,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // the point, nothing more; their commanders send none to the point, they keep within some 20 m
     // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
     // takes the jeep by the hill, whose worth beats walking.
-    // With two clients standing at their bases the bots near them are served at full detail: bots
+    // With two clients standing at their bases (on Outpost: on the hill's slopes, put there at each
+    // life) the bots near them are served at full detail: bots
     // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
     // the point changes owner, crediting a bot with taking it.
     ASSERT_EQ(figures.bots.size(), 16u) << report.str();
@@ -305,6 +392,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     if (std::string(level.name) == "Tiny") {
         EXPECT_GE(inVehicles, 1) << report.str();
     }
+    // On Outpost every bot gets somewhere: 50 m from where it spawned (the hill lies some 390 m
+    // from either base) or into a vehicle. (Not on Tiny, whose hill lies some 20 to 40 m from
+    // the bases' spawn points.)
+    if (std::string(level.name) == "Outpost")
+        for (const auto& [id, bot] : figures.bots)
+            EXPECT_TRUE(bot.farthest >= 50.0f || !bot.vehicles.empty()) << bot.name << "\n" << report.str();
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
         for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
@@ -335,4 +428,8 @@ TEST(CooperativeGameProgram, EightBotsASidePlayOutpostForFiveMinutes) { playFive
 
 TEST(CooperativeGameProgram, TwoClientsStandingAtTheirBasesInTinysGameAreShotDead) {
     playFiveMinutes(kTinyCoopLevel, true);
+}
+
+TEST(CooperativeGameProgram, TwoClientsStandingOnOutpostsHillAreShotDead) {
+    playFiveMinutes(kOutpostCoopLevelInTheOpen, true);
 }
