@@ -262,12 +262,14 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     if (twoClients) options.maxPlayers = 18;
     PlayServer server(options);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
+    std::vector<korrin_test::PlayClients*> clients;
     if (twoClients)
         for (const char* team : {"1", "2"}) {
             korrin_test::PlayClients& client = server.join(std::string("--team ") + team + " --spawn-group " + team +
                                                            " --kit 1 --seconds 400 --levelcheck " +
                                                            level.levelCheck + " --name Stand" + team);
             ASSERT_TRUE(client.started()) << client.error();
+            clients.push_back(&client);
         }
     ASSERT_TRUE(server.waitForOutput(std::string("\nSTREAM_LOG: Level:korrin/levels/") + level.name + "/coop.con"))
         << server.out();
@@ -304,13 +306,14 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // The figures.
     int fired = 0, damaging = 0, kills = 0, deaths = 0, attacks = 0, far = 0, inVehicles = 0, sent = 0;
     int teamDeaths[2] = {0, 0}, sentOfTeam[2] = {0, 0};
-    std::vector<int> clientDeaths;
+    std::vector<int> clientDeaths, clientIds;
     std::map<std::string, int> crossings;
     std::ostringstream report;
     report << "bot (team): lives, farthest from its spawn (m), vehicles, steps on blocked ground, sent to the hill, detail\n";
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
         if (!player.getIsAIPlayer()) {
             clientDeaths.push_back(record.getTotDeaths());
+            clientIds.push_back(record.getId());
             report << "client " << player.getName() << " (" << record.getTeam() << "): deaths " << record.getTotDeaths()
                    << "\n";
             return;
@@ -359,9 +362,9 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
            << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
            << "\n";
+    if (!level.clientSpots.empty()) report << "client lives put in the open " << figures.clientLivesPlaced << "; ";
     if (twoClients)
-        report << "client lives put in the open " << figures.clientLivesPlaced << "; shots of bots whose nearest enemy "
-               << "was a client within 50 m " << figures.shotsNearClients << ", doing damage " << figures.hitsNearClients
+        report << "shots of bots whose nearest enemy was a client within 50 m " << figures.shotsNearClients << ", doing damage " << figures.hitsNearClients
                << " (" << (figures.shotsNearClients > 0 ? 100.0 * figures.hitsNearClients / figures.shotsNearClients : 0.0)
                << "%)\n";
     std::printf("%s:\n%s", level.name, report.str().c_str());
@@ -395,9 +398,11 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // On Outpost every bot gets somewhere: 50 m from where it spawned (the hill lies some 390 m
     // from either base) or into a vehicle. (Not on Tiny, whose hill lies some 20 to 40 m from
     // the bases' spawn points.)
-    if (std::string(level.name) == "Outpost")
-        for (const auto& [id, bot] : figures.bots)
+    if (std::string(level.name) == "Outpost") {
+        for (const auto& [id, bot] : figures.bots) {
             EXPECT_TRUE(bot.farthest >= 50.0f || !bot.vehicles.empty()) << bot.name << "\n" << report.str();
+        }
+    }
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
         for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
@@ -405,6 +410,15 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_GT(damaging, 0) << report.str();
         EXPECT_GT(figures.owners.size(), 1u) << report.str();
         EXPECT_GE(attacks, 1) << report.str();
+        // Both clients were told of both kills.
+        for (korrin_test::PlayClients* client : clients) {
+            const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(client->stop());
+            ASSERT_EQ(lines.size(), 1u);
+            const std::string kills = " " + lines[0].field("kills") + " ";
+            for (int id : clientIds) {
+                EXPECT_TRUE(contains(kills, ">" + std::to_string(id) + " ")) << lines[0].text;
+            }
+        }
     } else {
         const bool pointHeld = figures.owners.size() > 1 || figures.lastOwner > 0;
         for (int team = 0; team < 2; ++team) {
