@@ -23,6 +23,7 @@
 #include "AIBot/Bot.h"
 #include "AIBot/Waypoints.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/IAIObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategic/Strategy.h"
@@ -119,7 +120,7 @@ struct CoopFigures {
     std::map<int, bool> clientsAlive;          // by player id, as at the last step
     int clientLivesPlaced = 0;                 // lives of clients put at their level's spot
     std::map<int, std::pair<int, int>> botShots;  // by player id: shots fired and doing damage so far
-    int shotsNearClients = 0, hitsNearClients = 0;  // of bots with an enemy client the nearest enemy within 50 m
+    int shotsAtClients[2] = {}, hitsOnClients[2] = {};  // of bots aiming at a client, within 50 m and farther
 };
 
 int sumOf(const vosk::qv::QVPlayer::StatMap& counts) {
@@ -129,53 +130,55 @@ int sumOf(const vosk::qv::QVPlayer::StatMap& counts) {
 }
 
 // Puts each client's soldier, at each life's first step, at its team's spot of the level (on the
-// ground there); and counts the shots of bots for which a living client of the
-// other side, standing within 50 m, is the nearest enemy, and those of them that did damage.
+// ground there); and counts the shots of bots whose firing target is a living client's soldier,
+// within 50 m of them and farther, and those of them that did damage.
 void watchTheClients(CoopFigures& figures, const CoopLevel& level) {
-    struct Standing {
+    namespace ai = vosk::qv::ai;
+    struct Target {
         int team;
-        vosk::zarn::Pos3 at;
-        bool client;
+        world::IObject* soldier;
     };
-    std::vector<Standing> alive;
+    std::vector<Target> clients;
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
+        if (player.getIsAIPlayer()) return;
         world::IObject* vehicle = player.getVehicle();
         const bool lives = record.getIsAlive() && vehicle != nullptr;
         const int team = record.getTeam();
-        if (!player.getIsAIPlayer()) {
-            bool& wasAlive = figures.clientsAlive[record.getId()];
-            if (lives && !wasAlive && (team == 1 || team == 2) && size_t(team) <= level.clientSpots.size()) {
-                const GroundSpot& spot = level.clientSpots[size_t(team - 1)];
-                const auto* environment = vosk::qv::ai::IAIEnvironment::instance;
-                const float ground = environment != nullptr ? environment->getHeight(spot.x, spot.z) : 0.0f;
-                vehicle->setAbsolutePosition(vosk::zarn::Pos3(spot.x, ground + 0.1f, spot.z));
-                ++figures.clientLivesPlaced;
-            }
-            wasAlive = lives;
+        bool& wasAlive = figures.clientsAlive[record.getId()];
+        if (lives && !wasAlive && (team == 1 || team == 2) && size_t(team) <= level.clientSpots.size()) {
+            const GroundSpot& spot = level.clientSpots[size_t(team - 1)];
+            const auto* environment = ai::IAIEnvironment::instance;
+            const float ground = environment != nullptr ? environment->getHeight(spot.x, spot.z) : 0.0f;
+            vehicle->setAbsolutePosition(vosk::zarn::Pos3(spot.x, ground + 0.1f, spot.z));
+            ++figures.clientLivesPlaced;
         }
-        if (lives) alive.push_back({team, vehicle->getAbsolutePosition(), !player.getIsAIPlayer()});
+        wasAlive = lives;
+        if (lives) clients.push_back({team, vehicle});
     });
-    vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
-        if (!player.getIsAIPlayer()) return;
-        auto& [firedBefore, damagingBefore] = figures.botShots[record.getId()];
-        const int fired = sumOf(record.getTotBulletsFired()), damaging = sumOf(record.getTotBulletsGivingDamage());
-        world::IObject* vehicle = player.getVehicle();
-        if (vehicle != nullptr && fired > firedBefore) {
-            const vosk::zarn::Pos3& at = vehicle->getAbsolutePosition();
-            const Standing* nearest = nullptr;
-            float nearestDistance = 0.0f;
-            for (const Standing& other : alive) {
-                const float distance = std::hypot(other.at.x - at.x, other.at.z - at.z);
-                if (other.team != record.getTeam() && (nearest == nullptr || distance < nearestDistance))
-                    nearest = &other, nearestDistance = distance;
+    ai::IBotManager* bots = ai::IBotManager::instance;
+    for (unsigned int index = 0; bots != nullptr && index < bots->getBotCount(); ++index) {
+        ai::Bot* bot = bots->getBot(index);
+        ai::AIPlayer* player = bot != nullptr ? bot->getPlayer() : nullptr;
+        vosk::qv::QVPlayer* record = player != nullptr ? player->getQVPlayer() : nullptr;
+        world::IPlayer* gamePlayer = player != nullptr ? player->getPlayer() : nullptr;
+        if (record == nullptr || gamePlayer == nullptr) continue;
+        auto& [firedBefore, damagingBefore] = figures.botShots[record->getId()];
+        const int fired = sumOf(record->getTotBulletsFired()), damaging = sumOf(record->getTotBulletsGivingDamage());
+        const world::IObject* vehicle = gamePlayer->getVehicle();
+        // A bullet hits some steps after it left: the damage it did is counted while the target stays.
+        if (vehicle != nullptr && (fired > firedBefore || damaging > damagingBefore))
+            for (const Target& client : clients) {
+                ai::IAIObject* known = client.soldier->getAIObject();
+                const vosk::zarn::Pos3 &from = vehicle->getAbsolutePosition(), &to = client.soldier->getAbsolutePosition();
+                if (client.team == record->getTeam() || known == nullptr ||
+                    known->getInformation(record->getTeam()) != bot->getFiringTarget())
+                    continue;
+                const int range = std::hypot(to.x - from.x, to.z - from.z) <= 50.0f ? 0 : 1;
+                figures.shotsAtClients[range] += fired - firedBefore;
+                figures.hitsOnClients[range] += std::max(0, damaging - damagingBefore);
             }
-            if (nearest != nullptr && nearest->client && nearestDistance <= 50.0f) {
-                figures.shotsNearClients += fired - firedBefore;
-                figures.hitsNearClients += std::max(0, damaging - damagingBefore);
-            }
-        }
         firedBefore = fired, damagingBefore = damaging;
-    });
+    }
 }
 
 // The soldiers' map's level 0.
@@ -363,10 +366,11 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
            << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
            << "\n";
     if (!level.clientSpots.empty()) report << "client lives put in the open " << figures.clientLivesPlaced << "; ";
-    if (twoClients)
-        report << "shots of bots whose nearest enemy was a client within 50 m " << figures.shotsNearClients << ", doing damage " << figures.hitsNearClients
-               << " (" << (figures.shotsNearClients > 0 ? 100.0 * figures.hitsNearClients / figures.shotsNearClients : 0.0)
-               << "%)\n";
+    for (int range = 0; range < 2 && twoClients; ++range) {
+        const int shots = figures.shotsAtClients[range], hits = figures.hitsOnClients[range];
+        report << (range == 0 ? "shots of bots at a client within 50 m " : ", farther ") << shots << ", doing damage "
+               << hits << " (" << (shots > 0 ? 100.0 * hits / shots : 0.0) << "%)" << (range == 0 ? "" : "\n");
+    }
     std::printf("%s:\n%s", level.name, report.str().c_str());
 
     // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
@@ -376,9 +380,10 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
     // takes the jeep by the hill, whose worth beats walking.
     // With two clients standing at their bases (on Outpost: on the hill's slopes, put there at each
-    // life) the bots near them are served at full detail: bots
-    // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
-    // the point changes owner, crediting a bot with taking it.
+    // life) the bots near them are served at full detail: bots are sent to the point, they fire,
+    // some of their bullets do damage (some of those aimed at a client within 50 m among them), each
+    // client is killed (and both are told of both kills), and the point changes owner, crediting a
+    // bot with taking it.
     ASSERT_EQ(figures.bots.size(), 16u) << report.str();
     int perTeam[2] = {0, 0};
     for (const auto& [id, bot] : figures.bots) {
@@ -408,6 +413,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
         EXPECT_GE(sent, 1) << report.str();
         EXPECT_GT(damaging, 0) << report.str();
+        EXPECT_GT(figures.hitsOnClients[0], 0) << report.str();  // shots at a client within 50 m hit it
         EXPECT_GT(figures.owners.size(), 1u) << report.str();
         EXPECT_GE(attacks, 1) << report.str();
         // Both clients were told of both kills.
