@@ -851,7 +851,7 @@ void SAI::updateBotPositions() {
         mNeighbourAreas.clear();
         for (AIStrategicObject* neighbour : area->getNeighbouringObjects())
             if (neighbour != nullptr && neighbour->getType() == 0)
-                if (auto* neighbourArea = dynamic_cast<AIStrategicArea*>(neighbour)) mNeighbourAreas.push_back(neighbourArea);
+                if (auto* neighbourArea = cachedCast<AIStrategicArea>(neighbour)) mNeighbourAreas.push_back(neighbourArea);
         AIStrategicObject::BotSet& present = area->getPresentUnits(mSide);
         for (auto it = present.begin(); it != present.end();) {
             const int id = *it;

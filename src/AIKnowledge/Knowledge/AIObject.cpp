@@ -54,8 +54,7 @@ AIObject* aiObjectOf(zarn::world::IObject* object) {
 }
 
 const AIObjectUnit* unitOf(const Information* information) {
-    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
-    return object != nullptr ? cachedCast<const AIObjectUnit>(object->getPlugIn(AOKUnit)) : nullptr;
+    return unitPartOf(information != nullptr ? information->getAIObject() : nullptr);
 }
 
 uint32_t handleFor(AIObject* object, int side) { return object != nullptr ? object->getInformation(side) : kNoInformation; }

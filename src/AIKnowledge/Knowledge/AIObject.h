@@ -14,6 +14,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/InstanceObserverManager.h"
 #include "AIKnowledge/Knowledge/Weapon.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
 
@@ -539,6 +540,12 @@ protected:
     uint32_t mTable = 0;  // the serial of the table that issued the handles
 
 };
+
+// The unit part of an object (its unit plug-in), or null: what `dynamic_cast` answers, without
+// walking the class graph on every record of a pass.
+inline const AIObjectUnit* unitPartOf(const AIObject* object) {
+    return object != nullptr ? cachedCast<const AIObjectUnit>(object->getPlugIn(AOKUnit)) : nullptr;
+}
 
 // The kinds with a record per side.
 class AIObjectReal : public AIObject {

@@ -176,13 +176,18 @@ void SAIMap::collectInformations(int side, IAIInformationGridPredicate* remove) 
 
 void SAIMap::visitInformation(unsigned int handle, ISAI& sai, int back) {
     Information* information = informationOf(handle);
-    const auto counts = [](const Information& record) {
-        return !record.isOfType(ITNoTemperature) && record.getSecurity() > 0.0f;
+    // A record adds itself when it has heat and some certainty; the certainty read for the test
+    // is the one it adds with (it only changes with the game time).
+    float security = 0.0f;
+    const auto counts = [&security](const Information& record) {
+        if (record.isOfType(ITNoTemperature)) return false;
+        security = record.getSecurity();
+        return security > 0.0f;
     };
     if (information == nullptr || !counts(*information)) return;
-    updateInformation(*information, sai, back);
+    addInformation(*information, security, sai, back);
     forEachSecondaryRecord(*information, mSide, [&](Information& part) {
-        if (counts(part)) updateInformation(part, sai, back);
+        if (counts(part)) addInformation(part, security, sai, back);
         return true;
     });
 }
@@ -195,7 +200,17 @@ bool SAIMap::update(ISAI& sai, float budget) {
     UpdateState& state = mCycleState;
     // Set once a unit of work is done in this call: only then does the clock end it.
     bool worked = false;
-    const auto expired = [&] { return worked && deadlineReached(*mClock, deadline); };
+    // Set by the reading after a phase while no work has followed it: the test before the next
+    // phase's first unit then has that reading's answer and does not read the clock again.
+    bool fresh = false;
+    const auto expired = [&] {
+        if (!worked) return false;
+        if (fresh) {
+            fresh = false;
+            return false;
+        }
+        return deadlineReached(*mClock, deadline);
+    };
     // A phase of rows from its progress on; false when the deadline came first.
     const auto rows = [&](auto&& row) {
         for (int y = state.progress; y < mYDim; ++y) {
@@ -287,10 +302,15 @@ bool SAIMap::update(ISAI& sai, float budget) {
         ++state.phase;
         state.progress = 0;
         if (deadlineReached(*mClock, deadline)) return false;
+        fresh = true;
     }
 }
 
 void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuffer) {
+    addInformation(information, information.getSecurity(), sai, backBuffer);
+}
+
+void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int backBuffer) {
     int x = 0, y = 0;
     if (!getSquareId(x, y, information.getPosition())) return;
     const int id = x + y * mXDim;
@@ -299,15 +319,15 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
 
     // Whose it is: a record of no side of its own counts as the square's holder's, for heat only.
     const int side = information.getSide();
-    const bool ownSide = sai.isFriend(side) || sai.isEnemy(side);
-    const bool friendly = ownSide ? sai.isFriend(side) : mBuffers[1 - backBuffer].status(x, y) == StatusMap::Owned;
+    const bool friendSide = sai.isFriend(side);
+    const bool ownSide = friendSide || sai.isEnemy(side);
+    const bool friendly = ownSide ? friendSide : mBuffers[1 - backBuffer].status(x, y) == StatusMap::Owned;
     float* states = friendly ? into.friendlyStates : into.hostileStates;
 
     const auto* unit = static_cast<const IPIUnit*>(information.getPlugIn(IPTUnit));
     const auto* physical = static_cast<const IPIPhysical*>(information.getPlugIn(IPTPhysical));
     const auto* mobile = static_cast<const IPIMobile*>(information.getPlugIn(IPTMobile));
-    const AIObject* object = information.getAIObject();
-    const auto* objectUnit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+    const AIObjectUnit* objectUnit = unitPartOf(information.getAIObject());
     const float w = ownSide && unit != nullptr && objectUnit != nullptr && objectUnit->isOccupied() ? 1.0f : 0.75f;
 
     IAISettings* settings = IAISettings::instance;
@@ -320,7 +340,6 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
             if (k < counted && std::size_t(k) < battle.size() && battle[std::size_t(k)] > 0.0f) cs[k] = battle[std::size_t(k)];
     }
     for (float strength : cs) total += strength;
-    const float sec = information.getSecurity();
     const float before = tree.getTemperature(TTNTop);
 
     if (ownSide) {
