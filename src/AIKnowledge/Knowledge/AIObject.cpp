@@ -167,11 +167,6 @@ float IPIUnit::getBattleStrength(int type) const {
     return mBattleStrengths[static_cast<size_t>(type)];
 }
 
-float IPIUnit::getStrategicStrength(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size() ? mStrategicStrengths[size_t(index)]
-                                                                                  : 0.0f;
-}
-
 float IPIUnit::getAverageStrategicStrength() const {
     if (mStrategicStrengths.empty()) return 0.0f;
     float sum = 0.0f;

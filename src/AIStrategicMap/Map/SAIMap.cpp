@@ -44,9 +44,17 @@ bool cellOf(float scaled, int dimension, int& cell) {
     return cell >= 0 && cell < dimension;
 }
 
-bool deadlineReached(const zarn::Clock& clock, std::uint64_t deadline) {
-    return std::uint64_t(clock.milliseconds()) >= deadline;
-}
+// The entry's reading and the deadline: with no whole millisecond of budget the deadline is the
+// entry's own millisecond, which every later reading of the clock (it never goes back) has
+// reached, so the entry's reading answers every test of the call.
+struct Deadline {
+    Deadline(const zarn::Clock& clock, std::uint64_t budget)
+        : clock(clock), at(std::uint64_t(clock.milliseconds()) + budget), now(budget == 0) {}
+    bool reached() const { return now || std::uint64_t(clock.milliseconds()) >= at; }
+    const zarn::Clock& clock;
+    const std::uint64_t at;
+    const bool now;
+};
 
 // The budget in whole milliseconds; nothing for a budget that is no positive number.
 std::uint64_t budgetMilliseconds(float budget) {
@@ -193,7 +201,7 @@ void SAIMap::visitInformation(unsigned int handle, ISAI& sai, int back) {
 }
 
 bool SAIMap::update(ISAI& sai, float budget) {
-    const std::uint64_t deadline = std::uint64_t(mClock->milliseconds()) + budgetMilliseconds(budget);
+    const Deadline deadline(*mClock, budgetMilliseconds(budget));
     const int back = 1 - mCurrentBuffer;
     Buffer& into = mBuffers[back];
     const Buffer& from = mBuffers[mCurrentBuffer];
@@ -209,7 +217,7 @@ bool SAIMap::update(ISAI& sai, float budget) {
             fresh = false;
             return false;
         }
-        return deadlineReached(*mClock, deadline);
+        return deadline.reached();
     };
     // A phase of rows from its progress on; false when the deadline came first.
     const auto rows = [&](auto&& row) {
@@ -226,8 +234,8 @@ bool SAIMap::update(ISAI& sai, float budget) {
     // The smoothing phases come in pairs, from an odd phase on: the map into the scratch map, then
     // the scratch map back into it.
     const auto smoothPass = [&](ScalarMap& map) {
-        return state.phase % 2 == 1 ? map.smooth(mSmoothingMap, deadline, state.progress, *mClock)
-                                    : mSmoothingMap.smooth(map, deadline, state.progress, *mClock);
+        return state.phase % 2 == 1 ? map.smooth(mSmoothingMap, deadline.at, state.progress, *mClock)
+                                    : mSmoothingMap.smooth(map, deadline.at, state.progress, *mClock);
     };
     const auto tree = [&](int id) -> TemperatureTree& { return into.squares[id].getTemperatureTree(); };
 
@@ -301,7 +309,7 @@ bool SAIMap::update(ISAI& sai, float budget) {
         worked = true;
         ++state.phase;
         state.progress = 0;
-        if (deadlineReached(*mClock, deadline)) return false;
+        if (deadline.reached()) return false;
         fresh = true;
     }
 }
