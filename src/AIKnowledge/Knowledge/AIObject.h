@@ -622,7 +622,15 @@ public:
     void remove(AIObject* secondary);
     bool empty() const { return mSecondaries.empty(); }
     size_t size() const { return mSecondaries.size(); }
-    AIObject* next(int& iterator) const;
+    // The part at the iterator, which moves on; past the end (or before the start) null, and the
+    // iterator becomes -1.
+    AIObject* next(int& iterator) const {
+        if (iterator < 0 || static_cast<size_t>(iterator) >= mSecondaries.size()) {
+            iterator = -1;
+            return nullptr;
+        }
+        return mSecondaries[static_cast<size_t>(iterator++)];
+    }
     const std::vector<AIObject*>& all() const { return mSecondaries; }
     // Empties the list, answering what it held.
     std::vector<AIObject*> take() { return std::exchange(mSecondaries, {}); }

@@ -335,8 +335,11 @@ void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int 
     const auto* unit = static_cast<const IPIUnit*>(information.getPlugIn(IPTUnit));
     const auto* physical = static_cast<const IPIPhysical*>(information.getPlugIn(IPTPhysical));
     const auto* mobile = static_cast<const IPIMobile*>(information.getPlugIn(IPTMobile));
-    const AIObjectUnit* objectUnit = unitPartOf(information.getAIObject());
-    const float w = ownSide && unit != nullptr && objectUnit != nullptr && objectUnit->isOccupied() ? 1.0f : 0.75f;
+    const auto occupied = [&] {
+        const AIObjectUnit* objectUnit = unitPartOf(information.getAIObject());
+        return objectUnit != nullptr && objectUnit->isOccupied();
+    };
+    const float w = ownSide && unit != nullptr && occupied() ? 1.0f : 0.75f;
 
     IAISettings* settings = IAISettings::instance;
     float cs[TemperatureTreeModifiers::kCombatTypes] = {};
@@ -378,7 +381,8 @@ void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int 
         return ownSide;
     };
     const bool naval = information.isOfType(ITNaval);
-    const int strengthType = physical != nullptr ? physical->getStrengthType() : -1;
+    // The physical strength type, asked only by the kinds that read it.
+    const auto strengthType = [physical] { return physical != nullptr ? physical->getStrengthType() : -1; };
 
     // The record's kinds in increasing order, one set bit at a time.
     constexpr std::uint32_t kKinds = (std::uint32_t(1) << ITNumberOfTypes) - 1;
@@ -402,13 +406,13 @@ void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int 
             if (force("ITGround must have IPIUnit plugin", TTNFriendGroundFixed, TTNHostileGroundFixed, 2.0f)) {
                 states[C::AntiAir] += cs[CSTAir];
                 states[C::AntiTank] += cs[CSTHeavyArmour];
-                if (strengthType == CSTHeavyArmour) states[C::HeavyAttack] += cs[CSTHeavyArmour];
+                if (strengthType() == CSTHeavyArmour) states[C::HeavyAttack] += cs[CSTHeavyArmour];
                 if (mobile != nullptr && mobile->getMaxSpeed() >= mFastThreshold) states[C::FastAttack] += total;
             }
             break;
         case ITNaval:
             if (force("ITNaval must have IPIUnit plugin", TTNFriendNavalFixed, TTNHostileNavalFixed, 4.0f)) {
-                if (strengthType == CSTNavalArmour) states[C::BattleShip] += cs[CSTNavalArmour];
+                if (strengthType() == CSTNavalArmour) states[C::BattleShip] += cs[CSTNavalArmour];
                 states[C::Naval] += total;
                 states[C::AntiAir] += cs[CSTAir];
             }
