@@ -201,6 +201,8 @@ bool AIInformationGrid::safeRemoveInfo(unsigned int handle, IAIInformationGridPr
 template <class Test>
 void AIInformationGrid::scan(const Range& range, std::vector<unsigned int>& out, IAIInformationGridPredicate* predicate,
                              Test&& test) const {
+    // Every element of a cell stands for a filed handle: an empty table has nothing to scan.
+    if (m_infoMap.empty()) return;
     // A fresh number for this query; when the numbers run out, every mark starts again from 0.
     if (++mQuery == 0) {
         for (const auto& entry : m_infoMap) entry.second->seenBy = 0;
