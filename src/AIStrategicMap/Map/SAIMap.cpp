@@ -349,8 +349,9 @@ void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int 
         const int counted = settings != nullptr ? settings->getNBattleStrengths() : TemperatureTreeModifiers::kCombatTypes;
         for (int k = 0; k < TemperatureTreeModifiers::kCombatTypes; ++k)
             if (k < counted && std::size_t(k) < battle.size() && battle[std::size_t(k)] > 0.0f) cs[k] = battle[std::size_t(k)];
+        // Without a unit every strength is 0 and so is their sum.
+        for (float strength : cs) total += strength;
     }
-    for (float strength : cs) total += strength;
     const float before = tree.getTemperature(TTNTop);
 
     if (ownSide) {
