@@ -443,8 +443,7 @@ private:
     friend class BotInfo;
     // A record whose AI object's unit is occupied adds itself with its certainty as weight.
     static void addOccupiedUnit(Information& record, float* strengths, float* types) {
-        const AIObject* object = record.getAIObject();
-        const auto* unit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+        const AIObjectUnit* unit = unitPartOf(record.getAIObject());
         if (unit != nullptr && unit->isOccupied()) addUnit(record, record.getSecurity(), strengths, types);
     }
     // Weight x the unit's battle strengths, and the weight to the count of its combat strength

@@ -870,7 +870,7 @@ void SAI::updateBotPositions() {
         mNeighbourAreas.clear();
         for (AIStrategicObject* neighbour : area->getNeighbouringObjects())
             if (neighbour != nullptr && neighbour->getType() == 0)
-                if (auto* neighbourArea = dynamic_cast<AIStrategicArea*>(neighbour)) mNeighbourAreas.push_back(neighbourArea);
+                if (auto* neighbourArea = cachedCast<AIStrategicArea>(neighbour)) mNeighbourAreas.push_back(neighbourArea);
         AIStrategicObject::BotSet& present = area->getPresentUnits(mSide);
         for (auto it = present.begin(); it != present.end();) {
             const int id = *it;
@@ -918,13 +918,14 @@ bool SAI::isDueForRetaining(int botId, const AIStrategicObject& area, float now)
     Bot* bot = info != nullptr ? info->m_bot : nullptr;
     if (bot == nullptr) return false;
     WaypointList* waypoints = bot->getWaypoints();
-    if (waypoints == nullptr) return false;
+    // Only a bot at the end of its order's route can be due; the rest asks more of it.
+    if (waypoints == nullptr || !waypoints->isFinished() || waypoints->getId() != 1) return false;
     AIPlayer* player = bot->getPlayer();
     IAIObject* soldier = player != nullptr ? player->getSoldier() : nullptr;
     const bool onFoot = soldier != nullptr && bot->getCurrentEquipment() == soldier->getInformation(mSide);
     const float timeout = onFoot ? 20.0f : 35.0f;
-    return waypoints->isFinished() && waypoints->getId() == 1 && now - info->m_orderTime > timeout &&
-           bot->getSpottedEnemyObjects().size() < 2 && area.isPresentUnit(botId, mSide);
+    return now - info->m_orderTime > timeout && bot->getSpottedEnemyObjects().size() < 2 &&
+           area.isPresentUnit(botId, mSide);
 }
 
 // A bot that has stood at its goal too long is re-ordered by the area it is in, and its order
