@@ -219,8 +219,8 @@ TEST(PathMapsProgram, TheShippedMapsHoldTheHutWithItsDoorwayAndTheWireForSoldier
 
 // Tiny's boat goes only on its lake: the water map's free pixels are the one region flooded from
 // the lake's middle, all of them water the soldiers cannot stand in, and the boat's mooring by the
-// west shore lies in it; the shore behind the mooring, where the soldiers board it and the south
-// side's spawn point stands, and the bases are the soldiers' and not the boat's.
+// east shore lies in it; the shore behind the mooring, where the soldiers board it and its crew's
+// spawn point stands, the lake's west beach and the bases are the soldiers' and not the boat's.
 TEST(PathMapsProgram, TheBoatsMapIsTheLakeOutOfTheSoldiersReach) {
     const std::vector<std::string> water = levelZero("WaterLevel0Map.raw"), infantry = levelZero("InfantryLevel0Map.raw");
     ASSERT_EQ(water.size(), 512u);
@@ -234,8 +234,8 @@ TEST(PathMapsProgram, TheBoatsMapIsTheLakeOutOfTheSoldiersReach) {
             }
     EXPECT_GT(free, 800u);
     EXPECT_EQ(walk(water, 448, 448, {}, 64), free);
-    for (const auto& [x, z] : {std::pair{448, 448}, {432, 448}}) EXPECT_EQ(water[size_t(z)][size_t(x)], '0') << x << "/" << z;
-    for (const auto& [x, z] : {std::pair{420, 448}, {408, 448}, {244, 236}, {224, 264}}) {
+    for (const auto& [x, z] : {std::pair{448, 448}, {464, 448}}) EXPECT_EQ(water[size_t(z)][size_t(x)], '0') << x << "/" << z;
+    for (const auto& [x, z] : {std::pair{476, 448}, {418, 448}, {244, 236}, {224, 264}}) {
         EXPECT_EQ(water[size_t(z)][size_t(x)], '1') << x << "/" << z;
         EXPECT_EQ(infantry[size_t(z)][size_t(x)], '0') << x << "/" << z;
     }

@@ -314,9 +314,9 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
     // the point, nothing more; their commanders send none to the point, they keep within some 20 m
     // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
-    // takes the jeep by the hill, whose worth beats walking, and a bot of the second side that
-    // spawns by the lake takes the boat moored there and drives it over the water towards the
-    // lake's beach, at least 10 m from where it took it.
+    // takes the jeep by the hill, whose worth beats walking, and a bot of the second side spawned
+    // into the boat moored by the lake drives it over the water towards the lake's beach, at
+    // least 10 m from where it got in.
     // With two clients standing at their bases the bots near them are served at full detail: bots
     // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
     // the point changes owner, crediting a bot with taking it.
