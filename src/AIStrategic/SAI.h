@@ -438,6 +438,8 @@ private:
     void retainArrivedBots(AIStrategicArea& area);
     // The bot's entry in the respawn queue, or its end.
     std::list<std::pair<int, int>>::iterator queuedRespawn(int botId);
+    bool isPlaced(int botId);
+    void placeBotsAwaitingEquipment();
     friend class BotInfo;
     // A record whose AI object's unit is occupied adds itself with its certainty as weight.
     static void addOccupiedUnit(Information& record, float* strengths, float* types) {
@@ -472,6 +474,9 @@ private:
     std::list<std::pair<int, int>> mRespawnQueue;
     std::vector<Bot*> mNewBots;
     std::vector<Bot*> mRemovedBots;
+    // Bots recorded alive before their equipment was known (the game spawned them, the bot
+    // manager has not yet taken them into play): each update places them once it is.
+    std::vector<int> mAwaitingEquipment;
     int mIdleBehaviourId = -1, mMoveToBehaviourId = -1, mAvoidBehaviourId = -1, mFireBehaviourId = -1;
     int mAttackStrength = 0;
     int mDefenceStrength = 0;

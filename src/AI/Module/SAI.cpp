@@ -263,6 +263,7 @@ void SAI::prepareUpdate() {
     mLastUpdateTime = aiGameTime();
 
     checkpointPassed("SAIUpdate_1");
+    placeBotsAwaitingEquipment();
     for (Bot* bot : mNewBots) {
         const int id = int(bot->getBotId());
         if (!validBotId(id)) {
@@ -283,6 +284,7 @@ void SAI::prepareUpdate() {
             zarn::streamDebug() << "Dead.";
         } else {
             setBotIsAlive(id);
+            if (!isPlaced(id)) mAwaitingEquipment.push_back(id);
             zarn::streamDebug() << "Alive.";
         }
         zarn::streamDebug() << mSide << " Bot added, id = " << id;
@@ -682,6 +684,23 @@ void SAI::setBotIsAlive(int botId) {
         zarn::streamDebug() << "Dead is alive";
         mRespawnQueue.erase(queued);
     }
+}
+
+// A bot is placed once it is free or assigned (alive and at an object), or queued for a spawn.
+bool SAI::isPlaced(int botId) {
+    return mFreeBots.count(botId) != 0 || mAssignedBots.count(botId) != 0 || queuedRespawn(botId) != mRespawnQueue.end();
+}
+
+// A bot the game spawned before the bot manager gave it its equipment had nothing to place by
+// when its record was made. It is placed at the first update that finds its equipment; one that
+// died, left or was placed otherwise meanwhile is no longer waited for.
+void SAI::placeBotsAwaitingEquipment() {
+    std::erase_if(mAwaitingEquipment, [this](int botId) {
+        const BotInfo* info = record(botId);
+        if (info == nullptr || info->m_bot == nullptr || info->m_bot->isDead() || isPlaced(botId)) return true;
+        setBotIsAlive(botId);
+        return isPlaced(botId);
+    });
 }
 
 void SAI::setBotIsDead(int botId) {
