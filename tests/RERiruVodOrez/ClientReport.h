@@ -194,8 +194,16 @@ inline void removeJeepSpawner(const std::filesystem::path& dir) {
     std::ofstream(objects, std::ios::trunc) << placed;
 }
 
+// Takes the boat crew's spawn point out of the copy's tiny level (a bot of the second side would
+// spawn into the moored boat rather than at its base).
+inline void removeBoatCrew(const std::filesystem::path& dir) {
+    replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                  "Object.create SpawnPointLake\nObject.absolutePosition 476/3.9421875/448\n", "");
+}
+
 // The copy played co-operatively with quick rounds, the team ratio line given in place of the
-// sample's (its side's share 1) and that many bots; the jeep spawner goes.
+// sample's (its side's share 1) and that many bots; the jeep spawner and the boat crew's spawn
+// point go.
 inline void playWithBots(const std::filesystem::path& dir, const std::string& ratio, int bots) {
     const std::filesystem::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
     replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
@@ -204,6 +212,7 @@ inline void playWithBots(const std::filesystem::path& dir, const std::string& ra
     replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
                   "aiSettings.setMaxNBots " + std::to_string(bots));
     removeJeepSpawner(dir);
+    removeBoatCrew(dir);
 }
 
 // The co-operative copy's commanders get no strategy: they keep their bots' records and spawn them,

@@ -127,7 +127,7 @@ TEST(AIProgram, TheCooperativeLevelBuildsItsStrategicAreas) {
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     server.send("echo <\nAIStrategicArea.list\necho |\nAIStrategicArea.setActive Hill\necho |\n"
                 "AIStrategicArea.getNeighbours\necho >\n");
-    EXPECT_TRUE(server.waitForOutput("<Hill\nNorthBase\nSouthBase\n|1|NorthBase\nSouthBase\n>")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("<Hill\nLake\nNorthBase\nSouthBase\n|1|NorthBase\nSouthBase\nLake\n>")) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
@@ -194,7 +194,7 @@ TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
 // A client of team 1 stays in the co-operative game while the console asks the AI about its bots:
 // eight, all in play, each listed with the name the client knows for player 255 - id; each bot's
 // player spawns its soldier in a group of its team, which the client sees, and a bot on foot has
-// no vehicle. Unknown bots and sides without a strategic AI are answered as such.
+// no vehicle (a bot of team 2 may spawn into the boat moored by the lake). Unknown bots and sides without a strategic AI are answered as such.
 TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
     PlayServer server(playCooperativelyOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
@@ -247,7 +247,10 @@ TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
     EXPECT_FALSE(contains(out, "not controlled by your team")) << out;
     EXPECT_FALSE(contains(out, "could not spawn")) << out;
     EXPECT_GE(occurrences(lines[0].field("placed"), "@"), 8) << lines[0].text;
-    EXPECT_EQ(occurrences(out, "(NoVehicle)"), 8) << out;
+    // The one boat takes one bot of team 2 at most, spawned into it by the lake.
+    const int inTheBoat = occurrences(out, "(Boat)") - occurrences(out, "(Boat) is spawn");
+    EXPECT_LE(inTheBoat, 1) << out;
+    EXPECT_EQ(occurrences(out, "(NoVehicle)") + inTheBoat, 8) << out;
     EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
 }
 

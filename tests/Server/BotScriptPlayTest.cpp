@@ -31,13 +31,15 @@ namespace {
 constexpr float kHillRunX = 258.0f, kHillRunZ = 250.0f;
 
 // The co-operative copy whose round starts once the client has joined, with quick spawn waves, and
-// no jeep by the hill for bot 0 to take on its way. The walk is the case's: bullets hurt soldiers at
+// no jeep by the hill for bot 0 to take on its way nor boat for a bot of the second side to spawn
+// into. The walk is the case's: bullets hurt soldiers at
 // a hundredth, so bot 0 lives through the fights of the bases, whatever the game's draws.
 void playHillRunCopy(const fs::path& dir) {
     korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
                                "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::removeJeepSpawner(dir);
+    korrin_test::removeBoatCrew(dir);
     const std::string bullets = "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";
     korrin_test::replaceInFile(dir / "korrin/Game/MaterialManagerSettings.con", bullets + "MaterialManager.setCell 3 1",
                                bullets + "MaterialManager.setCell 3 0.01");

@@ -6,7 +6,8 @@
 // whether a soldier on foot stood on the blocked ground of the soldiers' path map by one of the
 // level's obstacles (Tiny's hut, wire and lake), the shots the bots fired and the share that did
 // damage, kills, who held the hill point and when, the players it credited with taking it (the game
-// books those as attacks) and both teams' tickets.
+// books those as attacks), both teams' tickets and, on Tiny, how far a bot drove the boat on the
+// lake's water.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,8 +72,9 @@ struct GroundSpot {
 
 // A co-operative level: its obstacles, each a box round what the soldiers' path map blocks of it,
 // the place of its control point, the strategy its commanders are given, the check its clients
-// report and, where the clients of the two sides stand in the open rather than at their bases,
-// the places they are put at each life.
+// report, where the clients of the two sides stand in the open rather than at their bases, the
+// places they are put at each life, and, where it has a boat, the path map whose free pixels are
+// the water the boat goes on.
 struct CoopLevel {
     const char* name;
     std::vector<ObstacleBox> obstacles;
@@ -80,6 +82,7 @@ struct CoopLevel {
     const char* strategy;
     const char* levelCheck;
     std::vector<GroundSpot> clientSpots;  // by team - 1
+    const char* waterMap = nullptr;
 };
 // Tiny: the hut's pixels (255 to 257 on both axes, its one free pixel inside), the wire's (239 to
 // 241, 225 to 227) and the lake's (427 to 468, 428 to 469). Outpost: open ground, its hill's
@@ -90,7 +93,8 @@ const CoopLevel kTinyCoopLevel{"Tiny",
                                250.0f,
                                "TakeTheHill",
                                korrin_test::kTinyLevelCheck,
-                               {}};
+                               {},
+                               "WaterLevel0Map.raw"};
 const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill", "2271560481", {}};
 // Outpost with its clients in the open on the hill's slopes, 40 m short of its point on the way
 // from the other side's base: each where the enemy's bots pass on their way to and from the point
@@ -109,6 +113,9 @@ struct CoopBotTrack {
     std::string vehicles;                 // the templates of what it sat in other than its soldier
     std::map<std::string, int> onBlocked; // steps its soldier stood on an obstacle's blocked pixel
     bool sentToTheHill = false;           // its goal lay within the hill point's 10 m once
+    bool inBoat = false;                  // it sat in the boat at the last step
+    float boatFromX = 0, boatFromZ = 0;   // where the boat was when it got in
+    float boatOnWater = 0;                // the farthest it drove the boat from there, on the water
     int secondsAtDetail[4] = {};          // seconds the AI served it at full, medium, light and no detail
 };
 
@@ -181,7 +188,7 @@ void watchTheClients(CoopFigures& figures, const CoopLevel& level) {
     }
 }
 
-// The soldiers' map's level 0.
+// Level 0 of one of the level's path maps (the soldiers': blocked ground; the boat's: water).
 struct SoldiersBlockedPixels {
     std::vector<std::string> rows;
     bool blocked(float x, float z) const {
@@ -192,7 +199,8 @@ struct SoldiersBlockedPixels {
 };
 
 // Reads the game's records after a step.
-void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersBlockedPixels& map, double now) {
+void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersBlockedPixels& map,
+                   const SoldiersBlockedPixels& water, double now) {
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
         if (!player.getIsAIPlayer()) return;
         CoopBotTrack& bot = figures.bots[record.getId()];
@@ -202,6 +210,7 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
         const bool alive = record.getIsAlive() && vehicle != nullptr;
         if (!alive) {
             bot.alive = false;
+            bot.inBoat = false;
             return;
         }
         const vosk::zarn::Pos3& at = vehicle->getAbsolutePosition();
@@ -211,8 +220,13 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
             bot.spawnX = at.x, bot.spawnZ = at.z;
         }
         bot.farthest = std::max(bot.farthest, std::hypot(at.x - bot.spawnX, at.z - bot.spawnZ));
+        const std::string kind = vehicle->getTemplate() != nullptr ? vehicle->getTemplate()->getName() : "?";
+        const bool inBoat = kind == "Boat";
+        if (inBoat && !bot.inBoat) bot.boatFromX = at.x, bot.boatFromZ = at.z;
+        bot.inBoat = inBoat;
+        if (inBoat && !water.rows.empty() && !water.blocked(at.x, at.z))
+            bot.boatOnWater = std::max(bot.boatOnWater, std::hypot(at.x - bot.boatFromX, at.z - bot.boatFromZ));
         if (!vosk::qv::rules::isSoldier(vehicle)) {
-            const std::string kind = vehicle->getTemplate() != nullptr ? vehicle->getTemplate()->getName() : "?";
             if (!contains(bot.vehicles, kind)) bot.vehicles += (bot.vehicles.empty() ? "" : ",") + kind;
             return;
         }
@@ -244,7 +258,11 @@ void askTheAI(CoopFigures& figures, const CoopLevel& level) {
         const vosk::qv::QVPlayer* record = player != nullptr ? player->getQVPlayer() : nullptr;
         vosk::zarn::Pos3 goal(0.0f, 0.0f, 0.0f);
         if (record == nullptr) continue;
-        if (bot->getWaypoints() == nullptr || !bot->getWaypoints()->getGoalPoint(goal)) goal = vosk::zarn::Pos3(-1e6f, 0.0f, 0.0f);
+        // A beach landing's goal is drawn anew at each question, from the game's random numbers: it
+        // is not asked (it lies by the lake).
+        ai::WaypointList* list = bot->getWaypoints();
+        if (list == nullptr || list->getLandingZone() != nullptr || !list->getGoalPoint(goal))
+            goal = vosk::zarn::Pos3(-1e6f, 0.0f, 0.0f);
         const auto track = figures.bots.find(record->getId());
         if (track == figures.bots.end()) continue;
         const int detail = int(bot->getLodLevel());
@@ -281,6 +299,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     const SoldiersBlockedPixels map{korrin_test::localMapLevelZero(
         server.dir() / "korrin/levels" / level.name / "Pathfinding/InfantryLevel0Map.raw", status, printed)};
     ASSERT_EQ(status, 0) << printed;
+    SoldiersBlockedPixels water;
+    if (level.waterMap != nullptr) {
+        water.rows = korrin_test::localMapLevelZero(server.dir() / "korrin/levels" / level.name / "Pathfinding" / level.waterMap,
+                                                    status, printed);
+        ASSERT_EQ(status, 0) << printed;
+    }
     for (const ObstacleBox& box : level.obstacles) {
         int blocked = 0;
         for (float z = box.z0; z < box.z1; ++z)
@@ -298,7 +322,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     double nextQuestion = start;
     while (server.seconds() < start + 300.0) {
         ASSERT_TRUE(server.step());
-        sampleTheGame(figures, level, map, server.seconds() - start);
+        sampleTheGame(figures, level, map, water, server.seconds() - start);
         if (twoClients) watchTheClients(figures, level);
         if (server.seconds() >= nextQuestion) {
             askTheAI(figures, level);
@@ -308,6 +332,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
 
     // The figures.
     int fired = 0, damaging = 0, kills = 0, deaths = 0, attacks = 0, far = 0, inVehicles = 0, sent = 0;
+    float boatOnWater = 0;
+    std::string skipper = "-";
     int teamDeaths[2] = {0, 0}, sentOfTeam[2] = {0, 0};
     std::vector<int> clientDeaths, clientIds;
     std::map<std::string, int> crossings;
@@ -331,6 +357,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     for (const auto& [id, bot] : figures.bots) {
         far += bot.farthest >= 50.0f ? 1 : 0;
         inVehicles += bot.vehicles.empty() ? 0 : 1;
+        if (bot.boatOnWater > boatOnWater) boatOnWater = bot.boatOnWater, skipper = bot.name;
         sent += bot.sentToTheHill ? 1 : 0;
         if (bot.sentToTheHill && (bot.team == 1 || bot.team == 2)) ++sentOfTeam[bot.team - 1];
         report << "  " << bot.name << " (" << bot.team << "): " << bot.lives << ", " << bot.farthest << ", "
@@ -347,6 +374,9 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
     report << "bots 50 m or more from a spawn point: " << far << " of " << figures.bots.size() << "; in a vehicle: "
            << inVehicles << "\n";
+    if (level.waterMap != nullptr)
+        report << "the boat driven on the water: at most " << boatOnWater << " m from where it was taken, by " << skipper
+               << "\n";
     report << "bots that stood on blocked ground:";
     for (const ObstacleBox& box : level.obstacles) report << " " << box.name << " " << crossings[box.name];
     report << "\n";
@@ -378,7 +408,9 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
     // the point, nothing more; their commanders send none to the point, they keep within some 20 m
     // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
-    // takes the jeep by the hill, whose worth beats walking.
+    // takes the jeep by the hill, whose worth beats walking, and a bot of the second side spawned
+    // into the boat moored by the lake drives it over the water towards the lake's beach, at
+    // least 10 m from where it got in.
     // With two clients standing at their bases (on Outpost: on the hill's slopes, put there at each
     // life) the bots near them are served at full detail: bots are sent to the point, they fire,
     // some of their bullets do damage (some of those aimed at a client within 50 m among them), each
@@ -399,6 +431,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
     if (std::string(level.name) == "Tiny") {
         EXPECT_GE(inVehicles, 1) << report.str();
+        EXPECT_GE(boatOnWater, 10.0f) << report.str();
     }
     // On Outpost every bot gets somewhere: 50 m from where it spawned (the hill lies some 390 m
     // from either base) or into a vehicle. (Not on Tiny, whose hill lies some 20 to 40 m from
