@@ -405,8 +405,6 @@ private:
     void prepareUpdate();
     // One object of the object pass (state 5): true when that was the last one.
     bool updateStrategicObjects();
-    // A dead bot without a spawn group is sent to the group the bot spawner chooses.
-    void sendDeadBotsToSpawnGroups();
     // The map's own and enemy state vectors (null without a map).
     const float* ownStates() const;
     const float* enemyStates() const;
