@@ -144,7 +144,7 @@ bool BotSpawner::findSuitableSpawnGroup(const float* enemyStrengths, const float
     if (target != nullptr) point = nearestEligiblePoint(*environment, environment->getSpawnPointList(side), side,
                                                         target->getPosition(side));
     if (point != 0) countSpawn(commander, point);
-    else point = findSuitableSpawnGroup(side);
+    else point = chooseSpawnGroup(side);
     bot->setSpawnTarget(point, kit);
     return true;
 }
