@@ -69,8 +69,12 @@ struct Spawner : ::testing::Test {
         for (int id = 0; id < 4; ++id) behaviours.setBehaviourName(id, names[id]);
         commander = std::make_unique<ai::SAI>(1, 1, 1, Vec2(0, 0), Vec2(400, 400));
         world.commanders.sai[0] = commander.get();
+        ai::BotSpawner::sChooser = &ai::BotSpawner::chooseSpawnGroup;  // as the AI main object does
     }
-    ~Spawner() override { vosk::zarn::Rand.setState(uint32_t(before)); }
+    ~Spawner() override {
+        ai::BotSpawner::sChooser = chooser;
+        vosk::zarn::Rand.setState(uint32_t(before));
+    }
 
     static Pos3 centre(int id) { return Pos3(50.0f + 100.0f * float(id), 0.0f, 50.0f); }
     // Areas 0.. with these temperatures, and spawn points 11.. at their centres.
@@ -96,6 +100,7 @@ struct Spawner : ::testing::Test {
     }
 
     int32_t before = vosk::zarn::Rand.getState();
+    ai::BotSpawner::SpawnGroupChooser chooser = ai::BotSpawner::sChooser;
     StrategicKnowledge world;
     ai::BotBehaviourManager behaviours;
     ai::AIStrategicObjectManager areas;
@@ -262,22 +267,47 @@ TEST_F(Spawner, TheRespawnChoiceKeepsAGroupDrawsAKitAndPicksThePoint) {
 }
 
 // The commander's pass gives each bot of its respawn queue the spawner's choice, while bots may
-// respawn; the entry stays until the bot is alive.
-TEST_F(Spawner, TheCommandersPassServesItsRespawnQueue) {
+// respawn; the entry stays until the bot is alive. Between passes every call asks again for a
+// queued bot whose point the game took back, and for a dead bot added since the pass.
+TEST_F(Spawner, TheCommanderServesItsRespawnQueueAtEveryCall) {
     areasAt({10.0f});
     ai::KitTemplateManager kits;
     kits.create("Plain", vosk::qv::KitType(1));
     DeadBot dead(2, 1);  // without a player: dead
     commander->addBot(&dead);
-    for (bool allowed : {false, true}) {
-        world.settings.setRespawnAllowed(allowed);
-        commander->reset();
-        commander->update(1.0f);
-        EXPECT_EQ(dead.targets, allowed ? 1 : 0);
-    }
+    world.settings.setRespawnAllowed(false);
+    commander->update(1.0f);
+    EXPECT_EQ(dead.targets, 0);
+    world.settings.setRespawnAllowed(true);
+    commander->reset();
+    commander->update(1.0f);
+    EXPECT_EQ(dead.targets, 1);
     EXPECT_EQ(dead.point, 11);
     EXPECT_EQ(dead.kit, 1);
     EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{2, -1}}));
+
+    // Seconds later, long before the next pass: a point kept is left alone, one taken back chosen
+    // again; a dead bot added meanwhile gets the spawn-group choice with its own kit.
+    world.clock.now = 5.0f;
+    const float lastPass = commander->getLastUpdateTime();
+    commander->update(1.0f);
+    EXPECT_EQ(dead.targets, 1);
+    dead.point = 0;
+    DeadBot late(3, 1);
+    commander->addBot(&late);
+    for (int call = 0; call < 2; ++call) commander->update(1.0f);
+    EXPECT_EQ(commander->getLastUpdateTime(), lastPass);
+    EXPECT_EQ(dead.targets, 2);
+    EXPECT_EQ(dead.point, 11);
+    EXPECT_EQ(late.targets, 1);
+    EXPECT_EQ(late.point, 11);
+    EXPECT_EQ(late.kit, 4);
+
+    // A side without spawn points is asked for by the pass alone.
+    world.environment.spawnPoints.clear();
+    dead.point = 0;
+    commander->update(1.0f);
+    EXPECT_EQ(dead.targets, 2);
 }
 
 }  // namespace bot_spawner

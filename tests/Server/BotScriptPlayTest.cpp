@@ -42,6 +42,9 @@ void playHillRunCopy(const fs::path& dir) {
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::removeJeepSpawner(dir);
     korrin_test::withoutCommanderStrategy(dir, 2);
+    // Weighed 0, no bot stops to fire: bot 0 walks on past side 1's bots coming up the hill.
+    std::ofstream(dir / "korrin/Game/AIBehaviours.con", std::ios::app)
+        << "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n";
     const std::string bullets = "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";
     korrin_test::replaceInFile(dir / "korrin/Game/MaterialManagerSettings.con", bullets + "MaterialManager.setCell 3 1",
                                bullets + "MaterialManager.setCell 3 0.01");
@@ -133,7 +136,9 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
         way.push_back(at);
     }
     EXPECT_LE(at.toHill(), 10.0f) << at.x << "/" << at.z << " from " << from.x << "/" << from.z;
-    // The round's first five minutes with the client joined.
+    // Bot 0 is sent back to its base, so that side 1's bots hold the point alone; the round's first
+    // five minutes go on with the client joined.
+    korrin_test::askServer(server, "AI.botMoveTo 2 224/7/264 0", asked);
     server.run(std::max(0.0, roundStart + 300.0 - server.seconds()));
     EXPECT_EQ(korrin_test::askServer(server, "AI.getNumberOfActiveBots", asked), "8") << server.out();
     const std::vector<korrin_test::ClientLine> report = korrin_test::clientLines(client.stop());
@@ -180,7 +185,8 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
         }) ? 1 : 0;
     }
     EXPECT_GE(leftForTheHill, 4) << report[0].field("soldiertrack");
-    // Team 1 takes the hill's point within the five minutes, and team 2's tickets fall after that.
+    // Team 1 takes the hill's point within the five minutes, and team 2's tickets fall after that
+    // (the point's worth bleeds them while team 1 holds it).
     double taken = -1.0;
     std::istringstream points(report[0].field("points"));
     for (std::string item; taken < 0.0 && points >> item;)
@@ -195,7 +201,8 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
         if (std::stod(when) <= taken) atTaking = south;
         last = south;
     }
-    EXPECT_LT(last, atTaking) << report[0].field("score") << "\n" << report[0].field("scoreat") << "\ntaken at " << taken;
+    EXPECT_LT(last, atTaking) << report[0].field("score") << "\n" << report[0].field("scoreat") << "\ntaken at " << taken
+                              << ": " << report[0].field("points");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     const std::string out = server.out();
