@@ -154,7 +154,13 @@ TEST_F(Spawner, OneEligiblePointIsAlwaysChosenAndNoneGivesZero) {
     world.environment.spawnPoints.erase(world.environment.spawnPoints.begin());  // the first's second entry
     world.environment.spawnPoints[1].eligible = false;
     world.environment.spawnPoints[2].side = 2;
-    for (float u : {0x1p-23f, 0.5f, 1.0f}) EXPECT_EQ(choose(u), 11) << u;
+    // The one point is chosen whatever the draw, and no number is drawn for it.
+    for (float u : {0x1p-23f, 0.5f, 1.0f}) {
+        nextDrawIs(u);
+        const int32_t state = vosk::zarn::Rand.getState();
+        EXPECT_EQ(ai::BotSpawner::chooseSpawnGroup(1), 11) << u;
+        EXPECT_EQ(vosk::zarn::Rand.getState(), state);
+    }
     EXPECT_EQ(commander->getSpawnsToPoint(11), 3);
     EXPECT_EQ(commander->getSpawnsToPoint(12), 0);
 

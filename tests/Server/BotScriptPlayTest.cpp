@@ -34,15 +34,16 @@ constexpr float kHillRunX = 258.0f, kHillRunZ = 250.0f;
 
 // The co-operative copy whose round starts once the client has joined, with quick spawn waves, and
 // no jeep by the hill for bot 0 to take on its way; side 2's commander gets no strategy, so it never
-// orders bot 0 (one of its bots) elsewhere, and side 1's takes the hill unopposed. The walk is the case's: bullets hurt soldiers at
-// a hundredth, so bot 0 lives through the fights of the bases, whatever the game's draws.
+// orders bot 0 (one of its bots) elsewhere, and side 1's takes the hill unopposed. The walk is the
+// case's: no bot stops to fire, and bullets hurt soldiers at a hundredth, so bot 0 walks on and lives
+// whatever the game's draws.
 void playHillRunCopy(const fs::path& dir) {
     korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
                                "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::removeJeepSpawner(dir);
     korrin_test::withoutCommanderStrategy(dir, 2);
-    // Weighed 0, no bot stops to fire: bot 0 walks on past side 1's bots coming up the hill.
+    // Fire weighed 0 in the bots' personality.
     std::ofstream(dir / "korrin/Game/AIBehaviours.con", std::ios::app)
         << "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n";
     const std::string bullets = "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";

@@ -29,6 +29,10 @@ constexpr float kNearestBound = 1.0e9f;
 // counts then read 0 and nothing is counted.
 SAI* commanderOf(int side) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr; }
 
+// The uniform draw of a weighted choice among `entries`. With one entry (or none) the choice is
+// made whatever the draw, and the shared generator is left as it is.
+float drawFor(size_t entries) { return entries > 1 ? zarn::Rand.getUniform() : 1.0f; }
+
 void countSpawn(SAI* commander, int point) {
     if (commander != nullptr) commander->addSpawnToPoint(point);
 }
@@ -87,7 +91,7 @@ int BotSpawner::chooseSpawnGroup(int side) {
     if (!(sum > 0.0f)) sum = 0.0f;
     const float whole = float(m_pointWeightVector.size()) * base + sum;
     const auto chosen = weightedChoice(m_pointWeightVector.begin(), m_pointWeightVector.end(),
-                                       whole * zarn::Rand.getUniform(), [base](const spawnChoice& entry) {
+                                       whole * drawFor(m_pointWeightVector.size()), [base](const spawnChoice& entry) {
                                            float w = entry.temperature + 5.0f * base * float(entry.vehicleExcess);
                                            if (!(w > 0.0f)) w = 0.0f;
                                            return w + base;
@@ -124,8 +128,7 @@ bool BotSpawner::findSuitableSpawnGroup(const float* enemyStrengths, const float
     if (m_kitWeightVector.empty())
         zarn::Debug::constdebug(zarn::DTAssert, kSpawnerPath, __LINE__, "!kitTemplates.empty()") << "No kits found.";
     // Without kit templates the bot keeps the kit it would spawn with.
-    const float u2 = zarn::Rand.getUniform();
-    const auto drawn = weightedChoice(m_kitWeightVector.begin(), m_kitWeightVector.end(), sum * u2,
+    const auto drawn = weightedChoice(m_kitWeightVector.begin(), m_kitWeightVector.end(), sum * drawFor(m_kitWeightVector.size()),
                                       [](const std::pair<float, KitType>& entry) { return entry.first; });
     const int kit = drawn != m_kitWeightVector.end() ? int(drawn->second) : bot->getSpawnKit();
 
