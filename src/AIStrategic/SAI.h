@@ -403,10 +403,11 @@ private:
     bool validBotId(int botId) const { return botId >= 0 && size_t(botId) < mRecords.size(); }
     // The bookkeeping at the start of a strategic pass (state 3), in its six steps.
     void prepareUpdate();
+    // The spawner's choice for the bots waiting for a spawn point: by the pass (every one of the
+    // queue) and at every call of the update (those without a point).
+    void serveRespawnQueue(bool pass);
     // One object of the object pass (state 5): true when that was the last one.
     bool updateStrategicObjects();
-    // A dead bot without a spawn group is sent to the group the bot spawner chooses.
-    void sendDeadBotsToSpawnGroups();
     // The map's own and enemy state vectors (null without a map).
     const float* ownStates() const;
     const float* enemyStates() const;

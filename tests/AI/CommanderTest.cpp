@@ -259,10 +259,12 @@ TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
               "\nSTREAM_DEBUG: Dead.\nSTREAM_DEBUG: 1 Bot added, id = 2"
               "\nSTREAM_DEBUG: Alive.\nSTREAM_DEBUG: 1 Bot added, id = 3"
               "\nSTREAM_WARNING: SAI of side 1: bot id 8 is outside its table of 8 bots");
-    // The bot that left before its record was made is not present.
+    // The bot that left before its record was made is not present; the dead one is sent to the
+    // spawner, which finds no kits here.
     EXPECT_EQ(capture.expressions(),
               "m_bots[botId] != __null|Trying to remove bot that is not present.;"
-              "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;");
+              "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;"
+              "!kitTemplates.empty()|No kits found.;");
     for (int id : {1, 2, 3}) EXPECT_NE(commander->getBotInfo(id), nullptr) << id;
     for (int id : {0, 4, 8, -1}) EXPECT_EQ(commander->getBotInfo(id), nullptr) << id;
     EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{2, -1}}));

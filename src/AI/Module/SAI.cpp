@@ -16,6 +16,7 @@
 #include "AIStrategicMap/Map/SAIMap.h"
 #include "AIBot/Waypoints.h"
 #include "AIUtils/Checkpoint.h"
+#include "AIUtils/WeightedChoice.h"
 
 namespace vosk::qv::ai {
 
@@ -130,12 +131,6 @@ bool SAI::reset() {
     return true;
 }
 
-void SAI::sendDeadBotsToSpawnGroups() {
-    for (Bot* bot : mBots)
-        if (bot->getSide() == mSide && !bot->isDeactivated() && bot->isDead() && bot->getSpawnPoint() <= 0)
-            bot->setSpawnTarget(BotSpawner::findSuitableSpawnGroup(mSide), bot->getSpawnKit());
-}
-
 // The states of the cycle and where each goes on: 18 starts a cycle, 0 begins it, 2 the
 // strengths, 1 the map, 3 the wait and bookkeeping, 5 the object pass, 6 the strategy choice, 7
 // the objects' temperatures, 8 the bot positions, 9 to 14 the distribution. A side without a
@@ -151,7 +146,7 @@ void SAI::update(float budget) {
     checkpointPassed("SAIUpdate_5");
     checkpointPassed("SAIUpdate_5_1");
     checkpointPassed("SAIUpdate_5_2");
-    sendDeadBotsToSpawnGroups();
+    serveRespawnQueue(false);
 
     // A budget that is no positive number is a slice of 0: every call still makes its step.
     const float slice = std::isfinite(budget) && budget > 0.0f ? budget : 0.0f;
@@ -258,6 +253,27 @@ void SAI::update(float budget) {
     checkpointPassed("SAIUpdate_6");
 }
 
+// The bookkeeping pass asks the spawner for every bot of the respawn queue. The strategic passes
+// wait the settings' update frequency (35 s by default), and a dead bot does not wait for the next
+// one for its spawn point: every other call asks for the bots of the queue that have no spawn point
+// (they died, or the game took their point back), and gives the bots added since the last pass that
+// are dead and have none the spawn-group choice with their kits. A side without spawn points is
+// asked for only by the pass: the choice would answer -1 again at every call.
+void SAI::serveRespawnQueue(bool pass) {
+    if (IAISettings::instance == nullptr || !IAISettings::instance->isRespawnAllowed()) return;
+    if (!pass && (IAIEnvironment::instance == nullptr || IAIEnvironment::instance->getSpawnPointList(mSide).empty()))
+        return;
+    for (const auto& [botId, object] : mRespawnQueue) {
+        BotInfo* info = getBotInfo(botId);
+        if (info != nullptr && info->m_bot != nullptr && (pass || info->m_bot->getSpawnPoint() <= 0))
+            BotSpawner::findSuitableSpawnGroup(mEnemyStrengths, mEnemyTypes, mFriendlyStrengths, mFriendlyTypes, object,
+                                               info->m_bot);
+    }
+    for (Bot* bot : mNewBots)
+        if (bot->getSide() == mSide && !bot->isDeactivated() && bot->isDead() && bot->getSpawnPoint() <= 0)
+            bot->setSpawnTarget(BotSpawner::findSuitableSpawnGroup(mSide), bot->getSpawnKit());
+}
+
 void SAI::prepareUpdate() {
     // The wait before the next pass counts from here.
     mLastUpdateTime = aiGameTime();
@@ -308,9 +324,11 @@ void SAI::prepareUpdate() {
     checkpointPassed("SAIUpdate_1_Streangths");
     recountFriendlyStrengths();
 
-    // The bots waiting for a spawn group keep their place while they have a record.
+    // The bots waiting for a spawn group keep their place while they have a record; while bots may
+    // respawn, the spawner chooses the kit and spawn point of each that has none.
     checkpointPassed("SAIUpdate_2");
     mRespawnQueue.remove_if([this](const std::pair<int, int>& entry) { return getBotInfo(entry.first) == nullptr; });
+    serveRespawnQueue(true);
 
     checkpointPassed("SAIUpdate_3");
     for (Bot* bot : mRemovedBots) {
@@ -1020,15 +1038,8 @@ void SAI::chooseStrategy() {
         container.previousScore = container.score;
         sum += container.score;
     }
-    float x = zarn::Rand.getUniform() * sum;
-    StrategyContainer* chosen = &mStrategies.back();
-    for (StrategyContainer& container : mStrategies) {
-        x -= container.score;
-        if (x <= 0.0f) {
-            chosen = &container;
-            break;
-        }
-    }
+    StrategyContainer* chosen = &*weightedChoice(mStrategies.begin(), mStrategies.end(), zarn::Rand.getUniform() * sum,
+                                                 [](const StrategyContainer& container) { return container.score; });
     if (StrategyDebug::isEnabled() && chosen->strategy != nullptr)
         zarn::streamDebug() << chosen->strategy->getName() << " was chosen as active strategy.";
     if (chosen->strategy == nullptr) {
