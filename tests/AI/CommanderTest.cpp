@@ -343,7 +343,8 @@ TEST_F(CommanderRecords, ABotAddedAliveBeforeItsEquipmentIsKnownIsPlacedOnceItIs
     EXPECT_EQ(commander->getBotCurrentPos(3), 1);
     EXPECT_EQ(area(1).getPresentUnits(1), (std::set<int>{3}));
     EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{4, -1}}));
-    EXPECT_EQ(capture.expressions(), "");
+    // The dead one is sent to the spawner, which finds no kits here.
+    EXPECT_EQ(capture.expressions(), "!kitTemplates.empty()|No kits found.;");
 }
 
 // A bot's life in the records: arrival, an order, a release, a death, a return and removal.
