@@ -49,8 +49,11 @@ printf 'AI.createAllMaps\nquit\n' >&"$to_server"
 cat <&"$from_server" >>"$log"
 exec {to_server}>&-
 wait "$pid" || true
-if ! grep -q 'Local search map Infantry created' "$log" || ! grep -q 'Local search map Land created' "$log" ||
-   ! grep -q 'Strategic search map created for Soldier\.' "$log" || ! grep -q 'Strategic search map created for Jeep\.' "$log"; then
+# Every level has the soldiers' and the vehicles' maps; Tiny also the boat's map of its lake.
+made() { grep -q "$1" "$log"; }
+if ! made 'Local search map Infantry created' || ! made 'Local search map Land created' ||
+   ! made 'Strategic search map created for Soldier\.' || ! made 'Strategic search map created for Jeep\.' ||
+   { [ "$level" = Tiny ] && { ! made 'Local search map Water created' || ! made 'Strategic search map created for Boat\.'; }; }; then
   echo "make-pathmaps: the maps were not made" >&2
   cat "$log" >&2
   exit 1

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "AIKnowledge/IAIInformationGridPredicate.h"
+#include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
 
 namespace vosk::qv::ai {
@@ -81,6 +82,9 @@ public:
 // answers false.
 template <class Visit>
 void forEachSecondaryRecord(const Information& record, int side, Visit&& visit) {
+    // Only a primary with parts has any (the walk of any other object ends at once).
+    const AIObject* object = record.getAIObject();
+    if (object == nullptr || !object->hasSecondaryPosition()) return;
     int iterator = record.getFirstSecondaryObjectIterator();
     for (;;) {
         const uint32_t handle = record.getSecondaryObject(iterator, side);

@@ -403,10 +403,11 @@ private:
     bool validBotId(int botId) const { return botId >= 0 && size_t(botId) < mRecords.size(); }
     // The bookkeeping at the start of a strategic pass (state 3), in its six steps.
     void prepareUpdate();
+    // The spawner's choice for the bots waiting for a spawn point: by the pass (every one of the
+    // queue) and at every call of the update (those without a point).
+    void serveRespawnQueue(bool pass);
     // One object of the object pass (state 5): true when that was the last one.
     bool updateStrategicObjects();
-    // A dead bot without a spawn group is sent to the group the bot spawner chooses.
-    void sendDeadBotsToSpawnGroups();
     // The map's own and enemy state vectors (null without a map).
     const float* ownStates() const;
     const float* enemyStates() const;
@@ -438,11 +439,12 @@ private:
     void retainArrivedBots(AIStrategicArea& area);
     // The bot's entry in the respawn queue, or its end.
     std::list<std::pair<int, int>>::iterator queuedRespawn(int botId);
+    bool isPlaced(int botId);
+    void placeBotsAwaitingEquipment();
     friend class BotInfo;
     // A record whose AI object's unit is occupied adds itself with its certainty as weight.
     static void addOccupiedUnit(Information& record, float* strengths, float* types) {
-        const AIObject* object = record.getAIObject();
-        const auto* unit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
+        const AIObjectUnit* unit = unitPartOf(record.getAIObject());
         if (unit != nullptr && unit->isOccupied()) addUnit(record, record.getSecurity(), strengths, types);
     }
     // Weight x the unit's battle strengths, and the weight to the count of its combat strength
@@ -472,6 +474,9 @@ private:
     std::list<std::pair<int, int>> mRespawnQueue;
     std::vector<Bot*> mNewBots;
     std::vector<Bot*> mRemovedBots;
+    // Bots recorded alive before their equipment was known (the game spawned them, the bot
+    // manager has not yet taken them into play): each update places them once it is.
+    std::vector<int> mAwaitingEquipment;
     int mIdleBehaviourId = -1, mMoveToBehaviourId = -1, mAvoidBehaviourId = -1, mFireBehaviourId = -1;
     int mAttackStrength = 0;
     int mDefenceStrength = 0;

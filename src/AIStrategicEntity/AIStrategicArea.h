@@ -346,7 +346,10 @@ public:
     // 1.1 times; an area that allows none of the groups is never entered. `out` gets every area
     // reached, by distance and then by address; `routes` the chain from each back to this area.
     void getDistances(int side, DistanceList& out, RouteMap& routes, DistanceMap& distances, int groupMask);
-    // Brings the side's tables up to date: the merged one, or one group's.
+    // Brings the side's tables up to date: the merged one, or one group's. The merged table is
+    // rebuilt from the groups' lists while its mark is set; a rebuild clears the mark, since the
+    // lists change only after `setAsDirty`, which sets it again (so does an edit of the merged
+    // table by the two operations below), and a rebuild from the same lists is the same table.
     void validateDistances(int side) {
         const size_t s = slot(side);
         if (!m_distancesDirty[s]) return;
@@ -355,6 +358,7 @@ public:
             validateDistances(side, g);
             insertUnitDistances(side, g);
         }
+        m_distancesDirty[s] = false;
     }
     void validateDistances(int side, int group) {
         const size_t s = slot(side), g = size_t(group);
@@ -371,6 +375,7 @@ public:
         const size_t s = slot(side);
         const int bit = int(1u << (uint32_t(group) & 31u));
         std::list<AreaDistanceInfo>& merged = m_distances[s];
+        m_distancesDirty[s] = true;
         auto at = merged.begin();
         for (const auto& [distance, object] : m_groupDistances[s][size_t(group)]) {
             while (at != merged.end() && at->distance < distance) ++at;
@@ -382,6 +387,7 @@ public:
     void cleanUnitDistances(int side, int group) {
         const int bit = int(1u << (uint32_t(group) & 31u));
         std::list<AreaDistanceInfo>& merged = m_distances[slot(side)];
+        m_distancesDirty[slot(side)] = true;
         for (auto it = merged.begin(); it != merged.end();) {
             it->groupMask &= ~bit;
             it = it->groupMask == 0 ? merged.erase(it) : std::next(it);

@@ -2,14 +2,12 @@
 // its own, as far as the AI settings let bots see.
 #include <new>
 #include <string>
-#include <vector>
 
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
 #include "AIStrategicMap/BotSpawner.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/RendMisc/RenderView.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "REZudizUruruz/GameServer.h"
 
@@ -49,19 +47,6 @@ QVPlayer* createBot(GameServer& server, const std::string& name, int team, const
     player->adoptRenderView(view);
     return player;
 }
-
-// Until the strategic AI chooses where bots spawn, a bot of a team spawns in the first group (by
-// id) that its team owns and that has spawn points; 0 when there is none.
-int firstGroupOfTeam(int team) {
-    QVSpawnPointManager* manager = getQVSpawnPointManager();
-    if (manager == nullptr) return 0;
-    const std::vector<int>& groups = manager->getGroupsForTeam(team);
-    return groups.empty() ? 0 : groups.front();
-}
-[[maybe_unused]] const bool sSpawnGroupChooser = [] {
-    ai::BotSpawner::sChooser = &firstGroupOfTeam;
-    return true;
-}();
 
 }  // namespace
 

@@ -122,20 +122,19 @@ TEST_F(BotQueries, SidesWithoutACommanderOrStrategyWarn) {
     EXPECT_EQ(capture.output(), "\nSTREAM_WARNING: Error: No active strategy for side 1");
 }
 
-// The commander of a side sends its dead bots without a spawn group to the spawner's choice, with
-// their players' kits; a bot of the other side or one alive is left.
-TEST_F(BotQueries, TheCommanderSendsDeadBotsToASpawnGroup) {
+// The commander's pass hands its queued dead bots to the spawner: with no spawn point for the side
+// the bot's target is -1, and without kit templates it keeps its player's kit; a bot alive is left.
+TEST_F(BotQueries, TheCommandersPassSendsQueuedDeadBotsToTheSpawner) {
     main->createSAI();
-    BotSpawner::SpawnGroupChooser before = BotSpawner::sChooser;
-    BotSpawner::sChooser = [](int side) { return side * 10; };
     dora.setKit(1);
     ASSERT_TRUE(main->addUnspawnedBot(&dora, 2, nullptr, nullptr));
     ASSERT_TRUE(main->addBot(&aldo, 2, nullptr, nullptr, nullptr));
+    AssertCapture capture;
     main->getSAI(2)->update(0.01f);
-    EXPECT_EQ(dora.getSpawnGroup(), 20);
+    EXPECT_EQ(dora.getSpawnGroup(), -1);
     EXPECT_EQ(dora.getKit(), 1);
     EXPECT_EQ(aldo.getSpawnGroup(), 0);  // alive
-    BotSpawner::sChooser = before;
+    EXPECT_NE(capture.expressions().find("!kitTemplates.empty()|No kits found.;"), std::string::npos);
 }
 
 TEST(MoralAdmins, DefaultIsBuiltOnceAndServesEveryBot) {

@@ -259,10 +259,12 @@ TEST_F(Commander, BookkeepingKeepsRecordsOfNewBotsAndResetKeepsThem) {
               "\nSTREAM_DEBUG: Dead.\nSTREAM_DEBUG: 1 Bot added, id = 2"
               "\nSTREAM_DEBUG: Alive.\nSTREAM_DEBUG: 1 Bot added, id = 3"
               "\nSTREAM_WARNING: SAI of side 1: bot id 8 is outside its table of 8 bots");
-    // The bot that left before its record was made is not present.
+    // The bot that left before its record was made is not present; the dead one is sent to the
+    // spawner, which finds no kits here.
     EXPECT_EQ(capture.expressions(),
               "m_bots[botId] != __null|Trying to remove bot that is not present.;"
-              "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;");
+              "bot->getSide() == m_side|Illegal bot 3 on side 2 used by side 1;"
+              "!kitTemplates.empty()|No kits found.;");
     for (int id : {1, 2, 3}) EXPECT_NE(commander->getBotInfo(id), nullptr) << id;
     for (int id : {0, 4, 8, -1}) EXPECT_EQ(commander->getBotInfo(id), nullptr) << id;
     EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{2, -1}}));
@@ -319,6 +321,31 @@ struct CommanderRecords : Commander {
     ai::AIStrategicObject& area(int id) { return *areas.getStrategicObject(id); }
     korrin_test::AssertCapture capture;
 };
+
+// A bot the game spawned before the bot manager gave it its equipment is recorded with nothing to
+// place it by; it is placed, free at the closest area, by the first update that finds its
+// equipment, and is no longer waited for once it died.
+TEST_F(CommanderRecords, ABotAddedAliveBeforeItsEquipmentIsKnownIsPlacedOnceItIs) {
+    auto& early = world.bot(3, 1, ai::kNoInformation);
+    commander->addBot(&early);
+    auto& dying = world.bot(4, 1, ai::kNoInformation);
+    commander->addBot(&dying);
+    commander->update(1.0f);
+    EXPECT_NE(capture.output().find("1 Bot added, id = 3"), std::string::npos) << capture.output();
+    for (int id : {3, 4}) EXPECT_FALSE(commander->isBotFree(id) || commander->isBotAssigned(id)) << id;
+
+    early.setCurrentEquipment(world.unit(1, korrin_test::strategic::UnitKind{}, Pos3(150, 0, 50))->getInformation(1));
+    dying.dead = true;
+    commander->setBotIsDead(4);
+    world.clock.now = 100.0f;  // past the wait before the next pass
+    wholeCycle(1.0f);
+    EXPECT_TRUE(commander->isBotFree(3));
+    EXPECT_EQ(commander->getBotCurrentPos(3), 1);
+    EXPECT_EQ(area(1).getPresentUnits(1), (std::set<int>{3}));
+    EXPECT_EQ(commander->getRespawnQueue(), (std::list<std::pair<int, int>>{{4, -1}}));
+    // The dead one is sent to the spawner, which finds no kits here.
+    EXPECT_EQ(capture.expressions(), "!kitTemplates.empty()|No kits found.;");
+}
 
 // A bot's life in the records: arrival, an order, a release, a death, a return and removal.
 TEST_F(CommanderRecords, FollowABotFromArrivalThroughOrdersAndReleasesToDeathAndRemoval) {

@@ -349,6 +349,39 @@ TEST_F(Grid, EntriesAreListedInTheCellsOfTheirDiscAndFoundOnce) {
     EXPECT_EQ(out.size(), 3u);
 }
 
+// Whatever order records are filed in, the whole list comes in increasing handle order and a cell
+// lists its entries newest first; entries taken out, alone or while the list is made, leave the
+// others in their order.
+TEST_F(Grid, ListsKeepHandleOrderAndCellsNewestFirst) {
+    struct TakeOne final : ai::IAIInformationGridPredicate {
+        bool includeInformation(ai::Information* record) const override { return record == taken; }
+        ai::Information* taken = nullptr;
+    };
+    uint32_t h[3];
+    for (int i = 0; i < 3; ++i) h[i] = thing(Pos3(8.0f + float(i), 0, 8), 0)->getInformation(1);
+    ASSERT_LT(h[0], h[1]);
+    ASSERT_LT(h[1], h[2]);
+    for (int i : {2, 0, 1}) grid.addInfo(h[i]);
+    const auto all = [&](ai::IAIInformationGridPredicate* remove) {
+        std::vector<unsigned> out;
+        grid.getAllInformation(out, nullptr, remove);
+        return out;
+    };
+    EXPECT_EQ(all(nullptr), (std::vector<unsigned>{h[0], h[1], h[2]}));
+    EXPECT_EQ(circle(8, 8, 5), (std::vector<unsigned>{h[1], h[0], h[2]}));
+
+    grid.removeInfo(h[0]);
+    EXPECT_EQ(circle(8, 8, 5), (std::vector<unsigned>{h[1], h[2]}));
+    grid.addInfo(h[0]);
+    EXPECT_EQ(circle(8, 8, 5), (std::vector<unsigned>{h[0], h[1], h[2]}));
+    TakeOne middle;
+    middle.taken = record(h[1]);
+    EXPECT_EQ(all(&middle), (std::vector<unsigned>{h[0], h[2]}));
+    EXPECT_EQ(all(nullptr), (std::vector<unsigned>{h[0], h[2]}));
+    EXPECT_EQ(circle(8, 8, 5), (std::vector<unsigned>{h[0], h[2]}));
+    EXPECT_EQ(grid.countInCell(0, 0), 2);
+}
+
 // Adding a filed handle again moves its one entry to where its record is; cells change only with
 // the range.
 TEST_F(Grid, AddingAgainMovesTheOneEntry) {

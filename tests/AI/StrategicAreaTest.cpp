@@ -536,6 +536,21 @@ TEST(StrategicAreaRoutes, TwoGroupsMergeIntoOneTableAndCleanOut) {
     for (const ai::AreaDistanceInfo& entry : home.getDistances(1))
         merged += static_cast<ai::AIStrategicArea*>(entry.area)->getName() + ":" + std::to_string(entry.groupMask) + " ";
     EXPECT_EQ(merged, "Home:1 Road:1 ");
+    // The next validation rebuilds the table from the groups' lists, which stay as they are until
+    // the area is marked dirty: a Hostile road then costs five times its distance.
+    const auto table = [&] {
+        home.validateDistances(1);
+        std::string t;
+        for (const ai::AreaDistanceInfo& entry : home.getDistances(1))
+            t += static_cast<ai::AIStrategicArea*>(entry.area)->getName() + ":" + std::to_string(entry.groupMask) + "@" +
+                 std::to_string(int(entry.distance)) + " ";
+        return t;
+    };
+    EXPECT_EQ(table(), "Home:3@0 Sky:2@10 Road:1@10 ");
+    road.setStatus(1, kHostile);
+    EXPECT_EQ(table(), "Home:3@0 Sky:2@10 Road:1@10 ");
+    home.setAsDirty(1);
+    EXPECT_EQ(table(), "Home:3@0 Sky:2@10 Road:1@50 ");
 }
 
 TEST(StrategicAreaVehicles, TheKnownEmptyVehiclesAroundTheCentre) {

@@ -113,6 +113,33 @@ public:
     };
     std::vector<ControlPoint> points;
 
+    // The spawn points the test places, in order: each side's list holds those of its side.
+    struct SpawnPoint {
+        int id = 0;
+        int side = 0;
+        Pos3 at;
+        bool eligible = true;
+    };
+    std::vector<SpawnPoint> spawnPoints;
+    const std::vector<int>& getSpawnPointList(int side) override {
+        std::vector<int>& list = spawnLists[side];
+        list.clear();
+        for (const SpawnPoint& point : spawnPoints)
+            if (point.side == side) list.push_back(point.id);
+        return list;
+    }
+    Pos3 getSpawnPointPosition(int id) const override {
+        for (const SpawnPoint& point : spawnPoints)
+            if (point.id == id) return point.at;
+        return Pos3(0, 0, 0);
+    }
+    bool isEligibleSpawnpoint(int side, int id) const override {
+        for (const SpawnPoint& point : spawnPoints)
+            if (point.id == id) return point.side == side && point.eligible;
+        return false;
+    }
+    std::map<int, std::vector<int>> spawnLists;
+
     std::map<int, std::vector<unsigned int>> grids;
     float tickets[2] = {};
     int controlPoints[2] = {};

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
@@ -222,6 +223,29 @@ TEST_F(Carried, TheLightMoveAlongTheStrategicPath) {
     expectNear(position(), Pos3(100, 12 + 3 * 0.65f, 119.5f), "three light steps");
     EXPECT_EQ(axis(1), field.normal);
     EXPECT_NEAR(axis(2).dot(field.normal), 0.0f, 1e-6f);
+    EXPECT_EQ(capture.expressions(), "false|NOT IMPLEMENTED CORRECTLY;");
+}
+
+// At light detail a vehicle drives its route's local points, as the light soldier walks them: not
+// straight at its strategic point across the block between, and not over the closed cells inside
+// the legs' bend, which its 2.5 m point-removal distance has it turn towards early (it slides
+// along them until the way round is free). On the last point it stops, facing along the last leg.
+TEST_F(Carried, TheLightMoveDrivesTheLocalLegsOffClosedCells) {
+    ai::EntryMoveToLight entry;
+    LightBot driver(bot.getCurrentEquipment());
+    map.vehicles = 2;
+    clock.step = 0.1f;  // 0.78 m a step
+    for (int x = 105; x <= 115; ++x)
+        for (int z = 105; z <= 115; ++z) map.walls.insert({x, z});
+    for (int x = 101; x <= 104; ++x)
+        for (int z = 116; z <= 118; ++z) map.walls.insert({x, z});
+    ai::BotMain::Path& route =
+        driver.route({MapPos(100, 0, 100), MapPos(100, 0, 120), MapPos(120, 0, 120)}, {MapPos(150, 0, 150)});
+    walkOffClosedCells(entry, move, driver, 80, [&] { return position(); }, "the jeep");
+    expectNear(position(), Pos3(120, 0, 120), "on the last point");
+    EXPECT_GT(axis(2).x, 0.999f);  // the last leg runs nearly along +x
+    ASSERT_EQ(route.mLocal.size(), 1u);
+    EXPECT_EQ(route.mStrategic.size(), 1u);
     EXPECT_EQ(capture.expressions(), "false|NOT IMPLEMENTED CORRECTLY;");
 }
 

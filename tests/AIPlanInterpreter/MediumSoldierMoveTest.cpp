@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AIBotActionPlan/BAPAMoveToFinding.h"
 #include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
@@ -227,18 +230,12 @@ TEST_F(CarriedSoldier, TheLightWalkAlongTheStrategicPath) {
 // legs go round. The points it reaches drop off the route; on the last it waits for the next leg.
 TEST_F(CarriedSoldier, TheLightWalkKeepsToTheLocalLegsRoundAHut) {
     ai::EntryMoveToLightSoldier entry;
-    ai::BotMain walker(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(),
-                       nullptr, 1, nullptr, nullptr);
-    walker.setCurrentEquipment(bot.getCurrentEquipment());
-    walker.setLodLevel(ai::BLLLight);
-    walker.getPlayerInput()->mMappedSet = ~0ull;
+    LightBot walker(bot.getCurrentEquipment());
     soldier.mRadius = 0.5f;
     // The hut covers x and z from 115 to 125; the legs bend round it at (100, 138), their lengths
     // no whole number of the soldier's 4 m steps.
-    ai::BotMain::Path& route = walker.getPath(0);
-    route.mState = ai::BotMain::Path::PSLocal;
-    route.mLocal.assign({MapPos(100, 0, 100), MapPos(100, 0, 138), MapPos(138, 0, 138)});
-    route.mStrategic.assign({MapPos(150, 7, 150)});
+    ai::BotMain::Path& route =
+        walker.route({MapPos(100, 0, 100), MapPos(100, 0, 138), MapPos(138, 0, 138)}, {MapPos(150, 7, 150)});
     const auto inTheHut = [](const Pos3& p) { return p.x > 115.0f && p.x < 125.0f && p.z > 115.0f && p.z < 125.0f; };
     for (int step = 0; step < 25; ++step) {
         bool success = true, finished = false;
@@ -255,4 +252,43 @@ TEST_F(CarriedSoldier, TheLightWalkKeepsToTheLocalLegsRoundAHut) {
     // The entry's own reports only: the keys' routine and the rough move, once each.
     EXPECT_EQ(capture.expressions(),
               "false|Shouldn't call this function.... ;false|NOT IMPLEMENTED CORRECTLY;");
+}
+
+// At light detail a soldier walks its route's cells and never passes a closed one: not the closed
+// cell at the corner of its way to the next point (the last leg by the sample's hut, from
+// 258.38/244.32 to its doorway 257/245 past the wall's cell 257/244; from a large cell's centre
+// to a small cell beside it), it slides along the closed side until the way round is free; no
+// step of it passes a closed cell however long the step is (it waits at the wall that its point
+// lies behind). One that stands on a closed cell walks off it.
+TEST_F(CarriedSoldier, TheLightWalkKeepsOffClosedCells) {
+    ai::EntryMoveToLightSoldier entry;
+    LightBot hiker(bot.getCurrentEquipment());
+    soldier.mRadius = 0.5f;
+    walker->setVehicleNumber(0);
+    map.vehicles = 1;
+    using Cell = std::pair<int, int>;
+    const struct {
+        const char* what;
+        Pos3 start;
+        std::vector<MapPos> points;
+        std::set<Cell> walls;
+        float timeStep;  // 4 m/s for this long
+        Pos3 end;
+    } cases[] = {
+        {"the hut's corner", Pos3(258.38f, 0, 244.32f), {MapPos(257, 0, 245)}, {{257, 244}}, 0.05f, Pos3(257, 0, 245)},
+        {"a large cell's centre to a small cell", Pos3(102, 0, 102), {MapPos(102, 0, 102), MapPos(99, 0, 103)},
+         {{99, 102}}, 0.05f, Pos3(99, 0, 103)},
+        {"a long step", Pos3(100.5f, 0, 100), {MapPos(104, 0, 100)}, {{102, 100}}, 1.0f, Pos3(100.5f, 0, 100)},
+        {"off a closed cell", Pos3(100.5f, 0, 100.5f), {MapPos(100, 0, 103)}, {{100, 100}}, 0.05f, Pos3(100, 0, 103)},
+    };
+    for (const auto& c : cases) {
+        map.walls = c.walls;
+        clock.step = c.timeStep;
+        soldier.setAbsoluteTransformation(Mat4::getIdentity());
+        soldier.setPosition(c.start.x, c.start.y, c.start.z);
+        hiker.route(c.points, {MapPos(300, 0, 300)});
+        walkOffClosedCells(entry, move, hiker, 100, [&] { return position(); }, c.what,
+                           Cell(int(std::floor(c.start.x)), int(std::floor(c.start.z))));
+        expectNear(position(), c.end, c.what);
+    }
 }

@@ -5,6 +5,7 @@
 // terrain whose ground normals the test gives. The bot's path answers as the test sets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -48,9 +49,11 @@ struct Clock final : ai::IAITimer {
     float step = 0.1f;
 };
 
-// Cells in `walls` are closed; every other cell of the 1024 x 1024 map is open.
+// Cells in `walls` are closed; every other cell of the 1024 x 1024 map is open. The vehicles 0 to
+// `vehicles` - 1 have maps.
 class Map final : public ai::IAIPathfinding {
 public:
+    int getNVehicles() const override { return vehicles; }
     bool reset() override { return true; }
     bool requireAStar(int& handle) override {
         handle = 0;
@@ -68,7 +71,23 @@ public:
     }
     std::set<std::pair<int, int>> walls;
     int level = 0;
+    int vehicles = 0;
 };
+
+// A closed cell of the map that the straight way from `a` to `b` passes (looked at every
+// centimetre of it, a point's cell being its x and z cut down to whole numbers), other than
+// `left`, the cell a walker started on; (-1, -1) when it passes none.
+inline std::pair<int, int> closedCellOnTheWay(const Map& map, const Pos3& a, const Pos3& b,
+                                              std::pair<int, int> left = {-1, -1}) {
+    const float dx = b.x - a.x, dz = b.z - a.z;
+    const int samples = std::max(1, int(std::ceil(std::sqrt(dx * dx + dz * dz) / 0.01f)));
+    for (int i = 0; i <= samples; ++i) {
+        const float t = float(i) / float(samples);
+        const std::pair<int, int> cell{int(std::floor(a.x + t * dx)), int(std::floor(a.z + t * dz))};
+        if (cell != left && map.walls.count(cell) != 0) return cell;
+    }
+    return {-1, -1};
+}
 
 // Ground whose normal the test gives as a function of (x, z); the points asked are kept.
 class Ground final : public standin::Terrain {
@@ -113,6 +132,27 @@ public:
     MapPos next{100, 0, 150};
     bool hasNext = true, atEnd = false;
     float removal = 3.0f;
+};
+
+// A main bot served at light detail in the vehicle or body of `equipment`, every input key mapped,
+// whose route (path cache 0) the test lays: being searched leg by leg, with the local points and
+// the strategic points given.
+class LightBot final : public ai::BotMain {
+public:
+    explicit LightBot(unsigned equipment)
+        : BotMain(new ai::AIPlayer(), 0, nullptr, 1.0f, 1.0f, 0, 0.5f, nullptr, nullptr, new ai::BotMemory(), nullptr,
+                  1, nullptr, nullptr) {
+        setCurrentEquipment(equipment);
+        setLodLevel(ai::BLLLight);
+        getPlayerInput()->mMappedSet = ~0ull;
+    }
+    Path& route(const std::vector<MapPos>& local, const std::vector<MapPos>& strategic) {
+        Path& path = getPath(0);
+        path.mState = Path::PSLocal;
+        path.mLocal.assign(local.begin(), local.end());
+        path.mStrategic.assign(strategic.begin(), strategic.end());
+        return path;
+    }
 };
 
 struct VehicleFixture : ::testing::Test {
@@ -172,6 +212,20 @@ struct VehicleFixture : ::testing::Test {
         Flags f{false, true, false};
         f.result = entry.execute(&statement, &bot, f.success, f.finished);
         return f;
+    }
+    // `steps` steps of an entry for a light bot whose way (its vehicle's or body's, `at`) passes no
+    // closed cell of the map but `left`, the one it started on; each step succeeds unfinished.
+    template <class Place>
+    void walkOffClosedCells(ai::BAPEntry& entry, ai::BotScript& statement, LightBot& walker, int steps, Place at,
+                            const char* what, std::pair<int, int> left = {-1, -1}) {
+        for (int step = 0; step < steps; ++step) {
+            const Pos3 before = at();
+            bool success = true, finished = false;
+            entry.execute(&statement, &walker, success, finished);
+            EXPECT_TRUE(success && !finished) << what << ", step " << step;
+            EXPECT_EQ(closedCellOnTheWay(map, before, at(), left), std::make_pair(-1, -1))
+                << what << ", step " << step << " from " << before.x << "/" << before.z;
+        }
     }
     ai::Information& info() { return *table.getInformation(bot.getCurrentEquipment()); }
     io::PlayerInput& input() { return *bot.getPlayerInput(); }

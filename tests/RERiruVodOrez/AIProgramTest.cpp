@@ -759,7 +759,7 @@ TEST(AIProgram, TheRemoteConsoleSavesTheAreasScriptInsideTheLevelFolder) {
 // The co-operative level's areas saved as the level's areas script; after "AI.reset", the
 // vehicle types of the game's AI settings and the level's search maps (whose vehicles the order
 // positions name), the script run back refuses no line, gives the same areas
-// and neighbours, and saves the same bytes. (It makes the vehicle groups too, which the game's
+// and neighbours (the lake's area with its beach for the boat's crews among them), and saves the same bytes. (It makes the vehicle groups too, which the game's
 // settings script also makes: it rebuilds a reset AI, and does not stand in for the level's own.)
 TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
     ServerProcess game;
@@ -774,7 +774,7 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
         answers += typed("AIStrategicArea.getNeighbours") + "|";
         return answers + typed("AIStrategicArea.saveAll");
     };
-    const std::string answers = "Airfield\nHill\nNorthBase\nSouthBase|1|NorthBase\nSouthBase|1";
+    const std::string answers = "Airfield\nHill\nLake\nNorthBase\nSouthBase|1|NorthBase\nSouthBase\nLake|1";
     // The level declares its path-finding vehicles, so NorthBase keeps the soldiers' order position.
     EXPECT_EQ(typed("AIStrategicArea.setActive NorthBase"), "1");
     const std::string orders = typed("AIStrategicArea.listOrderPositions");
@@ -785,7 +785,11 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
     for (const char* line : {"aiSettings.createVehicleGroup Air\n", "aiSettings.addVehicleToVehicleGroup 4 Air\n",
                              "aiStrategicArea.create Hill ", "aiStrategicArea.create NorthBase 235/220 247/232 10\n",
                              "aiStrategicArea.setActive Hill\nAIStrategicArea.addNeighbour NorthBase\n"
-                             "AIStrategicArea.addNeighbour SouthBase\naiStrategicArea.addObjectTypeFlag ControlPoint\n"})
+                             "AIStrategicArea.addNeighbour SouthBase\nAIStrategicArea.addNeighbour Lake\n"
+                             "aiStrategicArea.addObjectTypeFlag ControlPoint\n",
+                             "AILandingZone.createLandingZone LakeBeach 418/436 448/460 LZXMin\n",
+                             "aiStrategicArea.setActive Lake\nAIStrategicArea.addLandingZoneUnit Boat\n"
+                             "AIStrategicArea.attachLandingZone LakeBeach\n"})
         EXPECT_TRUE(contains(saved, line)) << line << saved;
 
     EXPECT_EQ(typed("AI.reset"), "AI reseted.");
@@ -794,8 +798,9 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
                              "aiSettings.setVehicle 3 Boat", "aiSettings.setVehicle 4 Plane",
                              "aiSettings.setWorldMapSize 512 512", "AI.init 0",
                              "AI.addSearchMap Infantry 0 1 40 0.5 0.4 1.5 1 0 2",
-                             "AI.addSearchMap Land 0 0.5 25 2 0.4 1.5 0 0 3", "AI.addSearchType Soldier 0 0",
-                             "AI.addSearchType Jeep 1 1", "AI.loadMaps"})
+                             "AI.addSearchMap Land 0 0.5 25 2 0.4 1.5 0 0 3",
+                             "AI.addSearchMap Water 1 1 90 2 0.4 1.5 0 0 3", "AI.addSearchType Soldier 0 0",
+                             "AI.addSearchType Jeep 1 1", "AI.addSearchType Boat 2 1", "AI.loadMaps"})
         typed(line);
     const size_t reading = server.out().size();
     typed("run korrin/levels/Tiny/AI/StrategicAreas.con");

@@ -20,6 +20,7 @@
 #include "ServerProcess.h"
 #include "TestPaths.h"
 #include "TextCount.h"
+#include "TextPattern.h"
 
 namespace korrin_test {
 
@@ -194,8 +195,16 @@ inline void removeJeepSpawner(const std::filesystem::path& dir) {
     std::ofstream(objects, std::ios::trunc) << placed;
 }
 
+// Takes the boat crew's spawn point out of the copy's tiny level (a bot of the second side would
+// spawn into the moored boat rather than at its base).
+inline void removeBoatCrew(const std::filesystem::path& dir) {
+    replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                  "Object.create SpawnPointLake\nObject.absolutePosition 476/3.9421875/448\n", "");
+}
+
 // The copy played co-operatively with quick rounds, the team ratio line given in place of the
-// sample's (its side's share 1) and that many bots; the jeep spawner goes.
+// sample's (its side's share 1) and that many bots; the jeep spawner and the boat crew's spawn
+// point go.
 inline void playWithBots(const std::filesystem::path& dir, const std::string& ratio, int bots) {
     const std::filesystem::path settings = dir / "mods/KORRIN/Settings/ServerSettings.con";
     replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
@@ -204,14 +213,48 @@ inline void playWithBots(const std::filesystem::path& dir, const std::string& ra
     replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8",
                   "aiSettings.setMaxNBots " + std::to_string(bots));
     removeJeepSpawner(dir);
+    removeBoatCrew(dir);
 }
 
 // The co-operative copy's commanders get no strategy: they keep their bots' records and spawn them,
 // but neither draw a strategy (which takes a number of the game's shared generator) nor send bots
 // anywhere, for a case about what one bot does where it stands.
+// The hill point's network id, which the level load gives it (the client's level gives it the same);
+// "none" before the load.
+inline std::string pointNetworkId(const std::string& out) {
+    const std::vector<std::string> found =
+        firstMatch(out, "\nSTREAM_DEBUG: Adding descriptor for object of templateHillPoint id ([0-9]+) ");
+    return found.empty() ? std::string("none") : found[1];
+}
+
+// A place of a soldier's track on the ground, with the seconds the client had been connected.
+struct TrackPlace {
+    float x = 0.0f, z = 0.0f;
+    float seconds = 0.0f;
+};
+// The track ("<seconds>:x/y/z" items after the soldier's network id) of each soldier in the
+// client's "soldiertrack" field.
+inline std::vector<std::vector<TrackPlace>> soldierTracks(const std::string& field) {
+    std::vector<std::vector<TrackPlace>> tracks;
+    std::istringstream items(field);
+    for (std::string item; items >> item;) {
+        float seconds = 0.0f, x = 0.0f, y = 0.0f, z = 0.0f;
+        if (std::sscanf(item.c_str(), "%f:%f/%f/%f", &seconds, &x, &y, &z) == 4) {
+            if (!tracks.empty()) tracks.back().push_back({x, z, seconds});
+        } else {
+            tracks.emplace_back();  // a soldier's network id opens its track
+        }
+    }
+    return tracks;
+}
+
+// One side's commander alone gets none: the other takes the hill unopposed by its commander.
+inline void withoutCommanderStrategy(const std::filesystem::path& dir, int side) {
+    replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSAIStrategy " + std::to_string(side) + " TakeTheHill\n", "");
+}
 inline void withoutCommandersStrategies(const std::filesystem::path& dir) {
-    replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSAIStrategy 1 TakeTheHill\nAI.addSAIStrategy 2 TakeTheHill\n",
-                  "");
+    withoutCommanderStrategy(dir, 1);
+    withoutCommanderStrategy(dir, 2);
 }
 
 // The copy's Tiny without the airfield's spawn point, which seats a bot of the first side in the

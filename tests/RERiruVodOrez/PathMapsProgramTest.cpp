@@ -29,12 +29,16 @@ using korrin::test::Typist;
 
 namespace {
 
-// A copy of the sample in the co-operative mode, its server started on it up to the loaded level.
+// A copy of the sample in the co-operative mode, its server started on it up to the loaded level;
+// `landOnly` declares Tiny's boat without its map of the lake, so that a place on land lies in an
+// area of every vehicle that has maps.
 struct CooperativeServer {
-    CooperativeServer() : game(), server((cooperative(game.dir()), game.dir())) {}
-    static void cooperative(const fs::path& dir) {
+    explicit CooperativeServer(bool landOnly = false) : game(), server((cooperative(game.dir(), landOnly), game.dir())) {}
+    static void cooperative(const fs::path& dir, bool landOnly = false) {
         korrin_test::replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
                                    "game.serverGamePlayMode GPM_COOP");
+        if (landOnly)
+            korrin_test::replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSearchType Boat 2 1", "AI.addSearchType Boat");
     }
     bool loaded() { return server.waitForOutput("\nSTREAM_LOG: Level:korrin/levels/Tiny/coop.con"); }
     ServerProcess game;
@@ -65,23 +69,26 @@ std::string channels(BackgroundServer& server, Typist& typed, const std::string&
 
 }  // namespace
 
-// The start in the co-operative mode declares both search maps and loads them; they agree with each
-// other, the jeep drives on the vehicles' map, a spawn point of the first base lies in an area of
-// every vehicle's strategic map and a position far off the grid in none, and the server goes on.
+// The start in the co-operative mode declares the three search maps and loads them; they agree with
+// each other, the jeep drives on the vehicles' map and the boat on the lake's, a spawn point of the
+// first base lies in no area of the boat's strategic map (so not in one of every vehicle's) and a
+// position far off the grid in none, and the server goes on.
 TEST(PathMapsProgram, TheCooperativeStartLoadsTheShippedMapsAndTheyAnswer) {
     CooperativeServer run;
     BackgroundServer& server = run.server;
     ASSERT_TRUE(run.loaded()) << server.out();
     for (const char* line : {"\nSTREAM_DEBUG: Added searchmap: 0", "\nSTREAM_DEBUG: Added searchmap: 1",
-                             "\nSTREAM_DEBUG: Successfully loaded maps"})
+                             "\nSTREAM_DEBUG: Added searchmap: 2", "\nSTREAM_DEBUG: Successfully loaded maps"})
         EXPECT_TRUE(contains(server.out(), line)) << line << server.out();
     Typist typed(server);
     const std::string report = channels(server, typed, "AI.validateMaps", "\nSTREAM_DEBUG: ");
     for (const char* failure : {"incompatible", "is invalid"}) EXPECT_FALSE(contains(report, failure)) << report;
     EXPECT_EQ(typed("AI.getVehicleLocalMapName 1"), "Land");
-    EXPECT_EQ(typed("AI.checkStrategicPositionForAll 244/0/236"), "1");
+    EXPECT_EQ(typed("AI.getVehicleLocalMapName 2"), "Water");
+    EXPECT_EQ(typed("AI.getVehicleStrategicMapName 2"), "Boat");
+    EXPECT_EQ(typed("AI.checkStrategicPositionForAll 244/0/236"), "0");
     EXPECT_EQ(typed("AI.checkStrategicPositionForAll 100000/0/100000"), "0");
-    EXPECT_EQ(typed("AI.getNSearchMaps"), "2");
+    EXPECT_EQ(typed("AI.getNSearchMaps"), "3");
     // Compiling the AI meshes is not available here: one line on standard error, and no file.
     EXPECT_EQ(typed("AI.compileAIMeshes"), "");
     server.send("quit\n");
@@ -110,10 +117,12 @@ TEST(PathMapsProgram, TheShippedMapsAreWhatTheirScriptMakesAndTheFormatsReaderRe
         const fs::path shipped = fs::path(source) / "sample/korrin/levels" / level / "Pathfinding";
         const fs::path remade = made.dir() / "korrin/levels" / level / "Pathfinding";
         ASSERT_EQ(rawFiles(remade), rawFiles(shipped));
-        EXPECT_EQ(rawFiles(shipped).size(), 11u);
+        // The soldiers' three levels and the vehicles' four with the two strategic maps, and on Tiny
+        // the boat's four levels of the lake with its strategic map.
+        EXPECT_EQ(rawFiles(shipped).size(), std::string(level) == "Tiny" ? 17u : 11u);
         for (const std::string& name : rawFiles(shipped)) {
             EXPECT_EQ(readFile(remade / name), readFile(shipped / name)) << name;
-            const bool strategic = name == "Soldier.raw" || name == "Jeep.raw";
+            const bool strategic = name == "Soldier.raw" || name == "Jeep.raw" || name == "Boat.raw";
             const std::string read = korrin_test::commandOutput("/usr/bin/python3 " + source + "/tools/testtools/pathmaps.py " +
                                                                     (strategic ? "read-strategic " : "read-raw ") +
                                                                     (shipped / name).string() + " >/dev/null 2>&1",
@@ -208,11 +217,36 @@ TEST(PathMapsProgram, TheShippedMapsHoldTheHutWithItsDoorwayAndTheWireForSoldier
     EXPECT_EQ(walk(infantry, x, z, doorway, 8), 1u);
 }
 
+// Tiny's boat goes only on its lake: the water map's free pixels are the one region flooded from
+// the lake's middle, all of them water the soldiers cannot stand in, and the boat's mooring by the
+// east shore lies in it; the shore behind the mooring, where the soldiers board it and its crew's
+// spawn point stands, the lake's west beach and the bases are the soldiers' and not the boat's.
+TEST(PathMapsProgram, TheBoatsMapIsTheLakeOutOfTheSoldiersReach) {
+    const std::vector<std::string> water = levelZero("WaterLevel0Map.raw"), infantry = levelZero("InfantryLevel0Map.raw");
+    ASSERT_EQ(water.size(), 512u);
+    ASSERT_EQ(infantry.size(), 512u);
+    size_t free = 0;
+    for (size_t z = 0; z < water.size(); ++z)
+        for (size_t x = 0; x < water[z].size(); ++x)
+            if (water[z][x] == '0') {
+                ++free;
+                EXPECT_EQ(infantry[z][x], '1') << x << "/" << z;
+            }
+    EXPECT_GT(free, 800u);
+    EXPECT_EQ(walk(water, 448, 448, {}, 64), free);
+    for (const auto& [x, z] : {std::pair{448, 448}, {464, 448}}) EXPECT_EQ(water[size_t(z)][size_t(x)], '0') << x << "/" << z;
+    for (const auto& [x, z] : {std::pair{476, 448}, {418, 448}, {244, 236}, {224, 264}}) {
+        EXPECT_EQ(water[size_t(z)][size_t(x)], '1') << x << "/" << z;
+        EXPECT_EQ(infantry[size_t(z)][size_t(x)], '0') << x << "/" << z;
+    }
+}
+
 // A level file cut short or naming another cell size ends "AI.loadMaps" at that file (the one cut
 // short with its warning; the other cell size is reported as the map's assertion) with no success
-// line, and the maps loaded before answer as they did.
+// line, and the maps loaded before answer as they did (the boat left without its map of the lake,
+// so that the base lies in an area of every vehicle's maps).
 TEST(PathMapsProgram, ADamagedLevelFileIsRefusedAndTheLoadedMapsAnswerOn) {
-    CooperativeServer run;
+    CooperativeServer run(true);
     ServerProcess& game = run.game;
     BackgroundServer& server = run.server;
     ASSERT_TRUE(run.loaded()) << server.out();
@@ -286,9 +320,9 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
     Typist typed(server);
     channels(server, typed, "AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2",
              "\nSTREAM_WARNING: Error: '../../../x' cannot name a map file");
-    channels(server, typed, "AI.addSearchMap Out 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 2");
+    channels(server, typed, "AI.addSearchMap Out 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 3");
     // The walker is vehicle 4, after the level's soldier, jeep, boat and plane.
-    EXPECT_EQ(typed("AI.addSearchType Walker 2 1"), "1");
+    EXPECT_EQ(typed("AI.addSearchType Walker 3 1"), "1");
     const auto remote = [&](const std::string& command, const std::string& awaited) {
         const size_t before = server.out().size();
         const std::string reply =

@@ -118,7 +118,7 @@ TEST(SampleGameProgram, TinyStandsOnItsGroundAndStartsWithoutWarningsOfItsOwn) {
     ASSERT_EQ(boat.size(), 3u);
     const float draught = valueInSample("objects/Vehicles/Boat.con", "ObjectTemplate.setHullHeight ");
     EXPECT_LT(std::fabs(boat[1] - water), draught) << boat[1];
-    EXPECT_NEAR(boat[0], 448.0f, 1.0f);
+    EXPECT_NEAR(boat[0], 464.0f, 1.0f);
     EXPECT_NEAR(boat[2], 448.0f, 1.0f);
 
     server.send("quit\n");

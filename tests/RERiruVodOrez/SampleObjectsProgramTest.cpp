@@ -46,10 +46,10 @@ TEST(SampleObjectsProgram, TinyPlacesItsStaticObjects) {
                              "PlaneTail", "MultiPlayerFreeCamera", "Watchtower_high", "Watchtower_low", "Watchtower"})
         EXPECT_TRUE(contains(r.out, std::string(" named ") + name + "\n")) << name << r.out;
     // StaticObjects.con puts the crate, the barrel and the hut on the base's ground at 7.03125,
-    // the plane at 150/6.9/150 and the boat on the lake at 448/4/448; the jeep comes from its
+    // the plane at 150/6.9/150 and the boat on the lake at 464/4/448; the jeep comes from its
     // spawner once the game runs, after the box is made; the level's own crates and its ground have
     // no collision and stay out of the box. The hut's mesh instance answers its scale.
-    EXPECT_TRUE(contains(r.out, "\n150/4/150 448/7.65/448|1/1/1*** Game will exit! ***")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n150/4/150 464/7.65/448|1/1/1*** Game will exit! ***")) << r.out;
 }
 
 // The text between the first two "|" marks the echo lines print.
@@ -314,7 +314,7 @@ TEST(SampleObjectsProgram, ADamagedHutFileIsReportedAndTheLevelGoesOn) {
         << r.out;
     EXPECT_FALSE(contains(r.out, "ERROR")) << r.out;
     // The hut stands without a mesh; the other objects are all there.
-    EXPECT_TRUE(contains(r.out, "\n150/4/150 448/7.65/448|Unknown object or method!*** Game will exit! ***")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n150/4/150 464/7.65/448|Unknown object or method!*** Game will exit! ***")) << r.out;
 }
 
 // A jeep whose mass is no number: the load says so once, naming the command and the text, and

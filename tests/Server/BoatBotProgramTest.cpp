@@ -42,7 +42,7 @@ void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::withoutCommandersStrategies(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    korrin_test::replaceInFile(objects, "Object.absolutePosition 448/4/448",
+    korrin_test::replaceInFile(objects, "Object.absolutePosition 464/4/448\nObject.rotation -90/0/0",
                                "Object.absolutePosition 448/4/432\nObject.rotation 20/0/0");
     korrin_test::replaceInFile(objects, "Object.create SpawnPointBase1\nObject.absolutePosition 244/7.03125/236",
                                "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);

@@ -1,8 +1,10 @@
 // A bot script on the co-operative sample: the level's HillRun.con (a MoveTo with a Vec3 waypoint
 // and a bot, in one-word forms where a command has one), typed on the console once the bots play,
 // answers line by line, runs in one pass of the script executer and gives bot 0 the hill's control
-// point as its goal, while a joined client watches bot 0's soldier close on it. In the same run the
-// commanders took their strategy and every bot spawned at its side's base.
+// point as its goal, while a joined client watches bot 0's soldier close on it. In the same run
+// every bot spawned at its side's base, and side 1's commander, the only one with a strategy, sent
+// its bots from their base to the hill, took the point within the round's first five minutes, and
+// side 2's tickets fell.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,14 +33,22 @@ namespace {
 constexpr float kHillRunX = 258.0f, kHillRunZ = 250.0f;
 
 // The co-operative copy whose round starts once the client has joined, with quick spawn waves, and
-// no jeep by the hill for bot 0 to take on its way, nor a bot seated in the plane. The walk is the case's: bullets hurt soldiers at
-// a hundredth, so bot 0 lives through the fights of the bases, whatever the game's draws.
+// no jeep by the hill for bot 0 to take on its way, nor a bot seated in the plane, nor boat for a
+// bot of the second side to spawn into; side 2's commander gets no strategy, so it never orders
+// bot 0 (one of its bots) elsewhere, and side 1's takes the hill unopposed. The walk is the case's:
+// no bot stops to fire, and bullets hurt soldiers at a hundredth, so bot 0 walks on and lives
+// whatever the game's draws.
 void playHillRunCopy(const fs::path& dir) {
     korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
                                "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::removeJeepSpawner(dir);
     korrin_test::withoutTheAirfieldSpawn(dir);
+    korrin_test::removeBoatCrew(dir);
+    korrin_test::withoutCommanderStrategy(dir, 2);
+    // Fire weighed 0 in the bots' personality.
+    std::ofstream(dir / "korrin/Game/AIBehaviours.con", std::ios::app)
+        << "aiSettings.activeBehaviourModifiers Personality\naiSettings.setBehaviourModifier Fire 0\n";
     const std::string bullets = "MaterialManager.attGroup 4\nMaterialManager.setCell 0 0.1\nMaterialManager.setCell 2 0.25\n";
     korrin_test::replaceInFile(dir / "korrin/Game/MaterialManagerSettings.con", bullets + "MaterialManager.setCell 3 1",
                                bullets + "MaterialManager.setCell 3 0.01");
@@ -79,12 +89,15 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     ASSERT_TRUE(server.waitForOutput(" named SouthUniform\n")) << server.out();
     const std::string start = server.out();
+    const std::string point = korrin_test::pointNetworkId(start);
+    ASSERT_NE(point, "none") << start;
     korrin_test::PlayClients& client = server.join(
-        std::string("--team 1 --name Scout --seconds 600 --levelcheck ") + korrin_test::kTinyLevelCheck + " --content '" +
+        "--point " + point + " --team 1 --name Scout --seconds 600 --levelcheck " + korrin_test::kTinyLevelCheck + " --content '" +
         server.dir().string() + "' --soldier NorthUniform --soldiers " + korrin_test::templateIdOf(start, "NorthUniform") +
         ":NorthUniform," + korrin_test::templateIdOf(start, "SouthUniform") + ":SouthUniform");
     ASSERT_TRUE(client.started()) << client.error();
     ASSERT_TRUE(korrin::test::startOnceJoined(server)) << server.out();
+    const double roundStart = server.seconds();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     int asked = 0;
     HillPlace at;
@@ -127,19 +140,31 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
         way.push_back(at);
     }
     EXPECT_LE(at.toHill(), 10.0f) << at.x << "/" << at.z << " from " << from.x << "/" << from.z;
+    // Bot 0 is sent back to its base, so that side 1's bots hold the point alone; the round's first
+    // five minutes go on with the client joined.
+    korrin_test::askServer(server, "AI.botMoveTo 2 224/7/264 0", asked);
+    server.run(std::max(0.0, roundStart + 300.0 - server.seconds()));
+    EXPECT_EQ(korrin_test::askServer(server, "AI.getNumberOfActiveBots", asked), "8") << server.out();
     const std::vector<korrin_test::ClientLine> report = korrin_test::clientLines(client.stop());
     ASSERT_EQ(report.size(), 1u);
     const auto seen = hillWatchSoldiers(report[0].field("soldiers"));
     const auto near = [](const HillPlace& a, const HillPlace& b) { return std::hypot(a.x - b.x, a.z - b.z) <= 3.0f; };
+    const std::vector<std::vector<korrin_test::TrackPlace>> tracks =
+        korrin_test::soldierTracks(report[0].field("soldiertrack"));
+    // The soldier that came from where bot 0 was reached a place of bot 0's way at least 20 m
+    // nearer the point (the track keeps a place a second or more apart).
     bool closing = false;
-    for (const auto& soldier : seen) {
-        const HillPlace &first = soldier.first, &last = soldier.second;
-        closing = closing || (near(first, from) && last.toHill() < first.toHill() - 20.0f &&
-                              std::any_of(way.begin(), way.end(), [&](const HillPlace& p) { return near(last, p); }));
+    for (const std::vector<korrin_test::TrackPlace>& track : tracks) {
+        if (track.empty() || !near(HillPlace{track.front().x, track.front().z}, from)) continue;
+        closing = closing || std::any_of(track.begin(), track.end(), [&](const korrin_test::TrackPlace& p) {
+                      const HillPlace place{p.x, p.z};
+                      return place.toHill() < from.toHill() - 20.0f &&
+                             std::any_of(way.begin(), way.end(), [&](const HillPlace& w) { return near(place, w); });
+                  });
     }
-    EXPECT_TRUE(closing) << at.x << "/" << at.z << "\n" << report[0].field("soldiers");
+    EXPECT_TRUE(closing) << at.x << "/" << at.z << "\n" << report[0].field("soldiertrack");
 
-    // The strategic end state in the same run: both commanders took their strategy and recorded
+    // The strategic end state in the same run: side 1's commander took its strategy, both recorded
     // the four bots of their side, and the eight bots' first soldiers (the lowest network ids) came
     // into play at their sides' bases, four at the two spawn points of the first, four at the second's.
     ASSERT_GE(seen.size(), 8u) << report[0].field("soldiers");
@@ -152,12 +177,43 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
     }
     EXPECT_EQ(atFirst, 4) << report[0].field("soldiers");
     EXPECT_EQ(atSecond, 4) << report[0].field("soldiers");
+    // Side 1's bots leave their base for the hill: within a minute of its first record each of the
+    // four is 5 m or more nearer the hill's point than where it spawned.
+    int leftForTheHill = 0;
+    for (const std::vector<korrin_test::TrackPlace>& track : tracks) {
+        if (track.empty()) continue;
+        const HillPlace spawned{track.front().x, track.front().z};
+        if (!near(spawned, firstBase[0]) && !near(spawned, firstBase[1])) continue;
+        leftForTheHill += std::any_of(track.begin(), track.end(), [&](const korrin_test::TrackPlace& p) {
+            return p.seconds <= track.front().seconds + 60.0f && HillPlace{p.x, p.z}.toHill() <= spawned.toHill() - 5.0f;
+        }) ? 1 : 0;
+    }
+    EXPECT_GE(leftForTheHill, 4) << report[0].field("soldiertrack");
+    // Team 1 takes the hill's point within the five minutes, and team 2's tickets fall after that
+    // (the point's worth bleeds them while team 1 holds it).
+    double taken = -1.0;
+    std::istringstream points(report[0].field("points"));
+    for (std::string item; taken < 0.0 && points >> item;)
+        if (item.find(":t1/") != std::string::npos && item.find('@') != std::string::npos)
+            taken = std::stod(item.substr(item.find('@') + 1));
+    ASSERT_GE(taken, 0.0) << report[0].field("points");
+    std::istringstream scores(report[0].field("score")), times(report[0].field("scoreat"));
+    int atTaking = -1, last = -1;
+    for (std::string tickets, when; scores >> tickets && times >> when;) {
+        int north = 0, south = 0;
+        if (std::sscanf(tickets.c_str(), "%d/%d", &north, &south) != 2) continue;
+        if (std::stod(when) <= taken) atTaking = south;
+        last = south;
+    }
+    EXPECT_LT(last, atTaking) << report[0].field("score") << "\n" << report[0].field("scoreat") << "\ntaken at " << taken
+                              << ": " << report[0].field("points");
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     const std::string out = server.out();
     for (int side = 1; side <= 2; ++side) {
         SCOPED_TRACE(side);
-        EXPECT_EQ(occurrences(out, "\nSTREAM_DEBUG: Added strategy TakeTheHill to side " + std::to_string(side) + "\n"), 1);
+        EXPECT_EQ(occurrences(out, "\nSTREAM_DEBUG: Added strategy TakeTheHill to side " + std::to_string(side) + "\n"),
+                  side == 1 ? 1 : 0);
         EXPECT_EQ(occurrences(out, "\nSTREAM_DEBUG: " + std::to_string(side) + " Bot added, id = "), 4) << out;
     }
     // The script ran in that one pass only.

@@ -46,13 +46,6 @@ void prepare(const fs::path& dir, bool team2Inside) {
              "Object.create SpawnPointBase2\nObject.absolutePosition 246/7.03125/238\n");
 }
 
-// The hill point's network id, which the level load gives it (the client's level gives it the same).
-std::string pointNetworkId(const std::string& out) {
-    const std::vector<std::string> found =
-        korrin_test::firstMatch(out, "\nSTREAM_DEBUG: Adding descriptor for object of templateHillPoint id ([0-9]+) ");
-    return found.empty() ? std::string("none") : found[1];
-}
-
 std::string clientOptions(int team, int group, const std::string& name, const std::string& point) {
     return "--team " + std::to_string(team) + " --spawn-group " + std::to_string(group) + " --kit 1 --levelcheck " +
            kTinyLevelCheck + " --name " + name + " --point " + point;
@@ -91,7 +84,7 @@ TEST(ControlPointProgram, ATeamAloneTakesThePointItsGroupGoesWithItAndTheOtherTe
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    const std::string point = pointNetworkId(server.out());
+    const std::string point = korrin_test::pointNetworkId(server.out());
     ASSERT_NE(point, "none") << server.out();
 
     const double started = server.seconds();
@@ -152,7 +145,7 @@ TEST(ControlPointProgram, APlayerOfEachTeamInsideFreezesTheCapture) {
     korrin::test::quickWaves(server);
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    const std::string point = pointNetworkId(server.out());
+    const std::string point = korrin_test::pointNetworkId(server.out());
     ASSERT_NE(point, "none") << server.out();
     PlayClients& north = server.join(clientOptions(1, 1, "North", point));
     PlayClients& south = server.join(clientOptions(2, 2, "South", point));

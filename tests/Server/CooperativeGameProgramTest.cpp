@@ -7,8 +7,8 @@
 // level's obstacles (Tiny's hut, wire and lake), the shots the bots fired and the share that did
 // damage, kills, who held the hill point and when, the players it credited with taking it (the game
 // books those as attacks), each flight of the plane by a bot (its highest height above the ground,
-// its farthest distance from where the bot took it, how near it came back and where it was last)
-// and both teams' tickets.
+// its farthest distance from where the bot took it, how near it came back and where it was last),
+// both teams' tickets and, on Tiny, how far a bot drove the boat on the lake's water.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,7 @@
 #include "AIBot/Bot.h"
 #include "AIBot/Waypoints.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/IAIObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategic/Strategy.h"
@@ -65,20 +66,42 @@ struct ObstacleBox {
     bool holds(float x, float z) const { return x >= x0 && x < x1 && z >= z0 && z < z1; }
 };
 
+// A place on the ground plane, in metres.
+struct GroundSpot {
+    float x, z;
+};
+
 // A co-operative level: its obstacles, each a box round what the soldiers' path map blocks of it,
-// the place of its control point and the strategy its commanders are given.
+// the place of its control point, the strategy its commanders are given, the check its clients
+// report, where the clients of the two sides stand in the open rather than at their bases, the
+// places they are put at each life, and, where it has a boat, the path map whose free pixels are
+// the water the boat goes on.
 struct CoopLevel {
     const char* name;
     std::vector<ObstacleBox> obstacles;
     float hillX, hillZ;
     const char* strategy;
+    const char* levelCheck;
+    std::vector<GroundSpot> clientSpots;  // by team - 1
+    const char* waterMap = nullptr;
 };
 // Tiny: the hut's pixels (255 to 257 on both axes, its one free pixel inside), the wire's (239 to
 // 241, 225 to 227) and the lake's (427 to 468, 428 to 469). Outpost: open ground, its hill's
 // slopes free to walk.
-const CoopLevel kTinyCoopLevel{"Tiny", {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
-                      258.0f, 250.0f, "TakeTheHill"};
-const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill"};
+const CoopLevel kTinyCoopLevel{"Tiny",
+                               {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
+                               258.0f,
+                               250.0f,
+                               "TakeTheHill",
+                               korrin_test::kTinyLevelCheck,
+                               {},
+                               "WaterLevel0Map.raw"};
+const CoopLevel kOutpostCoopLevel{"Outpost", {}, 512.0f, 528.0f, "HoldTheHill", "2271560481", {}};
+// Outpost with its clients in the open on the hill's slopes, 40 m short of its point on the way
+// from the other side's base: each where the enemy's bots pass on their way to and from the point
+// and within their sight once they stand at it.
+const CoopLevel kOutpostCoopLevelInTheOpen{
+    "Outpost", {}, 512.0f, 528.0f, "HoldTheHill", "2271560481", {{552.0f, 528.0f}, {472.0f, 528.0f}}};
 
 // One bot's player as the game records it over the run.
 struct CoopBotTrack {
@@ -91,6 +114,9 @@ struct CoopBotTrack {
     std::string vehicles;                 // the templates of what it sat in other than its soldier
     std::map<std::string, int> onBlocked; // steps its soldier stood on an obstacle's blocked pixel
     bool sentToTheHill = false;           // its goal lay within the hill point's 10 m once
+    bool inBoat = false;                  // it sat in the boat at the last step
+    float boatFromX = 0, boatFromZ = 0;   // where the boat was when it got in
+    float boatOnWater = 0;                // the farthest it drove the boat from there, on the water
     int secondsAtDetail[4] = {};          // seconds the AI served it at full, medium, light and no detail
 };
 
@@ -114,9 +140,71 @@ struct CoopFigures {
     std::vector<std::string> owners;  // the hill point's team at the start and at each change, with the time
     int lastOwner = -2;
     std::map<std::string, int> strategies[2];  // how often each side's commander answered each strategy
+    std::map<int, bool> clientsAlive;          // by player id, as at the last step
+    int clientLivesPlaced = 0;                 // lives of clients put at their level's spot
+    std::map<int, std::pair<int, int>> botShots;  // by player id: shots fired and doing damage so far
+    int shotsAtClients[2] = {}, hitsOnClients[2] = {};  // of bots aiming at a client, within 50 m and farther
 };
 
-// The soldiers' map's level 0.
+int sumOf(const vosk::qv::QVPlayer::StatMap& counts) {
+    int sum = 0;
+    for (const auto& [templateId, count] : counts) sum += count;
+    return sum;
+}
+
+// Puts each client's soldier, at each life's first step, at its team's spot of the level (on the
+// ground there); and counts the shots of bots whose firing target is a living client's soldier,
+// within 50 m of them and farther, and those of them that did damage.
+void watchTheClients(CoopFigures& figures, const CoopLevel& level) {
+    namespace ai = vosk::qv::ai;
+    struct Target {
+        int team;
+        world::IObject* soldier;
+    };
+    std::vector<Target> clients;
+    vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
+        if (player.getIsAIPlayer()) return;
+        world::IObject* vehicle = player.getVehicle();
+        const bool lives = record.getIsAlive() && vehicle != nullptr;
+        const int team = record.getTeam();
+        bool& wasAlive = figures.clientsAlive[record.getId()];
+        if (lives && !wasAlive && (team == 1 || team == 2) && size_t(team) <= level.clientSpots.size()) {
+            const GroundSpot& spot = level.clientSpots[size_t(team - 1)];
+            const auto* environment = ai::IAIEnvironment::instance;
+            const float ground = environment != nullptr ? environment->getHeight(spot.x, spot.z) : 0.0f;
+            vehicle->setAbsolutePosition(vosk::zarn::Pos3(spot.x, ground + 0.1f, spot.z));
+            ++figures.clientLivesPlaced;
+        }
+        wasAlive = lives;
+        if (lives) clients.push_back({team, vehicle});
+    });
+    ai::IBotManager* bots = ai::IBotManager::instance;
+    for (unsigned int index = 0; bots != nullptr && index < bots->getBotCount(); ++index) {
+        ai::Bot* bot = bots->getBot(index);
+        ai::AIPlayer* player = bot != nullptr ? bot->getPlayer() : nullptr;
+        vosk::qv::QVPlayer* record = player != nullptr ? player->getQVPlayer() : nullptr;
+        world::IPlayer* gamePlayer = player != nullptr ? player->getPlayer() : nullptr;
+        if (record == nullptr || gamePlayer == nullptr) continue;
+        auto& [firedBefore, damagingBefore] = figures.botShots[record->getId()];
+        const int fired = sumOf(record->getTotBulletsFired()), damaging = sumOf(record->getTotBulletsGivingDamage());
+        const world::IObject* vehicle = gamePlayer->getVehicle();
+        // A bullet hits some steps after it left: the damage it did is counted while the target stays.
+        if (vehicle != nullptr && (fired > firedBefore || damaging > damagingBefore))
+            for (const Target& client : clients) {
+                ai::IAIObject* known = client.soldier->getAIObject();
+                const vosk::zarn::Pos3 &from = vehicle->getAbsolutePosition(), &to = client.soldier->getAbsolutePosition();
+                if (client.team == record->getTeam() || known == nullptr ||
+                    known->getInformation(record->getTeam()) != bot->getFiringTarget())
+                    continue;
+                const int range = std::hypot(to.x - from.x, to.z - from.z) <= 50.0f ? 0 : 1;
+                figures.shotsAtClients[range] += fired - firedBefore;
+                figures.hitsOnClients[range] += std::max(0, damaging - damagingBefore);
+            }
+        firedBefore = fired, damagingBefore = damaging;
+    }
+}
+
+// Level 0 of one of the level's path maps (the soldiers': blocked ground; the boat's: water).
 struct SoldiersBlockedPixels {
     std::vector<std::string> rows;
     bool blocked(float x, float z) const {
@@ -127,7 +215,8 @@ struct SoldiersBlockedPixels {
 };
 
 // Reads the game's records after a step.
-void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersBlockedPixels& map, double now) {
+void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersBlockedPixels& map,
+                   const SoldiersBlockedPixels& water, double now) {
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
         if (!player.getIsAIPlayer()) return;
         CoopBotTrack& bot = figures.bots[record.getId()];
@@ -138,6 +227,7 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
         if (!alive) {
             bot.alive = false;
             figures.flying.erase(record.getId());
+            bot.inBoat = false;
             return;
         }
         const vosk::zarn::Pos3& at = vehicle->getAbsolutePosition();
@@ -168,6 +258,11 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
         } else if (flight != figures.flying.end()) {
             figures.flying.erase(flight);
         }
+        const bool inBoat = kind == "Boat";
+        if (inBoat && !bot.inBoat) bot.boatFromX = at.x, bot.boatFromZ = at.z;
+        bot.inBoat = inBoat;
+        if (inBoat && !water.rows.empty() && !water.blocked(at.x, at.z))
+            bot.boatOnWater = std::max(bot.boatOnWater, std::hypot(at.x - bot.boatFromX, at.z - bot.boatFromZ));
         if (!vosk::qv::rules::isSoldier(vehicle)) {
             if (!contains(bot.vehicles, kind)) bot.vehicles += (bot.vehicles.empty() ? "" : ",") + kind;
             return;
@@ -200,7 +295,11 @@ void askTheAI(CoopFigures& figures, const CoopLevel& level) {
         const vosk::qv::QVPlayer* record = player != nullptr ? player->getQVPlayer() : nullptr;
         vosk::zarn::Pos3 goal(0.0f, 0.0f, 0.0f);
         if (record == nullptr) continue;
-        if (bot->getWaypoints() == nullptr || !bot->getWaypoints()->getGoalPoint(goal)) goal = vosk::zarn::Pos3(-1e6f, 0.0f, 0.0f);
+        // A beach landing's goal is drawn anew at each question, from the game's random numbers: it
+        // is not asked (it lies by the lake).
+        ai::WaypointList* list = bot->getWaypoints();
+        if (list == nullptr || list->getLandingZone() != nullptr || !list->getGoalPoint(goal))
+            goal = vosk::zarn::Pos3(-1e6f, 0.0f, 0.0f);
         const auto track = figures.bots.find(record->getId());
         if (track == figures.bots.end()) continue;
         const int detail = int(bot->getLodLevel());
@@ -221,12 +320,14 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     if (twoClients) options.maxPlayers = 18;
     PlayServer server(options);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
+    std::vector<korrin_test::PlayClients*> clients;
     if (twoClients)
         for (const char* team : {"1", "2"}) {
             korrin_test::PlayClients& client = server.join(std::string("--team ") + team + " --spawn-group " + team +
                                                            " --kit 1 --seconds 400 --levelcheck " +
-                                                           korrin_test::kTinyLevelCheck + " --name Stand" + team);
+                                                           level.levelCheck + " --name Stand" + team);
             ASSERT_TRUE(client.started()) << client.error();
+            clients.push_back(&client);
         }
     ASSERT_TRUE(server.waitForOutput(std::string("\nSTREAM_LOG: Level:korrin/levels/") + level.name + "/coop.con"))
         << server.out();
@@ -235,6 +336,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     const SoldiersBlockedPixels map{korrin_test::localMapLevelZero(
         server.dir() / "korrin/levels" / level.name / "Pathfinding/InfantryLevel0Map.raw", status, printed)};
     ASSERT_EQ(status, 0) << printed;
+    SoldiersBlockedPixels water;
+    if (level.waterMap != nullptr) {
+        water.rows = korrin_test::localMapLevelZero(server.dir() / "korrin/levels" / level.name / "Pathfinding" / level.waterMap,
+                                                    status, printed);
+        ASSERT_EQ(status, 0) << printed;
+    }
     for (const ObstacleBox& box : level.obstacles) {
         int blocked = 0;
         for (float z = box.z0; z < box.z1; ++z)
@@ -252,7 +359,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     double nextQuestion = start;
     while (server.seconds() < start + 300.0) {
         ASSERT_TRUE(server.step());
-        sampleTheGame(figures, level, map, server.seconds() - start);
+        sampleTheGame(figures, level, map, water, server.seconds() - start);
+        if (twoClients) watchTheClients(figures, level);
         if (server.seconds() >= nextQuestion) {
             askTheAI(figures, level);
             nextQuestion += 1.0;
@@ -261,14 +369,17 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
 
     // The figures.
     int fired = 0, damaging = 0, kills = 0, deaths = 0, attacks = 0, far = 0, inVehicles = 0, sent = 0;
+    float boatOnWater = 0;
+    std::string skipper = "-";
     int teamDeaths[2] = {0, 0}, sentOfTeam[2] = {0, 0};
-    std::vector<int> clientDeaths;
+    std::vector<int> clientDeaths, clientIds;
     std::map<std::string, int> crossings;
     std::ostringstream report;
     report << "bot (team): lives, farthest from its spawn (m), vehicles, steps on blocked ground, sent to the hill, detail\n";
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
         if (!player.getIsAIPlayer()) {
             clientDeaths.push_back(record.getTotDeaths());
+            clientIds.push_back(record.getId());
             report << "client " << player.getName() << " (" << record.getTeam() << "): deaths " << record.getTotDeaths()
                    << "\n";
             return;
@@ -283,6 +394,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     for (const auto& [id, bot] : figures.bots) {
         far += bot.farthest >= 50.0f ? 1 : 0;
         inVehicles += bot.vehicles.empty() ? 0 : 1;
+        if (bot.boatOnWater > boatOnWater) boatOnWater = bot.boatOnWater, skipper = bot.name;
         sent += bot.sentToTheHill ? 1 : 0;
         if (bot.sentToTheHill && (bot.team == 1 || bot.team == 2)) ++sentOfTeam[bot.team - 1];
         report << "  " << bot.name << " (" << bot.team << "): " << bot.lives << ", " << bot.farthest << ", "
@@ -299,6 +411,9 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
     report << "bots 50 m or more from a spawn point: " << far << " of " << figures.bots.size() << "; in a vehicle: "
            << inVehicles << "\n";
+    if (level.waterMap != nullptr)
+        report << "the boat driven on the water: at most " << boatOnWater << " m from where it was taken, by " << skipper
+               << "\n";
     report << "bots that stood on blocked ground:";
     for (const ObstacleBox& box : level.obstacles) report << " " << box.name << " " << crossings[box.name];
     report << "\n";
@@ -321,6 +436,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
            << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
            << "\n";
+    if (!level.clientSpots.empty()) report << "client lives put in the open " << figures.clientLivesPlaced << "; ";
+    for (int range = 0; range < 2 && twoClients; ++range) {
+        const int shots = figures.shotsAtClients[range], hits = figures.hitsOnClients[range];
+        report << (range == 0 ? "shots of bots at a client within 50 m " : ", farther ") << shots << ", doing damage "
+               << hits << " (" << (shots > 0 ? 100.0 * hits / shots : 0.0) << "%)" << (range == 0 ? "" : "\n");
+    }
     std::printf("%s:\n%s", level.name, report.str().c_str());
 
     // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
@@ -328,11 +449,15 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
     // the point, nothing more; their commanders send none to the point, they keep within some 20 m
     // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
-    // takes the jeep by the hill, whose worth beats walking, and a bot seated in the plane by the
-    // airfield's spawn point flies it off the airfield and back over it.
-    // With two clients standing at their bases the bots near them are served at full detail: bots
-    // are sent to the point, they fire, some of their bullets do damage, each client is killed, and
-    // the point changes owner, crediting a bot with taking it.
+    // takes the jeep by the hill, whose worth beats walking, a bot seated in the plane by the
+    // airfield's spawn point flies it off the airfield and back over it, and a bot of the second
+    // side spawned into the boat moored by the lake drives it over the water towards the lake's
+    // beach, at least 10 m from where it got in.
+    // With two clients standing at their bases (on Outpost: on the hill's slopes, put there at each
+    // life) the bots near them are served at full detail: bots are sent to the point, they fire,
+    // some of their bullets do damage (some of those aimed at a client within 50 m among them), each
+    // client is killed (and both are told of both kills), and the point changes owner, crediting a
+    // bot with taking it.
     ASSERT_EQ(figures.bots.size(), 16u) << report.str();
     int perTeam[2] = {0, 0};
     for (const auto& [id, bot] : figures.bots) {
@@ -354,14 +479,33 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
             return f.cameBack() && f.highest > 50.0f;
         });
         EXPECT_TRUE(offAndBack) << report.str();
+        EXPECT_GE(boatOnWater, 10.0f) << report.str();
+    }
+    // On Outpost every bot gets somewhere: 50 m from where it spawned (the hill lies some 390 m
+    // from either base) or into a vehicle. (Not on Tiny, whose hill lies some 20 to 40 m from
+    // the bases' spawn points.)
+    if (std::string(level.name) == "Outpost") {
+        for (const auto& [id, bot] : figures.bots) {
+            EXPECT_TRUE(bot.farthest >= 50.0f || !bot.vehicles.empty()) << bot.name << "\n" << report.str();
+        }
     }
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
         for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
         EXPECT_GE(sent, 1) << report.str();
         EXPECT_GT(damaging, 0) << report.str();
+        EXPECT_GT(figures.hitsOnClients[0], 0) << report.str();  // shots at a client within 50 m hit it
         EXPECT_GT(figures.owners.size(), 1u) << report.str();
         EXPECT_GE(attacks, 1) << report.str();
+        // Both clients were told of both kills.
+        for (korrin_test::PlayClients* client : clients) {
+            const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(client->stop());
+            ASSERT_EQ(lines.size(), 1u);
+            const std::string kills = " " + lines[0].field("kills") + " ";
+            for (int id : clientIds) {
+                EXPECT_TRUE(contains(kills, ">" + std::to_string(id) + " ")) << lines[0].text;
+            }
+        }
     } else {
         const bool pointHeld = figures.owners.size() > 1 || figures.lastOwner > 0;
         for (int team = 0; team < 2; ++team) {
@@ -385,4 +529,8 @@ TEST(CooperativeGameProgram, EightBotsASidePlayOutpostForFiveMinutes) { playFive
 
 TEST(CooperativeGameProgram, TwoClientsStandingAtTheirBasesInTinysGameAreShotDead) {
     playFiveMinutes(kTinyCoopLevel, true);
+}
+
+TEST(CooperativeGameProgram, TwoClientsStandingOnOutpostsHillAreShotDead) {
+    playFiveMinutes(kOutpostCoopLevelInTheOpen, true);
 }

@@ -32,12 +32,14 @@ void playFireCooperatively(const fs::path& dir) {
 
 // The co-operative copy with quick rounds and spawns and one bot, which spawns armed: bots spawn
 // with the first kit type, which the sample's co-operative level gives each team's assault kit. The
-// jeep spawner goes (a bot near the jeep would rather get into it).
+// jeep spawner goes (a bot near the jeep would rather get into it), and so does the boat crew's
+// spawn point.
 void playFireArmed(const fs::path& dir) {
     playFireCooperatively(dir);
     korrin::test::quickRounds(dir);
     korrin_test::replaceInFile(dir / "korrin/Game/AIDefault.con", "aiSettings.setMaxNBots 8", "aiSettings.setMaxNBots 1");
     korrin_test::removeJeepSpawner(dir);
+    korrin_test::removeBoatCrew(dir);
 }
 
 }  // namespace

@@ -24,9 +24,7 @@ using korrin_test::PlayServer;
 
 namespace {
 
-struct Point {
-    float x, z;
-};
+using Point = korrin_test::TrackPlace;
 
 // The hut's middle on the soldiers' map (its blocked pixels are 255 to 257 on both axes, its
 // inside the one free pixel 256/244), and the lake's, which no soldier's path reaches.
@@ -75,21 +73,6 @@ float distanceToTrack(Point p, const std::vector<Point>& track) {
     float least = 1e9f;
     for (Point at : track) least = std::min(least, std::hypot(at.x - p.x, at.z - p.z));
     return least;
-}
-
-// The track ("<seconds>:x/y/z" items) of each soldier in the client's "soldiertrack" field.
-std::vector<std::vector<Point>> clientTracks(const std::string& field) {
-    std::vector<std::vector<Point>> tracks;
-    std::istringstream items(field);
-    for (std::string item; items >> item;) {
-        float seconds = 0.0f, x = 0.0f, y = 0.0f, z = 0.0f;
-        if (std::sscanf(item.c_str(), "%f:%f/%f/%f", &seconds, &x, &y, &z) == 4) {
-            if (!tracks.empty()) tracks.back().push_back({x, z});
-        } else {
-            tracks.emplace_back();  // a soldier's network id opens its track
-        }
-    }
-    return tracks;
 }
 
 }  // namespace
@@ -166,7 +149,7 @@ TEST(MapWalkProgram, ASoldierBotWalksRoundTheHutAndStaysOutOfTheLake) {
     const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(client.stop());
     ASSERT_EQ(lines.size(), 1u);
     bool seen = false;
-    for (const std::vector<Point>& seenTrack : clientTracks(lines[0].field("soldiertrack"))) {
+    for (const std::vector<Point>& seenTrack : korrin_test::soldierTracks(lines[0].field("soldiertrack"))) {
         if (seenTrack.size() < 5 || distanceToTrack(goal, seenTrack) > 7.0f) continue;
         seen = true;
         for (Point at : seenTrack) EXPECT_TRUE(map.freeWithinAPixel(at)) << at.x << "/" << at.z;

@@ -25,9 +25,9 @@ using korrin_test::PlayClients;
 using korrin_test::PlayServer;
 using korrin_test::replaceInFile;
 
-// The co-operative copy with one bot and no jeep by the base; the bots' kit, the first kit type,
-// is each team's medic kit (its rifle and the medic's pack). The game starts a second after the
-// level is loaded, and a player who asks to spawn enters within a second.
+// The co-operative copy with one bot, no jeep by the base and no boat crew by the lake; the bots'
+// kit, the first kit type, is each team's medic kit (its rifle and the medic's pack). The game
+// starts a second after the level is loaded, and a player who asks to spawn enters within a second.
 void oneMedicBot(const fs::path& dir) {
     korrin::test::quickRounds(dir);
     replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
@@ -38,6 +38,7 @@ void oneMedicBot(const fs::path& dir) {
     replaceInFile(dir / "korrin/levels/Tiny/coop.con", "Game.setKit 2 Scout SouthAssaultKit\n",
                   "Game.setKit 2 Scout SouthMedicKit\n");
     korrin_test::removeJeepSpawner(dir);
+    korrin_test::removeBoatCrew(dir);
 }
 
 // What the sample's soldiers heal at each use of the pack: a friend by 0.2 hit points, themselves by 0.1.

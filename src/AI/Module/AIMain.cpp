@@ -163,6 +163,7 @@ double AIMain::steadySeconds() { return zarn::monotonicClock().seconds(); }
 // ---- Construction -----------------------------------------------------------------------------
 
 AIMain::AIMain() {
+    BotSpawner::sChooser = &BotSpawner::chooseSpawnGroup;
     SCurve::init();
     JCurve::init();
     DecleiningSlopeCurve::init();
@@ -172,6 +173,7 @@ AIMain::AIMain() {
 }
 
 AIMain::~AIMain() {
+    if (BotSpawner::sChooser == &BotSpawner::chooseSpawnGroup) BotSpawner::sChooser = nullptr;
     deleteSAIs();
     deleteParts();
     drop(mEnvironment);

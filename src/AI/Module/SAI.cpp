@@ -9,7 +9,6 @@
 #include <span>
 
 #include "AI/IAISettings.h"
-#include "AI/Module/BotSpawnerChoice.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/CollectingHeap.h"
@@ -17,6 +16,7 @@
 #include "AIStrategicMap/Map/SAIMap.h"
 #include "AIBot/Waypoints.h"
 #include "AIUtils/Checkpoint.h"
+#include "AIUtils/WeightedChoice.h"
 
 namespace vosk::qv::ai {
 
@@ -42,8 +42,6 @@ SAI::SAI(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum)
     : mOwnedObjectsStatistics(1.0f), mOtherObjectsStatistics(1.0f), mSide(side), mFriendMask(1 << (side & 31)),
       mEnemyMask(side == 1 ? 4 : 2), mMapX(mapX), mMapY(mapY), mMinimum(minimum), mMaximum(maximum) {
     zarn::streamDebug() << "SAI being created.";
-    // From now on the commanders choose where new bots of their sides spawn.
-    installStrategicSpawnGroupChoice();
     // One square each way over the world rectangle, whatever dimensions are asked for, weighed
     // with the default modifiers until a strategy brings its own.
     mMap = new (std::nothrow) SAIMap(side, 1, 1, minimum, maximum, nullptr);
@@ -133,12 +131,6 @@ bool SAI::reset() {
     return true;
 }
 
-void SAI::sendDeadBotsToSpawnGroups() {
-    for (Bot* bot : mBots)
-        if (bot->getSide() == mSide && !bot->isDeactivated() && bot->isDead() && bot->getSpawnPoint() <= 0)
-            bot->setSpawnTarget(BotSpawner::findSuitableSpawnGroup(mSide), bot->getSpawnKit());
-}
-
 // The states of the cycle and where each goes on: 18 starts a cycle, 0 begins it, 2 the
 // strengths, 1 the map, 3 the wait and bookkeeping, 5 the object pass, 6 the strategy choice, 7
 // the objects' temperatures, 8 the bot positions, 9 to 14 the distribution. A side without a
@@ -154,7 +146,7 @@ void SAI::update(float budget) {
     checkpointPassed("SAIUpdate_5");
     checkpointPassed("SAIUpdate_5_1");
     checkpointPassed("SAIUpdate_5_2");
-    sendDeadBotsToSpawnGroups();
+    serveRespawnQueue(false);
 
     // A budget that is no positive number is a slice of 0: every call still makes its step.
     const float slice = std::isfinite(budget) && budget > 0.0f ? budget : 0.0f;
@@ -261,11 +253,33 @@ void SAI::update(float budget) {
     checkpointPassed("SAIUpdate_6");
 }
 
+// The bookkeeping pass asks the spawner for every bot of the respawn queue. The strategic passes
+// wait the settings' update frequency (35 s by default), and a dead bot does not wait for the next
+// one for its spawn point: every other call asks for the bots of the queue that have no spawn point
+// (they died, or the game took their point back), and gives the bots added since the last pass that
+// are dead and have none the spawn-group choice with their kits. A side without spawn points is
+// asked for only by the pass: the choice would answer -1 again at every call.
+void SAI::serveRespawnQueue(bool pass) {
+    if (IAISettings::instance == nullptr || !IAISettings::instance->isRespawnAllowed()) return;
+    if (!pass && (IAIEnvironment::instance == nullptr || IAIEnvironment::instance->getSpawnPointList(mSide).empty()))
+        return;
+    for (const auto& [botId, object] : mRespawnQueue) {
+        BotInfo* info = getBotInfo(botId);
+        if (info != nullptr && info->m_bot != nullptr && (pass || info->m_bot->getSpawnPoint() <= 0))
+            BotSpawner::findSuitableSpawnGroup(mEnemyStrengths, mEnemyTypes, mFriendlyStrengths, mFriendlyTypes, object,
+                                               info->m_bot);
+    }
+    for (Bot* bot : mNewBots)
+        if (bot->getSide() == mSide && !bot->isDeactivated() && bot->isDead() && bot->getSpawnPoint() <= 0)
+            bot->setSpawnTarget(BotSpawner::findSuitableSpawnGroup(mSide), bot->getSpawnKit());
+}
+
 void SAI::prepareUpdate() {
     // The wait before the next pass counts from here.
     mLastUpdateTime = aiGameTime();
 
     checkpointPassed("SAIUpdate_1");
+    placeBotsAwaitingEquipment();
     for (Bot* bot : mNewBots) {
         const int id = int(bot->getBotId());
         if (!validBotId(id)) {
@@ -286,6 +300,7 @@ void SAI::prepareUpdate() {
             zarn::streamDebug() << "Dead.";
         } else {
             setBotIsAlive(id);
+            if (!isPlaced(id)) mAwaitingEquipment.push_back(id);
             zarn::streamDebug() << "Alive.";
         }
         zarn::streamDebug() << mSide << " Bot added, id = " << id;
@@ -309,9 +324,11 @@ void SAI::prepareUpdate() {
     checkpointPassed("SAIUpdate_1_Streangths");
     recountFriendlyStrengths();
 
-    // The bots waiting for a spawn group keep their place while they have a record.
+    // The bots waiting for a spawn group keep their place while they have a record; while bots may
+    // respawn, the spawner chooses the kit and spawn point of each that has none.
     checkpointPassed("SAIUpdate_2");
     mRespawnQueue.remove_if([this](const std::pair<int, int>& entry) { return getBotInfo(entry.first) == nullptr; });
+    serveRespawnQueue(true);
 
     checkpointPassed("SAIUpdate_3");
     for (Bot* bot : mRemovedBots) {
@@ -687,6 +704,23 @@ void SAI::setBotIsAlive(int botId) {
     }
 }
 
+// A bot is placed once it is free or assigned (alive and at an object), or queued for a spawn.
+bool SAI::isPlaced(int botId) {
+    return mFreeBots.count(botId) != 0 || mAssignedBots.count(botId) != 0 || queuedRespawn(botId) != mRespawnQueue.end();
+}
+
+// A bot the game spawned before the bot manager gave it its equipment had nothing to place by
+// when its record was made. It is placed at the first update that finds its equipment; one that
+// died, left or was placed otherwise meanwhile is no longer waited for.
+void SAI::placeBotsAwaitingEquipment() {
+    std::erase_if(mAwaitingEquipment, [this](int botId) {
+        const BotInfo* info = record(botId);
+        if (info == nullptr || info->m_bot == nullptr || info->m_bot->isDead() || isPlaced(botId)) return true;
+        setBotIsAlive(botId);
+        return isPlaced(botId);
+    });
+}
+
 void SAI::setBotIsDead(int botId) {
     handleDeadBot(botId);
     zarn::streamDebug() << "Bot " << botId << " registrered as dead @ " << aiGameTime() << ' ' << mDeadBots.size();
@@ -854,7 +888,7 @@ void SAI::updateBotPositions() {
         mNeighbourAreas.clear();
         for (AIStrategicObject* neighbour : area->getNeighbouringObjects())
             if (neighbour != nullptr && neighbour->getType() == 0)
-                if (auto* neighbourArea = dynamic_cast<AIStrategicArea*>(neighbour)) mNeighbourAreas.push_back(neighbourArea);
+                if (auto* neighbourArea = cachedCast<AIStrategicArea>(neighbour)) mNeighbourAreas.push_back(neighbourArea);
         AIStrategicObject::BotSet& present = area->getPresentUnits(mSide);
         for (auto it = present.begin(); it != present.end();) {
             const int id = *it;
@@ -902,13 +936,14 @@ bool SAI::isDueForRetaining(int botId, const AIStrategicObject& area, float now)
     Bot* bot = info != nullptr ? info->m_bot : nullptr;
     if (bot == nullptr) return false;
     WaypointList* waypoints = bot->getWaypoints();
-    if (waypoints == nullptr) return false;
+    // Only a bot at the end of its order's route can be due; the rest asks more of it.
+    if (waypoints == nullptr || !waypoints->isFinished() || waypoints->getId() != 1) return false;
     AIPlayer* player = bot->getPlayer();
     IAIObject* soldier = player != nullptr ? player->getSoldier() : nullptr;
     const bool onFoot = soldier != nullptr && bot->getCurrentEquipment() == soldier->getInformation(mSide);
     const float timeout = onFoot ? 20.0f : 35.0f;
-    return waypoints->isFinished() && waypoints->getId() == 1 && now - info->m_orderTime > timeout &&
-           bot->getSpottedEnemyObjects().size() < 2 && area.isPresentUnit(botId, mSide);
+    return now - info->m_orderTime > timeout && bot->getSpottedEnemyObjects().size() < 2 &&
+           area.isPresentUnit(botId, mSide);
 }
 
 // A bot that has stood at its goal too long is re-ordered by the area it is in, and its order
@@ -1003,15 +1038,8 @@ void SAI::chooseStrategy() {
         container.previousScore = container.score;
         sum += container.score;
     }
-    float x = zarn::Rand.getUniform() * sum;
-    StrategyContainer* chosen = &mStrategies.back();
-    for (StrategyContainer& container : mStrategies) {
-        x -= container.score;
-        if (x <= 0.0f) {
-            chosen = &container;
-            break;
-        }
-    }
+    StrategyContainer* chosen = &*weightedChoice(mStrategies.begin(), mStrategies.end(), zarn::Rand.getUniform() * sum,
+                                                 [](const StrategyContainer& container) { return container.score; });
     if (StrategyDebug::isEnabled() && chosen->strategy != nullptr)
         zarn::streamDebug() << chosen->strategy->getName() << " was chosen as active strategy.";
     if (chosen->strategy == nullptr) {

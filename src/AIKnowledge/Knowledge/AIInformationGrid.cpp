@@ -59,15 +59,9 @@ AIInformationGrid::AIInformationGrid(int id, int columns, int rows, zarn::Vec2 o
         mColumns = mRows = 1;
         m_grid.resize(1);
     }
-    mVisited.reserve(64);
 }
 
 AIInformationGrid::~AIInformationGrid() {
-    for (GridCell& cell : m_grid)
-        while (GridCellElem* element = cell.head) {
-            cell.head = element->next;
-            delete element;
-        }
     for (auto& entry : m_infoMap) delete entry.second;
 }
 
@@ -88,26 +82,17 @@ AIInformationGrid::Range AIInformationGrid::rangeOf(const InfoInfo& info) const 
 
 int AIInformationGrid::countInCell(int column, int row) const {
     if (column < 0 || column >= mColumns || row < 0 || row >= mRows) return 0;
-    int count = 0;
-    for (const GridCellElem* e = m_grid[static_cast<size_t>(column + mColumns * row)].head; e != nullptr; e = e->next)
-        ++count;
-    return count;
+    return static_cast<int>(m_grid[static_cast<size_t>(column + mColumns * row)].size());
 }
 
 void AIInformationGrid::enter(unsigned int handle, InfoInfo* info, const Range& range) {
     for (int row = range.minRow; row <= range.maxRow; ++row)
         for (int column = range.minColumn; column <= range.maxColumn; ++column) {
-            auto* element = new (std::nothrow) GridCellElem;
-            if (element == nullptr) {
+            try {
+                m_grid[static_cast<size_t>(column + mColumns * row)].push_back(GridCellElem{handle, info});
+            } catch (const std::bad_alloc&) {
                 zarn::streamError() << "AI::Allocation failed";
-                continue;
             }
-            GridCell& cell = m_grid[static_cast<size_t>(column + mColumns * row)];
-            element->handle = handle;
-            element->info = info;
-            element->next = cell.head;
-            if (cell.head != nullptr) cell.head->prev = element;
-            cell.head = element;
         }
 }
 
@@ -116,46 +101,51 @@ void AIInformationGrid::leave(unsigned int handle, const Range& range, const cha
         for (int column = range.minColumn; column <= range.maxColumn; ++column) {
             const int cellId = column + mColumns * row;
             GridCell& cell = m_grid[static_cast<size_t>(cellId)];
-            GridCellElem* element = cell.head;
-            while (element != nullptr && element->handle != handle) element = element->next;
-            if (element == nullptr) {
+            const auto element =
+                std::find_if(cell.begin(), cell.end(), [handle](const GridCellElem& e) { return e.handle == handle; });
+            if (element == cell.end()) {
                 reportAIAssertion(kGridPath, __LINE__, "removeIt != m_grid[cellId].elements.end()",
                                   (std::string(text) + std::to_string(mId)).c_str());
                 continue;
             }
-            if (element->prev != nullptr)
-                element->prev->next = element->next;
-            else
-                cell.head = element->next;
-            if (element->next != nullptr) element->next->prev = element->prev;
-            delete element;
+            cell.erase(element);
         }
 }
 
-void AIInformationGrid::drop(std::map<unsigned int, InfoInfo*>::iterator entry) {
-    leave(entry->first, rangeOf(*entry->second), "Internal error, remove element. ");
-    delete entry->second;
+AIInformationGrid::Filed::iterator AIInformationGrid::filed(unsigned int handle) {
+    const auto entry = std::lower_bound(m_infoMap.begin(), m_infoMap.end(), handle,
+                                        [](const Filed::value_type& e, unsigned int h) { return e.first < h; });
+    return entry != m_infoMap.end() && entry->first == handle ? entry : m_infoMap.end();
+}
+
+void AIInformationGrid::unfile(const Filed::value_type& entry) {
+    leave(entry.first, rangeOf(*entry.second), "Internal error, remove element. ");
+    delete entry.second;
+}
+
+void AIInformationGrid::drop(Filed::iterator entry) {
+    unfile(*entry);
     m_infoMap.erase(entry);
 }
 
-void AIInformationGrid::move(std::map<unsigned int, InfoInfo*>::iterator entry, Information* record) {
-    InfoInfo& info = *entry->second;
+void AIInformationGrid::move(InfoInfo& info, unsigned int handle, Information* record) {
     const Range before = rangeOf(info);
     const zarn::Pos3& at = record->getPosition();
     info.x = at.x;
     info.z = at.z;
     const Range after = rangeOf(info);
     if (before == after) return;
-    leave(entry->first, before, "Internal error, update element, remove part. ");
-    enter(entry->first, &info, after);
+    leave(handle, before, "Internal error, update element, remove part. ");
+    enter(handle, &info, after);
 }
 
 void AIInformationGrid::addInfo(unsigned int handle) {
     Information* record = informationOf(handle);
     if (record == nullptr) return;
-    auto entry = m_infoMap.find(handle);
-    if (entry != m_infoMap.end()) {
-        move(entry, record);
+    const auto place = std::lower_bound(m_infoMap.begin(), m_infoMap.end(), handle,
+                                        [](const Filed::value_type& e, unsigned int h) { return e.first < h; });
+    if (place != m_infoMap.end() && place->first == handle) {
+        move(*place->second, handle, record);
         return;
     }
     auto* info = new (std::nothrow) InfoInfo;
@@ -167,24 +157,30 @@ void AIInformationGrid::addInfo(unsigned int handle) {
     info->x = at.x;
     info->z = at.z;
     info->radius = physicalRadius(record);
-    m_infoMap.emplace(handle, info);
+    try {
+        m_infoMap.emplace(place, handle, info);
+    } catch (const std::bad_alloc&) {
+        zarn::streamError() << "AI::Allocation failed";
+        delete info;
+        return;
+    }
     enter(handle, info, rangeOf(*info));
 }
 
 void AIInformationGrid::updatePosition(unsigned int handle) {
     Information* record = informationOf(handle);
     if (record == nullptr) return;
-    auto entry = m_infoMap.find(handle);
+    const auto entry = filed(handle);
     if (entry == m_infoMap.end()) {
         reportAIAssertion(kGridPath, __LINE__, "mapIt != m_infoMap.end()",
                           ("infoHandle not found in infoMap " + std::to_string(mId)).c_str());
         return;
     }
-    move(entry, record);
+    move(*entry->second, handle, record);
 }
 
 void AIInformationGrid::removeInfo(unsigned int handle) {
-    auto entry = m_infoMap.find(handle);
+    const auto entry = filed(handle);
     if (entry == m_infoMap.end()) {
         reportAIAssertion(kGridPath, __LINE__, "mapIt != m_infoMap.end()",
                           (std::to_string(handle) + " is not a member of grid").c_str());
@@ -194,7 +190,7 @@ void AIInformationGrid::removeInfo(unsigned int handle) {
 }
 
 bool AIInformationGrid::safeRemoveInfo(unsigned int handle, IAIInformationGridPredicate* predicate) {
-    auto entry = m_infoMap.find(handle);
+    const auto entry = filed(handle);
     if (entry == m_infoMap.end()) return true;
     Information* record = informationOf(handle);
     if (record != nullptr && predicate != nullptr && !predicate->includeInformation(record)) return false;
@@ -205,14 +201,21 @@ bool AIInformationGrid::safeRemoveInfo(unsigned int handle, IAIInformationGridPr
 template <class Test>
 void AIInformationGrid::scan(const Range& range, std::vector<unsigned int>& out, IAIInformationGridPredicate* predicate,
                              Test&& test) const {
+    // Every element of a cell stands for a filed handle: an empty table has nothing to scan.
+    if (m_infoMap.empty()) return;
+    // A fresh number for this query; when the numbers run out, every mark starts again from 0.
+    if (++mQuery == 0) {
+        for (const auto& entry : m_infoMap) entry.second->seenBy = 0;
+        mQuery = 1;
+    }
+    const uint32_t query = mQuery;
     for (int row = range.minRow; row <= range.maxRow; ++row)
-        for (int column = range.minColumn; column <= range.maxColumn; ++column)
-            for (const GridCellElem* e = m_grid[static_cast<size_t>(column + mColumns * row)].head; e != nullptr;
-                 e = e->next) {
+        for (int column = range.minColumn; column <= range.maxColumn; ++column) {
+            const GridCell& cell = m_grid[static_cast<size_t>(column + mColumns * row)];
+            for (auto e = cell.rbegin(); e != cell.rend(); ++e) {
                 InfoInfo& info = *e->info;
-                if (info.visited) continue;
-                info.visited = true;
-                mVisited.push_back(&info);
+                if (info.seenBy == query) continue;
+                info.seenBy = query;
                 Information* record = informationOf(e->handle);
                 if (record == nullptr) {
                     warnStale();
@@ -221,8 +224,7 @@ void AIInformationGrid::scan(const Range& range, std::vector<unsigned int>& out,
                 if (predicate != nullptr && !predicate->includeInformation(record)) continue;
                 if (test(info, *record)) out.push_back(e->handle);
             }
-    for (InfoInfo* info : mVisited) info->visited = false;
-    mVisited.clear();
+        }
 }
 
 void AIInformationGrid::getInformationWithinCircle(const zarn::Vec2& centre, float radius, std::vector<unsigned int>& out,
@@ -281,18 +283,21 @@ void AIInformationGrid::getAllInformation(std::vector<unsigned int>& out, IAIInf
         for (const auto& entry : m_infoMap) out.push_back(entry.first);
         return;
     }
-    for (auto entry = m_infoMap.begin(); entry != m_infoMap.end();) {
-        auto here = entry++;
-        Information* record = informationOf(here->first);
-        if (record == nullptr) {
-            warnStale();
-            drop(here);
-        } else if (remove != nullptr && remove->includeInformation(record)) {
-            drop(here);
-        } else if (include == nullptr || include->includeInformation(record)) {
-            out.push_back(here->first);
+    // In handle order; the entries that stay close up behind those dropped.
+    auto kept = m_infoMap.begin();
+    for (auto entry = m_infoMap.begin(); entry != m_infoMap.end(); ++entry) {
+        Information* record = informationOf(entry->first);
+        bool drop = record == nullptr;
+        if (drop) warnStale();
+        else drop = remove != nullptr && remove->includeInformation(record);
+        if (drop) {
+            unfile(*entry);
+            continue;
         }
+        if (include == nullptr || include->includeInformation(record)) out.push_back(entry->first);
+        *kept++ = *entry;
     }
+    m_infoMap.erase(kept, m_infoMap.end());
 }
 
 }  // namespace vosk::qv::ai

@@ -2,9 +2,10 @@
 // The information grid: a fixed grid of cells over the ground plane (x and z) whose cells list the
 // handles of the records lying in them, each record entered as a disc of its physical radius in
 // every cell its disc's square touches. The queries touch only the cells of the area searched and
-// test each handle once; entries, cell elements and the scratch list of a query are pooled or
-// reused, so a query allocates nothing once the scratch list has grown.
-#include <map>
+// test each handle once; the entries are pooled, and each cell's list and the table of filed
+// handles are arrays that only grow, so a query allocates nothing and walks memory in order.
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "AIKnowledge/IAIInformationGrid.h"
@@ -18,23 +19,19 @@ class Information;
 class AIInformationGrid final : public IAIInformationGrid {
 public:
     // One per filed handle, shared by its cell elements: where the record was when entered or last
-    // moved, and its radius when entered.
+    // moved, its radius when entered, and the number of the last query that met it.
     struct InfoInfo : AIPooled<InfoInfo, 64> {
         float x = 0.0f;
         float z = 0.0f;
         float radius = 0.0f;
-        bool visited = false;
+        uint32_t seenBy = 0;
     };
-    struct GridCellElem : AIPooled<GridCellElem, 256> {
+    struct GridCellElem {
         unsigned int handle = 0;
         InfoInfo* info = nullptr;
-        GridCellElem* prev = nullptr;
-        GridCellElem* next = nullptr;
     };
-    // The elements of a cell, newest first.
-    struct GridCell {
-        GridCellElem* head = nullptr;
-    };
+    // The elements of a cell, oldest first: the queries read them from the back, newest first.
+    using GridCell = std::vector<GridCellElem>;
 
     // `columns` by `rows` empty cells over `extent` from `origin` (both (x, z)). A count below 1 is
     // taken as 1 and an extent that is not above 0 as 1: the environment warns of such settings.
@@ -82,8 +79,13 @@ private:
     // Unlinks the handle's element from every cell of the range; a cell without one is reported with
     // the text given.
     void leave(unsigned int handle, const Range& range, const char* text);
-    void drop(std::map<unsigned int, InfoInfo*>::iterator entry);
-    void move(std::map<unsigned int, InfoInfo*>::iterator entry, Information* record);
+    // The filed handles in increasing order, each with its entry.
+    using Filed = std::vector<std::pair<unsigned int, InfoInfo*>>;
+    Filed::iterator filed(unsigned int handle);
+    // Takes the entry out of its cells and frees it; `drop` also takes it out of the table.
+    void unfile(const Filed::value_type& entry);
+    void drop(Filed::iterator entry);
+    void move(InfoInfo& info, unsigned int handle, Information* record);
     // The scan of the queries: every handle listed in the cells of the range, once, that resolves and
     // the predicate accepts, handed to the shape test.
     template <class Test>
@@ -96,8 +98,9 @@ private:
     zarn::Vec2 mOrigin;
     zarn::Vec2 mExtent;
     std::vector<GridCell> m_grid;  // cell c = column + columns x row
-    std::map<unsigned int, InfoInfo*> m_infoMap;
-    mutable std::vector<InfoInfo*> mVisited;
+    Filed m_infoMap;
+    // Numbers the queries, so that a query knows the entries it has met by their mark alone.
+    mutable uint32_t mQuery = 0;
 };
 
 }  // namespace vosk::qv::ai

@@ -54,8 +54,7 @@ AIObject* aiObjectOf(zarn::world::IObject* object) {
 }
 
 const AIObjectUnit* unitOf(const Information* information) {
-    AIObject* object = information != nullptr ? information->getAIObject() : nullptr;
-    return object != nullptr ? cachedCast<const AIObjectUnit>(object->getPlugIn(AOKUnit)) : nullptr;
+    return unitPartOf(information != nullptr ? information->getAIObject() : nullptr);
 }
 
 uint32_t handleFor(AIObject* object, int side) { return object != nullptr ? object->getInformation(side) : kNoInformation; }
@@ -166,11 +165,6 @@ float IPIUnit::getBattleStrength(int type) const {
         return 0.0f;
     }
     return mBattleStrengths[static_cast<size_t>(type)];
-}
-
-float IPIUnit::getStrategicStrength(int index) const {
-    return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size() ? mStrategicStrengths[size_t(index)]
-                                                                                  : 0.0f;
 }
 
 float IPIUnit::getAverageStrategicStrength() const {

@@ -14,6 +14,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIKnowledge/Knowledge/InstanceObserverManager.h"
 #include "AIKnowledge/Knowledge/Weapon.h"
+#include "AIUtils/CachedCast.h"
 #include "AIUtils/MemoryPool.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
 
@@ -540,6 +541,12 @@ protected:
 
 };
 
+// The unit part of an object (its unit plug-in), or null: what `dynamic_cast` answers, without
+// walking the class graph on every record of a pass.
+inline const AIObjectUnit* unitPartOf(const AIObject* object) {
+    return object != nullptr ? cachedCast<const AIObjectUnit>(object->getPlugIn(AOKUnit)) : nullptr;
+}
+
 // The kinds with a record per side.
 class AIObjectReal : public AIObject {
 public:
@@ -615,7 +622,15 @@ public:
     void remove(AIObject* secondary);
     bool empty() const { return mSecondaries.empty(); }
     size_t size() const { return mSecondaries.size(); }
-    AIObject* next(int& iterator) const;
+    // The part at the iterator, which moves on; past the end (or before the start) null, and the
+    // iterator becomes -1.
+    AIObject* next(int& iterator) const {
+        if (iterator < 0 || static_cast<size_t>(iterator) >= mSecondaries.size()) {
+            iterator = -1;
+            return nullptr;
+        }
+        return mSecondaries[static_cast<size_t>(iterator++)];
+    }
     const std::vector<AIObject*>& all() const { return mSecondaries; }
     // Empties the list, answering what it held.
     std::vector<AIObject*> take() { return std::exchange(mSecondaries, {}); }

@@ -619,14 +619,6 @@ void SecondaryList::remove(AIObject* secondary) {
     mSecondaries.erase(std::remove(mSecondaries.begin(), mSecondaries.end(), secondary), mSecondaries.end());
 }
 
-AIObject* SecondaryList::next(int& iterator) const {
-    if (iterator < 0 || static_cast<size_t>(iterator) >= mSecondaries.size()) {
-        iterator = -1;
-        return nullptr;
-    }
-    return mSecondaries[static_cast<size_t>(iterator++)];
-}
-
 namespace {
 
 // Links the secondary parts of a primary's world object: the walk visits an object, then walks

@@ -40,10 +40,6 @@ Information::~Information() {
     }
 }
 
-InformationPlugIn* Information::getPlugIn(int type) const {
-    return type >= 0 && type < IPTNumberOfTypes ? mPlugIns[static_cast<size_t>(type)] : nullptr;
-}
-
 bool Information::addPlugIn(InformationPlugIn* plugIn) {
     if (plugIn == nullptr || getInformationSort() == Dummy) return false;
     const int type = plugIn->getType();

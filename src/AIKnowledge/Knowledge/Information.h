@@ -124,7 +124,9 @@ public:
     bool isMobile() const { return hasPlugIn(IPTMobile); }
     bool isUnit() const { return hasPlugIn(IPTUnit); }
     bool isArmament() const { return hasPlugIn(IPTArmament); }
-    InformationPlugIn* getPlugIn(int type) const;
+    InformationPlugIn* getPlugIn(int type) const {
+        return type >= 0 && type < IPTNumberOfTypes ? mPlugIns[static_cast<size_t>(type)] : nullptr;
+    }
     // Takes the plug-in (true) unless its type is outside 0 to 5 or its slot is taken: then it
     // stays the caller's. A dummy takes none.
     bool addPlugIn(InformationPlugIn* plugIn);
@@ -431,7 +433,10 @@ public:
     // The unit's battle strength against one strength type. A type outside the AI settings'
     // strength types (it comes from content) reads 0, reported the first time for the record.
     float getBattleStrength(int type) const;
-    float getStrategicStrength(int index) const;
+    float getStrategicStrength(int index) const {
+        return index >= 0 && static_cast<size_t>(index) < mStrategicStrengths.size() ? mStrategicStrengths[size_t(index)]
+                                                                                      : 0.0f;
+    }
     float getAverageStrategicStrength() const;
     int getEquipmentType() const;
     // Whether those who attack the unit aim at its occupier (false without a unit template).

@@ -27,25 +27,19 @@ bool EntryMoveToLight::execute(BotScript* statement, Bot* bot, bool& success, bo
     if (object == nullptr) return result;
     reportUnlessCapable(*object, AOKPhysical, kLightPath, __LINE__, "info->getObject()->isPhysical()", "Object is not physical.");
     stopPhysicsAtMediumDetail(*object, kLightPath, __LINE__, false);
-    // Off its strategic path (none, or its position beyond it) the vehicle stands still.
-    zarn::Vec2 q(0.0f, 0.0f);
-    if (!strategicPointOf(*bot, q)) {
+    // It drives its route's local points, the legs laid round the obstacles, and only without them
+    // straight at its strategic point; off both (or beyond its strategic path) it stands still.
+    LightTarget target;
+    if (!lightTargetOf(*bot, target)) {
         success = true;
         return true;
     }
     Information& info = *vehicleInformationOf(bot);
     zarn::Pos3 at = info.getPosition();
     const zarn::Mat4& frame = info.getTransformation();
-    zarn::Vec2 u = normalised2d(zarn::Vec2(q.x - at.x, q.y - at.z));
-    float length = topSpeedOf(*object) * aiTimeStep() * kLightShare;
-    if (u.x == 0.0f && u.y == 0.0f) {
-        // On its strategic point it stays, keeping its heading.
-        u = normalised2d(zarn::Vec2(frame[8], frame[10]));
-        length = 0.0f;
-    }
     reportRoughLightMove(*move, kLightPath, __LINE__);
     zarn::Vec3 normal;
-    lightStep(bot, at, u, length, normal);
+    const zarn::Vec2 u = lightWalkStep(bot, *object, frame, target, topSpeedOf(*object) * aiTimeStep() * kLightShare, at, normal);
     if (writeCarriedFrame(*object, bot, tiltedFrame(frame, zarn::Vec3(u.x, 0.0f, u.y), normal, at), *move, "vehicle"))
         move->setStatus(0);
     return true;

@@ -1,8 +1,5 @@
 #include "AIPlanInterpreter/Main/EntryMoveToLightSoldier.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAMoveTo.h"
@@ -35,9 +32,8 @@ bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& succ
     stopPhysicsAtMediumDetail(*object, info.getSide(), kLightSoldierPath, __LINE__, false);
     // It walks its route's local points, the legs laid round the obstacles, and only without them
     // straight at its strategic point; off both (or beyond its strategic path) it stands still.
-    zarn::Vec2 q(0.0f, 0.0f);
-    const bool onLocalPoints = localPointOf(*bot, q);
-    if (!onLocalPoints && !strategicPointOf(*bot, q)) {
+    LightTarget target;
+    if (!lightTargetOf(*bot, target)) {
         success = true;
         return true;
     }
@@ -53,19 +49,10 @@ bool EntryMoveToLightSoldier::execute(BotScript* statement, Bot* bot, bool& succ
     // The keys' routine reports each call; on every light step that is once per statement.
     success = infanteryPose(*bot->getPlayerInput(), static_cast<SoldierPose>(pose), static_cast<SoldierPose>(wanted),
                             move->firstReportOf(kFaultPoseByKeys));
-    const zarn::Vec2 d(q.x - at.x, q.y - at.z);
-    zarn::Vec2 u = normalised2d(d);
-    float length = aiTimeStep() * topSpeedOf(*object) * poseSpeedFactor(pose);
-    // A local point is stepped onto, never past: the leg beyond it turns.
-    if (onLocalPoints) length = std::min(length, std::sqrt(d.x * d.x + d.y * d.y));
-    if (u.x == 0.0f && u.y == 0.0f) {
-        // On its strategic point it stays, keeping its heading.
-        u = normalised2d(zarn::Vec2(frame[8], frame[10]));
-        length = 0.0f;
-    }
     reportRoughLightMove(*move, kLightSoldierPath, __LINE__);
     zarn::Vec3 normal;
-    lightSoldierStep(*object, bot, at, u, length, normal);
+    const zarn::Vec2 u =
+        lightWalkStep(bot, *object, frame, target, aiTimeStep() * topSpeedOf(*object) * poseSpeedFactor(pose), at, normal);
     if (writeCarriedFrame(*object, bot, uprightFrame(frame, zarn::Vec3(u.x, 0.0f, u.y), at), *move, "soldier"))
         move->setStatus(0);
     return true;

@@ -15,7 +15,6 @@
 #include "AIPathFinding/MapPos.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"
 #include "AIUtils/AIAssert.h"
-#include "AIUtils/CachedCast.h"
 #include "AIPlanInterpreter/Main/VehicleEntries.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObject.h"
@@ -47,6 +46,40 @@ void setRow(zarn::Mat4& m, int row, const zarn::Vec3& v) {
 // AIObjectMobile (its kind is the template's id), so no run-time cast is needed on every step.
 const AIObjectMobile* mobileOf(const AIObject& object) {
     return static_cast<const AIObjectMobile*>(object.getPlugIn(AOKMobile));
+}
+
+// The path map the walker's vehicle is searched on, with the vehicle's number; null without the
+// service, and for a vehicle the level has no maps for.
+const IAIPathfinding* pathMapOf(const AIObject& object, int& vehicle) {
+    const IAIPathfinding* pathfinding = IAIPathfinding::instance;
+    const AIObjectMobile* mobile = mobileOf(object);
+    vehicle = mobile != nullptr ? mobile->getVehicleNumber() : -1;
+    if (pathfinding == nullptr || vehicle < 0 || vehicle >= pathfinding->getNVehicles() ||
+        !pathfinding->isVehicleUsed(vehicle))
+        return nullptr;
+    return pathfinding;
+}
+
+// A step longer than this many grid steps is a fault of its own: it is traced in as many pieces.
+constexpr int kMostTracePieces = 256;
+
+// Whether every cell the segment from `from` to `to` crosses is free for the vehicle at its
+// lowest map level. It is traced in pieces no longer than one grid step, so that the ends of each
+// piece lie in one cell or in neighbouring ones: the trace then tests every cell the piece passes
+// (at a diagonal, both cells beside it).
+bool freeSegment(const IAIPathfinding& map, int vehicle, const zarn::Pos2& from, const zarn::Pos2& to) {
+    const float dx = to.x - from.x, dz = to.y - from.y;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (!std::isfinite(length)) return false;
+    const int pieces = std::clamp(int(std::ceil(length)), 1, kMostTracePieces);
+    zarn::Pos2 a = from;
+    for (int i = 1; i <= pieces; ++i) {
+        const float t = float(i) / float(pieces);
+        const zarn::Pos2 b = i == pieces ? to : zarn::Pos2(from.x + t * dx, from.y + t * dz);
+        if (!map.trace(vehicle, a, b, nullptr)) return false;
+        a = b;
+    }
+    return true;
 }
 
 }  // namespace
@@ -168,31 +201,55 @@ bool localPointOf(Bot& bot, zarn::Vec2& point) {
     return true;
 }
 
-void lightStep(Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length, zarn::Vec3& normal) {
-    float e = 0.0f;
-    const float before = groundBeneath(bot, at.x, at.z, normal, e);
-    at.x += length * u.x;
-    at.z += length * u.y;
-    const float after = groundBeneath(bot, at.x, at.z, normal, e);
-    at.y += after - before;
+bool lightTargetOf(Bot& bot, LightTarget& target) {
+    target.local = localPointOf(bot, target.point);
+    return target.local || strategicPointOf(bot, target.point);
 }
 
-void lightSoldierStep(const AIObject& soldier, Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length,
-                      zarn::Vec3& normal) {
-    const IAIPathfinding* pathfinding = IAIPathfinding::instance;
-    const auto* mobile = cachedCast<const AIObjectMobile>(soldier.getPlugIn(AOKMobile));
-    const int vehicle = mobile != nullptr ? mobile->getVehicleNumber() : 0;
-    const auto clear = [&](float dx, float dz) {
-        return pathfinding->isValidPosition(vehicle, zarn::Pos2(at.x + dx, at.z + dz));
+zarn::Vec2 stepOnFreeGround(const AIObject& object, const zarn::Pos3& at, const zarn::Vec2& step,
+                            const zarn::Vec2& toTarget, float pace) {
+    int vehicle = -1;
+    const IAIPathfinding* map = pathMapOf(object, vehicle);
+    const zarn::Pos2 from(at.x, at.z);
+    if (map == nullptr || (step.x == 0.0f && step.y == 0.0f) || !map->isValidPosition(vehicle, from)) return step;
+    const auto clear = [&](const zarn::Vec2& s) {
+        return freeSegment(*map, vehicle, from, zarn::Pos2(from.x + s.x, from.y + s.y));
     };
-    zarn::Vec2 way(length * u.x, length * u.y);
-    if (pathfinding != nullptr && length > 0.0f && clear(0.0f, 0.0f) && !clear(way.x, way.y)) {
-        if (way.x != 0.0f && clear(way.x, 0.0f)) way.y = 0.0f;
-        else if (way.y != 0.0f && clear(0.0f, way.y)) way.x = 0.0f;
-        else way = zarn::Vec2(0.0f, 0.0f);
+    if (clear(step)) return step;
+    // Along one axis at the pace, up to the target's line on it: a walker held at a corner slides
+    // along the blocked side until the way round it is free.
+    const auto along = [&](float part, float remaining) {
+        return part == 0.0f ? 0.0f : std::copysign(std::min(pace, std::fabs(remaining)), part);
+    };
+    const zarn::Vec2 alongX(along(step.x, toTarget.x), 0.0f), alongZ(0.0f, along(step.y, toTarget.y));
+    const bool xFirst = std::fabs(step.x) >= std::fabs(step.y);
+    for (const zarn::Vec2& s : {xFirst ? alongX : alongZ, xFirst ? alongZ : alongX})
+        if ((s.x != 0.0f || s.y != 0.0f) && clear(s)) return s;
+    return zarn::Vec2(0.0f, 0.0f);
+}
+
+zarn::Vec2 lightWalkStep(Bot* bot, const AIObject& object, const zarn::Mat4& frame, const LightTarget& target,
+                         float pace, zarn::Pos3& at, zarn::Vec3& normal) {
+    const zarn::Vec2 d(target.point.x - at.x, target.point.y - at.z);
+    zarn::Vec2 u = normalised2d(d);
+    float length = pace;
+    // A local point is stepped onto, never past: the leg beyond it turns.
+    if (target.local) length = std::min(length, std::sqrt(dot2d(d, d)));
+    if (u.x == 0.0f && u.y == 0.0f) {
+        // On its point it stays, keeping its heading.
+        u = normalised2d(zarn::Vec2(frame[8], frame[10]));
+        length = 0.0f;
     }
-    const float along = std::sqrt(way.x * way.x + way.y * way.y);
-    lightStep(bot, at, along > 0.0f ? zarn::Vec2(way.x / along, way.y / along) : u, along, normal);
+    const zarn::Vec2 wanted(length * u.x, length * u.y);
+    const zarn::Vec2 step = stepOnFreeGround(object, at, wanted, d, pace);
+    float e = 0.0f;
+    const float before = groundBeneath(bot, at.x, at.z, normal, e);
+    at.x += step.x;
+    at.z += step.y;
+    const float after = groundBeneath(bot, at.x, at.z, normal, e);
+    at.y += after - before;
+    if ((step.x == wanted.x && step.y == wanted.y) || (step.x == 0.0f && step.y == 0.0f)) return u;
+    return normalised2d(step);
 }
 
 void reportRoughLightMove(BAPAction& statement, const char* path, int line) {

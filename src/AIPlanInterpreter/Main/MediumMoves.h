@@ -87,21 +87,37 @@ void placeCarriedSoldier(AIObject& object, Bot* bot, BAPAMoveTo& move, const zar
 // The ground-plane point of the bot's strategic path at its path position; false while the path
 // is empty or the position lies outside it.
 bool strategicPointOf(const Bot& bot, zarn::Vec2& point);
-// The ground-plane point a light soldier walks to while its route holds local points: the bot
+// The ground-plane point a light walker heads for while its route holds local points: the bot
 // drops the points it has reached, as its move actions have it do, and steers at the first one
-// left, so the soldier keeps to the legs the path finder laid round what blocks the way; false
+// left, so the walker keeps to the legs the path finder laid round what blocks the way; false
 // while the route holds none.
 bool localPointOf(Bot& bot, zarn::Vec2& point);
-// A light step: `at` moved by `length` along the unit u (x, z) and raised by the ground's rise
-// between the two points; the ground's normal at the new point is written to `normal`.
-void lightStep(Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length, zarn::Vec3& normal);
-// A light soldier's step as `lightStep` takes it, kept off ground its path map blocks: a step
-// that would end there slides along one axis of the map (x, then z) where that stays clear, and
-// is not taken where neither does. From blocked ground (or without a path finder) any step goes.
-void lightSoldierStep(const AIObject& soldier, Bot* bot, zarn::Pos3& at, const zarn::Vec2& u, float length,
-                      zarn::Vec3& normal);
-// The light moves are rough (no collision test; the vehicles head straight for their strategic
-// points): that is reported once per statement.
+
+// Where a bot served at light detail walks or drives: its route's next local point, or without
+// local points its strategic point.
+struct LightTarget {
+    zarn::Vec2 point{0.0f, 0.0f};
+    bool local = false;
+};
+// False (nothing moves) while the route holds neither kind of point.
+bool lightTargetOf(Bot& bot, LightTarget& target);
+// One light step of the walker (a soldier or a vehicle) from `at` towards the target, `pace` long
+// at most: onto a local point and never past it, at a strategic point at full pace (on the point
+// it stays, keeping the heading of `frame`). The step keeps to the ground the walker's path map
+// leaves free (below); `at` is moved by it and raised by the ground's rise between the two
+// points, the ground's normal at the new point written to `normal`. Returns the unit heading
+// (x, z) of the step made, or the one towards the target when it made none.
+zarn::Vec2 lightWalkStep(Bot* bot, const AIObject& object, const zarn::Mat4& frame, const LightTarget& target,
+                         float pace, zarn::Pos3& at, zarn::Vec3& normal);
+// The part of the step `step` (x, z) from `at` that keeps the walker on the cells its vehicle's
+// path map leaves free: the step itself when every cell of it is free; else the step along one
+// axis only, the longer part first, `pace` long at most and no farther than the target on that
+// axis (it slides along what blocks it and turns the corner); else none. A walker standing on a
+// blocked cell, or whose vehicle has no map, steps freely: the route leads it off.
+zarn::Vec2 stepOnFreeGround(const AIObject& object, const zarn::Pos3& at, const zarn::Vec2& step,
+                            const zarn::Vec2& toTarget, float pace);
+// The light moves are rough (the walkers are set on their way, no collision test): that is
+// reported once per statement.
 void reportRoughLightMove(BAPAction& statement, const char* path, int line);
 
 // `in` turned about the vertical by the angle (held to [-1000, 1000]): (x cos a - z sin a, 0,

@@ -44,9 +44,17 @@ bool cellOf(float scaled, int dimension, int& cell) {
     return cell >= 0 && cell < dimension;
 }
 
-bool deadlineReached(const zarn::Clock& clock, std::uint64_t deadline) {
-    return std::uint64_t(clock.milliseconds()) >= deadline;
-}
+// The entry's reading and the deadline: with no whole millisecond of budget the deadline is the
+// entry's own millisecond, which every later reading of the clock (it never goes back) has
+// reached, so the entry's reading answers every test of the call.
+struct Deadline {
+    Deadline(const zarn::Clock& clock, std::uint64_t budget)
+        : clock(clock), at(std::uint64_t(clock.milliseconds()) + budget), now(budget == 0) {}
+    bool reached() const { return now || std::uint64_t(clock.milliseconds()) >= at; }
+    const zarn::Clock& clock;
+    const std::uint64_t at;
+    const bool now;
+};
 
 // The budget in whole milliseconds; nothing for a budget that is no positive number.
 std::uint64_t budgetMilliseconds(float budget) {
@@ -176,26 +184,41 @@ void SAIMap::collectInformations(int side, IAIInformationGridPredicate* remove) 
 
 void SAIMap::visitInformation(unsigned int handle, ISAI& sai, int back) {
     Information* information = informationOf(handle);
-    const auto counts = [](const Information& record) {
-        return !record.isOfType(ITNoTemperature) && record.getSecurity() > 0.0f;
+    // A record adds itself when it has heat and some certainty; the certainty read for the test
+    // is the one it adds with (it only changes with the game time).
+    float security = 0.0f;
+    const auto counts = [&security](const Information& record) {
+        if (record.isOfType(ITNoTemperature)) return false;
+        security = record.getSecurity();
+        return security > 0.0f;
     };
     if (information == nullptr || !counts(*information)) return;
-    updateInformation(*information, sai, back);
+    addInformation(*information, security, sai, back);
     forEachSecondaryRecord(*information, mSide, [&](Information& part) {
-        if (counts(part)) updateInformation(part, sai, back);
+        if (counts(part)) addInformation(part, security, sai, back);
         return true;
     });
 }
 
 bool SAIMap::update(ISAI& sai, float budget) {
-    const std::uint64_t deadline = std::uint64_t(mClock->milliseconds()) + budgetMilliseconds(budget);
+    const Deadline deadline(*mClock, budgetMilliseconds(budget));
     const int back = 1 - mCurrentBuffer;
     Buffer& into = mBuffers[back];
     const Buffer& from = mBuffers[mCurrentBuffer];
     UpdateState& state = mCycleState;
     // Set once a unit of work is done in this call: only then does the clock end it.
     bool worked = false;
-    const auto expired = [&] { return worked && deadlineReached(*mClock, deadline); };
+    // Set by the reading after a phase while no work has followed it: the test before the next
+    // phase's first unit then has that reading's answer and does not read the clock again.
+    bool fresh = false;
+    const auto expired = [&] {
+        if (!worked) return false;
+        if (fresh) {
+            fresh = false;
+            return false;
+        }
+        return deadline.reached();
+    };
     // A phase of rows from its progress on; false when the deadline came first.
     const auto rows = [&](auto&& row) {
         for (int y = state.progress; y < mYDim; ++y) {
@@ -211,8 +234,8 @@ bool SAIMap::update(ISAI& sai, float budget) {
     // The smoothing phases come in pairs, from an odd phase on: the map into the scratch map, then
     // the scratch map back into it.
     const auto smoothPass = [&](ScalarMap& map) {
-        return state.phase % 2 == 1 ? map.smooth(mSmoothingMap, deadline, state.progress, *mClock)
-                                    : mSmoothingMap.smooth(map, deadline, state.progress, *mClock);
+        return state.phase % 2 == 1 ? map.smooth(mSmoothingMap, deadline.at, state.progress, *mClock)
+                                    : mSmoothingMap.smooth(map, deadline.at, state.progress, *mClock);
     };
     const auto tree = [&](int id) -> TemperatureTree& { return into.squares[id].getTemperatureTree(); };
 
@@ -286,11 +309,16 @@ bool SAIMap::update(ISAI& sai, float budget) {
         worked = true;
         ++state.phase;
         state.progress = 0;
-        if (deadlineReached(*mClock, deadline)) return false;
+        if (deadline.reached()) return false;
+        fresh = true;
     }
 }
 
 void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuffer) {
+    addInformation(information, information.getSecurity(), sai, backBuffer);
+}
+
+void SAIMap::addInformation(Information& information, float sec, ISAI& sai, int backBuffer) {
     int x = 0, y = 0;
     if (!getSquareId(x, y, information.getPosition())) return;
     const int id = x + y * mXDim;
@@ -299,16 +327,19 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
 
     // Whose it is: a record of no side of its own counts as the square's holder's, for heat only.
     const int side = information.getSide();
-    const bool ownSide = sai.isFriend(side) || sai.isEnemy(side);
-    const bool friendly = ownSide ? sai.isFriend(side) : mBuffers[1 - backBuffer].status(x, y) == StatusMap::Owned;
+    const bool friendSide = sai.isFriend(side);
+    const bool ownSide = friendSide || sai.isEnemy(side);
+    const bool friendly = ownSide ? friendSide : mBuffers[1 - backBuffer].status(x, y) == StatusMap::Owned;
     float* states = friendly ? into.friendlyStates : into.hostileStates;
 
     const auto* unit = static_cast<const IPIUnit*>(information.getPlugIn(IPTUnit));
     const auto* physical = static_cast<const IPIPhysical*>(information.getPlugIn(IPTPhysical));
     const auto* mobile = static_cast<const IPIMobile*>(information.getPlugIn(IPTMobile));
-    const AIObject* object = information.getAIObject();
-    const auto* objectUnit = object != nullptr ? dynamic_cast<const AIObjectUnit*>(object->getPlugIn(AOKUnit)) : nullptr;
-    const float w = ownSide && unit != nullptr && objectUnit != nullptr && objectUnit->isOccupied() ? 1.0f : 0.75f;
+    const auto occupied = [&] {
+        const AIObjectUnit* objectUnit = unitPartOf(information.getAIObject());
+        return objectUnit != nullptr && objectUnit->isOccupied();
+    };
+    const float w = ownSide && unit != nullptr && occupied() ? 1.0f : 0.75f;
 
     IAISettings* settings = IAISettings::instance;
     float cs[TemperatureTreeModifiers::kCombatTypes] = {};
@@ -318,9 +349,9 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
         const int counted = settings != nullptr ? settings->getNBattleStrengths() : TemperatureTreeModifiers::kCombatTypes;
         for (int k = 0; k < TemperatureTreeModifiers::kCombatTypes; ++k)
             if (k < counted && std::size_t(k) < battle.size() && battle[std::size_t(k)] > 0.0f) cs[k] = battle[std::size_t(k)];
+        // Without a unit every strength is 0 and so is their sum.
+        for (float strength : cs) total += strength;
     }
-    for (float strength : cs) total += strength;
-    const float sec = information.getSecurity();
     const float before = tree.getTemperature(TTNTop);
 
     if (ownSide) {
@@ -351,7 +382,8 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
         return ownSide;
     };
     const bool naval = information.isOfType(ITNaval);
-    const int strengthType = physical != nullptr ? physical->getStrengthType() : -1;
+    // The physical strength type, asked only by the kinds that read it.
+    const auto strengthType = [physical] { return physical != nullptr ? physical->getStrengthType() : -1; };
 
     // The record's kinds in increasing order, one set bit at a time.
     constexpr std::uint32_t kKinds = (std::uint32_t(1) << ITNumberOfTypes) - 1;
@@ -375,13 +407,13 @@ void SAIMap::updateInformation(Information& information, ISAI& sai, int backBuff
             if (force("ITGround must have IPIUnit plugin", TTNFriendGroundFixed, TTNHostileGroundFixed, 2.0f)) {
                 states[C::AntiAir] += cs[CSTAir];
                 states[C::AntiTank] += cs[CSTHeavyArmour];
-                if (strengthType == CSTHeavyArmour) states[C::HeavyAttack] += cs[CSTHeavyArmour];
+                if (strengthType() == CSTHeavyArmour) states[C::HeavyAttack] += cs[CSTHeavyArmour];
                 if (mobile != nullptr && mobile->getMaxSpeed() >= mFastThreshold) states[C::FastAttack] += total;
             }
             break;
         case ITNaval:
             if (force("ITNaval must have IPIUnit plugin", TTNFriendNavalFixed, TTNHostileNavalFixed, 4.0f)) {
-                if (strengthType == CSTNavalArmour) states[C::BattleShip] += cs[CSTNavalArmour];
+                if (strengthType() == CSTNavalArmour) states[C::BattleShip] += cs[CSTNavalArmour];
                 states[C::Naval] += total;
                 states[C::AntiAir] += cs[CSTAir];
             }

@@ -150,6 +150,8 @@ private:
     // The records of a side's unit grid and of its other grid, dropping those `remove` takes.
     void collectInformations(int side, IAIInformationGridPredicate* remove);
     void visitInformation(unsigned int handle, ISAI& sai, int back);
+    // `updateInformation` with the record's certainty already read.
+    void addInformation(Information& information, float security, ISAI& sai, int backBuffer);
 
     int mSide;
     int mXDim, mYDim;

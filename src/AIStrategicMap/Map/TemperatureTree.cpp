@@ -138,10 +138,4 @@ void TemperatureTree::propagateToParents(const TemperatureTreeModifiers& modifie
     }
 }
 
-float TemperatureTree::getTemperature(int node) const {
-    return inTable(node, kStoredNodes) ? mTemperatures[node] : 0.0f;
-}
-
-float TemperatureTree::getFactor(int node) const { return inTable(node, kStoredNodes) ? mFactors[node] : 1.0f; }
-
 }  // namespace vosk::qv::ai

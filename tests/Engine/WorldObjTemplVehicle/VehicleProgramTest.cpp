@@ -44,7 +44,7 @@ TEST(VehicleProgram, SampleVehiclesRunAndTheBoatFloatsOnTheLake) {
                               "0 BoatEntry\n1 BoatDriverCamera\n2 BoatHull\n3 BoatEngine\n4 BoatDriverSeat\n5 BoatRudder\n|1|"))
         << out;
     // The boat rides on the lake whose surface lies at 4.
-    const std::vector<std::string> m = korrin_test::firstMatch(out, R"(\|448/([-0-9.e]+)/448\|)");
+    const std::vector<std::string> m = korrin_test::firstMatch(out, R"(\|464/([-0-9.e]+)/448\|)");
     ASSERT_FALSE(m.empty()) << out;
     const float y = std::stof(m[1]);
     EXPECT_GT(y, 3.5f);
