@@ -151,6 +151,17 @@ TEST(PathMapsProgram, OutpostsCooperativeStartLoadsItsMapsAreasStrategyAndScript
         EXPECT_EQ(typed(std::string("AI.checkStrategicPositionForAll ") + base), "1") << base;
     const std::string areas = typed("AIStrategicArea.list");
     for (const char* area : {"WestBase", "EastBase", "Hill"}) EXPECT_TRUE(contains(areas, area)) << areas;
+    // Each area is centred where its soldiers are sent and spawn: the hill's on its control point,
+    // each base's among its spawn points. (An area is made from its top-left corner and its centre,
+    // so a script that gives two corners puts the centre off and stops soldiers short of the point.)
+    const struct {
+        const char* area;
+        const char* centre;
+    } centres[] = {{"WestBase", "120/520"}, {"EastBase", "904/512"}, {"Hill", "512/528"}};
+    for (const auto& [area, centre] : centres) {
+        EXPECT_EQ(typed(std::string("AIStrategicArea.setActive ") + area), "1") << area;
+        EXPECT_EQ(typed("AIStrategicArea.getPosition"), centre) << area;
+    }
     EXPECT_EQ(typed("AIStrategicArea.setActive Hill"), "1");
     EXPECT_EQ(typed("AIStrategicArea.getNeighbours"), "WestBase\nEastBase");
     for (const char* side : {"1", "2"}) EXPECT_EQ(typed(std::string("AI.getActiveStrategy ") + side), "HoldTheHill");
