@@ -191,6 +191,24 @@ TEST_F(Waypoints, PatrolsCycleForEver) {
     EXPECT_FALSE(nowhere.getGoalPoint(goal));
 }
 
+// An altitude route drops a point once the bot draws away from it (the pass of an aircraft that
+// cannot turn onto it) or reaches it; the next point's distance is measured afresh, so the first
+// step towards it, farther than the point just passed, keeps it. The last point is never dropped.
+TEST_F(Waypoints, AnAltitudeRouteDropsAPassedPointAndKeepsTheNext) {
+    ai::WPAltitudeMoveTo flying(40, 120, 50, 2, route({Pos3(0, 100, 0), Pos3(1000, 100, 0), Pos3(2000, 100, 0)}));
+    Pos3 goal;
+    const struct {
+        float x;      // the bot's place along the route, at 100 up and 100 off it
+        float goalX;  // the goal after the step
+    } steps[] = {{-300, 0}, {-100, 0}, {150, 1000}, {200, 1000}, {900, 1000}, {1150, 2000}, {2200, 2000}, {2400, 2000}};
+    for (const auto& k : steps) {
+        flying.getUrgency(Pos3(k.x, 100, 100), &bot);
+        ASSERT_TRUE(flying.getGoalPoint(goal)) << k.x;
+        EXPECT_EQ(goal.x, k.goalX) << k.x;
+    }
+    EXPECT_FALSE(flying.isFinished());
+}
+
 // A target object in the world, known through the information table.
 struct Target {
     explicit Target(const Pos3& at) {

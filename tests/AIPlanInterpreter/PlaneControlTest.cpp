@@ -198,6 +198,57 @@ TEST(PlaneApproach, TheTargetHeightBlendsWithin100) {
         EXPECT_NEAR(ai::PlaneControl::approachHeight(k.plane, k.target, 100.0f), k.expected, 1e-3f) << k.plane.x;
 }
 
+// The way to a point: straight at it where a turn towards it reaches it, straight on along the
+// heading (+z), keeping the climb or descent, where it lies inside the turning circle on its side.
+TEST(PlaneReach, APointInsideTheTurningCircleIsFlownPastStraightOn) {
+    const Vec3 ahead(0, 0, 1);
+    const float near = std::sqrt(100.0f * 100.0f + 50.0f * 50.0f);
+    const struct {
+        Vec3 to;
+        float radius;
+        Vec3 way;
+    } cases[] = {
+        {Vec3(0, -20, 300), 170, Vec3(0, -20, 300)},      // ahead
+        {Vec3(100, -20, 50), 170, Vec3(0, -20, near)},    // close on the right
+        {Vec3(-100, 10, 50), 170, Vec3(0, 10, near)},     // close on the left
+        {Vec3(100, 0, -400), 170, Vec3(100, 0, -400)},    // behind, beyond the circle
+        {Vec3(0, 0, -100), 170, Vec3(0, 0, -100)},        // straight behind
+        {Vec3(100, -20, 50), 40, Vec3(100, -20, 50)},     // a tighter circle reaches it
+        {Vec3(100, -20, 50), 0, Vec3(100, -20, 50)},      // no radius known
+    };
+    for (const auto& k : cases)
+        EXPECT_TRUE(nearly(ai::PlaneControl::reachableWay(k.to, ahead, k.radius), k.way, 1e-3f))
+            << k.to.x << "/" << k.to.z << " " << k.radius;
+}
+
+// The turning radius is the template's at the top speed and falls with the square of the share of
+// it; a template without one gives 0. Flying at 50, a point 100 to the right and 50 ahead lies
+// inside the circle of 170: the plane keeps its wings level and flies on; with no radius it turns.
+TEST_F(Plane, APointInsideTheTurningCircleGivesNoTurn) {
+    const Vec3 none(0, 0, 0);
+    for (const float radius : {170.0f, 0.0f}) {
+        mobile->turnRadius = radius;
+        EXPECT_FLOAT_EQ(ai::PlaneControl::turnRadiusAt(info(), 50), radius);
+        EXPECT_FLOAT_EQ(ai::PlaneControl::turnRadiusAt(info(), 25), radius / 4);
+        Driver pilot;
+        pilot.setCurrentEquipment(bot.getCurrentEquipment());
+        pilot.getPlayerInput()->mMappedSet = ~0ull;
+        fly(Pos3(0, 500, 0), Vec3(0, 0, 50));
+        for (int step = 0; step < 2; ++step)  // the first step makes the bot airborne
+            ASSERT_TRUE(ai::PlaneControl::towardsPoint(&pilot, &info(), Pos3(100, 500, 50), 1, none, none, none, 100,
+                                                       pilot.getPlayerInput()));
+        ASSERT_TRUE(pilot.isAirBorn());
+        const float yaw = pilot.getPlayerInput()->mValues[io::PIYaw], roll = pilot.getPlayerInput()->mValues[io::PIRoll];
+        if (radius > 0) {
+            EXPECT_EQ(yaw, 0.0f);
+            EXPECT_EQ(roll, 0.0f);
+        } else {
+            EXPECT_NE(yaw, 0.0f);
+            EXPECT_NE(roll, 0.0f);
+        }
+    }
+}
+
 // Below the clearance by at least the clearance the law pitches fully up at full throttle, wherever
 // the direction points; at the clearance it follows the direction with the minimum throttle.
 TEST_F(Plane, AShortageAtTheClearancePitchesFullyUpAtFullThrottle) {

@@ -774,7 +774,7 @@ TEST(AIProgram, TheCooperativeLevelsAreasSaveAsAScriptThatRebuildsThem) {
         answers += typed("AIStrategicArea.getNeighbours") + "|";
         return answers + typed("AIStrategicArea.saveAll");
     };
-    const std::string answers = "Hill\nLake\nNorthBase\nSouthBase|1|NorthBase\nSouthBase\nLake|1";
+    const std::string answers = "Airfield\nHill\nLake\nNorthBase\nSouthBase|1|NorthBase\nSouthBase\nLake|1";
     // The level declares its path-finding vehicles, so NorthBase keeps the soldiers' order position.
     EXPECT_EQ(typed("AIStrategicArea.setActive NorthBase"), "1");
     const std::string orders = typed("AIStrategicArea.listOrderPositions");

@@ -257,6 +257,21 @@ inline void withoutCommandersStrategies(const std::filesystem::path& dir) {
     withoutCommanderStrategy(dir, 2);
 }
 
+// The copy's Tiny without the airfield's spawn point, which seats a bot of the first side in the
+// plane: for a case about where the first side's bots spawn and what they do there.
+inline void withoutTheAirfieldSpawn(const std::filesystem::path& dir) {
+    replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                  "Object.create SpawnPointAirfield\nObject.absolutePosition 144/6.09375/146\n", "");
+}
+
+// The copy's Tiny whose hill spawn group, which seats a bot in the jeep as it spawns, keeps no side
+// when the hill is taken: every bot respawns at its base, as the case's fights need.
+inline void withoutTheHillsSpawnSide(const std::filesystem::path& dir) {
+    replaceInFile(dir / "korrin/levels/Tiny/coop.con",
+                  "SpawnPointManager.groupTeam -1\nSpawnPointManager.groupEnableToChangeTeam 1\n",
+                  "SpawnPointManager.groupTeam -1\nSpawnPointManager.groupEnableToChangeTeam 0\n");
+}
+
 // What the server answers to the command, between two markers of its own numbered by `asked`;
 // empty when the closing marker does not come.
 inline std::string askServer(ServerConsole& server, const std::string& command, int& asked) {

@@ -6,7 +6,9 @@
 // levels with bots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -278,7 +280,8 @@ TEST(SampleGameProgram, TheCooperativeCyclePlaysBothLevelsWithBots) {
 
 // The smoke of the co-operative game on the real program: eight bots a side and no human, on each
 // level of the map list in turn. Every bot goes into play, both commanders follow the level's
-// strategy, and no line of the level's AI scripts is refused.
+// strategy, on Tiny a bot flies the plane off the airfield and back, and no line of the level's AI
+// scripts is refused.
 TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
     ServerProcess game;
     korrin_test::replaceInFile(korrin::test::settingsFile(game.dir()), "game.serverGamePlayMode GPM_CQ\n",
@@ -302,6 +305,27 @@ TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
         EXPECT_EQ(typed("AI.getBotCount"), "16");
         for (const char* side : {"1", "2"}) EXPECT_EQ(typed(std::string("AI.getActiveStrategy ") + side), strategy);
         if (std::string(level) == "Tiny") {
+            // The bot the airfield's spawn point seats in the plane flies it more than 300 m off
+            // the place it took it and back within 100 m, within two minutes.
+            EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle Plane")) << server.out();
+            int pilot = -1;
+            for (int bot = 0; bot < 16 && pilot < 0; ++bot)
+                if (typed("AI.getBotVehicle " + std::to_string(bot)) == "Plane") pilot = bot;
+            EXPECT_GE(pilot, 0) << server.out();
+            float startX = 0.0f, startZ = 0.0f, farthest = 0.0f, back = 1e9f;
+            bool started = false;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+            while (pilot >= 0 && std::chrono::steady_clock::now() < until && !(farthest > 300.0f && back < 100.0f)) {
+                float x = 0.0f, y = 0.0f, z = 0.0f;
+                if (std::sscanf(typed("AI.getBotPosition " + std::to_string(pilot)).c_str(), "%f/%f/%f", &x, &y, &z) != 3)
+                    continue;
+                if (!started) startX = x, startZ = z, started = true;
+                const float away = std::hypot(x - startX, z - startZ);
+                farthest = std::max(farthest, away);
+                if (farthest > 300.0f) back = std::min(back, away);
+            }
+            EXPECT_GT(farthest, 300.0f);
+            EXPECT_LT(back, 100.0f) << "farthest " << farthest;
             EXPECT_EQ(typed("game.timeBeforeRestartMap 1\ngame.runNextLevel"), "");
         }
     }

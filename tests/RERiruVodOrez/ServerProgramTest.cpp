@@ -244,7 +244,7 @@ TEST(ServerProgram, HostingLoadsTheLevelThroughTheGameBase) {
     size_t at = 0;
     for (const char* line : {"\nFORMAT_DEBUG: StartServer", "\nSTREAM_DEBUG: loadAllConFiles from objects/",
                              "\nSTREAM_DEBUG: Run precache.con", "\nSTREAM_DEBUG: precache.con ends",
-                             "\nSTREAM_DEBUG: NumTemplates loaded 75 check sum is 208",
+                             "\nSTREAM_DEBUG: NumTemplates loaded 76 check sum is 11",
                              "\nFORMAT_WARNING: Server is up and running"}) {
         size_t found = r.out.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " missing or out of order in:\n" << r.out;

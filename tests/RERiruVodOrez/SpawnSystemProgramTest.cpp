@@ -60,9 +60,9 @@ TEST(SpawnSystemProgram, LevelPointsGroupsAndCommandsFromStandardInput) {
         }
         return lines;
     };
-    // Tiny's five points, one line each, in the order its script placed them.
+    // Tiny's six points, one line each, in the order its script placed them.
     const Lines listed = between("<list>", "</list>");
-    EXPECT_EQ(listed.size(), 5u) << out;
+    EXPECT_EQ(listed.size(), 6u) << out;
     for (const std::string& line : listed) EXPECT_EQ(line.rfind("id", 0), 0u) << out;
     // Group 2 may not change sides; group 3 takes its new side.
     EXPECT_EQ(between("<team2>", "</team2>"), Lines{"2"});

@@ -65,6 +65,15 @@ void playCooperativelyOnCue(const fs::path& dir) {
     korrin::test::quickRoundsOnCue(dir);
 }
 
+// The co-operative copy on cue with all eight bots on foot at the bases: none is seated in the
+// plane by the airfield's spawn point, away from the fights, nor in the jeep by the hill's spawn
+// group, which keeps no side.
+void playOnFootOnCue(const fs::path& dir) {
+    playCooperativelyOnCue(dir);
+    korrin_test::withoutTheAirfieldSpawn(dir);
+    korrin_test::withoutTheHillsSpawnSide(dir);
+}
+
 // The co-operative copy without the jeep's spawner: no vehicle by the base draws a bot to it, and
 // no commander sends one anywhere.
 void playWithoutTheJeep(const fs::path& dir) {
@@ -127,7 +136,7 @@ TEST(AIProgram, TheCooperativeLevelBuildsItsStrategicAreas) {
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     server.send("echo <\nAIStrategicArea.list\necho |\nAIStrategicArea.setActive Hill\necho |\n"
                 "AIStrategicArea.getNeighbours\necho >\n");
-    EXPECT_TRUE(server.waitForOutput("<Hill\nLake\nNorthBase\nSouthBase\n|1|NorthBase\nSouthBase\nLake\n>")) << server.out();
+    EXPECT_TRUE(server.waitForOutput("<Airfield\nHill\nLake\nNorthBase\nSouthBase\n|1|NorthBase\nSouthBase\nLake\n>")) << server.out();
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     EXPECT_FALSE(contains(server.out(), "Unknown object or method!")) << server.out();
@@ -194,14 +203,17 @@ TEST(AIProgram, BotsFillTheFreeSlotsOfACooperativeGame) {
 // A client of team 1 stays in the co-operative game while the console asks the AI about its bots:
 // eight, all in play, each listed with the name the client knows for player 255 - id; each bot's
 // player spawns its soldier in a group of its team, which the client sees, and a bot on foot has
-// no vehicle (a bot of team 2 may spawn into the boat moored by the lake). Unknown bots and sides without a strategic AI are answered as such.
+// no vehicle (the one the airfield's spawn point seats in the plane has that, and a bot of team 2
+// may spawn into the boat moored by the lake). Unknown bots and sides without a strategic AI are
+// answered as such.
 TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
     PlayServer server(playCooperativelyOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin_test::PlayClients& clients = server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
-    // Each bot's player spawns in its team's first group: group 1 for team 1, group 2 for team 2.
+    // Each bot's player spawns in a group of its team: group 1 or the airfield's 4 for team 1,
+    // group 2 for team 2.
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
     server.send("echo <\nAI.getBotCount\necho |\nAI.getNumberOfActiveBots\necho |\nAI.getNumberOfDeactivedBots\n"
                 "echo >\n");
@@ -250,7 +262,7 @@ TEST(AIProgram, TheBotsOfACooperativeGameAnswerTheConsole) {
     // The one boat takes one bot of team 2 at most, spawned into it by the lake.
     const int inTheBoat = occurrences(out, "(Boat)") - occurrences(out, "(Boat) is spawn");
     EXPECT_LE(inTheBoat, 1) << out;
-    EXPECT_EQ(occurrences(out, "(NoVehicle)") + inTheBoat, 8) << out;
+    EXPECT_EQ(occurrences(out, "(NoVehicle)") + occurrences(out, "(Plane)") + inTheBoat, 8) << out;
     EXPECT_FALSE(contains(out, "STREAM_ERROR")) << out;
 }
 
@@ -325,7 +337,8 @@ TEST(AIProgram, TheCommandersRecordTheirBotsAndHearOfTheirDeaths) {
 }
 
 // Orders to the bots of a co-operative game: a move-to point becomes the bot's goal; a soldier is
-// no flying bot; an unknown id is refused.
+// no flying bot; an unknown id is refused. The bots asked are of the second side, none of which
+// spawns by the plane.
 TEST(AIProgram, BotsTakeOrdersWhereToGo) {
     PlayServer server(playCooperativelyOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
@@ -333,15 +346,15 @@ TEST(AIProgram, BotsTakeOrdersWhereToGo) {
     ASSERT_TRUE(clients.started()) << clients.error();
     ASSERT_TRUE(startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("trying to spawn object of template ", 8)) << server.out();
-    server.send("AI.botMoveTo 2 12/0/34 3\necho <\nAI.getBotGoalPosition 3\necho |\nAI.getActiveBehaviour 3\n"
+    server.send("AI.botMoveTo 2 12/0/34 2\necho <\nAI.getBotGoalPosition 2\necho |\nAI.getActiveBehaviour 2\n"
                 "echo >\n");
     EXPECT_TRUE(server.waitForOutput("<12/0/34|")) << server.out();
-    server.send("AI.botFlyTo 3 10 10 100 1/2/3\nAI.botMoveTo 2 1/2/3 99\n"
+    server.send("AI.botFlyTo 2 10 10 100 1/2/3\nAI.botMoveTo 2 1/2/3 99\n"
                 "AI.botSetWaypoints_Patrol 4 3 2 5/0/5 6/0/6\necho [\nAI.getBotGoalPosition 4\necho ]\n");
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: Not a flying bot")) << server.out();
     EXPECT_TRUE(server.waitForOutput("\nSTREAM_WARNING: Error: Illegal bot id")) << server.out();
     EXPECT_TRUE(server.waitForOutput("[5/0/5]")) << server.out();
-    server.send("echo {\nAI.getBotGoalPosition 3\necho }\n");
+    server.send("echo {\nAI.getBotGoalPosition 2\necho }\n");
     EXPECT_TRUE(server.waitForOutput("{12/0/34}")) << server.out();
     clients.stop();
     server.send("quit\n");
@@ -403,9 +416,9 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
 // landing zone, strategies, the bot manager's tuning and the bot scripts) configure the AI with no
 // line refused, and a client joined for a minute of play sees the eight bots play: every bot in
 // play and listed, bots moving away from where they spawned, and both teams' tickets falling,
-// together faster than holding the map alone takes them.
+// together faster than holding the map alone takes them (all the bots fight on foot).
 TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForAMinute) {
-    PlayServer server(playCooperativelyOnCue);
+    PlayServer server(playOnFootOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin_test::PlayClients& clients =
         server.join(std::string("--team 1 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Scout");

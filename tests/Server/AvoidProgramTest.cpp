@@ -19,7 +19,8 @@ using korrin::test::contains;
 
 namespace {
 
-// The jeep stands at 260/256 turned to +x; the copy's first side spawns a metre from its door. Its
+// The jeep stands at 260/256 turned to +x; the copy's first side spawns a metre from its door (none
+// by the plane). Its
 // soldiers weigh neither a change of place nor cover, so that the bot stands where it is sent.
 void cooperativeAtTheJeepsDoor(const fs::path& dir) {
     korrin_test::replaceInFile(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con",
@@ -29,6 +30,7 @@ void cooperativeAtTheJeepsDoor(const fs::path& dir) {
     korrin_test::replaceInFile(objects, "248/7.03125/232", "260.4/7.03125/258.2");
     korrin_test::withoutTinysPathMaps(dir);
     korrin_test::withoutCommandersStrategies(dir);
+    korrin_test::withoutTheAirfieldSpawn(dir);
     const fs::path behaviours = dir / "korrin" / "Game" / "AIBehaviours.con";
     for (const char* row : {"aiSettings.setVehicleBehaviour Soldier Change BBChange BBPChange 1 0 MoveToUrgency "
                             "Inhibitors\n",

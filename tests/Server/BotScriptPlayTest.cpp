@@ -33,15 +33,17 @@ namespace {
 constexpr float kHillRunX = 258.0f, kHillRunZ = 250.0f;
 
 // The co-operative copy whose round starts once the client has joined, with quick spawn waves, and
-// no jeep by the hill for bot 0 to take on its way nor boat for a bot of the second side to spawn
-// into; side 2's commander gets no strategy, so it never orders bot 0 (one of its bots) elsewhere,
-// and side 1's takes the hill unopposed. The walk is the case's: no bot stops to fire, and bullets
-// hurt soldiers at a hundredth, so bot 0 walks on and lives whatever the game's draws.
+// no jeep by the hill for bot 0 to take on its way, nor a bot seated in the plane, nor boat for a
+// bot of the second side to spawn into; side 2's commander gets no strategy, so it never orders
+// bot 0 (one of its bots) elsewhere, and side 1's takes the hill unopposed. The walk is the case's:
+// no bot stops to fire, and bullets hurt soldiers at a hundredth, so bot 0 walks on and lives
+// whatever the game's draws.
 void playHillRunCopy(const fs::path& dir) {
     korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
                                "game.serverGamePlayMode GPM_COOP");
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::removeJeepSpawner(dir);
+    korrin_test::withoutTheAirfieldSpawn(dir);
     korrin_test::removeBoatCrew(dir);
     korrin_test::withoutCommanderStrategy(dir, 2);
     // Fire weighed 0 in the bots' personality.

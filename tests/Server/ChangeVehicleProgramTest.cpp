@@ -21,8 +21,9 @@ using korrin::test::readFile;
 namespace {
 
 // The copy plays co-operatively with quick rounds and spawns, the first side's two spawn points
-// stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), and its
-// jeep is armed well enough to be worth more than walking; no bot spawns into the boat.
+// stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), none by
+// the plane, and its jeep is armed well enough to be worth more than walking; no bot spawns into
+// the boat.
 void cooperativeBesideTheJeep(const fs::path& dir) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     std::string text = readFile(settings);
@@ -38,7 +39,10 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
         placed.replace(placed.find(point), std::string(point).size(), "246/7.4/250");
     }
     std::ofstream(objects, std::ios::trunc) << placed;
+    korrin_test::withoutTheAirfieldSpawn(dir);
     korrin_test::removeBoatCrew(dir);
+    // A bot gets into the jeep only by its choice, not as it spawns by the hill.
+    korrin_test::withoutTheHillsSpawnSide(dir);
     // The copy's jeep is worth more than a rifleman on foot: its driver has a gun of its own (a unit
     // is as strong as the weapons it carries) worth 8 against infantry.
     const fs::path jeep = dir / "objects/Vehicles/Jeep.con";

@@ -6,8 +6,9 @@
 // whether a soldier on foot stood on the blocked ground of the soldiers' path map by one of the
 // level's obstacles (Tiny's hut, wire and lake), the shots the bots fired and the share that did
 // damage, kills, who held the hill point and when, the players it credited with taking it (the game
-// books those as attacks), both teams' tickets and, on Tiny, how far a bot drove the boat on the
-// lake's water.
+// books those as attacks), each flight of the plane by a bot (its highest height above the ground,
+// its farthest distance from where the bot took it, how near it came back and where it was last),
+// both teams' tickets and, on Tiny, how far a bot drove the boat on the lake's water.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -119,8 +120,23 @@ struct CoopBotTrack {
     int secondsAtDetail[4] = {};          // seconds the AI served it at full, medium, light and no detail
 };
 
+// A flight of the plane by a bot, from the place the bot took it: the highest it rose above the
+// ground, the farthest it got from that place (on the ground plane) and the nearest it came back
+// to it once it had been more than 300 m away, and where it was when the bot left it or the run
+// ended, with its height above the ground there.
+struct PlaneFlight {
+    std::string pilot;
+    float startX = 0, startZ = 0;
+    float highest = 0, farthest = 0, nearestBack = 1e9f;
+    float endX = 0, endZ = 0, endAbove = 0;
+    bool flownOff() const { return farthest > 300.0f; }
+    bool cameBack() const { return flownOff() && nearestBack < 100.0f; }
+};
+
 struct CoopFigures {
     std::map<int, CoopBotTrack> bots;  // by player id
+    std::vector<PlaneFlight> flights;
+    std::map<int, size_t> flying;  // player id to its flight under way
     std::vector<std::string> owners;  // the hill point's team at the start and at each change, with the time
     int lastOwner = -2;
     std::map<std::string, int> strategies[2];  // how often each side's commander answered each strategy
@@ -210,6 +226,7 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
         const bool alive = record.getIsAlive() && vehicle != nullptr;
         if (!alive) {
             bot.alive = false;
+            figures.flying.erase(record.getId());
             bot.inBoat = false;
             return;
         }
@@ -221,6 +238,26 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
         }
         bot.farthest = std::max(bot.farthest, std::hypot(at.x - bot.spawnX, at.z - bot.spawnZ));
         const std::string kind = vehicle->getTemplate() != nullptr ? vehicle->getTemplate()->getName() : "?";
+        const auto flight = figures.flying.find(record.getId());
+        if (kind == "Plane") {
+            if (flight == figures.flying.end()) {
+                PlaneFlight begun;
+                begun.pilot = bot.name;
+                begun.startX = at.x, begun.startZ = at.z;
+                figures.flying[record.getId()] = figures.flights.size();
+                figures.flights.push_back(begun);
+            }
+            PlaneFlight& f = figures.flights[figures.flying[record.getId()]];
+            const vosk::qv::ai::IAIEnvironment* ground = vosk::qv::ai::IAIEnvironment::instance;
+            const float above = at.y - (ground != nullptr ? ground->getHeight(at.x, at.z) : 0.0f);
+            const float away = std::hypot(at.x - f.startX, at.z - f.startZ);
+            f.highest = std::max(f.highest, above);
+            f.farthest = std::max(f.farthest, away);
+            if (f.flownOff()) f.nearestBack = std::min(f.nearestBack, away);
+            f.endX = at.x, f.endZ = at.z, f.endAbove = above;
+        } else if (flight != figures.flying.end()) {
+            figures.flying.erase(flight);
+        }
         const bool inBoat = kind == "Boat";
         if (inBoat && !bot.inBoat) bot.boatFromX = at.x, bot.boatFromZ = at.z;
         bot.inBoat = inBoat;
@@ -392,6 +429,10 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
     report << "bots whose goal lay by the hill point: " << sent << " (team 1 " << sentOfTeam[0] << ", team 2 "
            << sentOfTeam[1] << ")\n";
+    for (const PlaneFlight& f : figures.flights)
+        report << "plane flown by " << f.pilot << " from " << f.startX << "/" << f.startZ << ": highest " << f.highest
+               << " m above the ground, farthest " << f.farthest << " m, back within " << f.nearestBack
+               << " m, last at " << f.endX << "/" << f.endZ << " " << f.endAbove << " m above the ground\n";
     report << "tickets: team 1 " << ticketsAtStart[0] << " -> " << scores[0]->tickets << ", team 2 " << ticketsAtStart[1]
            << " -> " << scores[1]->tickets << "; rounds won: team 1 " << scores[0]->wins << ", team 2 " << scores[1]->wins
            << "\n";
@@ -408,9 +449,10 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
     // the point, nothing more; their commanders send none to the point, they keep within some 20 m
     // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
-    // takes the jeep by the hill, whose worth beats walking, and a bot of the second side spawned
-    // into the boat moored by the lake drives it over the water towards the lake's beach, at
-    // least 10 m from where it got in.
+    // takes the jeep by the hill, whose worth beats walking, a bot seated in the plane by the
+    // airfield's spawn point flies it off the airfield and back over it, and a bot of the second
+    // side spawned into the boat moored by the lake drives it over the water towards the lake's
+    // beach, at least 10 m from where it got in.
     // With two clients standing at their bases (on Outpost: on the hill's slopes, put there at each
     // life) the bots near them are served at full detail: bots are sent to the point, they fire,
     // some of their bullets do damage (some of those aimed at a client within 50 m among them), each
@@ -431,6 +473,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
     if (std::string(level.name) == "Tiny") {
         EXPECT_GE(inVehicles, 1) << report.str();
+        // A bot takes the plane on its airfield, flies it off more than 300 m and back over the
+        // place it took it from, and keeps it in the air.
+        const bool offAndBack = std::any_of(figures.flights.begin(), figures.flights.end(), [](const PlaneFlight& f) {
+            return f.cameBack() && f.highest > 50.0f;
+        });
+        EXPECT_TRUE(offAndBack) << report.str();
         EXPECT_GE(boatOnWater, 10.0f) << report.str();
     }
     // On Outpost every bot gets somewhere: 50 m from where it spawned (the hill lies some 390 m

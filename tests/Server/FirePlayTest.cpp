@@ -27,10 +27,11 @@ constexpr int kSoldierFire = 4;  // the soldiers' Fire behaviour
 // One bot, which the team ratio puts on the second side, whose rifle holds three magazines of 5
 // rounds, against a soldier whom bullets hurt at a hundredth. Seen by an armed enemy, a soldier
 // would rather take cover than fire on: the case is the fire's, so the soldiers take no cover and
-// the commanders send the bot nowhere.
+// the commanders send the bot nowhere; nobody spawns by the plane.
 void prepareMagazine(const fs::path& dir) {
     korrin_test::playWithBots(dir, "game.serverAlliedTeamRatio 3", 1);
     korrin_test::withoutCommandersStrategies(dir);
+    korrin_test::withoutTheAirfieldSpawn(dir);
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     for (const char* point : {"244/7.03125/236", "248/7.03125/232"})
         replaceInFile(objects, point, std::string(kFireClientPoint) + "\nObject.rotation 180/0/0");

@@ -20,7 +20,7 @@ using korrin::test::readFile;
 namespace {
 
 // Co-operative play for four players, starting a second after the level is loaded, and the jeep
-// placed in its spawner's stead as "BotJeep".
+// placed in its spawner's stead as "BotJeep"; nobody spawns by the plane.
 void cooperativeWithJeepToDrive(const fs::path& dir) {
     korrin::test::quickRounds(dir);
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
@@ -28,6 +28,7 @@ void cooperativeWithJeepToDrive(const fs::path& dir) {
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con", "Object.create JeepSpawner\n",
                   "Object.create Jeep\nObject.name BotJeep\n");
+    korrin_test::withoutTheAirfieldSpawn(dir);
 }
 
 // As above, with the jeep's driver rating the jeep's own armament as a large-bore gun: the jeep

@@ -336,9 +336,13 @@ float WPAltitudeMoveTo::getUrgency(const zarn::Pos3& position, Bot*) {
     const float dy = position.y - point.y;
     const float e = dy * dy;
     if (mRoute.size() == 1) return b < r2 && e < h2 ? (e + b) / (r2 + h2) : 1.0f;
+    // A point is passed once reached, or once the bot draws away from it; the next point's
+    // distance is measured afresh, so that the way to it does not count as drawing away.
     if ((b < r2 && e < h2) || b > mLastDistance) {
         mRoute.pop_front();
         mGoalChanged = true;
+        mLastDistance = 1e9f;
+        return 1.0f;
     }
     mLastDistance = b;
     return b < r2 && e > h2 ? (e + b) / (r2 + h2) : 1.0f;

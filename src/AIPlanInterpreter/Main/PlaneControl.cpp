@@ -44,6 +44,24 @@ void noteAirborne(Bot& bot, Information& info, const IPIMobile& mobile, float sp
 
 }  // namespace
 
+zarn::Vec3 PlaneControl::reachableWay(const zarn::Vec3& to, const zarn::Vec3& f, float turnRadius) {
+    const float d2 = to.x * to.x + to.z * to.z;
+    const float side = std::fabs(f.x * to.z - f.z * to.x);
+    // The circle of radius R beside the heading, on the point's side, holds the point when its
+    // distance to the circle's centre is below R: d^2 - 2 R |side| < 0.
+    if (!(turnRadius > 0.0f) || !(d2 < 2.0f * turnRadius * side)) return to;
+    const float d = std::sqrt(d2);
+    return zarn::Vec3(f.x * d, to.y, f.z * d);
+}
+
+float PlaneControl::turnRadiusAt(const Information& plane, float speed) {
+    const AIObject* object = plane.getAIObject();
+    const auto* mobile = object != nullptr ? dynamic_cast<const AIObjectMobile*>(object->getPlugIn(AOKMobile)) : nullptr;
+    if (mobile == nullptr || !(mobile->getTurnRadius() > 0.0f) || !(mobile->getMaxSpeed() > 0.0f)) return 0.0f;
+    const float share = speed / mobile->getMaxSpeed();
+    return mobile->getTurnRadius() * share * share;
+}
+
 float PlaneControl::compressed(float x) { return std::log10(9.0f * std::fabs(x) + 1.0f) * signOf(x); }
 
 const AIObjectControlInfo3d* PlaneControl::aircraftControls(const IPIControlInfo* controls) {
@@ -93,7 +111,9 @@ bool PlaneControl::towardsPoint(Bot* bot, Information* info, zarn::Pos3 target, 
     }
     // The take-off climbs out towards 200.
     if (!airborne) target.y = 200.0f;
-    const zarn::Vec3 to = sub(zarn::Vec3(target), zarn::Vec3(info->getPosition()));
+    zarn::Vec3 to = sub(zarn::Vec3(target), zarn::Vec3(info->getPosition()));
+    // In the air a point that no turn reaches is flown past until one does.
+    if (airborne) to = reachableWay(to, normalised(zarn::Vec3(m[8], 0.0f, m[10])), turnRadiusAt(*info, speed));
     const float distance = length(to);
     const zarn::Vec3 direction = distance > 0.0f ? scaled(to, 1.0f / distance) : row(m, 2);
     return towardsDirection(direction, distance, input, m, clearance - altitude, clearance, !airborne, va, vb, vc,

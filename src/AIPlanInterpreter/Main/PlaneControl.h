@@ -58,6 +58,15 @@ public:
     // The target's height as the plane approaches it: within 100 (on the ground plane) it blends from
     // the plane's own safe height at the target to the target's height 100 away.
     static float approachHeight(const zarn::Pos3& position, const zarn::Pos3& target, float clearance);
+    // The way to fly at a point `to` away (from the plane) with the horizontal forward f (unit, y
+    // 0): straight at it, unless it lies inside the circle of the given turning radius that the
+    // plane would fly turning towards it (on the ground plane), where no turn reaches it: then
+    // straight on along f, keeping the climb or descent towards it, until it lies outside. A radius
+    // of 0 or less always flies at the point.
+    static zarn::Vec3 reachableWay(const zarn::Vec3& to, const zarn::Vec3& f, float turnRadius);
+    // The plane's turning radius at the speed: its mobile template's (the circle at its top
+    // speed) scaled by the square of the share of its top speed; 0 when the template gives none.
+    static float turnRadiusAt(const Information& plane, float speed);
     // c(x) = log10(9 |x| + 1) sign(x).
     static float compressed(float x);
     // The aircraft values of a record's control information; null for none or a ground vehicle's.
