@@ -195,11 +195,17 @@ inline void removeJeepSpawner(const std::filesystem::path& dir) {
     std::ofstream(objects, std::ios::trunc) << placed;
 }
 
+// Takes the object of the template placed at the position out of the copy's tiny level.
+inline void removeTinyObject(const std::filesystem::path& dir, const std::string& templateName,
+                             const std::string& position) {
+    replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                  "Object.create " + templateName + "\nObject.absolutePosition " + position + "\n", "");
+}
+
 // Takes the boat crew's spawn point out of the copy's tiny level (a bot of the second side would
 // spawn into the moored boat rather than at its base).
 inline void removeBoatCrew(const std::filesystem::path& dir) {
-    replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
-                  "Object.create SpawnPointLake\nObject.absolutePosition 476/3.9421875/448\n", "");
+    removeTinyObject(dir, "SpawnPointLake", "476/3.9421875/448");
 }
 
 // The copy played co-operatively with quick rounds, the team ratio line given in place of the
@@ -216,9 +222,6 @@ inline void playWithBots(const std::filesystem::path& dir, const std::string& ra
     removeBoatCrew(dir);
 }
 
-// The co-operative copy's commanders get no strategy: they keep their bots' records and spawn them,
-// but neither draw a strategy (which takes a number of the game's shared generator) nor send bots
-// anywhere, for a case about what one bot does where it stands.
 // The hill point's network id, which the level load gives it (the client's level gives it the same);
 // "none" before the load.
 inline std::string pointNetworkId(const std::string& out) {
@@ -252,6 +255,9 @@ inline std::vector<std::vector<TrackPlace>> soldierTracks(const std::string& fie
 inline void withoutCommanderStrategy(const std::filesystem::path& dir, int side) {
     replaceInFile(dir / "korrin/levels/Tiny/coop.con", "AI.addSAIStrategy " + std::to_string(side) + " TakeTheHill\n", "");
 }
+// The co-operative copy's commanders get no strategy: they keep their bots' records and spawn them,
+// but neither draw a strategy (which takes a number of the game's shared generator) nor send bots
+// anywhere, for a case about what one bot does where it stands.
 inline void withoutCommandersStrategies(const std::filesystem::path& dir) {
     withoutCommanderStrategy(dir, 1);
     withoutCommanderStrategy(dir, 2);
@@ -260,8 +266,7 @@ inline void withoutCommandersStrategies(const std::filesystem::path& dir) {
 // The copy's Tiny without the airfield's spawn point, which seats a bot of the first side in the
 // plane: for a case about where the first side's bots spawn and what they do there.
 inline void withoutTheAirfieldSpawn(const std::filesystem::path& dir) {
-    replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
-                  "Object.create SpawnPointAirfield\nObject.absolutePosition 144/6.09375/146\n", "");
+    removeTinyObject(dir, "SpawnPointAirfield", "144/6.09375/146");
 }
 
 // The copy's Tiny whose hill spawn group, which seats a bot in the jeep as it spawns, keeps no side
