@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 smoke=0
 if [ "${1:-}" = --smoke ]; then smoke=1; shift; fi
-build=${1:-$root/build}
+build=$(cd "${1:-$root/build}" && pwd)
 bans=${2:-10000}
 [ "$smoke" = 0 ] || bans=100
 server="$build/src/Server/korrinsrv"
@@ -30,7 +30,9 @@ measure() {
     >"$game/mods/KORRIN/Settings/banlist.con"
   local start end
   start=$(date +%s.%N)
-  (cd "$game" && printf 'game.listMaps\n' | "$server" >"$work/$label.out" 2>&1) &
+  # The subshell becomes the server (exec), so that the pid is the server's own and the kill below
+  # ends it: the end of its standard input does not.
+  (cd "$game" && exec "$server" < <(printf 'game.listMaps\n') >"$work/$label.out" 2>&1) &
   local pid=$!
   until grep -q "Map:0 " "$work/$label.out" 2>/dev/null; do
     kill -0 "$pid" 2>/dev/null || { echo "$label: the server ended before answering" >&2; exit 1; }
