@@ -90,8 +90,8 @@ struct CoopLevel {
 // slopes free to walk.
 const CoopLevel kTinyCoopLevel{"Tiny",
                                {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
-                               258.0f,
-                               250.0f,
+                               288.0f,
+                               288.0f,
                                "TakeTheHill",
                                korrin_test::kTinyLevelCheck,
                                {},
@@ -481,13 +481,10 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_TRUE(offAndBack) << report.str();
         EXPECT_GE(boatOnWater, 10.0f) << report.str();
     }
-    // On Outpost every bot gets somewhere: 50 m from where it spawned (the hill lies some 390 m
-    // from either base) or into a vehicle. (Not on Tiny, whose hill lies some 20 to 40 m from
-    // the bases' spawn points.)
-    if (std::string(level.name) == "Outpost") {
-        for (const auto& [id, bot] : figures.bots) {
-            EXPECT_TRUE(bot.farthest >= 50.0f || !bot.vehicles.empty()) << bot.name << "\n" << report.str();
-        }
+    // Every bot gets somewhere: 50 m from where it spawned (Tiny's hill lies some 68 m from the
+    // bases' spawn points, Outpost's some 390 m) or into a vehicle.
+    for (const auto& [id, bot] : figures.bots) {
+        EXPECT_TRUE(bot.farthest >= 50.0f || !bot.vehicles.empty()) << bot.name << "\n" << report.str();
     }
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
