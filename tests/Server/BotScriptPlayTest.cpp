@@ -33,7 +33,7 @@ namespace {
 constexpr float kHillRunX = 288.0f, kHillRunZ = 288.0f;
 
 // The co-operative copy whose round starts once the client has joined, with quick spawn waves, and
-// no jeep by the hill for bot 0 to take on its way, nor a bot seated in the plane, nor boat for a
+// no jeep for bot 0 to take on its way to the hill, nor a bot seated in the plane, nor boat for a
 // bot of the second side to spawn into; side 2's commander gets no strategy, so it never orders
 // bot 0 (one of its bots) elsewhere, and side 1's takes the hill unopposed. The walk is the case's:
 // no bot stops to fire, and bullets hurt soldiers at a hundredth, so bot 0 walks on and lives

@@ -444,13 +444,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
     std::printf("%s:\n%s", level.name, report.str().c_str());
 
-    // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
-    // level's strategy; no soldier on foot stands on an obstacle's blocked ground. Bots alone (all
-    // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
-    // the point, nothing more; their commanders send none to the point, they keep within some 20 m
-    // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
-    // takes the jeep by the hill, whose worth beats walking, a bot seated in the plane by the
-    // airfield's spawn point flies it off the airfield and back over it, and a bot of the second
+    // What holds now: sixteen bots, eight a side, each of which lived and got 50 m from where it
+    // spawned or into a vehicle; each commander follows the level's strategy; no soldier on foot
+    // stands on an obstacle's blocked ground. Bots alone (all served at light detail, no human near)
+    // lose a ticket a team per death and, while nobody holds the point, nothing more. On Tiny some
+    // bot takes the jeep on its way to the hill, whose worth beats walking, a bot seated in the
+    // plane by the airfield's spawn point flies it off the airfield and back over it, and a bot of the second
     // side spawned into the boat moored by the lake drives it over the water towards the lake's
     // beach, at least 10 m from where it got in.
     // With two clients standing at their bases (on Outpost: on the hill's slopes, put there at each
