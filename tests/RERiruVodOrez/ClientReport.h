@@ -269,8 +269,9 @@ inline void withoutTheAirfieldSpawn(const std::filesystem::path& dir) {
     removeTinyObject(dir, "SpawnPointAirfield", "144/6.09375/146");
 }
 
-// The copy's Tiny whose hill spawn group, which seats a bot in the jeep as it spawns, keeps no side
-// when the hill is taken: every bot respawns at its base, as the case's fights need.
+// The copy's Tiny whose hill spawn group, at the hill's point (a bot spawning there is seated in a
+// jeep standing within 15 m), keeps no side when the hill is taken: every bot respawns at its base,
+// as the case's fights need.
 inline void withoutTheHillsSpawnSide(const std::filesystem::path& dir) {
     replaceInFile(dir / "korrin/levels/Tiny/coop.con",
                   "SpawnPointManager.groupTeam -1\nSpawnPointManager.groupEnableToChangeTeam 1\n",

@@ -66,8 +66,8 @@ void playCooperativelyOnCue(const fs::path& dir) {
 }
 
 // The co-operative copy on cue with all eight bots on foot at the bases: none is seated in the
-// plane by the airfield's spawn point, away from the fights, nor in the jeep by the hill's spawn
-// group, which keeps no side.
+// plane by the airfield's spawn point, away from the fights, nor respawns at the hill's point, whose
+// spawn group keeps no side.
 void playOnFootOnCue(const fs::path& dir) {
     playCooperativelyOnCue(dir);
     korrin_test::withoutTheAirfieldSpawn(dir);
@@ -414,10 +414,11 @@ TEST(AIProgram, AKindTheSoldiersInterpreterCannotRunIsNamedOnceItsBotPlays) {
 
 // The co-operative copy's AI scripts (settings, behaviours, radio, templates, path maps, areas,
 // landing zone, strategies, the bot manager's tuning and the bot scripts) configure the AI with no
-// line refused, and a client joined for a minute of play sees the eight bots play: every bot in
+// line refused, and a client joined for two minutes of play sees the eight bots play: every bot in
 // play and listed, bots moving away from where they spawned, and both teams' tickets falling,
-// together faster than holding the map alone takes them (all the bots fight on foot).
-TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForAMinute) {
+// together faster than holding the map alone takes them (all the bots fight on foot, at the hill
+// some 68 m from their bases).
+TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForTwoMinutes) {
     PlayServer server(playOnFootOnCue);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     korrin_test::PlayClients& clients =
@@ -428,7 +429,7 @@ TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForAMinute) {
     int asked = 0;
     float spawnX[8] = {}, spawnZ[8] = {};
     for (int bot = 0; bot < 8; ++bot) ASSERT_TRUE(botPosition(server, asked, spawnX[bot], spawnZ[bot], bot)) << bot;
-    server.run(60.0);
+    server.run(120.0);
     int moved = 0;
     for (int bot = 0; bot < 8; ++bot) {
         float x = 0.0f, z = 0.0f;
@@ -442,14 +443,14 @@ TEST(AIProgram, TheCooperativeAIScriptsRefuseNoLineAndTheBotsPlayForAMinute) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(occurrences(lines[0].field("players"), ":remote"), 8) << lines[0].text;
     // The bots fight: both teams lose tickets, together more than the four a minute the map's holder
-    // takes (which side loses more is the draws' doing: the spawner's choices take numbers of the
-    // game's shared generator too).
+    // takes over the two minutes (which side loses more is the draws' doing: the spawner's choices
+    // take numbers of the game's shared generator too).
     const std::string scores = lines[0].field("score");
     int north = 0, south = 0;
     ASSERT_EQ(std::sscanf(scores.substr(scores.rfind(' ') + 1).c_str(), "%d/%d", &north, &south), 2) << scores;
     EXPECT_LT(north, 100) << scores;
     EXPECT_LT(south, 80) << scores;
-    EXPECT_GT((100 - north) + (80 - south), 4) << scores;
+    EXPECT_GT((100 - north) + (80 - south), 8) << scores;
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1) << server.err();
     for (const char* refusal : {"Unknown object or method!", "Too few arguments", "Too many arguments",

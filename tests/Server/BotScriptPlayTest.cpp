@@ -30,10 +30,10 @@ using korrin_test::PlayServer;
 namespace {
 
 // The hill's control point (korrin/levels/Tiny/StaticObjects.con) on the ground plane.
-constexpr float kHillRunX = 258.0f, kHillRunZ = 250.0f;
+constexpr float kHillRunX = 288.0f, kHillRunZ = 288.0f;
 
 // The co-operative copy whose round starts once the client has joined, with quick spawn waves, and
-// no jeep by the hill for bot 0 to take on its way, nor a bot seated in the plane, nor boat for a
+// no jeep for bot 0 to take on its way to the hill, nor a bot seated in the plane, nor boat for a
 // bot of the second side to spawn into; side 2's commander gets no strategy, so it never orders
 // bot 0 (one of its bots) elsewhere, and side 1's takes the hill unopposed. The walk is the case's:
 // no bot stops to fire, and bullets hurt soldiers at a hundredth, so bot 0 walks on and lives
@@ -128,7 +128,7 @@ TEST(BotScriptPlay, HillRunSendsBotZeroToTheHillWhileAClientWatches) {
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 recieved new order for behaviour 255.\n"
                                      "STREAM_DEBUG: Executing scripts:\nHillRun: "))
         << server.out();
-    EXPECT_EQ(korrin_test::askServer(server, "AI.getBotGoalPosition 0", asked), "258/7.03125/250");
+    EXPECT_EQ(korrin_test::askServer(server, "AI.getBotGoalPosition 0", asked), "288/7.95937/288");
 
     // Bot 0 walks up the hill; the client saw a soldier come from where bot 0 was, along bot 0's
     // way, at least 20 m nearer the point.

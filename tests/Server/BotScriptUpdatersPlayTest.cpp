@@ -57,7 +57,7 @@ TEST(AIProgram, BotUpdatersFollowACooperativeBotByItsListedName) {
         "aiScript.createScript Wait",
         "aiScript.Var Bool alive",
         "aiScript.createGlobalBotUpdater Exists " + name + " alive",
-        "aiScript.Vec3 258/7.03125/250",
+        "aiScript.Vec3 288/7.959375/288",
         "aiScript.Var Vec3 hill",
         "aiScript.When",
         "aiScript.setConditional alive",
@@ -90,11 +90,11 @@ TEST(AIProgram, BotUpdatersFollowACooperativeBotByItsListedName) {
     const std::string ordered = "\nSTREAM_DEBUG: Bot 0 recieved new order for behaviour 255.";
     server.run(3.0);
     EXPECT_FALSE(contains(server.out(), ordered)) << server.out();
-    EXPECT_NE(korrin_test::askServer(server, "AI.getBotGoalPosition 0", asked), "258/7.03125/250");
+    EXPECT_NE(korrin_test::askServer(server, "AI.getBotGoalPosition 0", asked), "288/7.95937/288");
     ASSERT_TRUE(korrin::test::startOnceJoined(server)) << server.out();
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: Bot 0 alive '")) << server.out();
     EXPECT_TRUE(server.waitForOutput(ordered)) << server.out();
-    EXPECT_EQ(korrin_test::askServer(server, "AI.getBotGoalPosition 0", asked), "258/7.03125/250");
+    EXPECT_EQ(korrin_test::askServer(server, "AI.getBotGoalPosition 0", asked), "288/7.95937/288");
 
     clients.stop();
     server.send("quit\n");

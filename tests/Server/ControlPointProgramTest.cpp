@@ -39,7 +39,7 @@ void prepare(const fs::path& dir, bool team2Inside) {
               "ObjectTemplate.hasMobilePhysics 0\n", 2);
     const fs::path placements = dir / "korrin/levels/Tiny/StaticObjects.con";
     auto move = [&](const std::string& from, const std::string& to) { korrin_test::replaceInFile(placements, from, to); };
-    move("Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 258/7.03125/250\n",
+    move("Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 288/7.959375/288\n",
          "Object.create HillPoint\nObject.name hillPoint\nObject.absolutePosition 246/7.03125/234\n");
     if (team2Inside)
         move("Object.create SpawnPointBase2\nObject.absolutePosition 224/6.99140625/264\n",

@@ -90,8 +90,8 @@ struct CoopLevel {
 // slopes free to walk.
 const CoopLevel kTinyCoopLevel{"Tiny",
                                {{"hut", 255, 243, 258, 246}, {"wire", 239, 225, 242, 228}, {"lake", 427, 428, 469, 470}},
-                               258.0f,
-                               250.0f,
+                               288.0f,
+                               288.0f,
                                "TakeTheHill",
                                korrin_test::kTinyLevelCheck,
                                {},
@@ -444,13 +444,12 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
     std::printf("%s:\n%s", level.name, report.str().c_str());
 
-    // What holds now: sixteen bots, eight a side, each of which lived; each commander follows the
-    // level's strategy; no soldier on foot stands on an obstacle's blocked ground. Bots alone (all
-    // served at light detail, no human near) lose a ticket a team per death and, while nobody holds
-    // the point, nothing more; their commanders send none to the point, they keep within some 20 m
-    // of their spawn points, fire no projectile and take no point (not asserted). On Tiny some bot
-    // takes the jeep by the hill, whose worth beats walking, a bot seated in the plane by the
-    // airfield's spawn point flies it off the airfield and back over it, and a bot of the second
+    // What holds now: sixteen bots, eight a side, each of which lived and got 50 m from where it
+    // spawned or into a vehicle; each commander follows the level's strategy; no soldier on foot
+    // stands on an obstacle's blocked ground. Bots alone (all served at light detail, no human near)
+    // lose a ticket a team per death and, while nobody holds the point, nothing more. On Tiny some
+    // bot takes the jeep on its way to the hill, whose worth beats walking, a bot seated in the
+    // plane by the airfield's spawn point flies it off the airfield and back over it, and a bot of the second
     // side spawned into the boat moored by the lake drives it over the water towards the lake's
     // beach, at least 10 m from where it got in.
     // With two clients standing at their bases (on Outpost: on the hill's slopes, put there at each
@@ -481,13 +480,10 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_TRUE(offAndBack) << report.str();
         EXPECT_GE(boatOnWater, 10.0f) << report.str();
     }
-    // On Outpost every bot gets somewhere: 50 m from where it spawned (the hill lies some 390 m
-    // from either base) or into a vehicle. (Not on Tiny, whose hill lies some 20 to 40 m from
-    // the bases' spawn points.)
-    if (std::string(level.name) == "Outpost") {
-        for (const auto& [id, bot] : figures.bots) {
-            EXPECT_TRUE(bot.farthest >= 50.0f || !bot.vehicles.empty()) << bot.name << "\n" << report.str();
-        }
+    // Every bot gets somewhere: 50 m from where it spawned (Tiny's hill lies some 68 m from the
+    // bases' spawn points, Outpost's some 390 m) or into a vehicle.
+    for (const auto& [id, bot] : figures.bots) {
+        EXPECT_TRUE(bot.farthest >= 50.0f || !bot.vehicles.empty()) << bot.name << "\n" << report.str();
     }
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
