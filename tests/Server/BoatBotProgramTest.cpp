@@ -47,41 +47,37 @@ constexpr float kWaterLevel = 4.0f, kClearance = 0.5f;
 constexpr double kBoatPoll = 0.25;
 
 // Co-operative play for four players whose game the test starts once its client has joined, with a
-// spawn wave every second; the boat moved south on the lake and both spawn points of the first
-// side's base moved to the place given (on the boat's row, at the ground's height).
-void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
+// spawn wave every second and commanders without strategies; both spawn points of the first side's
+// base moved to the place given, unless it is empty.
+void boatGameForFour(const fs::path& dir, const std::string& spawnAt) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::withoutCommandersStrategies(dir);
-    const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    korrin_test::replaceInFile(objects, "Object.absolutePosition 464/4/448\nObject.rotation -90/0/0",
-                               "Object.absolutePosition 448/4/432\nObject.rotation 20/0/0");
-    korrin_test::replaceInFile(objects, "Object.create SpawnPointBase1\nObject.absolutePosition 244/7.03125/236",
-                               "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
-    korrin_test::replaceInFile(objects, "Object.create SpawnPointBase1\nObject.absolutePosition 248/7.03125/232",
-                               "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
-    korrin_test::withoutTinysPathMaps(dir);
-}
-
-// Co-operative play for four players on Tiny as it ships (the boat moored by the east shore, the
-// path maps), with a spawn wave every second, without the boat crew's and the airfield's spawn
-// points and without the commanders' strategies; the first side's base spawn points moved to the
-// place given, unless it is empty.
-void cooperativeAtTheMooring(const fs::path& dir, const std::string& spawnAt) {
-    const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
-    korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
-    korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
-    korrin::test::quickRoundsOnCue(dir);
-    korrin_test::withoutCommandersStrategies(dir);
-    korrin_test::removeBoatCrew(dir);
-    korrin_test::withoutTheAirfieldSpawn(dir);
     if (spawnAt.empty()) return;
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
     for (const char* base : {"244/7.03125/236", "248/7.03125/232"})
         korrin_test::replaceInFile(objects, std::string("Object.create SpawnPointBase1\nObject.absolutePosition ") + base,
                                    "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
+}
+
+// The boat moved south on the lake, the base's spawn points on the boat's row (at the ground's
+// height), and no path maps.
+void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
+    boatGameForFour(dir, spawnAt);
+    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                               "Object.absolutePosition 464/4/448\nObject.rotation -90/0/0",
+                               "Object.absolutePosition 448/4/432\nObject.rotation 20/0/0");
+    korrin_test::withoutTinysPathMaps(dir);
+}
+
+// Tiny as it ships (the boat moored by the east shore, the path maps), without the boat crew's and
+// the airfield's spawn points.
+void cooperativeAtTheMooring(const fs::path& dir, const std::string& spawnAt) {
+    boatGameForFour(dir, spawnAt);
+    korrin_test::removeBoatCrew(dir);
+    korrin_test::withoutTheAirfieldSpawn(dir);
 }
 
 bool position(const std::string& text, float& x, float& y, float& z) {
