@@ -280,8 +280,8 @@ TEST(SampleGameProgram, TheCooperativeCyclePlaysBothLevelsWithBots) {
 
 // The smoke of the co-operative game on the real program: eight bots a side and no human, on each
 // level of the map list in turn. Every bot goes into play, both commanders follow the level's
-// strategy, on Tiny a bot flies the plane off the airfield and back, and no line of the level's AI
-// scripts is refused.
+// strategy, on Tiny a bot flies the plane off the airfield and back and a bot drives the boat over
+// the lake, and no line of the level's AI scripts is refused.
 TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
     ServerProcess game;
     korrin_test::replaceInFile(korrin::test::settingsFile(game.dir()), "game.serverGamePlayMode GPM_CQ\n",
@@ -312,10 +312,31 @@ TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
             for (int bot = 0; bot < 16 && pilot < 0; ++bot)
                 if (typed("AI.getBotVehicle " + std::to_string(bot)) == "Plane") pilot = bot;
             EXPECT_GE(pilot, 0) << server.out();
+            // The lake's spawn point seats a bot of the second side in the moored boat. Each spawn
+            // draws one of its group's points, so one of the first wave's eight is all but sure to
+            // draw it; the wait for the boat's driver is bounded all the same. While the plane is
+            // flown, the driver takes the boat 10 m or more from its mooring, floating on the lake
+            // (its height within the hull's reach of the water's).
+            const bool boatTaken = server.waitForOutput("\nSTREAM_DEBUG: entervehicle Boat", 1, 30);
+            EXPECT_TRUE(boatTaken) << server.out();
+            int skipper = -1;
+            for (int bot = 0; boatTaken && bot < 16 && skipper < 0; ++bot)
+                if (typed("AI.getBotVehicle " + std::to_string(bot)) == "Boat") skipper = bot;
+            EXPECT_GE(skipper, 0) << server.out();
+            constexpr float kMooredX = 464.0f, kMooredZ = 448.0f, kLakeWater = 4.0f;  // as the level places them
+            const float draught = valueInSample("objects/Vehicles/Boat.con", "ObjectTemplate.setHullHeight ");
+            float boatAway = 0.0f;
             float startX = 0.0f, startZ = 0.0f, farthest = 0.0f, back = 1e9f;
             bool started = false;
             const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-            while (pilot >= 0 && std::chrono::steady_clock::now() < until && !(farthest > 300.0f && back < 100.0f)) {
+            const auto flown = [&] { return farthest > 300.0f && back < 100.0f; };
+            const auto driven = [&] { return skipper < 0 || boatAway >= 10.0f; };
+            while (pilot >= 0 && std::chrono::steady_clock::now() < until && !(flown() && driven())) {
+                if (!driven()) {
+                    const std::vector<float> boat = coordinates(typed("Object.active boat1\nObject.absolutePosition"));
+                    if (boat.size() == 3 && std::fabs(boat[1] - kLakeWater) < draught)
+                        boatAway = std::max(boatAway, std::hypot(boat[0] - kMooredX, boat[2] - kMooredZ));
+                }
                 float x = 0.0f, y = 0.0f, z = 0.0f;
                 if (std::sscanf(typed("AI.getBotPosition " + std::to_string(pilot)).c_str(), "%f/%f/%f", &x, &y, &z) != 3)
                     continue;
@@ -326,6 +347,7 @@ TEST(SampleGameProgram, EightBotsASidePlayEachLevelsCooperativeGame) {
             }
             EXPECT_GT(farthest, 300.0f);
             EXPECT_LT(back, 100.0f) << "farthest " << farthest;
+            EXPECT_GE(boatAway, 10.0f) << "the boat's driver " << skipper;
             EXPECT_EQ(typed("game.timeBeforeRestartMap 1\ngame.runNextLevel"), "");
         }
     }

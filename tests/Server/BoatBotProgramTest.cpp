@@ -3,20 +3,34 @@
 // and a test client's soldier stands either on the shore beside the lake (the bot is served at full
 // detail and drives the boat through its engine) or 190 metres away (medium detail: the entry
 // carries the hull over the water itself).
+// And a landing: the boat at its mooring on the east shore, a bot made in it and handed the landing
+// list of the lake's west beach, as the commander of the lake's area hands it, with the client's
+// soldier far off (the bot is served at medium or light detail and the boat is carried with its
+// physics off): the boat runs onto the beach, its driver gets out there and walks on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
+#include "AI/IAIPathfinding.h"
+#include "AI/IBotManager.h"
+#include "AIBot/Bot.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBot/Main/WaypointList.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIStrategicEntity/AILandingZone.h"
+#include "Engine/WorldObject/IObject.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;
+namespace ai = vosk::qv::ai;
 using korrin_test::PlayServer;
 using korrin_test::answerTo;
 using korrin::test::contains;
@@ -33,22 +47,37 @@ constexpr float kWaterLevel = 4.0f, kClearance = 0.5f;
 constexpr double kBoatPoll = 0.25;
 
 // Co-operative play for four players whose game the test starts once its client has joined, with a
-// spawn wave every second; the boat moved south on the lake and both spawn points of the first
-// side's base moved to the place given (on the boat's row, at the ground's height).
-void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
+// spawn wave every second and commanders without strategies; both spawn points of the first side's
+// base moved to the place given, unless it is empty.
+void boatGameForFour(const fs::path& dir, const std::string& spawnAt) {
     const fs::path settings = dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con";
     korrin_test::replaceInFile(settings, "game.serverGamePlayMode GPM_CQ", "game.serverGamePlayMode GPM_COOP");
     korrin_test::replaceInFile(settings, "game.serverMaxPlayers 16", "game.serverMaxPlayers 4");
     korrin::test::quickRoundsOnCue(dir);
     korrin_test::withoutCommandersStrategies(dir);
+    if (spawnAt.empty()) return;
     const fs::path objects = dir / "korrin/levels/Tiny/StaticObjects.con";
-    korrin_test::replaceInFile(objects, "Object.absolutePosition 464/4/448\nObject.rotation -90/0/0",
+    for (const char* base : {"244/7.03125/236", "248/7.03125/232"})
+        korrin_test::replaceInFile(objects, std::string("Object.create SpawnPointBase1\nObject.absolutePosition ") + base,
+                                   "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
+}
+
+// The boat moved south on the lake, the base's spawn points on the boat's row (at the ground's
+// height), and no path maps.
+void cooperativeByTheLake(const fs::path& dir, const std::string& spawnAt) {
+    boatGameForFour(dir, spawnAt);
+    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/StaticObjects.con",
+                               "Object.absolutePosition 464/4/448\nObject.rotation -90/0/0",
                                "Object.absolutePosition 448/4/432\nObject.rotation 20/0/0");
-    korrin_test::replaceInFile(objects, "Object.create SpawnPointBase1\nObject.absolutePosition 244/7.03125/236",
-                               "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
-    korrin_test::replaceInFile(objects, "Object.create SpawnPointBase1\nObject.absolutePosition 248/7.03125/232",
-                               "Object.create SpawnPointBase1\nObject.absolutePosition " + spawnAt);
     korrin_test::withoutTinysPathMaps(dir);
+}
+
+// Tiny as it ships (the boat moored by the east shore, the path maps), without the boat crew's and
+// the airfield's spawn points.
+void cooperativeAtTheMooring(const fs::path& dir, const std::string& spawnAt) {
+    boatGameForFour(dir, spawnAt);
+    korrin_test::removeBoatCrew(dir);
+    korrin_test::withoutTheAirfieldSpawn(dir);
 }
 
 bool position(const std::string& text, float& x, float& y, float& z) {
@@ -59,7 +88,9 @@ bool position(const std::string& text, float& x, float& y, float& z) {
 
 struct BoatBot {
     explicit BoatBot(const std::string& spawnAt)
-        : server([&](const fs::path& dir) { cooperativeByTheLake(dir, spawnAt); }),
+        : BoatBot([&](const fs::path& dir) { cooperativeByTheLake(dir, spawnAt); }) {}
+    explicit BoatBot(const std::function<void(const fs::path&)>& prepare)
+        : server(prepare),
           clients(server.join(std::string("--team 1 --spawn-group 1 --kit 1 --levelcheck ") +
                               korrin_test::kTinyLevelCheck + " --name Watcher")) {
         // The sides' soldiers would take cover, which the soldiers' interpreter cannot carry out
@@ -68,15 +99,16 @@ struct BoatBot {
     }
     // The player "Skipper" of side 1 made a bot in the boat once the client's soldier is in play;
     // its id, or -1.
-    int add() {
+    int add(const std::string& side = "1", const std::string& at = "448/6/428") {
         if (!server.started() || !clients.started() || !korrin::test::startOnceJoined(server) ||
             !server.waitForOutput("\nSTREAM_DEBUG: Bot 2 alive '"))
             return -1;
-        server.send("game.createAIPlayer Skipper 1 KTAssault 448/6/428\n");
-        std::istringstream id(answerTo(server, "AI.addBot Skipper 1 default Personality boat1\n", asked));
+        server.send("game.createAIPlayer Skipper " + side + " KTAssault " + at + "\n");
+        std::istringstream id(answerTo(server, "AI.addBot Skipper " + side + " default Personality boat1\n", asked));
         int bot = -1;
         return id >> bot ? bot : -1;
     }
+    std::string vehicle(int id) { return answerTo(server, "AI.getBotVehicle " + std::to_string(id) + "\n", asked); }
     bool botPosition(int id, float& x, float& y, float& z) {
         return position(answerTo(server, "AI.getBotPosition " + std::to_string(id) + "\n", asked), x, y, z);
     }
@@ -148,6 +180,75 @@ TEST(BoatBotProgram, FarFromThePlayersTheBoatIsCarriedOnTheWater) {
     EXPECT_TRUE(carried) << boat.server.out();
     EXPECT_LT(closest, 15.0f) << x << "/" << y << "/" << z;
     boat.quit();
+}
+
+// The landing at the lake's west beach (LakeBeach, 418/436 to 448/460, its beach the west side),
+// carried at each reduced detail. The bot, made in the moored boat, is handed the beach-landing list
+// (the boat's map, vehicle 2; the soldiers', 0). It takes the boat over the water (floating, its hull
+// the clearance above the surface, wherever the boat's map holds its place once off its mooring)
+// into the zone and on onto the beach, where the carried boat touches land (its own map refuses its
+// place) on ground a soldier's map accepts, and the driver gets out there, in the zone on ground the
+// soldiers' map leaves free. Sent on 25 metres inland, he walks there.
+void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
+    BoatBot boat([&](const fs::path& dir) { cooperativeAtTheMooring(dir, spawnAt); });
+    const int id = boat.add("2", "476/4/448");
+    ASSERT_GE(id, 0) << boat.server.out();
+    ASSERT_EQ(boat.vehicle(id), "Boat") << boat.server.out();
+    ai::IBotManager* bots = ai::IBotManager::instance;
+    auto* bot = bots != nullptr ? dynamic_cast<ai::BotMain*>(bots->getBotFromId(unsigned(id))) : nullptr;
+    const ai::AILandingZoneManager* zones = ai::AILandingZoneManager::getInstance();
+    ai::AILandingZone* beach = zones != nullptr ? zones->getAILandingZone("LakeBeach") : nullptr;
+    const ai::IAIPathfinding* maps = ai::IAIPathfinding::instance;
+    ASSERT_TRUE(bot != nullptr && beach != nullptr && maps != nullptr);
+    vosk::zarn::world::IObject* hull = bot->getPlayer()->getPlayer()->getVehicle();
+    ASSERT_TRUE(hull != nullptr);
+    const vosk::zarn::Pos3 moored = hull->getAbsolutePosition();
+    bot->setWaypoints(new ai::WPBeachLanding(beach, 5.0f, 2, bot));
+
+    std::string vehicle = "Boat";
+    float afloatOff = 0.0f;  // the largest distance of the hull from its height afloat, on the boat's map
+    int otherDetail = 0;     // polls at another detail than the case's
+    for (const double end = boat.server.seconds() + 90.0; vehicle == "Boat" && boat.server.seconds() < end;) {
+        boat.server.run(kBoatPoll);
+        vehicle = boat.vehicle(id);
+        const vosk::zarn::Pos3& at = hull->getAbsolutePosition();
+        if (std::hypot(at.x - moored.x, at.z - moored.z) > 1.0f && maps->isValidPosition(2, vosk::zarn::Pos2(at.x, at.z)))
+            afloatOff = std::max(afloatOff, std::fabs(at.y - (kWaterLevel + kClearance)));
+        otherDetail += vehicle == "Boat" && bot->getLodLevel() != detail ? 1 : 0;
+    }
+    const vosk::zarn::Pos3 landed = hull->getAbsolutePosition();
+    ASSERT_NE(vehicle, "Boat") << landed.x << "/" << landed.y << "/" << landed.z << "\n" << boat.server.out();
+    EXPECT_EQ(otherDetail, 0);
+    EXPECT_EQ(afloatOff, 0.0f);
+    EXPECT_TRUE(beach->isInZone(landed)) << landed.x << "/" << landed.z;
+    EXPECT_FALSE(maps->isValidPosition(2, vosk::zarn::Pos2(landed.x, landed.z))) << landed.x << "/" << landed.z;
+    EXPECT_TRUE(maps->isValidPosition(0, vosk::zarn::Pos2(landed.x, landed.z))) << landed.x << "/" << landed.z;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    ASSERT_TRUE(boat.botPosition(id, x, y, z));
+    EXPECT_TRUE(beach->isInZone(vosk::zarn::Pos2(x, z))) << x << "/" << z;
+    EXPECT_TRUE(maps->isValidPosition(0, vosk::zarn::Pos2(x, z))) << x << "/" << z;
+
+    // Ashore he walks on inland.
+    constexpr float kInlandX = 395.0f, kInlandZ = 448.0f;
+    std::ostringstream order;
+    order << "AI.botMoveTo 5 " << kInlandX << "/0/" << kInlandZ << " " << id << "\n";
+    boat.server.send(order.str());
+    float nearest = 1e9f;
+    for (const double end = boat.server.seconds() + 40.0; nearest > 5.0f && boat.server.seconds() < end;) {
+        boat.server.run(1.0);
+        ASSERT_TRUE(boat.botPosition(id, x, y, z));
+        nearest = std::min(nearest, std::hypot(kInlandX - x, kInlandZ - z));
+    }
+    EXPECT_LT(nearest, 5.0f) << x << "/" << y << "/" << z << "\n" << boat.server.out();
+    boat.quit();
+}
+
+// The client's soldier at its base, some 280 metres from the beach: light detail.
+TEST(BoatBotProgram, CarriedAtLightDetailTheBoatLandsItsDriverOnTheBeach) { landOnTheBeach("", ai::BLLLight); }
+
+// The client's soldier some 170 to 210 metres from the boat on its way: medium detail.
+TEST(BoatBotProgram, CarriedAtMediumDetailTheBoatLandsItsDriverOnTheBeach) {
+    landOnTheBeach("258/6.43/432", ai::BLLMedium);
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 // damage, kills, who held the hill point and when, the players it credited with taking it (the game
 // books those as attacks), each flight of the plane by a bot (its highest height above the ground,
 // its farthest distance from where the bot took it, how near it came back and where it was last),
-// both teams' tickets and, on Tiny, how far a bot drove the boat on the lake's water.
+// both teams' tickets and, on Tiny, how far a bot drove the boat on the lake's water and whether its
+// driver got out in a landing zone (the lake's beach) and how far he walked on from there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,7 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategic/SAI.h"
 #include "AIStrategic/Strategy.h"
+#include "AIStrategicEntity/AILandingZone.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
@@ -117,6 +119,10 @@ struct CoopBotTrack {
     bool inBoat = false;                  // it sat in the boat at the last step
     float boatFromX = 0, boatFromZ = 0;   // where the boat was when it got in
     float boatOnWater = 0;                // the farthest it drove the boat from there, on the water
+    std::string landedIn;                 // the landing zone it got out of the boat in, if it did
+    float landedX = 0, landedZ = 0;       // where it got out there
+    bool ashore = false;                  // alive since it got out there
+    float walkedOn = 0;                   // the farthest it got from that place on foot
     int secondsAtDetail[4] = {};          // seconds the AI served it at full, medium, light and no detail
 };
 
@@ -228,6 +234,7 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
             bot.alive = false;
             figures.flying.erase(record.getId());
             bot.inBoat = false;
+            bot.ashore = false;
             return;
         }
         const vosk::zarn::Pos3& at = vehicle->getAbsolutePosition();
@@ -260,6 +267,15 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
         }
         const bool inBoat = kind == "Boat";
         if (inBoat && !bot.inBoat) bot.boatFromX = at.x, bot.boatFromZ = at.z;
+        vosk::qv::ai::AILandingZone* zone = nullptr;
+        const vosk::qv::ai::AILandingZoneManager* zones = vosk::qv::ai::AILandingZoneManager::getInstance();
+        if (bot.inBoat && !inBoat && zones != nullptr && zones->isInsideLandingZone(at, zone)) {
+            bot.landedIn = zone->getName();
+            bot.landedX = at.x, bot.landedZ = at.z;
+            bot.ashore = true;
+        }
+        bot.ashore = bot.ashore && !inBoat;
+        if (bot.ashore) bot.walkedOn = std::max(bot.walkedOn, std::hypot(at.x - bot.landedX, at.z - bot.landedZ));
         bot.inBoat = inBoat;
         if (inBoat && !water.rows.empty() && !water.blocked(at.x, at.z))
             bot.boatOnWater = std::max(bot.boatOnWater, std::hypot(at.x - bot.boatFromX, at.z - bot.boatFromZ));
@@ -371,6 +387,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     int fired = 0, damaging = 0, kills = 0, deaths = 0, attacks = 0, far = 0, inVehicles = 0, sent = 0;
     float boatOnWater = 0;
     std::string skipper = "-";
+    const CoopBotTrack* lander = nullptr;  // the boat's driver that got out in a landing zone and walked on farthest
     int teamDeaths[2] = {0, 0}, sentOfTeam[2] = {0, 0};
     std::vector<int> clientDeaths, clientIds;
     std::map<std::string, int> crossings;
@@ -395,6 +412,7 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         far += bot.farthest >= 50.0f ? 1 : 0;
         inVehicles += bot.vehicles.empty() ? 0 : 1;
         if (bot.boatOnWater > boatOnWater) boatOnWater = bot.boatOnWater, skipper = bot.name;
+        if (!bot.landedIn.empty() && (lander == nullptr || bot.walkedOn > lander->walkedOn)) lander = &bot;
         sent += bot.sentToTheHill ? 1 : 0;
         if (bot.sentToTheHill && (bot.team == 1 || bot.team == 2)) ++sentOfTeam[bot.team - 1];
         report << "  " << bot.name << " (" << bot.team << "): " << bot.lives << ", " << bot.farthest << ", "
@@ -411,9 +429,15 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     }
     report << "bots 50 m or more from a spawn point: " << far << " of " << figures.bots.size() << "; in a vehicle: "
            << inVehicles << "\n";
-    if (level.waterMap != nullptr)
+    if (level.waterMap != nullptr) {
         report << "the boat driven on the water: at most " << boatOnWater << " m from where it was taken, by " << skipper
                << "\n";
+        if (lander != nullptr)
+            report << "the boat's driver " << lander->name << " got out in " << lander->landedIn << " at " << lander->landedX
+                   << "/" << lander->landedZ << " and walked on " << lander->walkedOn << " m from there\n";
+        else
+            report << "no driver got out of the boat in a landing zone\n";
+    }
     report << "bots that stood on blocked ground:";
     for (const ObstacleBox& box : level.obstacles) report << " " << box.name << " " << crossings[box.name];
     report << "\n";
@@ -479,6 +503,13 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         });
         EXPECT_TRUE(offAndBack) << report.str();
         EXPECT_GE(boatOnWater, 10.0f) << report.str();
+        // Bots alone: the boat carried at light detail runs onto the lake's beach, where its driver
+        // gets out and walks on.
+        if (!twoClients) {
+            ASSERT_NE(lander, nullptr) << report.str();
+            EXPECT_EQ(lander->landedIn, "LakeBeach") << report.str();
+            EXPECT_GE(lander->walkedOn, 20.0f) << report.str();
+        }
     }
     // Every bot gets somewhere: 50 m from where it spawned (Tiny's hill lies some 68 m from the
     // bases' spawn points, Outpost's some 390 m) or into a vehicle.
