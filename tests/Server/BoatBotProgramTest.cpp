@@ -24,6 +24,7 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "Engine/WorldObject/IObject.h"
 #include "RERiruVodOrez/ClientReport.h"
@@ -192,7 +193,7 @@ TEST(BoatBotProgram, FarFromThePlayersTheBoatIsCarriedOnTheWater) {
 // driven, within the hull's draught of it) into the zone and on onto the beach, where the boat touches
 // land (carried: its own map refuses its place; driven: its hull meets the ground) on ground a
 // soldier's map accepts, and the driver gets out there, in the zone on ground the soldiers' map
-// leaves free. Sent on 25 metres inland, he walks there.
+// leaves free. The hull is never under the ground. Sent on 25 metres inland, he walks there.
 void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     BoatBot boat([&](const fs::path& dir) { cooperativeAtTheMooring(dir, spawnAt); });
     const int id = boat.add("2", "476/4/448");
@@ -216,6 +217,9 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     const bool driven = detail == ai::BLLFull;
     const float afloatHeight = driven ? kWaterLevel : kWaterLevel + kClearance;
     int otherDetail = 0;     // polls at another detail than the case's
+    float overGround = 1e9f;  // the lowest height of the hull's middle over the ground under it
+    const ai::IAIEnvironment* ground = ai::IAIEnvironment::instance;
+    ASSERT_TRUE(ground != nullptr);
     for (const double end = boat.server.seconds() + 90.0; vehicle == "Boat" && boat.server.seconds() < end;) {
         boat.server.run(kBoatPoll);
         vehicle = boat.vehicle(id);
@@ -223,8 +227,11 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
         if (std::hypot(at.x - moored.x, at.z - moored.z) > 1.0f && maps->isValidPosition(2, vosk::zarn::Pos2(at.x, at.z)))
             afloatOff = std::max(afloatOff, std::fabs(at.y - afloatHeight));
         otherDetail += vehicle == "Boat" && bot->getLodLevel() != detail ? 1 : 0;
+        overGround = std::min(overGround, at.y - ground->getHeight(at.x, at.z));
     }
     const vosk::zarn::Pos3 landed = hull->getAbsolutePosition();
+    // Never under the ground, wherever it went.
+    EXPECT_GT(overGround, 0.0f);
     ASSERT_NE(vehicle, "Boat") << landed.x << "/" << landed.y << "/" << landed.z << "\n" << boat.server.out();
     EXPECT_EQ(otherDetail, 0);
     if (driven) {
