@@ -27,6 +27,7 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
@@ -218,6 +219,9 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     const float afloatHeight = driven ? kWaterLevel : kWaterLevel + kClearance;
     int otherDetail = 0;     // polls at another detail than the case's
     float overGround = 1e9f;  // the lowest height of the hull's middle over the ground under it
+    // Whether the hull's collision met the ground at a poll: what the physics tells the AI as
+    // touching land (the carried boat's physics is off, its response does not test).
+    bool touchedGround = false;
     const ai::IAIEnvironment* ground = ai::IAIEnvironment::instance;
     ASSERT_TRUE(ground != nullptr);
     for (const double end = boat.server.seconds() + 90.0; vehicle == "Boat" && boat.server.seconds() < end;) {
@@ -228,6 +232,9 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
             afloatOff = std::max(afloatOff, std::fabs(at.y - afloatHeight));
         otherDetail += vehicle == "Boat" && bot->getLodLevel() != detail ? 1 : 0;
         overGround = std::min(overGround, at.y - ground->getHeight(at.x, at.z));
+        vosk::zarn::Vec3 contact;
+        const vosk::zarn::world::IResponsePhysics* response = hull->getResponsePhysics();
+        touchedGround = touchedGround || (response != nullptr && response->getIsIntersectingTerrain(contact));
     }
     const vosk::zarn::Pos3 landed = hull->getAbsolutePosition();
     // Never under the ground, wherever it went.
@@ -236,6 +243,7 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     EXPECT_EQ(otherDetail, 0);
     if (driven) {
         EXPECT_LT(afloatOff, kDraught);
+        EXPECT_TRUE(touchedGround);
     } else {
         EXPECT_EQ(afloatOff, 0.0f);
     }
