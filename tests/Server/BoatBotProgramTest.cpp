@@ -6,7 +6,8 @@
 // And a landing: the boat at its mooring on the east shore, a bot made in it and handed the landing
 // list of the lake's west beach, as the commander of the lake's area hands it, with the client's
 // soldier far off (the bot is served at medium or light detail and the boat is carried with its
-// physics off): the boat runs onto the beach, its driver gets out there and walks on.
+// physics off) or by the lake (full detail: the boat is driven on its engine and runs aground on
+// its hull's collision): the boat runs onto the beach, its driver gets out there and walks on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,8 +24,10 @@
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPhysics.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
@@ -42,6 +45,8 @@ namespace {
 // sent 32 metres ahead; the lake's water lies at 4, the boat's clearance at medium detail is 0.5.
 constexpr float kLakeX = 448.0f, kStartZ = 432.0f, kGoalZ = 464.0f;
 constexpr float kWaterLevel = 4.0f, kClearance = 0.5f;
+// The boat's hull height (its floating bundle's), which its driven body floats within of the water.
+constexpr float kDraught = 0.8f;
 // How often the test asks where the boat carried at medium detail is (the driven boat, which
 // manoeuvres about the point as it comes, is asked once a second).
 constexpr double kBoatPoll = 0.25;
@@ -183,12 +188,13 @@ TEST(BoatBotProgram, FarFromThePlayersTheBoatIsCarriedOnTheWater) {
 }
 
 // The landing at the lake's west beach (LakeBeach, 418/436 to 448/460, its beach the west side),
-// carried at each reduced detail. The bot, made in the moored boat, is handed the beach-landing list
-// (the boat's map, vehicle 2; the soldiers', 0). It takes the boat over the water (floating, its hull
-// the clearance above the surface, wherever the boat's map holds its place once off its mooring)
-// into the zone and on onto the beach, where the carried boat touches land (its own map refuses its
-// place) on ground a soldier's map accepts, and the driver gets out there, in the zone on ground the
-// soldiers' map leaves free. Sent on 25 metres inland, he walks there.
+// at each detail. The bot, made in the moored boat, is handed the beach-landing list (the boat's map,
+// vehicle 2; the soldiers', 0). It takes the boat over the water (floating wherever the boat's map
+// holds its place once off its mooring: carried, its hull exactly the clearance above the surface;
+// driven, within the hull's draught of it) into the zone and on onto the beach, where the boat touches
+// land (carried: its own map refuses its place; driven: its hull meets the ground) on ground a
+// soldier's map accepts, and the driver gets out there, in the zone on ground the soldiers' map
+// leaves free. The hull is never under the ground. Sent on 25 metres inland, he walks there.
 void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     BoatBot boat([&](const fs::path& dir) { cooperativeAtTheMooring(dir, spawnAt); });
     const int id = boat.add("2", "476/4/448");
@@ -206,20 +212,41 @@ void landOnTheBeach(const std::string& spawnAt, ai::BotLodLevel detail) {
     bot->setWaypoints(new ai::WPBeachLanding(beach, 5.0f, 2, bot));
 
     std::string vehicle = "Boat";
-    float afloatOff = 0.0f;  // the largest distance of the hull from its height afloat, on the boat's map
+    // The largest distance of the hull from its height afloat, on the boat's map, and how far it may
+    // lie: none for the carried boat, the hull's draught (the floating bundle's hull height) driven.
+    float afloatOff = 0.0f;
+    const bool driven = detail == ai::BLLFull;
+    const float afloatHeight = driven ? kWaterLevel : kWaterLevel + kClearance;
     int otherDetail = 0;     // polls at another detail than the case's
+    float overGround = 1e9f;  // the lowest height of the hull's middle over the ground under it
+    // Whether the hull's collision met the ground at a poll: what the physics tells the AI as
+    // touching land (the carried boat's physics is off, its response does not test).
+    bool touchedGround = false;
+    const ai::IAIEnvironment* ground = ai::IAIEnvironment::instance;
+    ASSERT_TRUE(ground != nullptr);
     for (const double end = boat.server.seconds() + 90.0; vehicle == "Boat" && boat.server.seconds() < end;) {
         boat.server.run(kBoatPoll);
         vehicle = boat.vehicle(id);
         const vosk::zarn::Pos3& at = hull->getAbsolutePosition();
         if (std::hypot(at.x - moored.x, at.z - moored.z) > 1.0f && maps->isValidPosition(2, vosk::zarn::Pos2(at.x, at.z)))
-            afloatOff = std::max(afloatOff, std::fabs(at.y - (kWaterLevel + kClearance)));
+            afloatOff = std::max(afloatOff, std::fabs(at.y - afloatHeight));
         otherDetail += vehicle == "Boat" && bot->getLodLevel() != detail ? 1 : 0;
+        overGround = std::min(overGround, at.y - ground->getHeight(at.x, at.z));
+        vosk::zarn::Vec3 contact;
+        const vosk::zarn::world::IResponsePhysics* response = hull->getResponsePhysics();
+        touchedGround = touchedGround || (response != nullptr && response->getIsIntersectingTerrain(contact));
     }
     const vosk::zarn::Pos3 landed = hull->getAbsolutePosition();
+    // Never under the ground, wherever it went.
+    EXPECT_GT(overGround, 0.0f);
     ASSERT_NE(vehicle, "Boat") << landed.x << "/" << landed.y << "/" << landed.z << "\n" << boat.server.out();
     EXPECT_EQ(otherDetail, 0);
-    EXPECT_EQ(afloatOff, 0.0f);
+    if (driven) {
+        EXPECT_LT(afloatOff, kDraught);
+        EXPECT_TRUE(touchedGround);
+    } else {
+        EXPECT_EQ(afloatOff, 0.0f);
+    }
     EXPECT_TRUE(beach->isInZone(landed)) << landed.x << "/" << landed.z;
     EXPECT_FALSE(maps->isValidPosition(2, vosk::zarn::Pos2(landed.x, landed.z))) << landed.x << "/" << landed.z;
     EXPECT_TRUE(maps->isValidPosition(0, vosk::zarn::Pos2(landed.x, landed.z))) << landed.x << "/" << landed.z;
@@ -249,6 +276,13 @@ TEST(BoatBotProgram, CarriedAtLightDetailTheBoatLandsItsDriverOnTheBeach) { land
 // The client's soldier some 170 to 210 metres from the boat on its way: medium detail.
 TEST(BoatBotProgram, CarriedAtMediumDetailTheBoatLandsItsDriverOnTheBeach) {
     landOnTheBeach("258/6.43/432", ai::BLLMedium);
+}
+
+// The client's soldier some 140 metres south of the lake, within 150 metres of the boat all the
+// way: full detail, the boat on its engine and its physics. (Nearer the beach the first side's bots,
+// who spawn with the client, would shoot the landed driver before he walks on.)
+TEST(BoatBotProgram, DrivenAtFullDetailTheBoatLandsItsDriverOnTheBeach) {
+    landOnTheBeach("470/8.143/310", ai::BLLFull);
 }
 
 }  // namespace
