@@ -470,17 +470,17 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
 
     // What holds now: sixteen bots, eight a side, each of which lived and got 50 m from where it
     // spawned or into a vehicle; each commander follows the level's strategy; no soldier on foot
-    // stands on an obstacle's blocked ground. Bots alone (all served at light detail, no human near)
+    // stands on an obstacle's blocked ground; both commanders send bots to the point, which changes
+    // owner, crediting a bot with taking it. Bots alone (all served at light detail, no human near)
     // lose a ticket a team per death and, while nobody holds the point, nothing more. On Tiny some
     // bot takes the jeep on its way to the hill, whose worth beats walking, a bot seated in the
-    // plane by the airfield's spawn point flies it off the airfield and back over it, and a bot of the second
-    // side spawned into the boat moored by the lake drives it over the water towards the lake's
-    // beach, at least 10 m from where it got in.
+    // plane by the airfield's spawn point flies it off the airfield and back over it, and a bot of
+    // the second side spawned into the boat moored by the lake drives it over the water towards the
+    // lake's beach, at least 10 m from where it got in.
     // With two clients standing at their bases (on Outpost: on the hill's slopes, put there at each
-    // life) the bots near them are served at full detail: bots are sent to the point, they fire,
-    // some of their bullets do damage (some of those aimed at a client within 50 m among them), each
-    // client is killed (and both are told of both kills), and the point changes owner, crediting a
-    // bot with taking it.
+    // life) the bots near them are served at full detail: they fire, some of their bullets do damage
+    // (some of those aimed at a client within 50 m among them), and each client is killed (and both
+    // are told of both kills).
     ASSERT_EQ(figures.bots.size(), 16u) << report.str();
     int perTeam[2] = {0, 0};
     for (const auto& [id, bot] : figures.bots) {
@@ -494,6 +494,9 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         EXPECT_GT(figures.strategies[side].count(level.strategy), 0u) << report.str();
     }
     for (const ObstacleBox& box : level.obstacles) EXPECT_EQ(crossings[box.name], 0) << box.name << "\n" << report.str();
+    for (int team = 0; team < 2; ++team) EXPECT_GE(sentOfTeam[team], 1) << "team " << team + 1 << "\n" << report.str();
+    EXPECT_GT(figures.owners.size(), 1u) << report.str();
+    EXPECT_GE(attacks, 1) << report.str();
     if (std::string(level.name) == "Tiny") {
         EXPECT_GE(inVehicles, 1) << report.str();
         // A bot takes the plane on its airfield, flies it off more than 300 m and back over the
@@ -519,11 +522,8 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     if (twoClients) {
         ASSERT_EQ(clientDeaths.size(), 2u) << report.str();
         for (int died : clientDeaths) EXPECT_GE(died, 1) << report.str();
-        EXPECT_GE(sent, 1) << report.str();
         EXPECT_GT(damaging, 0) << report.str();
         EXPECT_GT(figures.hitsOnClients[0], 0) << report.str();  // shots at a client within 50 m hit it
-        EXPECT_GT(figures.owners.size(), 1u) << report.str();
-        EXPECT_GE(attacks, 1) << report.str();
         // Both clients were told of both kills.
         for (korrin_test::PlayClients* client : clients) {
             const std::vector<korrin_test::ClientLine> lines = korrin_test::clientLines(client->stop());
