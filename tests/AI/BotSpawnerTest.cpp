@@ -4,7 +4,6 @@
 // either side of its bound.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,24 +23,11 @@ namespace {
 namespace bot_spawner {
 
 namespace ai = vosk::qv::ai;
+using korrin_test::strategic::nextDrawIs;
 using korrin_test::strategic::StrategicKnowledge;
 using korrin_test::strategic::UnitKind;
 using vosk::zarn::Pos3;
 using vosk::zarn::Vec2;
-
-// The generator's state whose next draw is u, to the draw's step of 2^-23.
-void nextDrawIs(float u) {
-    constexpr uint64_t p = 0x7fffffffu;
-    const auto mulMod = [](uint64_t a, uint64_t b) { return a * b % p; };
-    uint64_t inverse = 1, base = 24112u * 26143ull % p;  // the two steps as one multiplier
-    for (uint64_t e = p - 2; e > 0; e >>= 1, base = mulMod(base, base))
-        if (e & 1) inverse = mulMod(inverse, base);
-    const uint64_t half = uint64_t(std::lround(double(u) * 8388608.0));  // u = 2 half / 2^24
-    const uint64_t after = (2 * half - 1) << 7;
-    vosk::zarn::Rand.setState(uint32_t(mulMod(after, inverse)));
-    vosk::zarn::Random copy = vosk::zarn::Rand;
-    ASSERT_EQ(copy.getUniform(), float(double(half) / 8388608.0)) << u;
-}
 
 // A dead bot as the spawner sees it: its spawn point and kit are what the test sets and what the
 // spawner gives it, apart from its player's group.

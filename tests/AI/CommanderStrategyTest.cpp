@@ -53,18 +53,6 @@ struct ScoredStrategy {
     FixedCondition condition;
 };
 
-// Sets the shared generator so that its next uniform draw is (k + 1) / 2^24 for the odd k below
-// u x 2^24: the state before the step whose result has k above its low 7 bits.
-void makeNextUniform(float u) {
-    constexpr uint64_t p = 0x7fffffffu;
-    const auto mul = [&](uint64_t a, uint64_t b) { return a * b % p; };
-    uint64_t inverse = 1, base = 630360016u;  // the two factors of a step, 24112 x 26143
-    for (uint64_t e = p - 2; e != 0; e >>= 1, base = mul(base, base))
-        if ((e & 1) != 0) inverse = mul(inverse, base);
-    const uint64_t k = (uint64_t(double(u) * 16777216.0) - 1) | 1;
-    vosk::zarn::Rand.setState(uint32_t(mul(k << 7, inverse)));
-}
-
 // An area whose ratings the test sets.
 class RatedArea final : public ai::AIStrategicArea {
 public:
@@ -213,7 +201,7 @@ TEST_F(CommanderStrategy, DrawsByTheScoresWithTheSharedGenerator) {
         for (size_t i = 0; i < c.scores.size(); ++i) strategy("S" + std::to_string(i)).condition.result = c.scores[i];
         // Out of the band for every case: drawn at once (all 0 is drawn when the time is up).
         world.clock.now = 2.0e9f;
-        makeNextUniform(c.u);
+        korrin_test::strategic::nextDrawIs(c.u);
         korrin_test::AssertCapture capture;
         commander->chooseStrategy();
         EXPECT_EQ(chosenLine(capture.output()), c.chosen) << capture.output();

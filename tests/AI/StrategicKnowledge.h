@@ -3,7 +3,11 @@
 // AI clock, the bot manager, the commanders of both sides, and an environment whose unit grids
 // hold the units the test makes (world objects a player may occupy, with their AI objects), with
 // the tickets and control points the test sets.
+#include <gtest/gtest.h>
+
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
@@ -23,6 +27,8 @@
 #include "AIStrategic/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "FireStandIns.h"
+
+#include "Engine/Math/Random.h"
 
 namespace korrin_test {
 
@@ -278,6 +284,21 @@ struct StrategicKnowledge {
     std::list<ArmouredUnit*> units;
     std::list<std::shared_ptr<ai::AITemplate>> templates;
 };
+
+// Sets the shared generator so that its next uniform draw is u, to the draw's step of 2^-23 (the
+// state before the two-factor step whose result has the draw's bits above its low 7).
+inline void nextDrawIs(float u) {
+    constexpr uint64_t p = 0x7fffffffu;
+    const auto mulMod = [](uint64_t a, uint64_t b) { return a * b % p; };
+    uint64_t inverse = 1, base = 24112u * 26143ull % p;  // the two steps as one multiplier
+    for (uint64_t e = p - 2; e > 0; e >>= 1, base = mulMod(base, base))
+        if (e & 1) inverse = mulMod(inverse, base);
+    const uint64_t half = uint64_t(std::lround(double(u) * 8388608.0));  // u = 2 half / 2^24
+    const uint64_t after = (2 * half - 1) << 7;
+    vosk::zarn::Rand.setState(uint32_t(mulMod(after, inverse)));
+    vosk::zarn::Random copy = vosk::zarn::Rand;
+    ASSERT_EQ(copy.getUniform(), float(double(half) / 8388608.0)) << u;
+}
 
 }  // namespace strategic
 
