@@ -393,6 +393,7 @@ public:
     // Settings records
     AdminSettings mAdminSettings;
     std::string mConfigName = "ServerSettings.con";
+    bool mServerSettingsRead = false;  // the settings script has been read once at this start
     ServerSettings mServerSettings;
     float mIntensityScale = 1.0f;
     bool mMouseLook = true;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "ServerProcess.h"
@@ -85,4 +86,84 @@ TEST(AdminProgram, TheMapListSkipsLevelsItCannotPlayAndFailsWithoutOne) {
     EXPECT_NE(r.status, 0);
     EXPECT_TRUE(contains(r.out, "STREAM_ERROR: maplist.con: no level of the map list can be played")) << r.out;
     EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+}
+
+// Settings typed on the console that take another value than the text (an unknown name, a clamp,
+// no number, a number with more after it, a truth value other than 0 or 1) keep the value they
+// always took and say so in one warning naming the command, the text and the value; a value taken
+// as typed says nothing, and a non-finite number is still refused. A server name longer than the
+// browsers show, from the settings script, is cut with the same warning.
+TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
+    ServerProcess game;
+    const std::string longName(40, 'N');
+    std::ofstream(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "\ngame.serverName " << longName << "\n";
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput(kReady)) << server.out() << server.err();
+    EXPECT_EQ(korrin_test::occurrences(server.out(), "STREAM_WARNING: game.serverName: \"" + longName +
+                                                         "\" is taken as " + std::string(31, 'N')),
+              1)
+        << server.out();
+    korrin::test::Typist typed(server);
+    struct Case {
+        std::string setting, text, taken;  // taken: the value read back
+        bool warned;                       // a warning "<setting>: "<text>" is taken as <taken>"
+    } cases[] = {
+        {"game.serverGamePlayMode", "GPM_COOOP", "GPM_CQ", true},
+        {"game.serverGamePlayMode", "GPM_COOP", "GPM_COOP", false},
+        {"game.serverMaxPlayers", "500", "64", true},
+        {"game.serverMaxPlayers", "24", "24", false},
+        {"game.serverSpawnTime", "twenty", "0", true},
+        {"game.serverSpawnTime", "12abc", "12", true},
+        {"game.serverSpawnTime", "2.5", "2", true},
+        {"game.serverSpawnTime", "99999999999", "2147483647", true},
+        {"game.serverSpawnTime", "15", "15", false},
+        {"game.serverInternet", "2", "0", true},
+        {"game.serverInternet", "yes", "0", true},
+        {"game.serverKickBack", "0.5x", "0.5", true},
+        {"game.serverKickBack", "0.25", "0.25", false},
+        {"admin.voteMapMajority", "0.7", "0.7", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting + " " + c.text);
+        // The warnings come before the typed lines' answers: what the line made the server print.
+        const size_t before = server.out().size();
+        typed(c.setting + " " + c.text);
+        const std::string answer = server.out().substr(before);
+        const std::string warning = "STREAM_WARNING: " + c.setting + ": \"" + c.text + "\" is taken as " + c.taken;
+        EXPECT_EQ(korrin_test::occurrences(answer, warning), c.warned ? 1 : 0) << answer;
+        EXPECT_EQ(korrin_test::occurrences(answer, "is taken as"), c.warned ? 1 : 0) << answer;
+        EXPECT_TRUE(contains(typed(c.setting), c.taken));
+    }
+    // The model: a non-finite number is refused, and the old value stays.
+    const size_t before = server.out().size();
+    typed("game.serverKickBack nan");
+    const std::string refused = server.out().substr(before);
+    EXPECT_TRUE(contains(refused, "game.serverKickBack: \"nan\" refused: not a finite number")) << refused;
+    EXPECT_FALSE(contains(refused, "is taken as")) << refused;
+    EXPECT_TRUE(contains(typed("game.serverKickBack"), "0.25"));
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+}
+
+// A warning the remote console's handler writes (a refused path) reaches the log within the frame
+// that wrote it, with no line typed on standard input after the request.
+TEST(AdminProgram, ARefusedRemoteRequestIsInTheLogWithoutAStandardInputLine) {
+    ServerProcess game;
+    const int port = korrin::test::freeTcpPort();
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput(kReady)) << server.out() << server.err();
+    server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
+    // The client stays connected, waiting for a batch that never comes, so that nothing it does
+    // afterwards (a close) makes the server print another line.
+    auto reply = std::async(std::launch::async, [port] {
+        return korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"game.gameLevelPath /etc/\"]",
+                                        "--expect-batches 1");
+    });
+    EXPECT_TRUE(server.waitForOutput("STREAM_WARNING: game.gameLevelPath: path \"/etc/\" refused", 1, 10))
+        << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_TRUE(contains(reply.get(), "\"batches\": [[\"\"]")) << server.out();
 }
