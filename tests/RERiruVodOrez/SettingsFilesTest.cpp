@@ -279,17 +279,24 @@ TEST_F(SettingsFiles, MapListAdvancesWrapsAndIsWrittenBack) {
     EXPECT_EQ(mSetup->mCurrentLevel, "A");
 }
 
+// A next level needs its archive under some mod path and its Init.con; a refusal changes no file.
 TEST_F(SettingsFiles, NextLevelNeedsTheLevelArchiveUnderSomeModPath) {
     mSetup->mModPaths = {"mods/First/", "mods/Second/"};
     writeFile(mDir / "mods/Second/Archives/Korrin/Levels/Hill.zpk", "");
+    writeFile(mDir / "korrin/levels/Hill/Init.con", "");
+    writeFile(mDir / "mods/First/Archives/Korrin/Levels/Bare.zpk", "");
     mSetup->mMapList = {"Tiny", "Hill"};
     mSetup->setCurrentLevel("Tiny");
     const std::string before = "game.addLevel Tiny\ngame.setCurrentLevel Tiny\n";
     writeFile(settings("maplist.con"), before);
 
-    EXPECT_FALSE(mSetup->setNextLevel("Cove"));
-    EXPECT_NE(channels().find("\nSTREAM_WARNING: Invalid Mapname"), std::string::npos);
-    EXPECT_EQ(readFile(settings("maplist.con")), before);
+    for (const char* refused : {"Cove", "Bare"}) {
+        SCOPED_TRACE(refused);
+        const size_t said = channels().size();
+        EXPECT_FALSE(mSetup->setNextLevel(refused));
+        EXPECT_NE(channels().find("\nSTREAM_WARNING: Invalid Mapname", said), std::string::npos);
+        EXPECT_EQ(readFile(settings("maplist.con")), before);
+    }
 
     EXPECT_TRUE(mSetup->setNextLevel("Hill"));
     EXPECT_EQ(readFile(settings("maplist.con")), "game.addLevel Tiny\ngame.addLevel Hill\ngame.setCurrentLevel Hill\n");
