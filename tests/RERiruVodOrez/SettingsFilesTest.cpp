@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BanListGame.h"
 #include "NullGameServer.h"
 #include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
@@ -303,28 +304,7 @@ TEST_F(SettingsFiles, NextLevelNeedsTheLevelArchiveUnderSomeModPath) {
     EXPECT_EQ(mSetup->mCurrentLevel, "Tiny");  // the running level stays
 }
 
-namespace {
-class BanListServer : public korrin_test::TestGame, public korrin_test::NullGameServer, public vosk::zarn::RefCounted {
-public:
-    std::string getGameLevelPath() const override { return std::string(); }
-    VOSK_IMPLEMENT_REFCOUNT
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        auto* self = const_cast<BanListServer*>(this);
-        if (iid == vosk::qv::IID_IGameServer) return static_cast<vosk::qv::IGameServer*>(self);
-        return iid == vosk::qv::IID_IGame ? static_cast<vosk::qv::IGame*>(self) : nullptr;
-    }
-    void addScopableGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
-    void removeGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
-    void addStaticGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
-    bool getBanList(std::list<std::string>& out) override {
-        if (!serving) return false;
-        out = banned;
-        return true;
-    }
-    bool serving = true;
-    std::list<std::string> banned;
-};
-}  // namespace
+using BanListServer = korrin_test::BanListGame;
 
 TEST_F(SettingsFiles, BanListFileMirrorsTheGameServersList) {
     writeFile(settings("banlist.con"), "old\n");
