@@ -7,7 +7,8 @@ Logs in as USER on the server's remote console (TCP, port 4711 unless --port nam
 host 127.0.0.1 unless --host names another) and runs console commands there, one line each:
 the COMMANDs given, each with its results printed, or else every line read from standard input
 until its end. The password is read from the environment variable KORRIN_RCON_PASSWORD, or
-asked for on the terminal, so that it never stands on a command line.
+asked for on the terminal, so that it never stands on a command line; without a terminal (a
+pipe, a service) it is the first line of standard input, and the lines after it are the commands.
 
 Lines the server pushes on its own (admin.enableConsoleInfoServer) are printed as they come.
 Exit status: 0 when every line was sent and answered, 1 when the login was refused, 2 on a usage
@@ -35,6 +36,7 @@ import sys
 DEFAULT_PORT = 4711
 CHALLENGE_SIZE = 10
 MAX_LOGIN_FIELD = 32
+PASSWORD_VARIABLE = "KORRIN_RCON_PASSWORD"
 
 
 class Closed(Exception):
@@ -88,6 +90,31 @@ def print_batch(strings):
         text = s.rstrip("\n")
         if text:
             print(text, flush=True)
+
+
+def has_terminal():
+    try:
+        with open("/dev/tty", "rb"):
+            return True
+    except OSError:
+        return False
+
+
+def ask_password(user):
+    """The password asked for on the terminal; without one, the first line of standard input.
+
+    That line is read byte by byte, so that the lines after it are still there for run_lines.
+    None when the input ends before a password."""
+    if has_terminal():
+        return getpass.getpass("Password for %s: " % user)
+    line = b""
+    while True:
+        byte = os.read(sys.stdin.fileno(), 1)
+        if not byte or byte == b"\n":
+            break
+        line += byte
+    password = line.decode("latin-1").rstrip("\r")
+    return password if byte or password else None
 
 
 def usage(message):
@@ -147,9 +174,11 @@ def main(argv):
         return usage("no user name")
     user = words[0].encode("latin-1")
     commands = words[1:]
-    password = os.environ.get("KORRIN_RCON_PASSWORD")
+    password = os.environ.get(PASSWORD_VARIABLE)
     if password is None:
-        password = getpass.getpass("Password for %s: " % words[0])
+        password = ask_password(words[0])
+        if password is None:
+            return usage("no password: set %s, or give it as the first line of standard input" % PASSWORD_VARIABLE)
     password = password.encode("latin-1")
     if len(user) > MAX_LOGIN_FIELD or len(password) > MAX_LOGIN_FIELD:
         return usage("the server takes user names and passwords of at most %d bytes" % MAX_LOGIN_FIELD)

@@ -2,6 +2,7 @@
 # Idle CPU of the server: runs it on a copy of the sample game for some seconds with nothing to
 # do, then reads the processor time it used from /proc and prints it with the frame-rate cap.
 # Baseline in the same run: a process that sleeps for the same time (what "idle" costs at best).
+# Also the server's write calls a second (its log is written once a frame at most).
 # Usage: bench/Server/idle_cpu.sh [--smoke] [build folder] [seconds]
 # --smoke (CI's smoke stage): one second.
 set -euo pipefail
@@ -25,6 +26,10 @@ switches() {  # voluntary context switches of a live process: one per sleep of a
     awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"
 }
 
+writes() {  # write calls of a live process: standard output is written once a frame at most
+    awk '/^syscw/ { print $2 }' "/proc/$1/io"
+}
+
 cpu_seconds() {  # user + system time of a live process, in seconds
     awk -v t="$ticks" '{ split($0, a, ") "); split(a[2], f, " "); printf "%.3f", (f[12] + f[13]) / t }' "/proc/$1/stat"
 }
@@ -38,10 +43,11 @@ measure() {  # measure <label> <command...>: starts the command with an open, si
     exec 9>"$fifo"
     sleep 2  # start-up (the clock-rate measurement spins for half a second) is not idle time
     local before after s0 s1
-    before=$(cpu_seconds "$pid"); s0=$(switches "$pid")
+    before=$(cpu_seconds "$pid"); s0=$(switches "$pid"); w0=$(writes "$pid")
     sleep "$seconds"
-    after=$(cpu_seconds "$pid"); s1=$(switches "$pid")
+    after=$(cpu_seconds "$pid"); s1=$(switches "$pid"); w1=$(writes "$pid")
     echo $(( (s1 - s0) / seconds )) >"$work/$label.rate"
+    echo $(( (w1 - w0) / seconds )) >"$work/$label.writes"
     echo "debugabort" >&9 || true
     exec 9>&-
     kill "$pid" 2>/dev/null || true
@@ -56,4 +62,5 @@ echo "frame cap:               60 frames/s (pause 25 ms per frame)"
 echo "baseline (sleep) CPU:    ${baseline} %"
 echo "idle server CPU:         ${server_load} %"
 echo "idle server sleeps/s:    $(cat "$work/server.rate") (one per frame: about 40 frames/s at the cap of 60)"
+echo "idle server writes/s:    $(cat "$work/server.writes") (the log: one write a frame at most; baseline $(cat "$work/baseline.writes"))"
 awk -v s="$server_load" -v b="$baseline" 'BEGIN { printf "server - baseline:       %.3f percentage points\n", s - b }'

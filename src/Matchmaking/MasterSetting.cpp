@@ -32,4 +32,12 @@ bool hostAndPortFromEnvironment(const char* variable, const char* who, int defau
     return true;
 }
 
+void printQueryPort(const char* who, const char* browsers, int opened, int wanted) {
+    // The log's lines begin with their line feed, as the server's channels write them.
+    if (wanted == 0 || opened == wanted)
+        std::printf("\n%s: %s queries are answered on UDP port %d", who, browsers, opened);
+    else
+        std::printf("\n%s: %s queries are answered on UDP port %d (port %d was taken)", who, browsers, opened, wanted);
+}
+
 }  // namespace vosk::matchmaking

@@ -11,4 +11,9 @@ namespace vosk::matchmaking {
 bool hostAndPortFromEnvironment(const char* variable, const char* who, int defaultPort, std::string& host, int& port,
                                 const char* without = "no heartbeats are sent");
 
+// The one line a reporting plug-in prints on the log (standard output) once its query port is open:
+// "<who>: <browsers> queries are answered on UDP port <opened>", and when that is not the port it
+// asked for (taken by another program), "(port <wanted> was taken)" after it.
+void printQueryPort(const char* who, const char* browsers, int opened, int wanted);
+
 }  // namespace vosk::matchmaking

@@ -278,11 +278,7 @@ RemoteCommandResult Game::runRemoteCommand(const std::string& password, const st
         zarn::io::remoteConsole->executeLine(line + "\n", output, false, false, false, false, false);
         // The event carries nothing back to the client: the answer goes to the server's output, as
         // a line from standard input's does.
-        if (!output.empty()) {
-            zarn::channelStream().flush();
-            std::printf("\n%s\n", zarn::io::answerWithoutSecrets(line, output).c_str());
-            std::fflush(stdout);
-        }
+        if (!output.empty()) std::printf("\n%s\n", zarn::io::answerWithoutSecrets(line, output).c_str());
     }
     return RemoteCommandResult::Ran;
 }

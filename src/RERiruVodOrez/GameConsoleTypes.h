@@ -26,6 +26,7 @@ struct ConsoleType<qv::GamePlayMode> {
         std::string word;
         ConsoleType<std::string>::parse(text, word);
         value = qv::gamePlayModeFromText(word);
+        if (format(value) != word) noteTakenArg();
     }
     static std::string format(qv::GamePlayMode value) {
         return value >= qv::GPM_CTF && value <= qv::GPM_COOP ? qv::gamePlayModeText(value) : std::string();
@@ -40,6 +41,7 @@ struct ConsoleType<qv::ConnectionType> {
         std::string word;
         ConsoleType<std::string>::parse(text, word);
         value = qv::connectionTypeFromText(word);
+        if (format(value) != word) noteTakenArg();
     }
     static std::string format(qv::ConnectionType value) { return qv::connectionTypeText(value); }
 };

@@ -135,6 +135,9 @@ bool Setup::mainLoop() {
     mEndedRemoteConsoleServer.reset();
     // A report waits for the text its caller streams after it; the frame's last one is complete now.
     zarn::Debug::flushPending();
+    // Whatever the frame printed (stdin answers, remote console handlers, the game's lines) leaves
+    // now, in one write.
+    zarn::flushOutput();
     return !mExitRequested;
 }
 
@@ -182,14 +185,13 @@ void Setup::handleInGameWinMessages() {
             std::string output;
             executeConsoleLine(line, output);
             // The answer follows the lines the command wrote on the channels, on the same stream
-            // (standard output unless a test or the soak program took the channels).
+            // (standard output unless a test or the soak program took the channels); the frame's end
+            // writes it out.
             zarn::channelStream() << '\n' << output << '\n';
-            zarn::channelStream().flush();
         }
     }
     if (mStdinFill >= 511) {
         zarn::streamWarning() << "stdin has too much data. Tossing it...\n";
-        zarn::channelStream().flush();
         mStdinFill = 0;
     }
 }

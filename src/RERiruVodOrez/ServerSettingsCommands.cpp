@@ -20,6 +20,9 @@ using zarn::ConsoleProperty;
 
 ServerSettings& storedSettings() { return setup->mServerSettings; }
 
+// The most players a server takes.
+constexpr int kMostPlayers = 64;
+
 // A plain field of the stored record: read with no argument, stored unchecked with one.
 #define KORRIN_SETTING(Type, field)                                                                     \
     ConsoleProperty<Type> s_##field(                                                                    \
@@ -56,7 +59,11 @@ ConsoleProperty<GamePlayMode> s_serverGamePlayMode(
 KORRIN_SETTING(int, serverGameTime);
 ConsoleProperty<int> s_serverMaxPlayers(
     serverSettingsCommands, "serverMaxPlayers", [] { return storedSettings().serverMaxPlayers; },
-    [](int v) { storedSettings().serverMaxPlayers = v > 64 ? 64 : v; }, kSetupTest);
+    [](int v) {
+        storedSettings().serverMaxPlayers = v > kMostPlayers ? kMostPlayers : v;
+        if (v > kMostPlayers) zarn::warnValueTaken("game.serverMaxPlayers", std::to_string(v), std::to_string(kMostPlayers));
+    },
+    kSetupTest);
 KORRIN_SETTING(int, serverScoreLimit);
 KORRIN_SETTING(bool, serverInternet);
 KORRIN_SETTING(int, serverNumberOfRounds);

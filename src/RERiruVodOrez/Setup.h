@@ -146,6 +146,11 @@ public:
     std::string nextLevelInMaplist(bool wrap) const;
     std::string getLevelNameFromId(int index) const;
     bool setNextLevel(const std::string& name);
+    // Why the level cannot be played (no archive in a mod path, no Init.con), empty when it can.
+    std::string levelUnplayable(const std::string& name) const;
+    // At the start: warns once for each level of the map list that cannot be played and makes the
+    // next playable one current when the current one cannot; false when no level is left.
+    bool checkMapList();
     // Only a level that the level catalogue knows to offer the game's play mode (none without a
     // catalogue): then the next level is set and the server restarts onto it. A refusal writes
     // nothing and leaves the round as it is.
@@ -158,7 +163,11 @@ public:
     // list changed, and the start writes it once at the end.
     void storeBanList();
     // Runs the ban list's script at the host start, then writes the list once when a line changed it.
+    // A file that cannot be read whole is not run as a script: its readable bans are loaded, the old
+    // file is kept beside it (or, when it cannot be, not rewritten in this run) and one warning says so.
     void loadBanList();
+    void loadDamagedBanList(const std::string& bytes);
+    void keepDamagedBanList(const std::string& bytes, bool readWhole, int badLine, const std::string& reason);
 
     // ---- Server settings and settings folders (SetupSettings.cpp) ----
     static ServerSettings initServerSettings(ServerSettings settings);
@@ -376,6 +385,7 @@ public:
     bool mHosting = false;
     bool mLoadingBanList = false;
     bool mBanListChanged = false;
+    bool mBanListFrozen = false;  // the ban list file must not be rewritten in this run
     bool mExitAtRestart = false;
     Vec3f mBeforeSpawnCameraPositions[2];
     int mMissionNumber = 0;
@@ -383,6 +393,7 @@ public:
     // Settings records
     AdminSettings mAdminSettings;
     std::string mConfigName = "ServerSettings.con";
+    bool mServerSettingsRead = false;  // the settings script has been read once at this start
     ServerSettings mServerSettings;
     float mIntensityScale = 1.0f;
     bool mMouseLook = true;

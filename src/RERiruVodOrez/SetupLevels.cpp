@@ -1,8 +1,11 @@
-// The level cycle: the map list, the current level and the map list and ban list files.
+// The level cycle: the map list, the current level and the map list file.
+#include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/File.h"
+#include "Engine/Io/FileManager.h"
 #include "Engine/Io/FileReplace.h"
 #include "Engine/Io/PathCheck.h"
 #include "QvMenu/LevelManager.h"
@@ -29,7 +32,8 @@ std::string Setup::levelToPath(const std::string& name) { return "korrin/levels/
 namespace {
 
 std::string levelArchive(const std::string& modPath, const std::string& name) {
-    return modPath + "/Archives/Korrin/Levels/" + name + ".zpk";
+    const bool slash = !modPath.empty() && modPath.back() == '/';
+    return modPath + (slash ? "" : "/") + "Archives/Korrin/Levels/" + name + ".zpk";
 }
 
 }  // namespace
@@ -57,15 +61,65 @@ std::string Setup::getLevelNameFromId(int index) const {
     return *std::next(mMapList.begin(), index);
 }
 
-bool Setup::setNextLevel(const std::string& name) {
-    bool valid = false;
+std::string Setup::levelUnplayable(const std::string& name) const {
+    bool archive = false;
     // Every mod path is tried, also after one has the level.
     for (const std::string& path : mModPaths) {
         zarn::io::File probe;
-        if (probe.open(levelArchive(path, name), zarn::io::Open, zarn::io::Read, 0))
-            valid = true;
+        if (probe.open(levelArchive(path, name), zarn::io::Open, zarn::io::Read, 0)) archive = true;
     }
-    if (!valid || !isScriptSafeValue(name, false)) {
+    if (!archive)
+        return "it has no archive " + levelArchive(mModPaths.empty() ? std::string("mods/<mod>") : mModPaths.back(), name);
+    const std::string init = levelToPath(name) + "Init.con";
+    if (zarn::io::fileManager == nullptr || !zarn::io::fileManager->fileExists(init)) return "it has no " + init;
+    return std::string();
+}
+
+bool Setup::checkMapList() {
+    // Each level of the list that cannot be played is named once; the current one moves on to the
+    // first playable level after it in the list.
+    std::vector<std::string> seen, playable;
+    const auto holds = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const auto skip = [](const std::string& name, const std::string& reason) {
+        zarn::streamWarning() << "maplist.con: the level " << name << " is skipped: " << reason;
+    };
+    for (const std::string& name : mMapList) {
+        if (holds(seen, name)) continue;
+        seen.push_back(name);
+        const std::string reason = levelUnplayable(name);
+        if (reason.empty())
+            playable.push_back(name);
+        else
+            skip(name, reason);
+    }
+    const auto current = std::find(mMapList.begin(), mMapList.end(), mCurrentLevel);
+    if (current == mMapList.end()) {
+        const std::string reason = levelUnplayable(mCurrentLevel);
+        if (reason.empty()) return true;
+        skip(mCurrentLevel, reason);
+    } else if (holds(playable, mCurrentLevel)) {
+        return true;
+    }
+    if (playable.empty()) {
+        zarn::streamError() << "maplist.con: no level of the map list can be played (each needs its archive and its "
+                               "Init.con): the server does not start";
+        return false;
+    }
+    // The next playable level after the current one, round the list.
+    std::string next = playable.front();
+    for (auto it = current; it != mMapList.end(); ++it)
+        if (holds(playable, *it)) {
+            next = *it;
+            break;
+        }
+    setCurrentLevel(next);
+    return true;
+}
+
+bool Setup::setNextLevel(const std::string& name) {
+    if (!levelUnplayable(name).empty() || !isScriptSafeValue(name, false)) {
         zarn::streamWarning() << "Invalid Mapname";
         return false;
     }
@@ -100,41 +154,6 @@ void Setup::storeMaplist(const std::string& currentLevel) {
     for (const std::string& name : mMapList) text += "game.addLevel " + name + "\n";
     text += "game.setCurrentLevel " + (currentLevel.empty() ? nextLevelInMaplist(true) : currentLevel) + "\n";
     zarn::io::replaceFileContents(getValidSaveSettingsDir("Settings/maplist.con"), text);
-}
-
-void Setup::loadBanList() {
-    // Every line of the script adds one address: writing the whole file after each of them took
-    // time and disk writes growing with the square of the list, and a start stopped half way left
-    // the file cut short. It is written once, when the script has run.
-    mLoadingBanList = true;
-    mBanListChanged = false;
-    runScript(getValidLoadSettingsDir("Settings/banlist.con"));
-    mLoadingBanList = false;
-    if (mBanListChanged) storeBanList();
-}
-
-void Setup::storeBanList() {
-    if (mLoadingBanList) {
-        mBanListChanged = true;
-        return;
-    }
-    IGameServer* server = runningGameServer();
-    if (server == nullptr) return;
-    std::list<std::string> addresses;
-    if (!server->getBanList(addresses)) return;
-    std::string text;
-    for (std::string address : addresses) {
-        // A ban holds for the whole address: the port the list shows is left out, so the file
-        // reads back as it was written.
-        size_t colon = address.rfind(':');
-        if (colon != std::string::npos && colon + 1 < address.size() &&
-            address.find_first_not_of("0123456789", colon + 1) == std::string::npos)
-            address.resize(colon);
-        // An address that would not read back as one argument is left out of the file.
-        if (!acceptScriptValue("banned address", address, false)) continue;
-        text += "admin.addAddressToBanList " + address + "\n";
-    }
-    zarn::io::replaceFileContents(getValidSaveSettingsDir("Settings/banlist.con"), text);
 }
 
 }  // namespace vosk::qv

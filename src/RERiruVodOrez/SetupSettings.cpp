@@ -9,10 +9,15 @@
 #include "Engine/Io/FileReplace.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Setup.h"
+#include "engine/console/ConsoleBinding.h"
 
 namespace vosk::qv {
 
 namespace {
+
+// The longest server name and join password the settings keep (the browsers' and the wire's fields).
+constexpr size_t kLongestServerName = 31;
+constexpr size_t kLongestServerPassword = 30;
 
 std::string blanksTo(std::string text, char from, char to) {
     std::replace(text.begin(), text.end(), from, to);
@@ -87,6 +92,10 @@ ServerSettings Setup::initServerSettings(ServerSettings settings) {
 
 ServerSettings Setup::loadServerSettings() {
     zarn::streamDebug() << "Setup::loadServerSettings";
+    // The host page reads the script again at the same start: what it took is said once.
+    const bool again = mServerSettingsRead;
+    mServerSettingsRead = true;
+    const zarn::QuietTakenValues quiet(again);
     mServerSettings = initServerSettings(mServerSettings);
     mServerSettings.welcomeLineCount = 0;
     runScript(getValidLoadSettingsDir("Settings/" + mConfigName));
@@ -95,10 +104,18 @@ ServerSettings Setup::loadServerSettings() {
     s.serverName = blanksTo(s.serverName, '_', ' ');
     if (s.serverName.empty()) {
         if (!officialHostName(s.serverName)) zarn::streamError() << "Unable to retrive computername";
-    } else if (s.serverName.size() > 31) {
-        s.serverName.resize(31);
+    } else if (s.serverName.size() > kLongestServerName) {
+        const std::string typed = s.serverName;
+        s.serverName.resize(kLongestServerName);
+        zarn::warnValueTaken("game.serverName", typed, s.serverName);
     }
-    if (s.serverPassword.size() > 30) s.serverPassword.resize(30);
+    if (s.serverPassword.size() > kLongestServerPassword) {
+        // The password itself is never written to the log.
+        s.serverPassword.resize(kLongestServerPassword);
+        if (!again)
+            zarn::streamWarning() << "game.serverPassword: the password is cut to its first "
+                                  << kLongestServerPassword << " characters";
+    }
     return s;
 }
 

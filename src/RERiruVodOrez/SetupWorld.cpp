@@ -41,6 +41,7 @@ bool Setup::initWorld() {
     loadServerSettings();
     mDedicated = true;
     runScript(getValidLoadSettingsDir("Settings/maplist.con"));
+    if (!checkMapList()) return false;
     storeMaplist(nextLevelInMaplist(true));
     if (mMenu) {
         // The host page's copy of the settings, which the hosted game reads.

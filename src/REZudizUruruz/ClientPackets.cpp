@@ -84,7 +84,6 @@ void GameServer::processReceivedPackets() {
     VOSK_NET_TIMER(Network);
     VOSK_NET_TIMER(ProcessReceivedPackets);
     tickTransport(mNetServer);
-    bool received = false;
     for (;;) {
         int id = -1;
         PResult result;
@@ -117,7 +116,6 @@ void GameServer::processReceivedPackets() {
                 break;
             }
             case zarn::io::PROk:
-                received = true;
                 processPayload(id);
                 break;
             default: break;
@@ -139,11 +137,6 @@ void GameServer::processReceivedPackets() {
         zarn::formatWarning("Client %d disconnected at frame %d, time %d", id, mFrameCount,
                             static_cast<int>(mNetServer->getTime()));
         zarn::streamLog() << "conn:" << id << " Disconnected.";
-    }
-    if (received || !pending.empty()) {
-        // What the clients made the server write is on the log at once, not when the next line comes.
-        zarn::channelStream().flush();
-        std::fflush(stdout);
     }
 }
 

@@ -6,9 +6,14 @@
 #include "RERiruVodOrez/SimpleParser.h"
 #include "Server/ModuleTable.h"
 
+namespace {
+constexpr size_t kOutputBufferBytes = 1 << 20;
+}  // namespace
+
 int main(int argc, char** argv) {
-    // Output redirected to a file or a pipe is written line by line, as on a terminal.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Standard output, a terminal, a file or a pipe, is written once at the end of each frame (the
+    // main loop flushes it) and at the steps of the start-up: the buffer holds a busy frame's lines.
+    std::setvbuf(stdout, nullptr, _IOFBF, kOutputBufferBytes);
     std::string commandLine = vosk::qv::joinCommandLine(argc - 1, argv + 1);
     bool result;
     {

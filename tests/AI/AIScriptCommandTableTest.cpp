@@ -221,7 +221,7 @@ TEST(AIScriptCommandTable, OneWordFormsAnswerAsTheirLongForms) {
          "\nSTREAM_WARNING: Error: Sideways is an unknown command type."},
         {"aiScript.Int 7", "", ""},
         {"aiScript.Var Int i", "Variable i sucessfully created.", ""},
-        {"aiScript.Bool true", "", ""},
+        {"aiScript.Bool true", "", "\nSTREAM_WARNING: aiScript.Bool: \"true\" is taken as 0"},
         {"aiScript.Var Bool b", "Variable b sucessfully created.", ""},
         {"aiScript.Float 2.5", "", ""},
         {"aiScript.Var Float f", "Variable f sucessfully created.", ""},

@@ -41,7 +41,7 @@ TEST(AISettingsCommands, CountsIndexesAndNamesAreCheckedAndReadBack) {
         {"aiSettings.getVehicle 1", "Jeep", ""},
         {"aiSettings.getVehicle 2", "", "\nSTREAM_WARNING: Vehicle hasn't been set"},
         {"aiSettings.getVehicle 3", "", "\nSTREAM_WARNING: Error: Illegal vehicle id"},
-        {"aiSettings.setWorldMapSize 1000.7 2000", "", ""},
+        {"aiSettings.setWorldMapSize 1000.7 2000", "", "\nSTREAM_WARNING: aiSettings.setWorldMapSize: \"1000.7\" is taken as 1000"},
         {"aiSettings.createVehicleGroup Land", "", ""},
         {"aiSettings.createVehicleGroup Sea", "", ""},
         {"aiSettings.createVehicleGroup Land", "", ""},

@@ -213,8 +213,10 @@ TEST_F(MenuCommandLines, ThePagesWriteTheirDebugLinesAndTextsThatCannotBeKeptAre
         const char* output;
     };
     const Case cases[] = {
-        {"game.setMasterVolume loud", "\nSTREAM_DEBUG: setMasterVolume: 0"},
-        {"game.setLocalizedDialog true", "\nSTREAM_DEBUG: setLocalizedDialog: 0"},
+        {"game.setMasterVolume loud",
+         "\nSTREAM_WARNING: game.setMasterVolume: \"loud\" is taken as 0\nSTREAM_DEBUG: setMasterVolume: 0"},
+        {"game.setLocalizedDialog true",
+         "\nSTREAM_WARNING: game.setLocalizedDialog: \"true\" is taken as 0\nSTREAM_DEBUG: setLocalizedDialog: 0"},
         {"game.setCrossHairColor 12.7 300 -4", "\nSTREAM_DEBUG: setCrossHairColor: 12 300 -4"},
         {"game.setMinimapTransparency 30", "\nSTREAM_DEBUG: setmMinimapTransparency: 30"},
         {"game.setSkirmishTeam 1", "\nSTREAM_DEBUG: setSkirmishTeam: 1"},

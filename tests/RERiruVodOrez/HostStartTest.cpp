@@ -126,7 +126,15 @@ protected:
         ASSERT_TRUE(mFolder.enter("/tmp/korrin-host-XXXXXX"));
         mDir = mFolder.dir();
         fs::create_directories(mDir / "mods/KORRIN/Settings");
+        // The levels the map lists name: a start plays only a level with its archive and Init.con.
+        fs::create_directories(mDir / "mods/KORRIN/Archives/Korrin/Levels");
+        for (const std::string level : {"A", "B"}) {
+            std::ofstream(mDir / "mods/KORRIN/Archives/Korrin/Levels" / (level + ".zpk"));
+            fs::create_directories(mDir / "korrin/levels" / level);
+            std::ofstream(mDir / "korrin/levels" / level / "Init.con");
+        }
         mSetup = std::make_unique<vosk::qv::Setup>();
+        mSetup->getModPaths().push_back("mods/KORRIN");
         mSetup->mHostName = "alpha";
         vosk::zarn::setChannelStream(&mChannels);
         RecordingServer::calls.clear();
@@ -271,10 +279,11 @@ TEST_F(HostStart, TheHostedGameReadsTheControllersHostPage) {
 
     // The start-up's map id is the controller's current level's, which the start made current.
     ASSERT_NE(vosk::qv::menu::levelManager, nullptr);
-    auto* level = new vosk::qv::menu::Level("A", "A", "Korrin/Levels/", "");
-    level->mMapId = "M7";
-    vosk::qv::menu::levelManager->mLevels.push_back(level);
-    EXPECT_EQ(mSetup->getMapId(), "");
+    // The catalogue found the level's folder; its map id is set here.
+    auto& levels = vosk::qv::menu::levelManager->mLevels;
+    const auto found = std::find_if(levels.begin(), levels.end(), [](auto* l) { return l->mDirectory == "A"; });
+    ASSERT_NE(found, levels.end());
+    (*found)->mMapId = "M7";
     menu.setCurrentLevel();
     EXPECT_EQ(mSetup->getMapId(), "M7");
     EXPECT_EQ(vosk::qv::gameServerHost->getMapId(), "M7");

@@ -352,8 +352,8 @@ TEST(OperatorProgram, AReaderThatGoesAwayDoesNotEndTheServer) {
 }
 
 // The admins' remote console client (tools/rcon.py): its output and exit status for commands
-// given on its command line and on its standard input, a refused login and a password the server
-// could never take.
+// given on its command line and on its standard input, a refused login, a password the server
+// could never take, and a password piped before the commands where there is no terminal.
 TEST(OperatorProgram, TheAdminsClientRunsCommandsAndSaysWhenTheLoginFails) {
     RemoteConsoleServer s;
     ASSERT_TRUE(s.start()) << s.server->out() << s.server->err();
@@ -375,6 +375,15 @@ TEST(OperatorProgram, TheAdminsClientRunsCommandsAndSaysWhenTheLoginFails) {
          1},
         {"password too long",
          "KORRIN_RCON_PASSWORD=" + std::string(33, 'x') + " " + client + " game.listMaps 2>/dev/null", "", 2},
+        // Without a terminal (setsid leaves none) the password is the first line of the input, and
+        // every line after it runs; an input without one names the variable that takes it.
+        {"password piped first", "printf '" + std::string(kPassword) + "\\ngame.listMaps\\nno.such\\n' | " +
+                                     "env -u KORRIN_RCON_PASSWORD setsid -w " + client + " 2>&1",
+         "Map:0 Tiny\nMap:1 Outpost\nUnknown object or method!\n", 0},
+        {"no password, no terminal", "env -u KORRIN_RCON_PASSWORD setsid -w " + client + " </dev/null 2>&1",
+         "rcon.py: no password: set KORRIN_RCON_PASSWORD, or give it as the first line of standard input\n"
+         "usage: tools/rcon.py [--host HOST] [--port PORT] USER [COMMAND]...\n",
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -571,3 +571,52 @@ TEST(ServerBrowserProgram, APlayersNameAddsNoKeyToTheListings) {
     server.send("quit\n");
     EXPECT_EQ(server.waitForExit(), 1);
 }
+
+// Another program holds the GameSpy query port and the All-Seeing Eye port (the game port + 123):
+// each plug-in opens a port above and names it in the log with the one it wanted, and the named
+// ports answer (quakestat asked as the README says: the GameSpy port, and for the All-Seeing Eye the
+// named port less the 123 that quakestat adds).
+TEST(ServerBrowserProgram, TakenQueryPortsAreNamedInTheLogWithThePortsOpened) {
+    ServerProcess game;
+    const int gamePort = internetServer(game);
+    ASSERT_GT(gamePort, 0);
+    const int gamespyPort = settingAfter(readFile(game.dir() / "mods/KORRIN/Settings/ServerSettings.con"),
+                                         "game.setGamespyPort ");
+    ASSERT_GT(gamespyPort, 0);
+    std::vector<int> holders;
+    for (int port : {gamespyPort, gamePort + 123}) {
+        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in any{};
+        any.sin_family = AF_INET;
+        any.sin_port = htons(static_cast<uint16_t>(port));
+        ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&any), sizeof any), 0) << port;
+        holders.push_back(fd);
+    }
+    BackgroundServer server(game.dir());
+    struct Case {
+        std::string prefix;
+        int wanted;
+    } cases[] = {{"\nQuellar: GameSpy queries are answered on UDP port ", gamespyPort},
+                 {"\nOstrel: All-Seeing Eye queries are answered on UDP port ", gamePort + 123}};
+    std::vector<int> opened;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(server.waitForOutput(c.prefix)) << server.out() << server.err();
+        const std::string out = server.out();
+        const int port = std::atoi(out.c_str() + out.find(c.prefix) + c.prefix.size());
+        EXPECT_GT(port, c.wanted);
+        EXPECT_TRUE(korrin::test::contains(out, c.prefix + std::to_string(port) + " (port " +
+                                                    std::to_string(c.wanted) + " was taken)\n"))
+            << out;
+        EXPECT_EQ(korrin_test::occurrences(out, c.prefix), 1) << out;
+        opened.push_back(port);
+    }
+    QueryClient client(opened[0]);
+    EXPECT_EQ(client.ask("\\echo\\abc").size(), 1u);
+    if (haveQuakestat()) {
+        EXPECT_NE(quakestatXml("gps", opened[0]).find("status=\"UP\""), std::string::npos);
+        EXPECT_NE(quakestatXml("eye", opened[1] - 123).find("status=\"UP\""), std::string::npos);
+    }
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    for (int fd : holders) close(fd);
+}

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BanListGame.h"
 #include "NullGameServer.h"
 #include "TestGame.h"
 #include "RERiruVodOrez/Game.h"
@@ -279,45 +280,31 @@ TEST_F(SettingsFiles, MapListAdvancesWrapsAndIsWrittenBack) {
     EXPECT_EQ(mSetup->mCurrentLevel, "A");
 }
 
+// A next level needs its archive under some mod path and its Init.con; a refusal changes no file.
 TEST_F(SettingsFiles, NextLevelNeedsTheLevelArchiveUnderSomeModPath) {
     mSetup->mModPaths = {"mods/First/", "mods/Second/"};
     writeFile(mDir / "mods/Second/Archives/Korrin/Levels/Hill.zpk", "");
+    writeFile(mDir / "korrin/levels/Hill/Init.con", "");
+    writeFile(mDir / "mods/First/Archives/Korrin/Levels/Bare.zpk", "");
     mSetup->mMapList = {"Tiny", "Hill"};
     mSetup->setCurrentLevel("Tiny");
     const std::string before = "game.addLevel Tiny\ngame.setCurrentLevel Tiny\n";
     writeFile(settings("maplist.con"), before);
 
-    EXPECT_FALSE(mSetup->setNextLevel("Cove"));
-    EXPECT_NE(channels().find("\nSTREAM_WARNING: Invalid Mapname"), std::string::npos);
-    EXPECT_EQ(readFile(settings("maplist.con")), before);
+    for (const char* refused : {"Cove", "Bare"}) {
+        SCOPED_TRACE(refused);
+        const size_t said = channels().size();
+        EXPECT_FALSE(mSetup->setNextLevel(refused));
+        EXPECT_NE(channels().find("\nSTREAM_WARNING: Invalid Mapname", said), std::string::npos);
+        EXPECT_EQ(readFile(settings("maplist.con")), before);
+    }
 
     EXPECT_TRUE(mSetup->setNextLevel("Hill"));
     EXPECT_EQ(readFile(settings("maplist.con")), "game.addLevel Tiny\ngame.addLevel Hill\ngame.setCurrentLevel Hill\n");
     EXPECT_EQ(mSetup->mCurrentLevel, "Tiny");  // the running level stays
 }
 
-namespace {
-class BanListServer : public korrin_test::TestGame, public korrin_test::NullGameServer, public vosk::zarn::RefCounted {
-public:
-    std::string getGameLevelPath() const override { return std::string(); }
-    VOSK_IMPLEMENT_REFCOUNT
-    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
-        auto* self = const_cast<BanListServer*>(this);
-        if (iid == vosk::qv::IID_IGameServer) return static_cast<vosk::qv::IGameServer*>(self);
-        return iid == vosk::qv::IID_IGame ? static_cast<vosk::qv::IGame*>(self) : nullptr;
-    }
-    void addScopableGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
-    void removeGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
-    void addStaticGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
-    bool getBanList(std::list<std::string>& out) override {
-        if (!serving) return false;
-        out = banned;
-        return true;
-    }
-    bool serving = true;
-    std::list<std::string> banned;
-};
-}  // namespace
+using BanListServer = korrin_test::BanListGame;
 
 TEST_F(SettingsFiles, BanListFileMirrorsTheGameServersList) {
     writeFile(settings("banlist.con"), "old\n");

@@ -33,6 +33,7 @@ std::string normalise(const std::string& out) {
     text = replaceAll(text, R"(\nSTREAM_DEBUG: Running on computer [^\n]*)",
                       "\nSTREAM_DEBUG: Running on computer <host>");
     text = replaceAll(text, R"(\nSTREAM_LOG: Running on [^\n]* at [0-9]+ MHz)", "\nSTREAM_LOG: Running on <processor>");
+    text = replaceAll(text, R"(queries are answered on UDP port [0-9]+)", "queries are answered on UDP port <port>");
     return replaceAll(text, R"(\nSTREAM_LOG: Supports [^\n]*)", "");
 }
 

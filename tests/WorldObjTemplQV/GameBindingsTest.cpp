@@ -311,7 +311,9 @@ TEST_F(GameBindings, PropertiesAndMethodsOnTheActiveTemplate) {
         {"ObjectTemplate.probeInt", "3"},
         {"ObjectTemplate.probeFloat", "4.5"},
     });
-    EXPECT_EQ(channel(), "");
+    // The two texts that are not what they were read as say so.
+    EXPECT_EQ(channel(), "\nSTREAM_WARNING: objectTemplate.probeInt: \"12abc\" is taken as 12"
+                         "\nSTREAM_WARNING: objectTemplate.probeBool: \"true\" is taken as 0");
 }
 
 TEST_F(GameBindings, TemplatesOfDerivedKindsCountObjectsOnlyOfTheExactKind) {

@@ -67,6 +67,11 @@ bool validType(int type) { return type >= 0 && type < DebugTypeCount; }
 std::ostream& channelStream() { return gChannelStream ? *gChannelStream : std::cout; }
 void setChannelStream(std::ostream* stream) { gChannelStream = stream; }
 
+void flushOutput() {
+    if (gChannelStream != nullptr) gChannelStream->flush();
+    std::fflush(stdout);
+}
+
 std::ostream& channel(Channel c) { return channelStream() << kStreamPrefix[static_cast<int>(c)]; }
 
 void formatChannel(Channel c, const char* format, ...) {
@@ -91,10 +96,9 @@ VOSK_DEFINE_FORMAT(formatError, Channel::Error)
 #undef VOSK_DEFINE_FORMAT
 
 void printStub(const char* what, const char* file, int line) {
-    // Standard output is line-buffered and a channel message ends without a line feed: flush it
-    // first, so that the two streams stay in order where they share a terminal.
-    std::fflush(stdout);
-    std::cout.flush();
+    // Standard output is written at the end of each frame: flush it first, so that the two
+    // streams stay in order where they share a terminal.
+    flushOutput();
     std::fprintf(stderr, "STUB: %s {%s:%d}.\n", what, file, line);
 }
 

@@ -13,6 +13,9 @@ enum class Channel { Debug, Log, Info, Warning, Error };
 // The stream that channel output goes to: standard output unless a test redirects it.
 std::ostream& channelStream();
 void setChannelStream(std::ostream* stream);  // null restores standard output
+// Writes out what the channels and standard output hold: the main loop calls it once at the end of
+// each frame, so the frame's lines leave in one write, in the order they were printed.
+void flushOutput();
 
 // Stream form: writes "\nSTREAM_<CHANNEL>: " and returns the stream for the message.
 std::ostream& channel(Channel c);

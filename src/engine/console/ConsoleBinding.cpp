@@ -42,10 +42,21 @@ ConsoleBindingBase::ConsoleBindingBase(std::list<ConsoleObject*>& list, const ch
 namespace {
 thread_local bool tNonFiniteArg = false;
 thread_local bool tInvalidArg = false;
+thread_local bool tTakenArg = false;
+thread_local bool tQuietTakenValues = false;
 }  // namespace
+
+QuietTakenValues::QuietTakenValues(bool quiet) : mWasQuiet(tQuietTakenValues) { tQuietTakenValues = mWasQuiet || quiet; }
+QuietTakenValues::~QuietTakenValues() { tQuietTakenValues = mWasQuiet; }
 
 void noteNonFiniteArg() { tNonFiniteArg = true; }
 void noteInvalidArg() { tInvalidArg = true; }
+void noteTakenArg() { tTakenArg = true; }
+
+void warnValueTaken(const std::string& command, const std::string& text, const std::string& taken) {
+    if (tQuietTakenValues) return;
+    streamWarning() << command << ": \"" << escapeForLog(text) << "\" is taken as " << escapeForLog(taken);
+}
 
 bool isNonFiniteWord(const char* p, const char* end) {
     if (p != end && (*p == '-' || *p == '+')) ++p;
@@ -67,6 +78,18 @@ std::string ConsoleBindingBase::execute(std::string* args, int count) {
 void ConsoleBindingBase::beginArgReading() {
     tNonFiniteArg = false;
     tInvalidArg = false;
+    tTakenArg = false;
+}
+
+bool ConsoleBindingBase::argTaken() {
+    // A text that is refused is not taken at all: its refusal is the one warning.
+    const bool taken = tTakenArg && !tNonFiniteArg && !tInvalidArg;
+    tTakenArg = false;
+    return taken;
+}
+
+void ConsoleBindingBase::warnTaken(const std::string& text, const std::string& taken) const {
+    warnValueTaken(std::string(mObjectName) + "." + mFunctionName, text, taken);
 }
 
 void ConsoleBindingBase::endArgReading(int index, const std::string& text) {
@@ -141,12 +164,14 @@ void ConsoleType<int>::parse(const std::string& text, int& value) {
             number = negative ? -number : number;
             if (number <= INT_MAX) {
                 value = static_cast<int>(number);
+                if (skipStreamSpace(stop, end) != end) noteTakenArg();  // "12abc", "3.5"
                 return;
             }
         }
     } else if (isNonFiniteWord(word, end)) {
         noteNonFiniteArg();
     }
+    noteTakenArg();  // no number, or one beyond the range
     parseAsStream(text, value);
 }
 
@@ -156,6 +181,7 @@ void ConsoleType<bool>::parse(const std::string& text, bool& value) {
     int number = 0;
     ConsoleType<int>::parse(text, number);
     value = number == 1;
+    if (number != 0 && number != 1) noteTakenArg();
 }
 
 std::string ConsoleType<bool>::format(bool value) { return value ? "1" : "0"; }
@@ -186,11 +212,13 @@ void ConsoleType<float>::parse(const std::string& text, float& value) {
         auto [stop, error] = std::from_chars(p, q, number);
         if (error == std::errc() && stop == q) {
             value = negative ? -number : number;
+            if (skipStreamSpace(q, end) != end) noteTakenArg();  // "1.5x"
             return;
         }
     } else if (isNonFiniteWord(word, end)) {
         noteNonFiniteArg();
     }
+    noteTakenArg();  // no number, or one beyond the range
     parseAsStream(text, value);
 }
 

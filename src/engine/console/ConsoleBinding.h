@@ -44,6 +44,26 @@ bool isNonFiniteWord(const char* p, const char* end);
 // its type's range) calls it after storing what it read: the binding whose argument is being read
 // prints "Error: '<text>' is not a valid <type name>" and the operation does not run.
 void noteInvalidArg();
+// A type's parse that takes another value than its text names (no number at all, more text after
+// the number, a number beyond the type's range, a truth value other than 0 or 1, an unknown name)
+// calls it: the binding goes on with that value and warns once, naming the command, the text and
+// the value taken.
+void noteTakenArg();
+// The one warning of a setting that takes another value than the one typed:
+// "<command>: "<text>" is taken as <taken>". A setter that clamps or falls back calls it too.
+void warnValueTaken(const std::string& command, const std::string& text, const std::string& taken);
+// While one lives, those warnings are not printed: a script read again at the same start (the
+// settings script that the host page reads once more) has said them once already.
+class QuietTakenValues {
+public:
+    explicit QuietTakenValues(bool quiet);
+    ~QuietTakenValues();
+    QuietTakenValues(const QuietTakenValues&) = delete;
+    QuietTakenValues& operator=(const QuietTakenValues&) = delete;
+
+private:
+    bool mWasQuiet;
+};
 
 template <>
 struct ConsoleType<int> {
@@ -131,6 +151,16 @@ protected:
     // that its type refused is kept (the first of the call), and the call is refused.
     static void beginArgReading();
     void endArgReading(int index, const std::string& text);
+    // After a parse: true (once) when it noted that it took another value than the text's.
+    static bool argTaken();
+    void warnTaken(const std::string& text, const std::string& taken) const;
+    // Only a number or a name read from the whole text says what it took; a list or a vector reads
+    // its parts with the same parses, whose notes do not speak for the whole.
+    template <class T>
+    void warnTakenValue(const std::string& text, const T& value) const {
+        if constexpr ((std::is_arithmetic_v<T> || std::is_enum_v<T>) && requires { ConsoleType<T>::format(value); })
+            warnTaken(text, ConsoleType<T>::format(value));
+    }
     // True, after one warning, when an argument of this call was no finite number (naming the
     // command and the text) or was refused by its type ("Error: '<text>' is not a valid <type>"):
     // the operation does not run and nothing is set.
@@ -202,6 +232,8 @@ private:
                                        mArgs[I] = &std::get<I>(mValues), true)
                                     : false) ||
                ...);
+        if (argTaken())
+            (void)((index == int(I) + 1 ? (warnTakenValue(text, std::get<I>(mValues)), true) : false) || ...);
     }
 
     // The value of argument I for this call, taken out of the binding (the default for one not
@@ -324,6 +356,7 @@ void ConsoleProperty<T>::setArgFromString(int index, const std::string& text) {
     if (index != 1) return;
     beginArgReading();
     ConsoleType<T>::parse(text, mValue);
+    if (argTaken()) warnTakenValue(text, mValue);
     endArgReading(index, text);
     mArgs[0] = &mValue;
 }

@@ -23,7 +23,6 @@ namespace {
 constexpr int kAttempts = 8;
 constexpr int kBindAttempts = 64;
 constexpr int kBindAttemptsOnAddress = 33;
-constexpr int kQueryPortOffset = 123;
 constexpr size_t kReceiveLength = 4096;
 constexpr size_t kReplyLimit = 6144;
 constexpr size_t kMaxPing = 19;

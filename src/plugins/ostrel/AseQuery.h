@@ -40,6 +40,9 @@ KORRIN_PLUGIN_EXPORT int ASEMaster_heartbeat(int socket, int port, const char* g
 
 namespace vosk::matchmaking::ase {
 
+// The query port is asked for at the game port + this, and at the ports above it when taken.
+inline constexpr int kQueryPortOffset = 123;
+
 // Answers one received datagram as the check does: through the reply budget of the query port.
 void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender);
 // The same without the budget; the bytes sent.

@@ -4,6 +4,7 @@
 
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
+#include "Matchmaking/MasterSetting.h"
 #include "plugins/ostrel/AseQuery.h"
 
 namespace vosk::matchmaking::ase {
@@ -31,6 +32,7 @@ void Ostrel::start() {
         setTimeSource(nullptr);
         return;
     }
+    printQueryPort("Ostrel", "All-Seeing Eye", queryPort(), static_cast<int>(mHost->getGamePort()) + kQueryPortOffset);
     mStarted = true;
 }
 

@@ -87,6 +87,8 @@ void Quellar::start() {
         qr_set_time_source(nullptr);
         return;
     }
+    printQueryPort(strcasecmp(mName.c_str(), "lan") == 0 ? "Quellar (LAN)" : "Quellar", "GameSpy",
+                   qr_bound_port(nullptr), static_cast<int>(mBasePort));
     mStarted = true;
 }
 

@@ -188,7 +188,9 @@ TEST_F(CoreCommandLines, SwitchTheLoadTraceAndDebugTypes) {
     EXPECT_TRUE(MemoryAllocator::getTraceAllocations(2));
     run("Memory.traceAllocations 2 0");
     EXPECT_FALSE(MemoryAllocator::getTraceAllocations(2));
-    EXPECT_EQ(out.str(), "");
+    // The two texts that are no number say what they were taken as.
+    EXPECT_EQ(out.str(), "\nSTREAM_WARNING: debug.outputLoadStats: \"true\" is taken as 0"
+                         "\nSTREAM_WARNING: Debug.turnOnAllDebug: \"abc\" is taken as 0");
 }
 
 TEST_F(CoreCommandLines, RefuseNumbersOutsideTheirTables) {

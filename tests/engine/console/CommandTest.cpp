@@ -111,7 +111,8 @@ TEST_F(CommandPath, ResultCapture) {
 
 // A number argument (int, float, double, vector) that names no finite number: one warning naming
 // the command and the text, and the operation does not run (a property keeps its value). Numbers
-// out of the float range still read as the largest float, and a longer word ("nano") is no number.
+// out of the float range still read as the largest float, and a longer word ("nano") is no number:
+// each of those says what it was taken as.
 TEST_F(CommandPath, ArgumentsThatAreNoFiniteNumberAreRefusedWithOneWarning) {
     struct Case {
         const char* line;
@@ -130,12 +131,12 @@ TEST_F(CommandPath, ArgumentsThatAreNoFiniteNumberAreRefusedWithOneWarning) {
         {"Test.precise NaN", "Test.precise: \"NaN\" refused: not a finite number; nothing is set", nullptr},
         {"Test.scale nan 2", "Test.scale: \"nan\" refused: not a finite number; nothing is set", nullptr},
         {"Test.scale 2 nan(1)", "Test.scale: \"nan(1)\" refused: not a finite number; nothing is set", nullptr},
-        {"Test.scale 2 information", nullptr, "2|0"},
-        {"Test.scale 2 nano", nullptr, "2|0"},
-        {"Test.scale 2 1e39", nullptr, "2|3.40282e+38"},
+        {"Test.scale 2 information", "Test.scale: \"information\" is taken as 0", "2|0"},
+        {"Test.scale 2 nano", "Test.scale: \"nano\" is taken as 0", "2|0"},
+        {"Test.scale 2 1e39", "Test.scale: \"1e39\" is taken as 3.40282e+38", "2|3.40282e+38"},
         {"Test.scale 2 2.5", nullptr, "2|2.5"},
-        {"Test.scale 2 na", nullptr, "2|0"},
-        {"Test.scale 2 in", nullptr, "2|0"},
+        {"Test.scale 2 na", "Test.scale: \"na\" is taken as 0", "2|0"},
+        {"Test.scale 2 in", "Test.scale: \"in\" is taken as 0", "2|0"},
         {"Test.aim 1/2/3", nullptr, "1/2/3"},
         {"Test.aim 1/2", nullptr, "1/2/0"},
         {"Test.precise 0.25", nullptr, "0.25"},

@@ -1,0 +1,36 @@
+#pragma once
+// A game that is a game server holding a ban list and nothing else: the addresses it is given are
+// kept in order, and its list is answered while it is `serving` (a transport server runs).
+#include <list>
+#include <string>
+
+#include "NullGameServer.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/Game.h"
+#include "TestGame.h"
+
+namespace korrin_test {
+
+class BanListGame final : public TestGame, public NullGameServer, public vosk::zarn::RefCounted {
+public:
+    std::string getGameLevelPath() const override { return std::string(); }
+    VOSK_IMPLEMENT_REFCOUNT
+    vosk::zarn::IBase* queryInterface(uint32_t iid) const override {
+        auto* self = const_cast<BanListGame*>(this);
+        if (iid == vosk::qv::IID_IGameServer) return static_cast<vosk::qv::IGameServer*>(self);
+        return iid == vosk::qv::IID_IGame ? static_cast<vosk::qv::IGame*>(self) : nullptr;
+    }
+    void addScopableGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    void removeGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    void addStaticGhost(vosk::zarn::io::NetworkableDescriptor*) override {}
+    bool getBanList(std::list<std::string>& out) override {
+        if (!serving) return false;
+        out = banned;
+        return true;
+    }
+    void addAddressToBanList(const std::string& address) override { banned.push_back(address); }
+    bool serving = true;
+    std::list<std::string> banned;
+};
+
+}  // namespace korrin_test

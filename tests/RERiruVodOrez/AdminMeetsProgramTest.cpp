@@ -1,0 +1,169 @@
+// The real program as a new admin meets it on the sample: a damaged ban list keeps every ban, a map
+// list skips the levels it cannot play, settings say which value they took, and the log shows what
+// the remote console did without a line typed on standard input.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+
+#include "ServerProcess.h"
+#include "TextCount.h"
+
+namespace fs = std::filesystem;
+using korrin::test::BackgroundServer;
+using korrin::test::contains;
+using korrin::test::readFile;
+using korrin::test::ServerProcess;
+
+namespace {
+
+const char* const kReady = "\nSTREAM_LOG: Level:";
+
+std::string ban(const std::string& address) { return "admin.addAddressToBanList " + address + "\n"; }
+
+}  // namespace
+
+// Four valid bans around a line with a zero byte: the start loads all four, keeps the old file as
+// banlist.con.bad and warns once naming it and the line; one more ban then writes the four and the
+// new one, and the kept copy still holds the file byte for byte.
+TEST(AdminProgram, ABanListWithAZeroByteKeepsEveryBanAndTheOldFile) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    const std::string damaged =
+        ban("10.0.0.1") + ban("10.0.0.2") + std::string("admin.addAddressToBanList 10.0\0.0.3\n", 36) +
+        ban("10.0.0.4") + ban("10.0.0.5");
+    std::ofstream(settings / "banlist.con", std::ios::binary) << damaged;
+    BackgroundServer server(game.dir());
+    const std::string warning = "STREAM_WARNING: Settings/banlist.con: line 3 cannot be read (it holds a zero byte); "
+                                "the readable bans are loaded, the file as it was is kept in Settings/banlist.con.bad";
+    ASSERT_TRUE(server.waitForOutput(warning)) << server.out() << server.err();
+    server.send("admin.listBannedAddresses\n");
+    ASSERT_TRUE(server.waitForOutput("10.0.0.1:0\n10.0.0.2:0\n10.0.0.4:0\n10.0.0.5:0\n")) << server.out();
+    EXPECT_EQ(korrin_test::occurrences(server.out(), warning), 1) << server.out();
+    EXPECT_EQ(readFile(settings / "banlist.con.bad"), damaged);
+    const std::string four = ban("10.0.0.1") + ban("10.0.0.2") + ban("10.0.0.4") + ban("10.0.0.5");
+    EXPECT_EQ(readFile(settings / "banlist.con"), four);
+
+    server.send("admin.addAddressToBanList 10.0.0.9\n");
+    ASSERT_TRUE(server.waitForOutput("Address 10.0.0.9 added to banList")) << server.out();
+    EXPECT_EQ(readFile(settings / "banlist.con"), four + ban("10.0.0.9"));
+    EXPECT_EQ(readFile(settings / "banlist.con.bad"), damaged);
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_EQ(korrin_test::occurrences(server.out(), "banlist.con: line"), 1);
+}
+
+// A map list whose current level has no archive, followed by one with its archive but no Init.con:
+// each is named once and the next playable level is played; a list with no playable level stops
+// the start with an error and an exit status other than 0.
+TEST(AdminProgram, TheMapListSkipsLevelsItCannotPlayAndFailsWithoutOne) {
+    ServerProcess game;
+    const fs::path settings = game.dir() / "mods/KORRIN/Settings";
+    const fs::path archives = game.dir() / "mods/KORRIN/Archives/Korrin/Levels";
+    fs::copy_file(archives / "Tiny.zpk", archives / "Hollow.zpk");
+    std::ofstream(settings / "maplist.con") << "game.addLevel Tiny\ngame.addLevel Nosuch\ngame.addLevel Hollow\n"
+                                               "game.addLevel Outpost\ngame.setCurrentLevel Nosuch\n";
+    {
+        BackgroundServer server(game.dir());
+        ASSERT_TRUE(server.waitForOutput(kReady)) << server.out() << server.err();
+        const std::string out = server.out();
+        EXPECT_EQ(korrin_test::occurrences(out, "STREAM_WARNING: maplist.con: the level Nosuch is skipped: it has no "
+                                                "archive mods/KORRIN/Archives/Korrin/Levels/Nosuch.zpk"),
+                  1)
+            << out;
+        EXPECT_EQ(korrin_test::occurrences(out, "STREAM_WARNING: maplist.con: the level Hollow is skipped: it has no "
+                                                "korrin/levels/Hollow/Init.con"),
+                  1)
+            << out;
+        EXPECT_TRUE(contains(out, "\nSTREAM_LOG: Level:korrin/levels/Outpost/")) << out;
+        server.send("quit\n");
+        EXPECT_EQ(server.waitForExit(), 1);
+    }
+    std::ofstream(settings / "maplist.con") << "game.addLevel Nosuch\ngame.addLevel Hollow\ngame.setCurrentLevel Nosuch\n";
+    const korrin::test::RunResult r = game.run("", "");
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(contains(r.out, "STREAM_ERROR: maplist.con: no level of the map list can be played")) << r.out;
+    EXPECT_FALSE(contains(r.out, "Server is up and running")) << r.out;
+}
+
+// Settings typed on the console that take another value than the text (an unknown name, a clamp,
+// no number, a number with more after it, a truth value other than 0 or 1) keep the value they
+// always took and say so in one warning naming the command, the text and the value; a value taken
+// as typed says nothing, and a non-finite number is still refused. A server name longer than the
+// browsers show, from the settings script, is cut with the same warning.
+TEST(AdminProgram, EverySettingThatTakesAnotherValueSaysWhichOne) {
+    ServerProcess game;
+    const std::string longName(40, 'N');
+    std::ofstream(game.dir() / "mods/KORRIN/Settings/ServerSettings.con", std::ios::app)
+        << "\ngame.serverName " << longName << "\n";
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput(kReady)) << server.out() << server.err();
+    EXPECT_EQ(korrin_test::occurrences(server.out(), "STREAM_WARNING: game.serverName: \"" + longName +
+                                                         "\" is taken as " + std::string(31, 'N')),
+              1)
+        << server.out();
+    korrin::test::Typist typed(server);
+    struct Case {
+        std::string setting, text, taken;  // taken: the value read back
+        bool warned;                       // a warning "<setting>: "<text>" is taken as <taken>"
+    } cases[] = {
+        {"game.serverGamePlayMode", "GPM_COOOP", "GPM_CQ", true},
+        {"game.serverGamePlayMode", "GPM_COOP", "GPM_COOP", false},
+        {"game.serverMaxPlayers", "500", "64", true},
+        {"game.serverMaxPlayers", "24", "24", false},
+        {"game.serverSpawnTime", "twenty", "0", true},
+        {"game.serverSpawnTime", "12abc", "12", true},
+        {"game.serverSpawnTime", "2.5", "2", true},
+        {"game.serverSpawnTime", "99999999999", "2147483647", true},
+        {"game.serverSpawnTime", "15", "15", false},
+        {"game.serverInternet", "2", "0", true},
+        {"game.serverInternet", "yes", "0", true},
+        {"game.serverKickBack", "0.5x", "0.5", true},
+        {"game.serverKickBack", "0.25", "0.25", false},
+        {"admin.voteMapMajority", "0.7", "0.7", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting + " " + c.text);
+        // The warnings come before the typed lines' answers: what the line made the server print.
+        const size_t before = server.out().size();
+        typed(c.setting + " " + c.text);
+        const std::string answer = server.out().substr(before);
+        const std::string warning = "STREAM_WARNING: " + c.setting + ": \"" + c.text + "\" is taken as " + c.taken;
+        EXPECT_EQ(korrin_test::occurrences(answer, warning), c.warned ? 1 : 0) << answer;
+        EXPECT_EQ(korrin_test::occurrences(answer, "is taken as"), c.warned ? 1 : 0) << answer;
+        EXPECT_TRUE(contains(typed(c.setting), c.taken));
+    }
+    // The model: a non-finite number is refused, and the old value stays.
+    const size_t before = server.out().size();
+    typed("game.serverKickBack nan");
+    const std::string refused = server.out().substr(before);
+    EXPECT_TRUE(contains(refused, "game.serverKickBack: \"nan\" refused: not a finite number")) << refused;
+    EXPECT_FALSE(contains(refused, "is taken as")) << refused;
+    EXPECT_TRUE(contains(typed("game.serverKickBack"), "0.25"));
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+}
+
+// A warning the remote console's handler writes (a refused path) reaches the log within the frame
+// that wrote it, with no line typed on standard input after the request.
+TEST(AdminProgram, ARefusedRemoteRequestIsInTheLogWithoutAStandardInputLine) {
+    ServerProcess game;
+    const int port = korrin::test::freeTcpPort();
+    BackgroundServer server(game.dir());
+    ASSERT_TRUE(server.waitForOutput(kReady)) << server.out() << server.err();
+    server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
+    ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
+    // The client stays connected, waiting for a batch that never comes, so that nothing it does
+    // afterwards (a close) makes the server print another line.
+    auto reply = std::async(std::launch::async, [port] {
+        return korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"game.gameLevelPath /etc/\"]",
+                                        "--expect-batches 1");
+    });
+    EXPECT_TRUE(server.waitForOutput("STREAM_WARNING: game.gameLevelPath: path \"/etc/\" refused", 1, 10))
+        << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_TRUE(contains(reply.get(), "\"batches\": [[\"\"]")) << server.out();
+}
