@@ -248,7 +248,7 @@ void QVPlayer::writeStats(const std::string& folder, int number, const std::stri
     const std::string path =
         settingsFolders ? settingsFolders->getValidSaveSettingsDir(relative) : std::string(relative);
     zarn::io::File file;
-    if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::ReadWrite, 0)) return;
+    if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::Write, 0)) return;
     std::string text;
     auto* server = game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
     if (server != nullptr) {

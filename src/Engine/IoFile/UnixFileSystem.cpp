@@ -167,14 +167,19 @@ bool UnixFileSystem::readFile(const std::string& name, void* buffer, uint32_t bu
 }
 
 bool UnixFileSystem::writeFile(const std::string& nameIn, const void* data, uint32_t size, bool truncate) {
+    if (truncate) {
+        // As before, a file made empty counts as nothing written.
+        FileReplacement replacement;
+        return replacement.begin(nameIn) && replacement.write(data, size) && replacement.commit() && size > 0;
+    }
     std::string name = fixFileName(nameIn);
     std::string parent = parentOf(name);
     if (!parent.empty()) createDirectory(parent);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | (truncate ? O_TRUNC : O_APPEND), 0600);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ssize_t n = size == 0 ? 0 : ::write(fd, data, size);
     bool closed = ::close(fd) == 0;
-    return closed && n > 0;
+    return closed && n == static_cast<ssize_t>(size);
 }
 
 namespace {
@@ -304,6 +309,14 @@ bool UnixFileStream::open(const std::string& name, FileMode mode, FileAccess acc
         case Write: oflags |= O_WRONLY; break;
         default: return false;
     }
+    if (mode == Create && access == Write && (flags & OpenWritesInPlace) == 0) {
+        // A created file replaces the old one whole when the writing ends.
+        mReplacement = std::make_unique<FileReplacement>();
+        mDescriptor = mReplacement->begin(mFileName) ? mReplacement->descriptor() : -1;
+        if (mDescriptor == -1) mReplacement.reset();
+        mPosition = mDescriptor != -1 ? 0 : -1;
+        return mDescriptor != -1;
+    }
     if (mode == Create || mode == CreateNew) {
         std::string parent = parentOf(mFileName);
         if (!parent.empty()) UnixFileSystem::createDirectory(parent);
@@ -313,13 +326,23 @@ bool UnixFileStream::open(const std::string& name, FileMode mode, FileAccess acc
     return mDescriptor != -1;
 }
 
-void UnixFileStream::close() {
+bool UnixFileStream::finishWriting() {
+    bool whole = mWriteError == 0;
+    if (mReplacement != nullptr) {
+        if (mWriteError != 0) mReplacement->noteWriteError(mWriteError);
+        whole = mReplacement->commit();
+        mReplacement.reset();
+        mDescriptor = -1;  // closed with the replacement
+    }
     if (mDescriptor != -1) {
         ::close(mDescriptor);
         mDescriptor = -1;
     }
     mPosition = -1;
+    return whole;
 }
+
+void UnixFileStream::close() { finishWriting(); }
 
 uint32_t UnixFileStream::read(void* buffer, uint32_t size) {
     if (size == 0) return 0;
@@ -393,7 +416,8 @@ uint32_t UnixFileStream::getAvailableBytes() {
 
 IStream* UnixFileStream::clone() {
     auto* copy = new UnixFileStream(mOwner);
-    copy->open(mFileName, Open, mAccess, mFlags);
+    // A file being replaced is read on where it is written.
+    copy->open(mReplacement != nullptr ? mReplacement->temporaryName() : mFileName, Open, mAccess, mFlags);
     return static_cast<INonlinearStream*>(copy);
 }
 
