@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -120,13 +122,20 @@ bool FileReplacement::begin(const std::string& pathIn, FileAccessMode access) {
     mAsked = pathIn;
     mPath = resolveNameIgnoringCase(pathIn);
     mWriteError = 0;
+    // A symbolic link stays: the file it leads to is replaced.
+    struct stat old {};
+    if (::lstat(mPath.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
+        char target[PATH_MAX];
+        if (::realpath(mPath.c_str(), target) != nullptr) mPath = target;
+    }
+    const bool exists = ::stat(mPath.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) {  // a device or a folder is never renamed over
+        fail("it is not a plain file", 0);
+        return false;
+    }
     const std::string folder = replacedFileFolder(mPath);
     makeFolders(folder);
-    struct stat old {};
-    if (access == FileAccessMode::Private || ::stat(mPath.c_str(), &old) != 0)
-        mMode = 0600;  // as the file layer creates files
-    else
-        mMode = old.st_mode & 07777;
+    mMode = access == FileAccessMode::Private || !exists ? 0600 : old.st_mode & 07777;  // new: as the file layer makes them
     removeLeftovers(folder, replacedFileBase(mPath));
     mDescriptor = makeTemporary(mPath, mTemporary);
     if (mDescriptor < 0) {
@@ -161,7 +170,7 @@ bool FileReplacement::commit() {
     if (mDescriptor < 0) return false;
     const char* step = nullptr;
     int error = mWriteError;
-    if (error != 0) step = "cannot write it whole";
+    if (error != 0) step = "cannot write the text";
     if (step == nullptr && ::fsync(mDescriptor) != 0) step = "cannot flush it to the disk", error = errno;
     if (step == nullptr && ::fchmod(mDescriptor, mMode) != 0)
         step = "cannot set the permissions of the temporary file", error = errno;
@@ -202,7 +211,9 @@ void FileReplacement::fail(const char* step, int error) {
     std::ostream& warning = streamWarning();
     if (!command.empty()) warning << escapeForLog(command) << ": could not save \"";
     else warning << "Could not save \"";
-    warning << escapeForLog(mAsked) << "\": " << step << " (" << std::strerror(error) << "); the previous file is kept";
+    warning << escapeForLog(mAsked) << "\": " << step;
+    if (error != 0) warning << " (" << std::strerror(error) << ")";
+    warning << "; the previous file is kept";
 }
 
 bool replaceFileContents(const std::string& path, const std::string& text, FileAccessMode access) {

@@ -120,14 +120,14 @@ bool UnixFileSystem::copyFile(const std::string& fromIn, const std::string& toIn
         ::close(in);
         return false;
     }
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC), 0600);
-    if (out < 0) {
+    // The copy replaces the destination whole (see FileReplace.h).
+    FileReplacement out;
+    if ((failIfExists && exists(to)) || !out.begin(to)) {
         ::close(in);
         return false;
     }
     uint64_t size = static_cast<uint64_t>(st.st_size);
     uint64_t copied = 0;
-    uint64_t written = 0;
     int emptyReads = 0;
     char chunk[4096];
     while (copied < size) {
@@ -139,19 +139,14 @@ bool UnixFileSystem::copyFile(const std::string& fromIn, const std::string& toIn
         }
         emptyReads = 0;
         copied += static_cast<uint64_t>(n);
-        ssize_t done = 0;
-        while (done < n) {
-            ssize_t w = ::write(out, chunk + done, static_cast<size_t>(n - done));
-            if (w < 0) break;
-            done += w;
-        }
-        written += static_cast<uint64_t>(done);
+        if (!out.write(chunk, static_cast<size_t>(n))) break;
     }
     ::close(in);
-    bool closed = ::close(out) == 0;
-    if (closed && written == size) return true;
-    unlink(to.c_str());
-    return false;
+    if (out.writeError() == 0 && copied != size) {  // the source could not be read whole
+        out.abandon();
+        return false;
+    }
+    return out.commit();  // false, with the warning, after a failed write
 }
 
 bool UnixFileSystem::readFile(const std::string& name, void* buffer, uint32_t bufferSize, uint32_t& bytesRead) {
