@@ -165,7 +165,9 @@ bool UnixFileSystem::writeFile(const std::string& nameIn, const void* data, uint
     if (truncate) {
         // As before, a file made empty counts as nothing written.
         FileReplacement replacement;
-        return replacement.begin(nameIn) && replacement.write(data, size) && replacement.commit() && size > 0;
+        if (!replacement.begin(nameIn)) return false;
+        replacement.write(data, size);  // a failed write makes the commit fail with its warning
+        return replacement.commit() && size > 0;
     }
     std::string name = fixFileName(nameIn);
     std::string parent = parentOf(name);
