@@ -101,6 +101,26 @@ TEST_F(Replace, AFullDiskKeepsThePreviousFileWhole) {
     EXPECT_NE(mLog.str().find("No space left on device"), std::string::npos) << mLog.str();
 }
 
+TEST_F(Replace, ALinkStaysAndItsFileIsReplacedWhileADeviceIsNeverRenamedOver) {
+    // A settings file that is a symbolic link keeps the link; the file it leads to gets the text. A
+    // name that is a device (or a folder) is refused: renaming over it would replace the device itself.
+    std::ofstream(mDir / "real.con") << "old\n";
+    fs::create_symlink(mDir / "real.con", mDir / "link.con");
+    {
+        CommandScope command("admin", "save");
+        EXPECT_TRUE(replaceFileContents((mDir / "link.con").string(), "new\n"));
+        EXPECT_TRUE(fs::is_symlink(mDir / "link.con"));
+        EXPECT_EQ(readAll(mDir / "real.con"), "new\n");
+        fs::create_symlink("/dev/null", mDir / "device.con");
+        EXPECT_FALSE(replaceFileContents((mDir / "device.con").string(), "x"));
+    }
+    EXPECT_TRUE(fs::is_symlink(mDir / "device.con"));
+    EXPECT_EQ(mLog.str(), "\nSTREAM_WARNING: admin.save: could not save \"" + (mDir / "device.con").string() +
+                              "\": it is not a plain file; the previous file is kept");
+    EXPECT_EQ(entriesIn(mDir), 3u);
+    EXPECT_EQ(currentCommand(), "");  // the scope ended
+}
+
 TEST_F(Replace, AReplacerTakesTheTextInsteadOfTheDiskUntilItIsUnset) {
     struct Taken {
         std::string path, text;
