@@ -512,7 +512,7 @@ void AnimationStateMachine::writeAnimationSpeedChanges(const std::string& path) 
         else if ((kind == ThirdPerson && bodyPart) || (kind == Misc && !bodyPart))
             speedLine("set3pAnimationSpeed", name, state->mAnimations[0].mSpeed);
     }
-    zarn::io::replaceFileContents(path, text);
+    zarn::io::replaceFileContents(path, text, zarn::io::FileAccessMode::Keep, false);  // into folders that exist
 }
 
 void AnimationStateMachine::writeAnimationSpeedChanges() const {

@@ -438,7 +438,7 @@ int writeIMESHGROUP(IMESHGROUP_TAG* group, const char* path) {
     // Replaced whole: the file layer warns when it cannot be, and the old file stays.
     std::ostringstream out(std::ios::binary);
     const int result = writeIMESHGROUP(group, &out);
-    return io::replaceFileContents(path, out.str()) ? result : 0;
+    return io::replaceFileContents(path, out.str(), io::FileAccessMode::Keep, false) ? result : 0;  // no folder made
 }
 
 int readIMESHGROUP(IMESHGROUP_TAG*, const char*) { return 0; }

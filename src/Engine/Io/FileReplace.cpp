@@ -2,8 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,24 +115,21 @@ void setFileReplacer(FileReplacer replacer) { gReplacer = replacer; }
 
 FileReplacement::~FileReplacement() { abandon(); }
 
-bool FileReplacement::begin(const std::string& pathIn, FileAccessMode access) {
+bool FileReplacement::begin(const std::string& pathIn, FileAccessMode access, bool makeMissingFolders) {
     abandon();
     mAsked = pathIn;
     mPath = resolveNameIgnoringCase(pathIn);
     mWriteError = 0;
-    // A symbolic link stays: the file it leads to is replaced.
+    // A symbolic link is replaced by the file, as a rename does; a device, a pipe or a folder is never
+    // renamed over.
     struct stat old {};
-    if (::lstat(mPath.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) {
-        char target[PATH_MAX];
-        if (::realpath(mPath.c_str(), target) != nullptr) mPath = target;
-    }
-    const bool exists = ::stat(mPath.c_str(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode)) {  // a device or a folder is never renamed over
+    if (::lstat(mPath.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
         fail("it is not a plain file", 0);
         return false;
     }
+    const bool exists = ::stat(mPath.c_str(), &old) == 0;
     const std::string folder = replacedFileFolder(mPath);
-    makeFolders(folder);
+    if (makeMissingFolders) makeFolders(folder);
     mMode = access == FileAccessMode::Private || !exists ? 0600 : old.st_mode & 07777;  // new: as the file layer makes them
     removeLeftovers(folder, replacedFileBase(mPath));
     mDescriptor = makeTemporary(mPath, mTemporary);
@@ -216,10 +211,10 @@ void FileReplacement::fail(const char* step, int error) {
     warning << "; the previous file is kept";
 }
 
-bool replaceFileContents(const std::string& path, const std::string& text, FileAccessMode access) {
+bool replaceFileContents(const std::string& path, const std::string& text, FileAccessMode access, bool makeFolders) {
     if (gReplacer != nullptr) return gReplacer(path, text, access);
     FileReplacement replacement;
-    if (!replacement.begin(path, access)) return false;
+    if (!replacement.begin(path, access, makeFolders)) return false;
     replacement.write(text.data(), text.size());
     return replacement.commit();
 }

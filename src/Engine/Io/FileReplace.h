@@ -52,9 +52,9 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // The name is found ignoring case like the file layer's, and missing folders are made. False,
-    // with the warning, when no temporary file can be made.
-    bool begin(const std::string& path, FileAccessMode access = FileAccessMode::Keep);
+    // The name is found ignoring case like the file layer's, and missing folders are made unless
+    // `makeFolders` is false. False, with the warning, when no temporary file can be made.
+    bool begin(const std::string& path, FileAccessMode access = FileAccessMode::Keep, bool makeFolders = true);
     bool isOpen() const { return mDescriptor >= 0; }
     int descriptor() const { return mDescriptor; }
     const std::string& temporaryName() const { return mTemporary; }
@@ -84,7 +84,7 @@ private:
 // Replaces the file's contents with the text (as FileReplacement does). False, with the warning,
 // when the text could not be written whole.
 bool replaceFileContents(const std::string& path, const std::string& text,
-                         FileAccessMode access = FileAccessMode::Keep);
+                         FileAccessMode access = FileAccessMode::Keep, bool makeFolders = true);
 
 // Where replaceFileContents sends the text instead, for a program that keeps its files in memory
 // (the fuzz targets): the replacer answers for it. Null, the default, writes to the disk as above.

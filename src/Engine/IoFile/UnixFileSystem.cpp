@@ -120,9 +120,10 @@ bool UnixFileSystem::copyFile(const std::string& fromIn, const std::string& toIn
         ::close(in);
         return false;
     }
-    // The copy replaces the destination whole (see FileReplace.h).
+    // The copy replaces the destination whole (see FileReplace.h), in a folder that exists.
     FileReplacement out;
-    if ((failIfExists && exists(to)) || !out.begin(to)) {
+    if ((failIfExists && exists(to)) || !exists(parentOf(to).empty() ? "." : parentOf(to)) ||
+        !out.begin(to, FileAccessMode::Keep, false)) {
         ::close(in);
         return false;
     }
@@ -176,7 +177,7 @@ bool UnixFileSystem::writeFile(const std::string& nameIn, const void* data, uint
     if (fd < 0) return false;
     ssize_t n = size == 0 ? 0 : ::write(fd, data, size);
     bool closed = ::close(fd) == 0;
-    return closed && n == static_cast<ssize_t>(size);
+    return closed && size > 0 && n == static_cast<ssize_t>(size);
 }
 
 namespace {
