@@ -118,7 +118,7 @@ public:
             if (spec.filename == nullptr || *spec.filename == '\0') return GHTTPInvalidFileName;
             // The body replaces the file whole once it has all come (see FileReplace.h).
             mFile = std::make_unique<vosk::zarn::io::FileReplacement>();
-            if (!mFile->begin(spec.filename)) return GHTTPInvalidFileName;
+            if (!mFile->begin(spec.filename, vosk::zarn::io::FileAccessMode::Keep, false)) return GHTTPInvalidFileName;
         }
         if (spec.post != nullptr) {
             mPostCallback = spec.post->callback;

@@ -25,8 +25,8 @@ constexpr int kNameTries = 100;
 constexpr char kSuffixAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 FileReplacer gReplacer = nullptr;
-const char* gCommandObject = nullptr;
-const char* gCommandMethod = nullptr;
+thread_local const char* gCommandObject = nullptr;  // each thread its own command
+thread_local const char* gCommandMethod = nullptr;
 
 // The temporary files this process has open: never taken for leftovers.
 std::mutex gLiveMutex;
