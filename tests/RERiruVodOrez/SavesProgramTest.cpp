@@ -164,26 +164,35 @@ TEST(SavesProgram, ALeftoverOfAKilledSaveIsGoneAfterTheNextSave) {
 }
 
 // A height map whose name cannot be opened (a folder that is a file, a name too long for the file
-// system) writes nothing and says so: the command, the file and the reason.
-TEST(SavesProgram, AHeightMapNameThatCannotBeOpenedWarns) {
+// system) writes nothing and says so, typed on standard input or sent over the remote console: the
+// command, the file and the reason.
+TEST(SavesProgram, AHeightMapNameThatCannotBeOpenedWarnsWhoeverAsked) {
     ServerProcess game;
     Started s(game);
     ASSERT_TRUE(s.loaded) << s.server.out() << s.server.err();
-    const std::string longName(300, 'n');
+    const int port = korrin::test::freeTcpPort();
+    s.server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
+    ASSERT_TRUE(s.server.waitForOutput("\nSTREAM_WARNING: initServices")) << s.server.out();
     const std::string init = readFile(game.dir() / "korrin/levels/Tiny/Init.con");
     const struct {
         std::string name;
         const char* reason;
+        bool remote;
     } cases[] = {
-        {"Init.con/copy", "Not a directory"},
-        {longName, "File name too long"},
+        {"Init.con/copy", "Not a directory", false},
+        {std::string(300, 'n'), "File name too long", false},
+        {"Init.con/remote", "Not a directory", true},
     };
     for (const auto& c : cases) {
-        s.typed("terrainEditor.saveHeightMap " + c.name);
-        EXPECT_TRUE(contains(s.server.out(), "\nSTREAM_WARNING: TerrainEditor.saveHeightMap: could not save \"korrin/levels/Tiny/" +
-                                                 c.name + ".raw\": cannot create a temporary file beside it (" + c.reason +
-                                                 "); the previous file is kept"))
-            << c.name << "\n" << s.server.out();
+        const std::string line = "terrainEditor.saveHeightMap " + c.name;
+        const std::string warning = "\nSTREAM_WARNING: TerrainEditor.saveHeightMap: could not save \"korrin/levels/Tiny/" +
+                                    c.name + ".raw\": cannot create a temporary file beside it (" + c.reason +
+                                    "); the previous file is kept";
+        if (c.remote)
+            korrin::test::rconClient(port, "boss", "Pw7xQz", "[\"ConsoleMessage\", \"" + line + "\"]");
+        else
+            s.typed(line);
+        EXPECT_TRUE(s.server.waitForOutput(warning, 1, 20)) << c.name << "\n" << s.server.out();
     }
     const fs::path level = game.dir() / "korrin/levels/Tiny";
     EXPECT_EQ(readFile(level / "Init.con"), init);
