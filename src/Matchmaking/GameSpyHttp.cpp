@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Engine/Io/FileReplace.h"
 #include "Matchmaking/HttpClient.h"
 
 namespace vosk::gamespy {
@@ -99,7 +100,6 @@ public:
           mReader(spec.sink == GHTTPRequestSpec::Memory && spec.buffer == nullptr, spec.head) {}
     ~Request() {
         if (mFd >= 0) ::close(mFd);
-        if (mFile != nullptr) std::fclose(mFile);
         std::free(mBody);
     }
     Request(const Request&) = delete;
@@ -116,8 +116,9 @@ public:
             return GHTTPInvalidBufferSize;
         if (spec.sink == GHTTPRequestSpec::File) {
             if (spec.filename == nullptr || *spec.filename == '\0') return GHTTPInvalidFileName;
-            mFile = std::fopen(spec.filename, "wb");
-            if (mFile == nullptr) return GHTTPInvalidFileName;
+            // The body replaces the file whole once it has all come (see FileReplace.h).
+            mFile = std::make_unique<vosk::zarn::io::FileReplacement>();
+            if (!mFile->begin(spec.filename, vosk::zarn::io::FileAccessMode::Keep, false)) return GHTTPInvalidFileName;
         }
         if (spec.post != nullptr) {
             mPostCallback = spec.post->callback;
@@ -214,8 +215,8 @@ private:
         mResult = result;
         if (mFd >= 0) ::close(mFd);
         mFd = -1;
-        if (mFile != nullptr && std::fclose(mFile) != 0 && mResult == GHTTPSuccess) mResult = GHTTPFileWriteFailed;
-        mFile = nullptr;
+        if (mFile != nullptr && mResult == GHTTPSuccess && !mFile->commit()) mResult = GHTTPFileWriteFailed;
+        mFile.reset();  // a request that failed leaves the old file
         return true;
     }
 
@@ -329,7 +330,7 @@ private:
             return true;
         }
         const std::string block = mReader.takeBody();
-        if (mFile != nullptr && std::fwrite(block.data(), 1, block.size(), mFile) != block.size()) {
+        if (mFile != nullptr && !mFile->write(block.data(), block.size())) {
             end(GHTTPFileWriteFailed);
             return false;
         }
@@ -403,7 +404,7 @@ private:
     GHTTPState mState = GHTTPSocketInit;
     GHTTPResult mResult = GHTTPSuccess;
     int mFd = -1;
-    std::FILE* mFile = nullptr;
+    std::unique_ptr<vosk::zarn::io::FileReplacement> mFile;
     std::string mOutgoing;
     size_t mBodyStart = 0;
     size_t mSent = 0;

@@ -34,7 +34,7 @@ std::list<zarn::io::FileInfo> folderEntries(const std::string& folder) {
 // Whether a file can be made at the path (with its missing folders): the file made is deleted again.
 bool profileProbeOpens(const std::string& path) {
     zarn::io::File probe;
-    if (!probe.open(path, zarn::io::Create, zarn::io::Write, 0)) return false;
+    if (!probe.open(path, zarn::io::Create, zarn::io::Write, zarn::io::OpenWritesInPlace)) return false;  // a probe
     probe.close();
     zarn::io::fileManager->deleteFile(path);
     return true;

@@ -73,9 +73,11 @@ bool Setup::initFileSystem() {
     if (!ok) zarn::streamError() << "Unable to retrive computername";
 
     mDebugLogName = "Debug_" + mHostName + ".log";
-    mDebugLog->open(mCurrentModPath + "Logs/" + mDebugLogName, zarn::io::Create, zarn::io::Write, 0);
+    // The logs grow while the server runs: written where they lie.
+    mDebugLog->open(mCurrentModPath + "Logs/" + mDebugLogName, zarn::io::Create, zarn::io::Write,
+                    zarn::io::OpenWritesInPlace);
     mQvLogName = "QvLog_" + mHostName + ".log";
-    mQvLog->open(mCurrentModPath + "Logs/" + mQvLogName, zarn::io::Create, zarn::io::Write, 0);
+    mQvLog->open(mCurrentModPath + "Logs/" + mQvLogName, zarn::io::Create, zarn::io::Write, zarn::io::OpenWritesInPlace);
 
     zarn::streamDebug() << qvVersion;
     zarn::streamDebug() << "Running on computer " << mHostName;

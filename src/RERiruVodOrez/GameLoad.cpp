@@ -177,7 +177,8 @@ bool Game::writePrecache() {
         }
     }
     text += "Object.active __QV_NONE__\n";
-    const bool whole = file->write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
+    bool whole = file->write(text.data(), static_cast<uint32_t>(text.size())) == text.size();
+    whole = zarn::io::finishWriting(file) && whole;
     file->release();
     return whole;
 }

@@ -43,6 +43,8 @@ void onStopSignal(int number) {
 
 void Setup::installSignalHandlers() {
     ::signal(SIGPIPE, SIG_IGN);
+    // A save past the file-size limit fails on its own path (the old file kept) instead of ending the server.
+    ::signal(SIGXFSZ, SIG_IGN);
     struct sigaction action {};
     action.sa_handler = &onStopSignal;
     sigemptyset(&action.sa_mask);

@@ -248,7 +248,7 @@ void QVPlayer::writeStats(const std::string& folder, int number, const std::stri
     const std::string path =
         settingsFolders ? settingsFolders->getValidSaveSettingsDir(relative) : std::string(relative);
     zarn::io::File file;
-    if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::ReadWrite, 0)) return;
+    if (!file.open(path, zarn::io::FileMode::Create, zarn::io::FileAccess::Write, 0)) return;
     std::string text;
     auto* server = game ? static_cast<IGameServer*>(game->queryInterface(IID_IGameServer)) : nullptr;
     if (server != nullptr) {
@@ -268,11 +268,7 @@ void QVPlayer::writeStats(const std::string& folder, int number, const std::stri
         for (const auto& [id, count] : *map)
             if (const std::string* n = templateName(id)) text += statsLine(command, count, n);
     file.write(text.data(), static_cast<uint32_t>(text.size()));
-    const int error = file.getWriteError();
-    file.close();
-    if (error != 0)
-        zarn::streamWarning() << "Player statistics not saved whole to \"" << zarn::escapeForLog(path)
-                              << "\": " << std::strerror(error);
+    file.close();  // a file not saved whole is warned about by the file layer, the old one kept
 }
 
 void QVPlayer::debugStats() {

@@ -48,10 +48,12 @@ std::string settingsFilePath(const std::string& settingsPath, const std::string&
 }
 
 // Whether the path can be written: an existing file is opened for writing, and only when that
-// fails is it created (with its missing folders); a file so created stays.
+// fails is it created (with its missing folders); a file so created stays. A probe, not a save: made
+// where it lies, and a failure is the answer, not a warning.
 bool passesWriteTest(const std::string& path) {
     zarn::io::File file;
-    if (!file.open(path, zarn::io::Open, zarn::io::Write, 0) && !file.open(path, zarn::io::Create, zarn::io::Write, 0))
+    if (!file.open(path, zarn::io::Open, zarn::io::Write, 0) &&
+        !file.open(path, zarn::io::Create, zarn::io::Write, zarn::io::OpenWritesInPlace))
         return false;
     file.close();
     return true;

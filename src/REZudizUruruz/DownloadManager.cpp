@@ -397,8 +397,8 @@ void DownloadManager::completeDownload() {
             if (n == 0) break;
             written += n;
         }
-        file.close();
-        if (written < item->size) {
+        const bool whole = file.close();
+        if (!whole || written < item->size) {
             zarn::formatWarning("Failed to write file %s!", item->fileName);
             delete done;
             endDownload();

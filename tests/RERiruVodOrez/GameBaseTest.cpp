@@ -344,13 +344,14 @@ TEST_F(LevelLoading, PrecacheScriptLines) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), "Rem\nRem PreCache Objects\nRem\n\nObject.active __QV_NONE__\nObject.active __QV_NONE__\n");
-    // A script that cannot be written (a folder has its name): nothing, and no message.
+    // A script that cannot be written (a folder has its name): nothing, and the file layer says why.
     fs::create_directories(mFolder.dir() / "levels/D/PreCache.con");
     g.levelPath = "levels/D/";
     Capture out;
-    g.writePrecache();
+    EXPECT_FALSE(g.writePrecache());
     EXPECT_TRUE(fs::is_directory(mFolder.dir() / "levels/D/PreCache.con"));
-    EXPECT_EQ(out.text.str(), "");
+    EXPECT_EQ(out.text.str(),
+              "\nSTREAM_WARNING: Could not save \"levels/D/PreCache.con\": it is not a plain file; the previous file is kept");
 }
 
 TEST(GameModule, RegistrationsAndTheOneGame) {

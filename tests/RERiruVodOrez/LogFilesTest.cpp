@@ -24,8 +24,11 @@ protected:
         mSetup = std::make_unique<vosk::qv::Setup>();
         mSetup->mDebugLogName = "Debug_host.log";
         mSetup->mQvLogName = "QvLog_host.log";
-        ASSERT_TRUE(mSetup->mDebugLog->open("mods/KORRIN/Logs/Debug_host.log", io::Create, io::Write, 0));
-        ASSERT_TRUE(mSetup->mQvLog->open("mods/KORRIN/Logs/QvLog_host.log", io::Create, io::Write, 0));
+        // As the start-up opens them: written where they lie.
+        ASSERT_TRUE(mSetup->mDebugLog->open("mods/KORRIN/Logs/Debug_host.log", io::Create, io::Write,
+                                            io::OpenWritesInPlace));
+        ASSERT_TRUE(
+            mSetup->mQvLog->open("mods/KORRIN/Logs/QvLog_host.log", io::Create, io::Write, io::OpenWritesInPlace));
         mSetup->mDebugOutputOnlyToFile = true;  // keep standard error quiet
     }
     void TearDown() override {

@@ -242,7 +242,7 @@ void LocalMap::objectClipAndRender(IObject* object, IObject* /*parent*/, float* 
 
     if (image != nullptr) {
         zarn::io::File file;
-        if (file.open("ObjectImages/" + name + "8BitPow2.raw", zarn::io::Create, zarn::io::ReadWrite, 0)) {
+        if (file.open("ObjectImages/" + name + "8BitPow2.raw", zarn::io::Create, zarn::io::Write, 0)) {
             file.write(image->getPixels(), image->getBufferSize());
             file.close();
         }

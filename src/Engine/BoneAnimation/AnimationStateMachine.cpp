@@ -10,6 +10,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
+#include "Engine/Io/FileReplace.h"
 #include "Engine/Io/PathCheck.h"
 #include "Engine/Io/PlayerInput.h"
 #include "engine/console/Console.h"
@@ -479,8 +480,12 @@ void AnimationStateMachine::list() const {
 }
 
 void AnimationStateMachine::writeAnimationSpeedChanges(const std::string& path) const {
-    FILE* file = std::fopen(path.c_str(), "wt");
-    if (file == nullptr) return;
+    std::string text;
+    auto speedLine = [&text](const char* command, const std::string& name, float speed) {
+        char number[64];
+        std::snprintf(number, sizeof(number), " %.2f\n", static_cast<double>(speed));
+        text.append("AnimationStateMachine.").append(command).append(" ").append(name).append(number);
+    };
     enum Kind { FirstPerson, ThirdPerson, Misc };
     const Kind kind = path == miscTweakingScript ? Misc : path == thirdPersonTweakingScript ? ThirdPerson : FirstPerson;
     for (const auto& state : mStates) {
@@ -503,13 +508,11 @@ void AnimationStateMachine::writeAnimationSpeedChanges(const std::string& path) 
         }
         const bool bodyPart = name.find("Lb_") != std::string::npos || name.find("Ub_") != std::string::npos;
         if (kind == FirstPerson && state->mAnimations.size() == 2)
-            std::fprintf(file, "AnimationStateMachine.set1pAnimationSpeed %s %.2f\n", name.c_str(),
-                         static_cast<double>(state->mAnimations[1].mSpeed));
+            speedLine("set1pAnimationSpeed", name, state->mAnimations[1].mSpeed);
         else if ((kind == ThirdPerson && bodyPart) || (kind == Misc && !bodyPart))
-            std::fprintf(file, "AnimationStateMachine.set3pAnimationSpeed %s %.2f\n", name.c_str(),
-                         static_cast<double>(state->mAnimations[0].mSpeed));
+            speedLine("set3pAnimationSpeed", name, state->mAnimations[0].mSpeed);
     }
-    std::fclose(file);
+    zarn::io::replaceFileContents(path, text, zarn::io::FileAccessMode::Keep, false);  // into folders that exist
 }
 
 void AnimationStateMachine::writeAnimationSpeedChanges() const {

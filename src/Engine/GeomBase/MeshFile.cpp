@@ -3,11 +3,13 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/GeomBase/MeshFileStream.h"
+#include "Engine/Io/FileReplace.h"
 
 namespace vosk::zarn::geom {
 
@@ -433,18 +435,10 @@ int readIMESHGROUP(IMESHGROUP_TAG* group, std::istream* in) {
 
 int writeIMESHGROUP(IMESHGROUP_TAG* group, const char* path) {
     if (path == nullptr) return 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out.is_open()) {
-        streamWarning() << "Could not open file " << path;
-        return 0;
-    }
+    // Replaced whole: the file layer warns when it cannot be, and the old file stays.
+    std::ostringstream out(std::ios::binary);
     const int result = writeIMESHGROUP(group, &out);
-    out.close();
-    if (!out) {
-        streamWarning() << "Could not write file " << path << " whole";
-        return 0;
-    }
-    return result;
+    return io::replaceFileContents(path, out.str(), io::FileAccessMode::Keep, false) ? result : 0;  // no folder made
 }
 
 int readIMESHGROUP(IMESHGROUP_TAG*, const char*) { return 0; }

@@ -280,7 +280,8 @@ bool TreeMeshTemplate::save() {
     io::IStream* stream = io::fileManager != nullptr ? io::fileManager->open(mFile + ".tm", io::Create, io::Write, 0)
                                                      : nullptr;
     if (stream == nullptr) return false;
-    const bool saved = save(stream);
+    bool saved = save(stream);
+    saved = io::finishWriting(stream) && saved;
     stream->release();
     return saved;
 }

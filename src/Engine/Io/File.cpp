@@ -38,12 +38,13 @@ bool File::open(const std::string& path, FileMode mode, FileAccess access, uint3
     return mStream != nullptr;
 }
 
-void File::close() {
-    if (mStream != nullptr) {
-        INonlinearStream* s = mStream;
-        mStream = nullptr;
-        s->release();
-    }
+bool File::close() {
+    if (mStream == nullptr) return true;
+    INonlinearStream* s = mStream;
+    mStream = nullptr;
+    const bool whole = finishWriting(s);
+    s->release();
+    return whole;
 }
 
 int File::getWriteError() const {

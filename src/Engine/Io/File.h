@@ -18,7 +18,9 @@ public:
 
     bool open(const std::string& path, FileMode mode, FileAccess access, uint32_t option);
     bool isOpen() const { return mStream != nullptr; }
-    void close();
+    // False when a file written through the handle could not be put in place whole (the file layer
+    // warned): the old file is kept.
+    bool close();
     INonlinearStream* getStream() const { return mStream; }
     // The errno of the first write into the open file (through this handle or its stream) that did
     // not go through whole; 0 while none failed, or when the file system cannot tell.

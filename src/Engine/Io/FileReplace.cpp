@@ -1,14 +1,18 @@
 #include "Engine/Io/FileReplace.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <cctype>
+#include <mutex>
+#include <set>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/Secrets.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/PathCheck.h"
 
@@ -16,69 +20,203 @@ namespace vosk::zarn::io {
 
 namespace {
 
-bool writeAll(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
+constexpr size_t kSuffixLetters = 6;  // as mkstemp's "XXXXXX"
+constexpr int kNameTries = 100;
+constexpr char kSuffixAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 FileReplacer gReplacer = nullptr;
+thread_local const char* gCommandObject = nullptr;  // each thread its own command
+thread_local const char* gCommandMethod = nullptr;
+
+// The temporary files this process has open: never taken for leftovers.
+std::mutex gLiveMutex;
+std::set<std::string> gLive;
+
+bool isSuffixLetter(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
+
+std::string replacedFileFolder(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+}
+
+std::string replacedFileBase(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The missing folders of the path, owner only as the file layer makes them.
+void makeFolders(const std::string& folder) {
+    for (size_t i = 1; i < folder.size(); ++i)
+        if (folder[i] == '/') ::mkdir(folder.substr(0, i).c_str(), 0700);
+}
+
+// A file of ours left from an earlier save of this file: its name is the file's, a dot and six
+// letters or digits, and it is a plain file of this user with the temporary mode.
+bool isLeftover(const std::string& folder, const std::string& base, const char* entry) {
+    const size_t length = std::strlen(entry);
+    if (length != base.size() + 1 + kSuffixLetters || std::strncmp(entry, base.c_str(), base.size()) != 0 ||
+        entry[base.size()] != '.')
+        return false;
+    for (size_t i = base.size() + 1; i < length; ++i)
+        if (!isSuffixLetter(entry[i])) return false;
+    struct stat st {};
+    const std::string path = folder + entry;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 07777) != kTemporaryFileMode || st.st_nlink != 1)
+        return false;
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    return gLive.count(path) == 0;
+}
+
+void removeLeftovers(const std::string& folder, const std::string& base) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const struct dirent* entry = ::readdir(dir))
+        if (isLeftover(folder, base, entry->d_name)) ::unlink((folder + entry->d_name).c_str());
+    ::closedir(dir);
+}
+
+// Makes a fresh temporary file beside the file, with the temporary mode; -1 (errno set) when none
+// can be made.
+int makeTemporary(const std::string& path, std::string& temporary) {
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+        unsigned char random[kSuffixLetters] = {};
+        fillSecureRandom(random, sizeof(random));
+        temporary = path + ".";
+        for (unsigned char r : random)
+            temporary += kSuffixAlphabet[(r + attempt) % (sizeof(kSuffixAlphabet) - 1)];
+        const int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, kTemporaryFileMode);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
 
 }  // namespace
 
+CommandScope::CommandScope(const char* object, const char* method)
+    : mOuterObject(gCommandObject), mOuterMethod(gCommandMethod) {
+    gCommandObject = object;
+    gCommandMethod = method;
+}
+
+CommandScope::~CommandScope() {
+    gCommandObject = mOuterObject;
+    gCommandMethod = mOuterMethod;
+}
+
+std::string currentCommand() {
+    if (gCommandObject == nullptr) return std::string();
+    std::string name = gCommandObject;
+    if (gCommandMethod != nullptr) name.append(".").append(gCommandMethod);
+    return name;
+}
+
 void setFileReplacer(FileReplacer replacer) { gReplacer = replacer; }
 
-bool replaceFileContents(const std::string& pathIn, const std::string& text, FileAccessMode access) {
-    if (gReplacer != nullptr) return gReplacer(pathIn, text, access);
-    const std::string path = resolveNameIgnoringCase(pathIn);
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-    std::string temporary = path + ".XXXXXX";
+FileReplacement::~FileReplacement() { abandon(); }
 
-    const char* step = "cannot create a temporary file beside it";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);  // as the file layer creates folders
-    int fd = ::mkstemp(temporary.data());
-    bool ok = fd >= 0;
-    if (ok) {
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        struct stat old {};
-        mode_t mode = 0;
-        if (access == FileAccessMode::Private) {
-            mode = 0600;
-        } else if (::stat(path.c_str(), &old) == 0) {
-            mode = old.st_mode & 07777;
-        } else {
-            mode = 0600;  // as the file layer creates files
-        }
-        if (ok && ::fchmod(fd, mode) != 0) ok = false, step = "cannot set the permissions of the temporary file";
-        if (ok && !writeAll(fd, text)) ok = false, step = "cannot write the text";
-        if (ok && ::fsync(fd) != 0) ok = false, step = "cannot flush the text to the disk";
-        if (::close(fd) != 0 && ok) ok = false, step = "cannot close the temporary file";
-        if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) ok = false, step = "cannot rename the temporary file";
+bool FileReplacement::begin(const std::string& pathIn, FileAccessMode access, bool makeMissingFolders) {
+    abandon();
+    mAsked = pathIn;
+    mPath = resolveNameIgnoringCase(pathIn);
+    mWriteError = 0;
+    // A symbolic link is replaced by the file, as a rename does; a device, a pipe or a folder is never
+    // renamed over.
+    struct stat old {};
+    if (::lstat(mPath.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+        fail("it is not a plain file", 0);
+        return false;
     }
-    const int error = errno;
-    if (!ok) {
-        if (fd >= 0) ::unlink(temporary.c_str());
-        streamWarning() << "Could not save \"" << escapeForLog(pathIn) << "\": " << step << " ("
-                        << std::strerror(error) << "); the previous file is kept";
+    const bool exists = ::stat(mPath.c_str(), &old) == 0;
+    const std::string folder = replacedFileFolder(mPath);
+    if (makeMissingFolders) makeFolders(folder);
+    mMode = access == FileAccessMode::Private || !exists ? 0600 : old.st_mode & 07777;  // new: as the file layer makes them
+    removeLeftovers(folder, replacedFileBase(mPath));
+    mDescriptor = makeTemporary(mPath, mTemporary);
+    if (mDescriptor < 0) {
+        fail("cannot create a temporary file beside it", errno);
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    gLive.insert(mTemporary);
+    return true;
+}
+
+bool FileReplacement::write(const void* data, size_t size) {
+    const auto* bytes = static_cast<const char*>(data);
+    size_t done = 0;
+    while (mDescriptor >= 0 && mWriteError == 0 && done < size) {
+        const ssize_t n = ::write(mDescriptor, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            noteWriteError(n < 0 ? errno : 0);
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done == size;
+}
+
+void FileReplacement::noteWriteError(int error) {
+    if (mWriteError == 0) mWriteError = error != 0 ? error : ENOSPC;  // no byte taken: the disk is full
+}
+
+bool FileReplacement::commit() {
+    if (mDescriptor < 0) return false;
+    const char* step = nullptr;
+    int error = mWriteError;
+    if (error != 0) step = "cannot write the text";
+    if (step == nullptr && ::fsync(mDescriptor) != 0) step = "cannot flush it to the disk", error = errno;
+    if (step == nullptr && ::fchmod(mDescriptor, mMode) != 0)
+        step = "cannot set the permissions of the temporary file", error = errno;
+    const int descriptor = mDescriptor;
+    mDescriptor = -1;
+    if (::close(descriptor) != 0 && step == nullptr) step = "cannot close the temporary file", error = errno;
+    if (step == nullptr && ::rename(mTemporary.c_str(), mPath.c_str()) != 0)
+        step = "cannot rename the temporary file", error = errno;
+    {
+        std::lock_guard<std::mutex> lock(gLiveMutex);
+        gLive.erase(mTemporary);
+    }
+    if (step != nullptr) {
+        ::unlink(mTemporary.c_str());
+        fail(step, error);
         return false;
     }
     // The rename itself reaches the disk with the folder.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(replacedFileFolder(mPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
     return true;
+}
+
+void FileReplacement::abandon() {
+    if (mDescriptor < 0) return;
+    ::close(mDescriptor);
+    mDescriptor = -1;
+    ::unlink(mTemporary.c_str());
+    std::lock_guard<std::mutex> lock(gLiveMutex);
+    gLive.erase(mTemporary);
+}
+
+void FileReplacement::fail(const char* step, int error) {
+    const std::string command = currentCommand();
+    std::ostream& warning = streamWarning();
+    if (!command.empty()) warning << escapeForLog(command) << ": could not save \"";
+    else warning << "Could not save \"";
+    warning << escapeForLog(mAsked) << "\": " << step;
+    if (error != 0) warning << " (" << std::strerror(error) << ")";
+    warning << "; the previous file is kept";
+}
+
+bool replaceFileContents(const std::string& path, const std::string& text, FileAccessMode access, bool makeFolders) {
+    if (gReplacer != nullptr) return gReplacer(path, text, access);
+    FileReplacement replacement;
+    if (!replacement.begin(path, access, makeFolders)) return false;
+    replacement.write(text.data(), text.size());
+    return replacement.commit();
 }
 
 }  // namespace vosk::zarn::io

@@ -1,8 +1,17 @@
 #pragma once
-// Files the server rewrites as a whole (settings, admin settings, map list, ban list): the new
-// text goes to a temporary file in the same folder, which is written, flushed to the disk and
-// only then renamed over the old file, so a full disk, a crash or a signal never leaves a cut
-// file behind.
+// Every file the server writes is replaced as a whole: the new contents go to a temporary file in
+// the same folder, every byte of it checked, flushed to the disk and only then renamed over the old
+// file, so a full disk, a file-size limit, a crash or a signal never leaves a cut file behind. On a
+// failure the old file stays as it was, the temporary file is removed and one warning names the
+// command that saved, the file and the reason.
+//
+// A temporary file is named after the file with a dot and six letters or digits, and is made with
+// a mode of its own (kTemporaryFileMode) that it keeps until it is renamed. Before a new one is made,
+// leftovers of exactly that kind beside the file (a kill between making and renaming leaves one) are
+// removed.
+#include <sys/types.h>
+
+#include <memory>
 #include <string>
 
 namespace vosk::zarn::io {
@@ -12,11 +21,70 @@ enum class FileAccessMode {
     Private,  // readable and writable by the owner only (0600): the file holds secrets
 };
 
-// Replaces the file's contents with the text. The name is found ignoring case like the file
-// layer's, and missing folders are made. False, with a warning naming the file and the reason, when the text could not be
-// written whole: the old file is then left as it was and no temporary file remains.
+// Owner read only: no file of the server's keeps it, so a file of that name and mode is a leftover.
+inline constexpr mode_t kTemporaryFileMode = 0400;
+
+// The console command being run, for the warnings of the saves it makes; scopes nest, the inner
+// one names the command.
+class CommandScope {
+public:
+    // "object.method"; `method` may be null when `object` is the whole name.
+    explicit CommandScope(const char* object, const char* method = nullptr);
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    const char* mOuterObject;
+    const char* mOuterMethod;
+};
+
+// The command of the innermost scope ("TerrainEditor.saveHeightMap"), or empty outside any.
+std::string currentCommand();
+
+// One file being written anew. begin() makes the temporary file beside it; the contents go to
+// descriptor() (or through write()); commit() puts the file in place. A replacement neither
+// committed nor abandoned is abandoned when it ends.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The name is found ignoring case like the file layer's, and missing folders are made unless
+    // `makeFolders` is false. False, with the warning, when no temporary file can be made.
+    bool begin(const std::string& path, FileAccessMode access = FileAccessMode::Keep, bool makeFolders = true);
+    bool isOpen() const { return mDescriptor >= 0; }
+    int descriptor() const { return mDescriptor; }
+    const std::string& temporaryName() const { return mTemporary; }
+
+    // Writes every byte; false (the error kept for commit) when they did not all go through.
+    bool write(const void* data, size_t size);
+    // A failed write made through descriptor(): its errno, 0 for a write that took no byte.
+    void noteWriteError(int error);
+    int writeError() const { return mWriteError; }
+
+    // Flushes the contents to the disk and renames the file over the old one. False, with the
+    // warning, after any failed write or step: the old file is then untouched and the temporary
+    // file gone.
+    bool commit();
+    // Removes the temporary file without a word.
+    void abandon();
+
+private:
+    void fail(const char* step, int error);
+
+    std::string mAsked, mPath, mTemporary;
+    int mDescriptor = -1;
+    mode_t mMode = 0600;
+    int mWriteError = 0;
+};
+
+// Replaces the file's contents with the text (as FileReplacement does). False, with the warning,
+// when the text could not be written whole.
 bool replaceFileContents(const std::string& path, const std::string& text,
-                         FileAccessMode access = FileAccessMode::Keep);
+                         FileAccessMode access = FileAccessMode::Keep, bool makeFolders = true);
 
 // Where replaceFileContents sends the text instead, for a program that keeps its files in memory
 // (the fuzz targets): the replacer answers for it. Null, the default, writes to the disk as above.

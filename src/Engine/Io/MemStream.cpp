@@ -448,7 +448,8 @@ bool saveScriptFile(IConsoleSaveable* saveable, const std::string& path) {
     if (saveable == nullptr || fileManager == nullptr) return false;
     IStream* stream = fileManager->open(path, Create, Write, 0);
     if (stream == nullptr) return false;
-    const bool written = saveable->makeScript(stream);
+    bool written = saveable->makeScript(stream);
+    written = finishWriting(stream) && written;
     stream->release();
     return written;
 }

@@ -10,6 +10,11 @@ enum SeekOrigin : int { Begin = 0, Current = 1, End = 2 };
 enum FileMode : int { Create = 0, CreateNew = 1, Open = 2, OpenOrCreate = 3 };
 enum FileAccess : int { Read = 0, ReadWrite = 1, Write = 2 };
 
+// A file the file layer opens with Create and Write is written to a temporary file beside it that replaces
+// the old one whole when the stream ends (see FileReplace.h). With this open flag it is cut and
+// written where it lies instead: a log that grows while the server runs.
+inline constexpr uint32_t OpenWritesInPlace = 0x100;
+
 inline constexpr uint32_t IID_IStream = 0x6317C8FE;
 inline constexpr uint32_t IID_INonlinearStream = 0x7EA9FDFD;
 inline constexpr uint32_t IID_IAsyncStream = 0xB4FA63FC;
@@ -39,6 +44,10 @@ class IWriteErrorStream : public IBase {
 public:
     // The errno of the first failed or short write; 0 while every write went through whole.
     virtual int getWriteError() const = 0;
+    // Ends the writing: a created file now takes the old one's place. False when it could not (a
+    // failed write, a full disk): the old file is then kept and a warning said why. The stream
+    // takes no more writes afterwards.
+    virtual bool finishWriting() = 0;
 
 protected:
     ~IWriteErrorStream() = default;
@@ -101,5 +110,13 @@ public:
 protected:
     ~IBufferedStream() = default;
 };
+
+// Ends the writing of a stream that can tell (IWriteErrorStream::finishWriting); true for any other
+// and for none. The caller still releases the stream.
+inline bool finishWriting(IStream* stream) {
+    auto* writer = stream != nullptr ? static_cast<IWriteErrorStream*>(stream->queryInterface(IID_IWriteErrorStream))
+                                     : nullptr;
+    return writer == nullptr || writer->finishWriting();
+}
 
 }  // namespace vosk::zarn::io

@@ -120,14 +120,15 @@ bool UnixFileSystem::copyFile(const std::string& fromIn, const std::string& toIn
         ::close(in);
         return false;
     }
-    int out = ::open(to.c_str(), O_WRONLY | O_CREAT | (failIfExists ? O_EXCL : O_TRUNC), 0600);
-    if (out < 0) {
+    // The copy replaces the destination whole (see FileReplace.h), in a folder that exists.
+    FileReplacement out;
+    if ((failIfExists && exists(to)) || !exists(parentOf(to).empty() ? "." : parentOf(to)) ||
+        !out.begin(to, FileAccessMode::Keep, false)) {
         ::close(in);
         return false;
     }
     uint64_t size = static_cast<uint64_t>(st.st_size);
     uint64_t copied = 0;
-    uint64_t written = 0;
     int emptyReads = 0;
     char chunk[4096];
     while (copied < size) {
@@ -139,19 +140,14 @@ bool UnixFileSystem::copyFile(const std::string& fromIn, const std::string& toIn
         }
         emptyReads = 0;
         copied += static_cast<uint64_t>(n);
-        ssize_t done = 0;
-        while (done < n) {
-            ssize_t w = ::write(out, chunk + done, static_cast<size_t>(n - done));
-            if (w < 0) break;
-            done += w;
-        }
-        written += static_cast<uint64_t>(done);
+        if (!out.write(chunk, static_cast<size_t>(n))) break;
     }
     ::close(in);
-    bool closed = ::close(out) == 0;
-    if (closed && written == size) return true;
-    unlink(to.c_str());
-    return false;
+    if (out.writeError() == 0 && copied != size) {  // the source could not be read whole
+        out.abandon();
+        return false;
+    }
+    return out.commit();  // false, with the warning, after a failed write
 }
 
 bool UnixFileSystem::readFile(const std::string& name, void* buffer, uint32_t bufferSize, uint32_t& bytesRead) {
@@ -167,14 +163,21 @@ bool UnixFileSystem::readFile(const std::string& name, void* buffer, uint32_t bu
 }
 
 bool UnixFileSystem::writeFile(const std::string& nameIn, const void* data, uint32_t size, bool truncate) {
+    if (truncate) {
+        // As before, a file made empty counts as nothing written.
+        FileReplacement replacement;
+        if (!replacement.begin(nameIn)) return false;
+        replacement.write(data, size);  // a failed write makes the commit fail with its warning
+        return replacement.commit() && size > 0;
+    }
     std::string name = fixFileName(nameIn);
     std::string parent = parentOf(name);
     if (!parent.empty()) createDirectory(parent);
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | (truncate ? O_TRUNC : O_APPEND), 0600);
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     if (fd < 0) return false;
     ssize_t n = size == 0 ? 0 : ::write(fd, data, size);
     bool closed = ::close(fd) == 0;
-    return closed && n > 0;
+    return closed && size > 0 && n == static_cast<ssize_t>(size);
 }
 
 namespace {
@@ -304,6 +307,14 @@ bool UnixFileStream::open(const std::string& name, FileMode mode, FileAccess acc
         case Write: oflags |= O_WRONLY; break;
         default: return false;
     }
+    if (mode == Create && access == Write && (flags & OpenWritesInPlace) == 0) {
+        // A created file replaces the old one whole when the writing ends.
+        mReplacement = std::make_unique<FileReplacement>();
+        mDescriptor = mReplacement->begin(mFileName) ? mReplacement->descriptor() : -1;
+        if (mDescriptor == -1) mReplacement.reset();
+        mPosition = mDescriptor != -1 ? 0 : -1;
+        return mDescriptor != -1;
+    }
     if (mode == Create || mode == CreateNew) {
         std::string parent = parentOf(mFileName);
         if (!parent.empty()) UnixFileSystem::createDirectory(parent);
@@ -313,13 +324,23 @@ bool UnixFileStream::open(const std::string& name, FileMode mode, FileAccess acc
     return mDescriptor != -1;
 }
 
-void UnixFileStream::close() {
+bool UnixFileStream::finishWriting() {
+    bool whole = mWriteError == 0;
+    if (mReplacement != nullptr) {
+        if (mWriteError != 0) mReplacement->noteWriteError(mWriteError);
+        whole = mReplacement->commit();
+        mReplacement.reset();
+        mDescriptor = -1;  // closed with the replacement
+    }
     if (mDescriptor != -1) {
         ::close(mDescriptor);
         mDescriptor = -1;
     }
     mPosition = -1;
+    return whole;
 }
+
+void UnixFileStream::close() { finishWriting(); }
 
 uint32_t UnixFileStream::read(void* buffer, uint32_t size) {
     if (size == 0) return 0;
@@ -393,7 +414,8 @@ uint32_t UnixFileStream::getAvailableBytes() {
 
 IStream* UnixFileStream::clone() {
     auto* copy = new UnixFileStream(mOwner);
-    copy->open(mFileName, Open, mAccess, mFlags);
+    // A file being replaced is read on where it is written.
+    copy->open(mReplacement != nullptr ? mReplacement->temporaryName() : mFileName, Open, mAccess, mFlags);
     return static_cast<INonlinearStream*>(copy);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The base file system on the local disk: names resolved without regard to case.
+#include <memory>
 #include <string>
 
+#include "Engine/Io/FileReplace.h"
 #include "Engine/Io/FileSystem.h"
 
 struct stat;
@@ -84,6 +86,7 @@ public:
     uint32_t endWrite(IAsyncResult* result) override;
 
     int getWriteError() const override { return mWriteError; }
+    bool finishWriting() override;
 
 private:
     void noteWriteError(int error) {
@@ -97,6 +100,7 @@ private:
     uint32_t mFlags = 0;
     FileAccess mAccess = ReadWrite;
     int mWriteError = 0;
+    std::unique_ptr<FileReplacement> mReplacement;  // while a created file is written
 };
 
 }  // namespace vosk::zarn::io

@@ -117,7 +117,7 @@ bool ObjectTemplateAdm::saveAllSpawnTemplates(const std::string& fileName, bool 
             (controlPoints && isControlPointTemplate(t)))
             saveTemplateHierarchy(file.getStream(), t, written);
     }
-    return closeSaveFile(file, path);
+    return file.close();
 }
 
 void ObjectTemplateAdm::saveAllEffects() {

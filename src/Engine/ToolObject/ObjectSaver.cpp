@@ -77,7 +77,7 @@ bool ObjectTemplateAdm::saveAllObjects(const std::string& file, bool spawnPoints
     };
     writeGrid(objectManager->getAllNoCollisionObjectsFromGrid(), false);
     writeGrid(objectManager->getAllObjectsFromGrid(), true);
-    return closeSaveFile(out, path);
+    return out.close();
 }
 
 namespace {

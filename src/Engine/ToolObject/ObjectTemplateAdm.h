@@ -84,12 +84,11 @@ private:
 // Whether a save may write the path for the running command (always, outside a remote request);
 // a refusal is warned about.
 bool mayWriteSaveFile(const std::string& path, const char* operation);
-// Opens the path for writing (created or emptied, folders made) when the path may be written for
-// the running command; false, with the refusal's warning, when it may not or cannot be opened.
+// Opens the path for writing (folders made) when the path may be written for the running command;
+// false, with the refusal's warning, when it may not or cannot be opened. The file replaces the old
+// one whole when it is closed: File::close is false, with the file layer's warning, when it could
+// not, and the save is then not reported done.
 bool openSaveFile(io::File& file, const std::string& path, const char* operation);
-// Closes a file a save wrote; false, with a warning naming the file and the reason, when a write
-// into it did not go through whole (a full disk): the save is then not reported done.
-bool closeSaveFile(io::File& file, const std::string& path);
 
 class ObjectTemplateAdm {
 public:

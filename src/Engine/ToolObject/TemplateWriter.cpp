@@ -57,15 +57,6 @@ bool openSaveFile(io::File& file, const std::string& path, const char* operation
     return mayWriteSaveFile(path, operation) && file.open(path, io::Create, io::Write, 0);
 }
 
-bool closeSaveFile(io::File& file, const std::string& path) {
-    const int error = file.getWriteError();
-    file.close();
-    if (error == 0) return true;
-    streamWarning() << "Could not save \"" << escapeForLog(path) << "\": " << std::strerror(error)
-                    << "; the file is cut short";
-    return false;
-}
-
 // ---- The hierarchy walk -------------------------------------------------------------------------
 
 namespace {
@@ -214,7 +205,7 @@ bool ObjectTemplateAdm::saveVehicleFile(const IObjectTemplate* t, const std::str
     io::File file;
     if (!openSaveFile(file, path, "saveVehicleTemplate")) return false;
     saveVehiclesTemplateHierarchy(file.getStream(), t, written);
-    return closeSaveFile(file, path);
+    return file.close();
 }
 
 bool ObjectTemplateAdm::saveVehicleTemplate(const IObjectTemplate* t, const std::string&) {
@@ -271,7 +262,7 @@ bool ObjectTemplateAdm::saveAllTemplates(const std::string& masterFile) {
             continue;
         }
         saveTemplateHierarchy(file.getStream(), t, written);
-        if (!closeSaveFile(file, path)) return false;
+        if (!file.close()) return false;
         runLines += "run " + path + "\n";
     }
 
@@ -283,7 +274,7 @@ bool ObjectTemplateAdm::saveAllTemplates(const std::string& masterFile) {
         written.add(t->getName(), 0);
         writeTemplate(master.getStream(), t, "rem\nrem *** ", " ***\nrem\n");
     }
-    return closeSaveFile(master, masterFile);
+    return master.close();
 }
 
 bool ObjectTemplateAdm::saveTemplateToFile(const std::string& name, const std::string&) {
@@ -308,7 +299,7 @@ bool ObjectTemplateAdm::saveTemplateToFile(const std::string& name, const std::s
     }
     saveTemplateHierarchy2(files[0].getStream(), files[1].getStream(), files[2].getStream(), t, written);
     bool whole = true;
-    for (int i = 0; i < 3; ++i) whole = closeSaveFile(files[i], folder + fileNames[i]) && whole;
+    for (int i = 0; i < 3; ++i) whole = files[i].close() && whole;
     return whole;
 }
 
@@ -374,7 +365,7 @@ bool ObjectTemplateAdm::saveAllUsedTemplates(const std::string& fileName) const 
 
     for (const std::string& file : list.files()) addFile(file, output);
     writeText(output.getStream(), "console.workingPath \"\"\r\n");
-    return closeSaveFile(output, fileName);
+    return output.close();
 }
 
 // ---- The copier ---------------------------------------------------------------------------------

@@ -456,8 +456,9 @@ bool BinTreeCuller::save(const std::string& path) {
     for (const auto& [t, indexes] : groups)
         streamInfo() << "writing: " << t->getName() << " num: " << indexes.size();
     streamInfo() << "BinTreeCuller: saved " << kept << " culler objects to \"" << path << "\"";
+    const bool whole = io::finishWriting(stream);
     stream->release();
-    return true;
+    return whole;
 }
 
 }  // namespace vosk::zarn::world

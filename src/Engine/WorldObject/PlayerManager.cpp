@@ -171,6 +171,7 @@ bool PlayerManager::saveAllPlayers(const std::string& fileName) {
             break;
         }
     }
+    written = io::finishWriting(stream) && written;
     stream->release();
     return written;
 }

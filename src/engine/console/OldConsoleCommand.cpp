@@ -7,6 +7,7 @@
 
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
+#include "Engine/Io/FileReplace.h"
 #include "engine/console/OldConsole.h"
 #include "engine/console/ScriptWords.h"
 
@@ -159,6 +160,7 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
         const bool timed = profiler != nullptr && profiler->isEnabled();
         if (timed) profiler->startTimer(timerId, "OldConsole_execute");
         activeMethodConsole = this;
+        CommandScope command(binding->getObjectName(), binding->getFunctionName());  // names it in save warnings
         result = binding->execute(args, count);
         if (timed) profiler->stopTimer(timerId);
     }

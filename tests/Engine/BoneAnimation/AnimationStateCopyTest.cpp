@@ -215,12 +215,15 @@ TEST_F(Copy, SpeedScriptsWriteTheSpeedsBackAndRunningThemRestoresThem) {
     EXPECT_EQ(misc, "AnimationStateMachine.set3pAnimationSpeed Wave 2.00\n");
     const std::string skipped = "\nSTREAM_DEBUG: do not write state:Ub_None due to 0 animations.";
     EXPECT_EQ(channels(), skipped + skipped + skipped);
-    // Any other path takes first-person lines; one that cannot be created is left alone.
+    // Any other path takes first-person lines; one in a folder that does not exist is not written,
+    // with a warning.
     machine->writeAnimationSpeedChanges("Animations/Other.con");
     EXPECT_EQ(korrin_test::readText(mFolder / "Animations/Other.con"), firstPerson);
     machine->writeAnimationSpeedChanges("Missing/Other.con");
     EXPECT_FALSE(std::filesystem::exists(mFolder / "Missing"));
-    EXPECT_EQ(channels(), skipped);
+    EXPECT_EQ(channels(), skipped + skipped +
+                              "\nSTREAM_WARNING: Could not save \"Missing/Other.con\": cannot create a temporary file beside it "
+                              "(No such file or directory); the previous file is kept");
 
     // Running the three scripts restores the speeds written.
     for (const char* state : {"Lb_Run", "Ub_Aim", "Wave"}) machine->setAnimationSpeed(state, 9.0f, 9.0f);

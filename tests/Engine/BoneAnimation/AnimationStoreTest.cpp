@@ -69,12 +69,13 @@ TEST_F(AnimationStoreTest, NamesLoadOnceAndTheCacheListsThem) {
     store.saveCache();
     EXPECT_EQ(korrin_test::readText(mFolder / vosk::anim::cacheFileName),
               cache(3, {"Animations/Idle.anim", "animations/IDLE.anim", "Animations/Walk.anim"}));
-    // A cache file that cannot be opened is not written, silently.
+    // A cache file that cannot be opened is not written; the file layer says why.
     std::filesystem::remove_all(mFolder / "cache");
     std::filesystem::create_directories(mFolder / vosk::anim::cacheFileName);
     store.saveCache();
     EXPECT_TRUE(std::filesystem::is_directory(mFolder / vosk::anim::cacheFileName));
-    EXPECT_EQ(channels(), "");
+    EXPECT_EQ(channels(), "\nSTREAM_WARNING: Could not save \"cache/animationCache.dat\": it is not a plain file; the previous "
+                          "file is kept");
     EXPECT_FALSE(AnimationManager::isCacheLoaded());
 }
 

@@ -307,8 +307,12 @@ TEST(IMeshRecord, SizesAndPathForms) {
 
     ChannelCapture capture;
     IMESHGROUP_TAG group{};
-    EXPECT_EQ(writeIMESHGROUP(&group, "/nonexistent-folder/x.imesh"), 0);
-    EXPECT_NE(capture.text().find("Could not open file /nonexistent-folder/x.imesh"), std::string::npos);
-    EXPECT_EQ(readIMESHGROUP(&group, "/nonexistent-folder/x.imesh"), 0);
+    // A folder that is a device: no file can be made there.
+    EXPECT_EQ(writeIMESHGROUP(&group, "/dev/null/x.imesh"), 0);
+    EXPECT_NE(capture.text().find("Could not save \"/dev/null/x.imesh\": cannot create a temporary file beside it (Not "
+                                  "a directory)"),
+              std::string::npos)
+        << capture.text();
+    EXPECT_EQ(readIMESHGROUP(&group, "/dev/null/x.imesh"), 0);
     EXPECT_EQ(MRMWrite(nullptr, nullptr, nullptr), 0);
 }

@@ -101,6 +101,31 @@ TEST_F(Replace, AFullDiskKeepsThePreviousFileWhole) {
     EXPECT_NE(mLog.str().find("No space left on device"), std::string::npos) << mLog.str();
 }
 
+TEST_F(Replace, ALinkIsReplacedByTheFileWhileAPipeOrAFolderIsNeverRenamedOver) {
+    // A name that is a symbolic link becomes a plain file, as a rename makes it; what the link led to
+    // is untouched. A pipe (as a device) or a folder is refused with one warning naming the command.
+    std::ofstream(mDir / "real.con") << "old\n";
+    fs::create_symlink(mDir / "real.con", mDir / "link.con");
+    ASSERT_EQ(::mkfifo((mDir / "pipe.con").c_str(), 0600), 0);
+    fs::create_directories(mDir / "folder.con");
+    {
+        CommandScope command("admin", "save");
+        EXPECT_TRUE(replaceFileContents((mDir / "link.con").string(), "new\n"));
+        EXPECT_FALSE(replaceFileContents((mDir / "pipe.con").string(), "x"));
+        EXPECT_FALSE(replaceFileContents((mDir / "folder.con").string(), "x"));
+    }
+    EXPECT_FALSE(fs::is_symlink(mDir / "link.con"));
+    EXPECT_EQ(readAll(mDir / "link.con"), "new\n");
+    EXPECT_EQ(readAll(mDir / "real.con"), "old\n");
+    EXPECT_EQ(fs::status(mDir / "pipe.con").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_directory(mDir / "folder.con"));
+    const std::string refused = "\": it is not a plain file; the previous file is kept";
+    EXPECT_EQ(mLog.str(), "\nSTREAM_WARNING: admin.save: could not save \"" + (mDir / "pipe.con").string() + refused +
+                              "\nSTREAM_WARNING: admin.save: could not save \"" + (mDir / "folder.con").string() + refused);
+    EXPECT_EQ(entriesIn(mDir), 4u);  // no temporary file stays
+    EXPECT_EQ(currentCommand(), "");  // the scope ended
+}
+
 TEST_F(Replace, AReplacerTakesTheTextInsteadOfTheDiskUntilItIsUnset) {
     struct Taken {
         std::string path, text;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/UnixFileSystem.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/Io/SmallDisk.h"
 #include "IoTestSupport.h"
 
 using namespace vosk::zarn;
@@ -69,6 +72,49 @@ TEST(UnixFileSystem, CreatedFilesAndFoldersAreOwnerOnly) {
     s->release();
     EXPECT_TRUE(std::filesystem::exists(dir / "New/Deep/second.bin"));
     EXPECT_FALSE(std::filesystem::exists(dir / "new"));
+}
+
+TEST(UnixFileSystem, ACreatedFileReplacesTheOldOneWholeWhenItsStreamEnds) {
+    // Created for writing, a file is written beside the old one, which stays as it was until the
+    // stream ends; on a full disk it stays for good, the stream's end says so and no temporary file
+    // is left. A log opened to be written where it lies is cut and written at once.
+    TempDir dir;
+    Fs f;
+    std::filesystem::create_directories(dir / "disk");
+    SmallDisk disk(std::filesystem::path(dir.path()) / "disk", "size=64k");
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    writeText(dir / "disk/save.con", "old\n");
+    IStream* s = f.fs->open("disk/save.con", Create, Write, 0);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->write("new\n", 4), 4u);
+    EXPECT_EQ(readText(dir / "disk/save.con"), "old\n");
+    EXPECT_TRUE(finishWriting(s));
+    s->release();
+    EXPECT_EQ(readText(dir / "disk/save.con"), "new\n");
+
+    std::ostringstream log;
+    setChannelStream(&log);
+    disk.fill();
+    s = f.fs->open("disk/save.con", Create, Write, 0);
+    ASSERT_NE(s, nullptr);
+    const std::string big(16 * 1024, 'x');
+    EXPECT_LT(s->write(big.data(), uint32_t(big.size())), big.size());
+    EXPECT_FALSE(finishWriting(s));
+    s->release();
+    setChannelStream(nullptr);
+    EXPECT_EQ(readText(dir / "disk/save.con"), "new\n");
+    EXPECT_EQ(log.str(), "\nSTREAM_WARNING: Could not save \"disk/save.con\": cannot write the text (No space left on "
+                         "device); the previous file is kept");
+    std::filesystem::remove(dir / "disk/.filler");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir / "disk")) ++entries;
+    EXPECT_EQ(entries, 1u);
+
+    s = f.fs->open("disk/game.log", Create, Write, OpenWritesInPlace);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->write("line\n", 5), 5u);
+    EXPECT_EQ(readText(dir / "disk/game.log"), "line\n");
+    s->release();
 }
 
 TEST(UnixFileSystem, OpenModesAccessAndWrapping) {

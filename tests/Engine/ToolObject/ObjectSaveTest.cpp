@@ -22,6 +22,7 @@
 #include "Engine/Io/File.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/Io/PathCheck.h"
+#include "Engine/Io/SmallDisk.h"
 #include "Engine/ToolObject/ScriptCopy.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/IBundleTemplate.h"
@@ -347,7 +348,9 @@ TEST_F(SaveWorld, UnwritableFiles) {
     make("SimpleObject", "tank", OTFSaveInSeparateFile);
     writeText("object/tank.con/blocker", "");  // a folder where the separate file should go
     ASSERT_TRUE(objectTemplateAdm.saveAllTemplates("object/ObjectTemplates.con"));
-    EXPECT_EQ(out(), "\nSTREAM_WARNING: Failed to create objecttemplate file \"object/tank.con\"");
+    // The file layer says why, then the save names the file it skips.
+    EXPECT_EQ(out(), "\nSTREAM_WARNING: Could not save \"object/tank.con\": it is not a plain file; the previous file is "
+                     "kept\nSTREAM_WARNING: Failed to create objecttemplate file \"object/tank.con\"");
     // The failed template is in neither file.
     EXPECT_EQ(readText("object/ObjectTemplates.con").find("tank"), std::string::npos);
     writeText("blocked/x", "");
@@ -357,26 +360,33 @@ TEST_F(SaveWorld, UnwritableFiles) {
     EXPECT_FALSE(fs::exists("lvl/Objects.con"));
 }
 
-TEST_F(SaveWorld, AFullDiskFailsTheSaveWithAWarning) {
-    // /dev/full takes no byte: every write into it fails as on a full disk.
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "this machine has no /dev/full";
+TEST_F(SaveWorld, AFullDiskFailsTheSaveAndKeepsThePreviousFile) {
+    // Each save's folder on a small disk that is full: the save fails with one warning naming the
+    // file and the reason, and the file before it stays as it was, with no temporary file beside it.
     const IObjectTemplate* box = make("SimpleObject", "box");
     place(box, Pos3(1, 2, 3), "placed");
-    fs::create_directories("object");
-    fs::create_directories("lvl");
-    fs::create_symlink("/dev/full", "object/ObjectTemplates.con");
-    fs::create_symlink("/dev/full", "lvl/Objects.con");
     const struct {
         std::function<bool()> save;
+        const char* folder;
         const char* path;
     } cases[] = {
-        {[] { return objectTemplateAdm.saveAllTemplates("object/ObjectTemplates.con"); }, "object/ObjectTemplates.con"},
-        {[] { return objectTemplateAdm.saveAllObjects("Objects.con", false, false, false); }, "lvl/Objects.con"},
+        {[] { return objectTemplateAdm.saveAllTemplates("object/ObjectTemplates.con"); }, "object",
+         "object/ObjectTemplates.con"},
+        {[] { return objectTemplateAdm.saveAllObjects("Objects.con", false, false, false); }, "lvl", "lvl/Objects.con"},
     };
     for (const auto& c : cases) {
+        writeText(c.path, "old\n");
+        korrin_test::SmallDisk disk(fs::absolute(c.folder), "size=64k");
+        if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+        disk.fill();
         EXPECT_FALSE(c.save()) << c.path;
         EXPECT_EQ(out(), std::string("\nSTREAM_WARNING: Could not save \"") + c.path +
-                             "\": No space left on device; the file is cut short");
+                             "\": cannot write the text (No space left on device); the previous file is kept");
+        EXPECT_EQ(readText(c.path), "old\n");
+        size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(c.folder)) ++entries;
+        EXPECT_EQ(entries, 2u) << c.path;  // the file and the filler
+        fs::remove(fs::path(c.folder) / ".filler");
     }
 }
 

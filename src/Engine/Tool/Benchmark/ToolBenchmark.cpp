@@ -115,8 +115,7 @@ bool ToolBenchmark::save(const std::string& path) const {
     io::File file;
     if (!file.open(path, io::Create, io::Write, 0)) return false;
     const bool written = makeScript(file.getStream());
-    file.close();
-    return written;
+    return file.close() && written;
 }
 
 }  // namespace vosk::zarn::tool
