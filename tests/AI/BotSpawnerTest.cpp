@@ -45,6 +45,13 @@ public:
     int point = 0, kit = 4, targets = 0;
 };
 
+// The shared generator's state once `draws` numbers are drawn, the first of them `u`.
+int32_t stateAfterDraws(float u, int draws) {
+    nextDrawIs(u);
+    for (int i = 0; i < draws; ++i) vosk::zarn::Rand.getUniform();
+    return vosk::zarn::Rand.getState();
+}
+
 // Side 1's commander over three areas 100 m apart (temperatures given by each case), each with
 // a spawn point of side 1 at its centre.
 struct Spawner : ::testing::Test {
@@ -140,12 +147,12 @@ TEST_F(Spawner, OneEligiblePointIsAlwaysChosenAndNoneGivesZero) {
     world.environment.spawnPoints.erase(world.environment.spawnPoints.begin());  // the first's second entry
     world.environment.spawnPoints[1].eligible = false;
     world.environment.spawnPoints[2].side = 2;
-    // The one point is chosen whatever the draw, and no number is drawn for it.
+    // The one point is chosen whatever the draw, and a number is drawn for it all the same.
     for (float u : {0x1p-23f, 0.5f, 1.0f}) {
         nextDrawIs(u);
-        const int32_t state = vosk::zarn::Rand.getState();
         EXPECT_EQ(ai::BotSpawner::chooseSpawnGroup(1), 11) << u;
-        EXPECT_EQ(vosk::zarn::Rand.getState(), state);
+        const int32_t after = vosk::zarn::Rand.getState();
+        EXPECT_EQ(after, stateAfterDraws(u, 1)) << u;
     }
     EXPECT_EQ(commander->getSpawnsToPoint(11), 3);
     EXPECT_EQ(commander->getSpawnsToPoint(12), 0);
@@ -154,6 +161,21 @@ TEST_F(Spawner, OneEligiblePointIsAlwaysChosenAndNoneGivesZero) {
     world.commanders.sai[0] = nullptr;
     EXPECT_EQ(choose(0.5f), 11);
     EXPECT_EQ(commander->getSpawnsToPoint(11), 3);
+
+    // A dead bot's respawn with one kit template and that one point draws three numbers: the
+    // target's, the kit's and the point's.
+    {
+        ai::KitTemplateManager kits;
+        kits.create("Plain", vosk::qv::KitType(1));
+        DeadBot bot(7, 1);
+        const float strengths[6] = {};
+        nextDrawIs(0.25f);
+        EXPECT_TRUE(ai::BotSpawner::findSuitableSpawnGroup(strengths, strengths, strengths, strengths, -1, &bot));
+        EXPECT_EQ(bot.point, 11);
+        EXPECT_EQ(bot.kit, 1);
+        const int32_t after = vosk::zarn::Rand.getState();
+        EXPECT_EQ(after, stateAfterDraws(0.25f, 3));
+    }
 }
 
 TEST(BotSpawnerWeights, AKitWeighsOnePlusItsSquaredAnswersToTheEnemysTypes) {

@@ -11,6 +11,12 @@
 #include <vector>
 
 #include "RERiruVodOrez/ClientReport.h"
+#include "AI/IBotManager.h"
+#include "AIBot/Main/BotMain.h"
+#include "AIBotBehaviour/BotBehaviour.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"
 
@@ -19,6 +25,8 @@ using korrin::test::contains;
 using korrin::test::readFile;
 
 namespace {
+
+constexpr unsigned char kChangeBehaviour = 5;
 
 // The copy plays co-operatively with quick rounds and spawns, the first side's two spawn points
 // stand 15 m behind the jeep (which stands at 260/256 turned to +x, its door on its left), none by
@@ -65,12 +73,6 @@ void cooperativeBesideTheJeep(const fs::path& dir) {
     std::ofstream(ai, std::ios::trunc) << values;
 }
 
-float distanceToTheJeep(const std::string& position) {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
-    if (std::sscanf(position.c_str(), "%f/%f/%f", &x, &y, &z) != 3) return -1.0f;
-    return std::hypot(x - 260.0f, z - 256.0f);
-}
-
 // The game of the copy, a client of the second side watching, once the first bot is alive.
 struct GameBesideTheJeep {
     GameBesideTheJeep()
@@ -94,30 +96,32 @@ struct GameBesideTheJeep {
 };
 
 // A soldier bot away from the empty jeep wants it (the change behaviour, id 5, is the one it acts
-// on), walks to its door, presses use there and sits in it.
+// on), gets to it and sits in it.
 TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
     GameBesideTheJeep g;
     ASSERT_TRUE(g.started()) << g.server.out();
     // Bots act on the change, and a bot ends in the jeep; nothing but the change's plan presses
     // use. Where each bot was when it was first seen changing tells the walk: every bot's
-    // behaviour, place and vehicle are read together, in a frame or two, so that a short walk is
-    // not missed between two looks.
+    // behaviour, place and vehicle are read after every frame, so that a change that leads to the
+    // seat within a frame (a bot gets in within 15 m of a vehicle it asked for) is not missed.
     float startedAt[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     bool anyChanging = false;
     int seated = -1;
-    std::vector<std::string> questions;
-    for (int bot = 0; bot < 8; ++bot)
-        for (const char* question : {"AI.getActiveBehaviour ", "AI.getBotPosition ", "AI.getBotVehicle "})
-            questions.push_back(question + std::to_string(bot));
     const double until = g.server.seconds() + 90.0;
-    while (g.server.seconds() < until && seated < 0) {
-        const std::vector<std::string> answers = g.type.answers(questions);
-        if (answers.size() != questions.size()) continue;
-        for (int bot = 0; bot < 8; ++bot) {
-            const std::string* answer = &answers[3 * size_t(bot)];
-            if (startedAt[bot] < 0.0f && answer[0] == "5") startedAt[bot] = distanceToTheJeep(answer[1]);
-            anyChanging = anyChanging || startedAt[bot] >= 0.0f;
-            if (seated < 0 && answer[2] == "Jeep") seated = bot;
+    while (g.server.seconds() < until && seated < 0 && g.server.step()) {
+        for (int id = 0; id < 8; ++id) {
+            auto* bot = dynamic_cast<vosk::qv::ai::BotMain*>(vosk::qv::ai::IBotManager::instance->getBotFromId(unsigned(id)));
+            vosk::qv::ai::AIPlayer* player = bot != nullptr ? bot->getPlayer() : nullptr;
+            vosk::zarn::world::IPlayer* game = player != nullptr ? player->getPlayer() : nullptr;
+            const vosk::zarn::world::IObject* vehicle = game != nullptr ? game->getVehicle() : nullptr;
+            if (vehicle == nullptr) continue;
+            const vosk::qv::ai::BotBehaviour* active = bot->getActiveBehaviour();
+            if (startedAt[id] < 0.0f && active != nullptr && active->getId() == kChangeBehaviour) {
+                const vosk::zarn::Pos3& at = vehicle->getAbsolutePosition();
+                startedAt[id] = std::hypot(at.x - 260.0f, at.z - 256.0f);
+            }
+            anyChanging = anyChanging || startedAt[id] >= 0.0f;
+            if (seated < 0 && vehicle->getTemplate() != nullptr && vehicle->getTemplate()->getName() == "Jeep") seated = id;
         }
     }
     std::string bots;  // for the report
@@ -127,8 +131,8 @@ TEST(ChangeVehicleProgram, ASoldierBotWalksToTheEmptyJeepAndGetsIn) {
     const std::string out = g.quit();
     EXPECT_TRUE(anyChanging) << bots << out;
     ASSERT_GE(seated, 0) << bots << out;
-    // The bot in the jeep chose it from well beyond the door's reach (2.5) and walked there.
-    EXPECT_GT(startedAt[seated], 8.0f) << bots;
+    // The bot in the jeep chose it from well beyond the door's reach (2.5).
+    EXPECT_GT(startedAt[seated], 8.0f) << bots << out;
     EXPECT_TRUE(contains(out, "\nSTREAM_DEBUG: entervehicle Jeep")) << out;
     // The vehicle HUD follows the first bot's vehicle on the server: every name of it registered.
     EXPECT_FALSE(contains(out + g.server.err(), "Failed to register")) << g.server.err();

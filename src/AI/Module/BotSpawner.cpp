@@ -29,9 +29,10 @@ constexpr float kNearestBound = 1.0e9f;
 // counts then read 0 and nothing is counted.
 SAI* commanderOf(int side) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr; }
 
-// The uniform draw of a weighted choice among `entries`. With one entry (or none) the choice is
-// made whatever the draw, and the shared generator is left as it is.
-float drawFor(size_t entries) { return entries > 1 ? zarn::Rand.getUniform() : 1.0f; }
+// The uniform draw of a weighted choice. It is drawn for every choice, also where one entry (or
+// none) leaves nothing to choose: the shared generator's sequence that every later user sees does
+// not depend on how many points or kits were eligible.
+float drawForChoice() { return zarn::Rand.getUniform(); }
 
 void countSpawn(SAI* commander, int point) {
     if (commander != nullptr) commander->addSpawnToPoint(point);
@@ -91,7 +92,7 @@ int BotSpawner::chooseSpawnGroup(int side) {
     if (!(sum > 0.0f)) sum = 0.0f;
     const float whole = float(m_pointWeightVector.size()) * base + sum;
     const auto chosen = weightedChoice(m_pointWeightVector.begin(), m_pointWeightVector.end(),
-                                       whole * drawFor(m_pointWeightVector.size()), [base](const spawnChoice& entry) {
+                                       whole * drawForChoice(), [base](const spawnChoice& entry) {
                                            float w = entry.temperature + 5.0f * base * float(entry.vehicleExcess);
                                            if (!(w > 0.0f)) w = 0.0f;
                                            return w + base;
@@ -128,7 +129,7 @@ bool BotSpawner::findSuitableSpawnGroup(const float* enemyStrengths, const float
     if (m_kitWeightVector.empty())
         zarn::Debug::constdebug(zarn::DTAssert, kSpawnerPath, __LINE__, "!kitTemplates.empty()") << "No kits found.";
     // Without kit templates the bot keeps the kit it would spawn with.
-    const auto drawn = weightedChoice(m_kitWeightVector.begin(), m_kitWeightVector.end(), sum * drawFor(m_kitWeightVector.size()),
+    const auto drawn = weightedChoice(m_kitWeightVector.begin(), m_kitWeightVector.end(), sum * drawForChoice(),
                                       [](const std::pair<float, KitType>& entry) { return entry.first; });
     const int kit = drawn != m_kitWeightVector.end() ? int(drawn->second) : bot->getSpawnKit();
 

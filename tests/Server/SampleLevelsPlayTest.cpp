@@ -1,0 +1,127 @@
+// The sample's levels in the modes they are played in, on the play harness with the shipped
+// settings: in each level and mode a client that joins spawns as its side's soldier with its kit in
+// hand (the mode's script gives both), and on Outpost a client on the hill is told of an enemy
+// soldier 150 m away, as far as the bots see.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "Engine/WorldObject/IObject.h"
+#include "Engine/WorldObject/IPlayer.h"
+#include "Engine/WorldObject/IPlayerManager.h"
+#include "REZudizUruruz/ClientConnection.h"
+#include "REZudizUruruz/GameServer.h"
+#include "REZudizUruruz/GhostManager.h"
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
+
+namespace fs = std::filesystem;
+using korrin::test::contains;
+using korrin_test::PlayServer;
+using korrin_test::replaceInFile;
+namespace world = vosk::zarn::world;
+
+namespace {
+
+struct LevelMode {
+    const char* level;
+    const char* mode;
+    const char* levelCheck;
+};
+
+// The copy of the sample plays the level in the mode, otherwise as shipped.
+void playLevelInMode(const fs::path& dir, const LevelMode& played) {
+    replaceInFile(dir / "mods/KORRIN/Settings/ServerSettings.con", "game.serverGamePlayMode GPM_CQ",
+                  std::string("game.serverGamePlayMode ") + played.mode);
+    replaceInFile(dir / "mods/KORRIN/Settings/maplist.con", "game.setCurrentLevel Tiny",
+                  std::string("game.setCurrentLevel ") + played.level);
+}
+
+void PrintTo(const LevelMode& played, std::ostream* out) { *out << played.level << " in " << played.mode; }
+
+class SampleLevelModes : public testing::TestWithParam<LevelMode> {};
+
+// A client of the first side with the assault kit spawns as a northern soldier, the kit is made
+// for it, and no spawn or kit fails.
+TEST_P(SampleLevelModes, AClientSpawnsWithItsKit) {
+    const LevelMode played = GetParam();
+    PlayServer server([&](const fs::path& dir) { playLevelInMode(dir, played); });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    ASSERT_TRUE(server.waitForOutput(" named NorthAssaultKit\n")) << server.out();
+    const std::string kit = korrin_test::templateIdOf(server.out(), "NorthAssaultKit");
+    korrin_test::PlayClients& client = server.join(
+        std::string("--team 1 --spawn-group 1 --kit 1 --name Visitor --levelcheck ") + played.levelCheck);
+    ASSERT_TRUE(client.started()) << client.error();
+    EXPECT_TRUE(server.waitForOutput("\nSTREAM_DEBUG: entervehicle NorthUniform", 1, 120)) << server.out();
+    server.run(2.0);
+    // The client was made the kit that its soldier took up.
+    const korrin_test::ClientLine seen = korrin_test::clientLines(client.stop()).at(0);
+    EXPECT_TRUE(contains(seen.field("created") + " ", ":" + kit + " ")) << kit << "\n" << seen.text;
+    EXPECT_FALSE(contains(server.out(), "failed to spawn player")) << server.out();
+    EXPECT_FALSE(contains(server.out(), "Unable to create the requested kit")) << server.out();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+// The rotation's two levels in conquest, each in the other modes it is played in.
+INSTANTIATE_TEST_SUITE_P(Sample, SampleLevelModes,
+                         testing::Values(LevelMode{"Tiny", "GPM_CQ", korrin_test::kTinyLevelCheck},
+                                         LevelMode{"Outpost", "GPM_CQ", "2271560481"},
+                                         LevelMode{"Tiny", "GPM_COOP", korrin_test::kTinyLevelCheck},
+                                         LevelMode{"Outpost", "GPM_CTF", "2271560481"},
+                                         LevelMode{"Outpost", "GPM_COOP", "2271560481"}),
+                         [](const testing::TestParamInfo<LevelMode>& info) {
+                             return std::string(info.param.level) + "_" + (info.param.mode + 4);
+                         });
+
+// Outpost in conquest with the first side's spawn points on the hill's top and the second side's
+// 150 m west of it on the slope: the watcher on the hill is sent the other client's soldier there.
+TEST(SampleLevels, OnOutpostsHillAClientIsToldOfAnEnemySoldier150mAway) {
+    PlayServer server([](const fs::path& dir) {
+        playLevelInMode(dir, {"Outpost", "GPM_CQ", ""});
+        korrin::test::quickRounds(dir);
+        const fs::path objects = dir / "korrin/levels/Outpost/StaticObjects.con";
+        replaceInFile(objects, "120/7.11796875/512", "512/46.46953125/528");
+        replaceInFile(objects, "120/7.11796875/528", "512/46.46953125/528");
+        replaceInFile(objects, "904/7.11796875/512", "362/22.734375/528");
+    });
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    korrin_test::PlayClients& watcher = server.join("--team 1 --spawn-group 1 --name Watcher --levelcheck 2271560481");
+    korrin_test::PlayClients& enemy = server.join("--team 2 --spawn-group 2 --name Enemy --levelcheck 2271560481");
+    // Both soldiers stand where they spawned (the game starts, and its players spawn, once both
+    // have joined): a player's vehicle above 20 m is its soldier on the hill or its slope, not the
+    // free camera that waits 10 m above the flat ground.
+    const auto soldierOf = [](const char* name) -> world::IObject* {
+        world::IPlayer* player = world::playerManager->getPlayerFromName(name);
+        world::IObject* vehicle = player != nullptr ? player->getVehicle() : nullptr;
+        return vehicle != nullptr && vehicle->getNetworkable() != nullptr &&
+                       vehicle->getAbsolutePosition().y > 20.0f
+                   ? vehicle
+                   : nullptr;
+    };
+    ASSERT_TRUE(server.runUntil([&] { return soldierOf("Watcher0") != nullptr && soldierOf("Enemy0") != nullptr; }, 120))
+        << server.out();
+    server.run(3.0);
+    world::IObject* soldier = soldierOf("Enemy0");
+    ASSERT_NE(soldier, nullptr) << server.out();
+    ASSERT_NE(soldierOf("Watcher0"), nullptr) << server.out();
+    const vosk::zarn::io::NetworkableDescriptor* descriptor =
+        vosk::zarn::io::networkManager->getDescriptor(soldier->getNetworkable()->getNetworkId());
+    const vosk::qv::ClientConnection* connection = server.gameServer()->getClient(0);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_NEAR(soldier->getAbsolutePosition().x, 362.0f, 2.0f);
+    EXPECT_NEAR(soldierOf("Watcher0")->getAbsolutePosition().x, 512.0f, 2.0f);
+    EXPECT_TRUE(connection->getGhostManager()->isGhosted(descriptor)) << server.out();
+    enemy.stop();
+    watcher.stop();
+    server.send("quit\n");
+    EXPECT_EQ(server.waitForExit(), 1) << server.err();
+}
+
+}  // namespace
