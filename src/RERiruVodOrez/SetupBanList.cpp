@@ -6,6 +6,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/File.h"
+#include "Engine/Io/FileManager.h"
 #include "Engine/Io/FileReplace.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/GameBindings.h"
@@ -23,6 +24,7 @@ const char* const kDamagedSuffix = ".bad";
 // The ban list as it lies on the disk.
 struct BanListFile {
     bool opened = false;
+    bool lockedOut = false;  // it is there but cannot be opened (its rights, say)
     bool readWhole = false;  // false: the read stopped short, the bytes hold its beginning
     std::string bytes;
     int badLine = 0;  // the first line that cannot be run (1 for the first), 0 when none
@@ -36,7 +38,10 @@ int lineOf(const std::string& bytes, size_t offset) {
 BanListFile readBanListFile(const std::string& path) {
     BanListFile list;
     zarn::io::File file;
-    if (!file.open(path, zarn::io::Open, zarn::io::Read, 0)) return list;
+    if (!file.open(path, zarn::io::Open, zarn::io::Read, 0)) {
+        list.lockedOut = zarn::io::fileManager != nullptr && zarn::io::fileManager->fileExists(path);
+        return list;
+    }
     list.opened = true;
     const int32_t size = file.getSize();
     if (size > 0) {
@@ -82,6 +87,13 @@ void Setup::loadBanList() {
     mBanListFrozen = false;
     const std::string path = getValidLoadSettingsDir(kBanListScript);
     const BanListFile file = readBanListFile(path);
+    if (file.lockedOut) {
+        // Its bans cannot be read, so they cannot be kept either: the file stays as it is.
+        mBanListFrozen = true;
+        zarn::streamWarning() << kBanListScript << ": the file cannot be opened, so no ban is loaded and it is not "
+                              << "rewritten while the server runs";
+        return;
+    }
     mLoadingBanList = true;
     mBanListChanged = false;
     if (file.badLine == 0)
