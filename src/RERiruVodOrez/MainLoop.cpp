@@ -54,11 +54,13 @@ void Setup::installSignalHandlers() {
 // The game server's socket wait is where the loop spends its waiting time. Without a game there
 // is no socket to wait on, so the thread sleeps instead of spinning.
 // On the production clock the wait is the game's socket wait (or a sleep without a game); a
-// manual clock is moved on instead, the game's sockets read once without waiting.
-void Setup::waitForSockets(double seconds) {
+// manual clock is moved on instead, the game's sockets read once without waiting. Only the
+// dedicated pause lets what comes after a read gather.
+void Setup::waitForSockets(double seconds, bool gather) {
     if (game) {
         if (mClock->passesByItself()) {
-            game->serverSingleThreadedTick(static_cast<float>(seconds));
+            if (gather) game->serverGatheringTick(static_cast<float>(seconds));
+            else game->serverSingleThreadedTick(static_cast<float>(seconds));
             return;
         }
         game->serverSingleThreadedTick(0.0f);
@@ -122,7 +124,7 @@ bool Setup::mainLoop() {
             mPauseMs += 10;
             double start = now();
             double end = start + mPauseMs / 1000.0;
-            for (double c = start; c < end; c = now()) waitForSockets(end - c);
+            for (double c = start; c < end; c = now()) waitForSockets(end - c, true);
         }
     }
 

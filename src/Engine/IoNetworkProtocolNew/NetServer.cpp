@@ -22,8 +22,9 @@ namespace {
 bool gOutputDebugInfo = false;
 // Datagrams read by one system call.
 constexpr int kServerBatchSize = 16;
-// How long what arrives after a read gathers on a clock that passes by itself before the socket
-// is read again: one wake for what a few milliseconds bring instead of one for every datagram.
+// How long what arrives after a read gathers, when the caller asks for it on a clock that passes
+// by itself, before the socket is read again: one wake for what a few milliseconds bring instead
+// of one for every datagram.
 constexpr double kGatherSeconds = 0.004;
 // Whether the transport time `now` has reached `due` (both wrap with the 32-bit time).
 bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
@@ -725,13 +726,13 @@ PResult NetServer::updateConnections(int& id) {
 
 bool NetServer::gathers() const { return mBatchSocket != nullptr && mClock.clock().passesByItself(); }
 
-void NetServer::readAndGather(int& id) {
+void NetServer::readAndGather(int& id, bool gather) {
     const uint32_t before = mDatagramsReceived;
     receiveLoop(id);
-    mGatherEnd = gathers() && mDatagramsReceived != before ? mClock.clock().seconds() + kGatherSeconds : 0.0;
+    mGatherEnd = gather && gathers() && mDatagramsReceived != before ? mClock.clock().seconds() + kGatherSeconds : 0.0;
 }
 
-void NetServer::tick(float seconds) {
+void NetServer::tick(float seconds, bool gather) {
     const bool wait = seconds > 0.00000001f && mUdpSocket != nullptr && vosk::zarn::io::socketManager != nullptr;
     int id = -1;
     if (!wait || mBatchSocket == nullptr) {
@@ -739,12 +740,14 @@ void NetServer::tick(float seconds) {
         // The pass's answers (pings, accepts) leave together at its end.
         vosk::network::SendBatch answers;
         updateConnections(id);
-        if (mBatchSocket != nullptr) readAndGather(id);
+        if (mBatchSocket != nullptr) readAndGather(id, gather);
         else receiveLoop(id);
         return;
     }
     const vosk::zarn::Clock& clock = mClock.clock();
     const double start = clock.seconds();
+    // A caller that does not gather ends the gathering: what has come is read at once.
+    if (!gather) mGatherEnd = 0.0;
     if (gathers() && start < mGatherEnd) {
         // What comes in the moments after a read is read together at their end (or when the
         // caller's wait ends first); a signal ends the wait as a datagram would. Pings and
@@ -753,7 +756,7 @@ void NetServer::tick(float seconds) {
         if (left > 0.0) vosk::zarn::io::socketManager->sleep(mNoSockets, static_cast<float>(left));
         vosk::network::SendBatch answers;
         updateConnections(id);
-        if (clock.seconds() >= mGatherEnd) readAndGather(id);
+        if (clock.seconds() >= mGatherEnd) readAndGather(id, gather);
         return;
     }
     // A datagram already waiting ends the wait at once, so the socket is not read before it: the
@@ -762,12 +765,12 @@ void NetServer::tick(float seconds) {
     const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
     vosk::network::SendBatch answers;
     updateConnections(id);
-    if (readable) readAndGather(id);
+    if (readable) readAndGather(id, gather);
 }
 
-void _serverSingleThreadedTick(NetServer* server, float seconds) {
+void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather) {
     if (server == nullptr) return;
-    server->tick(seconds);
+    server->tick(seconds, gather);
 }
 
 }  // namespace vosk::zarn::io

@@ -101,7 +101,7 @@ public:
     PResult updateConnections(int& id);
     PResult receiveLoop(int& id);
     // The game server's frame entry (see _serverSingleThreadedTick).
-    void tick(float seconds);
+    void tick(float seconds, bool gather = false);
     // Handles one datagram from `from` as the receive loop does after reading it.
     void processDatagram(const unsigned char* bytes, uint32_t length, const vosk::network::ISocket::Address& from,
                          int& id);
@@ -132,11 +132,11 @@ private:
     // datagrams that was; processBatch hands them to processDatagram.
     int readBatch();
     void processBatch(int& id);
-    // Whether reads gather what comes after them (a batch socket on a clock that passes by itself).
+    // Whether reads can gather what comes after them (a batch socket on a clock that passes by itself).
     bool gathers() const;
-    // The receive loop; when it read something and reads gather, what comes next gathers until
-    // kGatherSeconds from now.
-    void readAndGather(int& id);
+    // The receive loop; when it read something, `gather` asks for it and reads can gather, what
+    // comes next gathers until kGatherSeconds from now.
+    void readAndGather(int& id, bool gather);
     // The per-connection pass of updateConnections: pings and time-outs that are due; returns
     // the earliest time one of them is due again.
     uint32_t checkConnections(uint32_t now, int& id);
@@ -207,7 +207,10 @@ private:
 };
 
 // The game server's once-per-frame entry: wait up to `seconds` for a datagram, update the
-// connections, then drain the socket.
-void _serverSingleThreadedTick(NetServer* server, float seconds);
+// connections, then drain the socket. A datagram is read as soon as it is there, unless `gather`
+// asks (on a clock that passes by itself) that what comes in the moments after a read be read
+// together at their end: one wake for them instead of one each, at the cost of that delay (the
+// main loop asks only within its dedicated pause).
+void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather = false);
 
 }  // namespace vosk::zarn::io
