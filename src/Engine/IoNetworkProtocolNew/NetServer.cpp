@@ -1,5 +1,7 @@
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -87,6 +89,9 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     if (mBatchSocket != nullptr) mBatchSocket->setBatchedSends(true);
     // A datagram read a moment after it came keeps the time it came (see tick).
     if (mBatchSocket != nullptr) mBatchSocket->setArrivalTimes(true);
+    // A sleep ends up to the system's timer slack late: the gathering's wait ends that much early.
+    const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    mWakeSlackSeconds = slack > 0 ? std::min(slack / 1e9, kGatherSeconds / 2) : 0.0;
     mWaitSockets.assign(1, mUdpSocket);
     mCheckConnectionsNow = true;
     mReceiveCursor = 0;
@@ -727,9 +732,8 @@ PResult NetServer::updateConnections(int& id) {
 bool NetServer::gathers() const { return mBatchSocket != nullptr && mClock.clock().passesByItself(); }
 
 void NetServer::readAndGather(int& id, bool gather) {
-    const uint32_t before = mDatagramsReceived;
-    receiveLoop(id);
-    mGatherEnd = gather && gathers() && mDatagramsReceived != before ? mClock.clock().seconds() + kGatherSeconds : 0.0;
+    const bool read = readNow(id);
+    mGatherEnd = gather && gathers() && read ? mClock.clock().seconds() + kGatherSeconds - mWakeSlackSeconds : 0.0;
 }
 
 void NetServer::tick(float seconds, bool gather) {
@@ -759,13 +763,25 @@ void NetServer::tick(float seconds, bool gather) {
         if (clock.seconds() >= mGatherEnd) readAndGather(id, gather);
         return;
     }
-    // A datagram already waiting ends the wait at once, so the socket is not read before it: the
-    // wakes of a frame come just after the previous read, and such a read would find nothing. A
-    // wait that ends without a datagram (or a signal) leaves nothing to read.
-    const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
     vosk::network::SendBatch answers;
+    // A caller that reads at once reads what is there before it waits (a datagram answered without
+    // the wait's system call), and waits only when nothing was. Within the gathering pause the
+    // wakes come just after the previous read, where such a read would find nothing: a datagram
+    // already waiting ends the wait at once instead. A wait that ends without a datagram (or a
+    // signal) leaves nothing to read.
+    if (!gather && readNow(id)) {
+        updateConnections(id);
+        return;
+    }
+    const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
     updateConnections(id);
     if (readable) readAndGather(id, gather);
+}
+
+bool NetServer::readNow(int& id) {
+    const uint32_t before = mDatagramsReceived;
+    receiveLoop(id);
+    return mDatagramsReceived != before;
 }
 
 void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather) {

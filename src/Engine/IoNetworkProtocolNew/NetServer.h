@@ -137,6 +137,8 @@ private:
     // The receive loop; when it read something, `gather` asks for it and reads can gather, what
     // comes next gathers until kGatherSeconds from now.
     void readAndGather(int& id, bool gather);
+    // The receive loop without gathering; whether it read a datagram.
+    bool readNow(int& id);
     // The per-connection pass of updateConnections: pings and time-outs that are due; returns
     // the earliest time one of them is due again.
     uint32_t checkConnections(uint32_t now, int& id);
@@ -169,6 +171,8 @@ private:
     uint32_t mNextConnectionCheck = 0;
     // The clock's time (seconds) until which datagrams gather before the socket is read again.
     double mGatherEnd = 0.0;
+    // How late a sleep may end (the system's timer slack), taken off the gathering.
+    double mWakeSlackSeconds = 0.0;
     // Milliseconds the datagram being handled waited on the socket before it was read.
     uint32_t mArrivalAge = 0;
     bool mCheckConnectionsNow = true;
