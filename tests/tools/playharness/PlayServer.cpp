@@ -235,6 +235,10 @@ PlayClients::PlayClients(PlayServer& server, const std::string& options, double 
         if (mError.empty()) mError = "korrin_testclient's options do not read: " + options;
         return;
     }
+    if (run.processes > 1) {
+        mError = "the play harness runs its clients in step with the server: --processes is not for it";
+        return;
+    }
     if (!run.content.empty()) {
         auto child = std::make_unique<LockStepClients>(words, server.clock().nanoseconds(), mError);
         if (child->started()) mChild = std::move(child);
