@@ -22,6 +22,7 @@ using vosk::network::UDPSocket;
 
 namespace {
 bool gOutputDebugInfo = false;
+bool gRealTimeReads = true;
 // Datagrams read by one system call.
 constexpr int kServerBatchSize = 16;
 // How long what arrives after a read gathers, when the caller asks for it on a clock that passes
@@ -33,6 +34,7 @@ bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due
 }
 
 void NetServer::setOutputDebugInfo(bool on) { gOutputDebugInfo = on; }
+void NetServer::setRealTimeReads(bool on) { gRealTimeReads = on; }
 bool NetServer::getOutputDebugInfo() { return gOutputDebugInfo; }
 
 vosk::zarn::IBase* NetServer::queryInterface(uint32_t iid) const {
@@ -636,7 +638,7 @@ int NetServer::readBatch() {
 
 void NetServer::processBatch(int& id) {
     // Only where the clock passes by itself has the time since the arrival passed on it too.
-    const bool aged = mClock.clock().passesByItself();
+    const bool aged = mClock.clock().passesByItself() && gRealTimeReads;
     for (int i = 0; i < mBatch->count(); ++i) {
         const int length = mBatch->length(i);
         mArrivalAge = aged ? static_cast<uint32_t>(mBatch->age(i) / 1000000) : 0;
@@ -729,7 +731,9 @@ PResult NetServer::updateConnections(int& id) {
     return PROk;
 }
 
-bool NetServer::gathers() const { return mBatchSocket != nullptr && mClock.clock().passesByItself(); }
+bool NetServer::gathers() const {
+    return mBatchSocket != nullptr && mClock.clock().passesByItself() && gRealTimeReads;
+}
 
 void NetServer::readAndGather(int& id, bool gather) {
     const bool read = readNow(id);
@@ -763,17 +767,20 @@ void NetServer::tick(float seconds, bool gather) {
         if (clock.seconds() >= mGatherEnd) readAndGather(id, gather);
         return;
     }
-    vosk::network::SendBatch answers;
     // A caller that reads at once reads what is there before it waits (a datagram answered without
     // the wait's system call), and waits only when nothing was. Within the gathering pause the
     // wakes come just after the previous read, where such a read would find nothing: a datagram
     // already waiting ends the wait at once instead. A wait that ends without a datagram (or a
     // signal) leaves nothing to read.
-    if (!gather && readNow(id)) {
-        updateConnections(id);
-        return;
+    if (!gather) {
+        vosk::network::SendBatch answers;
+        if (readNow(id)) {
+            updateConnections(id);
+            return;
+        }
     }
     const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
+    vosk::network::SendBatch answers;
     updateConnections(id);
     if (readable) readAndGather(id, gather);
 }

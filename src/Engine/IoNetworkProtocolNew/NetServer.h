@@ -118,6 +118,11 @@ public:
     static constexpr uint32_t kWrongPasswordsPerMinute = 5;
     static constexpr uint32_t kWrongPasswordWindowMs = 60000;
 
+    // Whether, where the clock passes by itself, reads may gather and datagrams keep the system's
+    // arrival times (on by default). A clock that passes only within the socket waits (the play
+    // harness's path of the real clock) turns it off: its time is not the system's, and what comes
+    // is read at once.
+    static void setRealTimeReads(bool on);
     static void setOutputDebugInfo(bool on);
     static bool getOutputDebugInfo();
 
