@@ -874,6 +874,24 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The peer joins through the handshake; the server ticks until its connection is live.
+void connectPeer(NetServer* server, RawPeer& peer) {
+    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
+    buildConnectRequest(request, 0, "", "");
+    buildConnectAcceptAck(ack, 0);
+    peer.send(request, kConnectRequestSize);
+    ASSERT_EQ(peer.expect(server, KindConnectAccept).size(), kConnectAcceptSize);
+    peer.send(ack, kConnectAcceptAckSize);
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
+        _serverSingleThreadedTick(server, 0.005f);
+    ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+}
+
+}  // namespace
+
 // On a clock that passes by itself, when the caller asks for it, what comes in the moments after a
 // read gathers and is read together at their end, within the wait that comes then; each datagram
 // keeps the time it came, so a round trip that ends while datagrams gather is not lengthened by the
@@ -885,16 +903,7 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     server->setClock(clock);
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
     RawPeer peer(server->getLocalPort());
-    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
-    buildConnectRequest(request, 0, "", "");
-    buildConnectAcceptAck(ack, 0);
-    peer.send(request, kConnectRequestSize);
-    ASSERT_EQ(peer.expect(server.server, KindConnectAccept).size(), kConnectAcceptSize);
-    peer.send(ack, kConnectAcceptAckSize);
-    auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
-        _serverSingleThreadedTick(server.server, 0.005f);
-    ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
 
     // The peer's ping ends the wait; the server's own ping, due now, goes out in the same pass.
     clock.skip(NetServer::kPingInterval / 1000.0 + 0.5);
@@ -955,16 +964,7 @@ TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
     server->setClock(clock);
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
     RawPeer peer(server->getLocalPort());
-    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
-    buildConnectRequest(request, 0, "", "");
-    buildConnectAcceptAck(ack, 0);
-    peer.send(request, kConnectRequestSize);
-    ASSERT_EQ(peer.expect(server.server, KindConnectAccept).size(), kConnectAcceptSize);
-    peer.send(ack, kConnectAcceptAckSize);
-    auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
-        _serverSingleThreadedTick(server.server, 0.005f);
-    ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
 
     struct Case {
         bool firstGathers, secondGathers;
