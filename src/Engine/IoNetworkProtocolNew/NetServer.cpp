@@ -772,12 +772,12 @@ void NetServer::tick(float seconds, bool gather) {
     // wakes come just after the previous read, where such a read would find nothing: a datagram
     // already waiting ends the wait at once instead. A wait that ends without a datagram (or a
     // signal) leaves nothing to read.
+    // The connections' update comes first, as at every wake: a connection closed meanwhile gives
+    // back its id before a request that is read could take another.
     if (!gather) {
         vosk::network::SendBatch answers;
-        if (readNow(id)) {
-            updateConnections(id);
-            return;
-        }
+        updateConnections(id);
+        if (readNow(id)) return;
     }
     const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
     vosk::network::SendBatch answers;
