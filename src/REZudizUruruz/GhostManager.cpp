@@ -258,6 +258,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
             // The id went to another object while the old one's removal waited: the ghost now
             // stands for the new object, whose whole state is still to be sent.
             g->descriptor = d;
+            g->foldedSerial = sChangeSerial;
             std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
             g->dirtyMask.count = static_cast<int32_t>(std::min(d->mProperties.size(), static_cast<size_t>(kMaxMasks)));
             mGhosts.mark(g);
@@ -282,6 +283,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
     g->priority = kTopPriority;
     g->accumulatedPriority = 0.0f;
     g->descriptor = d;
+    g->foldedSerial = sChangeSerial;
     std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
     size_t groups = d->mProperties.size();
     if (groups > static_cast<size_t>(kMaxMasks)) {
@@ -333,39 +335,35 @@ void GhostManager::resetGhostStates() {
     });
 }
 
+uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
+    const uint32_t serial = ++sChangeSerial;
+    for (const StateChange& change : changes)
+        if (change.descriptor != nullptr) change.descriptor->mChanges.record(change.mask.masks, serial);
+    return serial;
+}
+
+void GhostManager::markChanges(const StateMaskList& changes) {
+    for (const StateChange& change : changes)
+        if (change.descriptor != nullptr) mGhosts.markNetworkId(change.id);
+}
+
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
-    // The ghosts lie apart in their pool, and a frame's work starts on cold caches: the changes
-    // are taken in batches, each batch's ghosts looked up and their lines asked for before any of
-    // them is changed, so that their loads overlap.
-    constexpr size_t kBatch = 16;
-    GhostObject* ghosts[kBatch];
-    const NetworkableStateMask* masks[kBatch];
-    for (size_t start = 0; start < changes.size(); start += kBatch) {
-        const size_t end = std::min(changes.size(), start + kBatch);
-        size_t found = 0;
-        for (size_t i = start; i < end; ++i) {
-            const StateChange& change = changes[i];
-            GhostObject* g = change.descriptor != nullptr ? mGhosts.byNetworkId(change.id) : nullptr;
-            if (g == nullptr) continue;
-            __builtin_prefetch(&g->dirtyMask, 1);
-            ghosts[found] = g;
-            masks[found++] = &change.mask;
-        }
-        for (size_t k = 0; k < found; ++k) {
-            GhostObject* g = ghosts[k];
-            for (int m = 0; m < kMaxMasks; ++m) g->dirtyMask.masks[m] |= masks[k]->masks[m];
-            mGhosts.mark(g);
-        }
-    }
+    recordChanges(changes);
+    markChanges(changes);
 }
 
 void GhostManager::update(uint32_t tick) {
     mGhostQueue.clear();
     mTick = tick;
     mTime = static_cast<double>(tick) / zarn::g_simulationFps;
-    // Only a marked ghost can have something to send.
+    // Only a marked ghost can have something to send; an update's mask is what it owes plus what
+    // its object changed since it was last sent.
     mGhosts.forEachMarked([this](GhostObject* g) {
-        if (g->action == GAUpdate && allZero(g->dirtyMask)) return false;
+        if (g->action == GAUpdate) {
+            if (g->descriptor != nullptr) g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
+            g->foldedSerial = sChangeSerial;
+            if (allZero(g->dirtyMask)) return false;
+        }
         if (!g->sendable) return true;
         g->accumulatedPriority += g->priority;
         mGhostQueue.push(g);

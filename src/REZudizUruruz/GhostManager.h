@@ -45,7 +45,11 @@ struct GhostObject {
     uint16_t ghostId = 0;  // 0..1022, local to the connection; never sent
     GhostAction action = GAUpdate;
     uint16_t networkableId = 0;  // the id on the wire
-    zarn::io::NetworkableStateMask dirtyMask;  // what changed since it was last sent, per state group
+    // What the ghost still owes the client, per state group: the bits lost in transit (every bit
+    // while it is new) and what its object changed up to foldedSerial, which the send pass that
+    // considers the ghost folds in from its descriptor's change serials.
+    zarn::io::NetworkableStateMask dirtyMask;
+    uint32_t foldedSerial = 0;  // the change serial up to which the object's changes are in dirtyMask
     zarn::io::NetworkableDescriptor* descriptor = nullptr;
     bool isStatic = false;
     float priority = 0.0f;             // added to the key at every update while the ghost waits
@@ -90,7 +94,13 @@ public:
     // The ghosts that may have something to send: every ghost whose state changed, that is to be
     // removed or that became sendable is marked; a mark is taken back once the ghost is found to
     // be an update with nothing changed.
-    void mark(const GhostObject* ghost) { mMarked[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
+    void mark(const GhostObject* ghost) { markId(ghost->ghostId); }
+    // Marks the ghost of a network id, if there is one, without reaching into it.
+    void markNetworkId(uint16_t networkableId) {
+        const uint16_t* page = mPages[networkableId >> 8].get();
+        const uint16_t slot = page != nullptr ? page[networkableId & 0xFF] : 0;
+        if (slot != 0) markId(slot - 1);
+    }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
     // answers true. f may change the ghosts but not the table.
     template <class F>
@@ -104,6 +114,7 @@ public:
 
 private:
     static constexpr int kWords = (kSlots + 63) / 64;
+    void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
     GhostObject* mByGhostId[kSlots] = {};
     uint64_t mUsed[kWords] = {};
     uint64_t mMarked[kWords] = {};
@@ -211,9 +222,9 @@ public:
     // One object whose state changed in a frame: its descriptor, its id (read once, so that the
     // ghost streams do not reach into the descriptor) and the groups' change bits.
     struct StateChange {
-        StateChange(const zarn::io::NetworkableDescriptor* d, const zarn::io::NetworkableStateMask& m)
+        StateChange(zarn::io::NetworkableDescriptor* d, const zarn::io::NetworkableStateMask& m)
             : descriptor(d), mask(m), id(d != nullptr ? d->mId : uint16_t(0)) {}
-        const zarn::io::NetworkableDescriptor* descriptor;
+        zarn::io::NetworkableDescriptor* descriptor;
         zarn::io::NetworkableStateMask mask;
         uint16_t id;
     };
@@ -236,7 +247,14 @@ public:
     void removeGhostObject(GhostObject* ghost);
     bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
     void resetGhostStates();
+    // A frame's changes: written once into the changed objects' descriptors under a new change
+    // serial (recordChanges, once for all connections), then each connection marks its ghosts of
+    // the changed objects (markChanges). updateStateMasks does both, for one connection alone.
+    static uint32_t recordChanges(const StateMaskList& changes);
+    void markChanges(const StateMaskList& changes);
     void updateStateMasks(const StateMaskList& changes);
+    // The serial of the last frame's changes, for the whole process.
+    static uint32_t getChangeSerial() { return sChangeSerial; }
     void update(uint32_t tick);
     bool updatePlayerControlObject(QVPlayer* player, int count);
     void addGhostable(uint16_t id);
@@ -337,6 +355,7 @@ private:
     bool mShowHitConfirmation = false;
 
     static unsigned m_numDeltasPerBaseLine;
+    static inline uint32_t sChangeSerial = 0;
 };
 
 }  // namespace vosk::qv

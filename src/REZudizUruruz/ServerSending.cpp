@@ -162,10 +162,13 @@ void GameServer::updateStateMasks() {
                 mRelevantDescriptors.push_back(descriptor);
         }
     }
+    // The changes go into their descriptors once; each connection only marks its ghosts of them,
+    // whose masks its send pass folds in.
     VOSK_PROFILE_SECTION(UpdateStateMasksGhostManagers);
+    GhostManager::recordChanges(mStateMaskList);
     for (auto& [id, client] : mClients)
         if (client.connection && client.connection->getGhostManager())
-            client.connection->getGhostManager()->updateStateMasks(mStateMaskList);
+            client.connection->getGhostManager()->markChanges(mStateMaskList);
 }
 
 void GameServer::takeSampledDescriptors(zarn::io::NetworkManager& network) {

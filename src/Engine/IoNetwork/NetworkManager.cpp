@@ -71,6 +71,34 @@ void NetworkableStateMask::operator delete(void* p) {
         ::operator delete(p);
 }
 
+// ---- Change serials -----------------------------------------------------------------------------
+
+void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
+    for (int group = 0; group < kGroups; ++group) {
+        const uint32_t bits = masks[group];
+        if (bits == 0) continue;
+        if (mBitSerials.size() < size_t(group + 1) * 32) mBitSerials.resize(size_t(group + 1) * 32, 0);
+        uint32_t* serials = &mBitSerials[size_t(group) * 32];
+        for (uint32_t left = bits; left != 0; left &= left - 1) serials[__builtin_ctz(left)] = serial;
+        mGroupSerials[group] = serial;
+        mChangedBits[group] |= bits;
+        mSerial = serial;
+    }
+}
+
+void NetworkableChanges::addChangedBits(uint32_t since, uint32_t* masks) const {
+    for (int group = 0; group < kGroups; ++group) {
+        if (mGroupSerials[group] <= since) continue;
+        const uint32_t* serials = &mBitSerials[size_t(group) * 32];
+        uint32_t changed = 0;
+        for (uint32_t left = mChangedBits[group]; left != 0; left &= left - 1) {
+            const int bit = __builtin_ctz(left);
+            if (serials[bit] > since) changed |= uint32_t(1) << bit;
+        }
+        masks[group] |= changed;
+    }
+}
+
 // ---- Ghost announcements -----------------------------------------------------------------------
 
 void NetworkManager::addScopableGhost(NetworkableDescriptor* d) {

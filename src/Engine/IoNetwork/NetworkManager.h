@@ -37,6 +37,29 @@ struct UniqueNetProperty {
     std::vector<INetworkable*> components;
 };
 
+// When each state bit of a descriptor's groups last changed, in change serials (one a frame of
+// the game server's state masks; 0: never). A ghost last sent at serial S still lacks every bit
+// changed after S, so the changes are written here once a frame, not into every ghost.
+class NetworkableChanges {
+public:
+    static constexpr int kGroups = 12;  // the state mask's words
+    // The bits of `masks` (kGroups words) changed at `serial`.
+    void record(const uint32_t* masks, uint32_t serial);
+    // ORs into `masks` (kGroups words) every bit changed after `since`.
+    void addChangedSince(uint32_t since, uint32_t* masks) const {
+        if (mSerial > since) addChangedBits(since, masks);
+    }
+    uint32_t lastSerial() const { return mSerial; }
+
+private:
+    void addChangedBits(uint32_t since, uint32_t* masks) const;
+
+    uint32_t mSerial = 0;                 // the last serial any bit changed
+    uint32_t mGroupSerials[kGroups] = {};  // the last serial a bit of the group changed
+    uint32_t mChangedBits[kGroups] = {};   // the bits of the group that ever changed
+    std::vector<uint32_t> mBitSerials;     // 32 a group up to the highest group changed
+};
+
 class NetworkableDescriptor {
 public:
     int mPcoId = -1;
@@ -44,6 +67,7 @@ public:
     std::vector<UniqueNetProperty> mProperties;
     bool mIsRoot = false;
     uint32_t mMinimumBitSize = 0;
+    NetworkableChanges mChanges;
 };
 
 // One change mask per property of a descriptor (at most 12) and the number in use. Taken from a
@@ -58,6 +82,7 @@ struct NetworkableStateMask {
     static void operator delete(void* p);
 };
 static_assert(sizeof(NetworkableStateMask) == 52, "state masks are 52-byte blocks");
+static_assert(NetworkableChanges::kGroups == NetworkableStateMask::kMaxMasks, "a change serial for every mask word");
 
 // A component's baseline state and its fill counter in 2-byte units.
 struct BaseLineData {
