@@ -19,6 +19,7 @@
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/DescriptorObjects.h"
 #include "REZudizUruruz/IGameClient.h"
+#include "REZudizUruruz/SharedGhostStates.h"
 #include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {
@@ -556,8 +557,10 @@ bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject*
         const uint32_t stateStart = stream.getWritePos();
         zarn::io::NetworkManager* manager = net();
         if (stream.hasError() || manager == nullptr ||
-            !manager->getNetUpdate(stream, ghost->descriptor, ghost->dirtyMask.masks, zarn::io::StatePrecisionGhost,
-                                   true)) {
+            !(sSharedStates != nullptr
+                  ? sSharedStates->write(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks)
+                  : manager->getNetUpdate(stream, ghost->descriptor, ghost->dirtyMask.masks,
+                                          zarn::io::StatePrecisionGhost, true))) {
             stream.clearError();
             return false;
         }

@@ -31,6 +31,7 @@ namespace vosk::qv {
 
 class InfoBuffer;
 class QVPlayer;
+class SharedGhostStates;
 
 // What a ghost record does. Only 1 and 3 are ever written.
 enum GhostAction : int {
@@ -282,6 +283,10 @@ public:
     int assignGhostId();
     void freeGhostId(int id);
 
+    // While set (the game server's sending pass), the ghost records' states are written once and
+    // copied into each packet; null: each record writes its state itself.
+    static void setSharedStates(SharedGhostStates* states) { sSharedStates = states; }
+
     // The network manager the states go through; null: the global one.
     void setNetworkManager(zarn::io::NetworkManager* manager) { mNetworkManager = manager; }
 
@@ -356,6 +361,7 @@ private:
 
     static unsigned m_numDeltasPerBaseLine;
     static inline uint32_t sChangeSerial = 0;
+    static inline SharedGhostStates* sSharedStates = nullptr;
 };
 
 }  // namespace vosk::qv

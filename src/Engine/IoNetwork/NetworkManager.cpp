@@ -1,5 +1,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "Engine/Core/Debug.h"
@@ -74,27 +76,49 @@ void NetworkableStateMask::operator delete(void* p) {
 // ---- Change serials -----------------------------------------------------------------------------
 
 void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
-    for (int group = 0; group < kGroups; ++group) {
+    int groups = 0;
+    for (int group = 0; group < kGroups; ++group)
+        if (masks[group] != 0) groups = group + 1;
+    if (groups == 0 || serial < mSerial) return;
+    if (groups > mGroups) {
+        mGroups = groups;
+        mBitSerials.resize(size_t(groups) * 32, 0);
+    }
+    if (serial != mRecent[mNewest].serial) {
+        mNewest = (mNewest + 1) % kRecent;
+        Recent& entry = mRecent[mNewest];
+        mEvicted = std::max(mEvicted, entry.serial);
+        entry.serial = serial;
+        std::fill(std::begin(entry.masks), std::end(entry.masks), 0u);
+    }
+    Recent& entry = mRecent[mNewest];
+    for (int group = 0; group < groups; ++group) {
         const uint32_t bits = masks[group];
         if (bits == 0) continue;
-        if (mBitSerials.size() < size_t(group + 1) * 32) mBitSerials.resize(size_t(group + 1) * 32, 0);
+        entry.masks[group] |= bits;
         uint32_t* serials = &mBitSerials[size_t(group) * 32];
         for (uint32_t left = bits; left != 0; left &= left - 1) serials[__builtin_ctz(left)] = serial;
         mGroupSerials[group] = serial;
-        mChangedBits[group] |= bits;
-        mSerial = serial;
     }
+    mSerial = serial;
 }
 
 void NetworkableChanges::addChangedBits(uint32_t since, uint32_t* masks) const {
-    for (int group = 0; group < kGroups; ++group) {
+    if (mEvicted <= since) {
+        // Every change after `since` is among the recent frames.
+        for (int k = 0; k < kRecent; ++k) {
+            const Recent& entry = mRecent[(mNewest - k + kRecent) % kRecent];
+            if (entry.serial <= since) break;
+            for (int group = 0; group < mGroups; ++group) masks[group] |= entry.masks[group];
+        }
+        return;
+    }
+    for (int group = 0; group < mGroups; ++group) {
         if (mGroupSerials[group] <= since) continue;
         const uint32_t* serials = &mBitSerials[size_t(group) * 32];
         uint32_t changed = 0;
-        for (uint32_t left = mChangedBits[group]; left != 0; left &= left - 1) {
-            const int bit = __builtin_ctz(left);
+        for (int bit = 0; bit < 32; ++bit)
             if (serials[bit] > since) changed |= uint32_t(1) << bit;
-        }
         masks[group] |= changed;
     }
 }

@@ -38,12 +38,15 @@ struct UniqueNetProperty {
 };
 
 // When each state bit of a descriptor's groups last changed, in change serials (one a frame of
-// the game server's state masks; 0: never). A ghost last sent at serial S still lacks every bit
-// changed after S, so the changes are written here once a frame, not into every ghost.
+// the game server's state masks; 0: never). A ghost whose masks hold its object's changes up to
+// serial S still lacks every bit changed after S, so the changes are written here once a frame,
+// not into every ghost. The last few frames' masks are kept whole, so that a ghost looked at
+// every frame or two takes them with a few ORs; an older serial is answered bit by bit.
 class NetworkableChanges {
 public:
     static constexpr int kGroups = 12;  // the state mask's words
-    // The bits of `masks` (kGroups words) changed at `serial`.
+    static constexpr int kRecent = 3;   // the frames' masks kept whole
+    // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
     void record(const uint32_t* masks, uint32_t serial);
     // ORs into `masks` (kGroups words) every bit changed after `since`.
     void addChangedSince(uint32_t since, uint32_t* masks) const {
@@ -54,9 +57,16 @@ public:
 private:
     void addChangedBits(uint32_t since, uint32_t* masks) const;
 
-    uint32_t mSerial = 0;                 // the last serial any bit changed
+    struct Recent {
+        uint32_t serial = 0;
+        uint32_t masks[kGroups] = {};
+    };
+    uint32_t mSerial = 0;   // the last serial any bit changed
+    uint32_t mEvicted = 0;  // the newest serial no longer among the recent ones
+    int mNewest = 0;        // the ring's newest entry
+    int mGroups = 0;        // one above the highest group that ever changed
+    Recent mRecent[kRecent];
     uint32_t mGroupSerials[kGroups] = {};  // the last serial a bit of the group changed
-    uint32_t mChangedBits[kGroups] = {};   // the bits of the group that ever changed
     std::vector<uint32_t> mBitSerials;     // 32 a group up to the highest group changed
 };
 
