@@ -510,7 +510,11 @@ void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t 
     while (bits > 0) {
         const uint32_t n = bits < kChunk ? bits : kChunk;
         uint64_t word = 0;
-        for (int i = 0; i < 8; ++i) word |= uint64_t(source[(from >> 3) + i]) << (8 * i);
+        if constexpr (std::endian::native == std::endian::little) {
+            __builtin_memcpy(&word, source + (from >> 3), 8);
+        } else {
+            for (int i = 0; i < 8; ++i) word |= uint64_t(source[(from >> 3) + i]) << (8 * i);
+        }
         writeUInt(static_cast<uint32_t>(word >> (from & 7)), n);
         from += n;
         bits -= n;
