@@ -296,7 +296,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
     // A world object is held back until the client may receive it, unless its info forces it.
     g->sendable = true;
     INetworkable* c = descriptorComponent(d);
-    if (networkableObjectOf(c) != nullptr && mGhostables.count(networkableId) == 0) {
+    if (networkableObjectOf(c) != nullptr && !mGhostables.contains(networkableId)) {
         const zarn::io::INetworkableInfo* info = c->getNetworkableInfo();
         if (info == nullptr || !info->getForceNetworkableId()) g->sendable = false;
     }
@@ -587,7 +587,7 @@ bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject*
 }
 
 bool GhostManager::writeControlObjectState(BitStream* s) {
-    if (mActionIndex == -1 || mGhostables.count(mControlObjectId) == 0) return false;
+    if (mActionIndex == -1 || !mGhostables.contains(mControlObjectId)) return false;
     zarn::io::NetworkManager* manager = net();
     if (manager == nullptr || mBaseLines == nullptr) return false;
     auto fail = [s] {

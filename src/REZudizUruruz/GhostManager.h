@@ -10,7 +10,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,6 +121,28 @@ private:
     // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed.
     std::unique_ptr<uint16_t[]> mPages[256];
     size_t mCount = 0;
+};
+
+// A set of network ids as bits, in pages of 256 ids made when first needed: a look-up is two
+// loads, however many ids there are.
+class NetworkIdSet {
+public:
+    bool contains(uint16_t id) const {
+        const uint64_t* page = mPages[id >> 8].get();
+        return page != nullptr && (page[(id & 0xFF) >> 6] >> (id & 63) & 1) != 0;
+    }
+    void insert(uint16_t id) {
+        std::unique_ptr<uint64_t[]>& page = mPages[id >> 8];
+        if (page == nullptr) page = std::make_unique<uint64_t[]>(kWordsPerPage);
+        page[(id & 0xFF) >> 6] |= uint64_t(1) << (id & 63);
+    }
+    void erase(uint16_t id) {
+        if (uint64_t* page = mPages[id >> 8].get()) page[(id & 0xFF) >> 6] &= ~(uint64_t(1) << (id & 63));
+    }
+
+private:
+    static constexpr int kWordsPerPage = 256 / 64;
+    std::unique_ptr<uint64_t[]> mPages[256];
 };
 
 // The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
@@ -261,7 +282,7 @@ public:
     void addGhostable(uint16_t id);
     void removeGhostable(uint16_t id);
     // The client holds the object: its ghost may be updated there.
-    bool isGhostable(uint16_t id) const { return mGhostables.count(id) != 0; }
+    bool isGhostable(uint16_t id) const { return mGhostables.contains(id); }
     void setPlayer(QVPlayer* player) { mPlayer = player; }
     QVPlayer* getPlayer() const { return mPlayer; }
     void reset();
@@ -354,7 +375,7 @@ private:
     int mCurrentBaseLine = 0;
     int mDeltasLeft = 0;
     QVPlayer* mPlayer = nullptr;
-    std::set<uint16_t> mGhostables;
+    NetworkIdSet mGhostables;
     std::vector<uint16_t> mRemoveList;
     GhostPrioInfoQueue mPrioInfoQueue;
     bool mShowHitConfirmation = false;

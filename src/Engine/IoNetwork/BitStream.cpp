@@ -507,14 +507,30 @@ bool BitStream::roomFor(uint32_t bits) {
 
 void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t bits) {
     constexpr uint32_t kChunk = 32;
+    const uint64_t end = uint64_t(mWritePos) + bits;
+    if (std::endian::native == std::endian::little && mMode == WriteMode && !mError &&
+        (end + 7) / 8 + 8 <= mByteSize && (mBitLimit == 0 || end <= mBitLimit)) {
+        // All of it fits: word by word, without the checks of each write.
+        while (bits > 0) {
+            const uint32_t n = bits < kChunk ? bits : kChunk;
+            uint64_t in, out;
+            __builtin_memcpy(&in, source + (from >> 3), 8);
+            const uint64_t value = (in >> (from & 7)) & ((uint64_t(1) << n) - 1);
+            const uint32_t at = mWritePos >> 3, shift = mWritePos & 7;
+            __builtin_memcpy(&out, mData + at, 8);
+            out = (out & ~(((uint64_t(1) << n) - 1) << shift)) | (value << shift);
+            __builtin_memcpy(mData + at, &out, 8);
+            mWritePos += n;
+            from += n;
+            bits -= n;
+        }
+        if (mBitSize < mWritePos) mBitSize = mWritePos;
+        return;
+    }
     while (bits > 0) {
         const uint32_t n = bits < kChunk ? bits : kChunk;
         uint64_t word = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            __builtin_memcpy(&word, source + (from >> 3), 8);
-        } else {
-            for (int i = 0; i < 8; ++i) word |= uint64_t(source[(from >> 3) + i]) << (8 * i);
-        }
+        for (int i = 0; i < 8; ++i) word |= uint64_t(source[(from >> 3) + i]) << (8 * i);
         writeUInt(static_cast<uint32_t>(word >> (from & 7)), n);
         from += n;
         bits -= n;
