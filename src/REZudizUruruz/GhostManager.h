@@ -71,8 +71,7 @@ public:
     static constexpr int kSlots = 1023;  // a connection's ghost ids
     GhostObject* byGhostId(uint16_t ghostId) const { return ghostId < kSlots ? mByGhostId[ghostId] : nullptr; }
     GhostObject* byNetworkId(uint16_t networkableId) const {
-        const uint16_t* page = mPages[networkableId >> 8].get();
-        const uint16_t slot = page != nullptr ? page[networkableId & 0xFF] : 0;
+        const uint16_t slot = slotOf(networkableId);
         return slot != 0 ? mByGhostId[slot - 1] : nullptr;
     }
     // The ghost's ids must be free in the table.
@@ -97,9 +96,7 @@ public:
     void mark(const GhostObject* ghost) { markId(ghost->ghostId); }
     // Marks the ghost of a network id, if there is one, without reaching into it.
     void markNetworkId(uint16_t networkableId) {
-        const uint16_t* page = mPages[networkableId >> 8].get();
-        const uint16_t slot = page != nullptr ? page[networkableId & 0xFF] : 0;
-        if (slot != 0) markId(slot - 1);
+        if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
     }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
     // answers true. f may change the ghosts but not the table.
@@ -115,6 +112,11 @@ public:
 private:
     static constexpr int kWords = (kSlots + 63) / 64;
     void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
+    // The ghost id + 1 of a network id, 0 for none.
+    uint16_t slotOf(uint16_t networkableId) const {
+        const uint16_t* page = mPages[networkableId >> 8].get();
+        return page != nullptr ? page[networkableId & 0xFF] : 0;
+    }
     GhostObject* mByGhostId[kSlots] = {};
     uint64_t mUsed[kWords] = {};
     uint64_t mMarked[kWords] = {};
