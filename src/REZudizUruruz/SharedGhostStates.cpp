@@ -56,7 +56,7 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
     entry.descriptor = d;
     std::memcpy(entry.masks, masks, sizeof(entry.masks));
     entry.reference = reference;
-    entry.shared = shareable(d) && mRecords.roomFor(kRecordRoomBits);
+    entry.shared = mRecords.roomFor(kRecordRoomBits);
     if (entry.shared) {
         if (reference)
             mRecords.setReference(0.0f, 0.0f, 0.0f);
@@ -83,7 +83,7 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
 
 bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
                               const uint32_t* masks) {
-    if (d == nullptr) return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
+    if (!shareable(d)) return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
     const bool reference = stream.hasReference();
     int index = find(d, masks, reference);
     if (index < 0) index = add(manager, d, masks, reference);

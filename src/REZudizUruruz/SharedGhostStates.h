@@ -37,7 +37,7 @@ private:
         const zarn::io::NetworkableDescriptor* descriptor = nullptr;
         uint32_t masks[kMasks] = {};
         bool reference = false;
-        bool shared = false;  // false: written directly into each stream
+        bool shared = false;  // false: the record stream was full, each stream writes it itself
         bool written = false;
         uint32_t from = 0, to = 0;          // its bits in the record stream
         uint32_t firstGap = 0, gaps = 0;   // its gaps

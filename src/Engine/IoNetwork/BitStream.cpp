@@ -510,9 +510,11 @@ void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t 
     const uint64_t end = uint64_t(mWritePos) + bits;
     if (std::endian::native == std::endian::little && mMode == WriteMode && !mError &&
         (end + 7) / 8 + 8 <= mByteSize && (mBitLimit == 0 || end <= mBitLimit)) {
-        // All of it fits: word by word, without the checks of each write.
+        // All of it fits: word by word, without the checks of each write. An eight-byte word
+        // holds 56 bits at any of the eight bit offsets.
+        constexpr uint32_t kWordChunk = 56;
         while (bits > 0) {
-            const uint32_t n = bits < kChunk ? bits : kChunk;
+            const uint32_t n = bits < kWordChunk ? bits : kWordChunk;
             uint64_t in, out;
             __builtin_memcpy(&in, source + (from >> 3), 8);
             const uint64_t value = (in >> (from & 7)) & ((uint64_t(1) << n) - 1);

@@ -85,6 +85,7 @@ void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
         mBitSerials.resize(size_t(groups) * 32, 0);
     }
     if (serial != mRecent[mNewest].serial) {
+        mPreviousSerial = mRecent[mNewest].serial;
         mNewest = (mNewest + 1) % kRecent;
         Recent& entry = mRecent[mNewest];
         mEvicted = std::max(mEvicted, entry.serial);

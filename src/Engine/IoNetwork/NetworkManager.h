@@ -48,9 +48,16 @@ public:
     static constexpr int kRecent = 3;   // the frames' masks kept whole
     // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
     void record(const uint32_t* masks, uint32_t serial);
-    // ORs into `masks` (kGroups words) every bit changed after `since`.
+    // ORs into `masks` (kGroups words) every bit changed after `since`. Mostly only the last
+    // frame's record is newer: its words are ORed as they stand.
     void addChangedSince(uint32_t since, uint32_t* masks) const {
-        if (mSerial > since) addChangedBits(since, masks);
+        if (mSerial <= since) return;
+        if (mPreviousSerial <= since) {
+            const uint32_t* newest = mRecent[mNewest].masks;
+            for (int group = 0; group < kGroups; ++group) masks[group] |= newest[group];
+            return;
+        }
+        addChangedBits(since, masks);
     }
     uint32_t lastSerial() const { return mSerial; }
 
@@ -61,7 +68,8 @@ private:
         uint32_t serial = 0;
         uint32_t masks[kGroups] = {};
     };
-    uint32_t mSerial = 0;   // the last serial any bit changed
+    uint32_t mSerial = 0;          // the last serial any bit changed
+    uint32_t mPreviousSerial = 0;  // the serial of the record before it
     uint32_t mEvicted = 0;  // the newest serial no longer among the recent ones
     int mNewest = 0;        // the ring's newest entry
     int mGroups = 0;        // one above the highest group that ever changed
