@@ -358,7 +358,7 @@ void GhostManager::update(uint32_t tick) {
     mTick = tick;
     mTime = static_cast<double>(tick) / zarn::g_simulationFps;
     // Only a marked ghost can have something to send; an update's mask is what it owes plus what
-    // its object changed since it was last sent.
+    // its object changed since its last fold.
     mGhosts.forEachMarked([this](GhostObject* g) {
         if (g->action == GAUpdate) {
             if (g->descriptor != nullptr) g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
