@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {
 
@@ -32,13 +31,6 @@ void SharedGhostStates::clear() {
     // Back to its start; only the bits written are cleared.
     mRecords.rewind(zarn::io::BSPosition{0, BitStream::WriteMode}, 0);
     mRecords.clearError();
-}
-
-bool SharedGhostStates::shareable(const NetworkableDescriptor* d) {
-    if (d == nullptr) return false;
-    for (const zarn::io::UniqueNetProperty& property : d->mProperties)
-        if (!property.components.empty() && !property.components[0]->getGhostWriteShared()) return false;
-    return true;
 }
 
 int SharedGhostStates::find(const NetworkableDescriptor* d, const uint32_t* masks, bool reference) const {
@@ -83,7 +75,7 @@ int SharedGhostStates::add(zarn::io::NetworkManager& manager, NetworkableDescrip
 
 bool SharedGhostStates::write(BitStream& stream, zarn::io::NetworkManager& manager, NetworkableDescriptor* d,
                               const uint32_t* masks) {
-    if (!shareable(d)) return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
+    if (d == nullptr || !d->mGhostWritesShared) return manager.getNetUpdate(stream, d, masks, zarn::io::StatePrecisionGhost, true);
     const bool reference = stream.hasReference();
     int index = find(d, masks, reference);
     if (index < 0) index = add(manager, d, masks, reference);

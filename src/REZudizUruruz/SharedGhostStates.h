@@ -21,11 +21,10 @@ public:
     void clear();
     // Writes the ghost state of `d` for `masks` (kMaxMasks words) into `stream` as
     // manager.getNetUpdate(stream, d, masks, StatePrecisionGhost, true) would; false when it did
-    // not fit or could not be written (the stream may then be failed).
+    // not fit or could not be written (the stream may then be failed). A descriptor whose parts do
+    // not all share their ghost writes writes itself.
     bool write(zarn::io::BitStream& stream, zarn::io::NetworkManager& manager, zarn::io::NetworkableDescriptor* d,
                const uint32_t* masks);
-    // Whether every part of the descriptor writes its ghost updates so that they can be shared.
-    static bool shareable(const zarn::io::NetworkableDescriptor* d);
 
     // What the pass wrote once and what it copied (for the benchmarks and tests).
     uint64_t getWrites() const { return mWrites; }

@@ -75,7 +75,7 @@ TEST(SharedGhostStates, ACopyHasTheBitsAndTheOutcomeOfThePartsOwnWrite) {
     static_cast<SharedPart*>(parts[1].get())->position[0] = -40.0f;
     static_cast<SharedPart*>(parts[1].get())->room = 8;
     manager.addDescriptor(d, 900);
-    ASSERT_TRUE(SharedGhostStates::shareable(d));
+    ASSERT_TRUE(d->mGhostWritesShared);
 
     const Stream streams[] = {
         {0, false, {0, 0, 0}, 0},         {3, true, {0, 0, 0}, 0},      {5, true, {100, -20, 3}, 0},
@@ -126,7 +126,7 @@ TEST(SharedGhostStates, APartThatDoesNotShareItsWritesWritesItself) {
     auto* d = new NetworkableDescriptor();
     d->mProperties.push_back(vosk::zarn::io::UniqueNetProperty{{&part}});
     manager.addDescriptor(d, 901);
-    EXPECT_FALSE(SharedGhostStates::shareable(d));
+    EXPECT_FALSE(d->mGhostWritesShared);
     SharedGhostStates states;
     const uint32_t masks[vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {1};
     for (int connection = 0; connection < 3; ++connection) {

@@ -248,9 +248,14 @@ void NetworkManager::addDescriptor(NetworkableDescriptor* d, uint16_t id) {
     }
 
     uint32_t bits = 0;
+    bool shared = true;
     for (const UniqueNetProperty& p : d->mProperties)
-        if (!p.components.empty()) bits += p.components[0]->getMinimumBitSize();
+        if (!p.components.empty()) {
+            bits += p.components[0]->getMinimumBitSize();
+            shared = shared && p.components[0]->getGhostWriteShared();
+        }
     d->mMinimumBitSize = bits;
+    d->mGhostWritesShared = shared;
     streamDebug() << "Minimum bit size is " << bits;
 }
 

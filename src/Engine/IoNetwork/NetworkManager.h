@@ -85,6 +85,9 @@ public:
     std::vector<UniqueNetProperty> mProperties;
     bool mIsRoot = false;
     uint32_t mMinimumBitSize = 0;
+    // Every part's ghost writes can be written once and copied (INetworkable::getGhostWriteShared),
+    // as addDescriptor found them.
+    bool mGhostWritesShared = false;
     NetworkableChanges mChanges;
 };
 
