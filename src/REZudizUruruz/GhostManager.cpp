@@ -76,8 +76,12 @@ void reportAssert(int line, const char* expression, const char* message) {
 }
 
 bool allZero(const NetworkableStateMask& m) {
-    uint32_t any = 0;
-    for (uint32_t word : m.masks) any |= word;
+    uint64_t any = 0;
+    for (int pair = 0; pair < kMaxMasks / 2; ++pair) {
+        uint64_t words;
+        __builtin_memcpy(&words, m.masks + 2 * pair, 8);
+        any |= words;
+    }
     return any == 0;
 }
 
@@ -575,9 +579,7 @@ bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject*
             stream.clearError();
             return false;
         }
-        stream.setWritePosition(lengthPlace);
-        stream.writeUInt(length, 11);
-        stream.resetWritePosition();
+        stream.patchUInt(lengthPlace.pos, length, 11);
     }
     if (stream.hasError()) {
         stream.clearError();

@@ -197,6 +197,16 @@ public:
     // While a gap list is set, writeReferencedVector and roomFor note a gap there instead of
     // writing or judging (roomFor answers yes).
     void setGaps(std::vector<Gap>* gaps) { mGaps = gaps; }
+    // Writes the low `numBits` (at most 32) of v at bit `at`, which lies below the write position
+    // (a length filled in after what it measures), as setWritePosition, writeUInt and
+    // resetWritePosition would; the write position stays.
+    void patchUInt(uint32_t at, uint32_t v, uint32_t numBits) {
+        const uint32_t saved = mWritePos;
+        if (mMode != WriteMode || mRedirectActive || at > mBitSize) return;
+        mWritePos = at;
+        writeUInt(v, numBits);
+        mWritePos = saved;
+    }
     // Appends `bits` bits of `source` taken from its bit `from` (bits least significant first);
     // `source` must be readable for eight bytes past the last of them.
     void appendBits(const unsigned char* source, uint32_t from, uint32_t bits);
