@@ -76,12 +76,8 @@ void reportAssert(int line, const char* expression, const char* message) {
 }
 
 bool allZero(const NetworkableStateMask& m) {
-    uint64_t any = 0;
-    for (int pair = 0; pair < kMaxMasks / 2; ++pair) {
-        uint64_t words;
-        __builtin_memcpy(&words, m.masks + 2 * pair, 8);
-        any |= words;
-    }
+    uint32_t any = 0;
+    for (uint32_t word : m.masks) any |= word;
     return any == 0;
 }
 

@@ -58,15 +58,9 @@ public:
         }
         addChangedBits(since, masks);
     }
-    // masks |= from, kGroups words each, two at a time.
+    // masks |= from, kGroups words each.
     static void orInto(uint32_t* masks, const uint32_t* from) {
-        for (int pair = 0; pair < kGroups / 2; ++pair) {
-            uint64_t a, b;
-            __builtin_memcpy(&a, masks + 2 * pair, 8);
-            __builtin_memcpy(&b, from + 2 * pair, 8);
-            a |= b;
-            __builtin_memcpy(masks + 2 * pair, &a, 8);
-        }
+        for (int group = 0; group < kGroups; ++group) masks[group] |= from[group];
     }
     uint32_t lastSerial() const { return mSerial; }
 
@@ -113,7 +107,6 @@ struct NetworkableStateMask {
 };
 static_assert(sizeof(NetworkableStateMask) == 52, "state masks are 52-byte blocks");
 static_assert(NetworkableChanges::kGroups == NetworkableStateMask::kMaxMasks, "a change serial for every mask word");
-static_assert(NetworkableChanges::kGroups % 2 == 0, "the masks are ORed two words at a time");
 
 // A component's baseline state and its fill counter in 2-byte units.
 struct BaseLineData {
