@@ -53,14 +53,11 @@ public:
     void addChangedSince(uint32_t since, uint32_t* masks) const {
         if (mSerial <= since) return;
         if (mPreviousSerial <= since) {
-            orInto(masks, mRecent[mNewest].masks);
+            const uint32_t* newest = mRecent[mNewest].masks;
+            for (int group = 0; group < kGroups; ++group) masks[group] |= newest[group];
             return;
         }
         addChangedBits(since, masks);
-    }
-    // masks |= from, kGroups words each.
-    static void orInto(uint32_t* masks, const uint32_t* from) {
-        for (int group = 0; group < kGroups; ++group) masks[group] |= from[group];
     }
     uint32_t lastSerial() const { return mSerial; }
 
