@@ -292,6 +292,13 @@ int main(int argc, char** argv) {
         const int32_t stepsStart = server->getFrameCount();
         serverCpu = clientCpu = 0;
         frames = 0;
+        // What the server sent over the stay, as the clients received it.
+        auto datagramsReceived = [&clients] {
+            uint64_t n = 0;
+            for (auto& c : clients) n += c->record().datagrams;
+            return n;
+        };
+        const uint64_t datagramsStart = datagramsReceived();
         KORRIN_SOAK_COUNT_FROM_HERE();
 
         // The stay.
@@ -301,6 +308,7 @@ int main(int argc, char** argv) {
         const long rssEnd = residentKilobytes();
         const BotCount botsAtEnd = countBots();
         const long steps = static_cast<long>(server->getFrameCount() - stepsStart);
+        const uint64_t datagrams = datagramsReceived() - datagramsStart;
 
         int disconnected = 0;
         std::ostringstream ends;
@@ -325,6 +333,8 @@ int main(int argc, char** argv) {
                << "  server: " << frames << " frames, " << steps << " simulation steps, "
                << (steps > 0 ? serverCpu / static_cast<double>(steps) * 1e6 : 0.0) << " us processor time per step ("
                << serverCpu << " s in all)\n"
+               << "  game datagrams the clients took in: " << datagrams << " ("
+               << (steps > 0 ? static_cast<double>(datagrams) / static_cast<double>(steps) : 0.0) << " a step)\n"
                << "  clients: " << (steps > 0 ? clientCpu / static_cast<double>(steps) * 1e6 : 0.0)
                << " us processor time per step, all together\n"
                << "  disconnects: " << disconnected << "\n"
