@@ -19,6 +19,7 @@
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Game.h"
 #include "TestServerHost.h"
+#include "menuframework/Data.h"
 #include "menuframework/System.h"
 
 using vosk::qv::QvMenu;
@@ -62,6 +63,14 @@ protected:
     void TearDown() override {
         menu.reset();
         vosk::qv::gameServerHost = mPrevious;
+    }
+    // The text a data object of the menu system holds.
+    std::string dataText(const char* path) {
+        auto* data = dynamic_cast<vosk::mosk::Data*>(menu->getMenuSystem()->findNamedObject(path));
+        if (data == nullptr) return "<none>";
+        std::string text;
+        for (int i = 0; int c = data->character(*menu->getMenuSystem(), i); ++i) text += char(c);
+        return text;
     }
     RecordingHost host;
     std::unique_ptr<QvMenu> menu;
@@ -157,6 +166,8 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     menu->setStartCampaignPending(true);
     menu->setReconnectPending(true);
     menu->setNewPassword("pw");
+    menu->setCurrentMap("TOBRUK");
+    menu->setLevelNameText(u"OLD LEVEL");
 
     menu->update();
     EXPECT_FALSE(menu->getSkipNextUpdate());
@@ -164,6 +175,9 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     // Team 2 (the page's start value) takes the shares the other way round.
     menu->update();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"continue 2 Custom 2 1 20 1", "pause"}));
+    // The loading page shows the new level's name, not the one before.
+    EXPECT_EQ(menu->getLevelNameText(), u"TOBRUK");
+    EXPECT_EQ(dataText("Load/LevelName"), "TOBRUK");
     EXPECT_FALSE(menu->getStartCampaignPending());
     EXPECT_TRUE(menu->getReconnectPending());
     EXPECT_EQ(menu->getTransitionEffect(), 5);

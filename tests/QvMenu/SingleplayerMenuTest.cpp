@@ -14,6 +14,7 @@
 
 #include "ConsoleLine.h"
 #include "DiskConsole.h"
+#include "QvMenu/GeneralOptions.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
@@ -488,11 +489,15 @@ TEST_F(SinglePlayer, TheSkirmishStartsWithTheConvertedSettingsAndTheServedGamesD
     EXPECT_EQ(itemText("InfoMenu/InfoMenuGeneralInfo2"), "INFO_MENU_OFF");
     EXPECT_EQ(itemText("InfoMenu/InfoMenuGeneralInfo3"), "5");
 
-    // The saved map is compared exactly: "TINY" names no folder, and nothing is started.
+    // The saved map is compared exactly: "TINY" names no folder, and nothing is started; the
+    // general options are read again before the level is looked for.
+    std::ofstream(folders.root + "/Settings/Profiles/Custom/GeneralOptions.con", std::ios::binary) << "PlayerName=Ann\n";
+    pg::GeneralOptions::current().setPlayerName("Before");
     skirmish().setSavedSkirmishMap("TINY");
     catalogue->mCurrentLevel = nullptr;
     menu->setStartingGame(-1);
     skirmish().restartStartSkirmish();
+    EXPECT_EQ(pg::GeneralOptions::current().getPlayerName(), "Ann");
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(menu->getStartingGame(), -1);
     EXPECT_EQ(catalogue->mCurrentLevel, nullptr);
