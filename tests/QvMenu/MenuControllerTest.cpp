@@ -18,8 +18,8 @@
 #include "QvMenu/QvLocaleData.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Game.h"
+#include "MenuDataText.h"
 #include "TestServerHost.h"
-#include "menuframework/Data.h"
 #include "menuframework/System.h"
 
 using vosk::qv::QvMenu;
@@ -64,14 +64,7 @@ protected:
         menu.reset();
         vosk::qv::gameServerHost = mPrevious;
     }
-    // The text a data object of the menu system holds.
-    std::string dataText(const char* path) {
-        auto* data = dynamic_cast<vosk::mosk::Data*>(menu->getMenuSystem()->findNamedObject(path));
-        if (data == nullptr) return "<none>";
-        std::string text;
-        for (int i = 0; int c = data->character(*menu->getMenuSystem(), i); ++i) text += char(c);
-        return text;
-    }
+    std::string dataText(const char* path) { return korrin_test::menuDataText(*menu->getMenuSystem(), path); }
     RecordingHost host;
     std::unique_ptr<QvMenu> menu;
     vosk::qv::IGameServerHost* mPrevious = nullptr;

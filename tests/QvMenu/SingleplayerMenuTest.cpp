@@ -14,6 +14,7 @@
 
 #include "ConsoleLine.h"
 #include "DiskConsole.h"
+#include "MenuDataText.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
@@ -120,13 +121,7 @@ protected:
     }
     vosk::mosk::System& system() { return *menu->getMenuSystem(); }
     vosk::mosk::Data* item(const char* path) { return dynamic_cast<vosk::mosk::Data*>(system().findNamedObject(path)); }
-    std::string itemText(const char* path) {
-        vosk::mosk::Data* data = item(path);
-        if (data == nullptr) return "<none>";
-        std::string text;
-        for (int i = 0; int c = data->character(system(), i); ++i) text += char(c);
-        return text;
-    }
+    std::string itemText(const char* path) { return korrin_test::menuDataText(system(), path); }
     bool call(const char* path) {
         auto* function = dynamic_cast<vosk::mosk::Function*>(system().findNamedObject(path));
         EXPECT_NE(function, nullptr) << path;

@@ -401,7 +401,9 @@ TEST_F(CampaignPage, TheCampaignDifficultyOfBothFilesReadsBackIntoThePageAndTheS
         EXPECT_EQ(mSetup->mCampaignDifficulty, c.number) << c.written;
         const std::string printed = channels();
         EXPECT_EQ(korrin_test::occurrences(printed, "STREAM_WARNING"), c.warning != nullptr ? 1 : 0) << printed;
-        if (c.warning != nullptr) EXPECT_NE(printed.find(c.warning), std::string::npos) << printed;
+        if (c.warning != nullptr) {
+            EXPECT_NE(printed.find(c.warning), std::string::npos) << printed;
+        }
     }
 
     mSetup->mMenu.reset();
