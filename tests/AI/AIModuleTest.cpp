@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -32,6 +33,8 @@
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "BotWorld.h"
 #include "ConsoleLine.h"
+#include "TextCount.h"
+#include "Engine/Io/PathCheck.h"
 #include "TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
@@ -543,29 +546,53 @@ TEST_F(AIModule, APatrolOfFiveArgumentsHasTheOriginAsItsThirdPoint) {
     EXPECT_EQ(route(dynamic_cast<qv::ai::WPAltitudePatrol*>(bot->getWaypoints())), " 5/6 7/8 0/0");
 }
 
-// Search map and vehicle names name files in the level's map folder: whoever gives one that could
-// lead elsewhere or break a line, nothing is added.
-TEST_F(AIModule, NamesThatCannotNameAMapFileAddNothing) {
+// Search map and vehicle names name files in the level's "Pathfinding/" folder. A line of the
+// server's own (standard input, its scripts) may lead anywhere with them; a remote user's line is
+// held inside the game folder ("/abs" only doubles a separator there), with the path check's
+// warning naming the command; a double quote or a control character is refused from every source,
+// with the command named.
+TEST_F(AIModule, MapNamesAreHeldInsideTheGameFolderForRemoteUsersOnly) {
     for (const char* line : {"aiSettings.setNVehiclesTypes 1", "aiSettings.setNBehaviours 1",
                              "aiSettings.setWorldMapSize 4096 4096", "AI.init 0"})
         run(line);
     qv::ai::AIConsole& console = *qv::ai::AIConsole::m_instance;
     const struct {
         std::string name;
-        const char* shown;
-    } refused[] = {
-        {"../x", "../x"},     {"a/b", "a/b"},     {"a\\b", "a\\\\b"},    {"a..b", "a..b"},
-        {"a\"b", "a\\\"b"},   {"a\nb", "a\\x0ab"}, {"a\tb", "a\\x09b"},    {"a\x7f", "a\\x7f"},
+        bool local, remote;
+        const char* shown;  // as the warning shows a name that cannot name a file
+    } rows[] = {
+        {"../x", true, false, nullptr},  {"..\\x", true, false, nullptr}, {"/abs", true, true, nullptr},
+        {"a/b", true, true, nullptr},    {"a..b", true, true, nullptr},    {"a\"b", false, false, "a\\\"b"},
+        {"a\nb", false, false, "a\\x0ab"}, {"a\tb", false, false, "a\\x09b"}, {"a\x7f", false, false, "a\\x7f"},
     };
-    for (const auto& r : refused) {
-        console.addSearchMap(r.name, false, 1.0f, 45.0f, 2.0f, 0.0f, 0.0f, false, 0, 2);
-        EXPECT_FALSE(console.addSearchType(r.name, 0xFFFFFFFFu, 0xFFFFFFFFu));
-        const std::string warning = std::string("\nSTREAM_WARNING: Error: '") + r.shown + "' cannot name a map file";
-        EXPECT_EQ(takeChannels(), warning + warning) << r.shown;
-    }
-    EXPECT_EQ(console.getNSearchMaps(), 0);
-    EXPECT_EQ(console.getNVehicles(), 0);
-    EXPECT_EQ(run("AI.addSearchMap Land_2.v1 0 1 45 2 0 0 0"), "\nSTREAM_DEBUG: Added searchmap: 0");
+    int added = 0;
+    for (const auto& r : rows)
+        for (const bool remote : {false, true}) {
+            SCOPED_TRACE(r.name + (remote ? " remote" : " local"));
+            const bool sound = remote ? r.remote : r.local;
+            {
+                std::optional<zarn::io::RemoteRequestScope> scope;
+                if (remote) scope.emplace();
+                console.addSearchMap(r.name, false, 1.0f, 45.0f, 2.0f, 0.0f, 0.0f, false, 0, 2);
+                console.addSearchType(r.name, 0xFFFFFFFFu, 0xFFFFFFFFu);
+            }
+            added += sound ? 1 : 0;
+            EXPECT_EQ(console.getNSearchMaps(), added);
+            EXPECT_EQ(console.getNVehicles(), added);
+            const std::string printed = takeChannels();
+            if (sound) {
+                EXPECT_EQ(printed.find("STREAM_WARNING"), std::string::npos) << printed;
+            } else if (r.shown != nullptr) {
+                const std::string end = std::string(": '") + r.shown + "' cannot name a map file";
+                EXPECT_EQ(printed, "\nSTREAM_WARNING: Error: AI.addSearchMap" + end + "\nSTREAM_WARNING: Error: AI.addSearchType" + end);
+            } else {
+                EXPECT_EQ(korrin_test::occurrences(printed, "refused for a remote user"), 2) << printed;
+                for (const char* command : {"AI.addSearchMap", "AI.addSearchType"})
+                    EXPECT_NE(printed.find(std::string("\nSTREAM_WARNING: ") + command + ": path \"Pathfinding/"),
+                              std::string::npos)
+                        << printed;
+            }
+        }
 }
 
 // Adding a bot checks the AI, the side and the player in that order and stops at the first refusal.
