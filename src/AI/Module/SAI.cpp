@@ -134,7 +134,7 @@ bool SAI::reset() {
 // The states of the cycle and where each goes on: 18 starts a cycle, 0 begins it, 2 the
 // strengths, 1 the map, 3 the wait and bookkeeping, 5 the object pass, 6 the strategy choice, 7
 // the objects' temperatures, 8 the bot positions, 9 to 14 the distribution. A side without a
-// strategy has nothing to choose or spread: steps 6, 7 and 9 to 14 only mark their checkpoints.
+// strategy has nothing to choose or spread: states 6, 7 and 9 to 14 only mark their checkpoints.
 void SAI::update(float budget) {
     ++mUpdates;
     mLastBudget = budget;
