@@ -20,7 +20,7 @@ class IFont;
 namespace vosk::qv::ai {
 
 class IAIObject;
-class SAI;
+class ISAI;
 
 class IAIMain {
 public:
@@ -50,7 +50,7 @@ public:
     virtual bool action() { return false; }
     // The strategic AI switch and the side's strategic AI (null when it has none).
     virtual bool getSAIEnable() const { return false; }
-    virtual SAI* getSAI(int /*side*/) const { return nullptr; }
+    virtual ISAI* getSAI(int /*side*/) const { return nullptr; }
     virtual void draw(zarn::rend::IRenderView*) {}
     virtual bool isDrawEnabled() const { return false; }
     virtual void renderStats(zarn::rend::IFont*, zarn::rend::IFont*) {}

@@ -15,7 +15,7 @@
 #include "AIBotBehaviour/TakeCoverRating.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
-#include "AIStrategic/SAI.h"
+#include "AIStrategic/ISAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
@@ -42,7 +42,7 @@ AIStrategicArea* strategicObject(int index) {
     return areas != nullptr ? areas->getStrategicArea(index) : nullptr;
 }
 
-SAI* commanderOf(Bot* bot) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr; }
+ISAI* commanderOf(Bot* bot) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr; }
 
 // The reach of the last weapon the record's object fired; 0 when it fired none.
 bool weaponRange(const Information& record, float& range) {
@@ -210,7 +210,7 @@ void BBTakeCoverInfantry::unInit(Bot* bot) {
 }
 
 bool BBTakeCoverInfantry::getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out) {
-    SAI* commander = commanderOf(bot);
+    ISAI* commander = commanderOf(bot);
     if (commander == nullptr) {
         reportAIAssertion(kInfantryCoverPath, __LINE__, "strategicAI", "No sai");
         return false;
@@ -268,7 +268,7 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
     if (pathfinding == nullptr) return false;
 
     // The area the commander has ordered the bot to.
-    SAI* commander = commanderOf(bot);
+    ISAI* commander = commanderOf(bot);
     AIStrategicArea* ordered = commander != nullptr ? strategicObject(commander->getBotOrderedPos(int(bot->getBotId()))) : nullptr;
     const float orderFactor = bot->getMemory() != nullptr ? bot->getMemory()->getUrgencyFactor() : 1.0f;
 

@@ -9,7 +9,7 @@
 #include "AIBot/Bot.h"
 #include "AIBot/BotMemory.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIStrategic/SAI.h"
+#include "AIStrategic/ISAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/ResponseCurves.h"
 #include "Engine/Core/Debug.h"
@@ -27,7 +27,7 @@ float radioFactor(Bot* bot) {
 }
 
 AIStrategicArea* orderedArea(Bot* bot) {
-    const SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
+    const ISAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
     AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
     if (commander == nullptr || areas == nullptr) return nullptr;
     return areas->getStrategicArea(commander->getBotOrderedPos(int(bot->getBotId())));

@@ -6,7 +6,7 @@
 #include "AIBot/Waypoints.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIStrategic/SAI.h"
+#include "AIStrategic/ISAI.h"
 
 namespace vosk::qv::ai {
 

@@ -16,7 +16,7 @@
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIStrategic/SAI.h"
+#include "AIStrategic/ISAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIStrategicMap/StatusMap.h"
 #include "AIUtils/AIAssert.h"
@@ -85,7 +85,7 @@ zarn::Vec3 normalised(zarn::Vec3 v) {
     return zarn::Vec3(v.x / length, v.y / length, v.z / length);
 }
 
-SAI* commanderOf(int side) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr; }
+ISAI* commanderOf(int side) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr; }
 
 // The top speed of the vehicle that moves the place, times 4, or times 2.5 when the side's
 // commander sends the vehicle's driver bot elsewhere than this bot; 0 for a place nothing moves.
@@ -104,7 +104,7 @@ float moveUrgency(Information* place, int side, int botIndex, bool enter, Inform
         if (!unit->isOccupied()) return 0.0f;
         Bot* driver = IBotManager::instance != nullptr ? IBotManager::instance->getBot(vehicle->getAIObject()) : nullptr;
         // Without a commander neither bot has an ordered position: they are the same.
-        if (const SAI* commander = driver != nullptr ? commanderOf(side) : nullptr)
+        if (const ISAI* commander = driver != nullptr ? commanderOf(side) : nullptr)
             if (commander->getBotOrderedPos(botIndex) != commander->getBotOrderedPos(int(driver->getBotId())))
                 factor = kOrderedAwayFactor;
     } else if (!hasPlugIn(place, IPTMobile)) {
@@ -135,7 +135,7 @@ float weaponRange(const Information* place) {
 // Whether a gun that stands still can turn towards a neighbour of the area its side's commander
 // ordered the bot to that the side does not own.
 bool watchesUnownedNeighbour(Bot* bot, int side, const AIObjectControlInfo* control) {
-    const SAI* commander = commanderOf(side);
+    const ISAI* commander = commanderOf(side);
     AIStrategicObjectManager* areas = AIStrategicObjectManager::getInstance();
     if (commander == nullptr || areas == nullptr || control == nullptr) return false;
     const AIStrategicArea* ordered = areas->getStrategicArea(commander->getBotOrderedPos(int(bot->getBotId())));

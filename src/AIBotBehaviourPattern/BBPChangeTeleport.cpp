@@ -4,7 +4,7 @@
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPConTime.h"
 #include "AIBotActionPlan/BAPFlowCWait.h"
-#include "AIStrategic/SAI.h"
+#include "AIStrategic/ISAI.h"
 
 namespace vosk::qv::ai {
 
@@ -17,7 +17,7 @@ void BBPChangeTeleport::beforeBuilding(Bot* bot) { bot->setChangeTarget(getTarge
 plan_nodes::PendingStatement BBPChangeTeleport::leave(Bot* bot) {
     using namespace plan_nodes;
     // A side without a commander has nobody to teleport the bot; it still waits.
-    if (SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr)
+    if (ISAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr)
         commander->registerTeleporter(int(bot->getBotId()));
     PendingCondition time = make<BAPConTime>(kTeleportWait, false, false);
     if (!time) return PendingStatement();

@@ -3,9 +3,9 @@
 // strengths, its strategic map, then (no more often than the settings' update frequency) the
 // bookkeeping of its bots, the pass over the strategic objects and the steps that choose its
 // strategy and spread its bots. It smooths its own and the enemy's strength per combat strength
-// type from its side's unit grid, and fills the state vectors that the strategies compare. The
-// parts that build and run the commander are the AI module's (AI/Module/SAI.cpp); what the bots,
-// behaviours and areas below read of it is here.
+// type from its side's unit grid, and fills the state vectors that the strategies compare. It is
+// the AI module's (AI/Module/SAI.cpp); what the bots, behaviours and areas below read of it is its
+// face, AIStrategic/ISAI.h.
 #include <algorithm>
 #include <cmath>
 #include <list>
@@ -25,7 +25,9 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/EnemyStatistics.h"
+#include "AIStrategic/ISAI.h"
 #include "AIStrategic/Strategy.h"
+#include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIStrategicMap/BotSpawner.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Math/Vector.h"
@@ -38,62 +40,6 @@ class Bot;
 class SAI;
 class SAIMap;
 class Strategy;
-
-class ISAI {
-public:
-    virtual ~ISAI() = default;
-    // The side may use the strategy from now on; a strategy added twice has two entries.
-    virtual void addStrategy(Strategy* strategy) = 0;
-    // One slice of the update cycle, within the budget in seconds of real time.
-    virtual void update(float budget) = 0;
-    // Refreshes the ten hottest squares after a finished map update; draws nothing on the server.
-    virtual void renderStats() = 0;
-    // The commander takes the bot under command, or lets it go; what the bot manager tells it of
-    // a bot (by bot id).
-    virtual void addBot(Bot* bot) = 0;
-    virtual void setBotIsDead(int botId) = 0;
-    virtual void setBotIsAlive(int botId) = 0;
-    virtual void removeBot(Bot* bot) = 0;
-    // The strategic map keeps its size while it lives.
-    virtual void setMapXDimension(int cells) = 0;
-    virtual void setMapYDimension(int cells) = 0;
-    virtual const SAIMap* getStrategicMap() const = 0;
-    virtual SAIMap* getMutableStrategicMap() = 0;
-    // Whether units of the side are the commander's enemies, or on its side; side 0 is neither.
-    virtual bool isEnemy(int side) const = 0;
-    virtual bool isFriend(int side) const = 0;
-    // What the commander reckons of the enemy, per combat strength type (the argument is not read).
-    virtual const float* getEnemyStrengths(int side) const = 0;
-    virtual const float* getEnemyTypes(int side) const = 0;
-    // Fills the situation entries (17 to 46) of the side's own and the enemy's state vector.
-    virtual void updateStates(float* own, float* enemy) = 0;
-    virtual void setBotHasChangedEquipment(int botId) = 0;
-    // Lets go of every bot of the side assigned to the object (how many), or of the one at the
-    // entry of the object's assigned set (true).
-    virtual int releaseUnitsFromObject(int objectId, int side) = 0;
-    virtual bool releaseUnitFromObject(int objectId, std::set<int>::iterator& assigned, int side) = 0;
-    virtual bool foundDeadBot(int botId) = 0;
-    virtual bool hasChangedEquipment(int botId) = 0;
-    virtual void equipmentChangedFinished(int botId) = 0;
-    virtual int assignBot(std::set<int>::iterator& position, int objectId, int botId, bool attack) = 0;
-    // Whether a strategic object changed during the last completed or the current object pass.
-    virtual bool strategicObjectsHasChanged() = 0;
-    virtual void registerTeleporter(int botId) = 0;
-    // The two scores of a strategy by its place; (0, 0) with a debug line past the last.
-    virtual zarn::Vec2 getStrategyHeat(unsigned int index) = 0;
-    // "<place> <name>\n" per strategy.
-    virtual std::string listStrategies() = 0;
-    virtual Strategy* getActiveStrategy() = 0;
-    virtual void addSpawnToPoint(int spawnPoint) = 0;
-    virtual int getSpawnsToPoint(int spawnPoint) const = 0;
-    virtual int getBotCurrentPos(int botId) const = 0;
-    virtual int getBotOrderedPos(int botId) const = 0;
-    virtual int getBotLastOrderedPos(int botId) const = 0;
-
-    // The commander of the side over the world rectangle; the map dimensions are not used (its
-    // strategic map has one square each way). Null when it cannot be made.
-    static SAI* create(int side, int mapX, int mapY, zarn::Vec2 minimum, zarn::Vec2 maximum);
-};
 
 class SAI : public ISAI {
 public:
@@ -242,12 +188,8 @@ public:
     // 1 in all).
     static std::vector<size_t> chosenAttacks(const std::vector<bool>& currentAttacks, unsigned int n);
 
-    // Where the commander has ordered the bot (by bot id) and where it finds it: indexes of
-    // strategic objects, kNoOrderedPos and kNoCurrentPos while it holds no record of the bot (so
-    // such a bot counts as away from its ordered position). Its orders keep the records.
-    static constexpr int kNoOrderedPos = -44;
-    static constexpr int kNoCurrentPos = -22;
-    static constexpr int kNoLastOrderedPos = -1;
+    // Where the commander has ordered the bot and where it finds it (see ISAI). Its orders keep the
+    // records.
     int getBotOrderedPos(int botId) const override {
         const BotInfo* record = getBotInfo(botId);
         return record != nullptr ? record->m_currentlyOrderedSquare : kNoOrderedPos;
@@ -514,17 +456,77 @@ private:
     float mLastBudget = 0.0f;
 };
 
-// Whether the commander of the side has ordered the bot to a strategic object other than the one
-// it is at. A side without a commander holds no record of the bot, which counts as ordered away.
-inline bool isOrderedAway(int side, int botId) {
-    const SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
-    const int ordered = commander != nullptr ? commander->getBotOrderedPos(botId) : SAI::kNoOrderedPos;
-    const int current = commander != nullptr ? commander->getBotCurrentPos(botId) : SAI::kNoCurrentPos;
-    return ordered != current;
+// Entries 17 to 46 of the own and the enemy's vector: tickets, control points and time, then per
+// strategic area (in id order) its status for this side, whether it is at the front, and its
+// marks; the enemy's attacks and defences count the objects where this side has assigned bots.
+inline void SAI::updateStates(float* own, float* enemy) {
+    const int other = mSide == 1 ? 2 : 1;
+    IAIEnvironment* environment = IAIEnvironment::instance;
+    own[17] = environment != nullptr ? environment->getTickets(mSide) : 0.0f;
+    enemy[17] = environment != nullptr ? environment->getTickets(other) : 0.0f;
+    own[18] = environment != nullptr ? float(environment->getNumberOfControlPoints(mSide)) : 0.0f;
+    enemy[18] = environment != nullptr ? float(environment->getNumberOfControlPoints(other)) : 0.0f;
+    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
+    own[19] = enemy[19] = now;
+    const StrategyContainer* active = mActiveStrategy < mStrategies.size() ? &mStrategies[mActiveStrategy] : nullptr;
+    own[20] = active != nullptr && active->strategy != nullptr ? now - active->activatedAt : 0.0f;
+    enemy[20] = 0.0f;
+    own[21] = own[22] = 0.0f;
+    for (int i : {23, 24, 25, 42, 43, 44, 45, 46}) own[i] = enemy[i] = 0.0f;
+
+    // The marks that count for a vector, with the front entry of those that have one.
+    struct Mark {
+        AIStrategicObject::StrategicObjectType type;
+        int entry, frontEntry;
+    };
+    static constexpr Mark kMarks[] = {
+        {AIStrategicObject::Flank, 26, 37},  {AIStrategicObject::Base, 27, 38},   {AIStrategicObject::Close, 28, 39},
+        {AIStrategicObject::Centre, 29, 40}, {AIStrategicObject::Remote, 30, 41}, {AIStrategicObject::Route, 31, -1},
+        {AIStrategicObject::Bridge, 32, -1}, {AIStrategicObject::North, 33, -1},  {AIStrategicObject::West, 34, -1},
+        {AIStrategicObject::South, 35, -1},  {AIStrategicObject::East, 36, -1}};
+
+    std::set<int> attacked, defended;
+    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
+    for (AIStrategicObject* object : manager != nullptr ? manager->getStrategicObjects() : std::vector<AIStrategicObject*>()) {
+        float* counted = nullptr;
+        bool front = false;
+        if (object->getType() == 0) {
+            // An owned area counts in the own vector as the enemy's hostile one in the enemy's:
+            // `held` is the vector of the side that holds it, at the front when a neighbour is
+            // the other's.
+            const auto heldArea = [&](float* held, float* other, StatusMap::Status otherStatus) {
+                held[23] += 1.0f, other[25] += 1.0f;
+                front = object->hasNeighbourWithStatus(otherStatus, mSide);
+                if (front) held[43] += 1.0f, other[45] += 1.0f;
+                else held[44] += 1.0f, other[46] += 1.0f;
+                counted = held;
+            };
+            switch (object->getStatus(mSide)) {
+            case StatusMap::Owned: heldArea(own, enemy, StatusMap::Hostile); break;
+            case StatusMap::Hostile: heldArea(enemy, own, StatusMap::Owned); break;
+            case StatusMap::Neutral:
+                own[24] += 1.0f, enemy[24] += 1.0f;
+                if (object->hasNeighbouringObjectWithStatus(StatusMap::Owned, mSide)) own[42] += 1.0f;
+                if (object->hasNeighbouringObjectWithStatus(StatusMap::Hostile, mSide)) enemy[42] += 1.0f;
+                break;
+            default: {
+                const auto* area = static_cast<const AIStrategicArea*>(object);
+                zarn::streamDebug() << "UNKNOWN " << object->getId() << ' ' << area->getName() << ' ' << mSide;
+                break;
+            }
+            }
+        }
+        if (object->getNumberOfAssignedUnits(mSide) > 0)
+            (object->isAttack(mSide) ? attacked : defended).insert(object->getId());
+        if (counted == nullptr) continue;
+        for (const Mark& mark : kMarks) {
+            if (!object->hasObjectTypeFlag(mark.type)) continue;
+            counted[mark.entry] += 1.0f;
+            if (front && mark.frontEntry >= 0) counted[mark.frontEntry] += 1.0f;
+        }
+    }
+    enemy[21] = float(attacked.size());
+    enemy[22] = float(defended.size());
 }
 
 }  // namespace vosk::qv::ai
-
-// The state vectors and the releases walk the strategic objects: their manager follows the
-// commander, and defines them.
-#include "AIStrategicEntity/AIStrategicObjectManager.h"

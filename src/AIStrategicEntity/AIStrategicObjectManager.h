@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "AI/IAIPathfinding.h"
-#include "AIStrategic/SAI.h"
+#include "AI/IAIMain.h"
+#include "AIStrategic/ISAI.h"
 #include "AIStrategicEntity/AIStrategicArea.h"
 #include "Engine/Core/Debug.h"
 
@@ -370,89 +371,16 @@ private:
 // What the objects and the commanders do through each other.
 
 inline int AIStrategicObject::releaseAssignedResources(int side) {
-    SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
-    return commander != nullptr ? static_cast<ISAI*>(commander)->releaseUnitsFromObject(m_id, side) : 0;
+    ISAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
+    return commander != nullptr ? commander->releaseUnitsFromObject(m_id, side) : 0;
 }
 
 inline bool AIStrategicObject::releaseAssignedUnit(int botId, int side) {
     BotSet& assigned = m_assignedUnits[slot(side)];
     BotIterator it = assigned.find(botId);
     if (it == assigned.end()) return false;
-    SAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
-    return commander != nullptr && static_cast<ISAI*>(commander)->releaseUnitFromObject(m_id, it, side);
-}
-
-// Entries 17 to 46 of the own and the enemy's vector: tickets, control points and time, then per
-// strategic area (in id order) its status for this side, whether it is at the front, and its
-// marks; the enemy's attacks and defences count the objects where this side has assigned bots.
-inline void SAI::updateStates(float* own, float* enemy) {
-    const int other = mSide == 1 ? 2 : 1;
-    IAIEnvironment* environment = IAIEnvironment::instance;
-    own[17] = environment != nullptr ? environment->getTickets(mSide) : 0.0f;
-    enemy[17] = environment != nullptr ? environment->getTickets(other) : 0.0f;
-    own[18] = environment != nullptr ? float(environment->getNumberOfControlPoints(mSide)) : 0.0f;
-    enemy[18] = environment != nullptr ? float(environment->getNumberOfControlPoints(other)) : 0.0f;
-    const float now = IAITimer::instance != nullptr ? IAITimer::instance->getGameTime() : 0.0f;
-    own[19] = enemy[19] = now;
-    const StrategyContainer* active = mActiveStrategy < mStrategies.size() ? &mStrategies[mActiveStrategy] : nullptr;
-    own[20] = active != nullptr && active->strategy != nullptr ? now - active->activatedAt : 0.0f;
-    enemy[20] = 0.0f;
-    own[21] = own[22] = 0.0f;
-    for (int i : {23, 24, 25, 42, 43, 44, 45, 46}) own[i] = enemy[i] = 0.0f;
-
-    // The marks that count for a vector, with the front entry of those that have one.
-    struct Mark {
-        AIStrategicObject::StrategicObjectType type;
-        int entry, frontEntry;
-    };
-    static constexpr Mark kMarks[] = {
-        {AIStrategicObject::Flank, 26, 37},  {AIStrategicObject::Base, 27, 38},   {AIStrategicObject::Close, 28, 39},
-        {AIStrategicObject::Centre, 29, 40}, {AIStrategicObject::Remote, 30, 41}, {AIStrategicObject::Route, 31, -1},
-        {AIStrategicObject::Bridge, 32, -1}, {AIStrategicObject::North, 33, -1},  {AIStrategicObject::West, 34, -1},
-        {AIStrategicObject::South, 35, -1},  {AIStrategicObject::East, 36, -1}};
-
-    std::set<int> attacked, defended;
-    AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
-    for (AIStrategicObject* object : manager != nullptr ? manager->getStrategicObjects() : std::vector<AIStrategicObject*>()) {
-        float* counted = nullptr;
-        bool front = false;
-        if (object->getType() == 0) {
-            // An owned area counts in the own vector as the enemy's hostile one in the enemy's:
-            // `held` is the vector of the side that holds it, at the front when a neighbour is
-            // the other's.
-            const auto heldArea = [&](float* held, float* other, StatusMap::Status otherStatus) {
-                held[23] += 1.0f, other[25] += 1.0f;
-                front = object->hasNeighbourWithStatus(otherStatus, mSide);
-                if (front) held[43] += 1.0f, other[45] += 1.0f;
-                else held[44] += 1.0f, other[46] += 1.0f;
-                counted = held;
-            };
-            switch (object->getStatus(mSide)) {
-            case StatusMap::Owned: heldArea(own, enemy, StatusMap::Hostile); break;
-            case StatusMap::Hostile: heldArea(enemy, own, StatusMap::Owned); break;
-            case StatusMap::Neutral:
-                own[24] += 1.0f, enemy[24] += 1.0f;
-                if (object->hasNeighbouringObjectWithStatus(StatusMap::Owned, mSide)) own[42] += 1.0f;
-                if (object->hasNeighbouringObjectWithStatus(StatusMap::Hostile, mSide)) enemy[42] += 1.0f;
-                break;
-            default: {
-                const auto* area = static_cast<const AIStrategicArea*>(object);
-                zarn::streamDebug() << "UNKNOWN " << object->getId() << ' ' << area->getName() << ' ' << mSide;
-                break;
-            }
-            }
-        }
-        if (object->getNumberOfAssignedUnits(mSide) > 0)
-            (object->isAttack(mSide) ? attacked : defended).insert(object->getId());
-        if (counted == nullptr) continue;
-        for (const Mark& mark : kMarks) {
-            if (!object->hasObjectTypeFlag(mark.type)) continue;
-            counted[mark.entry] += 1.0f;
-            if (front && mark.frontEntry >= 0) counted[mark.frontEntry] += 1.0f;
-        }
-    }
-    enemy[21] = float(attacked.size());
-    enemy[22] = float(defended.size());
+    ISAI* commander = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
+    return commander != nullptr && commander->releaseUnitFromObject(m_id, it, side);
 }
 
 // An area's update asks the commander who is friend and who enemy.

@@ -300,7 +300,7 @@ void sampleTheGame(CoopFigures& figures, const CoopLevel& level, const SoldiersB
 void askTheAI(CoopFigures& figures, const CoopLevel& level) {
     namespace ai = vosk::qv::ai;
     for (int side = 1; side <= 2; ++side) {
-        ai::SAI* commander = ai::IAIMain::instance != nullptr ? ai::IAIMain::instance->getSAI(side) : nullptr;
+        ai::ISAI* commander = ai::IAIMain::instance != nullptr ? ai::IAIMain::instance->getSAI(side) : nullptr;
         const ai::Strategy* strategy = commander != nullptr ? commander->getActiveStrategy() : nullptr;
         ++figures.strategies[side - 1][strategy != nullptr ? strategy->getName() : std::string("(none)")];
     }

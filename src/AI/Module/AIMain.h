@@ -9,6 +9,7 @@
 
 #include "AI/IAIMain.h"
 #include "AI/IAITimer.h"
+#include "AIStrategic/SAI.h"
 
 namespace vosk::zarn::world {
 class IObject;
@@ -55,6 +56,7 @@ public:
     // The AI's work of one step; always true.
     bool action() override;
     bool getSAIEnable() const override { return mSAIEnabled; }
+    // The side's commander itself (the face's concrete class).
     SAI* getSAI(int side) const override;
     void draw(zarn::rend::IRenderView*) override {}
     // Both request times keep the lowest float: never within a second of the game time.

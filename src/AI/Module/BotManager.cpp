@@ -360,7 +360,7 @@ bool BotManager::reactivateBot(zarn::world::IPlayer* player, int side, const std
     m_deadBots.push_back(id);
     zarn::streamDebug() << again->getSide() << " " << side << " " << again->getName();
     if (m_aiMain != nullptr)
-        if (SAI* sai = m_aiMain->getSAI(side)) sai->addBot(again);
+        if (ISAI* sai = m_aiMain->getSAI(side)) sai->addBot(again);
     m_deactivatedBots.pop_front();
     return true;
 }
@@ -429,7 +429,7 @@ void BotManager::setBotIsDead(int playerId) {
     if (dead == nullptr) return;
     dead->setIsInTransitionPhase(true);
     if (m_aiMain != nullptr && m_aiMain->getSAIEnable())
-        if (SAI* sai = m_aiMain->getSAI(dead->getSide())) sai->setBotIsDead(int(dead->getBotId()));
+        if (ISAI* sai = m_aiMain->getSAI(dead->getSide())) sai->setBotIsDead(int(dead->getBotId()));
 }
 
 void BotManager::setBotIsAlive(int playerId) {
@@ -441,7 +441,7 @@ void BotManager::setBotIsAlive(int playerId) {
     if (Information* info = informationOf(alive->getCurrentEquipment()))
         alive->setSpawnCoord(zarn::Vec3(info->getPosition()));
     if (m_aiMain != nullptr && m_aiMain->getSAIEnable())
-        if (SAI* sai = m_aiMain->getSAI(alive->getSide())) sai->setBotIsAlive(int(alive->getBotId()));
+        if (ISAI* sai = m_aiMain->getSAI(alive->getSide())) sai->setBotIsAlive(int(alive->getBotId()));
 }
 
 void BotManager::setBotChangedVehicle(int playerId, IAIObject* object) {
@@ -459,7 +459,7 @@ void BotManager::setBotChangedVehicle(int playerId, IAIObject* object) {
     changed->updateBot();
     changed->invalidatePlan();
     if (m_aiMain != nullptr && m_aiMain->getSAIEnable())
-        if (SAI* sai = m_aiMain->getSAI(changed->getSide())) sai->setBotHasChangedEquipment(int(changed->getBotId()));
+        if (ISAI* sai = m_aiMain->getSAI(changed->getSide())) sai->setBotHasChangedEquipment(int(changed->getBotId()));
     zarn::streamDebug() << "Bot Changed equipment: " << changed->getBotId() << " " << changed->getName();
 }
 

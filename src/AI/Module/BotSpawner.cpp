@@ -27,14 +27,14 @@ constexpr float kNearestBound = 1.0e9f;
 
 // The side's commander, null before the commanders are made and for a side without one: its
 // counts then read 0 and nothing is counted.
-SAI* commanderOf(int side) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr; }
+ISAI* commanderOf(int side) { return IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr; }
 
 // The uniform draw of a weighted choice. It is drawn for every choice, also where one entry (or
 // none) leaves nothing to choose: the shared generator's sequence that every later user sees does
 // not depend on how many points or kits were eligible.
 float drawForChoice() { return zarn::Rand.getUniform(); }
 
-void countSpawn(SAI* commander, int point) {
+void countSpawn(ISAI* commander, int point) {
     if (commander != nullptr) commander->addSpawnToPoint(point);
 }
 
@@ -65,7 +65,7 @@ int BotSpawner::chooseSpawnGroup(int side) {
     float total = 0.0f, maxT = 0.0f;
     int totalExcess = 0;
     AIStrategicObjectManager* manager = AIStrategicObjectManager::getInstance();
-    SAI* commander = commanderOf(side);
+    ISAI* commander = commanderOf(side);
     std::vector<unsigned int> vehicles;
     for (int point : points) {
         if (!environment->isEligibleSpawnpoint(side, point)) continue;
@@ -133,7 +133,7 @@ bool BotSpawner::findSuitableSpawnGroup(const float* enemyStrengths, const float
                                       [](const std::pair<float, KitType>& entry) { return entry.first; });
     const int kit = drawn != m_kitWeightVector.end() ? int(drawn->second) : bot->getSpawnKit();
 
-    SAI* commander = commanderOf(side);
+    ISAI* commander = commanderOf(side);
     IAIEnvironment* environment = IAIEnvironment::instance;
     if (environment != nullptr && environment->isEligibleSpawnpoint(side, bot->getSpawnPoint())) {
         countSpawn(commander, bot->getSpawnPoint());

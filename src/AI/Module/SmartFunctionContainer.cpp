@@ -28,8 +28,8 @@ BotMain* botOf(unsigned int id) {
 }
 
 // The side's strategic AI; a warning without one.
-SAI* saiOf(int side) {
-    SAI* sai = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
+ISAI* saiOf(int side) {
+    ISAI* sai = IAIMain::instance != nullptr ? IAIMain::instance->getSAI(side) : nullptr;
     if (sai == nullptr) zarn::streamWarning() << "Error: No SAI available for side " << side;
     return sai;
 }
@@ -131,17 +131,17 @@ int SmartFunctionContainer::getActiveBehaviour(unsigned int id) {
 }
 
 zarn::Vec2 SmartFunctionContainer::getStrategyHeat(unsigned int strategy, int side) {
-    SAI* sai = saiOf(side);
+    ISAI* sai = saiOf(side);
     return sai != nullptr ? sai->getStrategyHeat(strategy) : zarn::Vec2(0.0f, 0.0f);
 }
 
 std::string SmartFunctionContainer::listSAIStrategies(int side) {
-    SAI* sai = saiOf(side);
+    ISAI* sai = saiOf(side);
     return sai != nullptr ? sai->listStrategies() : "0";
 }
 
 std::string SmartFunctionContainer::getActiveStrategy(int side) {
-    SAI* sai = saiOf(side);
+    ISAI* sai = saiOf(side);
     if (sai == nullptr) return "0";
     const Strategy* active = sai->getActiveStrategy();
     if (active == nullptr) {

@@ -28,7 +28,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/BAPDebugger.h"
 #include "AIPlanInterpreter/PlanInterpreter.h"
-#include "AIStrategic/SAI.h"
+#include "AIStrategic/ISAI.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
@@ -518,7 +518,7 @@ int BotMain::decisionMaking(const double& budget) {
                 updateBot();
                 m_equipmentUpdatePending = false;
                 if (IAIMain::instance != nullptr)
-                    if (SAI* sai = IAIMain::instance->getSAI(m_side)) sai->setBotHasChangedEquipment(int(m_botId));
+                    if (ISAI* sai = IAIMain::instance->getSAI(m_side)) sai->setBotHasChangedEquipment(int(m_botId));
             }
             m_updateCurrentEquipment = false;
         } else {

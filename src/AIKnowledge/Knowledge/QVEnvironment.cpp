@@ -11,7 +11,7 @@
 #include "AIBot/Bot.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/IAIInformationGridPredicate.h"
-#include "AIStrategic/SAI.h"
+#include "AIStrategic/ISAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIKnowledge/Knowledge/VehicleOccupied.h"
 #include "AIUtils/PlaneTools.h"
@@ -382,7 +382,7 @@ void IAIEnvironment::getNearbyStrangeSounds(std::vector<unsigned int>& handles, 
 
 namespace {
 
-const SAI* commanderOf(const Bot* bot) {
+const ISAI* commanderOf(const Bot* bot) {
     return bot != nullptr && IAIMain::instance != nullptr ? IAIMain::instance->getSAI(bot->getSide()) : nullptr;
 }
 
@@ -396,19 +396,19 @@ float strategicReading(int strategicObject, int side, float none, Read read) {
 
 // The strategic object the commander of the bot's side has the bot at.
 int strategicPosition(Bot* bot) {
-    const SAI* commander = commanderOf(bot);
-    return commander != nullptr ? commander->getBotCurrentPos(int(bot->getBotId())) : SAI::kNoCurrentPos;
+    const ISAI* commander = commanderOf(bot);
+    return commander != nullptr ? commander->getBotCurrentPos(int(bot->getBotId())) : ISAI::kNoCurrentPos;
 }
 
 }  // namespace
 
 const float* IAIEnvironment::getEnemyStrengths(Bot* bot) const {
-    const SAI* commander = commanderOf(bot);
+    const ISAI* commander = commanderOf(bot);
     return commander != nullptr ? commander->getEnemyStrengths(int(bot->getBotId())) : kNoEnemy;
 }
 
 const float* IAIEnvironment::getEnemyTypes(Bot* bot) const {
-    const SAI* commander = commanderOf(bot);
+    const ISAI* commander = commanderOf(bot);
     return commander != nullptr ? commander->getEnemyTypes(int(bot->getBotId())) : kNoEnemy;
 }
 

@@ -10,7 +10,7 @@
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIStrategic/EnemyStatistics.h"
-#include "AIStrategic/SAI.h"
+#include "AIStrategic/ISAI.h"
 #include "AIStrategic/StrategyCondition.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Clock.h"
