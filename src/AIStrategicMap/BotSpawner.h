@@ -5,11 +5,12 @@
 // unit types, then keeps the bot's spawn point, takes the point nearest the object it was ordered
 // to, or makes the spawn-group choice.
 //
-// The operations are the AI module's (AI/Module/BotSpawner.cpp). The game layer has no symbol of
-// the AI: it asks for a new bot's spawn group through the inline `findSuitableSpawnGroup(side)`,
-// which calls the choice the AI main object installs while it lives (`sChooser`; 0 without one).
+// The operations are the AI module's (AI/Module/BotSpawner.cpp). The game layer asks for a new
+// bot's spawn group through the face, AIStrategicMap/IBotSpawner.h.
 #include <utility>
 #include <vector>
+
+#include "AIStrategicMap/IBotSpawner.h"
 
 namespace vosk::qv {
 enum KitType : int;
@@ -27,17 +28,10 @@ struct spawnChoice {
     int vehicleExcess = 0;
 };
 
-class BotSpawner {
+class BotSpawner : public IBotSpawner {
 public:
-    // The id of a spawn point where a new bot of the side can spawn, counted with the side's
-    // commander; 0 when there is none.
-    static int findSuitableSpawnGroup(int side) { return sChooser != nullptr ? sChooser(side) : 0; }
-
-    using SpawnGroupChooser = int (*)(int side);
-    // The choice in use: the AI main object installs `chooseSpawnGroup` while it lives.
-    inline static SpawnGroupChooser sChooser = nullptr;
-
-    // ---- The AI module's operations ----
+    // The face's hook: a new bot's spawn group by side.
+    using IBotSpawner::findSuitableSpawnGroup;
 
     // The weighted spawn-group choice itself (see above).
     static int chooseSpawnGroup(int side);

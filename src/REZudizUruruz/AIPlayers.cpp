@@ -5,7 +5,7 @@
 
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
-#include "AIStrategicMap/BotSpawner.h"
+#include "AIStrategicMap/IBotSpawner.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "Engine/WorldObject/IPlayer.h"
@@ -59,7 +59,7 @@ int GameServer::createAIPlayer(const std::string& name, int team, KitType kit, c
     QVPlayer* player = createBot(*this, name, team, position);
     if (player == nullptr) return -1;
     player->setKit(kit);
-    player->setSpawnGroup(ai::BotSpawner::findSuitableSpawnGroup(team));
+    player->setSpawnGroup(ai::IBotSpawner::findSuitableSpawnGroup(team));
     if (!(player->getSpawnGroup() > 0))
         zarn::Debug::constdebug(zarn::DTAssert, kSourcePath, __LINE__, "player->getSpawnGroup() > 0")
             << "Bot " << name << " could not spawn, no available spawngroup found.";
