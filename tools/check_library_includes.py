@@ -4,7 +4,10 @@ the libraries below it.
 
 Reads <build>/libraries.txt (written by CMake: name, file, direct dependencies, sources). A file of
 src/ belongs to the library that compiles it; a header to the library that compiles the source of
-the same name beside it, or else to the libraries whose sources share its folder. Every quoted
+the same name beside it; a header whose class a source including it defines (a member out of line)
+to the library that compiles that source, wherever it stands: when none of those sources lies in
+its folder and the folder is not that library's, it is a concrete header apart from its sources,
+reported; else a header belongs to the libraries whose sources share its folder. Every quoted
 include of such a file that names a header of src/ belonging to another library must name one of
 the libraries the including library depends on, directly or not. Files of no library (programs,
 tests, benchmarks, fuzz targets) are not checked.
@@ -70,6 +73,23 @@ class Layout:
                     self.under.setdefault(parent, set()).add(source)
                     parent = os.path.dirname(parent)
         self.cache = {}
+        self.definers = None
+
+    def defined_in(self, header, classes):
+        """The sources of any library that include <header> and define a member of one of its
+        <classes> out of line."""
+        if self.definers is None:
+            # Every qualified name a source defines and every header it includes, read once.
+            self.definers, self.includes = {}, {}
+            anywhere = member_definition(r"(\w+)")
+            for source in sorted(self.by_source):
+                text = read(source)
+                for name in set(anywhere.findall(text)):
+                    self.definers.setdefault(name, set()).add(source)
+                self.includes[source] = {resolve(source, m.group(1)) for m in
+                                         (INCLUDE.match(line) for line in text.splitlines()) if m}
+        found = set().union(*(self.definers.get(name, set()) for name in classes))
+        return sorted(s for s in found if header in self.includes[s])
 
     def classify(self, path):
         """(libraries, kind, why): kind is LIBRARY for a file of a library's folder, INTERFACE for a
@@ -88,6 +108,14 @@ class Layout:
                 if sibling in self.by_source:
                     return self.by_source[sibling], self.LIBRARY, None
         folder = os.path.dirname(path)
+        if ext not in SOURCE_EXTENSIONS:
+            # A header whose class a source defines belongs to the library that compiles that
+            # source, wherever it stands; away from that source's folder it is on the wrong floor.
+            definers = self.defined_in(path, set(DECLARED_CLASS.findall(read(path))))
+            if definers and not any(os.path.dirname(d) == folder for d in definers):
+                owners = set().union(*(self.by_source[d] for d in definers))
+                if folder not in self.by_folder or not self.by_folder[folder] & owners:
+                    return owners, self.CONCRETE, definers[0]
         if folder in self.by_folder:
             return self.by_folder[folder], self.LIBRARY, None
         below = sorted(self.under.get(folder, ()))
@@ -133,8 +161,8 @@ def find_breaches(libraries):
             files += 1
             if kind == Layout.CONCRETE:
                 breaches.append((path, f"{path} is a concrete header of {', '.join(sorted(mine))} (defined in "
-                                       f"{source}) in a top folder, which holds only what the areas below may "
-                                       f"use: move it beside its source"))
+                                       f"{source}) apart from its sources, in a folder that is not its "
+                                       f"library's: move it beside its source"))
             allowed = set().union(*(below[name] for name in mine))
             if kind == Layout.INTERFACE:
                 # Every library may include it, so it includes nothing of the libraries below it.

@@ -4,7 +4,7 @@ header of the upper library included by the lower one, unless the include is lis
 exception, and must name a listed exception that no longer exists. Includes downward, within a
 library and of system headers pass. A third library has its sources below a top folder of
 interfaces: every library may include those, no other of its headers, and a concrete header left
-in the top folder is named."""
+in the top folder is named, as is a header whose class a source of another folder defines."""
 import os
 import subprocess
 import sys
@@ -71,6 +71,26 @@ for name, extra, code, text in [
     ("interface including its library's concrete header", {"src/top/IOther.h": '#include "top/Sub/Thing.h"\n'}, 1,
      "src/top/IOther.h (an interface of a top folder) includes top/Sub/Thing.h of top"),
     ("interface including a library below its own", {"src/top/IOther.h": '#include "up/Up.h"\n'}, 0,
+     "0 new includes outside their dependencies"),
+    # A header whose class a source defines belongs to that source's library, wherever it stands: in
+    # another area's top folder, with no sources below it (the commander's header once stood so) ...
+    ("class defined in another area",
+     {"src/face/Face.h": "#pragma once\nclass Face {\n    void f();\n};\n",
+      "src/top/Sub/Thing.cpp": '#include "face/Face.h"\nvoid Face::f() {}\n',
+      "src/low/Other.h": '#include "face/Face.h"\n'}, 1,
+     "src/face/Face.h is a concrete header of top (defined in src/top/Sub/Thing.cpp) apart from its sources"),
+    # ... or in a lower library's folder, which then includes a header of the upper one.
+    ("class of a lower folder defined above",
+     {"src/low/Tag.h": "#pragma once\nstruct Tag {\n    int f() const;\n};\n",
+      "src/up/Up.cpp": '#include "up/Up.h"\n#include "low/Tag.h"\nint Tag::f() const { return 0; }\n',
+      "src/low/Low.cpp": '#include "low/Low.h"\n#include "low/Tag.h"\n'}, 1,
+     "src/low/Low.cpp (low) includes low/Tag.h of up, which it does not depend on"),
+    # A member of another class of the same name, in a source that does not include the header,
+    # says nothing of where the header belongs.
+    ("same name, another class",
+     {"src/low/Tag.h": "#pragma once\nstruct Tag {\n    int f() const;\n};\n",
+      "src/up/Up.cpp": '#include "up/Up.h"\nnamespace other { struct Tag { int f() const; }; }\n'
+                       'int other::Tag::f() const { return 0; }\n'}, 0,
      "0 new includes outside their dependencies"),
 ]:
     run(name, extra, [], code, text)
