@@ -54,7 +54,6 @@ using zarn::NoValue;
 }  // namespace vosk::qv
 
 #include "Engine/Math/Vector.h"
-#include "RERiruVodOrez/RuntimeSettings.h"
 #include "engine/console/ConsoleMathTypes.h"
 
 namespace vosk::qv {
@@ -100,18 +99,6 @@ struct ConsoleType<qv::ConnectResult> {
         value = qv::ConnectResult(number);
     }
     static std::string format(qv::ConnectResult value) { return std::to_string(static_cast<int>(value)); }
-};
-
-// One word compared exactly; an unknown word is GMInvalid, which prints "GMInvalid".
-template <>
-struct ConsoleType<qv::QVGameMode> {
-    static constexpr const char* name = "QVGameMode";
-    static void parse(const std::string& text, qv::QVGameMode& value) {
-        std::string word;
-        ConsoleType<std::string>::parse(text, word);
-        value = qv::gameModeFromText(word);
-    }
-    static std::string format(qv::QVGameMode value) { return qv::gameModeText(value); }
 };
 
 template <>

@@ -2,10 +2,8 @@
 // The game layer's module: it registers the game classes, hands the game layer's commands to the
 // command registry and makes the player record a player class of the player manager.
 #include "Engine/Core/IBase.h"
+#include "RERiruVodOrez/GameClassIds.h"
 
-namespace vosk::zarn::world {
-inline constexpr uint32_t CID_QVPlayer = 50154;
-}
 
 namespace vosk::qv {
 

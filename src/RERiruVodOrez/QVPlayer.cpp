@@ -20,7 +20,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "QVScoreSystem/IScoreManager.h"
-#include "RERiruVodOrez/QVModule.h"
+#include "RERiruVodOrez/GameClassIds.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "REZudizUruruz/ActionBuffer.h"

@@ -21,7 +21,7 @@
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/IGame.h"
-#include "RERiruVodOrez/QVModule.h"
+#include "RERiruVodOrez/GameClassIds.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "engine/world-networkable/NetworkableBase.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Engine/Math/Vector.h"
+#include "engine/console/ConsoleBinding.h"
 
 namespace vosk::qv {
 
@@ -150,3 +151,19 @@ protected:
 };
 
 }  // namespace vosk::qv
+
+namespace vosk::zarn {
+
+// One word compared exactly; an unknown word is GMInvalid, which prints "GMInvalid".
+template <>
+struct ConsoleType<qv::QVGameMode> {
+    static constexpr const char* name = "QVGameMode";
+    static void parse(const std::string& text, qv::QVGameMode& value) {
+        std::string word;
+        ConsoleType<std::string>::parse(text, word);
+        value = qv::gameModeFromText(word);
+    }
+    static std::string format(qv::QVGameMode value) { return qv::gameModeText(value); }
+};
+
+}  // namespace vosk::zarn

@@ -21,7 +21,7 @@
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/IWorldGame.h"
 #include "RERiruVodOrez/IGame.h"
-#include "RERiruVodOrez/QVModule.h"
+#include "RERiruVodOrez/GameClassIds.h"
 
 namespace vosk::qv::ai {
 
