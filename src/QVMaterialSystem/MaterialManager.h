@@ -11,6 +11,21 @@
 
 namespace vosk::zarn::world {
 
+// One attack group against one defence group: the damage factor and the effect templates keyed by
+// how squarely the hit lands (0 to 1).
+class MMCell {
+public:
+    // Looks the template up by name; an unknown name does nothing. A key that has a template keeps
+    // it. A key that is not a number is refused with a warning.
+    void setEffectTemplate(const std::string& templateName, float key);
+    // Null without entries; the one template whatever x is when there is one; else, with x kept
+    // within 0 to 1, the template of the smallest key at least x, or of the largest key.
+    const IObjectTemplate* getEffectTemplate(float x) const;
+
+    float damageMod = 1.0f;
+    std::map<float, const IObjectTemplate*> effectTemplates;
+};
+
 class MaterialManager final : public IMaterialManager {
 public:
     // The class factory: refuses an outer object.
