@@ -6,7 +6,7 @@
 
 #include "NullGameServer.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "TestGame.h"
 
 namespace korrin_test {

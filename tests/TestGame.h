@@ -3,7 +3,7 @@
 // neutrally (no explosion damage, no renaming, no team change).
 #include <string>
 
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "REZudizUruruz/RecordGame.h"
 
 namespace korrin_test {

@@ -1,7 +1,7 @@
 #pragma once
 // The game's player record as a test object: the real record, made to live on the stack or as a
 // member. Releasing its last reference does not destroy it; its scope does.
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 
 namespace korrin_test {
 

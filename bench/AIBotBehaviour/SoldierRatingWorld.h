@@ -19,7 +19,7 @@
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace soldier_rating {

@@ -22,7 +22,7 @@
 #include "../BenchSmoke.h"
 #include "AI/Module/BotBehaviourManager.h"
 #include "AI/Module/StrategyManager.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategic/StrategyPrerequisite.h"
 #include "AIKnowledge/Knowledge/AIInformationGrid.h"
 #include "AIStrategicMap/Map/SAIMap.h"

@@ -14,7 +14,7 @@
 #include "../AllocationCount.h"
 #include "../BaselineRatioReporter.h"
 #include "Engine/Core/Debug.h"
-#include "QVMaterialSystem/MaterialManager.h"
+#include "QVMaterialSystem/Module/MaterialManager.h"
 
 namespace {
 

@@ -36,7 +36,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/GameServer.h"
 #include "tools/playharness/PlayServer.h"
 #include "tools/testclient/TestClient.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "AI/Module/BotBehaviourManager.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicMap/Map/SAIMap.h"
 #include "AI/StrategicKnowledge.h"
 #include "Engine/Core/Clock.h"

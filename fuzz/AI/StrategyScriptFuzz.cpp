@@ -21,7 +21,7 @@
 
 #include "AI/Module/AIModule.h"
 #include "AI/Module/StrategyManager.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategic/StrategyCondition.h"
 #include "AIStrategic/StrategyPrerequisite.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
-#include "QVMaterialSystem/MaterialManager.h"
-#include "QVMaterialSystem/QVMaterialSystemModule.h"
+#include "QVMaterialSystem/Module/MaterialManager.h"
+#include "QVMaterialSystem/Module/QVMaterialSystemModule.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
 #include "../SeenTexts.h"

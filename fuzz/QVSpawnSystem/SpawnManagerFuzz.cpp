@@ -8,7 +8,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 
 using vosk::qv::QVSpawnPointManager;
 using vosk::zarn::io::BitStream;

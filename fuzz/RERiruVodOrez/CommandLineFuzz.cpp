@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Engine/Core/Debug.h"
-#include "RERiruVodOrez/SimpleParser.h"
+#include "RERiruVodOrez/Program/SimpleParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const char* const keys[] = {"restart", "game", "password", "playerName", "reconnectPassword", "config"};

@@ -6,8 +6,8 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
-#include "RERiruVodOrez/GameBindings.h"
-#include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/Program/GameBindings.h"
+#include "RERiruVodOrez/Program/Setup.h"
 #include "../Engine/IoFile/FileFuzzSupport.h"
 
 namespace korrin_fuzz {

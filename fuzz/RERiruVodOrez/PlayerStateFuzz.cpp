@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Engine/IoNetwork/BitStream.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "../REZudizUruruz/FuzzPackets.h"
 
 using vosk::qv::QVPlayer;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Engine/IoNetwork/BitStream.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/PlayerActionManager.h"
 #include "FuzzPackets.h"

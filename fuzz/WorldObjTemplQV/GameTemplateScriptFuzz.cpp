@@ -23,7 +23,7 @@
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/Player.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "WorldObjTemplQV/AreaObject.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/Flag.h"

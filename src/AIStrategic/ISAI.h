@@ -1,7 +1,7 @@
 #pragma once
 // The face of a side's commander (the strategic AI): what the bots, behaviours, areas and the
 // strategic map below the AI module ask of it and tell it. The commander itself is the AI
-// module's (AIStrategic/SAI.h); IAIMain::getSAI gives a side's commander through this face.
+// module's (AI/Module/SAI.h); IAIMain::getSAI gives a side's commander through this face.
 #include <set>
 #include <string>
 

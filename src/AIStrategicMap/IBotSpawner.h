@@ -2,7 +2,7 @@
 // The hook through which the game layer asks for a new bot's spawn group without a symbol of the
 // AI: the inline `findSuitableSpawnGroup(side)` calls the choice the AI main object installs while
 // it lives (`sChooser`; 0 without one). The choice itself is the AI module's bot spawner
-// (AIStrategicMap/BotSpawner.h, compiled in AI/Module/BotSpawner.cpp).
+// (AI/Module/BotSpawner.h, compiled in AI/Module/BotSpawner.cpp).
 
 namespace vosk::qv::ai {
 

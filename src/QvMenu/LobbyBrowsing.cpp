@@ -14,7 +14,7 @@
 #include "Matchmaking/ServerData.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 
 namespace vosk::qv {
 

@@ -14,7 +14,7 @@
 #include "Engine/WorldObject/ISpawnPointManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/Math/MathUtils.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/MapGame.h"

@@ -18,7 +18,7 @@
 #include "Engine/WorldObject/SoldierFace.h"
 #include "Engine/WorldObjTemplBase/SimpleObject.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/MapGame.h"

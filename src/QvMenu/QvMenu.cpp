@@ -26,7 +26,7 @@
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvLocaleData.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "menuframework/BoundData.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"

@@ -20,7 +20,7 @@
 #include "QvMenu/HudGame.h"
 #include "Engine/WorldObject/ISpawnPointManager.h"
 #include "Engine/Core/Locale.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 #include "QvMenu/MapGame.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/GeneralOptions.h"

@@ -12,7 +12,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/IGameServerHost.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 
 namespace vosk::qv {
 

@@ -6,7 +6,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/DownloadManager.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GhostManager.h"

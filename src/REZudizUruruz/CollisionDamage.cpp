@@ -15,7 +15,7 @@
 #include "Engine/WorldObjTemplBase/CameraMath.h"
 #include "Engine/WorldObject/ICuller.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "QVMaterialSystem/ExplosionPredicator.h"
+#include "QVMaterialSystem/Module/ExplosionPredicator.h"
 #include "QVMaterialSystem/IMaterialManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/RuleHelpers.h"

@@ -11,7 +11,7 @@
 
 #include "Engine/Core/IBase.h"
 #include "Engine/Io/PlayerInput.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/InfoBuffer.h"

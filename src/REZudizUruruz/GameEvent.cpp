@@ -18,7 +18,7 @@
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/ScoreEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 
 namespace vosk::qv {
 

@@ -6,7 +6,7 @@
 #include "Engine/WorldObject/IObjectManager.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/EventFields.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/LevelEvents.h"

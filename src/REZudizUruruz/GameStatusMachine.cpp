@@ -24,7 +24,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "QVScoreSystem/IScoreManager.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 #include "QvMenu/QvMenu.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "Engine/WorldObjTemplBase/IItemObject.h"

@@ -15,7 +15,7 @@
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "RERiruVodOrez/IGame.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/DescriptorObjects.h"
 #include "REZudizUruruz/IGameClient.h"

@@ -5,7 +5,7 @@
 #include "AI/IBotManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
 
 namespace vosk::qv {

@@ -11,7 +11,7 @@
 #include "Engine/WorldObject/Object.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "REZudizUruruz/GameServer.h"

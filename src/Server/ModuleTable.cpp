@@ -1,7 +1,7 @@
 // The module table of the start-up unit.
 #include "Server/ModuleTable.h"
 
-#include "RERiruVodOrez/QVModule.h"
+#include "RERiruVodOrez/Program/QVModule.h"
 #include "QvMenu/MenuModule.h"
 #include "Engine/IoResource/ResourceModule.h"
 #include "Engine/Rend/RendModule.h"
@@ -30,10 +30,10 @@
 #include "Engine/Tool/Benchmark/ToolBenchmarkModule.h"
 #include "Engine/ToolObjectAssembler/Assembler/ObjectAssemblerModule.h"
 #include "Engine/ToolObjectAssembler/Assembler/ObjectEditorModule.h"
-#include "QVMaterialSystem/QVMaterialSystemModule.h"
+#include "QVMaterialSystem/Module/QVMaterialSystemModule.h"
 #include "QVScoreSystem/ScoreSystemModule.h"
 #include "AI/Module/AIModule.h"
-#include "QVSpawnSystem/QVSpawnSystemModule.h"
+#include "QVSpawnSystem/Module/QVSpawnSystemModule.h"
 #include "Engine/GameMenu/MenuModule.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/IoNetwork/NetworkModule.h"

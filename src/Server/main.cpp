@@ -2,8 +2,8 @@
 // the module table.
 #include <cstdio>
 
-#include "RERiruVodOrez/Setup.h"
-#include "RERiruVodOrez/SimpleParser.h"
+#include "RERiruVodOrez/Program/Setup.h"
+#include "RERiruVodOrez/Program/SimpleParser.h"
 #include "Server/ModuleTable.h"
 
 namespace {

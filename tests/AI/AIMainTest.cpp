@@ -19,13 +19,13 @@
 #include "AIBot/Bot.h"
 #include "AIKnowledge/Knowledge/QVEnvironment.h"
 #include "AIPathFinding/MapPos.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/Checkpoint.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 
 using namespace vosk::qv::ai;
 using korrin_test::AssertCapture;

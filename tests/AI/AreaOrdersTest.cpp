@@ -15,7 +15,7 @@
 #include "AI/Module/BotBehaviourManager.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIPathFinding/MapPos.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "Engine/Io/AssertCapture.h"
 #include "StrategicKnowledge.h"
 

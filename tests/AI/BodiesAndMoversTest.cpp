@@ -27,7 +27,7 @@
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 
 namespace bodies_test {
 

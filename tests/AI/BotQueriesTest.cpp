@@ -19,7 +19,7 @@
 #include "AIBot/Main/BotMoral.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectManager.h"

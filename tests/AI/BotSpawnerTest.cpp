@@ -11,9 +11,9 @@
 
 #include "AI/Module/AITemplateManagers.h"
 #include "AI/Module/BotBehaviourManager.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicEntity/AIStrategicArea.h"
-#include "AIStrategicMap/BotSpawner.h"
+#include "AI/Module/BotSpawner.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
 #include "BotWorld.h"

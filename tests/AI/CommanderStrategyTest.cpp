@@ -14,7 +14,7 @@
 #include "AI/Module/BotBehaviourManager.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/CollectingHeap.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategic/StrategyPrerequisite.h"
 #include "AIStrategicMap/Map/SAIMap.h"
 #include "Engine/Core/Clock.h"

@@ -8,7 +8,7 @@
 
 #include "AI/Module/BotBehaviourManager.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIBot/Waypoints.h"
 #include "AIStrategicMap/Map/SAIMap.h"

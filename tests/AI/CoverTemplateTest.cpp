@@ -20,7 +20,7 @@
 #include "FireStandIns.h"
 #include "ObjectMemory.h"
 #include "AIUtils/PlaneTools.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 
 namespace covertemplate_test {
 

@@ -30,7 +30,7 @@
 #include "FireStandIns.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "QvMenu/RadioMessage.h"
 
 namespace fire_behaviour_test {

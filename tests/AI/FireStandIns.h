@@ -12,7 +12,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "Engine/WorldObject/WorldStandIns.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace korrin_test {

@@ -57,7 +57,7 @@
 #include "BotWorld.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "WorldObjTemplQV/FireArms.h"
 
 namespace gunner_plan_test {

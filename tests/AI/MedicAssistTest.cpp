@@ -22,7 +22,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "FireStandIns.h"
 #include "PlanListing.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 
 namespace medic_test {
 

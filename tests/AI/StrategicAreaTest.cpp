@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AI/IAIPathfinding.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"

@@ -24,7 +24,7 @@
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "FireStandIns.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicMap/Map/SAIMap.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Io/AssertCapture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AIStrategic/EnemyStatistics.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "Engine/Io/AssertCapture.h"

@@ -59,7 +59,7 @@
 #include "Armoury.h"
 #include "FireStandIns.h"
 #include "Engine/Io/AssertCapture.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 
 namespace vehicle_fire_test {
 

@@ -41,7 +41,7 @@
 #include "AIPlanInterpreter/Main/EntryTrigger.h"
 #include "AIPlanInterpreter/Main/EntryTriggerContinously.h"
 #include "AIBotActionPlan/BAPATriggerContinously.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "ConsoleLine.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"

@@ -36,7 +36,7 @@
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIPlanInterpreter/Main/EntryInfanteryMoveTo.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"

@@ -92,7 +92,7 @@
 #include "AIPlanInterpreter/Main/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/Main/MouseControl.h"
 #include "AIPathFinding/MapPos.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"

@@ -65,7 +65,7 @@
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "Engine/WorldPhysics/PhysicsNode.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 
 namespace support_test {
 

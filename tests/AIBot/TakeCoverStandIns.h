@@ -9,7 +9,7 @@
 
 #include "AI/UnitStrengths.h"
 #include "ObjectMemory.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "StandInWeapon.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"

@@ -12,7 +12,7 @@
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/WorldObjTemplLod/LodWorld.h"
 #include "Engine/WorldObject/PlayerManager.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "TestPlayerRecord.h"
 #include "Engine/WorldObject/SoldierFace.h"
 

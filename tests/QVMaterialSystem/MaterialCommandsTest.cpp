@@ -10,8 +10,8 @@
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
-#include "QVMaterialSystem/MaterialManager.h"
-#include "QVMaterialSystem/QVMaterialSystemModule.h"
+#include "QVMaterialSystem/Module/MaterialManager.h"
+#include "QVMaterialSystem/Module/QVMaterialSystemModule.h"
 #include "engine/console/ConsoleObject.h"
 
 using namespace simple_world;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
-#include "QVMaterialSystem/MaterialManager.h"
+#include "QVMaterialSystem/Module/MaterialManager.h"
 
 using namespace simple_world;
 

@@ -10,7 +10,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "QVScoreSystem/ScoreManager.h"
 #include "QVScoreSystem/ScoreSystemModule.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "TestGame.h"
 #include "TestPlayerRecord.h"
 

@@ -8,9 +8,9 @@
 #include "Engine/WorldObjTemplBase/EntryPoint.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldStandIns.h"
-#include "QVSpawnSystem/QVSpawnPoint.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
-#include "QVSpawnSystem/QVSpawnSystemModule.h"
+#include "QVSpawnSystem/Module/QVSpawnPoint.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnSystemModule.h"
 
 namespace spawn_world {
 

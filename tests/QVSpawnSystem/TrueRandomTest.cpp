@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "QVSpawnSystem/TrueRandom.h"
+#include "QVSpawnSystem/TrueRandom/TrueRandom.h"
 
 using vosk::TrueRandom;
 

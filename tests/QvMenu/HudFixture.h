@@ -41,7 +41,7 @@
 #include "StandInMenuGame.h"
 #include "StandInTeamPlayer.h"
 #include "Engine/Core/Locale.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "menuframework/Function.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"

@@ -13,7 +13,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/MapGame.h"

@@ -18,7 +18,7 @@
 #include "Engine/WorldObject/PlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "ObjectMemory.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/MapGame.h"

@@ -17,7 +17,7 @@
 #include "QvMenu/QvEditNode.h"
 #include "QvMenu/QvLocaleData.h"
 #include "QvMenu/QvMenu.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "MenuDataText.h"
 #include "TestServerHost.h"
 #include "menuframework/System.h"

@@ -3,7 +3,7 @@
 // spawning, no explosions, no interfaces beyond the game's own state.
 #include <string>
 
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 
 namespace korrin_test {
 

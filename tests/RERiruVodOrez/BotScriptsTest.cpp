@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "REZudizUruruz/GameServer.h"
-#include "RERiruVodOrez/ConsoleAccess.h"
+#include "RERiruVodOrez/Program/ConsoleAccess.h"
 #include "ServerProcess.h"
 #include "TestServerHost.h"
 #include "engine/console/OldConsole.h"

@@ -13,9 +13,9 @@
 #include "NamedTemplates.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/IGameClient.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "RERiruVodOrez/GameConsoleTypes.h"
-#include "RERiruVodOrez/QVModule.h"
+#include "RERiruVodOrez/Program/QVModule.h"
 #include "ServerProcess.h"
 #include "engine/console/OldConsole.h"
 

@@ -17,7 +17,7 @@
 #include "Engine/WorldObject/PlayerRecord.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "Engine/WorldObject/PlayerModule.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "TestGame.h"
 

@@ -21,7 +21,7 @@
 
 #include "Engine/IoNetworkProtocolNew/PResult.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
-#include "RERiruVodOrez/SelfRestart.h"
+#include "RERiruVodOrez/Program/SelfRestart.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "ClientReport.h"
-#include "RERiruVodOrez/SelfRestart.h"
+#include "RERiruVodOrez/Program/SelfRestart.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
 #include "TextPattern.h"

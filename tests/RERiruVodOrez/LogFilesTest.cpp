@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "Engine/Io/File.h"
-#include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/Program/Setup.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;

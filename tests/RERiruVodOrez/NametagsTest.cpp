@@ -14,7 +14,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "Engine/WorldObject/SoldierFace.h"
-#include "QvMenu/Nametags.h"
+#include "RERiruVodOrez/Program/Nametags.h"
 #include "ObjectMemory.h"
 #include "TestPlayerRecord.h"
 #include "WorldObjTemplQV/PlayerControlObject.h"

@@ -27,9 +27,9 @@
 #include "Matchmaking/HttpClient.h"
 #include "Matchmaking/HttpPatchWrappers.h"
 #include "QvMenu/QvMenu.h"
-#include "RERiruVodOrez/Game.h"
-#include "RERiruVodOrez/PatchCheck.h"
-#include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/Base/Game.h"
+#include "RERiruVodOrez/Program/PatchCheck.h"
+#include "RERiruVodOrez/Program/Setup.h"
 #include "ServerProcess.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "ClientReport.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"

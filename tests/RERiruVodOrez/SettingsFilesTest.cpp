@@ -10,13 +10,13 @@
 #include "BanListGame.h"
 #include "NullGameServer.h"
 #include "TestGame.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
-#include "RERiruVodOrez/GameBindings.h"
-#include "RERiruVodOrez/QVPlayer.h"
-#include "RERiruVodOrez/ConsoleAccess.h"
-#include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/Program/GameBindings.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
+#include "RERiruVodOrez/Program/ConsoleAccess.h"
+#include "RERiruVodOrez/Program/Setup.h"
 #include "ServerProcess.h"
 
 namespace fs = std::filesystem;

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
-#include "RERiruVodOrez/ConsoleAccess.h"
-#include "RERiruVodOrez/GameBindings.h"
-#include "RERiruVodOrez/Setup.h"
+#include "RERiruVodOrez/Program/ConsoleAccess.h"
+#include "RERiruVodOrez/Program/GameBindings.h"
+#include "RERiruVodOrez/Program/Setup.h"
 #include "ServerProcess.h"
 #include "TestPaths.h"
 

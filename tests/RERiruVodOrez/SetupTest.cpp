@@ -7,21 +7,21 @@
 #include <sstream>
 
 #include "TestGame.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/System.h"
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplateManager.h"
-#include "RERiruVodOrez/EngineHooks.h"
-#include "RERiruVodOrez/QVPlayer.h"
-#include "RERiruVodOrez/LogService.h"
+#include "RERiruVodOrez/Program/EngineHooks.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
+#include "RERiruVodOrez/Program/LogService.h"
 #include "engine/console/RemoteConsole.h"
-#include "RERiruVodOrez/SelfRestart.h"
-#include "RERiruVodOrez/Setup.h"
-#include "RERiruVodOrez/SimpleParser.h"
-#include "RERiruVodOrez/System.h"
+#include "RERiruVodOrez/Program/SelfRestart.h"
+#include "RERiruVodOrez/Program/Setup.h"
+#include "RERiruVodOrez/Program/SimpleParser.h"
+#include "RERiruVodOrez/Program/System.h"
 
 using SetupObject = vosk::qv::Setup;
 using vosk::qv::SimpleParser;

@@ -8,7 +8,7 @@
 #include "AI/Module/AISettings.h"
 #include "AI/BotServices.h"
 #include "AI/IAIMain.h"
-#include "AIStrategicMap/BotSpawner.h"
+#include "AI/Module/BotSpawner.h"
 #include "Engine/RendMisc/IRenderView.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/TeamKillRules.h"

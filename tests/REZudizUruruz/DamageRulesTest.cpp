@@ -10,7 +10,7 @@
 
 #include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/WorldObject/PlayerManager.h"
-#include "QVMaterialSystem/MaterialManager.h"
+#include "QVMaterialSystem/Module/MaterialManager.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "ProbeWorld.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Engine/IoNetwork/BitStream.h"
-#include "QVMaterialSystem/MaterialManager.h"
+#include "QVMaterialSystem/Module/MaterialManager.h"
 #include "REZudizUruruz/BundleProbe.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameClient.h"

@@ -12,7 +12,7 @@
 #include "LossyLink.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GhostManager.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "engine/world-networkable/CameraWorld.h"
 
 using namespace camera_world;

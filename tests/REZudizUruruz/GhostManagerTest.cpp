@@ -15,7 +15,7 @@
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GhostManager.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "TestEvents.h"
 #include "TestGame.h"
 #include "TestPaths.h"

@@ -12,7 +12,7 @@
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "TestPlayerRecord.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GhostManager.h"

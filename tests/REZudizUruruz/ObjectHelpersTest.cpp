@@ -6,7 +6,7 @@
 
 #include "Engine/Core/StringUtils.h"
 #include "ProbeWorld.h"
-#include "QVMaterialSystem/ExplosionPredicator.h"
+#include "QVMaterialSystem/Module/ExplosionPredicator.h"
 #include "REZudizUruruz/ObjectHelpers.h"
 
 using namespace probe_world;

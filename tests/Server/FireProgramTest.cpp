@@ -16,7 +16,7 @@
 
 #include "Engine/WorldObject/IPlayer.h"
 #include "RERiruVodOrez/ClientReport.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/RuleHelpers.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "tools/playharness/PlayServer.h"

@@ -13,7 +13,7 @@
 #include "QvMenu/HudManager.h"
 #include "QvMenu/Radio.h"
 #include "RERiruVodOrez/ClientReport.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "TextPattern.h"
 #include "WorldObjTemplQV/GameObjectHost.h"

@@ -16,7 +16,7 @@
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "TemplateScriptText.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/GameObjectHost.h"

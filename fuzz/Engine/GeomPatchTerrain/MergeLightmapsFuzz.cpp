@@ -23,7 +23,7 @@
 #include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainTemplate.h"
 #include "Engine/Io/FileManager.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "REZudizUruruz/RecordGame.h"
 
 using namespace korrin_fuzz;

@@ -23,7 +23,7 @@
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "Engine/WorldPhysics/Physics.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"
 #include "../WorldObjTemplBase/TemplateScriptRun.h"

@@ -27,7 +27,7 @@
 #include "Engine/WorldObjTemplVehicle/Spring.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldObject/IPhysics.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/Item.h"

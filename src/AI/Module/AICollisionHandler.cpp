@@ -22,7 +22,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldObject/IPlayerManager.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "WorldObjTemplQV/Projectile.h"
 
 namespace vosk::qv::ai {

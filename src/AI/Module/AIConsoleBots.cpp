@@ -63,7 +63,7 @@
 #include "AIPlanInterpreter/Main/EntryMouseTurretAimAt.h"
 #include "AIPlanInterpreter/Main/EntryMouseTurretLookAt.h"
 #include "AI/Module/StrategyManager.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicMap/Map/SAIMap.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -72,10 +72,10 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QVScoreSystem/IScoreManager.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/IGameServerHost.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/IGameServer.h"
 
 // The console's bot operations: adding, updating and killing bots, the code words, the sides'

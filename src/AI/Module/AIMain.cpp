@@ -20,7 +20,7 @@
 #include "AIKnowledge/Knowledge/QVEnvironment.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIScripting/IAIScriptManager.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/Checkpoint.h"
 #include "AIUtils/ResponseCurves.h"
@@ -32,11 +32,11 @@
 #include "RERiruVodOrez/IGame.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "QVScoreSystem/IScoreManager.h"
-#include "QVSpawnSystem/QVSpawnPoint.h"
-#include "QVSpawnSystem/QVSpawnPointManager.h"
+#include "QVSpawnSystem/Module/QVSpawnPoint.h"
+#include "QVSpawnSystem/Module/QVSpawnPointManager.h"
 #include "Engine/WorldObject/ISpawnPointManager.h"
 #include "QVMaterialSystem/IMaterialManager.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 
 namespace vosk::qv::ai {

@@ -9,7 +9,7 @@
 
 #include "AI/IAIMain.h"
 #include "AI/IAITimer.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 
 namespace vosk::zarn::world {
 class IObject;

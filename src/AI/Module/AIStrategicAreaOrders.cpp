@@ -18,7 +18,7 @@
 #include "AIBot/Main/WaypointList.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicEntity/AIStrategicArea.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"

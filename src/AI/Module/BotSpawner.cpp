@@ -1,6 +1,6 @@
 // The spawner's two choices: the spawn point of a new bot of a side, weighed by heat and empty
 // vehicles, and the kit and spawn point of a dead bot in its commander's respawn queue.
-#include "AIStrategicMap/BotSpawner.h"
+#include "AI/Module/BotSpawner.h"
 
 #include <limits>
 
@@ -10,7 +10,7 @@
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategicEntity/AIStrategicArea.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
 #include "AIUtils/WeightedChoice.h"

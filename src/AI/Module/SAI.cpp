@@ -2,7 +2,7 @@
 // and the behaviour ids, the update cycle in slices of the AI step, the bookkeeping pass, the
 // object pass and the reset. Its bot records are in SAIBots.cpp, its strategy choice and the
 // distribution of its bots in SAIDistribution.cpp.
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 
 #include <cmath>
 #include <cstdint>

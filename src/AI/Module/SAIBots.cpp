@@ -1,7 +1,7 @@
 // The commander's records of its bots: where each is ordered and stands, alive, dead, placed,
 // teleporting or changing equipment, which strategic object each serves, and the bots kept at an
 // area they reached.
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 
 #include <cmath>
 #include <cstdint>

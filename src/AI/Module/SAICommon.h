@@ -1,6 +1,6 @@
 #pragma once
 // What the commander's three source files share: the assertions' source name and the game time.
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 
 namespace vosk::qv::ai::sai {
 

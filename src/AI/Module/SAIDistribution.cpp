@@ -1,6 +1,6 @@
 // The commander's strategy choice and the distribution of its bots over the strategic objects:
 // defence, attack, and the sides without areas.
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 
 #include <cmath>
 #include <cstdint>

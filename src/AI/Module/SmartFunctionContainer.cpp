@@ -12,7 +12,7 @@
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "AIStrategic/SAI.h"
+#include "AI/Module/SAI.h"
 #include "AIStrategic/Strategy.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IObjectManager.h"

@@ -33,7 +33,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Random.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 
 namespace vosk::qv::ai {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "QVSpawnSystem/TrueRandom.h"
+#include "QVSpawnSystem/TrueRandom/TrueRandom.h"
 
 namespace vosk::network {
 

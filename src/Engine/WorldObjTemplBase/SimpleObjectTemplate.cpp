@@ -13,7 +13,7 @@
 #include "Engine/WorldPhysics/Physics.h"
 #include "Engine/WorldPhysics/PhysicsModule.h"
 #include "Engine/WorldPhysics/PhysicsVariants.h"
-#include "QVMaterialSystem/Armor.h"
+#include "QVMaterialSystem/Module/Armor.h"
 #include "engine/console/ConsoleMathTypes.h"
 
 namespace vosk::zarn::world {

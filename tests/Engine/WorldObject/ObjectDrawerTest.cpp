@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "TestGame.h"
-#include "RERiruVodOrez/Game.h"
+#include "RERiruVodOrez/Base/Game.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/IoResource/ResourceInterfaces.h"
 #include "Engine/WorldObject/ObjectDrawer.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectPriorityCalculator.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "WorldStandIns.h"
 
 using namespace vosk::zarn;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Engine/Core/ClassManager.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 
 namespace player_manager_test {
 

@@ -10,7 +10,7 @@
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/GeomCollision/SimpleCollisionMesh.h"
 #include "Engine/WorldPhysics/PhysicsWorld.h"
-#include "QVMaterialSystem/MaterialManager.h"
+#include "QVMaterialSystem/Module/MaterialManager.h"
 #include "Engine/WorldPhysics/ProjectileShooter.h"
 #include "Engine/WorldObject/SoldierFace.h"
 

@@ -25,7 +25,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "RERiruVodOrez/ClientReport.h"
-#include "RERiruVodOrez/QVPlayer.h"
+#include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "REZudizUruruz/RuleHelpers.h"
 #include "SampleCopy.h"

@@ -26,7 +26,7 @@
 #include "Engine/WorldObject/WorldModule.h"
 #include "Engine/WorldPhysics/PhysicsModule.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "QVMaterialSystem/QVMaterialSystemModule.h"
+#include "QVMaterialSystem/Module/QVMaterialSystemModule.h"
 #include "RERiruVodOrez/GameGlobals.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "Engine/WorldObject/SoldierFace.h"

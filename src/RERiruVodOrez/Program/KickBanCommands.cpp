@@ -1,0 +1,74 @@
+// The Admin commands of votes, kicking, banning and map change. Each acts on the running game
+// server and is found only while the game is one.
+#include <string>
+
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/Program/Setup.h"
+#include "RERiruVodOrez/Program/GameBindings.h"
+
+namespace vosk::qv {
+
+BindingList kickBanCommands;
+
+namespace {
+
+using zarn::ConsoleMethod;
+using zarn::ConsoleProperty;
+
+IGameServer& admin() { return *runningGameServer(); }
+
+zarn::SetConsoleClassDefaults sKickBanDefaults("Admin", zarn::c_endUserAccess);
+
+// ---- Votes ----
+ConsoleProperty<float> sVoteMapMajority(
+    kickBanCommands, "voteMapMajority", [] { return admin().getVoteMapMajority(); },
+    [](float v) { admin().setVoteMapMajority(v); }, kGameServerTest);
+ConsoleProperty<float> sVoteKickPlayerMajority(
+    kickBanCommands, "voteKickPlayerMajority", [] { return admin().getVoteKickPlayerMajority(); },
+    [](float v) { admin().setVoteKickPlayerMajority(v); }, kGameServerTest);
+ConsoleProperty<float> sVoteKickTeamPlayerMajority(
+    kickBanCommands, "voteKickTeamPlayerMajority", [] { return admin().getVoteKickTeamPlayerMajority(); },
+    [](float v) { admin().setVoteKickTeamPlayerMajority(v); }, kGameServerTest);
+ConsoleProperty<bool> sEnableMapVote(
+    kickBanCommands, "enableMapVote", [] { return admin().getEnableMapVote(); },
+    [](bool v) { admin().setEnableMapVote(v); }, kGameServerTest);
+ConsoleProperty<bool> sEnableKickPlayerVote(
+    kickBanCommands, "enableKickPlayerVote", [] { return admin().getEnableKickPlayerVote(); },
+    [](bool v) { admin().setEnableKickPlayerVote(v); }, kGameServerTest);
+ConsoleProperty<bool> sEnableKickTeamPlayerVote(
+    kickBanCommands, "enableKickTeamPlayerVote", [] { return admin().getEnableKickTeamPlayerVote(); },
+    [](bool v) { admin().setEnableKickTeamPlayerVote(v); }, kGameServerTest);
+ConsoleProperty<float> sVotingTime(
+    kickBanCommands, "votingTime", [] { return admin().getVotingTime(); }, [](float v) { admin().setVotingTime(v); },
+    kGameServerTest);
+
+// ---- Kicking, banning and map change ----
+ConsoleMethod<void(int)> sKickPlayer(kickBanCommands, "kickPlayer", [](int id) { admin().kickPlayer(id); },
+                                     kGameServerTest);
+ConsoleMethod<void(int)> sBanPlayer(kickBanCommands, "banPlayer", [](int id) { admin().banPlayer(id); },
+                                    kGameServerTest);
+// Two commands of one name: a level name, or an index into the map list.
+ConsoleMethod<void(const std::string&)> sChangeMapByName(
+    kickBanCommands, "changeMap",
+    [](const std::string& name) {
+        if (setup == nullptr || setup->levelNameAllowed("admin.changeMap", name)) admin().changeMap(name);
+    },
+    kGameServerTest);
+ConsoleMethod<void(int)> sChangeMapByIndex(kickBanCommands, "changeMap", [](int index) { admin().changeMap(index); },
+                                           kGameServerTest);
+ConsoleMethod<void(const std::string&)> sAddAddressToBanList(
+    kickBanCommands, "addAddressToBanList", [](const std::string& address) { admin().addAddressToBanList(address); },
+    kGameServerTest);
+ConsoleMethod<void(const std::string&)> sRemoveAddressFromBanList(
+    kickBanCommands, "removeAddressFromBanList",
+    [](const std::string& address) { admin().removeAddressFromBanList(address); }, kGameServerTest);
+ConsoleMethod<std::string()> sListBannedAddresses(kickBanCommands, "listBannedAddresses",
+                                                  [] { return admin().listBannedAddresses(); }, kGameServerTest);
+ConsoleMethod<void()> sClearBanList(kickBanCommands, "clearBanList", [] { admin().clearBanList(); }, kGameServerTest);
+ConsoleProperty<float> sBanTime(
+    kickBanCommands, "banTime", [] { return admin().getBanTime(); }, [](float v) { admin().setBanTime(v); },
+    kGameServerTest);
+
+}  // namespace
+
+}  // namespace vosk::qv

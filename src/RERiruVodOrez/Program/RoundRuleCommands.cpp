@@ -1,0 +1,190 @@
+// The round-rule commands: each exists under Game (full access, in block 7) and under Admin
+// (end-user access, in block 8), with the same operation and activity test. Admin also has the
+// tagged player, the bandwidth and view rules, the server message and the render view's near
+// plane and field of view.
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "Engine/RendMisc/IRenderView.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/Program/GameBindings.h"
+#include "RERiruVodOrez/GameConsoleTypes.h"
+#include "RERiruVodOrez/IGame.h"
+#include "RERiruVodOrez/Program/Setup.h"
+
+namespace vosk::qv {
+
+BindingList gameRoundRuleCommands;
+BindingList adminRoundRuleCommands;
+
+namespace {
+
+using zarn::ConsoleMethod;
+using zarn::ConsoleProperty;
+
+IGameServer& rules() { return *runningGameServer(); }
+// A limit given as a number: the fraction is dropped and the low 32 bits are kept. A float beyond
+// what 64 bits hold is a multiple of 2^32, so its low bits are 0, and so are those of a value that
+// is not a number.
+uint32_t wholeLimit(float value) {
+    if (!(std::fabs(value) < 9.0e18f)) return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(value));
+}
+
+void toggleGamePause() { setup->toggleGamePause(true); }
+void setTicketRatio(float ratio) { rules().setTicketRatio(ratio); }
+bool autoBalanceTeam() { return rules().getAutoBalanceTeam(); }
+void setAutoBalanceTeam(bool on) { rules().setAutoBalanceTeam(on); }
+float delayBeforeStartingGame() { return rules().getDelayBeforeStartingGame(); }
+void setDelayBeforeStartingGame(float seconds) { rules().setDelayBeforeStartingGame(seconds); }
+float roundDelayBeforeStartingGame() { return rules().getRoundDelayBeforeStartingGame(); }
+void setRoundDelayBeforeStartingGame(float seconds) { rules().setRoundDelayBeforeStartingGame(seconds); }
+float soldierFFRatio() { return rules().getSoldierFFRatio(); }
+void setSoldierFFRatio(float ratio) { rules().setSoldierFFRatio(ratio); }
+float vehicleFFRatio() { return rules().getVehicleFFRatio(); }
+void setVehicleFFRatio(float ratio) { rules().setVehicleFFRatio(ratio); }
+float soldierFFRatioOnSplash() { return rules().getSoldierFFRatioOnSplash(); }
+void setSoldierFFRatioOnSplash(float ratio) { rules().setSoldierFFRatioOnSplash(ratio); }
+float vehicleFFRatioOnSplash() { return rules().getVehicleFFRatioOnSplash(); }
+void setVehicleFFRatioOnSplash(float ratio) { rules().setVehicleFFRatioOnSplash(ratio); }
+float kickBack() { return rules().getKickBack(); }
+void setKickBack(float value) { rules().setKickBack(value); }
+float kickBackOnSplash() { return rules().getKickBackOnSplash(); }
+void setKickBackOnSplash(float value) { rules().setKickBackOnSplash(value); }
+float timeLimit() { return static_cast<float>(game->getTimeLimit()); }
+void setTimeLimit(float seconds) { game->setTimeLimit(wholeLimit(seconds)); }
+float scoreLimit() { return static_cast<float>(rules().getScoreLimit()); }
+void setScoreLimit(float score) { rules().setScoreLimit(wholeLimit(score)); }
+void restartMap() { rules().restartMap(); }
+void runNextLevel() { setup->runNextLevel(); }
+void gameSetNextLevel(const std::string& name) {
+    if (setup->levelNameAllowed("game.setNextLevel", name)) setup->setNextLevel(name);
+}
+void adminSetNextLevel(const std::string& name) {
+    if (setup->levelNameAllowed("admin.setNextLevel", name)) setup->setNextLevel(name);
+}
+// The end-of-round countdown: the configured length, or the seconds left at the end of a round.
+float timeBeforeRestartMap() { return rules().getTimeBeforeRestartMap(); }
+void setTimeBeforeRestartMap(float seconds) { rules().setTimeBeforeRestartMap(seconds); }
+void setNrOfRounds(int rounds) { rules().setNrOfRounds(rounds); }
+float timeToNextWave() { return rules().getTimeToNextWave(); }
+void setTimeToNextWave(float seconds) { rules().setTimeToNextWave(seconds); }
+float spawnWaveTime() { return rules().getSpawnWaveTime(); }
+void setSpawnWaveTime(float seconds) { rules().setSpawnWaveTime(seconds); }
+
+// ---- Game ----
+zarn::SetConsoleClassDefaults sGameRoundRuleDefaults("Game", zarn::c_fullAccess);
+
+ConsoleMethod<void()> sGameToggleGamePause(gameRoundRuleCommands, "toggleGamePause", &toggleGamePause, kSetupTest);
+ConsoleMethod<void(float)> sGameSetTicketRatio(gameRoundRuleCommands, "setTicketRatio", &setTicketRatio,
+                                               kGameServerTest);
+ConsoleProperty<bool> sGameAutoBalanceTeam(gameRoundRuleCommands, "autoBalanceTeam", &autoBalanceTeam,
+                                           &setAutoBalanceTeam, kGameServerTest);
+ConsoleProperty<float> sGameDelayBeforeStartingGame(gameRoundRuleCommands, "delayBeforeStartingGame",
+                                                    &delayBeforeStartingGame, &setDelayBeforeStartingGame,
+                                                    kGameServerTest);
+ConsoleProperty<float> sGameRoundDelayBeforeStartingGame(gameRoundRuleCommands, "roundDelayBeforeStartingGame",
+                                                         &roundDelayBeforeStartingGame,
+                                                         &setRoundDelayBeforeStartingGame, kGameServerTest);
+ConsoleProperty<float> sGameSoldierFFRatio(gameRoundRuleCommands, "soldierFFRatio", &soldierFFRatio,
+                                           &setSoldierFFRatio, kGameServerTest);
+ConsoleProperty<float> sGameVehicleFFRatio(gameRoundRuleCommands, "vehicleFFRatio", &vehicleFFRatio,
+                                           &setVehicleFFRatio, kGameServerTest);
+ConsoleProperty<float> sGameSoldierFFRatioOnSplash(gameRoundRuleCommands, "soldierFFRatioOnSplash",
+                                                   &soldierFFRatioOnSplash, &setSoldierFFRatioOnSplash,
+                                                   kGameServerTest);
+ConsoleProperty<float> sGameVehicleFFRatioOnSplash(gameRoundRuleCommands, "vehicleFFRatioOnSplash",
+                                                   &vehicleFFRatioOnSplash, &setVehicleFFRatioOnSplash,
+                                                   kGameServerTest);
+ConsoleProperty<float> sGameKickBack(gameRoundRuleCommands, "kickBack", &kickBack, &setKickBack, kGameServerTest);
+// One kickBackOnSplash under each name: a second binding of the same name and activity could never
+// be reached by a line (the first active one is taken), so the game layer has 343 bindings.
+ConsoleProperty<float> sGameKickBackOnSplash(gameRoundRuleCommands, "kickBackOnSplash", &kickBackOnSplash,
+                                             &setKickBackOnSplash, kGameServerTest);
+ConsoleProperty<float> sGameTimeLimit(gameRoundRuleCommands, "timeLimit", &timeLimit, &setTimeLimit, kGameTest);
+ConsoleProperty<float> sGameScoreLimit(gameRoundRuleCommands, "scoreLimit", &scoreLimit, &setScoreLimit,
+                                       kGameServerTest);
+ConsoleMethod<void()> sGameRestartMap(gameRoundRuleCommands, "restartMap", &restartMap, kGameServerTest);
+ConsoleMethod<void()> sGameRunNextLevel(gameRoundRuleCommands, "runNextLevel", &runNextLevel, kSetupTest);
+ConsoleMethod<void(const std::string&)> sGameSetNextLevel(gameRoundRuleCommands, "setNextLevel",
+                                                          &gameSetNextLevel, kSetupTest);
+ConsoleProperty<float> sGameTimeBeforeRestartMap(gameRoundRuleCommands, "timeBeforeRestartMap", &timeBeforeRestartMap,
+                                                 &setTimeBeforeRestartMap, kGameServerTest);
+ConsoleMethod<void(int)> sGameSetNrOfRounds(gameRoundRuleCommands, "setNrOfRounds", &setNrOfRounds, kGameServerTest);
+ConsoleMethod<void(zarn::U32)> sGameSetMinNrOfPlayers(
+    gameRoundRuleCommands, "setMinNrOfPlayers", [](zarn::U32 count) { rules().setMinNrOfPlayers(uint32_t(count)); },
+    kGameServerTest);
+ConsoleProperty<float> sGameTimeToNextWave(gameRoundRuleCommands, "timeToNextWave", &timeToNextWave,
+                                           &setTimeToNextWave, kGameServerTest);
+ConsoleProperty<float> sGameSpawnWaveTime(gameRoundRuleCommands, "spawnWaveTime", &spawnWaveTime, &setSpawnWaveTime,
+                                          kGameServerTest);
+
+// ---- Admin ----
+zarn::SetConsoleClassDefaults sAdminRoundRuleDefaults("Admin", zarn::c_endUserAccess);
+
+ConsoleProperty<int> sAdminTagPlayerId(
+    adminRoundRuleCommands, "tagPlayerId", [] { return rules().getTagPlayerId(); },
+    [](int id) { rules().setTagPlayerId(id); }, kGameServerTest);
+ConsoleProperty<int> sAdminBandwidthChokeLimit(
+    adminRoundRuleCommands, "bandwidthChokeLimit", [] { return rules().getBandwidthChokeLimit(); },
+    [](int limit) { rules().setBandwidthChokeLimit(limit); }, kGameServerTest);
+ConsoleProperty<bool> sAdminAllowNoseCam(
+    adminRoundRuleCommands, "allowNoseCam", [] { return rules().getAllowNoseCam(); },
+    [](bool on) { rules().setAllowNoseCam(on); }, kGameServerTest);
+ConsoleProperty<bool> sAdminExternalViews(
+    adminRoundRuleCommands, "externalViews", [] { return rules().getExternalViews(); },
+    [](bool on) { rules().setExternalViews(on); }, kGameServerTest);
+ConsoleMethod<void()> sAdminToggleGamePause(adminRoundRuleCommands, "toggleGamePause", &toggleGamePause,
+                                            kSetupTest);
+ConsoleMethod<void(float)> sAdminSetTicketRatio(adminRoundRuleCommands, "setTicketRatio", &setTicketRatio,
+                                                kGameServerTest);
+ConsoleProperty<bool> sAdminAutoBalanceTeam(adminRoundRuleCommands, "autoBalanceTeam", &autoBalanceTeam,
+                                            &setAutoBalanceTeam, kGameServerTest);
+ConsoleProperty<float> sAdminDelayBeforeStartingGame(adminRoundRuleCommands, "delayBeforeStartingGame",
+                                                     &delayBeforeStartingGame, &setDelayBeforeStartingGame,
+                                                     kGameServerTest);
+ConsoleProperty<float> sAdminRoundDelayBeforeStartingGame(adminRoundRuleCommands, "roundDelayBeforeStartingGame",
+                                                          &roundDelayBeforeStartingGame,
+                                                          &setRoundDelayBeforeStartingGame, kGameServerTest);
+ConsoleMethod<void(const std::string&)> sAdminServerMessage(
+    adminRoundRuleCommands, "serverMessage", [](const std::string& text) { rules().serverMessage(text); },
+    kGameServerTest);
+ConsoleProperty<float> sAdminSoldierFFRatio(adminRoundRuleCommands, "soldierFFRatio", &soldierFFRatio,
+                                            &setSoldierFFRatio, kGameServerTest);
+ConsoleProperty<float> sAdminVehicleFFRatio(adminRoundRuleCommands, "vehicleFFRatio", &vehicleFFRatio,
+                                            &setVehicleFFRatio, kGameServerTest);
+ConsoleProperty<float> sAdminSoldierFFRatioOnSplash(adminRoundRuleCommands, "soldierFFRatioOnSplash",
+                                                    &soldierFFRatioOnSplash, &setSoldierFFRatioOnSplash,
+                                                    kGameServerTest);
+ConsoleProperty<float> sAdminVehicleFFRatioOnSplash(adminRoundRuleCommands, "vehicleFFRatioOnSplash",
+                                                    &vehicleFFRatioOnSplash, &setVehicleFFRatioOnSplash,
+                                                    kGameServerTest);
+ConsoleProperty<float> sAdminKickBack(adminRoundRuleCommands, "kickBack", &kickBack, &setKickBack, kGameServerTest);
+ConsoleProperty<float> sAdminKickBackOnSplash(adminRoundRuleCommands, "kickBackOnSplash", &kickBackOnSplash,
+                                              &setKickBackOnSplash, kGameServerTest);
+ConsoleProperty<float> sAdminTimeLimit(adminRoundRuleCommands, "timeLimit", &timeLimit, &setTimeLimit, kGameTest);
+ConsoleProperty<float> sAdminScoreLimit(adminRoundRuleCommands, "scoreLimit", &scoreLimit, &setScoreLimit,
+                                        kGameServerTest);
+ConsoleMethod<void()> sAdminRestartMap(adminRoundRuleCommands, "restartMap", &restartMap, kGameServerTest);
+ConsoleMethod<void()> sAdminRunNextLevel(adminRoundRuleCommands, "runNextLevel", &runNextLevel, kSetupTest);
+ConsoleMethod<void(const std::string&)> sAdminSetNextLevel(adminRoundRuleCommands, "setNextLevel",
+                                                           &adminSetNextLevel, kSetupTest);
+ConsoleProperty<float> sAdminTimeBeforeRestartMap(adminRoundRuleCommands, "timeBeforeRestartMap",
+                                                  &timeBeforeRestartMap, &setTimeBeforeRestartMap, kGameServerTest);
+ConsoleMethod<void(int)> sAdminSetNrOfRounds(adminRoundRuleCommands, "setNrOfRounds", &setNrOfRounds,
+                                             kGameServerTest);
+ConsoleProperty<float> sAdminTimeToNextWave(adminRoundRuleCommands, "timeToNextWave", &timeToNextWave,
+                                            &setTimeToNextWave, kGameServerTest);
+ConsoleProperty<float> sAdminSpawnWaveTime(adminRoundRuleCommands, "spawnWaveTime", &spawnWaveTime,
+                                           &setSpawnWaveTime, kGameServerTest);
+ConsoleProperty<float> sAdminNearPlane(
+    adminRoundRuleCommands, "nearPlane", [] { return zarn::rend::renderView->getNearPlane(); },
+    [](float distance) { zarn::rend::renderView->setNearPlane(distance); }, kRenderViewTest);
+ConsoleProperty<float> sAdminFieldOfView(
+    adminRoundRuleCommands, "fieldOfView", [] { return zarn::rend::renderView->getFieldOfView(); },
+    [](float angle) { zarn::rend::renderView->setFieldOfView(angle); }, kRenderViewTest);
+
+}  // namespace
+
+}  // namespace vosk::qv

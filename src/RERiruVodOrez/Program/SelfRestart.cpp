@@ -1,0 +1,173 @@
+// Restarting the program: the engine shuts down in order and the process image is replaced by a
+// new run of the same program, which keeps the process id.
+#include "RERiruVodOrez/Program/SelfRestart.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "Engine/Core/Debug.h"
+#include "RERiruVodOrez/Program/Setup.h"
+
+namespace vosk::qv {
+
+std::vector<std::string> restartArguments(const std::string& modId, const std::string& extraOptions,
+                                          const std::string& configName) {
+    std::vector<std::string> args{"+game", modId, "+restart 1", "+dedicated 1"};
+    if (!extraOptions.empty()) args.push_back(extraOptions);
+    args.push_back("+config");
+    args.push_back(configName);
+    return args;
+}
+
+std::string restartOptionsWithoutSecrets(const std::string& options) {
+    std::string out;
+    size_t pos = 0;
+    bool hideNext = false;
+    while (pos < options.size()) {
+        size_t wordEnd = options.find(' ', pos);
+        if (wordEnd == std::string::npos) wordEnd = options.size();
+        std::string word = options.substr(pos, wordEnd - pos);
+        if (hideNext && !word.empty()) {
+            out += "***";
+            hideNext = false;
+        } else {
+            out += word;
+            if (word == "+reconnectPassword" || word == "+password") hideNext = true;
+        }
+        if (wordEnd < options.size()) out += ' ';
+        pos = wordEnd + 1;
+    }
+    return out;
+}
+
+std::string restartOptionsWithoutReconnectPassword(const std::string& options, std::string& password) {
+    password.clear();
+    std::string out;
+    bool takeNext = false;
+    size_t pos = 0;
+    while (pos < options.size()) {
+        size_t wordEnd = options.find(' ', pos);
+        if (wordEnd == std::string::npos) wordEnd = options.size();
+        const std::string word = options.substr(pos, wordEnd - pos);
+        pos = wordEnd + 1;
+        if (takeNext && !word.empty()) {
+            password = word;
+            takeNext = false;
+        } else if (word == "+reconnectPassword") {
+            takeNext = true;
+        } else if (!word.empty()) {
+            if (!out.empty()) out += ' ';
+            out += word;
+        }
+    }
+    return out;
+}
+
+std::string takeHandedReconnectPassword() {
+    const char* handed = std::getenv(kReconnectPasswordVariable);
+    if (handed == nullptr) return std::string();
+    std::string password = handed;
+    ::unsetenv(kReconnectPasswordVariable);
+    return password;
+}
+
+namespace {
+std::string& restartExecutable() {
+    static std::string path = kRestartExecutable;
+    return path;
+}
+
+RestartInterception& restartInterception() {
+    static RestartInterception interception;
+    return interception;
+}
+}  // namespace
+
+void setRestartInterception(RestartInterception interception) { restartInterception() = std::move(interception); }
+
+void setRestartExecutable(const std::string& path) { restartExecutable() = path; }
+const std::string& getRestartExecutable() { return restartExecutable(); }
+
+std::string resolvedProgramPath() {
+    char path[PATH_MAX + 1];
+    ssize_t n = ::readlink(kRestartExecutable, path, PATH_MAX);
+    if (n <= 0) return kRestartExecutable;
+    std::string resolved(path, size_t(n));
+    // A program file replaced or removed since the start: only the link still reaches it.
+    if (::access(resolved.c_str(), X_OK) != 0) return kRestartExecutable;
+    return resolved;
+}
+
+std::string programFolder() {
+    const std::string program = resolvedProgramPath();
+    if (program == kRestartExecutable) return std::string();
+    const size_t slash = program.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    return slash == 0 ? std::string("/") : program.substr(0, slash);
+}
+
+void closeInheritedDescriptors() {
+    if (::close_range(3, ~0u, 0) == 0) return;
+    // A kernel without close_range: every descriptor the process may hold.
+    long limit = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < (limit > 0 ? limit : 1024); ++fd) ::close(static_cast<int>(fd));
+}
+
+void Setup::restartZoviduzod(const std::string& extraOptions, const std::string& modIdIn) {
+    zarn::streamDebug() << "*** restartKorrin " << restartOptionsWithoutSecrets(extraOptions);
+    std::string modId = modIdIn;
+    if (modId.empty()) {
+        zarn::streamWarning() << "modId.empty()";
+        modId = mCustomGame.id;
+    }
+    storePidToFile(true);
+
+    unloadWorld();
+    closeWorld();
+    endServices();
+    closeEngine(false);
+    zarn::channelStream().flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+
+    if (mExitAtRestart) std::exit(0);
+
+    std::string reconnectPassword;
+    const std::string options = restartOptionsWithoutReconnectPassword(extraOptions, reconnectPassword);
+    std::vector<std::string> args = restartArguments(modId, options, mConfigName);
+    if (restartInterception()) {
+        restartInterception()(args);
+        std::fprintf(stderr, "the restart's interception returned\n");
+        std::abort();
+    }
+
+    // The program file itself, not the /proc link to it: the new run keeps the program's name, so
+    // tools that look the server up by name still find it.
+    std::string program = getRestartExecutable();
+    if (program == kRestartExecutable) program = resolvedProgramPath();
+    closeInheritedDescriptors();
+    // The reconnect password goes through the environment, which only this user can read, never on
+    // the command line, which every local user can.
+    if (reconnectPassword.empty())
+        ::unsetenv(kReconnectPasswordVariable);
+    else
+        ::setenv(kReconnectPasswordVariable, reconnectPassword.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(kRestartProgramName));
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::execv(program.c_str(), argv.data());
+
+    int error = errno;
+    std::fprintf(stderr, "\n\n\nFAILED TO RESTART SERVER! Reason: %s\n\n\n", std::strerror(error));
+    std::fflush(stderr);
+    std::exit(42);
+}
+
+}  // namespace vosk::qv

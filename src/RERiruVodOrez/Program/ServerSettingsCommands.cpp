@@ -1,0 +1,143 @@
+// The Game commands of the server settings record that Setup holds, and the values Setup keeps
+// beside it. Each is found only while Setup exists.
+#include <string>
+
+#include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/WorldObjTemplFx/EffectIntensityScale.h"
+#include "RERiruVodOrez/Program/GameBindings.h"
+#include "RERiruVodOrez/GameConsoleTypes.h"
+#include "RERiruVodOrez/GameEnums.h"
+#include "RERiruVodOrez/Program/Setup.h"
+
+namespace vosk::qv {
+
+BindingList serverSettingsCommands;
+
+namespace {
+
+using zarn::ConsoleMethod;
+using zarn::ConsoleProperty;
+
+ServerSettings& storedSettings() { return setup->mServerSettings; }
+
+// The most players a server takes.
+constexpr int kMostPlayers = 64;
+
+// A plain field of the stored record: read with no argument, stored unchecked with one.
+#define KORRIN_SETTING(Type, field)                                                                     \
+    ConsoleProperty<Type> s_##field(                                                                    \
+        serverSettingsCommands, #field, [] { return storedSettings().field; },                         \
+        [](Type v) { storedSettings().field = v; }, kSetupTest)
+
+// A text field that is written back into the settings script: refused with a warning when the
+// script would read it back differently.
+#define KORRIN_TEXT_SETTING(field, quoted)                                                             \
+    ConsoleProperty<std::string> s_##field(                                                            \
+        serverSettingsCommands, #field, [] { return storedSettings().field; },                         \
+        [](std::string v) {                                                                            \
+            if (acceptScriptValue(#field, v, quoted)) storedSettings().field = v;                      \
+        },                                                                                             \
+        kSetupTest)
+
+zarn::SetConsoleClassDefaults sServerSettingsDefaults("Game", zarn::c_fullAccess);
+
+KORRIN_TEXT_SETTING(serverName, true);
+ConsoleProperty<bool> s_serverDedicated(
+    serverSettingsCommands, "serverDedicated", [] { return storedSettings().serverDedicated; },
+    [](bool v) {
+        storedSettings().serverDedicated = v;
+        setup->mDedicated = v;
+    },
+    kSetupTest);
+ConsoleProperty<GamePlayMode> s_serverGamePlayMode(
+    serverSettingsCommands, "serverGamePlayMode", [] { return storedSettings().serverGamePlayMode; },
+    [](GamePlayMode v) {
+        storedSettings().serverGamePlayMode = v;
+        setup->mGamePlayMode = v;
+    },
+    kSetupTest);
+KORRIN_SETTING(int, serverGameTime);
+ConsoleProperty<int> s_serverMaxPlayers(
+    serverSettingsCommands, "serverMaxPlayers", [] { return storedSettings().serverMaxPlayers; },
+    [](int v) {
+        storedSettings().serverMaxPlayers = v > kMostPlayers ? kMostPlayers : v;
+        if (v > kMostPlayers) zarn::warnValueTaken("game.serverMaxPlayers", std::to_string(v), std::to_string(kMostPlayers));
+    },
+    kSetupTest);
+KORRIN_SETTING(int, serverScoreLimit);
+KORRIN_SETTING(bool, serverInternet);
+KORRIN_SETTING(int, serverNumberOfRounds);
+KORRIN_SETTING(int, serverSpawnTime);
+KORRIN_SETTING(int, serverSpawnDelay);
+KORRIN_SETTING(int, serverGameStartDelay);
+KORRIN_SETTING(int, serverGameRoundStartDelay);
+KORRIN_SETTING(int, serverSoldierFriendlyFire);
+KORRIN_SETTING(int, serverVehicleFriendlyFire);
+KORRIN_SETTING(int, serverTicketRatio);
+KORRIN_SETTING(int, serverAlliedTeamRatio);
+KORRIN_SETTING(int, serverAxisTeamRatio);
+KORRIN_SETTING(int, serverCoopAiSkill);
+KORRIN_SETTING(int, serverCoopCpu);
+KORRIN_TEXT_SETTING(serverPassword, true);
+ConsoleMethod<void(int, const std::string&)> sSetServerWelcomeMessage(
+    serverSettingsCommands, "setServerWelcomeMessage",
+    [](int index, const std::string& text) { setup->setServerWelcomeMessage(index, text); }, kSetupTest);
+ConsoleMethod<void(int)> sGetServerWelcomeMessage(
+    serverSettingsCommands, "getServerWelcomeMessage",
+    [](int index) { (void)setup->getServerWelcomeMessage(index); }, kSetupTest);
+KORRIN_SETTING(bool, serverAutoBalanceTeams);
+KORRIN_SETTING(int, serverNameTagDistance);
+KORRIN_SETTING(int, serverNameTagDistanceScope);
+KORRIN_SETTING(int, serverBandwidthChokeLimit);
+ConsoleProperty<ConnectionType> s_serverMaxAllowedConnectionType(
+    serverSettingsCommands, "serverMaxAllowedConnectionType",
+    [] { return setup->getServerMaxAllowedConnectionType(); },
+    [](ConnectionType v) { setup->setServerMaxAllowedConnectionType(v); }, kSetupTest);
+KORRIN_SETTING(bool, serverAllowNoseCam);
+KORRIN_SETTING(bool, serverFreeCamera);
+KORRIN_SETTING(bool, serverExternalViews);
+KORRIN_SETTING(float, serverKickBack);
+KORRIN_SETTING(float, serverKickBackOnSplash);
+KORRIN_SETTING(int, serverSoldierFriendlyFireOnSplash);
+KORRIN_SETTING(int, serverVehicleFriendlyFireOnSplash);
+KORRIN_TEXT_SETTING(serverIP, false);
+KORRIN_SETTING(int, serverPort);
+KORRIN_SETTING(int, gamespyPort);
+KORRIN_SETTING(int, gamespyLanPort);
+KORRIN_SETTING(int, asePort);
+ConsoleProperty<int> s_useTosLowDelay(
+    serverSettingsCommands, "useTosLowDelay", [] { return storedSettings().useTosLowDelay; },
+    [](int v) {
+        storedSettings().useTosLowDelay = v;
+        network::UDPSocket::setUseTosLowDelay(v != 0);
+    },
+    kSetupTest);
+KORRIN_SETTING(bool, serverHitIndication);
+KORRIN_SETTING(bool, serverTKPunishMode);
+
+// ---- Values beside the record ----
+ConsoleMethod<void(const std::string&)> sAddLanguageRunTimeDirectory(
+    serverSettingsCommands, "addLanguageRunTimeDirectory",
+    [](const std::string& path) { setup->addLanguageRunTimeDirectory(path); }, kSetupTest);
+ConsoleMethod<void(float, float)> sSetNameTagDistance(
+    serverSettingsCommands, "setNameTagDistance", [](float n, float f) { setup->setNameTagDistance(n, f); },
+    kSetupTest);
+ConsoleMethod<void()> sGetNameTagDistance(
+    serverSettingsCommands, "getNameTagDistance", [] { setup->getNameTagDistance(); }, kSetupTest);
+ConsoleProperty<float> sIntensityScale(
+    serverSettingsCommands, "intensityScale", [] { return setup->mIntensityScale; },
+    [](float v) { setup->mIntensityScale = v; }, kSetupTest);
+// The emitters read the scale through this.
+[[maybe_unused]] const bool sEmitterIntensityScale = (zarn::world::effectIntensityScale = [] {
+    return setup != nullptr ? setup->mIntensityScale : 1.0f;
+}, true);
+ConsoleProperty<bool> sMouseLook(
+    serverSettingsCommands, "mouseLook", [] { return setup->mMouseLook; }, [](bool v) { setup->mMouseLook = v; },
+    kSetupTest);
+
+#undef KORRIN_SETTING
+#undef KORRIN_TEXT_SETTING
+
+}  // namespace
+
+}  // namespace vosk::qv

@@ -1,0 +1,169 @@
+// The ban list file: run at the host start, written whole at every change. A file that cannot be
+// read to its end (a zero byte, a read that stops short) is never rewritten without what it held.
+#include <algorithm>
+#include <sstream>
+
+#include "Engine/Core/Debug.h"
+#include "Engine/Core/StringUtils.h"
+#include "Engine/Io/File.h"
+#include "Engine/Io/FileManager.h"
+#include "Engine/Io/FileReplace.h"
+#include "REZudizUruruz/IGameServer.h"
+#include "RERiruVodOrez/Program/GameBindings.h"
+#include "RERiruVodOrez/Program/Setup.h"
+
+namespace vosk::qv {
+
+namespace {
+
+const char* const kBanListScript = "Settings/banlist.con";
+const char* const kBanCommand = "admin.addAddressToBanList";
+// Beside the ban list, the file as it was when it could not be read whole.
+const char* const kDamagedSuffix = ".bad";
+
+// The ban list as it lies on the disk.
+struct BanListFile {
+    bool opened = false;
+    bool lockedOut = false;  // it is there but cannot be opened (its rights, say)
+    bool readWhole = false;  // false: the read stopped short, the bytes hold its beginning
+    std::string bytes;
+    int badLine = 0;  // the first line that cannot be run (1 for the first), 0 when none
+    std::string reason;
+};
+
+int lineOf(const std::string& bytes, size_t offset) {
+    return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+BanListFile readBanListFile(const std::string& path) {
+    BanListFile list;
+    zarn::io::File file;
+    if (!file.open(path, zarn::io::Open, zarn::io::Read, 0)) {
+        list.lockedOut = zarn::io::fileManager != nullptr && zarn::io::fileManager->fileExists(path);
+        return list;
+    }
+    list.opened = true;
+    const int32_t size = file.getSize();
+    if (size > 0) {
+        list.bytes.assign(static_cast<size_t>(size), '\0');
+        const uint32_t got = file.read(list.bytes.data(), static_cast<uint32_t>(size));
+        list.readWhole = got == static_cast<uint32_t>(size);
+        if (!list.readWhole) {
+            list.bytes.resize(got);
+            list.badLine = lineOf(list.bytes, got);
+            list.reason = "the file cannot be read past it";
+            return list;
+        }
+    }
+    list.readWhole = size >= 0;
+    if (!list.readWhole) {
+        list.reason = "the file's size cannot be read";
+        list.badLine = 1;
+        return list;
+    }
+    const size_t zero = list.bytes.find('\0');
+    if (zero != std::string::npos) {
+        list.badLine = lineOf(list.bytes, zero);
+        list.reason = "it holds a zero byte";
+    }
+    return list;
+}
+
+// The address of a line "admin.addAddressToBanList <address>", or empty for any other line.
+std::string bannedAddressOf(const std::string& line) {
+    std::istringstream words(line);
+    std::string command, address, more;
+    if (!(words >> command >> address) || (words >> more)) return std::string();
+    if (zarn::compareIgnoreCase(command, kBanCommand) != 0) return std::string();
+    return address;
+}
+
+}  // namespace
+
+void Setup::loadBanList() {
+    // Every line of the script adds one address: writing the whole file after each of them took
+    // time and disk writes growing with the square of the list, and a start stopped half way left
+    // the file cut short. It is written once, when the script has run.
+    mBanListFrozen = false;
+    const std::string path = getValidLoadSettingsDir(kBanListScript);
+    const BanListFile file = readBanListFile(path);
+    if (file.lockedOut) {
+        // Its bans cannot be read, so they cannot be kept either: the file stays as it is.
+        mBanListFrozen = true;
+        zarn::streamWarning() << kBanListScript << ": the file cannot be opened, so no ban is loaded and it is not "
+                              << "rewritten while the server runs";
+        return;
+    }
+    mLoadingBanList = true;
+    mBanListChanged = false;
+    if (file.badLine == 0)
+        runScript(path);
+    else
+        loadDamagedBanList(file.bytes);
+    mLoadingBanList = false;
+    if (file.badLine != 0) {
+        keepDamagedBanList(file.bytes, file.readWhole, file.badLine, file.reason);
+        if (!mBanListFrozen) storeBanList();
+    } else if (mBanListChanged) {
+        storeBanList();
+    }
+}
+
+void Setup::loadDamagedBanList(const std::string& bytes) {
+    // The server writes one ban a line, so every line stands by itself: each readable ban is
+    // taken, also after the line that stopped the script. Other lines are not run.
+    IGameServer* server = runningGameServer();
+    if (server == nullptr) return;
+    std::istringstream lines(bytes);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find('\0') != std::string::npos) continue;
+        const std::string address = bannedAddressOf(line);
+        if (!address.empty()) server->addAddressToBanList(address);
+    }
+}
+
+void Setup::keepDamagedBanList(const std::string& bytes, bool readWhole, int badLine, const std::string& reason) {
+    const std::string name = std::string(kBanListScript) + kDamagedSuffix;
+    std::ostringstream warning;
+    warning << kBanListScript << ": line " << badLine << " cannot be read (" << reason << "); ";
+    if (!readWhole) {
+        // What could not be read cannot be kept: the file stays as it is for this run.
+        mBanListFrozen = true;
+        warning << "the readable bans are loaded and the file is not rewritten while the server runs";
+    } else if (zarn::io::replaceFileContents(getValidSaveSettingsDir(name), bytes)) {
+        warning << "the readable bans are loaded, the file as it was is kept in " << name
+                << " and the ban list is written anew";
+    } else {
+        mBanListFrozen = true;
+        warning << "the readable bans are loaded; the file as it was could not be kept in " << name
+                << ", so it is not rewritten while the server runs";
+    }
+    zarn::streamWarning() << warning.str();
+}
+
+void Setup::storeBanList() {
+    if (mLoadingBanList) {
+        mBanListChanged = true;
+        return;
+    }
+    if (mBanListFrozen) return;
+    IGameServer* server = runningGameServer();
+    if (server == nullptr) return;
+    std::list<std::string> addresses;
+    if (!server->getBanList(addresses)) return;
+    std::string text;
+    for (std::string address : addresses) {
+        // A ban holds for the whole address: the port the list shows is left out, so the file
+        // reads back as it was written.
+        size_t colon = address.rfind(':');
+        if (colon != std::string::npos && colon + 1 < address.size() &&
+            address.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+            address.resize(colon);
+        // An address that would not read back as one argument is left out of the file.
+        if (!acceptScriptValue("banned address", address, false)) continue;
+        text += std::string(kBanCommand) + " " + address + "\n";
+    }
+    zarn::io::replaceFileContents(getValidSaveSettingsDir(kBanListScript), text);
+}
+
+}  // namespace vosk::qv
