@@ -21,8 +21,8 @@
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "Engine/WorldPhysics/VehicleTemplateIds.h"
 #include "RERiruVodOrez/IGame.h"
-#include "REZudizUruruz/ObjectHelpers.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
+#include "WorldObjTemplQV/PcoTreeWalks.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "engine/console/Console.h"
 
@@ -190,8 +190,8 @@ void quickReload(const IObjectTemplate* objectTemplate, bool keepPositions) {
         const IObjectTemplate* own = object->getTemplate();
         if (asSimpleTemplate(own) != nullptr) {
             if (!keepPositions && hasMobilePhysics(own))
-                qv::disablePhysics(static_cast<world::IPlayerObject*>(object->queryInterface(world::IID_IPlayerObject)),
-                                   true);
+                world::setPhysicsApart(static_cast<world::IPlayerObject*>(object->queryInterface(world::IID_IPlayerObject)),
+                                       true, true);
             objectTemplateManager->setActiveObjectTemplate(own);
             simpleMade = true;
         }

@@ -34,7 +34,6 @@
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/INetworkable.h"
-#include "engine/world-networkable/NetworkableInfoManager.h"
 
 namespace vosk::zarn::tool {
 
