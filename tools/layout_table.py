@@ -5,7 +5,7 @@ than the highest it links), the libraries it links directly, and what the others
 (every header of its folder, or, where its folder lies below a top folder of faces, only that top
 folder's). The table stands between the two marker lines of the Layout section.
 
-Usage: layout_table.py [--check] <build folder> [<document>]
+Usage: layout_table.py [--root <project folder>] [--check] <build folder> [<document>]
   --check  writes nothing: exit status 1 (with the difference) when the document's table is not the
            one the build gives.
 """
@@ -62,7 +62,11 @@ def table(libraries):
 
 
 def main():
+    global ROOT
     args = sys.argv[1:]
+    if len(args) >= 2 and args[0] == "--root":
+        ROOT = os.path.abspath(args[1])
+        args = args[2:]
     check = bool(args) and args[0] == "--check"
     if check:
         args = args[1:]
