@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the Layout table of docs/DEVELOPERS.md from the build's library list (<build>/libraries.txt):
 per library its folder, its link level (1 for a library that links no other of ours, else one more
-than the highest it links), the libraries it links directly, and what the others may include of it
+than the highest it links), the libraries it links directly less those another of them links already, and what the others may include of it
 (every header of its folder, or, where its folder lies below a top folder of faces, only that top
 folder's). The table stands between the two marker lines of the Layout section.
 
@@ -41,6 +41,26 @@ def levels(libraries):
     return found
 
 
+def reachable(name, libraries, seen=None):
+    """Every library below `name`: what it links, and what those link."""
+    seen = set() if seen is None else seen
+    for d in libraries[name][1]:
+        if d in libraries and d not in seen:
+            seen.add(d)
+            reachable(d, libraries, seen)
+    return seen
+
+
+def reduced(name, libraries):
+    """The libraries `name` links directly, less those another of them links already."""
+    direct = [d for d in libraries[name][1] if d in libraries]
+    return [d for d in direct if not any(d in reachable(o, libraries) for o in direct if o != d)]
+
+
+def short(library):
+    return library[len("korrin_"):] if library.startswith("korrin_") else library
+
+
 def table(libraries):
     level = levels(libraries)
     rows = []
@@ -53,10 +73,10 @@ def table(libraries):
         top = ".h" in kinds and not kinds & {".cpp", ".cc"}
         others = f"the faces in `{parent}`" if top else "every header"
         folder = "`, `".join(folders)
-        linked = ", ".join(f"`{d}`" for d in sorted(d for d in deps if d in libraries)) or "-"
+        linked = ", ".join(short(d) for d in sorted(reduced(name, libraries))) or "-"
         rows.append((level[name], folder, name, linked, others))
     rows.sort(key=lambda r: (r[0], r[1], r[2]))
-    lines = ["| Folder | Library | Link level | Links | Others include |", "|---|---|---|---|---|"]
+    lines = ["| Folder | Library | Link level | Links (less what those link; korrin_ left out) | Others include |", "|---|---|---|---|---|"]
     lines += [f"| `{folder}` | `{name}` | {lvl} | {linked} | {others} |" for lvl, folder, name, linked, others in rows]
     return lines
 

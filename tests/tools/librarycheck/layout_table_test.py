@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The Layout table script on a project folder of its own: it writes the table between the markers
 from the build's library list (link levels counted from the bottom, a library below a top folder of
-faces marked so, one spanning two folders naming both), its check then passes, and the check fails
+faces marked so, one spanning two folders naming both, the links less what a linked library links already),
+its check then passes, and the check fails
 with the difference once the committed table is edited by hand or the build's libraries change."""
 import os
 import subprocess
@@ -42,19 +43,19 @@ with tempfile.TemporaryDirectory() as root:
 
     libraries("low\tlibs/liblow.a\t\tROOT/src/low/Low.cpp",
               "up\tlibs/libup.a\tlow Threads::Threads\tROOT/src/top/Sub/Up.cpp",
-              "two\tlibs/libtwo.a\tup\tROOT/src/two/A.cpp ROOT/src/other/B.cpp")
+              "two\tlibs/libtwo.a\tup low\tROOT/src/two/A.cpp ROOT/src/other/B.cpp")
     r = run(root, "--check", build, document)
     expect("no table yet: the check fails", r.returncode == 1, r)
     r = run(root, build, document)
     text = open(document).read()
     expect("written", r.returncode == 0 and text.endswith("<!-- End of the written table. -->\n\nText after.\n")
            and "| `src/low` | `low` | 1 | - | every header |" in text
-           and "| `src/top/Sub` | `up` | 2 | `low` | the faces in `src/top` |" in text
-           and "| `src/other`, `src/two` | `two` | 3 | `up` | every header |" in text, r)
+           and "| `src/top/Sub` | `up` | 2 | low | the faces in `src/top` |" in text
+           and "| `src/other`, `src/two` | `two` | 3 | up | every header |" in text, r)
     r = run(root, "--check", build, document)
     expect("the written table passes", r.returncode == 0 and r.stdout == "", r)
     with open(document, "w") as f:
-        f.write(text.replace("| 2 | `low` |", "| 5 | `low` |"))
+        f.write(text.replace("| 2 | low |", "| 5 | low |"))
     r = run(root, "--check", build, document)
     expect("an edited table fails", r.returncode == 1 and "-| `src/top/Sub` | `up` | 5 |" in r.stdout, r)
     run(root, build, document)
