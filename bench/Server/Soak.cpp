@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -138,6 +139,124 @@ BotCount countBots() {
     return count;
 }
 
+// Playing: the first half joins team 1 and spawns in group 1, the rest team 2 in group 2; each,
+// once alive, holds fire and forward for longer than the stay lasts. False when a request is refused.
+bool playingTeams(const Options& o, korrin_test::JoinOptions (&teams)[2]) {
+    const int half = o.clients / 2;
+    const std::string hold = std::to_string(static_cast<long>(o.seconds) + 60);
+    for (int i = 0; i < o.clients; ++i) {
+        korrin_test::JoinOptions& team = teams[i < half ? 0 : 1];
+        team.team = team.spawnGroup = i < half ? 1 : 2;
+        team.kit = 1;
+        for (const std::string& request :
+             {std::to_string(i) + ":wait-alive:own",
+              std::to_string(i) + ":input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:" + hold}) {
+            korrin_test::ClientRequest r;
+            if (!korrin_test::parseRequest(request, r)) return false;
+            team.requests.push_back(r);
+        }
+    }
+    return true;
+}
+
+// The bots alive now that were not alive at an earlier call (by their place among the AI players).
+int newlyAliveBots(std::vector<bool>& seen) {
+    int spawned = 0, index = 0;
+    for (vosk::zarn::world::IPlayer* player : vosk::zarn::world::playerManager->getPlayers()) {
+        if (player == nullptr || !player->getIsAIPlayer()) continue;
+        if (seen.size() <= size_t(index)) seen.push_back(false);
+        const vosk::qv::QVPlayer* record = vosk::qv::getQVPlayer(player);
+        if (!seen[size_t(index)] && record != nullptr && record->getIsAlive()) {
+            seen[size_t(index)] = true;
+            ++spawned;
+        }
+        ++index;
+    }
+    return spawned;
+}
+
+using TimePoint = std::chrono::steady_clock::time_point;
+using Clients = std::vector<std::unique_ptr<JoiningClient>>;
+using Frame = std::function<void(const TimePoint&)>;
+using Now = std::function<TimePoint()>;
+
+// Frames until every client is ready or has given up, or the deadline; answers how many joined.
+int joinAll(Clients& clients, const Frame& frame, const Now& now, TimePoint deadline) {
+    for (;;) {
+        frame(deadline);
+        bool settled = true;
+        for (auto& c : clients) settled = settled && (c->record().ready || c->done());
+        if (settled || now() >= deadline) break;
+    }
+    int joined = 0;
+    for (auto& c : clients) joined += c->record().ready && !c->done();
+    return joined;
+}
+
+// Frames until every soldier is alive and walking or has given up, within two simulated minutes;
+// answers how many play.
+int spawnAll(Clients& clients, const Frame& frame, const Now& now) {
+    for (auto& c : clients) c->sendRequests();
+    const TimePoint deadline = now() + std::chrono::seconds(120);
+    for (;;) {
+        bool pending = false;
+        for (auto& c : clients) pending = pending || c->requestsPending();
+        if (!pending || now() >= deadline) break;
+        frame(deadline);
+    }
+    int playing = 0;
+    for (auto& c : clients) playing += !c->requestsPending() && !c->done();
+    return playing;
+}
+
+// The clients that gave up, each with its report line; answers how many.
+int disconnects(const Clients& clients, TimePoint now, std::ostream& ends) {
+    int disconnected = 0;
+    for (auto& c : clients) {
+        if (!c->done()) continue;
+        ++disconnected;
+        ends << "  " << c->reportLine(now) << "\n";
+    }
+    return disconnected;
+}
+
+// What the run measured, for its report.
+struct Figures {
+    int joined, playing, botsSpawned;
+    BotCount botsAtStart, botsAtEnd;
+    double joinedAt;
+    long rssHosting, rssStart, rssPlaying, rssEnd, frames, steps;
+    double serverCpu, clientCpu;
+    uint64_t datagrams;
+    int disconnected;
+};
+
+void writeReport(std::ostream& report, const Options& o, const Figures& f, const std::string& ends) {
+    const double steps = static_cast<double>(f.steps);
+    report << "korrin_soak: " << o.clients << " clients, " << o.drop * 100 << "% of their datagrams dropped, "
+           << o.seconds << " s simulated after the join (" << f.joinedAt << " s)\n"
+           << "  joined: " << f.joined << " of " << o.clients << "\n";
+    if (o.play) report << "  playing: " << f.playing << " of " << o.clients << "\n";
+    if (o.bots >= 0)
+        report << "  bots: " << f.botsAtStart.made << " of " << o.bots << " made, " << f.botsSpawned
+               << " spawned before the stay, " << f.botsAtStart.alive << " alive at its start, " << f.botsAtEnd.alive
+               << " at its end\n";
+    report << "  resident memory: " << f.rssHosting << " kB hosting, " << f.rssStart << " kB once joined ("
+           << (o.clients > 0 ? static_cast<double>(f.rssStart - f.rssHosting) / o.clients : 0.0)
+           << " kB per joined client, the clients' own memory included), "
+           << (o.play ? std::to_string(f.rssPlaying) + " kB playing, " : std::string()) << f.rssEnd
+           << " kB at the end (" << (f.rssEnd - f.rssPlaying) << " kB over the stay)\n"
+           << "  server: " << f.frames << " frames, " << f.steps << " simulation steps, "
+           << (f.steps > 0 ? f.serverCpu / steps * 1e6 : 0.0) << " us processor time per step (" << f.serverCpu
+           << " s in all)\n"
+           << "  game datagrams the clients took in: " << f.datagrams << " ("
+           << (f.steps > 0 ? static_cast<double>(f.datagrams) / steps : 0.0) << " a step)\n"
+           << "  clients: " << (f.steps > 0 ? f.clientCpu / steps * 1e6 : 0.0)
+           << " us processor time per step, all together\n"
+           << "  disconnects: " << f.disconnected << "\n"
+           << ends;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,25 +317,9 @@ int main(int argc, char** argv) {
         join.dropRatio = o.drop;
         join.name = "Soak";
         join.clock = &clock;
-        // Playing: the first half joins team 1 and spawns in group 1, the rest team 2 in group 2;
-        // each, once alive, holds fire and forward for longer than the stay lasts.
         korrin_test::JoinOptions teams[2] = {join, join};
         const int half = o.clients / 2;
-        if (o.play) {
-            const std::string hold = std::to_string(static_cast<long>(o.seconds) + 60);
-            for (int i = 0; i < o.clients; ++i) {
-                korrin_test::JoinOptions& team = teams[i < half ? 0 : 1];
-                team.team = team.spawnGroup = i < half ? 1 : 2;
-                team.kit = 1;
-                for (const std::string& request :
-                     {std::to_string(i) + ":wait-alive:own",
-                      std::to_string(i) + ":input:c_PIThrottle=1,c_PIFire=1,c_PIMouseLookX=0.05:" + hold}) {
-                    korrin_test::ClientRequest r;
-                    if (!korrin_test::parseRequest(request, r)) return 2;
-                    team.requests.push_back(r);
-                }
-            }
-        }
+        if (o.play && !playingTeams(o, teams)) return 2;
         std::vector<std::unique_ptr<JoiningClient>> clients;
         for (int i = 0; i < o.clients; ++i)
             clients.push_back(std::make_unique<JoiningClient>(i, o.play ? teams[i < half ? 0 : 1] : join));
@@ -244,28 +347,10 @@ int main(int argc, char** argv) {
 
         // Joining: every client ready (or given up) within a simulated minute.
         const auto joinDeadline = clockNow() + std::chrono::seconds(60);
-        for (;;) {
-            frame(joinDeadline);
-            bool settled = true;
-            for (auto& c : clients) settled = settled && (c->record().ready || c->done());
-            if (settled || clockNow() >= joinDeadline) break;
-        }
-        int joined = 0;
-        for (auto& c : clients) joined += c->record().ready && !c->done();
+        const int joined = joinAll(clients, frame, clockNow, joinDeadline);
         const long rssStart = residentKilobytes();
         // Playing: every soldier alive and walking (or given up) within two simulated minutes.
-        int playing = 0;
-        if (o.play) {
-            for (auto& c : clients) c->sendRequests();
-            const auto spawnDeadline = clockNow() + std::chrono::seconds(120);
-            for (;;) {
-                bool pending = false;
-                for (auto& c : clients) pending = pending || c->requestsPending();
-                if (!pending || clockNow() >= spawnDeadline) break;
-                frame(spawnDeadline);
-            }
-            for (auto& c : clients) playing += !c->requestsPending() && !c->done();
-        }
+        const int playing = o.play ? spawnAll(clients, frame, clockNow) : 0;
         // Bots: every one made and each spawned once (or given up) within two more simulated minutes.
         int botsSpawned = 0;
         if (o.bots > 0) {
@@ -273,17 +358,7 @@ int main(int argc, char** argv) {
             const auto botDeadline = clockNow() + std::chrono::seconds(120);
             while (botsSpawned < o.bots && clockNow() < botDeadline) {
                 frame(botDeadline);
-                int index = 0;
-                for (vosk::zarn::world::IPlayer* player : vosk::zarn::world::playerManager->getPlayers()) {
-                    if (player == nullptr || !player->getIsAIPlayer()) continue;
-                    if (seen.size() <= size_t(index)) seen.push_back(false);
-                    const vosk::qv::QVPlayer* record = vosk::qv::getQVPlayer(player);
-                    if (!seen[size_t(index)] && record != nullptr && record->getIsAlive()) {
-                        seen[size_t(index)] = true;
-                        ++botsSpawned;
-                    }
-                    ++index;
-                }
+                botsSpawned += newlyAliveBots(seen);
             }
         }
         const BotCount botsAtStart = countBots();
@@ -310,35 +385,12 @@ int main(int argc, char** argv) {
         const long steps = static_cast<long>(server->getFrameCount() - stepsStart);
         const uint64_t datagrams = datagramsReceived() - datagramsStart;
 
-        int disconnected = 0;
         std::ostringstream ends;
-        for (auto& c : clients) {
-            if (!c->done()) continue;
-            ++disconnected;
-            ends << "  " << c->reportLine(clockNow()) << "\n";
-        }
-        report << "korrin_soak: " << o.clients << " clients, " << o.drop * 100 << "% of their datagrams dropped, "
-                  << o.seconds << " s simulated after the join (" << joinedAt << " s)\n"
-                  << "  joined: " << joined << " of " << o.clients << "\n";
-        if (o.play) report << "  playing: " << playing << " of " << o.clients << "\n";
-        if (o.bots >= 0)
-            report << "  bots: " << botsAtStart.made << " of " << o.bots << " made, " << botsSpawned
-                   << " spawned before the stay, " << botsAtStart.alive << " alive at its start, " << botsAtEnd.alive
-                   << " at its end\n";
-        report << "  resident memory: " << rssHosting << " kB hosting, " << rssStart << " kB once joined ("
-               << (o.clients > 0 ? static_cast<double>(rssStart - rssHosting) / o.clients : 0.0)
-               << " kB per joined client, the clients' own memory included), "
-               << (o.play ? std::to_string(rssPlaying) + " kB playing, " : std::string()) << rssEnd
-               << " kB at the end (" << (rssEnd - rssPlaying) << " kB over the stay)\n"
-               << "  server: " << frames << " frames, " << steps << " simulation steps, "
-               << (steps > 0 ? serverCpu / static_cast<double>(steps) * 1e6 : 0.0) << " us processor time per step ("
-               << serverCpu << " s in all)\n"
-               << "  game datagrams the clients took in: " << datagrams << " ("
-               << (steps > 0 ? static_cast<double>(datagrams) / static_cast<double>(steps) : 0.0) << " a step)\n"
-               << "  clients: " << (steps > 0 ? clientCpu / static_cast<double>(steps) * 1e6 : 0.0)
-               << " us processor time per step, all together\n"
-               << "  disconnects: " << disconnected << "\n"
-               << ends.str();
+        const int disconnected = disconnects(clients, clockNow(), ends);
+        writeReport(report, o,
+                    Figures{joined, playing, botsSpawned, botsAtStart, botsAtEnd, joinedAt, rssHosting, rssStart,
+                            rssPlaying, rssEnd, frames, steps, serverCpu, clientCpu, datagrams, disconnected},
+                    ends.str());
         const bool botsPlayed = o.bots <= 0 || (botsAtStart.made == o.bots && botsSpawned == o.bots);
         status = joined == o.clients && (!o.play || playing == o.clients) && botsPlayed && disconnected == 0 ? 0 : 1;
         harness.asClients([&] { clients.clear(); });

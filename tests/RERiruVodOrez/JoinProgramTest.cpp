@@ -235,6 +235,49 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
                          std::string(vosk::qv::kReconnectPasswordVariable) + "=" + digits[2] + std::string(1, '\0')));
 }
 
+// A side of the spawn case: its client's player, team, skin and spawn points, and what it is told.
+struct JoinSide {
+    const char* name;
+    int team;
+    const char* skin;
+    std::vector<std::pair<float, float>> points;  // x and z of the group's spawn points in Tiny
+    int damage;                                   // done to the soldier once the client knows it
+    const char* life;                             // its hit points and life after that
+    FILE* client;
+};
+
+// At one of its points: the x and z of "x/y/z" (the soldier may have settled on the ground).
+bool atASpawnPoint(const std::string& position, const JoinSide& side) {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    int used = 0;
+    if (std::sscanf(position.c_str(), "%f/%f/%f%n", &x, &y, &z, &used) != 3 || size_t(used) != position.size())
+        return false;
+    for (const auto& [px, pz] : side.points)
+        if (std::abs(x - px) < 0.5f && std::abs(z - pz) < 0.5f) return true;
+    return false;
+}
+
+// The network ids of the kits the server's lines say were taken up.
+std::vector<std::string> kitsTakenUp(const std::string& out) {
+    std::vector<std::string> ids;
+    for (size_t at = 0; (at = out.find("Kit Picked Up: on object ", at)) != std::string::npos;) {
+        at += std::strlen("Kit Picked Up: on object ");
+        ids.push_back(out.substr(at, out.find_first_not_of("0123456789", at) - at));
+    }
+    return ids;
+}
+
+// The template ids of the two assault kits, as the server numbered its templates (those found).
+std::set<std::string> assaultKitTemplateIds(const std::string& out) {
+    std::set<std::string> ids;
+    for (const char* kit : {"NorthAssaultKit", "SouthAssaultKit"}) {
+        const size_t at = out.find(std::string(" named ") + kit + "\n");
+        const size_t from = at == std::string::npos ? at : out.rfind("Template id: ", at);
+        if (from != std::string::npos) ids.insert(out.substr(from + 13, at - from - 13));
+    }
+    return ids;
+}
+
 // During play a client of each team asks to spawn in its side's group: the server takes the
 // requests and its playing step spawns each player as his team's skin, a soldier of the sample
 // named after the player, standing at a point of the group; the player enters it, and it becomes
@@ -244,23 +287,14 @@ TEST(Join, AClientFollowsTheRoundsToTheRestartOfTheServer) {
 // late, and a client that left takes its player with it); told to stop, they report.
 TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     ServedGame game([](const fs::path& dir) { korrin::test::quickRounds(dir); });
-    struct Side {
-        const char* name;
-        int team;
-        const char* skin;
-        std::vector<std::pair<float, float>> points;  // x and z of the group's spawn points in Tiny
-        int damage;                                   // done to the soldier once the client knows it
-        const char* life;                             // its hit points and life after that
-        FILE* client;
-    };
-    Side sides[] = {{"Spawner", 1, "NorthUniform", {{244.0f, 236.0f}, {248.0f, 232.0f}}, 30, "hp70 alive", nullptr},
+    JoinSide sides[] = {{"Spawner", 1, "NorthUniform", {{244.0f, 236.0f}, {248.0f, 232.0f}}, 30, "hp70 alive", nullptr},
                     {"Raider", 2, "SouthUniform", {{224.0f, 264.0f}}, 100, "hp0 dead", nullptr}};
     // The round is not restarted when the second human joins (the game waits for two by default and
     // restarts the map when they are there): with no minimum the soldiers stay where they spawned.
     BackgroundServer& server = *game.server;
     server.send("game.setMinNrOfPlayers 0\necho [minimum]\n");
     ASSERT_TRUE(server.waitForOutput("[minimum]")) << server.out();
-    for (Side& side : sides) {
+    for (JoinSide& side : sides) {
         const fs::path pidFile = game.files.dir() / (std::string(side.name) + ".pid");
         const std::string team = std::to_string(side.team);
         side.client = popen(("echo $$ >'" + pidFile.string() + "'; exec " +
@@ -273,17 +307,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
                             "r");
         ASSERT_NE(side.client, nullptr);
     }
-    // At one of its points: the x and z of "x/y/z" (the soldier may have settled on the ground).
-    auto atAPoint = [](const std::string& position, const Side& side) {
-        float x = 0.0f, y = 0.0f, z = 0.0f;
-        int used = 0;
-        if (std::sscanf(position.c_str(), "%f/%f/%f%n", &x, &y, &z, &used) != 3 || size_t(used) != position.size())
-            return false;
-        for (const auto& [px, pz] : side.points)
-            if (std::abs(x - px) < 0.5f && std::abs(z - pz) < 0.5f) return true;
-        return false;
-    };
-    for (Side& side : sides) {
+    for (JoinSide& side : sides) {
         SCOPED_TRACE(side.name);
         const std::string team = std::to_string(side.team);
         EXPECT_TRUE(server.waitForOutput(std::string("\nSTREAM_DEBUG: player ") + side.name + "0 will spawn on team " +
@@ -303,7 +327,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         const std::string out = server.out();
         std::istringstream lines(out.substr(from, out.rfind(marker) - from));
         bool placed = false;
-        for (std::string line; std::getline(lines, line);) placed = placed || atAPoint(line, side);
+        for (std::string line; std::getline(lines, line);) placed = placed || atASpawnPoint(line, side);
         EXPECT_TRUE(placed) << out.substr(from);
         // It stands in its template's default states, whose phases the frames move on.
         server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.showAnimationStateInfo\necho " +
@@ -314,23 +338,12 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
                                                "\nSTREAM_INFO: Upper State: Ub_StandAim speed:1/1/1 frame:[0-9.e-]+"))
             << server.out().substr(from);
     }
-    // The network ids of the kits taken up; the kit template's own type answers while it is active,
-    // and it holds the helmet.
-    std::vector<std::string> kitIds;
-    for (size_t at = 0; (at = server.out().find("Kit Picked Up: on object ", at)) != std::string::npos;) {
-        at += std::strlen("Kit Picked Up: on object ");
-        kitIds.push_back(server.out().substr(at, server.out().find_first_not_of("0123456789", at) - at));
-    }
+    // The network ids of the kits taken up and the template ids of the two assault kits; the kit
+    // template's own type answers while it is active, and it holds the helmet.
+    const std::vector<std::string> kitIds = kitsTakenUp(server.out());
     EXPECT_EQ(kitIds.size(), 2u) << server.out();
-    // The template ids of the two assault kits, as the server numbered its templates.
-    std::set<std::string> kitTemplateIds;
-    for (const char* kit : {"NorthAssaultKit", "SouthAssaultKit"}) {
-        const std::string named = std::string(" named ") + kit + "\n";
-        const size_t at = server.out().find(named);
-        const size_t from = at == std::string::npos ? at : server.out().rfind("Template id: ", at);
-        ASSERT_NE(from, std::string::npos) << kit << server.out();
-        kitTemplateIds.insert(server.out().substr(from + 13, at - from - 13));
-    }
+    const std::set<std::string> kitTemplateIds = assaultKitTemplateIds(server.out());
+    ASSERT_EQ(kitTemplateIds.size(), 2u) << server.out();
     server.send("ObjectTemplate.active NorthMedicKit\nObjectTemplate.type\nObjectTemplate.printScript\necho [kit]\n");
     ASSERT_TRUE(server.waitForOutput("[kit]")) << server.out();
     EXPECT_TRUE(contains(server.out(), "\nKTMedic")) << server.out();
@@ -338,13 +351,13 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
     // A second on, so that the clients have been sent their soldiers' states, the soldiers are hit;
     // the states of two seconds more reach the clients.
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    for (const Side& side : sides) {
+    for (const JoinSide& side : sides) {
         server.send(std::string("Object.active ") + side.name + "0" + side.skin + "\nObject.handleDamage " +
                     std::to_string(side.damage) + "\necho [" + side.name + "-hit]\n");
         ASSERT_TRUE(server.waitForOutput(std::string("[") + side.name + "-hit]")) << server.out();
     }
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    for (Side& side : sides) {
+    for (JoinSide& side : sides) {
         SCOPED_TRACE(side.name);
         pid_t pid = 0;
         std::ifstream(game.files.dir() / (std::string(side.name) + ".pid")) >> pid;
@@ -357,7 +370,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         for (std::string item; placed >> item;)
             if (size_t at = item.find('@'); at != std::string::npos) where[item.substr(0, at)] = item.substr(at + 1);
         bool soldier = false;
-        for (std::string id; controls >> id;) soldier = soldier || (where.count(id) && atAPoint(where[id], side));
+        for (std::string id; controls >> id;) soldier = soldier || (where.count(id) && atASpawnPoint(where[id], side));
         EXPECT_TRUE(soldier) << c.text;
         // The state read by a soldier of the skin: the soldier at its point with the skin's 100 hit
         // points less the damage done, alive or dead, from records that all read (the camera's before
@@ -375,7 +388,7 @@ TEST(Join, ASpawnRequestDuringPlayMakesTheServerSpawnThePlayer) {
         EXPECT_TRUE(contains(" " + c.field("control") + " ", " " + std::to_string(id) + " ")) << c.text;
         char at[64];
         std::snprintf(at, sizeof at, "%g/%g/%g", x, y, z);
-        EXPECT_TRUE(atAPoint(at, side)) << c.text;
+        EXPECT_TRUE(atASpawnPoint(at, side)) << c.text;
         EXPECT_EQ("hp" + std::to_string(hitPoints) + " " + life, side.life) << c.text;
         if (side.damage < 100) {
             // The hit reaction of the arms is over: back in the pose of the legs.

@@ -330,60 +330,8 @@ void askTheAI(CoopFigures& figures, const CoopLevel& level) {
 // rest of what a game should show is printed beside it.
 // With `twoClients` a client of each side joins first (two more slots), spawns at its base and
 // stands there.
-void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
-    korrin_test::PlayOptions options;
-    options.prepare = [&](const fs::path& dir) { playEightBotsASide(dir, level.name); };
-    if (twoClients) options.maxPlayers = 18;
-    PlayServer server(options);
-    ASSERT_TRUE(server.started()) << server.out() << server.err();
-    std::vector<korrin_test::PlayClients*> clients;
-    if (twoClients)
-        for (const char* team : {"1", "2"}) {
-            korrin_test::PlayClients& client = server.join(std::string("--team ") + team + " --spawn-group " + team +
-                                                           " --kit 1 --seconds 400 --levelcheck " +
-                                                           level.levelCheck + " --name Stand" + team);
-            ASSERT_TRUE(client.started()) << client.error();
-            clients.push_back(&client);
-        }
-    ASSERT_TRUE(server.waitForOutput(std::string("\nSTREAM_LOG: Level:korrin/levels/") + level.name + "/coop.con"))
-        << server.out();
-    int status = -1;
-    std::string printed;
-    const SoldiersBlockedPixels map{korrin_test::localMapLevelZero(
-        server.dir() / "korrin/levels" / level.name / "Pathfinding/InfantryLevel0Map.raw", status, printed)};
-    ASSERT_EQ(status, 0) << printed;
-    SoldiersBlockedPixels water;
-    if (level.waterMap != nullptr) {
-        water.rows = korrin_test::localMapLevelZero(server.dir() / "korrin/levels" / level.name / "Pathfinding" / level.waterMap,
-                                                    status, printed);
-        ASSERT_EQ(status, 0) << printed;
-    }
-    for (const ObstacleBox& box : level.obstacles) {
-        int blocked = 0;
-        for (float z = box.z0; z < box.z1; ++z)
-            for (float x = box.x0; x < box.x1; ++x) blocked += map.blocked(x, z) ? 1 : 0;
-        ASSERT_GE(blocked, 6) << box.name;
-    }
-    server.send("game.setMinNrOfPlayers 0\n");
-    ASSERT_TRUE(server.waitForOutput(" alive '", 16, 120)) << server.out();
-    world::TeamScore* scores[2] = {world::scoreManager->getTeamScore(1), world::scoreManager->getTeamScore(2)};
-    ASSERT_TRUE(scores[0] != nullptr && scores[1] != nullptr);
-    const int ticketsAtStart[2] = {scores[0]->tickets, scores[1]->tickets};
-
-    CoopFigures figures;
-    const double start = server.seconds();
-    double nextQuestion = start;
-    while (server.seconds() < start + 300.0) {
-        ASSERT_TRUE(server.step());
-        sampleTheGame(figures, level, map, water, server.seconds() - start);
-        if (twoClients) watchTheClients(figures, level);
-        if (server.seconds() >= nextQuestion) {
-            askTheAI(figures, level);
-            nextQuestion += 1.0;
-        }
-    }
-
-    // The figures.
+// What the game's records and the bots' tracks add up to, with the report that lists them.
+struct CoopTotals {
     int fired = 0, damaging = 0, kills = 0, deaths = 0, attacks = 0, far = 0, inVehicles = 0, sent = 0;
     float boatOnWater = 0;
     std::string skipper = "-";
@@ -391,7 +339,20 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
     int teamDeaths[2] = {0, 0}, sentOfTeam[2] = {0, 0};
     std::vector<int> clientDeaths, clientIds;
     std::map<std::string, int> crossings;
-    std::ostringstream report;
+};
+
+CoopTotals totalsOf(const CoopFigures& figures, const CoopLevel& level, bool twoClients, world::TeamScore* const (&scores)[2],
+                    const int (&ticketsAtStart)[2], std::ostream& report) {
+    CoopTotals t;
+    int &fired = t.fired, &damaging = t.damaging, &kills = t.kills, &deaths = t.deaths, &attacks = t.attacks;
+    int &far = t.far, &inVehicles = t.inVehicles, &sent = t.sent;
+    float& boatOnWater = t.boatOnWater;
+    std::string& skipper = t.skipper;
+    const CoopBotTrack*& lander = t.lander;
+    int(&teamDeaths)[2] = t.teamDeaths;
+    int(&sentOfTeam)[2] = t.sentOfTeam;
+    std::vector<int>&clientDeaths = t.clientDeaths, &clientIds = t.clientIds;
+    std::map<std::string, int>& crossings = t.crossings;
     report << "bot (team): lives, farthest from its spawn (m), vehicles, steps on blocked ground, sent to the hill, detail\n";
     vosk::qv::rules::forEachPlayer([&](world::IPlayer& player, vosk::qv::QVPlayer& record) {
         if (!player.getIsAIPlayer()) {
@@ -466,6 +427,67 @@ void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
         report << (range == 0 ? "shots of bots at a client within 50 m " : ", farther ") << shots << ", doing damage "
                << hits << " (" << (shots > 0 ? 100.0 * hits / shots : 0.0) << "%)" << (range == 0 ? "" : "\n");
     }
+    return t;
+}
+
+void playFiveMinutes(const CoopLevel& level, bool twoClients = false) {
+    korrin_test::PlayOptions options;
+    options.prepare = [&](const fs::path& dir) { playEightBotsASide(dir, level.name); };
+    if (twoClients) options.maxPlayers = 18;
+    PlayServer server(options);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    std::vector<korrin_test::PlayClients*> clients;
+    if (twoClients)
+        for (const char* team : {"1", "2"}) {
+            korrin_test::PlayClients& client = server.join(std::string("--team ") + team + " --spawn-group " + team +
+                                                           " --kit 1 --seconds 400 --levelcheck " +
+                                                           level.levelCheck + " --name Stand" + team);
+            ASSERT_TRUE(client.started()) << client.error();
+            clients.push_back(&client);
+        }
+    ASSERT_TRUE(server.waitForOutput(std::string("\nSTREAM_LOG: Level:korrin/levels/") + level.name + "/coop.con"))
+        << server.out();
+    int status = -1;
+    std::string printed;
+    const SoldiersBlockedPixels map{korrin_test::localMapLevelZero(
+        server.dir() / "korrin/levels" / level.name / "Pathfinding/InfantryLevel0Map.raw", status, printed)};
+    ASSERT_EQ(status, 0) << printed;
+    SoldiersBlockedPixels water;
+    if (level.waterMap != nullptr) {
+        water.rows = korrin_test::localMapLevelZero(server.dir() / "korrin/levels" / level.name / "Pathfinding" / level.waterMap,
+                                                    status, printed);
+        ASSERT_EQ(status, 0) << printed;
+    }
+    for (const ObstacleBox& box : level.obstacles) {
+        int blocked = 0;
+        for (float z = box.z0; z < box.z1; ++z)
+            for (float x = box.x0; x < box.x1; ++x) blocked += map.blocked(x, z) ? 1 : 0;
+        ASSERT_GE(blocked, 6) << box.name;
+    }
+    server.send("game.setMinNrOfPlayers 0\n");
+    ASSERT_TRUE(server.waitForOutput(" alive '", 16, 120)) << server.out();
+    world::TeamScore* scores[2] = {world::scoreManager->getTeamScore(1), world::scoreManager->getTeamScore(2)};
+    ASSERT_TRUE(scores[0] != nullptr && scores[1] != nullptr);
+    const int ticketsAtStart[2] = {scores[0]->tickets, scores[1]->tickets};
+
+    CoopFigures figures;
+    const double start = server.seconds();
+    double nextQuestion = start;
+    while (server.seconds() < start + 300.0) {
+        ASSERT_TRUE(server.step());
+        sampleTheGame(figures, level, map, water, server.seconds() - start);
+        if (twoClients) watchTheClients(figures, level);
+        if (server.seconds() >= nextQuestion) {
+            askTheAI(figures, level);
+            nextQuestion += 1.0;
+        }
+    }
+
+    // The figures.
+    std::ostringstream report;
+    CoopTotals totals = totalsOf(figures, level, twoClients, scores, ticketsAtStart, report);
+    auto& [fired, damaging, kills, deaths, attacks, far, inVehicles, sent, boatOnWater, skipper, lander, teamDeaths,
+           sentOfTeam, clientDeaths, clientIds, crossings] = totals;
     std::printf("%s:\n%s", level.name, report.str().c_str());
 
     // What holds now: sixteen bots, eight a side, each of which lived and got 50 m from where it
