@@ -52,7 +52,7 @@ inline const std::vector<MenuCommandRow>& menuCommandRows() {
         {"setSkirmishAiSkill", "int"}, {"setSkirmishBotRatio", "int"}, {"setSkirmishNrOfLives", "int"},
         {"setSavedSkirmishMap", "_STL::string"}, {"setSkirmishTeam", "int"}, {"setSkirmishDifficulty", "int"},
         {"setCampaignAiSkill", "int"}, {"setCampaignBotRatio", "int"}, {"setCampaignNrOfLives", "int"},
-        {"setCampaignDifficulty", "int"},
+        {"setCampaignDifficulty", "float"},
         {"fontRatio", "float"},
     };
     return rows;

@@ -2,6 +2,10 @@
 # Sets up the machine, then checks everything in stages:
 #   configure, build  one clang build with AddressSanitizer and UBSan whose libraries are also
 #                     compiled for libFuzzer: the tests, the benchmarks and the fuzz targets;
+#   release           the build of tools/run.sh (the machine's g++, GNU ld, static libraries,
+#                     RelWithDebInfo) of every target, warnings as errors, its library order checked,
+#                     and its korrinsrv started on a copy of the sample until the ready line
+#                     (tools/sample_smoke.sh);
 #   tests             every test with CTest;
 #   bench             every benchmark once in its smoke mode (KORRIN_BENCH_SMOKE=1, the shortest
 #                     measuring time, "--smoke" for the scripted ones), several at once: each must
@@ -13,14 +17,13 @@
 #   tsan              a ThreadSanitizer build with g++, GNU ld and static libraries of the test
 #                     programs labelled "threads" (and of the libraries they link, nothing else), and
 #                     those tests; the build runs in the background at low priority during the tests
-#                     and fuzz stages. It is also the check that the machine's own compiler and linker
-#                     build the code without a warning.
+#                     and fuzz stages.
 # After each build, tools/check_library_symbols.py checks that no library needs a symbol that only
 # a library above it defines, and tools/check_library_includes.py that no library's file includes a
 # header of a library above it (beyond the exceptions listed in tools/library_include_exceptions.txt).
 # Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
-# SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the parallelism (default: the
-# number of processors).
+# SKIP_RELEASE=1, SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the
+# parallelism (default: the number of processors).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -33,6 +36,7 @@ fuzz_seconds=${FUZZ_SECONDS:-2}
 fuzz_budget=${FUZZ_BUDGET:-8}
 build=${BUILD_DIR:-build-asan}
 tsanbuild=${TSAN_BUILD_DIR:-build-tsan-gcc}
+releasebuild=${RELEASE_BUILD_DIR:-build-release-gcc}
 flags=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_C_FLAGS_DEBUG="-O1 -g1"
        -DKORRIN_WERROR=ON)
 
@@ -90,6 +94,19 @@ cmake --build "$build" -j "$jobs"
 /usr/bin/python3 tools/check_library_symbols.py "$build"
 /usr/bin/python3 tools/check_library_includes.py "$build"
 finish build
+
+# The build the README's run command makes (tools/run.sh): the machine's g++, GNU ld, static
+# libraries, RelWithDebInfo, here of every target and with warnings as errors; its library order is
+# checked, and its korrinsrv is started on a copy of the sample game until its ready line.
+if [ "${SKIP_RELEASE:-0}" != "1" ]; then
+  begin release
+  CC=gcc CXX=g++ cmake -S . -B "$releasebuild" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORRIN_WERROR=ON \
+    >/dev/null
+  cmake --build "$releasebuild" -j "$jobs"
+  /usr/bin/python3 tools/check_library_symbols.py "$releasebuild"
+  bash tools/sample_smoke.sh "$releasebuild"
+  finish release
+fi
 
 # The ThreadSanitizer build runs in the background at the lowest priority while the tests and fuzz
 # stages run: it takes only the processor time they leave (the waiting tests and the ends of both

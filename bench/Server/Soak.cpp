@@ -10,8 +10,12 @@
 // the AI fills with up to N bots (0: none); the stay is then measured once all of them are made
 // and have spawned, and the report gives how many were made and how many are alive at its end.
 //
+// With --pause-ms M each frame is followed by M milliseconds of real time asleep (the clock stays
+// manual): the server's next frame starts on caches other programs used meanwhile, as a real
+// process's frame does after its pause.
+//
 // usage: korrin_soak [--clients N] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]
-//        [--type 0..5] [--play] [--bots N] [--verbose]
+//        [--type 0..5] [--play] [--bots N] [--pause-ms M] [--verbose]
 // Exit status 0 when every client joined (and with --play spawned), every bot asked for was made
 // and spawned, and no client was disconnected.
 #include <time.h>
@@ -66,6 +70,7 @@ struct Options {
     bool play = false;
     bool verbose = false;
     int bots = -1;  // -1: the game of the sample's settings, without the AI's bots
+    int pauseMs = 0;  // real time asleep after each frame
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -86,6 +91,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (key == "--port" && number && n > 1024 && n < 65536) o.port = static_cast<int>(n);
         else if (key == "--type" && number && n >= 0 && n <= 5) o.type = static_cast<int>(n);
         else if (key == "--bots" && number && n >= 0 && n <= 64 && n == static_cast<int>(n)) o.bots = static_cast<int>(n);
+        else if (key == "--pause-ms" && number && n >= 0 && n <= 1000 && n == static_cast<int>(n)) o.pauseMs = static_cast<int>(n);
         else if (key == "--sample") o.sample = value;
         else return false;
     }
@@ -138,7 +144,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "usage: korrin_soak [--clients 0..64] [--seconds S] [--drop RATIO] [--sample DIR] [--port P]\n"
-                     "                   [--type 0..5] [--play] [--bots 0..64] [--verbose]\n";
+                     "                   [--type 0..5] [--play] [--bots 0..64] [--pause-ms 0..1000] [--verbose]\n";
         return 2;
     }
     // The server's lines go into a file of the run (or on standard error with --verbose); the
@@ -230,6 +236,7 @@ int main(int argc, char** argv) {
             serverCpu += b - a;
             clientCpu += processorSeconds(CLOCK_THREAD_CPUTIME_ID) - b;
             ++frames;
+            if (o.pauseMs > 0) usleep(static_cast<useconds_t>(o.pauseMs) * 1000);
         };
         auto clockNow = [&] {
             return std::chrono::steady_clock::time_point(std::chrono::nanoseconds(clock.nanoseconds()));
@@ -285,6 +292,13 @@ int main(int argc, char** argv) {
         const int32_t stepsStart = server->getFrameCount();
         serverCpu = clientCpu = 0;
         frames = 0;
+        // What the server sent over the stay, as the clients received it.
+        auto datagramsReceived = [&clients] {
+            uint64_t n = 0;
+            for (auto& c : clients) n += c->record().datagrams;
+            return n;
+        };
+        const uint64_t datagramsStart = datagramsReceived();
         KORRIN_SOAK_COUNT_FROM_HERE();
 
         // The stay.
@@ -294,6 +308,7 @@ int main(int argc, char** argv) {
         const long rssEnd = residentKilobytes();
         const BotCount botsAtEnd = countBots();
         const long steps = static_cast<long>(server->getFrameCount() - stepsStart);
+        const uint64_t datagrams = datagramsReceived() - datagramsStart;
 
         int disconnected = 0;
         std::ostringstream ends;
@@ -318,6 +333,8 @@ int main(int argc, char** argv) {
                << "  server: " << frames << " frames, " << steps << " simulation steps, "
                << (steps > 0 ? serverCpu / static_cast<double>(steps) * 1e6 : 0.0) << " us processor time per step ("
                << serverCpu << " s in all)\n"
+               << "  game datagrams the clients took in: " << datagrams << " ("
+               << (steps > 0 ? static_cast<double>(datagrams) / static_cast<double>(steps) : 0.0) << " a step)\n"
                << "  clients: " << (steps > 0 ? clientCpu / static_cast<double>(steps) * 1e6 : 0.0)
                << " us processor time per step, all together\n"
                << "  disconnects: " << disconnected << "\n"

@@ -8,11 +8,15 @@
 #    where no time is spent waiting. Each figure in microseconds per step and per client (the cost
 #    above the same server without clients, divided by the clients), beside its goal:
 #    - an idle client costs at most 25 us per step;
-#    - the real process costs at most 1.2 times the manual clock for the same clients;
+#    - the real process costs at most 1.2 times korrin_soak run with a real-time pause of 25 ms after
+#      each frame (--pause-ms 25: the program's frames start after such a pause, on caches other
+#      programs used meanwhile), for 64 idle and 64 playing clients;
 #    - 64 playing clients cost at most 1.5 times 64 idle ones and at most 10% of one core, shown
 #      beside the share of a core the server without clients takes on the same machine.
 #    Each real case also gives how often a second the server's waits slept (its voluntary context
-#    switches): the wakes its frames cost.
+#    switches): the wakes its frames cost. The 64 idle clients run once more spread over 32
+#    korrin_testclient processes (two each, their datagrams no longer in one burst): at most 1.15
+#    times the server's cost with them in one process, and at most 200 wakes a second.
 # 2. Bytes per second one ready client receives at each of the six connection types (whole seconds
 #    after it became ready), beside the type's ceiling (update rate x packet size).
 # The figures are reported, not judged: the exit status is 0 once everything was measured.
@@ -48,13 +52,13 @@ cpu_seconds() {  # user + system time of a live process, in seconds
 # The times a live process went to sleep of its own accord (its waits that blocked).
 voluntary_switches() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
-# run <label> <clients> <type> [spawned]: a server on its own copy of the sample with that many
-# clients; writes the server's processor seconds over the measured time (once all are ready, or
+# run <label> <clients> <type> [spawned] [processes]: a server on its own copy of the sample with
+# that many clients (idle ones spread over that many client processes); writes the server's processor seconds over the measured time (once all are ready, or
 # with `spawned` once all walk and fire as soldiers) to <label>.cpu, its voluntary context
 # switches (its waits that slept) over that time to <label>.sleeps and the clients' report to
 # <label>.clients.
 run() {
-  local label=$1 clients=$2 type=$3 spawned=${4:-} dir="$work/$1"
+  local label=$1 clients=$2 type=$3 spawned=${4:-} processes=${5:-1} dir="$work/$1"
   port=$(free_port)
   cp -r "$root/sample" "$dir"
   local settings="$dir/mods/KORRIN/Settings/ServerSettings.con"
@@ -69,8 +73,8 @@ run() {
   until grep -q "STREAM_LOG: Level:" "$dir/out" 2>/dev/null || [ $waited -ge 600 ]; do sleep 0.1; waited=$((waited + 1)); done
   local client_pids=()
   if [ "$clients" -gt 0 ] && [ -z "$spawned" ]; then
-    "$client" --port "$port" --clients "$clients" --type "$type" --levelcheck "$level_check" \
-      --seconds $((seconds + 2)) >"$work/$label.clients" 2>&1 &
+    "$client" --port "$port" --clients "$clients" --processes "$processes" --type "$type" \
+      --levelcheck "$level_check" --seconds $((seconds + 2)) >"$work/$label.clients" 2>&1 &
     client_pids+=($!)
     waited=0
     until [ "$(grep -c 'connection ready' "$dir/out" || true)" -ge "$clients" ] || [ $waited -ge 120 ]; do
@@ -119,13 +123,17 @@ run() {
 }
 
 # soak <label> <clients> [--play]: the same server on korrin_soak's manual clock for the same
-# simulated time; writes its processor microseconds per step to <label>.soak.
+# simulated time; writes its processor microseconds per step to <label>.soak. With the variable
+# `paused` set, the run sleeps 25 ms of real time after each frame and writes <label>.paused.
 soak() {
-  local label=$1 clients=$2; shift 2
-  "$soak" --clients "$clients" --seconds "$seconds" --drop 0 --sample "$root/sample" "$@" >"$work/$label.soak.out" 2>&1 ||
-    { echo "korrin_soak with $clients clients $*: nothing measured" >&2; tail -n 20 "$work/$label.soak.out" >&2; exit 1; }
-  sed -n 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p' "$work/$label.soak.out" >"$work/$label.soak"
-  [ -s "$work/$label.soak" ] || { echo "korrin_soak with $clients clients: no figure in its report" >&2; exit 1; }
+  local label=$1 clients=$2 out=soak; shift 2
+  local pause=()
+  [ -n "${paused:-}" ] && { pause=(--pause-ms 25); out=paused; }
+  "$soak" --clients "$clients" --seconds "$seconds" --drop 0 --sample "$root/sample" "${pause[@]}" "$@" \
+    >"$work/$label.$out.out" 2>&1 ||
+    { echo "korrin_soak with $clients clients $*: nothing measured" >&2; tail -n 20 "$work/$label.$out.out" >&2; exit 1; }
+  sed -n 's/^  server: .* simulation steps, \([0-9.e+-]*\) us processor time per step.*/\1/p' "$work/$label.$out.out" >"$work/$label.$out"
+  [ -s "$work/$label.$out" ] || { echo "korrin_soak with $clients clients: no figure in its report" >&2; exit 1; }
 }
 
 steps=$((30 * seconds))
@@ -142,6 +150,13 @@ run "spawned$soldiers" "$soldiers" 5 spawned
 [ "$(cat "$work/spawned$soldiers.spawned")" -eq "$soldiers" ] ||
   { echo "only $(cat "$work/spawned$soldiers.spawned") of $soldiers soldiers spawned: nothing measured" >&2; exit 1; }
 soak "spawned$soldiers" "$soldiers" --play
+idle=${sizes[${#sizes[@]}-1]}
+spread=$((idle / 2))
+run "spread$idle" "$idle" 5 "" "$spread"
+ready=$(grep -c '| ready yes |' "$work/spread$idle.clients" || true)
+[ "$ready" -eq "$idle" ] || { echo "only $ready of $idle clients over $spread processes became ready: nothing measured" >&2; exit 1; }
+paused=1 soak "clients$idle" "$idle"
+paused=1 soak "spawned$soldiers" "$soldiers" --play
 
 # One line per case: the real process's microseconds per step (its processor seconds over the
 # measured steps), the manual clock's, each per client above the case without clients, the ratio,
@@ -161,14 +176,21 @@ line() {  # line <label> <clients> <title>
 line none 0 "no client"
 for n in "${sizes[@]}"; do line "clients$n" "$n" "$n idle clients"; done
 line "spawned$soldiers" "$soldiers" "$soldiers clients playing"
-idle=${sizes[${#sizes[@]}-1]}
 awk -v s="$steps" -v secs="$seconds" -v n="$idle" -v k="$soldiers" \
     -v idle="$(cat "$work/clients$idle.cpu")" -v play="$(cat "$work/spawned$soldiers.cpu")" -v none="$(cat "$work/none.cpu")" \
-    -v midle="$(cat "$work/clients$idle.soak")" -v mplay="$(cat "$work/spawned$soldiers.soak")" -v mnone="$(cat "$work/none.soak")" 'BEGIN {
+    -v midle="$(cat "$work/clients$idle.soak")" -v mplay="$(cat "$work/spawned$soldiers.soak")" -v mnone="$(cat "$work/none.soak")" \
+    -v pidle="$(cat "$work/clients$idle.paused")" -v pplay="$(cat "$work/spawned$soldiers.paused")" -v spread="$spread" \
+    -v spreadcpu="$(cat "$work/spread$idle.cpu")" -v spreadsleeps="$(cat "$work/spread$idle.sleeps")" \
+    -v idlesleeps="$(cat "$work/clients$idle.sleeps")" 'BEGIN {
   printf "goals (real process first, the manual clock in brackets):\n"
   printf "  an idle client: %.1f us per step (%.1f), goal at most 25\n", (idle - none) / s / n * 1e6, (midle - mnone) / n
-  printf "  %d idle clients, real/manual: %.2f, goal at most 1.2\n", n, (midle > 0 ? idle / s * 1e6 / midle : 0)
-  printf "  %d playing clients, real/manual: %.2f, goal at most 1.2\n", k, (mplay > 0 ? play / s * 1e6 / mplay : 0)
+  printf "  %d idle clients, real / manual clock with 25 ms real pauses: %.2f (%.0f / %.0f us a step), goal at most 1.2\n",
+         n, (pidle > 0 ? idle / s * 1e6 / pidle : 0), idle / s * 1e6, pidle
+  printf "  %d playing clients, real / manual clock with 25 ms real pauses: %.2f (%.0f / %.0f us a step), goal at most 1.2\n",
+         k, (pplay > 0 ? play / s * 1e6 / pplay : 0), play / s * 1e6, pplay
+  printf "  %d idle clients over %d processes / in one: %.2f (%.0f / %.0f us a step), goal at most 1.15;\n",
+         n, spread, (idle > 0 ? spreadcpu / idle : 0), spreadcpu / s * 1e6, idle / s * 1e6
+  printf "    their wakes %.0f a second (in one process %.0f), goal at most 200\n", spreadsleeps / secs, idlesleeps / secs
   printf "  %d playing clients / %d idle ones: %.2f (%.2f), goal at most 1.5\n", k, n, (idle > 0 ? play / idle : 0),
          (midle > 0 ? mplay / midle : 0)
   printf "  %d playing clients: %.1f%% of one core (%.1f%%), goal at most 10%%; the server without clients: %.2f%% (%.2f%%)\n",

@@ -418,12 +418,10 @@ void flyAircraft(World& w, FuzzedDataProvider& in) {
     weapon->release();
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static World* world = new World();
-    World& w = *world;
-    FuzzedDataProvider in(data, size);
+// The world the input sets up: the step, the walls, the ground, the vehicle's content values, where
+// it stands and how it is turned and moves, the bot's equipment and routes, and cleared inputs.
+// Answers the vehicle's transformation.
+Mat4 fuzzedWorld(World& w, FuzzedDataProvider& in) {
     // The step: none, a usual one or any.
     const float steps[] = {0.0f, 1.0f / 30.0f, 0.1f, -0.5f, 1e-30f};
     w.clock.step = steps[in.ConsumeIntegralInRange<int>(0, 4)];
@@ -467,8 +465,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     w.bot.hasNext = in.ConsumeBool();
     w.bot.atEnd = in.ConsumeBool();
     w.bot.removal = anyValue(in);
+    for (float& v : w.bot.getPlayerInput()->mValues) v = 0.0f;
+    return m;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static World* world = new World();
+    World& w = *world;
+    FuzzedDataProvider in(data, size);
+    const Mat4 m = fuzzedWorld(w, in);
     io::PlayerInput& input = *w.bot.getPlayerInput();
-    for (float& v : input.mValues) v = 0.0f;
 
     ai::BAPAMoveToFinding move(&w.bot, Pos3(0, 0, 0), 12, 2, new ai::BAPConFalse, 0, 1, true, 1);
     ai::BAPAMoveToObjectFinding toObject(&w.bot, w.target, 5.0f, 4.0f, 2.0f, new ai::BAPConFalse, 0x9, 8, true,

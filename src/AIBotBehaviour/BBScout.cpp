@@ -138,13 +138,13 @@ void rateQuadrants(Bot* bot, const zarn::Pos3& p, bool antiAir, int type, float 
         };
     };
 
-    // 9. The fire that came in.
+    // The fire that came in.
     for (const auto& [shot, shooter] : takecover::incomingFire(bot)) {
         if (shot == nullptr) continue;
         const float v = std::max(takecover::decayed(*shot, type, now), kLeastShot);
         sources(shot->getOrigin(), v, asFire(shot));
     }
-    // 10. The enemies heard.
+    // The enemies heard.
     for (Bot::SoundEmittingObject* sound : bot->getSoundEmittingEnemyObjects()) {
         Information* enemy = takecover::record(sound->handle);
         if (enemy == nullptr || enemy->getPlugIn(IPTUnit) == nullptr || (enemy->isOfType(ITAir) && !antiAir)) continue;
@@ -152,7 +152,7 @@ void rateQuadrants(Bot* bot, const zarn::Pos3& p, bool antiAir, int type, float 
         if (!sound->heard) v *= (now - sound->time) / kHeardFade;
         sources(sound->position, v, asEnemy(sound->handle));
     }
-    // 11. The enemies seen and lost from view.
+    // The enemies seen and lost from view.
     std::set<unsigned int> remembered;
     for (Bot::SpottedObject* sighting : bot->getSpottedEnemyObjects()) {
         if (!sighting->lost) continue;
@@ -168,7 +168,7 @@ void rateQuadrants(Bot* bot, const zarn::Pos3& p, bool antiAir, int type, float 
                         (now - sighting->lostTime);
         sources(at, v, asEnemy(h));
     }
-    // 12. The attackers.
+    // The attackers.
     if (const auto* attackers = bot->getAttackerMap()) {
         for (const auto& [h, shot] : *attackers) {
             if (shot == nullptr || remembered.count(h) != 0) continue;
@@ -309,11 +309,11 @@ float BBScout::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     }
     const size_t b = size_t(i);
 
-    // 1. The bot's own record.
+    // The bot's own record.
     Information* own = scoutingRecord(bot);
     if (own == nullptr) return fail(bot);
     const auto* physical = static_cast<const IPIPhysical*>(own->getPlugIn(IPTPhysical));
-    // 2., 3.
+    // Whether the bot can turn, and where it stands.
     const auto* mobile = static_cast<const IPIMobile*>(own->getPlugIn(IPTMobile));
     const bool turnable = mobile != nullptr && mobile->isTurnable();
     const zarn::Pos3 p = own->getPosition();
@@ -322,19 +322,19 @@ float BBScout::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     const int type = physical->getStrengthType();
     const float now = takecover::gameTime();
 
-    // 4. How much the unwatched time counts in the bot's plan.
+    // How much the unwatched time counts in the bot's plan.
     float inertiaFactor = kInertiaFactor;
     if (auto* wrapper = dynamic_cast<BAPInfoWrapper*>(bot->getPlan()); wrapper != nullptr && wrapper->getId() == kInfoWrapper) {
         if (wrapper->getInfoType() == kFirePlan) inertiaFactor = 0.0f;
         else if (wrapper->getInfoType() == kTakeCoverPlan) inertiaFactor = kInertiaFactorInCover;
     }
-    // 5. The time on the quadrant.
+    // The time on the quadrant.
     if (hasChangedTarget(bot))
         mWatchTime[b] = now - mLastCalculation[b];
     else
         mWatchTime[b] += now - mLastCalculation[b];
     mLastCalculation[b] = now;
-    // 6., 7.
+    // Watching a quadrant long enough satisfies the need to scout.
     if (bot->getIsScouting() && mLastQuadrant[b] != -1 && mWatchTime[b] > kWatchEnough) {
         bot->resetSensingQuadInertia(compass::sensingQuadrant(mLastQuadrant[b]));
         mScoutNeed[b] = 0.0f;
@@ -347,23 +347,23 @@ float BBScout::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         mWatchTime[b] = 0.0f;
     }
 
-    // 8. - 12. The quadrants' unwatched time and threats.
+    // The quadrants' unwatched time and threats.
     QuadrantThreats threats;
     rateQuadrants(bot, p, antiAir, type, now, inertiaFactor, threats);
     const auto& sums = threats.sums;
     const auto& weights = threats.weights;
-    // 13. Quadrant 0 is not part of the total.
+    // Quadrant 0 is not part of the total.
     float total = 0.0f;
     for (size_t q = 1; q < 8; ++q) total += sums[q];
 
-    // 14. The quadrant to look into.
+    // The quadrant to look into.
     const int quadrant = chooseQuadrant(sums, mLastQuadrant[b]);
 
-    // 15., 16. Where to look.
+    // Where to look.
     const zarn::Vec3 direction = scoutDirection(bot, own, p, quadrant, threats.candidates[size_t(quadrant)], turnable,
                                                 mMarkers[b], getObject(int(bot->getBotId())));
 
-    // 18. Already looking there (or straight away from it).
+    // Already looking there (or straight away from it).
     const zarn::Mat4 camera = cameraOf(bot, *own);
     if (std::fabs(row(camera, 1).dot(direction)) < kLookingThere &&
         std::fabs(row(camera, 0).dot(direction)) < kLookingThere) {
@@ -371,13 +371,13 @@ float BBScout::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         setChangedTarget(bot, true);
         return fail(bot);
     }
-    // 19., 20.
+    // The target changes with the quadrant; a bot that cannot turn needs a valid camera direction.
     setChangedTarget(bot, quadrant != mLastQuadrant[b]);
     mLastQuadrant[b] = quadrant;
     if (!turnable && !validCameraDirection(direction)) return fail(bot);
-    // 21.
+    // The plan generator looks in the chosen direction.
     if (generator != nullptr) generator->init(direction, bot);
-    // 22., 23.
+    // The urgency, raised by the radio's spotting messages.
     float radio = 1.0f;
     for (const menu::RadioMessage message : kSpottingMessages) radio *= 1.0f + takecover::radio(message, bot);
     const float urgency =

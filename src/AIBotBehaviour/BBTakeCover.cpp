@@ -74,7 +74,7 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     }
     if (!fullUpdate) return keepWhileInitiated(bot);
 
-    // 1. What the bot knows of itself and of the danger around it.
+    // What the bot knows of itself and of the danger around it.
     const int side = bot->getSide();
     const takecover::OwnVehicle vehicle = takecover::ownVehicle(bot, kVehicleCoverPath);
     if (!vehicle.complete()) return standDown(bot, nullptr);
@@ -83,10 +83,10 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     IPIMobile* mobile = vehicle.mobile;
     std::list<Bot::SpottedObject*>& spotted = bot->getSpottedEnemyObjects();
     Bot::IncomingFire& fire = takecover::incomingFire(bot);
-    // 2.
+    // Nothing spotted and no fire: nothing to take cover from.
     if (spotted.empty() && fire.empty()) return standDown(bot, nullptr);
 
-    // 3.
+    // The dangers summed and their maxima by direction.
     std::array<float, 8> sums{};
     std::array<float, 8> maxima{};
     std::array<DangerObject*, 8> candidates{};
@@ -96,7 +96,7 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     const int type = physical->getStrengthType();
     const float now = takecover::gameTime();
 
-    // 4. The fire that came in.
+    // The fire that came in.
     for (const auto& [shot, shooter] : fire) {
         if (shot == nullptr) continue;
         const zarn::Vec3 d = shot->getOrigin() - p;
@@ -115,10 +115,10 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         }
     }
 
-    // 5. The sector object the bot is in.
+    // The sector object the bot is in.
     Information* ownSector = takecover::record(mobile->getSector());
 
-    // 6. The enemies the bot has spotted, by their strength over their distance.
+    // The enemies the bot has spotted, by their strength over their distance.
     for (Bot::SpottedObject* sighting : spotted) {
         const unsigned int h = sighting->getHandle();
         Information* enemy = takecover::record(h);
@@ -151,13 +151,13 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
         }
     }
 
-    // 7. Nothing to fear: the earlier danger stays.
+    // Nothing to fear: the earlier danger stays.
     if (!(total > 0.0f)) {
         for (DangerObject* candidate : candidates) delete candidate;
         return standDown(bot, nullptr);
     }
 
-    // 8. The danger: the strongest source of the sector with the greatest sum.
+    // The danger: the strongest source of the sector with the greatest sum.
     if (IAIPathfinding::getInstance() == nullptr) {
         reportAIAssertion(kVehicleCoverPath, __LINE__, "pathfinding", "");
         for (DangerObject* candidate : candidates) delete candidate;
@@ -178,23 +178,23 @@ float BBTakeCover::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
     }
     if (danger == nullptr) return standDown(bot, previous);
 
-    // 9. Where the danger is, and the sector object it is in.
+    // Where the danger is, and the sector object it is in.
     Information* dangerSector = nullptr;
     if (danger->isInformation())
         dangerSector = takecover::sectorOf(static_cast<InfoDanger*>(danger)->resolve());
     zarn::Pos3 dangerAt;
     if (!danger->getPosition(dangerAt)) return standDown(bot, previous);
 
-    // 10. The best cover object against it.
+    // The best cover object against it.
     takecover::CoverChoice cover =
         takecover::chooseVehicleCover(bot, *own, *physical, *mobile, dangerAt, dangerSector, order);
     if (cover.best > 0.0f) setObject(bot, cover.handle);
     total = cover.best > 0.0f ? total * cover.multiplier : 0.0f;
 
-    // 11.
+    // The order's general factor.
     total = order.general(total);
 
-    // 12. Somewhere to go: the generator takes the danger and the cover point.
+    // Somewhere to go: the generator takes the danger and the cover point.
     if (!(total > 0.0f)) return standDown(bot, previous);
     setChangedTarget(bot, previous == nullptr || !(*previous == *danger));
     setUrgency(bot, 0.0f);

@@ -122,7 +122,7 @@ void rateInfantryDangers(Bot* bot, BotBehaviour* behaviour, const zarn::Pos3& p,
         }
     };
 
-    // 2. The fire of the last three seconds.
+    // The fire of the last three seconds.
     for (const auto& [shot, shooter] : fire) {
         if (shot == nullptr) continue;
         const float age = now - shot->getTime();
@@ -137,7 +137,7 @@ void rateInfantryDangers(Bot* bot, BotBehaviour* behaviour, const zarn::Pos3& p,
         }
     }
 
-    // 3. The enemies the bot hears, as sure as its side is of them.
+    // The enemies the bot hears, as sure as its side is of them.
     for (Bot::SoundEmittingObject* sound : heard) {
         const unsigned int h = sound->handle;
         Information* enemy = takecover::record(h);
@@ -150,7 +150,7 @@ void rateInfantryDangers(Bot* bot, BotBehaviour* behaviour, const zarn::Pos3& p,
         enemyCandidate(add(q, v), v, h);
     }
 
-    // 4. The enemies the bot has spotted.
+    // The enemies the bot has spotted.
     for (Bot::SpottedObject* sighting : spotted) {
         const unsigned int h = sighting->getHandle();
         Information* enemy = takecover::record(h);
@@ -250,7 +250,7 @@ bool BBTakeCoverInfantry::getDangerPositionFromSAI(Bot* bot, zarn::Pos2& out) {
 bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Information* dangerSector,
                                          bool anyDirection, unsigned int& coverHandle, zarn::Pos3& coverPoint,
                                          float& coverDot, float& coverMultiplier, bool insideOrderedArea) {
-    // 1.
+    // What the bot knows of itself: its equipment's record, mobility and physical plug-ins.
     Information* own = takecover::record(bot->getCurrentEquipment());
     auto* mobile = own != nullptr ? static_cast<IPIMobile*>(own->getPlugIn(IPTMobile)) : nullptr;
     auto* physical = own != nullptr ? static_cast<IPIPhysical*>(own->getPlugIn(IPTPhysical)) : nullptr;
@@ -267,12 +267,12 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
     const IAIPathfinding* pathfinding = IAIPathfinding::getInstance();
     if (pathfinding == nullptr) return false;
 
-    // 2. The area the commander has ordered the bot to.
+    // The area the commander has ordered the bot to.
     SAI* commander = commanderOf(bot);
     AIStrategicArea* ordered = commander != nullptr ? strategicObject(commander->getBotOrderedPos(int(bot->getBotId()))) : nullptr;
     const float orderFactor = bot->getMemory() != nullptr ? bot->getMemory()->getUrgencyFactor() : 1.0f;
 
-    // 3.
+    // The covers the environment offers the bot.
     float best = 0.0f;
     std::vector<unsigned int> covers;
     if (IAIEnvironment* environment = IAIEnvironment::getInstance(); environment != nullptr && bot != nullptr)
@@ -281,7 +281,7 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
     const zarn::Vec3 toDanger = danger - o;
     const float dangerDistance = std::sqrt(toDanger.dot(toDanger));
 
-    // 4.
+    // Each cover with the plug-ins a cover needs is rated.
     for (const unsigned int c : covers) {
         Information* cover = takecover::record(c);
         if (cover == nullptr || (cover->getPlugInFlags() & kNeeded) != kNeeded) continue;
@@ -299,13 +299,13 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
             continue;
         }
         if (dangerSector != nullptr && takecover::sameObject(cover, dangerSector)) continue;
-        // 2. Not on the near side, within 60 degrees of the danger's direction.
+        // Not on the near side, within 60 degrees of the danger's direction.
         const zarn::Pos3 q = cover->getPosition();
         const zarn::Vec3 w = q - o;
         const float dot = toDanger.dot(w);
         const float coverDistance = std::sqrt(w.dot(w));
         if (!anyDirection && dot / coverDistance > 0.5f * dangerDistance) continue;
-        // 3. Through a portal.
+        // Through a portal.
         bool found = false;
         zarn::Pos3 candidate(0.0f, 0.0f, 0.0f);
         const unsigned portals = coverPlugIn->getPortalCount();
@@ -322,10 +322,10 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
                 candidate = zarn::Pos3(reached.x, 0.0f, reached.y);
             }
         }
-        // 4.
+        // The factor of the cover's portals, and the area it leaves the bot.
         float factor = float(portals) + 1.0f;
         float area = 1.0f;
-        // 5. Behind the object.
+        // Behind the object.
         if (!found) {
             const zarn::Vec3 away = zarn::normalisedByEngineRule(q - danger);
             const float radius = coverPhysical->getRadius();
@@ -346,10 +346,10 @@ bool BBTakeCoverInfantry::getCoverObject(Bot* bot, const zarn::Pos3& danger, Inf
                 if (!zarn::getBoxIntersections(low, high, boxLow, boxHigh, out1, out2)) area = 0.0f;
             }
         }
-        // 6.
+        // The cover's value for its distance and area, more for a cover the bot was ordered to.
         float v = factor * coverPlugIn->getCoverValue() / coverDistance * area;
         if (bot->isOrderedObject(c, this)) v *= orderFactor;
-        // 7.
+        // The best cover so far.
         if (v > best) {
             coverHandle = c;
             coverPoint = candidate;
@@ -406,7 +406,7 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
     }
     if (!fullUpdate) return keepWhileInitiated(bot);
 
-    // 1. What the bot knows of itself and of the danger around it.
+    // What the bot knows of itself and of the danger around it.
     const takecover::OwnVehicle vehicle = takecover::ownVehicle(bot, kInfantryCoverPath);
     if (!vehicle.complete()) {
         unInit(bot);
@@ -421,14 +421,14 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
     const int type = physical->getStrengthType();
     const float now = takecover::gameTime();
 
-    // 2. - 4. The fire, the enemies heard and the enemies spotted.
+    // The fire, the enemies heard and the enemies spotted.
     InfantryDangers dangers;
     rateInfantryDangers(bot, this, p, type, now, order, dangers);
     float total = dangers.total;
     const auto& sums = dangers.sums;
     const auto& candidates = dangers.candidates;
 
-    // 5.
+    // The cover the bot will take, its point and how it faces the danger.
     unsigned int newCover = kNoInformation;
     zarn::Pos3 coverPoint = p;
     float coverDot = 0.0f, coverMultiplier = 1.0f;
@@ -436,7 +436,7 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
     DangerObject*& danger = mDangers[size_t(i)];
 
     if (total > 0.0f) {
-        // 6.
+        // Choosing a cover needs the path finding.
         if (IAIPathfinding::getInstance() == nullptr) {
             reportAIAssertion(kInfantryCoverPath, __LINE__, "pathfinding", "");
             unInit(bot);
@@ -467,19 +467,19 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
         }
         getCoverObject(bot, dangerAt, dangerSector, false, newCover, coverPoint, coverDot, coverMultiplier, false);
     } else {
-        // 7. No danger of the bot's own: its commander's view of its area.
+        // No danger of the bot's own: its commander's view of its area.
         return coverFromCommander(bot, generator, mobile, p, danger);
     }
 
-    // 8.
+    // The order's general factor.
     total = order.general(total);
-    // 9.
+    // Whether the danger or the cover changed since the last rating.
     const unsigned int lastCover = getObject(int(bot->getBotId()));
     const bool changed = dangerChanged || newCover == kNoInformation || newCover != lastCover;
     setChangedTarget(bot, changed);
     setObject(bot, newCover);
 
-    // 10. An enemy that cannot see the bot: it is covered already.
+    // An enemy that cannot see the bot: it is covered already.
     if (danger->isInformation()) {
         Information* enemy = static_cast<InfoDanger*>(danger)->resolve();
         IAIEnvironment* environment = IAIEnvironment::getInstance();
@@ -492,17 +492,17 @@ float BBTakeCoverInfantry::calculateUrgency(Bot* bot, bool fullUpdate, float wei
             }
         }
     }
-    // 11. The same danger and cover: the rating stays.
+    // The same danger and cover: the rating stays.
     if (!changed) return getUrgency(bot);
 
-    // 12.
+    // The plan generator is aimed at the danger from the cover's point.
     zarn::Pos3 dangerAt;
     danger->getPosition(dangerAt);
     if (danger->isInformation())
         generator->init(bot, static_cast<InfoDanger*>(danger)->getHandle(), coverPoint, newCover);
     else
         generator->init(bot, dangerAt, coverPoint, newCover);
-    // 13.
+    // The urgency: the danger's rating and distance, the weight and the radio's call to take cover.
     const zarn::Vec3 toDanger = dangerAt - p;
     const float d = std::clamp(std::sqrt(toDanger.dot(toDanger)), 2.0f, 100.0f);
     const float s = takecover::radio(menu::RMLocalTakeCover, bot);

@@ -90,11 +90,11 @@ float BotBehaviour::calculateUrgency(Bot* bot, bool fullUpdate, float weight) {
 
 BotScript* BotBehaviour::generatePlan(Bot* bot) {
     if (bot == nullptr) return nullptr;
-    // 1. The plan lock keeps the plan the bot holds.
+    // The plan lock keeps the plan the bot holds.
     if (bot->getPlanLock()) return bot->getPlan();
     // A behaviour without a generator makes no plan.
     if (mpGenerator == nullptr || slot(bot) < 0) return nullptr;
-    // 2. The generator's plan, with the bot's current plan lent to it for the call.
+    // The generator's plan, with the bot's current plan lent to it for the call.
     if (mpGenerator->isInitiated(bot)) {
         if (BotScript* current = bot->getPlan()) current->switchOwner(this, mpGenerator);
         BotScript* made = mpGenerator->createPlan(bot);
@@ -107,7 +107,7 @@ BotScript* BotBehaviour::generatePlan(Bot* bot) {
         if (current != nullptr && current != made) current->switchOwner(mpGenerator, this);
         return made;
     }
-    // 3. Not initiated: the bot's plan goes.
+    // Not initiated: the bot's plan goes.
     zarn::streamWarning() << "Plan generator is not initiated: " << int(mId) << " " << bot->getName();
     if (BotScript* current = bot->getPlan()) {
         current->destroyByOwner(this);

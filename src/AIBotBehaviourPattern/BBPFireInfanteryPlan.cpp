@@ -246,13 +246,13 @@ bool BBPFireInfantery::needsNewPlan(Bot* bot, const FiringState& S, const Firing
 struct BBPFireInfantery::Decision {
     Decision(Situation& situation, Data& data, const FiringState& previous, FiringState& next);
 
-    // 1. Whether the decision under way goes on, and whether its step is complete.
+    // Whether the decision under way goes on, and whether its step is complete.
     void checkContinuation();
-    // 2. Trims the recent decisions and counts how often each was taken.
+    // Trims the recent decisions and counts how often each was taken.
     void countRecentDecisions();
-    // 3. Perhaps a new decision, weighted down by how often it was taken lately.
+    // Perhaps a new decision, weighted down by how often it was taken lately.
     void chooseDecision();
-    // 4. The new firing state; false when the soldier gives the target up.
+    // The new firing state; false when the soldier gives the target up.
     bool writeFiringState();
 
     Situation& s;
@@ -273,14 +273,14 @@ private:
     // The shot test of the firing and throwing steps: enough shots, no rounds, or (without a limit)
     // the target dead.
     void shotTest();
-    // Step 1 of the fire and throw decisions: in reach, or at the firing position.
+    // The first test of the fire and throw decisions: in reach, or at the firing position.
     void arrivalInReach(bool needsClearShot);
     // The sector and cover decision 3 throws into; null (after the assertion) when either is gone.
     IPICover* throwCover(Information*& sector);
     void checkFireContinuation();
     void checkThrowContinuation();
     void checkMoveContinuation();
-    // Step 4 by decision: fire (1), throw (2, 3, 4), move (5, 6, 7).
+    // The state each decision writes: fire (decision 1), throw (2, 3, 4), move (5, 6, 7).
     bool writeFireState();
     bool writeThrowState();
     bool writeMoveState();

@@ -54,18 +54,18 @@ zarn::Vec3 BBPScout::getDirection(Bot* bot) const {
 bool BBPScout::prepare(Bot* bot, bool releaseVehicle, BotScript*& kept, Scouting& scouting) {
     kept = nullptr;
     if (bot == nullptr) return false;
-    // 1.
+    // A behaviour that is not initiated drops its plan.
     if (dropPlanIfNotInitiated(bot)) return false;
-    // 2.
+    // Only the main bot kind plans.
     if (bot->getBotType() != 0)
         reportAIAssertion(kScoutPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
                           "Bot has not BotMain implementation");
-    // 3. Every call, also one that keeps the plan.
+    // Every call, also one that keeps the plan.
     if (releaseVehicle) bot->resetAllControls(true, false, true);
     const int i = slots().index(bot);
     if (i < 0) return false;
     scouting.direction = mDirections[size_t(i)];
-    // 4.
+    // The plan it made before is kept, aimed at the new direction.
     if (BotScript* held = bot->hasPlan() ? bot->getPlan() : nullptr; held != nullptr && held->getCreatorId() == getId()) {
         auto* root = static_cast<BAPStatement*>(held);
         auto* info = root->getId() == BAPSTInfoWrapper ? static_cast<BAPInfoWrapper*>(root) : nullptr;
@@ -75,10 +75,10 @@ bool BBPScout::prepare(Bot* bot, bool releaseVehicle, BotScript*& kept, Scouting
             return false;
         }
     }
-    // 5.
+    // Else a new plan.
     destroyPlan(bot);
     freshContext(bot);
-    // 6. A bot that controls nothing known, or nothing with controls, gets no plan.
+    // A bot that controls nothing known, or nothing with controls, gets no plan.
     scouting.record = vehicleOf(bot);
     if (scouting.record == nullptr) {
         zarn::streamDebug() << "No info";

@@ -38,31 +38,31 @@ Information* coverRecordOf(uint32_t handle) {
 
 BotScript* BBPTakeCover::createPlan(Bot* bot) {
     if (bot == nullptr) return nullptr;
-    // 1.
+    // A behaviour that is not initiated drops its plan.
     if (!isInitiated(bot)) {
         zarn::streamDebug() << "Is not initiated";
         dropPlanIfNotInitiated(bot);
         return nullptr;
     }
-    // 2.
+    // Planning needs the path finding and the main bot kind.
     const IAIPathfinding* pathfinding = IAIPathfinding::getInstance();
     if (pathfinding == nullptr) reportAIAssertion(kVehicleCoverPath, __LINE__, "pathfinding", "");
     if (bot->getBotType() != 0)
         reportAIAssertion(kVehicleCoverPath, __LINE__, "rawBot->getBotType() == Bot::BotMain",
                           "Bot has not BotMain implementation");
-    // 3.
+    // The bot's danger and cover point.
     const int i = slots().index(bot);
     if (i < 0) return nullptr;
     const int id = getId();
     const bool dangerIsObject = mTargets.isDangerObject(i);
     const uint32_t dangerHandle = mTargets.getDangerHandle(i);
     const zarn::Pos3 hiding = mTargets.getCoverPoint(i);
-    // 4.
+    // The plan it made before is kept while they stand.
     if (BotScript* kept = mTargets.keptPlan(bot, i, id, kVehicleCoverPath)) return kept;
-    // 5., 6.
+    // Else a new plan.
     destroyPlan(bot);
     freshContext(bot);
-    // 7. What the plan needs.
+    // What the plan needs.
     Information* vehicle = coverRecordOf(bot->getCurrentEquipment());
     if (vehicle == nullptr) {
         zarn::streamDebug() << "No info";
@@ -83,10 +83,10 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
     }
     // The cover object stands all the same: only its place is needed.
     if (cover->getPlugIn(IPTCover) == nullptr) zarn::streamDebug() << "No cover plugin";
-    // 8. A danger object that is gone: nothing to hide from.
+    // A danger object that is gone: nothing to hide from.
     zarn::Pos3 danger = mTargets.getDangerPosition(i);
     if (dangerIsObject && coverRecordOf(dangerHandle) == nullptr) return nullptr;
-    // 9. The spot: the last passable point from the hiding point towards a random point of the cover.
+    // The spot: the last passable point from the hiding point towards a random point of the cover.
     // Without path finding there is no way to it.
     if (pathfinding == nullptr) return nullptr;
     zarn::Pos3 onCover = cover->getPosition();
@@ -95,10 +95,10 @@ BotScript* BBPTakeCover::createPlan(Bot* bot) {
         environment->pickRandomSensePosition(onCover, local, zarn::Pos3(0.0f, 0.0f, 0.0f), cover->getAIObject());
     zarn::Pos2 goal(hiding.x, hiding.z);
     pathfinding->trace(mobile->vehicleNumber, zarn::Pos2(hiding.x, hiding.z), zarn::Pos2(onCover.x, onCover.z), &goal);
-    // 10.
+    // The arrival radius for the vehicle's speed.
     const float speed = mobile->maxSpeed;
     const float radius = coverArrivalRadius(speed);
-    // 11. Reset the movement, then drive there while watching the danger.
+    // Reset the movement, then drive there while watching the danger.
     const unsigned long long drive = widenedControls(control->getDriveControls());
     const unsigned long long look = widenedControls(control->getLookControls());
     auto* body = reportedNode(new (std::nothrow) BAPCombinerSerial(id));

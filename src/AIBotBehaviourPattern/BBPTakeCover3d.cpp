@@ -37,19 +37,19 @@ BBPTakeCover3d::Evasion BBPTakeCover3d::evasionSide(const zarn::Vec3& facing, fl
 
 BotScript* BBPTakeCover3d::createPlan(Bot* bot) {
     if (bot == nullptr) return nullptr;
-    // 1.
+    // A behaviour that is not initiated drops its plan.
     if (dropPlanIfNotInitiated(bot)) return nullptr;
-    // 2.
+    // Only the main bot kind plans.
     if (bot->getBotType() != 0)
         reportAIAssertion(kEvasionPath, __LINE__, "pRawBot->getBotType() == Bot::BotMain",
                           "Bot has not BotMain implementation");
-    // 3. Its own plan goes on, whatever it holds.
+    // Its own plan goes on, whatever it holds.
     if (BotScript* held = bot->hasPlan() ? bot->getPlan() : nullptr; held != nullptr && held->getCreatorId() == getId())
         return held;
-    // 4., 5.
+    // Else a new plan.
     destroyPlan(bot);
     freshContext(bot);
-    // 6. What the plan needs; a bot that flies no aircraft gets none.
+    // What the plan needs; a bot that flies no aircraft gets none.
     Information* aircraft = vehicleOf(bot);
     if (aircraft == nullptr) {
         zarn::streamDebug() << "No info";
@@ -59,7 +59,7 @@ BotScript* BBPTakeCover3d::createPlan(Bot* bot) {
     if (mobile == nullptr) return nullptr;
     const AITemplateControlInfo* control = requiredControlTemplate(*aircraft);
     if (control == nullptr) return nullptr;
-    // 7., 8. The side, and the target two turn radii along it at the present height.
+    // The side, and the target two turn radii along it at the present height.
     const Evasion evasion = evasionSide(aircraft->getFaceing(), zarn::Rand.getUniform());
     const float reach = 2.0f * mobile->turnRadius;
     zarn::Pos3 target = aircraft->getPosition();
@@ -67,7 +67,7 @@ BotScript* BBPTakeCover3d::createPlan(Bot* bot) {
     target.z += evasion.side.y * reach;
     const float speed = mobile->maxSpeed;
     const unsigned long long drive = widenedControls(control->getDriveControls());
-    // 9.
+    // The plan: a serial of the reset and the flight to the evasion point.
     const int id = getId();
     auto* root = reportedNode(new (std::nothrow) BAPCombinerSerial(id));
     if (root == nullptr) return nullptr;
@@ -79,7 +79,7 @@ BotScript* BBPTakeCover3d::createPlan(Bot* bot) {
         bot, target, target, speed, speed,
         reportedNode(new (std::nothrow) BAPConPosition(target, speed * kEvasionArrivalShare)), drive,
         kEvasionMinAltitude, id)));
-    // 10.
+    // The bot holds the plan.
     return adopt(root);
 }
 

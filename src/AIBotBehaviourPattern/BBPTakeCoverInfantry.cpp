@@ -273,14 +273,14 @@ BAPStatement* BBPTakeCoverInfantry::dipBody(const Plan& plan, const zarn::Pos3& 
 
 BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
     if (bot == nullptr) return nullptr;
-    // 1.
+    // A behaviour that is not initiated drops its plan.
     if (dropPlanIfNotInitiated(bot)) return nullptr;
-    // 2.
+    // Planning needs the path finding and the main bot kind.
     if (IAIPathfinding::getInstance() == nullptr) reportAIAssertion(kInfantryPlanPath, __LINE__, "pathfinding", "");
     if (bot->getBotType() != 0)
         reportAIAssertion(kInfantryPlanPath, __LINE__, "rawBot->getBotType() == Bot::BotMain",
                           "Bot has not BotMain implementation");
-    // 3.
+    // The bot's danger and cover point.
     const int i = slots().index(bot);
     if (i < 0) return nullptr;
     Plan plan;
@@ -289,12 +289,12 @@ BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
     plan.dangerIsObject = mTargets.isDangerObject(i);
     plan.dangerHandle = mTargets.getDangerHandle(i);
     const zarn::Pos3 hiding = mTargets.getCoverPoint(i);
-    // 4.
+    // The plan it made before is kept while they stand.
     if (BotScript* kept = mTargets.keptPlan(bot, i, getId(), kInfantryPlanPath)) return kept;
-    // 5., 6.
+    // Else a new plan.
     destroyPlan(bot);
     freshContext(bot);
-    // 7. What the plans need.
+    // What the plans need.
     Information* own = resolved(bot->getCurrentEquipment());
     if (own == nullptr) {
         zarn::streamDebug() << "No info";
@@ -329,7 +329,7 @@ BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
     plan.vehicle = mobile->getVehicleNumber();
     plan.maxSpeed = mobile->getMaxSpeed();
     plan.position = own->getPosition();
-    // 8. A danger object that is gone: nothing to hide from.
+    // A danger object that is gone: nothing to hide from.
     if (plan.dangerIsObject) {
         Information* danger = resolved(plan.dangerHandle);
         if (danger == nullptr) return nullptr;
@@ -337,7 +337,7 @@ BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
     } else {
         plan.danger = mTargets.getDangerPosition(i);
     }
-    // 9.
+    // The plan's body: to the cover, or a dip where there is none.
     BAPStatement* body = nullptr;
     if (cover != nullptr) {
         zarn::Pos2 goal(0.0f, 0.0f);
@@ -348,7 +348,7 @@ BotScript* BBPTakeCoverInfantry::createPlan(Bot* bot) {
     } else {
         body = dipBody(plan, dipGoal(plan.position, plan.danger, plan.vehicle));
     }
-    // 10.
+    // The bot holds the plan.
     if (body == nullptr) return nullptr;
     return adoptCoverPlan(plan.dangerIsObject, plan.dangerHandle, plan.danger, body, plan.id);
 }

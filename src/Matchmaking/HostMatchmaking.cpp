@@ -52,6 +52,39 @@ void HostMatchmaking::forServices(const std::string& name, Operation operation) 
             if (IHostService* service = container->getHostService()) operation(*service);
 }
 
+void HostMatchmaking::watchQueries(int socket) {
+    if (socket < 0) return;
+    for (const QuerySocket& q : mQuerySockets)
+        if (q.socket == socket) return;
+    mQuerySockets.push_back({socket, false});
+}
+
+void HostMatchmaking::unwatchQueries(int socket) {
+    for (auto it = mQuerySockets.begin(); it != mQuerySockets.end(); ++it)
+        if (it->socket == socket) {
+            mQuerySockets.erase(it);
+            return;
+        }
+}
+
+std::vector<int> HostMatchmaking::querySockets() const {
+    std::vector<int> sockets;
+    for (const QuerySocket& q : mQuerySockets) sockets.push_back(q.socket);
+    return sockets;
+}
+
+void HostMatchmaking::queriesArrived(int socket) {
+    for (QuerySocket& q : mQuerySockets)
+        if (q.socket == socket) q.arrived = true;
+}
+
+bool HostMatchmaking::takeQueries(int socket) {
+    if (!mQueriesWatched) return true;
+    for (QuerySocket& q : mQuerySockets)
+        if (q.socket == socket) return std::exchange(q.arrived, false);
+    return true;  // a socket no wait watches
+}
+
 void HostMatchmaking::startHost(std::string name) {
     forServices(name, [](IHostService& service) { service.start(); });
 }

@@ -4,6 +4,7 @@
 // callbacks, which refill the lists of its server data. The plug-ins compile the inline accessors
 // below into their own code, so the field order is shared with them.
 #include <string>
+#include <vector>
 
 #include "Engine/Core/Clock.h"
 #include "Matchmaking/Matchmaking.h"
@@ -55,6 +56,18 @@ public:
     void setClock(const zarn::Clock& clock) { mClock = &clock; }
     const zarn::Clock& clock() const { return *mClock; }
 
+    // The services' query sockets. A service names its socket when it starts and gives it up when it
+    // stops. While the program's frame waits watch them (setQueriesWatched), a service reads its
+    // socket at its update only after a wait saw it readable (queriesArrived), instead of trying a
+    // read at every update; otherwise every update reads.
+    void watchQueries(int socket);
+    void unwatchQueries(int socket);
+    std::vector<int> querySockets() const;
+    void setQueriesWatched(bool on) { mQueriesWatched = on; }
+    void queriesArrived(int socket);
+    // Whether the service of the socket is to read it now (a mark of queriesArrived is taken).
+    bool takeQueries(int socket);
+
 private:
     // Calls `operation` on the service of every container from the first whose name is `name`, or on
     // every one for the empty name.
@@ -71,6 +84,12 @@ private:
     RequestCallback mTeamsCallback;
     RequestCallback mRulesCallback;
     const zarn::Clock* mClock;
+    struct QuerySocket {
+        int socket;
+        bool arrived;
+    };
+    std::vector<QuerySocket> mQuerySockets;
+    bool mQueriesWatched = false;
 };
 
 }  // namespace vosk::matchmaking

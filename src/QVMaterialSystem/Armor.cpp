@@ -302,19 +302,19 @@ void Armor::periodicChecks() {
 }
 
 bool Armor::update(float deltaTime) {
-    // 1. A hit by water counts for this step, or for as long as the object lies still.
+    // A hit by water counts for this step, or for as long as the object lies still.
     mInWater = mHitWater;
     IPhysicsNode* node = mObject != nullptr ? mObject->getPhysicsNode() : nullptr;
     if (node == nullptr || !node->isSleeping()) mHitWater = false;
 
-    // 2. Below the water surface by the deep-water level.
+    // Below the water surface by the deep-water level.
     mInDeepWater = false;
     if (mObject != nullptr && geom::terrainBase != nullptr) {
         const Pos3& p = mObject->getAbsolutePosition();
         if (p.y - mDeepWaterLevel < geom::terrainBase->getWaterLevel(p.x, p.z)) mInWater = mInDeepWater = true;
     }
 
-    // 3. Periodic damage, on the server only.
+    // Periodic damage, on the server only.
     if (!mDestroyed && gameServer() != nullptr) {
         mPeriodicTime += deltaTime;
         if (mPeriodicTime >= 1.0f) {
@@ -342,10 +342,10 @@ bool Armor::update(float deltaTime) {
         }
     }
 
-    // 4. The effects of the current state.
+    // The effects of the current state.
     if (!mDestroyedEffectChosen) playEffect();
 
-    // 5. The collision list ages: only the oldest entry counts down, and what is left of the step
+    // The collision list ages: only the oldest entry counts down, and what is left of the step
     // passes to the next.
     float carry = deltaTime;
     while (mColStart != mColEnd) {
@@ -355,14 +355,14 @@ bool Armor::update(float deltaTime) {
         mColStart = (mColStart + 1) % ColSlots;
     }
 
-    // 6. The highest point since the last collision.
+    // The highest point since the last collision.
     if (!mCollided && mObject != nullptr) {
         const float height = mObject->getAbsolutePosition().y;
         if (height > mLastCollisionHeight) mLastCollisionHeight = height;
     }
     mCollided = false;
 
-    // 7. The last hitter is forgotten.
+    // The last hitter is forgotten.
     mLastHitTimer -= deltaTime;
     if (mLastHitTimer < 0.0f) {
         mLastHitTimer = 0.0f;

@@ -4,7 +4,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "Engine/Core/Debug.h"
 #include "Engine/Io/PathCheck.h"
+#include "Engine/Math/MathUtils.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
@@ -26,6 +28,7 @@
 #include "QvMenu/QvRampNodes.h"
 #include "QvMenu/QvScrollNodes.h"
 #include "QvMenu/QvSliderNodes.h"
+#include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleObjects.h"
@@ -249,7 +252,23 @@ KORRIN_GAME_COMMAND((int), skirmishPage, SkirmishMenu, setSkirmishDifficulty);
 KORRIN_GAME_COMMAND((int), campaignPage, CampaignMenu, setCampaignAiSkill);
 KORRIN_GAME_COMMAND((int), campaignPage, CampaignMenu, setCampaignBotRatio);
 KORRIN_GAME_COMMAND((int), campaignPage, CampaignMenu, setCampaignNrOfLives);
-KORRIN_GAME_COMMAND((int), campaignPage, CampaignMenu, setCampaignDifficulty);
+// The one command of both files that write the campaign difficulty (the single-player settings and
+// the campaign's progress): the start-up keeps the number, and while the campaign page exists the
+// page keeps it as its level, the whole number a level command reads from the same text.
+void setCampaignDifficultyCommand(float difficulty) {
+    if (gameServerHost != nullptr) gameServerHost->setCampaignDifficulty(difficulty);
+    CampaignMenu* page = campaignPage();
+    if (page == nullptr) return;
+    const int level = zarn::wholeNumberOf(difficulty);
+    if (static_cast<float>(level) != difficulty)
+        zarn::streamWarning() << "Game.setCampaignDifficulty: " << difficulty
+                              << " is no whole level; the campaign page takes " << level;
+    page->setCampaignDifficulty(level);
+}
+bool campaignDifficultyHasTarget() { return gameServerHost != nullptr || campaignPage() != nullptr; }
+ConsoleMethod<void(float)> sSetCampaignDifficulty(moduleConsoleObjects(), "setCampaignDifficulty",
+                                                  &setCampaignDifficultyCommand,
+                                                  {.active = &campaignDifficultyHasTarget});
 
 // The video page's font ratio.
 ConsoleProperty<float> sFontRatio(

@@ -239,7 +239,7 @@ void QvMenu::update() {
             else
                 gameServerHost->continueCampaign(slot, profile, first, second, lives, skill);
         }
-        mLevelName = zarn::locale.getWideLocale(mCurrentMap);
+        setLevelNameText(zarn::locale.getWideLocale(mCurrentMap));
         mTransitionEffect = 5;
         mLoadState = 2;
         if (gameServerHost != nullptr) gameServerHost->toggleGamePause(true);

@@ -335,9 +335,10 @@ public:
     // The level key whose localised text the loading screen shows.
     void setLoadingLevelKey(const std::string& key) { mLoadingLevelKey = key; }
     const std::string& getLoadingLevelKey() const { return mLoadingLevelKey; }
-    // Whether a text can stand for the host or the port in the restart options: a host of no blank,
-    // "+" or control character, a decimal port of 1 to 65535.
-    static bool isRestartHost(const std::string& host);
+    // Whether a text can stand for one value in the restart options, which the new process reads
+    // back unchanged: a word (a host, a password) of no blank, "+" or control character that does
+    // not begin with a double quote; a decimal port of 1 to 65535.
+    static bool isRestartWord(const std::string& text);
     static bool isRestartPort(const std::string& port);
     // True, after a warning and the error dialog "ERROR_DISCONNECT_FROM_SERVER", for a host and port
     // that could not stand in the restart options.

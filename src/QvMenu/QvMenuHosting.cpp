@@ -10,6 +10,7 @@
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Locale.h"
 #include "Matchmaking/IHostedGame.h"
+#include "QvMenu/Controls.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuPages.h"
@@ -585,7 +586,8 @@ void QvMenu::updateMainMenu(float frameTime, float timeScale) {
     const int pending = 0;
     mMuteMenuSounds = pending != 0;
     if (mInitEffect == -1 && pending == 0) startInitEffect();
-    (void)timeScale;  // the sound and the music take no time here
+    // The start-up's sound update does nothing on the server, so only the music is told the time.
+    updateMusic(frameTime * timeScale);
     if (mMenuMode == 3 && (mLoadState == 0 || mLoadState == 1)) mIsMainMenu = false;
     if (mMainMenuDelay > 0.0f) {
         if (mMainMenuDelay < 1.0f) {
@@ -596,11 +598,16 @@ void QvMenu::updateMainMenu(float frameTime, float timeScale) {
         }
     }
     if (mMenuManager != nullptr) {
-        if (mMenuMode == 0) mMenuManager->getSingleplayerMenu()->update(nullptr);
+        if (mMenuMode == 0) {
+            mMenuManager->getVideoOptions()->updateVideoPerformance();
+            mMenuManager->getSingleplayerMenu()->update(nullptr);
+        }
         mMenuManager->getInternetMenu()->update(&frameTime);
         mMenuManager->getLanMenu()->update(&frameTime);
-        mMenuManager->getVideoOptions()->updateVideoPerformance();
+        if (menu::Controls* controls = mMenuManager->getControls())
+            controls->forceSetMouse(false, controls->getCommonMouseSensitivity());
     }
+    if (gameServerHost != nullptr) gameServerHost->clearSkipStandardUpdate();
 }
 
 }  // namespace vosk::qv

@@ -40,9 +40,10 @@ std::u16string customGameInfoText(const std::string& info) {
 
 // ---- Restart options ----
 
-bool QvMenu::isRestartHost(const std::string& host) {
-    if (host.empty()) return false;
-    for (char c : host) {
+bool QvMenu::isRestartWord(const std::string& text) {
+    // The new process reads a value that begins with a double quote up to the next one.
+    if (text.empty() || text.front() == '"') return false;
+    for (char c : text) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (u <= ' ' || u == 0x7F || c == '+') return false;
     }
@@ -60,7 +61,7 @@ bool QvMenu::isRestartPort(const std::string& port) {
 }
 
 bool QvMenu::restartAddressRefused(const std::string& host, const std::string& port) {
-    if (isRestartHost(host) && isRestartPort(port)) return false;
+    if (isRestartWord(host) && isRestartPort(port)) return false;
     zarn::streamWarning() << "Join refused: \"" << zarn::escapeForLog(host) << ":" << zarn::escapeForLog(port)
                           << "\" is not one host address and a port of 1 to 65535";
     showErrorDialog("ERROR_DISCONNECT_FROM_SERVER");
@@ -75,6 +76,12 @@ void QvMenu::joinServer(const std::string& address) {
     const std::string host = colon == std::string::npos ? address : address.substr(0, colon);
     const std::string port = colon == std::string::npos ? std::string() : address.substr(colon + 1);
     if (restartAddressRefused(host, port)) return;
+    if (!mNewPassword.empty() && !isRestartWord(mNewPassword)) {
+        zarn::streamWarning() << "Join refused: the password typed is not one word (it holds a blank, a \"+\" or a "
+                                 "control character, or begins with a double quote)";
+        showErrorDialog("ERROR_DISCONNECT_FROM_SERVER");
+        return;
+    }
     mStartingGame = 2;
     std::string options = "+joinServer " + address + " +isInternet " + (internetJoin ? "1" : "0");
     if (!mNewPassword.empty()) options += " +password " + mNewPassword;

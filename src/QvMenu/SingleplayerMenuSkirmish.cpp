@@ -134,6 +134,7 @@ bool SkirmishMenu::startSkirmish() {
 
 void SkirmishMenu::restartStartSkirmish() {
     if (gameServerHost != nullptr && gameServerHost->wasRestarted()) initSkirmish();
+    GeneralOptions::current().loadGeneralOptions();
     if (levelManager == nullptr) return;
     Level* level = nullptr;
     for (Level* entry : levelManager->mLevels)

@@ -182,8 +182,10 @@ public:
     void requestQuit() override { mSetup.mExitRequested = true; }
     void toggleGamePause(bool pause) override { mSetup.toggleGamePause(pause); }
     bool reconnect(const std::string& password) override { return mSetup.reconnect(password); }
+    void setCampaignDifficulty(float difficulty) override { mSetup.mCampaignDifficulty = difficulty; }
     void setNoGameRunning(bool on) override { mSetup.mNoGameRunning = on; }
     bool getNoGameRunning() const override { return mSetup.mNoGameRunning; }
+    void clearSkipStandardUpdate() override { mSetup.mMainMenuActive = false; }
 
     // ---- Hosting from the menus ----
     ServerSettings loadServerSettings() override { return mSetup.loadServerSettings(); }

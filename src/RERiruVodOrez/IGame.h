@@ -124,8 +124,12 @@ public:
     virtual std::string getReconnectPassword() = 0;
     virtual void setLevelCheck(uint32_t value) = 0;
     virtual uint32_t getLevelCheck() = 0;
-    // Serves the game's sockets, waiting at most the given number of seconds.
+    // Serves the game's sockets, waiting at most the given number of seconds; a datagram is read
+    // as soon as it is there.
     virtual void serverSingleThreadedTick(float seconds) = 0;
+    // The same within the frame's dedicated pause, where what comes in the moments after a read
+    // may gather and be read together (one wake for them).
+    virtual void serverGatheringTick(float seconds) { serverSingleThreadedTick(seconds); }
     virtual int createAIPlayer(const std::string& name, int team, KitType kit, const zarn::Pos3& position) = 0;
     virtual int createUnspawnedAIPlayer(const std::string& name, int team) = 0;
     virtual bool simulateFrame(float stepTime) = 0;

@@ -96,6 +96,9 @@ public:
     virtual void continueCampaign(unsigned /*slot*/, const std::string& /*profile*/, int /*ratio1*/, int /*ratio2*/,
                                   int /*lives*/, float /*aiSkill*/) {}
     virtual bool reconnect(const std::string& /*password*/) { return false; }
+    // The start-up's campaign difficulty, which "Game.setCampaignDifficulty" stores beside the
+    // campaign page's level.
+    virtual void setCampaignDifficulty(float /*difficulty*/) {}
     // The info menu's reads: the settings of the running game when it serves clients (false,
     // nothing written, when it does not), and the start-up's game-play mode.
     struct ServedGameSettings {
@@ -114,6 +117,8 @@ public:
     virtual void setViewDistance(float /*distance*/) {}
     virtual void setNoGameRunning(bool /*on*/) {}
     virtual bool getNoGameRunning() const { return false; }
+    // The main loop's skip of its standard update, which the main-menu frame clears.
+    virtual void clearSkipStandardUpdate() {}
 
     // ---- Hosting from the menus ----
     // The server settings script read again (the record reset to its defaults first), and the

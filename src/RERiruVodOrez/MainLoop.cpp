@@ -15,6 +15,8 @@
 #include "Engine/Io/FileChange.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/WorldObject/IObjectManager.h"
+#include "Matchmaking/HostMatchmaking.h"
+#include "Matchmaking/ReZudizururuzLobby.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/QVPlayer.h"
 #include "Engine/Io/System.h"
@@ -27,6 +29,32 @@ namespace vosk::qv {
 namespace {
 
 double now() { return zarn::io::System::getExactTime(); }
+
+// The host front end of the server-browser services, when the menu's lobby has one.
+matchmaking::HostMatchmaking* hostFrontEnd(QvMenu* menu) {
+    ReZudizururuzLobby* lobby = menu != nullptr ? menu->getLobby() : nullptr;
+    return lobby != nullptr ? lobby->getHostMatchmaking() : nullptr;
+}
+
+// Where the frame's waits are socket waits (a game on a clock that passes by itself), the
+// services' query sockets end them instead of being read at every update of the services.
+void watchQuerySockets(QvMenu* menu, bool socketWaits) {
+    matchmaking::HostMatchmaking* host = hostFrontEnd(menu);
+    if (host != nullptr) host->setQueriesWatched(socketWaits);
+    if (zarn::io::socketManager != nullptr)
+        zarn::io::socketManager->setWatched(host != nullptr && socketWaits ? host->querySockets() : std::vector<int>());
+}
+
+// The queries that ended a wait are answered at once: the services that have them read their
+// sockets.
+void answerQueries(QvMenu* menu) {
+    if (zarn::io::socketManager == nullptr) return;
+    const std::vector<int> readable = zarn::io::socketManager->takeReadableWatched();
+    matchmaking::HostMatchmaking* host = hostFrontEnd(menu);
+    if (readable.empty() || host == nullptr) return;
+    for (int socket : readable) host->queriesArrived(socket);
+    host->update();
+}
 
 volatile sig_atomic_t gStopSignal = 0;
 
@@ -56,11 +84,14 @@ void Setup::installSignalHandlers() {
 // The game server's socket wait is where the loop spends its waiting time. Without a game there
 // is no socket to wait on, so the thread sleeps instead of spinning.
 // On the production clock the wait is the game's socket wait (or a sleep without a game); a
-// manual clock is moved on instead, the game's sockets read once without waiting.
-void Setup::waitForSockets(double seconds) {
+// manual clock is moved on instead, the game's sockets read once without waiting. Only the
+// dedicated pause lets what comes after a read gather.
+void Setup::waitForSockets(double seconds, bool gather) {
     if (game) {
         if (mClock->passesByItself()) {
-            game->serverSingleThreadedTick(static_cast<float>(seconds));
+            if (gather) game->serverGatheringTick(static_cast<float>(seconds));
+            else game->serverSingleThreadedTick(static_cast<float>(seconds));
+            answerQueries(mMenu.get());
             return;
         }
         game->serverSingleThreadedTick(0.0f);
@@ -81,6 +112,7 @@ bool Setup::mainLoop() {
     }
     if (mExitRequested) return false;
 
+    watchQuerySockets(mMenu.get(), game && mClock->passesByItself());
     // Frame pacing.
     double target = mFrameStartTime + 1.0 / mFrameRateCap;
     double t = now();
@@ -124,7 +156,7 @@ bool Setup::mainLoop() {
             mPauseMs += 10;
             double start = now();
             double end = start + mPauseMs / 1000.0;
-            for (double c = start; c < end; c = now()) waitForSockets(end - c);
+            for (double c = start; c < end; c = now()) waitForSockets(end - c, true);
         }
     }
 

@@ -443,6 +443,8 @@ public:
     bool init(void*) override;
     void updateStateMask(unsigned int* mask) override;
     bool getNetUpdate(zarn::io::BitStream& stream, zarn::io::BaseLineData*, unsigned int mask, int) override;
+    // Its state's bits follow from the mask alone: one write is copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     void setNetUpdate(zarn::io::BitStream& stream, float time, bool reset, zarn::io::BaseLineData*) override;
 
 protected:

@@ -76,9 +76,7 @@ ConsoleMethod<void()> sRestartZoviduzod(
     kSetupTest);
 ConsoleMethod<void(int)> sSetCampaignScores(
     serverStartCommands, "setCampaignScores", [](int score) { setup->mCampaignScores = score; }, kSetupTest);
-ConsoleMethod<void(float)> sSetCampaignDifficulty(
-    serverStartCommands, "setCampaignDifficulty", [](float difficulty) { setup->mCampaignDifficulty = difficulty; },
-    kSetupTest);
+// "setCampaignDifficulty" is the menu module's: it stores the start-up's value and the campaign page's level.
 ConsoleMethod<bool(const std::string&, const std::string&)> sConnectToServerWithPassword(
     serverStartCommands, "connectToServer",
     [](const std::string& address, const std::string& password) {

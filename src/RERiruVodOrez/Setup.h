@@ -210,8 +210,9 @@ public:
     void updateConsole() {}
     void handleWinMessages() {}
     void updateTerrainEditor() {}
-    // Waits at most the given time for the game's sockets; without a game, sleeps.
-    void waitForSockets(double seconds);
+    // Waits at most the given time for the game's sockets (letting reads gather when asked);
+    // without a game, sleeps.
+    void waitForSockets(double seconds, bool gather = false);
 
     // ---- Restart state ----
     void resetRestartState();

@@ -289,17 +289,25 @@ bool GameServer::loadBots(int botMode) {
 
 std::string GameServer::getServerAddress() { return mNetServer ? mNetServer->getServerAddress() : std::string(); }
 
+namespace {
+
 // Waits on the socket for up to the time given, updates the transport's connections and takes in
-// what has arrived; the frame's receive loop drains it.
-void GameServer::serverSingleThreadedTick(float seconds) {
-    if (mNetServer == nullptr) return;
-    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(mNetServer)) {
-        zarn::io::_serverSingleThreadedTick(concrete, seconds);
+// what has arrived (at once, or gathered when asked); the frame's receive loop drains it.
+void serveSockets(zarn::io::INetServer* server, float seconds, bool gather) {
+    if (server == nullptr) return;
+    if (auto* concrete = dynamic_cast<zarn::io::NetServer*>(server)) {
+        zarn::io::_serverSingleThreadedTick(concrete, seconds, gather);
         return;
     }
     int id = -1;
-    mNetServer->update(id);
+    server->update(id);
 }
+
+}  // namespace
+
+void GameServer::serverSingleThreadedTick(float seconds) { serveSockets(mNetServer, seconds, false); }
+
+void GameServer::serverGatheringTick(float seconds) { serveSockets(mNetServer, seconds, true); }
 
 InfoBuffer* GameServer::getGhostManagerInfoBuffer(int id) {
     ClientConnection* connection = getClient(id);

@@ -87,6 +87,7 @@ public:
     bool unload() override { return Game::unload(); }
     bool close() override;
     void serverSingleThreadedTick(float seconds) override;
+    void serverGatheringTick(float seconds) override;
     // One frame: at most 10 steps (more run as one), then the frame's output, the trimming of the
     // clients' input backlogs, the emptying of the local input lists and the removal of the
     // queued dead players. Everything but the steps also runs with no step due.

@@ -19,6 +19,7 @@
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/DescriptorObjects.h"
 #include "REZudizUruruz/IGameClient.h"
+#include "REZudizUruruz/SharedGhostStates.h"
 #include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {
@@ -258,6 +259,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
             // The id went to another object while the old one's removal waited: the ghost now
             // stands for the new object, whose whole state is still to be sent.
             g->descriptor = d;
+            g->foldedSerial = sChangeSerial;
             std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
             g->dirtyMask.count = static_cast<int32_t>(std::min(d->mProperties.size(), static_cast<size_t>(kMaxMasks)));
             mGhosts.mark(g);
@@ -282,6 +284,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
     g->priority = kTopPriority;
     g->accumulatedPriority = 0.0f;
     g->descriptor = d;
+    g->foldedSerial = sChangeSerial;
     std::fill(std::begin(g->dirtyMask.masks), std::end(g->dirtyMask.masks), 0xFFFFFFFFu);
     size_t groups = d->mProperties.size();
     if (groups > static_cast<size_t>(kMaxMasks)) {
@@ -293,7 +296,7 @@ void GhostManager::ghostObject(NetworkableDescriptor* d, float priority, bool ke
     // A world object is held back until the client may receive it, unless its info forces it.
     g->sendable = true;
     INetworkable* c = descriptorComponent(d);
-    if (networkableObjectOf(c) != nullptr && mGhostables.count(networkableId) == 0) {
+    if (networkableObjectOf(c) != nullptr && !mGhostables.contains(networkableId)) {
         const zarn::io::INetworkableInfo* info = c->getNetworkableInfo();
         if (info == nullptr || !info->getForceNetworkableId()) g->sendable = false;
     }
@@ -333,39 +336,35 @@ void GhostManager::resetGhostStates() {
     });
 }
 
+uint32_t GhostManager::recordChanges(const StateMaskList& changes) {
+    const uint32_t serial = ++sChangeSerial;
+    for (const StateChange& change : changes)
+        if (change.descriptor != nullptr) change.descriptor->mChanges.record(change.mask.masks, serial);
+    return serial;
+}
+
+void GhostManager::markChanges(const StateMaskList& changes) {
+    for (const StateChange& change : changes)
+        if (change.descriptor != nullptr) mGhosts.markNetworkId(change.id);
+}
+
 void GhostManager::updateStateMasks(const StateMaskList& changes) {
-    // The ghosts lie apart in their pool, and a frame's work starts on cold caches: the changes
-    // are taken in batches, each batch's ghosts looked up and their lines asked for before any of
-    // them is changed, so that their loads overlap.
-    constexpr size_t kBatch = 16;
-    GhostObject* ghosts[kBatch];
-    const NetworkableStateMask* masks[kBatch];
-    for (size_t start = 0; start < changes.size(); start += kBatch) {
-        const size_t end = std::min(changes.size(), start + kBatch);
-        size_t found = 0;
-        for (size_t i = start; i < end; ++i) {
-            const StateChange& change = changes[i];
-            GhostObject* g = change.descriptor != nullptr ? mGhosts.byNetworkId(change.id) : nullptr;
-            if (g == nullptr) continue;
-            __builtin_prefetch(&g->dirtyMask, 1);
-            ghosts[found] = g;
-            masks[found++] = &change.mask;
-        }
-        for (size_t k = 0; k < found; ++k) {
-            GhostObject* g = ghosts[k];
-            for (int m = 0; m < kMaxMasks; ++m) g->dirtyMask.masks[m] |= masks[k]->masks[m];
-            mGhosts.mark(g);
-        }
-    }
+    recordChanges(changes);
+    markChanges(changes);
 }
 
 void GhostManager::update(uint32_t tick) {
     mGhostQueue.clear();
     mTick = tick;
     mTime = static_cast<double>(tick) / zarn::g_simulationFps;
-    // Only a marked ghost can have something to send.
+    // Only a marked ghost can have something to send; an update's mask is what it owes plus what
+    // its object changed since its last fold.
     mGhosts.forEachMarked([this](GhostObject* g) {
-        if (g->action == GAUpdate && allZero(g->dirtyMask)) return false;
+        if (g->action == GAUpdate) {
+            if (g->descriptor != nullptr) g->descriptor->mChanges.addChangedSince(g->foldedSerial, g->dirtyMask.masks);
+            g->foldedSerial = sChangeSerial;
+            if (allZero(g->dirtyMask)) return false;
+        }
         if (!g->sendable) return true;
         g->accumulatedPriority += g->priority;
         mGhostQueue.push(g);
@@ -558,8 +557,10 @@ bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject*
         const uint32_t stateStart = stream.getWritePos();
         zarn::io::NetworkManager* manager = net();
         if (stream.hasError() || manager == nullptr ||
-            !manager->getNetUpdate(stream, ghost->descriptor, ghost->dirtyMask.masks, zarn::io::StatePrecisionGhost,
-                                   true)) {
+            !(sSharedStates != nullptr
+                  ? sSharedStates->write(stream, *manager, ghost->descriptor, ghost->dirtyMask.masks)
+                  : manager->getNetUpdate(stream, ghost->descriptor, ghost->dirtyMask.masks,
+                                          zarn::io::StatePrecisionGhost, true))) {
             stream.clearError();
             return false;
         }
@@ -574,9 +575,7 @@ bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject*
             stream.clearError();
             return false;
         }
-        stream.setWritePosition(lengthPlace);
-        stream.writeUInt(length, 11);
-        stream.resetWritePosition();
+        stream.patchUInt(lengthPlace.pos, length, 11);
     }
     if (stream.hasError()) {
         stream.clearError();
@@ -586,7 +585,7 @@ bool GhostManager::writeData(BitStream& stream, GhostAction action, GhostObject*
 }
 
 bool GhostManager::writeControlObjectState(BitStream* s) {
-    if (mActionIndex == -1 || mGhostables.count(mControlObjectId) == 0) return false;
+    if (mActionIndex == -1 || !mGhostables.contains(mControlObjectId)) return false;
     zarn::io::NetworkManager* manager = net();
     if (manager == nullptr || mBaseLines == nullptr) return false;
     auto fail = [s] {

@@ -10,7 +10,6 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +30,7 @@ namespace vosk::qv {
 
 class InfoBuffer;
 class QVPlayer;
+class SharedGhostStates;
 
 // What a ghost record does. Only 1 and 3 are ever written.
 enum GhostAction : int {
@@ -45,7 +45,11 @@ struct GhostObject {
     uint16_t ghostId = 0;  // 0..1022, local to the connection; never sent
     GhostAction action = GAUpdate;
     uint16_t networkableId = 0;  // the id on the wire
-    zarn::io::NetworkableStateMask dirtyMask;  // what changed since it was last sent, per state group
+    // What the ghost still owes the client, per state group: the bits lost in transit (every bit
+    // while it is new) and what its object changed up to foldedSerial, which the send pass that
+    // considers the ghost folds in from its descriptor's change serials.
+    zarn::io::NetworkableStateMask dirtyMask;
+    uint32_t foldedSerial = 0;  // the change serial up to which the object's changes are in dirtyMask
     zarn::io::NetworkableDescriptor* descriptor = nullptr;
     bool isStatic = false;
     float priority = 0.0f;             // added to the key at every update while the ghost waits
@@ -67,8 +71,7 @@ public:
     static constexpr int kSlots = 1023;  // a connection's ghost ids
     GhostObject* byGhostId(uint16_t ghostId) const { return ghostId < kSlots ? mByGhostId[ghostId] : nullptr; }
     GhostObject* byNetworkId(uint16_t networkableId) const {
-        const uint16_t* page = mPages[networkableId >> 8].get();
-        const uint16_t slot = page != nullptr ? page[networkableId & 0xFF] : 0;
+        const uint16_t slot = slotOf(networkableId);
         return slot != 0 ? mByGhostId[slot - 1] : nullptr;
     }
     // The ghost's ids must be free in the table.
@@ -90,7 +93,11 @@ public:
     // The ghosts that may have something to send: every ghost whose state changed, that is to be
     // removed or that became sendable is marked; a mark is taken back once the ghost is found to
     // be an update with nothing changed.
-    void mark(const GhostObject* ghost) { mMarked[ghost->ghostId / 64] |= uint64_t(1) << (ghost->ghostId % 64); }
+    void mark(const GhostObject* ghost) { markId(ghost->ghostId); }
+    // Marks the ghost of a network id, if there is one, without reaching into it.
+    void markNetworkId(uint16_t networkableId) {
+        if (const uint16_t slot = slotOf(networkableId); slot != 0) markId(slot - 1);
+    }
     // Calls f(ghost) for every marked ghost in rising ghost-id order; the mark stays while f
     // answers true. f may change the ghosts but not the table.
     template <class F>
@@ -104,12 +111,40 @@ public:
 
 private:
     static constexpr int kWords = (kSlots + 63) / 64;
+    void markId(unsigned ghostId) { mMarked[ghostId / 64] |= uint64_t(1) << (ghostId % 64); }
+    // The ghost id + 1 of a network id, 0 for none.
+    uint16_t slotOf(uint16_t networkableId) const {
+        const uint16_t* page = mPages[networkableId >> 8].get();
+        return page != nullptr ? page[networkableId & 0xFF] : 0;
+    }
     GhostObject* mByGhostId[kSlots] = {};
     uint64_t mUsed[kWords] = {};
     uint64_t mMarked[kWords] = {};
     // Network id to ghost id + 1 (0: none), in pages of 256 ids made when first needed.
     std::unique_ptr<uint16_t[]> mPages[256];
     size_t mCount = 0;
+};
+
+// A set of network ids as bits, in pages of 256 ids made when first needed: a look-up is two
+// loads, however many ids there are.
+class NetworkIdSet {
+public:
+    bool contains(uint16_t id) const {
+        const uint64_t* page = mPages[id >> 8].get();
+        return page != nullptr && (page[(id & 0xFF) >> 6] >> (id & 63) & 1) != 0;
+    }
+    void insert(uint16_t id) {
+        std::unique_ptr<uint64_t[]>& page = mPages[id >> 8];
+        if (page == nullptr) page = std::make_unique<uint64_t[]>(kWordsPerPage);
+        page[(id & 0xFF) >> 6] |= uint64_t(1) << (id & 63);
+    }
+    void erase(uint16_t id) {
+        if (uint64_t* page = mPages[id >> 8].get()) page[(id & 0xFF) >> 6] &= ~(uint64_t(1) << (id & 63));
+    }
+
+private:
+    static constexpr int kWordsPerPage = 256 / 64;
+    std::unique_ptr<uint64_t[]> mPages[256];
 };
 
 // The send queue: a binary max-heap of ghosts by accumulated priority (equal keys in heap order).
@@ -211,9 +246,9 @@ public:
     // One object whose state changed in a frame: its descriptor, its id (read once, so that the
     // ghost streams do not reach into the descriptor) and the groups' change bits.
     struct StateChange {
-        StateChange(const zarn::io::NetworkableDescriptor* d, const zarn::io::NetworkableStateMask& m)
+        StateChange(zarn::io::NetworkableDescriptor* d, const zarn::io::NetworkableStateMask& m)
             : descriptor(d), mask(m), id(d != nullptr ? d->mId : uint16_t(0)) {}
-        const zarn::io::NetworkableDescriptor* descriptor;
+        zarn::io::NetworkableDescriptor* descriptor;
         zarn::io::NetworkableStateMask mask;
         uint16_t id;
     };
@@ -236,13 +271,20 @@ public:
     void removeGhostObject(GhostObject* ghost);
     bool isGhosted(const zarn::io::NetworkableDescriptor* descriptor) const;
     void resetGhostStates();
+    // A frame's changes: written once into the changed objects' descriptors under a new change
+    // serial (recordChanges, once for all connections), then each connection marks its ghosts of
+    // the changed objects (markChanges). updateStateMasks does both, for one connection alone.
+    static uint32_t recordChanges(const StateMaskList& changes);
+    void markChanges(const StateMaskList& changes);
     void updateStateMasks(const StateMaskList& changes);
+    // The serial of the last frame's changes, for the whole process.
+    static uint32_t getChangeSerial() { return sChangeSerial; }
     void update(uint32_t tick);
     bool updatePlayerControlObject(QVPlayer* player, int count);
     void addGhostable(uint16_t id);
     void removeGhostable(uint16_t id);
     // The client holds the object: its ghost may be updated there.
-    bool isGhostable(uint16_t id) const { return mGhostables.count(id) != 0; }
+    bool isGhostable(uint16_t id) const { return mGhostables.contains(id); }
     void setPlayer(QVPlayer* player) { mPlayer = player; }
     QVPlayer* getPlayer() const { return mPlayer; }
     void reset();
@@ -263,6 +305,10 @@ public:
     // left; a freed id goes to the back.
     int assignGhostId();
     void freeGhostId(int id);
+
+    // While set (the game server's sending pass), the ghost records' states are written once and
+    // copied into each packet; null: each record writes its state itself.
+    static void setSharedStates(SharedGhostStates* states) { sSharedStates = states; }
 
     // The network manager the states go through; null: the global one.
     void setNetworkManager(zarn::io::NetworkManager* manager) { mNetworkManager = manager; }
@@ -331,12 +377,14 @@ private:
     int mCurrentBaseLine = 0;
     int mDeltasLeft = 0;
     QVPlayer* mPlayer = nullptr;
-    std::set<uint16_t> mGhostables;
+    NetworkIdSet mGhostables;
     std::vector<uint16_t> mRemoveList;
     GhostPrioInfoQueue mPrioInfoQueue;
     bool mShowHitConfirmation = false;
 
     static unsigned m_numDeltasPerBaseLine;
+    static inline uint32_t sChangeSerial = 0;
+    static inline SharedGhostStates* sSharedStates = nullptr;
 };
 
 }  // namespace vosk::qv

@@ -112,7 +112,7 @@ void GameServer::killPlayer(QVPlayer* player, bool byEnemy) {
     }
     if (vehicle != nullptr)
         for (zarn::world::TemplateMessage message : kDeathMessages) vehicle->handleMessage(message, nullptr);
-    if (auto* freeCamera = dynamic_cast<zarn::world::FreeCamera*>(camera)) freeCamera->setDeathCamera(true, vehicle);
+    if (zarn::world::FreeCamera* freeCamera = rules::asFreeCamera(camera)) freeCamera->setDeathCamera(true, vehicle);
     exitVehicle(player);
     enterVehicle(player, deathViewObject(camera), true);
 

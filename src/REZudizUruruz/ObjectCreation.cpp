@@ -144,9 +144,11 @@ bool GameServer::destroyObject(IObject* object) {
     const uint16_t networkId = networkIdOf(object);
     if (networkId != 0 && zarn::io::networkManager != nullptr &&
         zarn::io::networkManager->getDescriptor(networkId) != nullptr) {
+        // Whether it is a player object is asked once, not for every client.
+        auto* playerObject = dynamic_cast<zarn::world::IPlayerObject*>(object);
         for (auto& [id, client] : mClients) {
             if (!client.connection) continue;
-            if (auto* playerObject = dynamic_cast<zarn::world::IPlayerObject*>(object))
+            if (playerObject != nullptr)
                 updateGhostable(client.connection.get(), playerObject, false);
             else if (GhostManager* ghosts = client.connection->getGhostManager())
                 ghosts->removeGhostable(networkId);

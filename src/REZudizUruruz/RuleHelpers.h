@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "Engine/WorldObject/IObject.h"
 #include "Engine/WorldObject/IObjectManager.h"
@@ -58,6 +59,15 @@ inline zarn::world::IObject* objectById(uint32_t id) {
 inline bool isSoldier(const zarn::world::IObject* object) {
     const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
     return t != nullptr && t->getClassID() == zarn::world::CID_QVSoldierTemplate;
+}
+
+// The free camera an object is, told by its template's class (a free camera template makes only
+// free cameras) without a checked cast; null for any other object.
+inline zarn::world::FreeCamera* asFreeCamera(zarn::world::IObject* object) {
+    const zarn::world::IObjectTemplate* t = object != nullptr ? object->getTemplate() : nullptr;
+    return t != nullptr && t->getClassID() == zarn::world::CID_FreeCameraTemplate
+               ? static_cast<zarn::world::FreeCamera*>(object)
+               : nullptr;
 }
 
 // The game record of the player with the id; null for none.

@@ -151,7 +151,7 @@ bool GameServer::simulateFrame(float stepTime) {
     }
     rules::forEachPlayer([](IPlayer& engine, QVPlayer& player) {
         if (player.getIsAlive() || engine.getIsAIPlayer()) return;
-        if (auto* camera = dynamic_cast<zarn::world::FreeCamera*>(player.getDefaultCamera())) camera->updateDeathCamera();
+        if (zarn::world::FreeCamera* camera = rules::asFreeCamera(player.getDefaultCamera())) camera->updateDeathCamera();
     });
     {
         VOSK_STEP_TIMER(GameLogic);

@@ -18,6 +18,7 @@
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "REZudizUruruz/GhostManager.h"
+#include "REZudizUruruz/SharedGhostStates.h"
 #include "Engine/WorldObject/INetworkable.h"
 
 namespace vosk::qv {
@@ -162,10 +163,13 @@ void GameServer::updateStateMasks() {
                 mRelevantDescriptors.push_back(descriptor);
         }
     }
+    // The changes go into their descriptors once; each connection only marks its ghosts of them,
+    // whose masks its send pass folds in.
     VOSK_PROFILE_SECTION(UpdateStateMasksGhostManagers);
+    GhostManager::recordChanges(mStateMaskList);
     for (auto& [id, client] : mClients)
         if (client.connection && client.connection->getGhostManager())
-            client.connection->getGhostManager()->updateStateMasks(mStateMaskList);
+            client.connection->getGhostManager()->markChanges(mStateMaskList);
 }
 
 void GameServer::takeSampledDescriptors(zarn::io::NetworkManager& network) {
@@ -215,12 +219,19 @@ void GameServer::processGameStateAndSendPackets(float) {
     if (mNetServer == nullptr) return;
     VOSK_PROFILE_SECTION(Network);
     VOSK_PROFILE_SECTION(ProcessGameState);
-    // Nothing moves while the pass sends: the scoping takes the objects once for all clients.
+    // Nothing moves while the pass sends: the scoping takes the objects once for all clients,
+    // and each changed object's ghost state is written once for all packets.
     mInSendingPass = true;
     mScopedObjectsTaken = false;
+    static SharedGhostStates sharedStates;
+    sharedStates.clear();
+    GhostManager::setSharedStates(&sharedStates);
     struct PassEnd {
         GameServer& server;
-        ~PassEnd() { server.mInSendingPass = false; }
+        ~PassEnd() {
+            server.mInSendingPass = false;
+            GhostManager::setSharedStates(nullptr);
+        }
     } passEnd{*this};
     for (auto& [id, client] : mClients) {
         ClientConnection* connection = client.connection.get();

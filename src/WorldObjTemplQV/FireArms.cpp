@@ -536,12 +536,12 @@ void FireArms::Fire(IPlayer* player) {
     mCharging = false;
     const FireArmsTemplate* t = getFireArmsTemplate();
     if (t == nullptr) return;
-    // 2. A hot weapon starts its overheat instead of firing.
+    // A hot weapon starts its overheat instead of firing.
     if (mHeat >= 1.0f && !t->getVelocityDependentOnHeat()) {
         if (timeToOverHeatFinished() <= 0.0f) timeToOverHeatFinished() = t->getTimeDelayOnOverHeat();
         return;
     }
-    // 3. The fire delay: the update fires the waiting shot when it has passed.
+    // The fire delay: the update fires the waiting shot when it has passed.
     if (mFireDelayTimer > 0.0f) {
         mFirePending = true;
         mPendingFirePlayer = player;
@@ -550,13 +550,13 @@ void FireArms::Fire(IPlayer* player) {
     mFireDelayTimer = t->getFireDelay();
     mPendingFirePlayer = nullptr;
     std::vector<int>& m = mags();
-    // 4. A refilling magazine (a flame thrower, say) only loses rounds.
+    // A refilling magazine (a flame thrower, say) only loses rounds.
     if (t->getType() == kFireArmsRefills) {
         if (m.empty() || m.front() < 1) return;
         m.front() = std::max(0, int(std::max<int64_t>(int64_t(m.front()) - truncated(t->getRoundOfFire()), INT32_MIN)));
         return;
     }
-    // 5. Binoculars place a scout camera.
+    // Binoculars place a scout camera.
     if (t->getType() == kFireArmsScoutCamera) {
         if (player != nullptr) placeScoutCamera(player);
         return;
@@ -565,12 +565,12 @@ void FireArms::Fire(IPlayer* player) {
     const Mat4 frame = firingFrame(player);
     const int active = m.empty() ? 0 : m.front();
     if (active < 1 && active != -1) {
-        // 8. Empty: no shot, and a reload asked for.
+        // Empty: no shot, and a reload asked for.
         if (t->getAutoReload()) askForReload(player);
     } else {
-        // 9. The kick-back lasts half a sine wave.
+        // The kick-back lasts half a sine wave.
         if (t->getRecoilSpeed() > 0.0f) mRecoilTimer = 3.14f / t->getRecoilSpeed();
-        // 10. The barrels; a client's shot of a replicated projectile comes from the server.
+        // The barrels; a client's shot of a replicated projectile comes from the server.
         const bool clientOnly = !mProjectileTemplate->getNetworkableInfo().empty() && qv::game != nullptr &&
                                 !onGameServer();
         if (!mFakeFire && !clientOnly) {
@@ -588,14 +588,14 @@ void FireArms::Fire(IPlayer* player) {
                 ++mNextBarrel;
             }
         }
-        // 11.
+        // The round of fire starts its time.
         timeToFireFinished() = mInvRoundOfFire;
-        // 12. The children hear of the shot.
+        // The children hear of the shot.
         for (IObject* child = asObject(getChild()); child != nullptr; child = asObject(child->getNextSibling()))
             child->handleMessage(kFiredMessage, player);
-        // 13.
+        // The fire callbacks.
         for (FireArmsCallback* callback : mFireCallbacks) callback->fire();
-        // 14. The firing force pushes the root back.
+        // The firing force pushes the root back.
         IObject* root = getRootParent(this);
         if (t->getFireingForce() > 0.0f && root != nullptr)
             if (IPhysicsNode* node = root->getPhysicsNode()) {
@@ -605,18 +605,18 @@ void FireArms::Fire(IPlayer* player) {
                 node->addAccelerationAtAbsolutePosition(getAbsolutePosition(),
                                                         Vec3(-own(2, 0) * force, -own(2, 1) * force, -own(2, 2) * force));
             }
-        // 15. Each shot spreads the next.
+        // Each shot spreads the next.
         mFireDeviation = std::min(mFireDeviation + t->getFireDeviationPerShot(), t->getMaxFireDeviation());
-        // 16.
+        // The heat the shot adds.
         mHeat = t->getVelocityDependentOnHeat() ? 0.0f : mHeat + t->getHeatAddWhenFire();
-        // 17. The soldier's recoil, with the input step it belongs to.
+        // The soldier's recoil, with the input step it belongs to.
         if (t->getHasRecoilForce() && templateClassOf(root) == CID_QVSoldierTemplate) {
             if (auto* soldier = dynamic_cast<QVSoldier*>(root)) soldier->calcRecoil();
             mRecoilInputs[mRecoilIndex] = int(currentInputIndex());
             mRecoilIndex = (mRecoilIndex + 1) % kRecoilRing;
         }
     }
-    // 19. Hiding during a throw.
+    // Hiding during a throw.
     mHideTimer = t->getHideDuringFireTime();
     if (mHideTimer > 0.0f) {
         if (!mProjectilePool.empty() && mPoolLast >= 0 && mPoolLast < int(mProjectilePool.size()))
@@ -632,7 +632,7 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
         return;
     }
     const bool onBarrel = barrel >= 0 && size_t(barrel) < t->getBarrelPositions().size();
-    // 2. The barrel's own turn of the frame.
+    // The barrel's own turn of the frame.
     Mat4 f = frame;
     if (onBarrel && size_t(barrel) < t->getBarrelRotations().size()) {
         const Vec3& angles = t->getBarrelRotations()[size_t(barrel)];
@@ -644,11 +644,11 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
     const Vec3 up(f(1, 0), f(1, 1), f(1, 2));
     const Vec3 forward(f(2, 0), f(2, 1), f(2, 2));
     const float speed = t->getVelocity();
-    // 3.
+    // The projectile's velocity, by the heat where the template says so.
     Vec3 velocity = forward;
     velocity *= speed;
     if (t->getVelocityDependentOnHeat()) velocity *= mHeat;
-    // 4. The deviation, the same on every machine for the same input step.
+    // The deviation, the same on every machine for the same input step.
     if (mDeviation > kNoDeviation) {
         const Vec2 drawn = drawDeviation(currentInputIndex());
         Vec3 side = up;
@@ -659,26 +659,26 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
         side *= speed / 100.0f;
         velocity += side;
     }
-    // 5. The spin in the frame.
+    // The spin in the frame.
     const Vec3& w = t->getRotationalSpeed();
     const Vec3 spin = along(right, up, forward, w);
-    // 6. The start point.
+    // The start point.
     Vec3 offset = t->getProjectilePosition();
     if (onBarrel) offset += t->getBarrelPositions()[size_t(barrel)];
     Vec3 start = along(right, up, forward, offset);
     start += Vec3(f(3, 0), f(3, 1), f(3, 2));
-    // 7. The visible barrel recoils.
+    // The visible barrel recoils.
     if (barrel >= 0 && size_t(barrel) < mVisibleBarrels.size()) mVisibleBarrels[size_t(barrel)]->handleMessage(kFiredMessage, player);
-    // 8. The dummy in the barrel goes.
+    // The dummy in the barrel goes.
     if (!mDummyProjectiles.empty()) {
         const size_t dummy = barrel < 0 ? 0 : size_t(barrel);
         if (dummy < mDummyProjectiles.size()) mDummyProjectiles[dummy]->updateFlags(0, OFIsVisible);
     }
-    // 9.
+    // The projectile.
     IObject* projectile = createProjectile(mProjectileTemplate);
     if (projectile != nullptr) {
         projectile->setAbsoluteTransformation(f);
-        // 10. Owner, team, start and the template the hits are credited to.
+        // Owner, team, start and the template the hits are credited to.
         Projectile* shot = asProjectile(projectile);
         if (shot != nullptr && templateClassOf(projectile) == CID_ProjectileTemplate && player != nullptr) {
             shot->setPlayerId(player->getId());
@@ -690,12 +690,12 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
             shot->setFireArmsToProjectile(int(credited));
             if (host != nullptr) host->addBulletsFired(player, credited);
         }
-        // 11. The vehicle's cameras may follow the projectile.
+        // The vehicle's cameras may follow the projectile.
         if (IObject* holder = holderObject(); holder != nullptr && holder != this)
             for (ICameraObject* camera :
                  static_cast<IPlayerControlObject*>(holder->queryInterface(IID_IPlayerControlObject))->getCameras())
                 if (camera != nullptr) camera->setTraceObjectId(projectile->getId());
-        // 12. Physics.
+        // Physics.
         IPhysicsNode* node = projectile->getPhysicsNode();
         if (node == nullptr) {
             formatError("%s", "No physicsNodeComp!");
@@ -712,10 +712,10 @@ void FireArms::fireBarrel(IPlayer* player, const Mat4& frame, int barrel) {
             node->setPositionalAcceleration(Vec3(0.0f, 0.0f, 0.0f));
             node->setRotationalSpeed(spin);
         }
-        // 13. The bots learn of it.
+        // The bots learn of it.
         if (IProjectileFireListener* listener = IProjectileFireListener::instance) listener->projectileFired(projectile);
     }
-    // 14.
+    // The chamber is empty after the shot.
     bulletInChamber() = false;
 }
 
@@ -865,7 +865,7 @@ void FireArms::askForReload(IPlayer* player) {
 void FireArms::handleUpdate(float deltaTime, unsigned int flags) {
     const FireArmsTemplate* t = getFireArmsTemplate();
     if (t == nullptr) return;
-    // 1. An empty chamber outside a fire cycle makes the soldier carrying the firearm reload it.
+    // An empty chamber outside a fire cycle makes the soldier carrying the firearm reload it.
     IObject* root = getRootParent(this);
     if (!bulletInChamber() && getTimeToFireFinished() == 0.0f && root != this &&
         templateClassOf(root) == CID_QVSoldierTemplate) {
@@ -873,9 +873,9 @@ void FireArms::handleUpdate(float deltaTime, unsigned int flags) {
         root->handleMessage(kReloadMessage, nullptr);
     }
     const bool repeated = (flags & kRepeatedUpdate) != 0;
-    // 2. Soldier recoil again for a repeated input step.
+    // Soldier recoil again for a repeated input step.
     if (repeated && t->getHasRecoilForce()) repeatSoldierRecoil();
-    // 3. Fire once: the input counts as held while fire messages keep coming.
+    // Fire once: the input counts as held while fire messages keep coming.
     if (t->getFireOnce() && !repeated) {
         if (mFireInputTime == mTime) {
             mFireHeld = true;
@@ -884,12 +884,12 @@ void FireArms::handleUpdate(float deltaTime, unsigned int flags) {
             mFireHeld = false;
         }
     }
-    // 4. Alternate fire once.
+    // Alternate fire once.
     if (t->getAltFireOnce()) mInhibitAltFire = mAltFireInputTime == mTime;
-    // 5.
+    // A repeated input step changes no timer.
     if (repeated) return;
     bool busy = false;
-    // 6-8. The timers.
+    // The timers.
     float& reload = timeToReloadFinished();
     if (reload > 0.0f) {
         reload -= deltaTime;
@@ -903,15 +903,15 @@ void FireArms::handleUpdate(float deltaTime, unsigned int flags) {
     }
     float& overheat = timeToOverHeatFinished();
     if (overheat > 0.0f) overheat -= deltaTime;
-    // 9.
+    // The weapon's clock.
     mTime += deltaTime;
-    // 10. Automatic reload of an empty magazine.
+    // Automatic reload of an empty magazine.
     if (t->getAutoReload() && getTimeToReloadFinished() <= 0.0f && getTimeToFireFinished() <= 0.0f &&
         !mags().empty() && mags().front() == 0 && mags().size() > 1) {
         IObject* target = getParent() != nullptr ? static_cast<IObject*>(getParent()) : this;
         target->handleMessage(kReloadMessage, nullptr);
     }
-    // 11. Delayed fire.
+    // Delayed fire.
     if (mFirePending && mFireDelayTimer > 0.0f) {
         mFireDelayTimer -= deltaTime;
         if (mFireDelayTimer <= 0.0f) {
@@ -919,14 +919,14 @@ void FireArms::handleUpdate(float deltaTime, unsigned int flags) {
             mFirePending = false;
         }
     }
-    // 12.
+    // Hiding during a fire.
     updateHideDuringFire(deltaTime);
-    // 13. Automatic fire.
+    // Automatic fire.
     if (t->getAutoFire() && getTimeToReloadFinished() <= 0.0f && getTimeToOverHeatFinished() <= 0.0f) {
         if (getTimeToFireFinished() <= 0.0f) Fire(nullptr);
         mCharging = true;
     }
-    // 14. A refilling magazine.
+    // A refilling magazine.
     if (t->getType() == kFireArmsRefills && !mags().empty()) {
         int& active = mags().front();
         const int64_t filled = int64_t(active) + truncated(t->getReloadTime());
@@ -937,11 +937,11 @@ void FireArms::handleUpdate(float deltaTime, unsigned int flags) {
             busy = true;
         }
     }
-    // 15-17.
+    // Kick-back, heat and sound. -17.
     updateKickBack(deltaTime);
     updateHeat();
     updateFireArmsSound(deltaTime);
-    // 18. Without input for the keep-alive time the firearm leaves the update and frame lists.
+    // Without input for the keep-alive time the firearm leaves the update and frame lists.
     if (!busy) {
         mKeepAliveTimer -= deltaTime;
         if (mKeepAliveTimer <= 0.0f) updateFlags(0, OFHasUpdate | OFHasFrameUpdate);

@@ -224,9 +224,9 @@ private:
     void drawTracerCountdown();
     // Places a visible child at the barrel's position (identity without barrels) and initialises it.
     IObject* addVisibleChild(const IObjectTemplate* childTemplate, int barrel);
-    // Step 2 of the update: the soldier's recoil for the recorded input steps.
+    // On a repeated input step: the soldier's recoil for the recorded input steps.
     void repeatSoldierRecoil();
-    // The update's steps 12, 15, 16 and 17 and the zoom toggle.
+    // The update's hiding during fire, kick-back, heat and sound, and the zoom toggle.
     void updateHideDuringFire(float deltaTime);
     void updateKickBack(float deltaTime);
     void updateHeat();

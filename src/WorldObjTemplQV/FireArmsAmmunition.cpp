@@ -131,7 +131,7 @@ unsigned FireArms::reloadAmmo(unsigned rounds) {
             left = rounds;
         }
     }
-    // 6. An empty active magazine with others behind it is changed at once.
+    // An empty active magazine with others behind it is changed at once.
     if (t->getAutoReload() && getTimeToReloadFinished() <= 0.0f && getTimeToFireFinished() <= 0.0f && !mMags.empty() &&
         m.front() == 0 && mMags.size() > 1) {
         IObject* target = getParent() != nullptr ? static_cast<IObject*>(getParent()) : this;

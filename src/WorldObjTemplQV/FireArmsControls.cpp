@@ -166,7 +166,7 @@ bool vectorCollider(const Mat4& m, geom::IVectorCollider* collider, const Vec3& 
 
 void FireArms::placeScoutCamera(IPlayer* player) {
     if (!onGameServer() || objectManager == nullptr) return;
-    // 1. The last camera goes.
+    // The last camera goes.
     if (mScoutCameraId != UINT32_MAX) {
         IObject* old = objectManager->getObjectFromGrid(mScoutCameraId);
         if (templateClassOf(old) == CID_ProjectileTemplate)

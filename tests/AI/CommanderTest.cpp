@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "AI/Module/BotBehaviourManager.h"
+#include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIStrategic/SAI.h"
 #include "AIBot/Main/WaypointList.h"
 #include "AIBot/Waypoints.h"

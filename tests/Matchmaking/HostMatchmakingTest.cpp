@@ -366,3 +366,36 @@ TEST_F(HostFrontEnd, AJoinContainerUsesTheJoinEntryPoints) {
 }
 
 }  // namespace
+
+// A service reads its query socket at every update until the program's waits watch the sockets;
+// then only once for each time a wait saw it readable. Sockets are named once, given up by their
+// service, and a socket no service named is read at every update.
+TEST_F(HostFrontEnd, WatchedQuerySocketsAreReadOnlyAfterTheyCame) {
+    std::unique_ptr<HostMatchmaking> host = makeHost();
+    host->watchQueries(7);
+    host->watchQueries(7);
+    host->watchQueries(9);
+    host->watchQueries(-1);
+    EXPECT_EQ(host->querySockets(), (std::vector<int>{7, 9}));
+    EXPECT_TRUE(host->takeQueries(7));  // not watched yet: every update reads
+    EXPECT_TRUE(host->takeQueries(7));
+
+    host->setQueriesWatched(true);
+    struct Step {
+        int arrived;  // the socket a wait saw readable before the update, or -1
+        bool reads7, reads9, reads5;
+    };
+    const Step steps[] = {{-1, false, false, true}, {7, true, false, true}, {-1, false, false, true},
+                          {9, false, true, true},   {5, false, false, true}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.arrived);
+        if (step.arrived >= 0) host->queriesArrived(step.arrived);
+        EXPECT_EQ(host->takeQueries(7), step.reads7);
+        EXPECT_EQ(host->takeQueries(9), step.reads9);
+        EXPECT_EQ(host->takeQueries(5), step.reads5);
+    }
+    host->unwatchQueries(7);
+    EXPECT_EQ(host->querySockets(), std::vector<int>{9});
+    host->setQueriesWatched(false);
+    EXPECT_TRUE(host->takeQueries(9));
+}

@@ -101,252 +101,256 @@ struct EditFields {
     QvEditNodeNew group;
 };
 
-TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
-    struct Case {
-        const char* what;
-        std::function<void(EditFields&)> check;
-    };
-    const Case cases[] = {
-        {"End on an empty text leaves the cursor at 0, on abc at 3; Home goes back",
-         [](EditFields& f) {
-             EXPECT_TRUE(f.press(f.text, Button::Select));
-             EXPECT_TRUE(f.press(f.text, Button::End));
-             EXPECT_EQ(f.text.m_line.cursor, 0);
-             f.textData.set(f.system, "abc");
-             EXPECT_TRUE(f.press(f.text, Button::End));
-             EXPECT_EQ(f.text.m_line.cursor, 3);
-             f.press(f.text, Button::Home);
-             EXPECT_EQ(f.text.m_line.cursor, 0);
-             f.text.releaseFocus(f.system);
-         }},
-        {"a press inside takes the focus once, a press outside gives it back and posts the press again",
-         [](EditFields& f) {
-             EXPECT_FALSE(f.press(f.text, Button::Select, 150, 10));  // outside and not focused: nothing
-             EXPECT_EQ(f.system.focusLockCount(), 0);
-             f.press(f.text, Button::Select);
-             f.press(f.text, Button::Select, 30, 10);  // inside again: still one count
-             EXPECT_EQ(f.system.focusLockCount(), 1);
-             EXPECT_TRUE(f.text.hasFocus());
-             EXPECT_FALSE(f.press(f.text, Button::Select, 100, 10));  // the edge is outside
-             EXPECT_EQ(f.system.focusLockCount(), 0);
-             EXPECT_FALSE(f.text.hasFocus());
-             EXPECT_EQ(f.pointer->presses, std::vector<std::string>{"1 1 1"});
-         }},
-        {"presses of other inputs are not the field's",
-         [](EditFields& f) {
-             EXPECT_FALSE(f.press(f.text, Button::Select, 50, 10, 2));
-             EXPECT_FALSE(f.press(f.group, Button::Select, 50, 10, 0));
-             EXPECT_EQ(f.system.focusLockCount(), 0);
-         }},
-        {"Select puts the cursor under the pointer; Enter runs the select action and gives the focus up",
-         [](EditFields& f) {
-             NotingAction select;
-             f.text.m_selectAction = &select;
-             f.textData.set(f.system, "abcdef");
-             f.press(f.text, Button::Select, 25, 10);  // within the third character
-             EXPECT_EQ(f.text.m_line.cursor, 2);
-             f.press(f.text, Button::Select, 95, 10);  // beyond the text
-             EXPECT_EQ(f.text.m_line.cursor, 6);
-             EXPECT_FALSE(f.press(f.text, Button::Enter));
-             EXPECT_EQ(select.events, std::vector<int>{EventData::ButtonPress});
-             EXPECT_FALSE(f.text.hasFocus());
-         }},
-        {"Delete and Backspace remove around the cursor; Tab is taken and changes nothing",
-         [](EditFields& f) {
-             f.textData.set(f.system, "abcd");
-             f.press(f.text, Button::Select, 15, 10);  // cursor 1
-             f.press(f.text, Button::Delete);
-             EXPECT_EQ(f.textOf(f.textData), "acd");
-             f.press(f.text, Button::Backspace);
-             EXPECT_EQ(f.textOf(f.textData), "cd");
-             EXPECT_EQ(f.text.m_line.cursor, 0);
-             f.press(f.text, Button::Backspace);  // nothing before the cursor
-             EXPECT_EQ(f.textOf(f.textData), "cd");
-             EXPECT_TRUE(f.press(f.text, Button::Tab));
-             f.text.releaseFocus(f.system);
-         }},
-        {"characters: 13, 27 and codes above 256 are refused, an empty clipboard pastes nothing",
-         [](EditFields& f) {
-             EXPECT_FALSE(f.type(f.text, 'x'));  // not focused
-             f.text.m_line.takeFocus(f.system);
-             for (int refused : {13, 27, 257}) EXPECT_FALSE(f.type(f.text, refused)) << refused;
-             EXPECT_FALSE(f.type(f.text, 22));
-             EXPECT_TRUE(f.type(f.text, 'x'));
-             EXPECT_EQ(f.textOf(f.textData), "x");
-             EXPECT_EQ(f.text.m_line.cursor, 1);
-             EXPECT_EQ(vosk::qv::menu::Clipboard::getClipboard(), "");
-             f.text.releaseFocus(f.system);
-         }},
-        {"double input turns a, a, b, b, c, c into abc",
-         [](EditFields& f) {
-             f.text.setDoubleInput(true);
-             f.text.m_line.takeFocus(f.system);
-             f.typeAll(f.text, "aabbcc");
-             EXPECT_EQ(f.textOf(f.textData), "abc");
-             f.text.releaseFocus(f.system);
-         }},
-        {"a paste into a field of 3 stops at abc; a 22 in the clipboard pastes nothing more",
-         [](EditFields& f) {
-             f.text.m_maxCharacters = 3;
-             f.text.clipboard = "abcdef";
-             f.text.m_line.takeFocus(f.system);
-             EXPECT_FALSE(f.type(f.text, 22));
-             EXPECT_EQ(f.textOf(f.textData), "abc");
-             f.textData.set(f.system, "");
-             f.text.m_line.cursor = 0;
-             f.text.m_maxCharacters = -1;
-             f.text.clipboard = "x\x16y";
-             f.type(f.text, 22);
-             EXPECT_EQ(f.textOf(f.textData), "xy");
-             f.text.releaseFocus(f.system);
-         }},
-        {"a field not larger than its rectangle refuses the character that would fill it",
-         [](EditFields& f) {
-             f.text.setNotLargerThanNodeRect(true);
-             f.text.m_line.takeFocus(f.system);
-             f.typeAll(f.text, "0123456789");
-             EXPECT_EQ(f.textOf(f.textData), "012345678");  // ten would leave no room
-             f.text.releaseFocus(f.system);
-         }},
-        {"the scroll keeps the text from the first shown character to the cursor in the rectangle",
-         [](EditFields& f) {
-             f.text.m_line.takeFocus(f.system);
-             f.typeAll(f.text, "0123456789ab");
-             EXPECT_EQ(f.text.m_line.firstVisible, 3);
-             f.press(f.text, Button::Home);
-             EXPECT_EQ(f.text.m_line.firstVisible, 0);
-             f.text.releaseFocus(f.system);
-         }},
-        {"hiding a field gives its focus up; the Focus flag and setLocked touch no count",
-         [](EditFields& f) {
+// A case of the buttons, characters and focus lock: what it checks and the check on fresh fields.
+struct EditFieldCase {
+    const char* what;
+    std::function<void(EditFields&)> check;
+};
+
+// The cases of ButtonsCharactersAndTheFocusLock, each on fields of its own.
+const EditFieldCase kEditFieldCases[] = {
+    {"End on an empty text leaves the cursor at 0, on abc at 3; Home goes back",
+     [](EditFields& f) {
+         EXPECT_TRUE(f.press(f.text, Button::Select));
+         EXPECT_TRUE(f.press(f.text, Button::End));
+         EXPECT_EQ(f.text.m_line.cursor, 0);
+         f.textData.set(f.system, "abc");
+         EXPECT_TRUE(f.press(f.text, Button::End));
+         EXPECT_EQ(f.text.m_line.cursor, 3);
+         f.press(f.text, Button::Home);
+         EXPECT_EQ(f.text.m_line.cursor, 0);
+         f.text.releaseFocus(f.system);
+     }},
+    {"a press inside takes the focus once, a press outside gives it back and posts the press again",
+     [](EditFields& f) {
+         EXPECT_FALSE(f.press(f.text, Button::Select, 150, 10));  // outside and not focused: nothing
+         EXPECT_EQ(f.system.focusLockCount(), 0);
+         f.press(f.text, Button::Select);
+         f.press(f.text, Button::Select, 30, 10);  // inside again: still one count
+         EXPECT_EQ(f.system.focusLockCount(), 1);
+         EXPECT_TRUE(f.text.hasFocus());
+         EXPECT_FALSE(f.press(f.text, Button::Select, 100, 10));  // the edge is outside
+         EXPECT_EQ(f.system.focusLockCount(), 0);
+         EXPECT_FALSE(f.text.hasFocus());
+         EXPECT_EQ(f.pointer->presses, std::vector<std::string>{"1 1 1"});
+     }},
+    {"presses of other inputs are not the field's",
+     [](EditFields& f) {
+         EXPECT_FALSE(f.press(f.text, Button::Select, 50, 10, 2));
+         EXPECT_FALSE(f.press(f.group, Button::Select, 50, 10, 0));
+         EXPECT_EQ(f.system.focusLockCount(), 0);
+     }},
+    {"Select puts the cursor under the pointer; Enter runs the select action and gives the focus up",
+     [](EditFields& f) {
+         NotingAction select;
+         f.text.m_selectAction = &select;
+         f.textData.set(f.system, "abcdef");
+         f.press(f.text, Button::Select, 25, 10);  // within the third character
+         EXPECT_EQ(f.text.m_line.cursor, 2);
+         f.press(f.text, Button::Select, 95, 10);  // beyond the text
+         EXPECT_EQ(f.text.m_line.cursor, 6);
+         EXPECT_FALSE(f.press(f.text, Button::Enter));
+         EXPECT_EQ(select.events, std::vector<int>{EventData::ButtonPress});
+         EXPECT_FALSE(f.text.hasFocus());
+     }},
+    {"Delete and Backspace remove around the cursor; Tab is taken and changes nothing",
+     [](EditFields& f) {
+         f.textData.set(f.system, "abcd");
+         f.press(f.text, Button::Select, 15, 10);  // cursor 1
+         f.press(f.text, Button::Delete);
+         EXPECT_EQ(f.textOf(f.textData), "acd");
+         f.press(f.text, Button::Backspace);
+         EXPECT_EQ(f.textOf(f.textData), "cd");
+         EXPECT_EQ(f.text.m_line.cursor, 0);
+         f.press(f.text, Button::Backspace);  // nothing before the cursor
+         EXPECT_EQ(f.textOf(f.textData), "cd");
+         EXPECT_TRUE(f.press(f.text, Button::Tab));
+         f.text.releaseFocus(f.system);
+     }},
+    {"characters: 13, 27 and codes above 256 are refused, an empty clipboard pastes nothing",
+     [](EditFields& f) {
+         EXPECT_FALSE(f.type(f.text, 'x'));  // not focused
+         f.text.m_line.takeFocus(f.system);
+         for (int refused : {13, 27, 257}) EXPECT_FALSE(f.type(f.text, refused)) << refused;
+         EXPECT_FALSE(f.type(f.text, 22));
+         EXPECT_TRUE(f.type(f.text, 'x'));
+         EXPECT_EQ(f.textOf(f.textData), "x");
+         EXPECT_EQ(f.text.m_line.cursor, 1);
+         EXPECT_EQ(vosk::qv::menu::Clipboard::getClipboard(), "");
+         f.text.releaseFocus(f.system);
+     }},
+    {"double input turns a, a, b, b, c, c into abc",
+     [](EditFields& f) {
+         f.text.setDoubleInput(true);
+         f.text.m_line.takeFocus(f.system);
+         f.typeAll(f.text, "aabbcc");
+         EXPECT_EQ(f.textOf(f.textData), "abc");
+         f.text.releaseFocus(f.system);
+     }},
+    {"a paste into a field of 3 stops at abc; a 22 in the clipboard pastes nothing more",
+     [](EditFields& f) {
+         f.text.m_maxCharacters = 3;
+         f.text.clipboard = "abcdef";
+         f.text.m_line.takeFocus(f.system);
+         EXPECT_FALSE(f.type(f.text, 22));
+         EXPECT_EQ(f.textOf(f.textData), "abc");
+         f.textData.set(f.system, "");
+         f.text.m_line.cursor = 0;
+         f.text.m_maxCharacters = -1;
+         f.text.clipboard = "x\x16y";
+         f.type(f.text, 22);
+         EXPECT_EQ(f.textOf(f.textData), "xy");
+         f.text.releaseFocus(f.system);
+     }},
+    {"a field not larger than its rectangle refuses the character that would fill it",
+     [](EditFields& f) {
+         f.text.setNotLargerThanNodeRect(true);
+         f.text.m_line.takeFocus(f.system);
+         f.typeAll(f.text, "0123456789");
+         EXPECT_EQ(f.textOf(f.textData), "012345678");  // ten would leave no room
+         f.text.releaseFocus(f.system);
+     }},
+    {"the scroll keeps the text from the first shown character to the cursor in the rectangle",
+     [](EditFields& f) {
+         f.text.m_line.takeFocus(f.system);
+         f.typeAll(f.text, "0123456789ab");
+         EXPECT_EQ(f.text.m_line.firstVisible, 3);
+         f.press(f.text, Button::Home);
+         EXPECT_EQ(f.text.m_line.firstVisible, 0);
+         f.text.releaseFocus(f.system);
+     }},
+    {"hiding a field gives its focus up; the Focus flag and setLocked touch no count",
+     [](EditFields& f) {
+         f.press(f.number, Button::Select);
+         f.number.onPostHide(f.system, f.rectangle, f.mode);
+         EXPECT_FALSE(f.number.hasFocus());
+         f.text.setLocked(true);
+         f.text.onPostHide(f.system, f.rectangle, f.mode);  // gives back no count it did not take
+         EXPECT_EQ(f.system.focusLockCount(), 0);
+         f.press(f.text, Button::Select);
+         f.text.setLocked(false);  // the count stays with the field until it lets go
+         EXPECT_EQ(f.system.focusLockCount(), 1);
+         f.press(f.text, Button::Select);
+         f.text.releaseFocus(f.system);
+     }},
+    {"the number field: digits only, at most four, the number follows the text",
+     [](EditFields& f) {
+         f.number.m_line.takeFocus(f.system);
+         for (int c : {int{'a'}, int{'-'}, int{' '}, 13}) EXPECT_FALSE(f.type(f.number, c)) << c;
+         f.typeAll(f.number, "123456");
+         EXPECT_EQ(f.textOf(f.numberText), "1234");
+         EXPECT_EQ(f.numberData.value(f.system), 1234);
+         f.press(f.number, Button::End);
+         f.press(f.number, Button::Backspace);
+         EXPECT_EQ(f.numberData.value(f.system), 123);
+         f.number.m_minimum = 7;
+         for (int i = 0; i < 3; ++i) f.press(f.number, Button::Backspace);
+         EXPECT_EQ(f.numberData.value(f.system), 7);  // an emptied text gives the minimum
+         f.number.releaseFocus(f.system);
+     }},
+    {"the number field with a minimum of 5 keeps 12 and raises 3 to 5",
+     [](EditFields& f) {
+         f.number.m_minimum = 5;
+         f.numberData.set(f.system, 12.0f);
+         f.update(f.number);
+         EXPECT_EQ(f.numberData.value(f.system), 12);
+         EXPECT_EQ(f.textOf(f.numberText), "12");
+         f.numberData.set(f.system, 3.0f);
+         f.update(f.number);
+         EXPECT_EQ(f.numberData.value(f.system), 5);
+         f.update(f.number);
+         EXPECT_EQ(f.textOf(f.numberText), "5");
+     }},
+    {"the number field with a maximum of 10 lowers 12 to 10 and keeps -3",
+     [](EditFields& f) {
+         f.number.m_maximum = 10;
+         f.numberData.set(f.system, 12.0f);
+         f.update(f.number);
+         EXPECT_EQ(f.numberData.value(f.system), 10);
+         EXPECT_EQ(f.textOf(f.numberText), "10");
+         f.numberData.set(f.system, -3.0f);
+         f.update(f.number);
+         EXPECT_EQ(f.numberData.value(f.system), -3);
+         EXPECT_EQ(f.textOf(f.numberText), "-3");
+     }},
+    {"a number beyond the int range is written as the range's end",
+     [](EditFields& f) {
+         f.numberData.set(f.system, 1e20f);
+         f.update(f.number);
+         EXPECT_EQ(f.textOf(f.numberText), "2147483647");
+     }},
+    {"a Select outside a focused empty number field writes 0, or the minimum",
+     [](EditFields& f) {
+         for (int minimum : {-1, 8}) {
+             f.number.m_minimum = minimum;
              f.press(f.number, Button::Select);
-             f.number.onPostHide(f.system, f.rectangle, f.mode);
-             EXPECT_FALSE(f.number.hasFocus());
-             f.text.setLocked(true);
-             f.text.onPostHide(f.system, f.rectangle, f.mode);  // gives back no count it did not take
-             EXPECT_EQ(f.system.focusLockCount(), 0);
-             f.press(f.text, Button::Select);
-             f.text.setLocked(false);  // the count stays with the field until it lets go
-             EXPECT_EQ(f.system.focusLockCount(), 1);
-             f.press(f.text, Button::Select);
-             f.text.releaseFocus(f.system);
-         }},
-        {"the number field: digits only, at most four, the number follows the text",
-         [](EditFields& f) {
-             f.number.m_line.takeFocus(f.system);
-             for (int c : {int{'a'}, int{'-'}, int{' '}, 13}) EXPECT_FALSE(f.type(f.number, c)) << c;
-             f.typeAll(f.number, "123456");
-             EXPECT_EQ(f.textOf(f.numberText), "1234");
-             EXPECT_EQ(f.numberData.value(f.system), 1234);
-             f.press(f.number, Button::End);
-             f.press(f.number, Button::Backspace);
-             EXPECT_EQ(f.numberData.value(f.system), 123);
-             f.number.m_minimum = 7;
-             for (int i = 0; i < 3; ++i) f.press(f.number, Button::Backspace);
-             EXPECT_EQ(f.numberData.value(f.system), 7);  // an emptied text gives the minimum
-             f.number.releaseFocus(f.system);
-         }},
-        {"the number field with a minimum of 5 keeps 12 and raises 3 to 5",
-         [](EditFields& f) {
-             f.number.m_minimum = 5;
-             f.numberData.set(f.system, 12.0f);
-             f.update(f.number);
-             EXPECT_EQ(f.numberData.value(f.system), 12);
-             EXPECT_EQ(f.textOf(f.numberText), "12");
-             f.numberData.set(f.system, 3.0f);
-             f.update(f.number);
-             EXPECT_EQ(f.numberData.value(f.system), 5);
-             f.update(f.number);
-             EXPECT_EQ(f.textOf(f.numberText), "5");
-         }},
-        {"the number field with a maximum of 10 lowers 12 to 10 and keeps -3",
-         [](EditFields& f) {
-             f.number.m_maximum = 10;
-             f.numberData.set(f.system, 12.0f);
-             f.update(f.number);
-             EXPECT_EQ(f.numberData.value(f.system), 10);
-             EXPECT_EQ(f.textOf(f.numberText), "10");
-             f.numberData.set(f.system, -3.0f);
-             f.update(f.number);
-             EXPECT_EQ(f.numberData.value(f.system), -3);
-             EXPECT_EQ(f.textOf(f.numberText), "-3");
-         }},
-        {"a number beyond the int range is written as the range's end",
-         [](EditFields& f) {
-             f.numberData.set(f.system, 1e20f);
-             f.update(f.number);
-             EXPECT_EQ(f.textOf(f.numberText), "2147483647");
-         }},
-        {"a Select outside a focused empty number field writes 0, or the minimum",
-         [](EditFields& f) {
-             for (int minimum : {-1, 8}) {
-                 f.number.m_minimum = minimum;
-                 f.press(f.number, Button::Select);
-                 f.numberText.set(f.system, "");
-                 f.press(f.number, Button::Select, 150, 10);
-                 EXPECT_EQ(f.textOf(f.numberText), minimum == -1 ? "0" : "8");
-             }
-         }},
-        {"the group field: Downwards at the end appends A, Upwards z, Downwards on z gives a space",
-         [](EditFields& f) {
-             f.press(f.group, Button::Select);
-             f.press(f.group, Button::Downwards);
-             EXPECT_EQ(f.textOf(f.groupText), "A");
-             f.press(f.group, Button::End);
-             f.press(f.group, Button::Upwards);
-             EXPECT_EQ(f.textOf(f.groupText), "Az");
-             f.press(f.group, Button::Downwards);
-             EXPECT_EQ(f.textOf(f.groupText), "A ");
-             f.group.m_maxCharacters = 2;
-             EXPECT_FALSE(f.type(f.group, 'q'));
-             f.press(f.group, Button::Select, 5, 10);  // inside: the focus stays, the cursor moves
-             EXPECT_TRUE(f.group.hasFocus());
-             EXPECT_EQ(f.group.m_line.cursor, 0);
-             EXPECT_TRUE(f.pointer->presses.empty());
-             f.press(f.group, Button::Select, 150, 10);  // outside: the focus goes, the press is posted again
-             EXPECT_FALSE(f.group.hasFocus());
-             EXPECT_EQ(f.pointer->presses, std::vector<std::string>{"1 1 1"});
-         }},
-        {"Tab in a group of maximum 3 cycles the current index 1, 2, 3, 1",
-         [](EditFields& f) {
-             f.group.m_index = 2;
-             f.group.m_maxIndex = 3;
-             f.group.m_currentIndex = &f.currentIndex;
-             std::vector<float> seen;
-             for (int i = 0; i < 4; ++i) {
-                 EXPECT_TRUE(f.press(f.group, Button::Tab));
-                 seen.push_back(f.currentIndex.value(f.system));
-             }
-             EXPECT_EQ(seen, (std::vector<float>{1, 2, 3, 1}));
-         }},
-        {"a group field gives its focus up when the current index moves on",
-         [](EditFields& f) {
-             f.group.m_index = 2;
-             f.group.m_currentIndex = &f.currentIndex;
-             f.update(f.group);  // the first update resets the index
-             f.press(f.group, Button::Select);
-             EXPECT_EQ(f.currentIndex.value(f.system), 2);
-             f.currentIndex.set(f.system, 3.0f);
-             f.update(f.group);
-             EXPECT_FALSE(f.group.hasFocus());
-         }},
-        {"the blink runs within +-0.4 s, +-0.8 s with double input",
-         [](EditFields& f) {
-             std::vector<float> plain, doubled;
-             f.text.setDoubleInput(true);
-             for (int i = 0; i < 5; ++i) {
-                 f.update(f.group, 0.25f);
-                 f.update(f.text, 0.25f);
-                 plain.push_back(f.group.m_line.blinkTimer);
-                 doubled.push_back(f.text.m_line.blinkTimer);
-             }
-             EXPECT_NEAR(plain[2], 0.35f, 1e-5);
-             EXPECT_NEAR(plain[3], -0.4f, 1e-5);  // 0.6 reached the bound
-             EXPECT_NEAR(doubled[3], 0.6f, 1e-5);
-             EXPECT_NEAR(doubled[4], -0.8f, 1e-5);
-         }},
-    };
-    for (const Case& c : cases) {
+             f.numberText.set(f.system, "");
+             f.press(f.number, Button::Select, 150, 10);
+             EXPECT_EQ(f.textOf(f.numberText), minimum == -1 ? "0" : "8");
+         }
+     }},
+    {"the group field: Downwards at the end appends A, Upwards z, Downwards on z gives a space",
+     [](EditFields& f) {
+         f.press(f.group, Button::Select);
+         f.press(f.group, Button::Downwards);
+         EXPECT_EQ(f.textOf(f.groupText), "A");
+         f.press(f.group, Button::End);
+         f.press(f.group, Button::Upwards);
+         EXPECT_EQ(f.textOf(f.groupText), "Az");
+         f.press(f.group, Button::Downwards);
+         EXPECT_EQ(f.textOf(f.groupText), "A ");
+         f.group.m_maxCharacters = 2;
+         EXPECT_FALSE(f.type(f.group, 'q'));
+         f.press(f.group, Button::Select, 5, 10);  // inside: the focus stays, the cursor moves
+         EXPECT_TRUE(f.group.hasFocus());
+         EXPECT_EQ(f.group.m_line.cursor, 0);
+         EXPECT_TRUE(f.pointer->presses.empty());
+         f.press(f.group, Button::Select, 150, 10);  // outside: the focus goes, the press is posted again
+         EXPECT_FALSE(f.group.hasFocus());
+         EXPECT_EQ(f.pointer->presses, std::vector<std::string>{"1 1 1"});
+     }},
+    {"Tab in a group of maximum 3 cycles the current index 1, 2, 3, 1",
+     [](EditFields& f) {
+         f.group.m_index = 2;
+         f.group.m_maxIndex = 3;
+         f.group.m_currentIndex = &f.currentIndex;
+         std::vector<float> seen;
+         for (int i = 0; i < 4; ++i) {
+             EXPECT_TRUE(f.press(f.group, Button::Tab));
+             seen.push_back(f.currentIndex.value(f.system));
+         }
+         EXPECT_EQ(seen, (std::vector<float>{1, 2, 3, 1}));
+     }},
+    {"a group field gives its focus up when the current index moves on",
+     [](EditFields& f) {
+         f.group.m_index = 2;
+         f.group.m_currentIndex = &f.currentIndex;
+         f.update(f.group);  // the first update resets the index
+         f.press(f.group, Button::Select);
+         EXPECT_EQ(f.currentIndex.value(f.system), 2);
+         f.currentIndex.set(f.system, 3.0f);
+         f.update(f.group);
+         EXPECT_FALSE(f.group.hasFocus());
+     }},
+    {"the blink runs within +-0.4 s, +-0.8 s with double input",
+     [](EditFields& f) {
+         std::vector<float> plain, doubled;
+         f.text.setDoubleInput(true);
+         for (int i = 0; i < 5; ++i) {
+             f.update(f.group, 0.25f);
+             f.update(f.text, 0.25f);
+             plain.push_back(f.group.m_line.blinkTimer);
+             doubled.push_back(f.text.m_line.blinkTimer);
+         }
+         EXPECT_NEAR(plain[2], 0.35f, 1e-5);
+         EXPECT_NEAR(plain[3], -0.4f, 1e-5);  // 0.6 reached the bound
+         EXPECT_NEAR(doubled[3], 0.6f, 1e-5);
+         EXPECT_NEAR(doubled[4], -0.8f, 1e-5);
+     }},
+};
+
+TEST(QvEditFields, ButtonsCharactersAndTheFocusLock) {
+    for (const EditFieldCase& c : kEditFieldCases) {
         SCOPED_TRACE(c.what);
         EditFields fields;
         c.check(fields);

@@ -17,6 +17,7 @@
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/ServerSettings.h"
+#include "MenuDataText.h"
 #include "TestServerHost.h"
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/QvEditNode.h"
@@ -131,13 +132,7 @@ protected:
         out.str("");
         return text;
     }
-    std::string text(const char* path) {
-        auto* data = static_cast<vosk::mosk::Data*>(menu->getMenuSystem()->findNamedObject(path));
-        if (data == nullptr) return "<none>";
-        std::string result;
-        for (int i = 0; int c = data->character(*menu->getMenuSystem(), i); ++i) result += char(c);
-        return result;
-    }
+    std::string text(const char* path) { return korrin_test::menuDataText(*menu->getMenuSystem(), path); }
     void setValue(const char* path, float value) {
         static_cast<vosk::mosk::Data*>(menu->getMenuSystem()->findNamedObject(path))
             ->set(*menu->getMenuSystem(), value);

@@ -16,6 +16,7 @@
 #include "QvMenu/QvMenu.h"
 #include "StandInMenuGame.h"
 #include "TestServerHost.h"
+#include "TextCount.h"
 #include "menuframework/Data.h"
 
 namespace {
@@ -149,6 +150,30 @@ TEST_F(JoinProgress, JoiningByAddressRestartsWithTheJoinOptions) {
         EXPECT_EQ(menu->getErrorText(), u"ERROR_DISCONNECT_FROM_SERVER") << address;
         EXPECT_EQ(menu->getStartingGame(), -1) << address;
     }
+}
+
+// A typed password that the new process would not read back as the one word after "+password"
+// (a blank, a "+", a control character, a leading double quote) restarts nothing: one warning
+// that does not show it.
+TEST_F(JoinProgress, APasswordThatWouldNotComeBackAsOneWordRestartsNothing) {
+    menu->setInternetJoin(false);
+    for (const char* password :
+         {"two words", "pw +config other.con", "a+b", "tab\there", "line\nfeed", " lead", "\"quoted\"", "del\x7f"}) {
+        menu->setStartingGame(-1);
+        menu->setNewPassword(password);
+        taken();
+        menu->joinServer("10.0.0.1:14567");
+        EXPECT_TRUE(host.calls.empty()) << password;
+        EXPECT_EQ(menu->getStartingGame(), -1) << password;
+        const std::string lines = taken();
+        EXPECT_EQ(korrin_test::occurrences(lines, "\nSTREAM_WARNING: Join refused: the password"), 1) << lines;
+        EXPECT_EQ(lines.find(password), std::string::npos) << lines;
+    }
+    // A one-word password of any other bytes travels.
+    menu->setNewPassword("p\xC3\xA4ss\"w'rd");
+    menu->joinServer("10.0.0.1:14567");
+    EXPECT_EQ(host.calls, (Calls{"restart +joinServer 10.0.0.1:14567 +isInternet 0 +password p\xC3\xA4ss\"w'rd "
+                                 "+reconnectPassword  []"}));
 }
 
 TEST_F(JoinProgress, TheThirdPasswordOfAJoinCancelsIt) {

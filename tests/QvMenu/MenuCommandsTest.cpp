@@ -259,8 +259,9 @@ TEST_F(MenuCommandLines, ACommandIsFoundOnlyWhileItsTargetExists) {
     EXPECT_FALSE(found("setLocalized"));
     EXPECT_TRUE(found("crossHairRadius"));
     mMenu.reset();
+    // The campaign difficulty is the start-up's too: it stays while a start-up is there.
     for (const korrin_test::MenuCommandRow& row : korrin_test::menuCommandRows())
-        EXPECT_FALSE(found(row.name)) << row.name;
+        EXPECT_EQ(found(row.name), std::string(row.name) == "setCampaignDifficulty") << row.name;
     output();
 }
 

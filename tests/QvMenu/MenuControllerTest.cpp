@@ -18,6 +18,7 @@
 #include "QvMenu/QvLocaleData.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Game.h"
+#include "MenuDataText.h"
 #include "TestServerHost.h"
 #include "menuframework/System.h"
 
@@ -63,6 +64,7 @@ protected:
         menu.reset();
         vosk::qv::gameServerHost = mPrevious;
     }
+    std::string dataText(const char* path) { return korrin_test::menuDataText(*menu->getMenuSystem(), path); }
     RecordingHost host;
     std::unique_ptr<QvMenu> menu;
     vosk::qv::IGameServerHost* mPrevious = nullptr;
@@ -157,6 +159,8 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     menu->setStartCampaignPending(true);
     menu->setReconnectPending(true);
     menu->setNewPassword("pw");
+    menu->setCurrentMap("TOBRUK");
+    menu->setLevelNameText(u"OLD LEVEL");
 
     menu->update();
     EXPECT_FALSE(menu->getSkipNextUpdate());
@@ -164,6 +168,9 @@ TEST_F(MenuController, PendingRequestsRunOnePerFrameSkipFirstThenCampaignThenRec
     // Team 2 (the page's start value) takes the shares the other way round.
     menu->update();
     EXPECT_EQ(host.calls, (std::vector<std::string>{"continue 2 Custom 2 1 20 1", "pause"}));
+    // The loading page shows the new level's name, not the one before.
+    EXPECT_EQ(menu->getLevelNameText(), u"TOBRUK");
+    EXPECT_EQ(dataText("Load/LevelName"), "TOBRUK");
     EXPECT_FALSE(menu->getStartCampaignPending());
     EXPECT_TRUE(menu->getReconnectPending());
     EXPECT_EQ(menu->getTransitionEffect(), 5);

@@ -15,6 +15,7 @@
 #include "ConsoleLine.h"
 #include "DiskConsole.h"
 #include "Engine/Core/Debug.h"
+#include "QvMenu/Controls.h"
 #include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
@@ -38,6 +39,7 @@ struct OptionsHost : korrin_test::ServerHost {
     bool getAllowAllRefreshRates() const override { return allRates; }
     void setConnectionType(int type) override { calls.push_back("type " + std::to_string(type)); }
     void setViewDistance(float distance) override { calls.push_back("view " + std::to_string(int(distance))); }
+    void clearSkipStandardUpdate() override { calls.push_back("clear skip"); }
 };
 
 // A client game: it answers the networked-game interface and not the server's.
@@ -490,6 +492,33 @@ TEST_F(OptionPages, ThePerformancePresets) {
     EXPECT_EQ(video().getReApplyMask(), 0);
     video().reApplyAllVideoOptions();
     EXPECT_EQ(video().getReApplyMask(), 6);
+}
+
+// One frame of the main menu: the video preset is checked against its file only while the main
+// menu is shown (the loading menu leaves the performance as it is), and every frame sets the
+// menu's mouse from the common sensitivity, not inverted, in any menu, and ends by clearing the
+// main loop's skip of its standard update.
+TEST_F(OptionPages, TheMainMenuFrameChecksTheVideoPresetInTheMainMenuOnlyAndSetsTheMenuMouse) {
+    writeSettings("Default/VideoHigh.con", "game.setShadows 1\n");
+    pg::Controls& controls = *pg::menuManager->getControls();
+    controls.getCommonControls()->setCommonMouseSensitivity(0.3f);
+    video().setPerformance(3);
+    video().setShadows(false);
+    menu->setMenuMode(3);
+    menu->setLoadState(1);
+    menu->updateMainMenu(0.1f, 1.0f);
+    EXPECT_EQ(menu->getMenuMode(), 3);
+    EXPECT_EQ(video().getPerformance(), 3);
+    EXPECT_EQ(controls.getMouseSensitivity(), 0.3f);
+    EXPECT_FALSE(controls.getMouseInvert());
+    EXPECT_EQ(host.calls, std::vector<std::string>{"clear skip"});
+
+    controls.getCommonControls()->setCommonMouseSensitivity(0.6f);
+    menu->setMenuMode(0);
+    menu->updateMainMenu(0.1f, 1.0f);
+    EXPECT_EQ(video().getPerformance(), 0);
+    EXPECT_FALSE(video().getShadows());
+    EXPECT_EQ(controls.getMouseSensitivity(), 0.6f);
 }
 
 }  // namespace

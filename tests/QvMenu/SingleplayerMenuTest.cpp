@@ -14,6 +14,8 @@
 
 #include "ConsoleLine.h"
 #include "DiskConsole.h"
+#include "MenuDataText.h"
+#include "QvMenu/GeneralOptions.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
@@ -119,13 +121,7 @@ protected:
     }
     vosk::mosk::System& system() { return *menu->getMenuSystem(); }
     vosk::mosk::Data* item(const char* path) { return dynamic_cast<vosk::mosk::Data*>(system().findNamedObject(path)); }
-    std::string itemText(const char* path) {
-        vosk::mosk::Data* data = item(path);
-        if (data == nullptr) return "<none>";
-        std::string text;
-        for (int i = 0; int c = data->character(system(), i); ++i) text += char(c);
-        return text;
-    }
+    std::string itemText(const char* path) { return korrin_test::menuDataText(system(), path); }
     bool call(const char* path) {
         auto* function = dynamic_cast<vosk::mosk::Function*>(system().findNamedObject(path));
         EXPECT_NE(function, nullptr) << path;
@@ -488,11 +484,15 @@ TEST_F(SinglePlayer, TheSkirmishStartsWithTheConvertedSettingsAndTheServedGamesD
     EXPECT_EQ(itemText("InfoMenu/InfoMenuGeneralInfo2"), "INFO_MENU_OFF");
     EXPECT_EQ(itemText("InfoMenu/InfoMenuGeneralInfo3"), "5");
 
-    // The saved map is compared exactly: "TINY" names no folder, and nothing is started.
+    // The saved map is compared exactly: "TINY" names no folder, and nothing is started; the
+    // general options are read again before the level is looked for.
+    std::ofstream(folders.root + "/Settings/Profiles/Custom/GeneralOptions.con", std::ios::binary) << "PlayerName=Ann\n";
+    pg::GeneralOptions::current().setPlayerName("Before");
     skirmish().setSavedSkirmishMap("TINY");
     catalogue->mCurrentLevel = nullptr;
     menu->setStartingGame(-1);
     skirmish().restartStartSkirmish();
+    EXPECT_EQ(pg::GeneralOptions::current().getPlayerName(), "Ann");
     EXPECT_TRUE(calls().empty());
     EXPECT_EQ(menu->getStartingGame(), -1);
     EXPECT_EQ(catalogue->mCurrentLevel, nullptr);

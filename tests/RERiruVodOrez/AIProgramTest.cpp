@@ -901,10 +901,13 @@ TEST(AIProgram, PathMapSetUpChecksOnStandardInput) {
         {"AI.addSearchType tank 3 0", "0", "Invalid searchmap id: 3. Must be [0,4294967295]"},
         {"AI.getSmoothing 1", "0", "Invalid vehicle number: 1"},
         {"AI.getSmoothing 0", "0", "Vehicle is not used"},
-        {"AI.addSearchMap ../x 0 1 45 2 0 0 0", "", "Error: '../x' cannot name a map file"},
-        {"AI.addSearchType a\\b", "0", "Error: 'a\\\\b' cannot name a map file"},
+        // Standard input may name another folder (only a remote user's paths are held inside):
+        // the name passes, and the sample's grid of one step holds no level's cells.
+        {"AI.addSearchMap ../x 0 1 45 2 0 0 0", "",
+         "Invalid search map ../x: the cells of its level 2 (2^8 grid steps) are wider than the grid (2^0 x 2^0)"},
+        {"AI.addSearchType a\\b", "0", ""},
         {"AI.getNSearchMaps", "0", ""},
-        {"AI.getNVehicles", "1", ""},
+        {"AI.getNVehicles", "2", ""},
         {"console.getArgumentTypes AI addSearchMap", "_STL::string bool float float float float float bool int int", ""},
         {"console.getArgumentTypes AI setMapSpawnPoints", "int _STL::list<Vec2>", ""},
         {"console.getReturnType AI getBotKit", "KitType", ""},

@@ -14,6 +14,7 @@
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/PlayerManager.h"
+#include "ConsoleLine.h"
 #include "NamedTemplates.h"
 #include "NullGameServer.h"
 #include "QVScoreSystem/ScoreManager.h"
@@ -30,6 +31,7 @@
 #include "TestGame.h"
 #include "TestPlayerRecord.h"
 #include "TestServerHost.h"
+#include "TextCount.h"
 #include "WorldObjTemplQV/PlayerControlObjectTemplate.h"
 #include "engine/console/OldConsole.h"
 #include "menuframework/Function.h"
@@ -367,6 +369,48 @@ TEST_F(CampaignPage, DataFunctionsDifficultyAndTextOffset) {
     // The controller's way to the campaign page fills it.
     menu().goToInterface(1);
     EXPECT_EQ(p.getLevelsList().getNumberOfRows(), 1);
+}
+
+// Both files that write the campaign difficulty read back through the one command of that name:
+// the single-player settings and the campaign's progress file give the campaign page its level
+// and the start-up its number; a number that is no whole level is warned of once; without the
+// page the start-up still keeps the number.
+TEST_F(CampaignPage, TheCampaignDifficultyOfBothFilesReadsBackIntoThePageAndTheStartUp) {
+    vosk::qv::gameServerHost = start.real;
+    fs::create_directories("mods/KORRIN/Settings/Profiles/Custom");
+    std::ofstream("mods/KORRIN/Settings/Profiles/Custom/SinglePlayerSettings.con") << "Game.setCampaignDifficulty 3\n";
+    single().loadSinglePlayerSettings();
+    EXPECT_EQ(single().getCampaignDifficultyLevel(), 3);
+    EXPECT_EQ(mSetup->mCampaignDifficulty, 3.0f);
+
+    const struct {
+        const char* written;
+        int level;
+        float number;
+        const char* warning;
+    } progress[] = {
+        {"2", 2, 2.0f, nullptr},
+        {"2.5", 2, 2.5f, "\nSTREAM_WARNING: Game.setCampaignDifficulty: 2.5 is no whole level; the campaign page takes 2"},
+    };
+    for (const auto& c : progress) {
+        writeSave("campaign.con", std::string("game.setCurrentLevel \"Tobruk\"\ngame.setCampaignDifficulty ") + c.written +
+                                      "\n");
+        channels();
+        page().restartStartCampaign("Custom", 2, false);
+        EXPECT_EQ(single().getCampaignDifficultyLevel(), c.level) << c.written;
+        EXPECT_EQ(mSetup->mCampaignDifficulty, c.number) << c.written;
+        const std::string printed = channels();
+        EXPECT_EQ(korrin_test::occurrences(printed, "STREAM_WARNING"), c.warning != nullptr ? 1 : 0) << printed;
+        if (c.warning != nullptr) {
+            EXPECT_NE(printed.find(c.warning), std::string::npos) << printed;
+        }
+    }
+
+    mSetup->mMenu.reset();
+    EXPECT_EQ(korrin_test::runLine("Game.setCampaignDifficulty 4"), "");
+    EXPECT_EQ(mSetup->mCampaignDifficulty, 4.0f);
+    EXPECT_EQ(channels().find("STREAM_WARNING"), std::string::npos);
+    vosk::qv::gameServerHost = &start;
 }
 
 // ---- The level start ----

@@ -36,17 +36,17 @@ TEST(GameModeTemplatesProgram, StartValuesAndAreaValuesAsAScriptMeetsThem) {
          "ObjectTemplate.timeToLoseControl", "ObjectTemplate.loseControlWhenEnemyClose", "ObjectTemplate.minNrToTakeControl",
          "ObjectTemplate.spawnGroupId", "ObjectTemplate.objectSpawnerId", "ObjectTemplate.areaValueTeam1",
          "ObjectTemplate.areaValueTeam2", "ObjectTemplate.controlPointName",
-         // 12-16: both area values at once, then one.
+         // Queries 12-16: both area values at once, then one.
          "ObjectTemplate.areaValue 7", "ObjectTemplate.areaValueTeam1", "ObjectTemplate.areaValueTeam2",
          "ObjectTemplate.areaValueTeam2 3", "ObjectTemplate.areaValueTeam1",
-         // 17
+         // Query 17: a setter without its value.
          "ObjectTemplate.setAreaValue",
-         // 18-20
+         // Queries 18-20: a new flag and its start values.
          "ObjectTemplate.create Flag freshFlag", "ObjectTemplate.timeToReSpawn", "ObjectTemplate.radius",
-         // 21-24
+         // Queries 21-24: a new flag base and its start values.
          "ObjectTemplate.create FlagBase freshBase", "ObjectTemplate.flagTemplate", "ObjectTemplate.timeToReSpawn",
          "ObjectTemplate.team",
-         // 25-27
+         // Queries 25-27: a new area object; a trigger radius of -5 reads back as 5.
          "ObjectTemplate.create AreaObject freshArea", "ObjectTemplate.triggerRadius -5", "ObjectTemplate.triggerRadius"};
     // Each answer between markers: "<n=" answer ">".
     int query = 0;

@@ -158,6 +158,28 @@ TEST(Join, EightClientsJoinOneAfterAnother) {
     }
 }
 
+// Clients spread over processes (six over four: two, two, one and one) all become ready and
+// report in order as from one process, each under its own index and name.
+TEST(Join, ClientsSpreadOverProcessesReportAsFromOne) {
+    ServedGame game;
+    const std::vector<ClientLine> lines =
+        runClients(game.port, std::string("--clients 6 --processes 4 --seconds 1 --levelcheck ") + kTinyLevelCheck);
+    ASSERT_EQ(lines.size(), 6u) << (lines.empty() ? std::string() : lines[0].text);
+    for (int i = 0; i < 6; ++i) {
+        const ClientLine& c = lines[static_cast<size_t>(i)];
+        EXPECT_EQ(c.text.rfind("client " + std::to_string(i) + " |", 0), 0u) << c.text;
+        EXPECT_EQ(c.field("ready"), "yes") << c.text;
+        EXPECT_EQ(c.field("disconnect"), "none") << c.text;
+        // Its own player, under its name ("Client<i>:<player id>:own").
+        const std::string players = c.field("players");
+        const size_t at = players.find("Client" + std::to_string(i) + ":");
+        ASSERT_NE(at, std::string::npos) << c.text;
+        const std::string entry = players.substr(at, players.find(' ', at) - at);
+        ASSERT_GE(entry.size(), 4u) << c.text;
+        EXPECT_EQ(entry.substr(entry.size() - 4), ":own") << c.text;
+    }
+}
+
 // Short rounds on Tiny without its spawn points, so both teams drain at the end rate: the joined
 // client is told the game status as the rounds go (play 1, end 2 when it is set and again in the
 // first end step, the next countdown 3 after the map restart, play again), follows the tickets and

@@ -312,10 +312,10 @@ TEST(PathMapsProgram, StrategicMapsWaitForTheirLocalMapsAndOneVehiclesMapsAreMad
     EXPECT_EQ(server.waitForExit(), 1) << server.out() << server.err();
 }
 
-// A map name cannot lead out of the map folder, from any source; a map file that is a link out of
-// the game folder is neither made nor read through the remote console, with the path check's
-// warning, while from standard input the same commands make the map (replacing the link) and load
-// it.
+// A remote user's map name cannot lead out of the game folder, and the refusal names the command;
+// a map file that is a link out of the game folder is neither made nor read through the remote
+// console, with the path check's warning, while from standard input the same commands make the
+// map (replacing the link) and load it.
 TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
     const int port = korrin::test::freeTcpPort();
     CooperativeServer run;
@@ -329,11 +329,6 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
     server.send("admin.enableRemoteConsole boss Pw7xQz " + std::to_string(port) + "\n");
     ASSERT_TRUE(server.waitForOutput("\nSTREAM_WARNING: initServices")) << server.out();
     Typist typed(server);
-    channels(server, typed, "AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2",
-             "\nSTREAM_WARNING: Error: '../../../x' cannot name a map file");
-    channels(server, typed, "AI.addSearchMap Out 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 3");
-    // The walker is vehicle 4, after the level's soldier, jeep, boat and plane.
-    EXPECT_EQ(typed("AI.addSearchType Walker 3 1"), "1");
     const auto remote = [&](const std::string& command, const std::string& awaited) {
         const size_t before = server.out().size();
         const std::string reply =
@@ -341,6 +336,13 @@ TEST(PathMapsProgram, TheRemoteConsoleMakesAndReadsNoMapOutsideTheGameFolder) {
         EXPECT_TRUE(server.waitForOutput(awaited)) << reply << server.out();
         return server.out().substr(before);
     };
+    const std::string refused = remote("AI.addSearchMap ../../../x 0 1 40 0.5 0.4 1.5 1 0 2", "refused for a remote user");
+    EXPECT_TRUE(contains(refused, "\nSTREAM_WARNING: AI.addSearchMap: path \"")) << refused;
+    EXPECT_TRUE(contains(refused, "Pathfinding/../../../x\" refused for a remote user: it climbs out with \"..\"")) << refused;
+    EXPECT_FALSE(contains(refused, "Added searchmap")) << refused;
+    channels(server, typed, "AI.addSearchMap Out 0 1 40 0.5 0.4 1.5 1 0 2", "\nSTREAM_DEBUG: Added searchmap: 3");
+    // The walker is vehicle 4, after the level's soldier, jeep, boat and plane.
+    EXPECT_EQ(typed("AI.addSearchType Walker 3 1"), "1");
     std::string printed = remote("AI.createMaps 4", "OutLevel0Map.raw");
     EXPECT_TRUE(contains(printed, "AI.createMaps")) << printed;
     EXPECT_FALSE(contains(printed, "Local search map for")) << printed;

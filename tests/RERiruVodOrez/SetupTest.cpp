@@ -358,6 +358,10 @@ public:
         if (seconds == 0.0f) ++zeroTicks;
         if (seconds > 0) vosk::zarn::io::System::clock().pass(seconds);  // the socket wait
     }
+    void serverGatheringTick(float seconds) override {
+        gatheredSeconds += seconds;
+        serverSingleThreadedTick(seconds);
+    }
     void update(int steps, float stepLength) override {
         ++updates;
         totalSteps += steps;
@@ -367,10 +371,13 @@ public:
 
     int ticks = 0, zeroTicks = 0, updates = 0, totalSteps = 0;
     float lastStepLength = 0;
+    double gatheredSeconds = 0;
 };
 
 }  // namespace
 
+// Frames hand the game whole steps of the simulation and wait in the game's socket wait, and only
+// the dedicated pause asks that reads gather.
 TEST(SetupObject, FramesHandTheGameWholeStepsAndWaitInItsSocketWait) {
     EmptyStandardInput input;
     ASSERT_TRUE(input.ok);
@@ -389,6 +396,9 @@ TEST(SetupObject, FramesHandTheGameWholeStepsAndWaitInItsSocketWait) {
 
     EXPECT_EQ(fake.zeroTicks, frames);      // one tick without waiting per frame
     EXPECT_GT(fake.ticks, frames);           // the pacing and the pause wait in the game's tick
+    // Only the dedicated pause (25 ms a frame at 60 frames a second) lets reads gather, all of it;
+    // the pacing's wait reads at once.
+    EXPECT_NEAR(fake.gatheredSeconds, frames * 0.025, 1e-4);
     EXPECT_FLOAT_EQ(fake.lastStepLength, 1.0f / 30.0f);
     // Whole steps of 1/30 s: never more than the time allows (the first count starts at initTime).
     EXPECT_LE(fake.totalSteps, static_cast<int>((elapsed + 0.01) * 30.0) + 1);

@@ -6,7 +6,8 @@
 //
 // The recording holds, for each client in the order the server first sent it something, how many
 // datagrams and bytes it was sent, a digest of all of them, and a digest of each datagram with its
-// send time. KORRIN_WRITE_WIRE_RECORDING=1 writes it anew from the code as it is.
+// send time. KORRIN_WRITE_WIRE_RECORDING=1 writes it anew from the code as it is. A second recording
+// of the same game takes the production clock's path (see the second case).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -129,9 +130,10 @@ void eightSoldiersAndAJeep(const fs::path& dir) {
                                "Object.create Jeep\nObject.name BotJeep\n");
 }
 
-Wire recordGame() {
+Wire recordGame(bool socketWaits) {
     Wire wire;
     korrin_test::PlayOptions options;
+    options.socketWaits = socketWaits;
     options.prepare = eightSoldiersAndAJeep;
     options.keepOutput = true;
     PlayServer* running = nullptr;
@@ -181,9 +183,9 @@ Wire recordGame() {
     return wire;
 }
 
-TEST(WireRecording, TheServerSendsTheRecordedDatagramsOfAFixedGame) {
-    const fs::path golden = fs::path(korrin_test::sourceDir()) / "tests/Server/golden/wire-recording.txt";
-    const Wire wire = recordGame();
+// The recording against its golden file, or written anew into it when KORRIN_WRITE_WIRE_RECORDING=1.
+void checkRecording(const Wire& wire, const std::string& name) {
+    const fs::path golden = fs::path(korrin_test::sourceDir()) / "tests/Server/golden" / name;
     ASSERT_EQ(wire.clients.size(), 8u);
     for (const ClientWire& c : wire.clients) EXPECT_GT(c.datagrams.size(), 600u);
     const char* write = std::getenv("KORRIN_WRITE_WIRE_RECORDING");
@@ -196,6 +198,18 @@ TEST(WireRecording, TheServerSendsTheRecordedDatagramsOfAFixedGame) {
     std::stringstream recorded;
     recorded << in.rdbuf();
     EXPECT_EQ(firstDifference(wire, recorded.str()), "");
+}
+
+TEST(WireRecording, TheServerSendsTheRecordedDatagramsOfAFixedGame) {
+    checkRecording(recordGame(false), "wire-recording.txt");
+}
+
+// The same game on the production clock's path (the frames wait in their socket waits, each
+// ending when a datagram comes, and reads never gather): a datagram is read when it comes instead
+// of at the end of the wait it came in, so the times differ from the manual clock's recording and
+// the path has a recording of its own.
+TEST(WireRecording, OnTheRealClocksPathTheServerSendsItsOwnRecording) {
+    checkRecording(recordGame(true), "wire-recording-real-clock.txt");
 }
 
 }  // namespace

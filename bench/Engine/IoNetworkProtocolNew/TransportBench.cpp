@@ -1,5 +1,8 @@
 // Datagrams per second through the transport server and client on loopback, beside a plain UDP
-// echo loop in the same run; prints the ratio.
+// echo loop in the same run: the server reading at once (as outside the main loop's dedicated
+// pause) and gathering what comes after a read (as within it). Prints, beside their goals, the
+// echo's rate without gathering over the plain echo's (at least 0.8) and what gathering adds to a
+// round trip (at most 4 ms, the gathering's length).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,7 +22,8 @@ using vosk::network::UDPSocket;
 namespace {
 
 double gEchoRate = 0.0;
-double gTransportRate = 0.0;
+double gTransportRate = 0.0;          // the server reading at once
+double gGatheringTransportRate = 0.0;  // the server gathering after each read
 const int kPayload = 64;
 
 // Receives one datagram, waiting on the socket when nothing is there yet.
@@ -52,7 +56,9 @@ void BM_PlainUdpEcho(benchmark::State& state) {
     state.counters["datagrams/s"] = benchmark::Counter(double(datagrams), benchmark::Counter::kIsRate);
 }
 
-void BM_TransportServerEcho(benchmark::State& state) {
+// The client sends a block, the server takes it and answers with one of its own, the client takes
+// that: two datagrams an iteration. Returns the datagrams a second.
+double runTransportEcho(benchmark::State& state, bool gather) {
     std::ostringstream quiet;
     vosk::zarn::setChannelStream(&quiet);
     NetServer* server = new NetServer();
@@ -76,7 +82,7 @@ void BM_TransportServerEcho(benchmark::State& state) {
         // Server: wait for the datagram, take its block and answer with one of its own.
         bool got = false;
         while (!got) {
-            _serverSingleThreadedTick(server, 1.0f);
+            _serverSingleThreadedTick(server, 1.0f, gather);
             int id = -1;
             while ((r = server->receive(id, in, length)) != PRNoPacket) {
                 if (r == PRNewConnection) serverId = id;
@@ -104,15 +110,21 @@ void BM_TransportServerEcho(benchmark::State& state) {
         datagrams += 2;
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    gTransportRate = datagrams / seconds;
     state.counters["datagrams/s"] = benchmark::Counter(double(datagrams), benchmark::Counter::kIsRate);
     client->release();
     server->release();
     vosk::zarn::setChannelStream(nullptr);
+    return datagrams / seconds;
+}
+
+void BM_TransportServerEcho(benchmark::State& state) { gTransportRate = runTransportEcho(state, false); }
+void BM_TransportServerEchoGathering(benchmark::State& state) {
+    gGatheringTransportRate = runTransportEcho(state, true);
 }
 
 BENCHMARK(BM_PlainUdpEcho)->MinTime(1.0)->UseRealTime();
 BENCHMARK(BM_TransportServerEcho)->MinTime(1.0)->UseRealTime();
+BENCHMARK(BM_TransportServerEchoGathering)->MinTime(1.0)->UseRealTime();
 
 }  // namespace
 
@@ -122,7 +134,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (gEchoRate > 0.0 && gTransportRate > 0.0)
-        std::printf("transport/plain UDP echo datagram rate ratio: %.3f (%.0f vs %.0f datagrams/s)\n",
+        std::printf("transport echo reading at once / plain UDP echo: %.3f, goal at least 0.8 (%.0f vs %.0f datagrams/s)\n",
                     gTransportRate / gEchoRate, gTransportRate, gEchoRate);
+    if (gTransportRate > 0.0 && gGatheringTransportRate > 0.0) {
+        // Two datagrams make a round trip.
+        const double gathering = 2000.0 / gGatheringTransportRate, atOnce = 2000.0 / gTransportRate;
+        std::printf("round trip gathering adds: %.3f ms, goal at most 4 (%.3f ms gathering, %.3f ms reading at once)\n",
+                    gathering - atOnce, gathering, atOnce);
+    }
     return 0;
 }

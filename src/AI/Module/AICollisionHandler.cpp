@@ -186,25 +186,25 @@ void AICollisionHandler::tellOfFire(Bot* bot, IAIObject* shooterObject, const za
 
 void AICollisionHandler::handleCollision(zarn::world::IObject* projectileObject, zarn::world::IObject* target,
                                          const zarn::Vec3& position) {
-    // 1.
+    // The projectile and the object its shooter is in; nothing without both.
     zarn::world::Projectile* projectile = asProjectile(projectileObject);
     if (projectile == nullptr) return;
     zarn::world::IPlayer* shooter = playerOfId(projectile->getPlayerId());
     zarn::world::IObject* vehicle = shooter != nullptr ? shooter->getVehicle() : nullptr;
     IAIObject* shooterObject = shooterObjectOf(shooter);
     if (shooterObject == nullptr) return;
-    // 2.
+    // A shot that hit no object is a near miss for whoever it passed.
     if (target == nullptr) {
         handleIndirectProjectileHit(shooter, shooterObject, projectile, -1);
         return;
     }
-    // 3.
+    // The hit object is the root of a composite (a vehicle's part counts as the vehicle).
     zarn::world::IObject* hit =
         target->queryInterface(zarn::world::IID_ICompositeObject) != nullptr ? zarn::world::getRootParent(target) : target;
     IAIObject* hitObject = hit != nullptr ? hit->getAIObject() : nullptr;
-    // 4.
+    // The bot that fired, if a bot did.
     Bot* shootingBot = activeBotOfPlayer(projectile->getPlayerId());
-    // 5.
+    // A bot that was hit learns of the fire; the shooter counts the hit on what it remembers.
     int victimPlayerId = -1;
     if (hitObject != nullptr) {
         Bot* victim = IBotManager::instance != nullptr ? IBotManager::instance->getBot(hitObject) : nullptr;
@@ -217,9 +217,9 @@ void AICollisionHandler::handleCollision(zarn::world::IObject* projectileObject,
                     shootingBot->getSpottedObjectFromHandle(hitObject->getInformation(shootingBot->getSide())))
                 ++remembered->hitCount;
     }
-    // 6.
+    // The shooting bot learns its shot hit.
     if (shootingBot != nullptr) shootingBot->event_shotHit(int(projectile->getId()), target, position);
-    // 7.
+    // The bots near the shot's line learn of it as a near miss.
     handleIndirectProjectileHit(shooter, shooterObject, projectile, victimPlayerId);
 }
 
@@ -251,10 +251,10 @@ void AICollisionHandler::handleProjectileFire(zarn::world::IObject* projectileOb
 
 void AICollisionHandler::handleProjectileFire(const zarn::Pos3& position, zarn::world::Projectile* projectile,
                                               zarn::world::IPlayer* shooter) {
-    // 1.
+    // The object the shooter is in; nothing without one.
     IAIObject* shooterObject = shooterObjectOf(shooter);
     if (shooterObject == nullptr) return;
-    // 2.
+    // A shooting bot follows its projectile and counts the damage fired at its target.
     if (Bot* bot = activeBotOfPlayer(shooter->getId())) {
         if (projectile != nullptr) {
             bool accepted = false;
@@ -283,7 +283,7 @@ void AICollisionHandler::handleProjectileFire(const zarn::Pos3& position, zarn::
                     firedDamageAgainst(*weapon->getTemplate(), static_cast<IPIPhysical*>(physical)->getStrengthType());
         }
     }
-    // 3.
+    // The enemy bots near the shooter hear the shot.
     const zarn::Pos3 from = positionOf(shooterObject);
     const int shooterTeam = teamOf(shooter, -1);
     forEachBot([&](Bot* bot) {
@@ -297,9 +297,9 @@ void AICollisionHandler::handleProjectileFire(const zarn::Pos3& position, zarn::
 
 void AICollisionHandler::handleProjectileDamage(zarn::world::IObject* damaged, float, int attackerPlayerId,
                                                 unsigned int projectileTemplateId, zarn::Vec3) {
-    // 1.
+    // Only a projectile of a known template damaging an object counts.
     if (projectileTemplateId == kNoTemplate || damaged == nullptr) return;
-    // 2.
+    // The projectile's weapon template.
     auto* objectTemplate = const_cast<zarn::world::IObjectTemplate*>(
         zarn::world::objectTemplateManager != nullptr ? zarn::world::objectTemplateManager->getTemplate(projectileTemplateId)
                                                       : nullptr);
@@ -310,24 +310,24 @@ void AICollisionHandler::handleProjectileDamage(zarn::world::IObject* damaged, f
                                          ? WeaponTemplateManager::m_instance->getTemplate(simple->getAITemplate())
                                          : nullptr;
     if (weaponTemplate == nullptr) return;
-    // 3.
+    // The bot whose armed vehicle the attacker is in.
     zarn::world::IPlayer* attacker = playerOfId(attackerPlayerId);
     zarn::world::IObject* vehicle = attacker != nullptr ? attacker->getVehicle() : nullptr;
     auto* attackerObject = vehicle != nullptr ? dynamic_cast<AIObject*>(vehicle->getAIObject()) : nullptr;
     auto* armament = attackerObject != nullptr ? dynamic_cast<AIObjectArmament*>(attackerObject->getPlugIn(AOKArmament)) : nullptr;
     Bot* bot = armament != nullptr && IBotManager::instance != nullptr ? IBotManager::instance->getBot(attackerObject) : nullptr;
     if (bot == nullptr || bot->isDeactivated()) return;
-    // 4.
+    // What the bot remembers of the damaged object, with its strength type.
     auto* damagedObject = dynamic_cast<AIObject*>(damaged->getAIObject());
     AIObjectPlugIn* physical = damagedObject != nullptr ? damagedObject->getPlugIn(AOKPhysical) : nullptr;
     const auto* physicalTemplate = physical != nullptr ? dynamic_cast<const AITemplatePhysical*>(physical->getTemplate()) : nullptr;
     if (physicalTemplate == nullptr) return;
     Bot::SpottedObject* remembered = bot->getSpottedObjectFromHandle(damagedObject->getInformation(bot->getSide()));
     if (remembered == nullptr) return;
-    // 5.
+    // The attacker's weapon that fired this projectile.
     const int weaponId = armament->getWeaponIdFromActivationId(weaponTemplate->weaponActivate, weaponTemplate->weaponFire);
     if (weaponId == -1 || !legalWeaponId(weaponId)) return;
-    // 6. What was dealt never passes what was fired.
+    // What was dealt never passes what was fired.
     const auto s = float(weaponTemplate->getStrength(physicalTemplate->strengthType));
     if (remembered->dealtDamage[weaponId] + s <= remembered->firedDamage[weaponId]) remembered->dealtDamage[weaponId] += s;
 }

@@ -9,6 +9,7 @@
 #include "AIPathFinding/Main/CellMap.h"
 #include "AIUtils/AIAssert.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Io/PathCheck.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Core/WrappedArray.h"
 #include "Engine/Geom/TerrainBase.h"
@@ -164,20 +165,22 @@ bool AIPathfinding::setNSearchTypes(unsigned) {
     return true;
 }
 
-bool AIPathfinding::isMapFileName(const std::string& name) {
-    const bool sound = name.find("..") == std::string::npos &&
-                       std::none_of(name.begin(), name.end(), [](char c) {
-                           const auto byte = static_cast<unsigned char>(c);
-                           return c == '/' || c == '\\' || c == '"' || byte < 0x20 || byte == 0x7F;
-                       });
-    if (!sound) zarn::streamWarning() << "Error: '" << zarn::escapeForLog(name) << "' cannot name a map file";
-    return sound;
+bool AIPathfinding::isMapFileName(const char* command, const std::string& name) {
+    const bool sound = std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return c == '"' || byte < 0x20 || byte == 0x7F;
+    });
+    if (!sound) {
+        zarn::streamWarning() << "Error: " << command << ": '" << zarn::escapeForLog(name) << "' cannot name a map file";
+        return false;
+    }
+    return zarn::io::checkRemotePath(command, getPathfindingFolder() + name);
 }
 
 bool AIPathfinding::addSearchMap(const std::string& name, bool waterMap, float waterDepth, float maxSlope, float brush,
                                  float clipHeight0, float clipHeight1, bool obstacles, unsigned minLevel,
                                  unsigned maxLevel) {
-    if (!isMapFileName(name)) return false;
+    if (!isMapFileName("AI.addSearchMap", name)) return false;
     // Each level's cells are 64 of its pixels a side: a top level wider than the grid has no cell
     // to hold, and a search over levels that do not exist would read maps that were never made.
     if (minLevel > maxLevel) {
@@ -204,7 +207,7 @@ bool AIPathfinding::addSearchMap(const std::string& name, bool waterMap, float w
 }
 
 bool AIPathfinding::addSearchType(const std::string& name, unsigned mapIndex, unsigned level) {
-    if (!isMapFileName(name)) return false;
+    if (!isMapFileName("AI.addSearchType", name)) return false;
     auto declare = [&](VehicleMapInfo* type) {
         auto vehicle = std::make_unique<VehicleInfo>();
         vehicle->name = name;

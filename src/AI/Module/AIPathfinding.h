@@ -98,11 +98,12 @@ public:
                       float clipHeight0, float clipHeight1, bool obstacles, unsigned minLevel,
                       unsigned maxLevel) override;
     bool addSearchType(const std::string& name, unsigned mapIndex, unsigned level) override;
-    // Search map and vehicle names name files in the level's map folder: a name with a path
-    // separator, "..", a double quote or a control character is refused by both add operations
-    // ("Error: '<name>' cannot name a map file"), whoever gives it. True for a sound name; false
-    // after that warning.
-    static bool isMapFileName(const std::string& name);
+    // Search map and vehicle names name files in the level's map folder. A double quote or a
+    // control character is refused by both add operations from every source ("Error: <command>:
+    // '<name>' cannot name a map file"); for a remote user's line the name must also keep the map
+    // folder's path inside the game folder (the path check's warning names the command). True
+    // for a sound name; false after the warning.
+    static bool isMapFileName(const char* command, const std::string& name);
     void clearMaps() override;
     void setSearchMapMaxSlope(unsigned mapIndex, float slope) override;
     float getSearchMapMaxSlope(unsigned mapIndex) const override;

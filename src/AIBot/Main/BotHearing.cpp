@@ -57,14 +57,14 @@ void BotMain::checkHearingInvariant() const {
 bool BotMain::soundPerceptionCalculation(unsigned int, Information* emitter) {
     using namespace bot_hearing;
     const float time = now();
-    // 1.
+    // An emitter must be known.
     if (emitter == nullptr) {
         reportAIAssertion(kPath, __LINE__, "enemyInfo", "");
         return false;
     }
     IPIMobile* emitterMobile = mobileOf(emitter);
     if (emitterMobile == nullptr) return false;
-    // 2.
+    // So must the hearer's equipment.
     Information* hearer = equipmentInformation();
     if (hearer == nullptr) {
         reportAIAssertion(kPath, __LINE__, "botInfo", "");
@@ -73,30 +73,30 @@ bool BotMain::soundPerceptionCalculation(unsigned int, Information* emitter) {
     IPIMobile* hearerMobile = mobileOf(hearer);
     auto* armament = static_cast<IPIArmament*>(emitter->getPlugIn(IPTArmament));
     if (hearerMobile == nullptr || armament == nullptr) return false;
-    // 3. A hearer that cannot move has a speed ratio of 0.
+    // A hearer that cannot move has a speed ratio of 0.
     const float maxSpeed = hearerMobile->getMaxSpeed();
     const float speedRatio = maxSpeed > 0.0f ? hearerMobile->getSpeedMagnitude() / maxSpeed : 0.0f;
-    // 4. Deaf after its own shot.
+    // Deaf after its own shot.
     if (time - m_timeOfLastFire < kShotSoundTime) return false;
-    // 5.
+    // The distance between hearer and emitter.
     const zarn::Vec3 from(hearer->getPosition());
     const zarn::Vec3 distanceVector = from - positionOf(emitter);
     const float distance = distanceVector.getMagnitude();
-    // 6., 7. Movement and the last shot.
+    // Movement and the last shot.
     float movementRadius = emitterMobile->getSoundSphereRadius();
     float fireRadius = 0.0f;
     if (Weapon* weapon = armament->getLastFiredWeapon())
         if (time - weapon->getTimeOfFiring() < kShotSoundTime && weapon->getTemplate() != nullptr)
             fireRadius = weapon->getTemplate()->soundSphereRadius;
-    // 8. A crouching or lying soldier is heard only while it fires.
+    // A crouching or lying soldier is heard only while it fires.
     if (emitter->isOfType(ITSoldier)) {
         AIObject* object = emitter->getAIObject();
         const int pose = object != nullptr ? object->getSoldierPose() : SPNone;
         if (pose == SPCrouching || pose == SPLying) movementRadius = 0.0f;
     }
-    // 9.
+    // Out of both radii nothing is heard.
     if (std::max(movementRadius, fireRadius) < distance) return false;
-    // 10. One draw on every call that comes this far: heard when it exceeds (1 - max(f, 1)) x P.
+    // One draw on every call that comes this far: heard when it exceeds (1 - max(f, 1)) x P.
     const float radiusMax = emitterMobile->getSoundSphereRadiusMax();
     const float d = radiusMax > 0.0f ? distance / radiusMax : 1.0f;
     const float probability =
@@ -107,20 +107,20 @@ bool BotMain::soundPerceptionCalculation(unsigned int, Information* emitter) {
 
 void BotMain::event_soundEmitter(unsigned int handle) {
     using namespace bot_hearing;
-    // 1.
+    // The emitter must be known and mobile.
     checkHearingInvariant();
     Information* emitter = resolve(handle);
     if (emitter == nullptr || mobileOf(emitter) == nullptr) {
         checkHearingInvariant();
         return;
     }
-    // 2. An emitter remembered already is evaluated by the hearing update.
+    // An emitter remembered already is evaluated by the hearing update.
     const auto [entry, added] = m_hearingMemHelperMap.emplace(handle, m_hearingMemCheckQueue.end());
     if (!added) {
         checkHearingInvariant();
         return;
     }
-    // 3. Remembered only when heard at first contact.
+    // Remembered only when heard at first contact.
     if (!soundPerceptionCalculation(handle, emitter)) {
         m_hearingMemHelperMap.erase(entry);
         checkHearingInvariant();
@@ -136,17 +136,17 @@ void BotMain::event_soundEmitter(unsigned int handle) {
     }
     emitter->setTime(time, 0.5f);
     entry->second = m_hearingMemCheckQueue.emplace(m_hearingMemCheckQueue.end(), time, record);
-    // 4.
+    // The hearing records stay consistent.
     checkHearingInvariant();
 }
 
 void BotMain::updateHearingMemory(const double& budget) {
     using namespace bot_hearing;
-    // 1. A hearer without equipment hears nothing, but its silent emitters still age.
+    // A hearer without equipment hears nothing, but its silent emitters still age.
     const double deadline = updateTime() + budget;
     checkHearingInvariant();
     if (equipmentInformation() == nullptr) reportAIAssertion(kPath, __LINE__, "equipment", "");
-    // 2. Each entry at most once, front first; an evaluated one goes to the back.
+    // Each entry at most once, front first; an evaluated one goes to the back.
     const float time = now();
     for (size_t left = m_hearingMemCheckQueue.size(); left > 0 && updateTime() < deadline; --left) {
         const HearingQueue::iterator front = m_hearingMemCheckQueue.begin();
@@ -175,7 +175,7 @@ void BotMain::updateHearingMemory(const double& budget) {
         front->first = time;
         m_hearingMemCheckQueue.splice(m_hearingMemCheckQueue.end(), m_hearingMemCheckQueue, front);
     }
-    // 3.
+    // The heard list is rebuilt from the queue.
     checkHearingInvariant();
     m_soundEmittingEnemyObjects.clear();
     for (const auto& [queued, record] : m_hearingMemCheckQueue) m_soundEmittingEnemyObjects.push_back(record);

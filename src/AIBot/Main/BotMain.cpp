@@ -96,7 +96,7 @@ BotMain::BotMain(AIPlayer* player, unsigned int botId, float* basicBehaviourMods
       m_moralAdmin(moralAdmin), m_selector(selector),
       m_behaviourUrgencyGenerators(behaviourUrgencyGenerators), m_player(player) {
     const unsigned n = sBehaviourCount;
-    // 1. The records the bot owns from the start, and room for the containers refilled often.
+    // The records the bot owns from the start, and room for the containers refilled often.
     mPlanInterpreter = planInterpreter;
     for (Path*& path : mPaths) path = make<Path>();
     mActiveCachePath = mPaths[0];
@@ -108,28 +108,28 @@ BotMain::BotMain(AIPlayer* player, unsigned int botId, float* basicBehaviourMods
     m_memoryResume = m_visionMemory.end();
     m_sensingCandidates.reserve(40);
     m_frustumObjects.reserve(256);
-    // 2. The default orders, the combined factors and the behaviour slots.
+    // The default orders, the combined factors and the behaviour slots.
     m_defaultOrders = makeFloats(n, 1.0f);
     m_currentOrders = m_defaultOrders;
     m_currentBehaviourMods = makeFloats(n, 1.0f);
     m_behaviours.assign(n, nullptr);
     m_mode = 255;
-    // 3. No behaviour chosen yet.
+    // No behaviour chosen yet.
     if (m_memory != nullptr) {
         m_memory->setLastBehaviour(-1);
         m_memory->setTime(0.0);
     }
     // The combined factors are known from the start, whatever comes below.
     calculateMods();
-    // 4. A moral administrator always applies a mode now, since the band starts at none.
+    // A moral administrator always applies a mode now, since the band starts at none.
     if (m_moralAdmin != nullptr) m_moralAdmin->moralUpdate(this);
-    // 5. The order counts only when that mode takes orders.
+    // The order counts only when that mode takes orders.
     if (order != nullptr) recieveOrder(order);
-    // 6.
+    // No scouting or waypoints yet; the factors follow the order.
     m_lastScout = 0.0f;
     m_waypoints = nullptr;
     if (m_moralAdmin != nullptr && order != nullptr) calculateMods();
-    // 7. The input record: every value 0, exactly the driven inputs marked.
+    // The input record: every value 0, exactly the driven inputs marked.
     mPlayerInput = make<zarn::io::PlayerInput>();
     if (mPlayerInput != nullptr) mPlayerInput->mMappedSet = kDrivenInputs;
 }
@@ -494,13 +494,13 @@ void BotMain::installWaitingPlan() {
 }
 
 int BotMain::decisionMaking(const double& budget) {
-    // 1. Prepare.
+    // Prepare.
     std::list<uint16_t> done;
     int count = 0;
     const int a = m_memory != nullptr ? m_memory->getLastBehaviour() : -1;
     stepMoveInclination();
     stepFireInclination();
-    // 2. A change of the controlled object.
+    // A change of the controlled object.
     if (!m_updateCurrentEquipment) {
         IAIObject* vehicle = m_player != nullptr ? m_player->getCurrentVehicle() : nullptr;
         if (vehicle == nullptr) {
@@ -534,7 +534,7 @@ int BotMain::decisionMaking(const double& budget) {
             return 0;
         }
     }
-    // 3.
+    // This update's clock and game time.
     IAITimer* timer = IAITimer::instance;
     const double start = timer != nullptr ? timer->getUpdateTime() : 0.0;
     const float now = gameTime();
@@ -548,7 +548,7 @@ int BotMain::decisionMaking(const double& budget) {
     }
     auto spent = [&]() { return (timer != nullptr ? timer->getUpdateTime() : 0.0) >= start + budget; };
     auto behaviourAt = [this](unsigned id) { return id < m_behaviours.size() ? m_behaviours[id] : nullptr; };
-    // 5. The full pass, priority by priority, while the time lasts.
+    // The full pass, priority by priority, while the time lasts.
     size_t p = 0;
     bool outOfTime = false;
     for (; p < m_priorityLists.size() && !outOfTime; ++p) {
@@ -573,7 +573,7 @@ int BotMain::decisionMaking(const double& budget) {
         }
         if (outOfTime) break;
     }
-    // 6. The short pass: the rest gets a cheap update and moves one priority forward.
+    // The short pass: the rest gets a cheap update and moves one priority forward.
     if (outOfTime) {
         if (p == 0) p = 1;
         for (size_t q = p; q < m_priorityLists.size(); ++q) {
@@ -591,7 +591,7 @@ int BotMain::decisionMaking(const double& budget) {
             m_priorityLists[q - 1].splice(m_priorityLists[q - 1].end(), list);
         }
     }
-    // 7. The choice.
+    // The choice.
     BotBehaviour* chosen = nullptr;
     if (m_selector != nullptr) {
         if (m_planInvalid || m_selector->hasChanged(this, 0.87f, 1.15f)) m_selector->updateActiveUrgency(this);
@@ -602,7 +602,7 @@ int BotMain::decisionMaking(const double& budget) {
             m_memory->setLastBehaviour(chosen->getId());
             m_memory->setTime(now);
         }
-        // 8. The chosen behaviour's plan.
+        // The chosen behaviour's plan.
         if (m_plan != nullptr) {
             if (m_planInvalid) {
                 m_plan->destroyByOwner(this);
@@ -628,7 +628,7 @@ int BotMain::decisionMaking(const double& budget) {
             newPlan->switchOwner(chosen, this);
         }
     }
-    // 9. The behaviours updated in full queue up again behind their priority.
+    // The behaviours updated in full queue up again behind their priority.
     while (!done.empty()) {
         BotBehaviour* behaviour = behaviourAt(done.front());
         if (behaviour == nullptr) {
@@ -647,10 +647,10 @@ void BotMain::drive(int control, float value) {
 }
 
 bool BotMain::planExecution(const double&) {
-    // 1.
+    // A new execution pass starts with no target change and no scouting.
     resetChangeTarget();
     m_isScouting = false;
-    // 2. A shot that passed its target completes its miss.
+    // A shot that passed its target completes its miss.
     IAICollisionHandler* handler = IAICollisionHandler::instance;
     const int botId = int(m_botId);
     if (handler != nullptr && handler->botProjectilePassedPoint(botId)) {
@@ -665,7 +665,7 @@ bool BotMain::planExecution(const double&) {
         }
         handler->removeBotProjectile(botId);
     }
-    // 3. A missing or ended plan gives way to the default behaviour's plan.
+    // A missing or ended plan gives way to the default behaviour's plan.
     if (m_planInvalid || m_plan == nullptr) {
         if (m_plan != nullptr) {
             m_plan->destroyByOwner(this);
@@ -694,7 +694,7 @@ bool BotMain::planExecution(const double&) {
         // Without a plan there is nothing to run.
         if (m_plan == nullptr) m_planInvalid = true;
     }
-    // 4. One step of the plan.
+    // One step of the plan.
     if (!m_planInvalid) {
         bool first = true;
         bool second = false;
@@ -710,7 +710,7 @@ bool BotMain::planExecution(const double&) {
             resetAllControls(true, true, true);
         }
     }
-    // 5. A soldier high above the ground opens its parachute.
+    // A soldier high above the ground opens its parachute.
     if (Information* info = equipmentInformation()) {
         if (info->isOfType(ITSoldier)) {
             if (IAIEnvironment::instance != nullptr && IAIEnvironment::instance->getAltitude(info->getPosition()) > 5.0f)
@@ -721,7 +721,7 @@ bool BotMain::planExecution(const double&) {
     } else {
         reportAIAssertion(kBotPath, __LINE__, "botEquipment", "Equipment missing");
     }
-    // 6.
+    // The pose the plan asked for.
     pollRequestedSoldierPose();
     return !m_planInvalid;
 }

@@ -206,7 +206,7 @@ void BotMain::sense(const double& budget) {
     const double start = sensingClock();
     auto elapsed = [start] { return sensingClock() - start; };
 
-    // 1. A bot without equipment (a dead one) sees nothing.
+    // A bot without equipment (a dead one) sees nothing.
     Information* equipment = equipmentInformation();
     if (equipment == nullptr) {
         const std::string text = std::string("Bot has no equipment.. Is dead?") + (isDead() ? "1" : "0");
@@ -215,14 +215,14 @@ void BotMain::sense(const double& budget) {
     }
     if (m_visionFrustum == nullptr || m_bandFrustum == nullptr) return;
 
-    // 2. The eyes: the camera's third row looks forward, its fourth row is the eye.
+    // The eyes: the camera's third row looks forward, its fourth row is the eye.
     const zarn::Mat4 camera =
         m_player != nullptr ? m_player->getCameraTransformation() : zarn::Mat4::getIdentity();
     const zarn::Vec3 forward(camera[8], camera[9], camera[10]);
     const zarn::Pos3 eye(camera[12], camera[13], camera[14]);
     m_obstructedView = equipment->isOfType(ITObstructedView) ? 1 : 0;
 
-    // 3. A completed sweep moves on to the next band; a bot that has turned far since starts again
+    // A completed sweep moves on to the next band; a bot that has turned far since starts again
     // with the near band.
     if (m_sweepState == 3) {
         m_sweepState = 0;
@@ -232,7 +232,7 @@ void BotMain::sense(const double& budget) {
         if (turn <= sensing::kSensingAngles[m_obstructedView][m_distanceBand].turnThreshold) m_distanceBand = 0;
     }
 
-    // 4. The whole view cone, against which every candidate is tested.
+    // The whole view cone, against which every candidate is tested.
     const float viewDistance = m_player != nullptr ? m_player->getViewDistance() : 0.0f;
     m_visionFrustum->setupFrustum(sensing::kSensingAngles[m_obstructedView][0].fieldOfView, 1.0f,
                                   sensing::kNearestDistance, viewDistance);
@@ -295,24 +295,24 @@ void BotMain::addExposedOccupier(AIObject* object, const zarn::Pos3& from) {
 
 void BotMain::testCandidate(unsigned int handle, Information* equipment, const zarn::Pos3& eye,
                             std::vector<IAIObject*>& ignore) {
-    // 1. What the bot remembers its memory keeps up to date.
+    // What the bot remembers its memory keeps up to date.
     if (getSpottedObjectFromHandle(handle) != nullptr) return;
-    // 2. A bot far from the human players is looked at coarsely.
+    // A bot far from the human players is looked at coarsely.
     Information* sighted = sensedInformation(handle);
     AIObject* object = sighted != nullptr ? sighted->getAIObject() : nullptr;
     if (object == nullptr) return;
     const bool coarse = vision::tracedCoarsely(sighted);
-    // 3. Only what lies in the view cone.
+    // Only what lies in the view cone.
     const zarn::world::IObject* world = object->getObject();
     const float r = world != nullptr ? world->getBoundingRadius() : 0.0f;
     const zarn::Pos3 p = sighted->getPosition();
     if (!vision::sphereInFrustum(*m_visionFrustum, p, r)) return;
-    // 4. Nothing of the candidate itself hides it: its object, and an exposed soldier's vehicle or
+    // Nothing of the candidate itself hides it: its object, and an exposed soldier's vehicle or
     // an exposed vehicle's soldier.
     ignore[0] = equipment->getAIObject();
     ignore[1] = object;
     ignore[2] = vision::relatedObject(sighted, m_side);
-    // 5. and 6. The lines of sight: the first to the object's place when there are several; a
+    // and 6. The lines of sight: the first to the object's place when there are several; a
     // soldier is always looked at in random points of its body.
     IAIEnvironment* environment = IAIEnvironment::instance;
     if (environment == nullptr) return;

@@ -128,7 +128,7 @@ void BotMain::event_SpottedEnemyObject(unsigned int handle, const zarn::Vec3& of
                                        Information* information) {
     if (information == nullptr) return;
     const float time = vision_memory::now();
-    // 1. The information and its secondary objects are current.
+    // The information and its secondary objects are current.
     information->setTime(time);
     if (AIObject* object = information->getAIObject()) {
         int iterator = 0;
@@ -146,7 +146,7 @@ void BotMain::event_SpottedEnemyObject(unsigned int handle, const zarn::Vec3& of
         record.worldPosition = zarn::transformPosition(offset, information->getTransformation());
     };
     auto found = m_visionMemoryIndex.find(handle);
-    // 2. A new record.
+    // A new record.
     if (found == m_visionMemoryIndex.end()) {
         auto* memory = new (std::nothrow) VisionMemoryObject(handle);
         if (memory == nullptr || memory->getRecord() == nullptr) {
@@ -158,7 +158,7 @@ void BotMain::event_SpottedEnemyObject(unsigned int handle, const zarn::Vec3& of
         m_visionMemoryIndex.emplace(handle, m_visionMemory.emplace(time, memory));
         return;
     }
-    // 3. A lost record is filed again as seen now; one that is not lost stays as it is.
+    // A lost record is filed again as seen now; one that is not lost stays as it is.
     SpottedObject* record = found->second->second->getRecord();
     if (!record->lost) return;
     place(*record);
@@ -203,9 +203,9 @@ void BotMain::clearVisionMemory() {
 // ---- the memory update ----
 
 void BotMain::updateMemory(const double& budget) {
-    // 1. Hearing takes a tenth of the budget on top.
+    // Hearing takes a tenth of the budget on top.
     updateHearingMemory(budget * 0.1);
-    // 2., 3. The check pass.
+    // The check pass.
     const double start = vision_memory::updateTime();
     if (!m_visionMemory.empty()) {
         Information* equipment = equipmentInformation();
@@ -226,7 +226,7 @@ void BotMain::updateMemory(const double& budget) {
             }
         }
     }
-    // 4. The lists: records of the bot's own side are forgotten. The lists' nodes are kept for the
+    // The lists: records of the bot's own side are forgotten. The lists' nodes are kept for the
     // next rebuild.
     m_spareListNodes.splice(m_spareListNodes.end(), m_spottedEnemyObjects);
     m_spareListNodes.splice(m_spareListNodes.end(), m_spottedNeutralUnits);
@@ -256,7 +256,7 @@ void BotMain::updateMemory(const double& budget) {
         append(side != 0 ? m_spottedEnemyObjects : m_spottedNeutralUnits, record);
         ++entry;
     }
-    // 5.
+    // The fire coming in.
     updateIncomingFire();
 }
 
@@ -266,7 +266,7 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
     SpottedObject& record = *entry->second->getRecord();
     const unsigned int handle = record.getHandle();
     const float time = now();
-    // 1. A gone object is forgotten.
+    // A gone object is forgotten.
     Information* information = resolve(handle);
     zarn::world::IObject* placed = worldObjectOf(information);
     if (placed == nullptr) {
@@ -274,7 +274,7 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
         return false;
     }
     AIObject* object = information->getAIObject();
-    // 2.
+    // Whether the object can be in view: dynamic objects and soldiers inside the vision frustum.
     const bool dynamic = (placed->getFlags() & kDynamicFlag) != 0;
     const bool soldier = information->isOfType(ITSoldier);
     const bool inView = (dynamic || soldier) && m_visionFrustum != nullptr &&
@@ -284,7 +284,7 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
     bool visible = false;
     zarn::Pos3 target = information->getPosition();
     zarn::Vec3 offset(0.0f, 0.0f, 0.0f);
-    // 3. Up to three sight lines.
+    // Up to three sight lines.
     if (inView) {
         ignore[1] = object;
         ignore[2] = vision::relatedObject(information, m_side);
@@ -325,7 +325,7 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
             }
         }
     }
-    // 4. Seen: current, and shared with the crew.
+    // Seen: current, and shared with the crew.
     bool forgotten = false;
     if (visible) {
         information->setTime(time);
@@ -334,17 +334,17 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
         record.worldPosition.set(target.x, target.y, target.z);
         shareSighting(handle, offset, reportedIndex, information, true);
     } else if (!record.lost) {
-        // 5. Unseen: lost, and forgotten at a later failed check.
+        // Unseen: lost, and forgotten at a later failed check.
         record.lost = true;
         record.lostTime = time;
     } else if (time - record.lostTime > kForgetAfter || !dynamic) {
         forgotten = true;
     }
-    // 6.
+    // The sight line for the debug renderer.
     if (inView && IBotManager::instance != nullptr && IBotManager::instance->getRenderBotSensing() &&
         IAIDebugRenderer::instance != nullptr)
         IAIDebugRenderer::instance->renderLine(eye, target, visible ? kVisibleColour : kBlockedColour, 1.0f / 30.0f);
-    // 7.
+    // A forgotten object leaves the memory.
     if (forgotten) {
         forgetRemembered(entry);
         return false;
@@ -358,11 +358,11 @@ bool BotMain::checkRememberedObject(VisionMemory::iterator entry, const zarn::Po
 void BotMain::updateIncomingFire() {
     const float time = vision_memory::now();
     auto weight = [time](const FireObject* fire) { return 1.0f / ((time - fire->getTime()) * fire->getWeight() + 1.0f); };
-    // 1. The strength type the bot's equipment counts as.
+    // The strength type the bot's equipment counts as.
     Information* equipment = equipmentInformation();
     auto* physical = equipment != nullptr ? static_cast<IPIPhysical*>(equipment->getPlugIn(IPTPhysical)) : nullptr;
     const int type = physical != nullptr ? physical->getStrengthType() : 0;
-    // 2., 3. The totals over every fire record; old records go unless they are an attacker's.
+    // The totals over every fire record; old records go unless they are an attacker's.
     m_incommingFireTotalStrength = 0.0f;
     m_incommingFireTotalStrengthAgainstSelf = 0.0f;
     if (!m_incommingFire.empty()) {
@@ -391,7 +391,7 @@ void BotMain::updateIncomingFire() {
             ++entry;
         }
     }
-    // 4. The attackers of the last while.
+    // The attackers of the last while.
     m_attackerStrength = 0.0f;
     if (m_attackers.empty()) return;
     const float longAge = std::max(300.0f / float(m_attackers.size()), 10.0f);

@@ -6,6 +6,7 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AI/IAITimer.h"
+#include "AIPathFinding/Main/AStarLocalSearchSteps.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/WrappedArray.h"
 #include "Engine/Math/Random.h"
@@ -168,14 +169,20 @@ void AStar::mallocLists() {
 }
 
 SearchNode* AStar::getNewNode() {
+    SearchNode* node = makeCountedNode();
+    if (node != nullptr) ++mNodeCount;
+    return node;
+}
+
+SearchNode* AStar::makeCountedNode() {
     if (int32_t(mNodes.size()) >= mMaxNodes) return nullptr;
     auto* node = new SearchNode;
     if (node == nullptr) return nullptr;
-    ++mNodeCount;
     mStates[mNodes.size()] = {0, 0, 0, 0};
     mNodes.push_back(node);
     return node;
 }
+
 
 // ---- Open queue ------------------------------------------------------------------------------
 
@@ -287,10 +294,10 @@ void AStar::popFromClosedList(SearchNode* node, uint32_t number) {
 // ---- States ----------------------------------------------------------------------------------
 
 // Taken for every successor: kept inline in the search.
-[[gnu::always_inline]] inline uint32_t AStar::getNode(const SearchNode& candidate, uint32_t& slot) const {
-    const uint32_t x = uint32_t(candidate.mPos.getX()), z = uint32_t(candidate.mPos.getZ());
+[[gnu::always_inline]] inline uint32_t AStar::getNode(int stateX, int stateZ, int uniqueValue, uint32_t& slot) const {
+    const uint32_t x = uint32_t(stateX), z = uint32_t(stateZ);
     uint32_t entry = 0;
-    if (candidate.mUniqueValue == mGridLevel && ((x ^ mGridCentre) & mGridMask) == 0 &&
+    if (uniqueValue == mGridLevel && ((x ^ mGridCentre) & mGridMask) == 0 &&
         ((z ^ mGridCentre) & mGridMask) == 0 && x < mGridSizeX && z < mGridSizeZ) {
         // A cell of the grid level: its entry is its own, no other state can hold it. The table is
         // laid out in tiles of 4 x 4 cells, one cache line each, so that an expansion's
@@ -301,14 +308,15 @@ void AStar::popFromClosedList(SearchNode* node, uint32_t number) {
         entry = mGrid[cell];
         if ((entry >> kIndexBits) != mGeneration) return kNoNode;
     } else {
-        uint32_t at = stateSlot(int(x), int(z), candidate.mUniqueValue) & (kTableSize - 1);
+        uint32_t at = stateSlot(stateX, stateZ, uniqueValue) & (kTableSize - 1);
         for (;;) {
             entry = mTable[at];
             if ((entry >> kIndexBits) != mGeneration) {
                 slot = at;
                 return kNoNode;
             }
-            if (mNodes[(entry & kIndexMask) - 1u]->isSameState(candidate)) break;
+            const SearchNode& held = *mNodes[(entry & kIndexMask) - 1u];
+            if (held.mPos.getX() == stateX && held.mPos.getZ() == stateZ && held.mUniqueValue == uniqueValue) break;
             at = (at + kProbeStep) & (kTableSize - 1);
         }
         slot = at;
@@ -360,6 +368,7 @@ void AStar::restoreLists() {
         if (mGrid != nullptr) std::memset(mGrid, 0, sizeof(uint32_t) * mGridCapacity);
     }
     mClosedList = nullptr;
+    mCountedSpares.reset();
     for (SearchNode* node : mNodes) delete node;
     mNodes.clear();
     mNodeCount = 0;
@@ -371,6 +380,154 @@ void AStar::restoreLists() {
 void AStar::restore() { restoreLists(); }
 
 // ---- Search ----------------------------------------------------------------------------------
+
+// The local search's calls, resolved at compile time: it writes its successors itself.
+class AStar::LocalSearchCalls {
+public:
+    explicit LocalSearchCalls(AStarLocalSearch& kind) : mKind(kind) {}
+    bool isGoal(SearchNode& node) const { return mKind.AStarLocalSearch::isGoal(node); }
+    int expandInto(const SearchNode& node, AStarSuccessor* out) const { return mKind.expandInto(node, out); }
+
+private:
+    AStarLocalSearch& mKind;
+};
+
+void AStar::runLoop(AStarLocalSearch& kind, const IAITimer& timer, AStarLoopEnd& end) {
+    ownLoop(LocalSearchCalls(kind), timer, end);
+}
+
+bool AStar::countSpareNodes() {
+    for (int i = 0; i < mNoDirections; ++i) {
+        if (mCountedSpares.test(size_t(i))) continue;
+        if (mNodeCount >= mMaxNodes) return false;
+        ++mNodeCount;
+        mCountedSpares.set(size_t(i));
+    }
+    return true;
+}
+
+// Both loops take the best open state; unless it is the goal, its successors are weighed against
+// the states known: a new one enters the queue on the node `takeNew` gives it, a known one takes
+// a cheaper (or, when open, equal) cost and the new parent.
+template <class TakeNew>
+[[gnu::always_inline]] inline void AStar::weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g,
+                                                         TakeNew takeNew, AStarLoopEnd& end) {
+    const int32_t newCost = g + int32_t(candidate.cost);
+    const bool candidateValid = candidate.pos.isValid();
+    engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
+    uint32_t slot = 0;
+    const uint32_t known = getNode(candidate.pos.getX(), candidate.pos.getZ(), candidate.uniqueValue, slot);
+    // A known node keeps the position it came with, so whether it was valid is kept.
+    const bool nodeValid = known != kNoNode ? mStates[known].invalid == 0 : candidateValid;
+    engineAssert(nodeValid, __LINE__, "newNode->mPos.isValid()");
+    if (known != kNoNode && mStates[known].g < newCost) return;
+    uint32_t number = known;
+    SearchNode* node = known != kNoNode ? mNodes[known] : takeNew(number);
+    if (node == nullptr) {
+        end.allocationFailed = true;
+        return;
+    }
+    NodeState& state = mStates[number];
+    const int32_t previousCost = known != kNoNode ? state.g : 0;
+    const int32_t total = newCost + candidate.costToGoal;
+    if (known == kNoNode) node->mPos = candidate.pos;
+    node->mParent = parent;
+    node->mCostFromStart = newCost;
+    node->mCostToGoal = candidate.costToGoal;
+    node->mTotalCost = total;
+    node->mUniqueValue = candidate.uniqueValue;
+    state.g = newCost;
+    if (known == kNoNode) {
+        state.invalid = candidateValid ? 0 : 1;
+        enterState(slot, number);
+        pushOnOpenList(node, number);
+    } else if (state.queueSlot == 0) {
+        // A closed state reached at its own cost takes the later parent and stays closed:
+        // expanding it again would give every successor the cost it has already.
+        if (newCost == previousCost) return;
+        popFromClosedList(node, number);
+        pushOnOpenList(node, number);
+    } else if (mOpenPriQueue[state.queueSlot].number != number) {
+        reportAIAssertion(kQueuePath, __LINE__, "isInQueue(t)", "");
+    } else {
+        rise(number, total, state.queueSlot);
+    }
+}
+
+// The best open state taken for an expansion, or null when the loop ends here: the deadline,
+// an empty queue, the iterations used up, or the goal reached.
+[[gnu::always_inline]] inline SearchNode* AStar::takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number) {
+    end.deadlinePassed = !(timer.getUpdateTime() < mDeadline);
+    if (end.deadlinePassed || mOpenPriQueue.size() <= 1 || --mIterationsLeft <= 0) return nullptr;
+    SearchNode* best = topFromOpenList();
+    number = mOpenPriQueue[1].number;
+    popFromOpenList();
+    engineAssert(best->mPos.isValid(), __LINE__, "node->mPos.isValid()");
+    return best;
+}
+
+// The loop over a kind's virtual operations: its successors are written into spare nodes, one a
+// direction, and a spare whose state enters the queue becomes that state's node.
+void AStar::engineLoop(const IAITimer& timer, AStarLoopEnd& end) {
+    uint32_t currentNumber = 0;
+    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber)) != nullptr;) {
+        end.current = taken;
+        if (mType->isGoal(*taken)) {
+            end.reached = true;
+            break;
+        }
+        for (int i = 0; i < mNoDirections && !end.allocationFailed; ++i) {
+            if (mNewNodes[i] != nullptr) continue;
+            mNewNodes[i] = getNewNode();
+            if (mNewNodes[i] == nullptr) end.allocationFailed = true;
+            else mNewNodeNumbers[i] = uint32_t(mNodes.size() - 1);
+        }
+        if (end.allocationFailed) break;
+        mNoDirections = mType->newPositionsAndCosts(*taken, mNewNodes, mCosts);
+        const int32_t g = taken->mCostFromStart;
+        for (int d = 0; d < mNoDirections; ++d) {
+            SearchNode* spare = mNewNodes[d];
+            const AStarSuccessor candidate{spare->mPos, spare->mUniqueValue, spare->mCostToGoal, mCosts[d]};
+            weighSuccessor(candidate, taken, g, [&](uint32_t& number) {
+                number = mNewNodeNumbers[d];
+                mNewNodes[d] = nullptr;
+                return spare;
+            }, end);
+        }
+        pushOnClosedList(taken, currentNumber);
+    }
+}
+
+// The loop over a kind whose calls are resolved at compile time: its successors come as records,
+// and a node is made only for a state that enters the queue (the spares of the loop above are
+// counted instead).
+template <class Calls>
+void AStar::ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end) {
+    AStarSuccessor next[kMaxDirections];
+    uint32_t currentNumber = 0;
+    for (SearchNode* taken; (taken = takeBest(timer, end, currentNumber)) != nullptr;) {
+        end.current = taken;
+        if (calls.isGoal(*taken)) {
+            end.reached = true;
+            break;
+        }
+        if (!countSpareNodes()) {
+            end.allocationFailed = true;
+            break;
+        }
+        mNoDirections = calls.expandInto(*taken, next);
+        const int32_t g = taken->mCostFromStart;
+        for (int d = 0; d < mNoDirections && !end.allocationFailed; ++d)
+            weighSuccessor(next[d], taken, g, [&](uint32_t& number) {
+                SearchNode* made = makeCountedNode();
+                number = uint32_t(mNodes.size() - 1);
+                if (made != nullptr) mCountedSpares.reset(size_t(d));
+                return made;
+            }, end);
+        if (end.allocationFailed) break;
+        pushOnClosedList(taken, currentNumber);
+    }
+}
 
 bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const double& budget) {
     timedOut = false;
@@ -422,78 +579,11 @@ bool AStar::performSearch(AStarType* type, bool resume, bool& timedOut, const do
         mLastNode = mStartNode;
     }
 
-    SearchNode* current = mLastNode != nullptr ? mLastNode : mStartNode;
-    bool reached = false;
-    bool allocationFailed = false;
-    bool deadlinePassed = false;
-    for (;;) {
-        deadlinePassed = !(timer->getUpdateTime() < mDeadline);
-        if (deadlinePassed) break;
-        if (mOpenPriQueue.size() <= 1) break;
-        if (--mIterationsLeft <= 0) break;
-        current = topFromOpenList();
-        const uint32_t currentNumber = mOpenPriQueue[1].number;
-        popFromOpenList();
-        engineAssert(current->mPos.isValid(), __LINE__, "node->mPos.isValid()");
-        if (mType->isGoal(*current)) {
-            reached = true;
-            break;
-        }
-        for (int i = 0; i < mNoDirections; ++i) {
-            if (mNewNodes[i] != nullptr) continue;
-            mNewNodes[i] = getNewNode();
-            if (mNewNodes[i] == nullptr) {
-                allocationFailed = true;
-                break;
-            }
-            mNewNodeNumbers[i] = uint32_t(mNodes.size() - 1);
-        }
-        if (allocationFailed) break;
-        mNoDirections = mType->newPositionsAndCosts(*current, mNewNodes, mCosts);
-        const int32_t g = current->mCostFromStart;
-        for (int d = 0; d < mNoDirections; ++d) {
-            SearchNode* candidate = mNewNodes[d];
-            const int32_t newCost = g + int32_t(mCosts[d]);
-            const bool candidateValid = candidate->mPos.isValid();
-            engineAssert(candidateValid, __LINE__, "mNewNodes[dir]->mPos.isValid()");
-            uint32_t slot = 0;
-            const uint32_t known = getNode(*candidate, slot);
-            // A known node keeps the position it came with, so whether it was valid is kept.
-            const bool nodeValid = known != kNoNode ? mStates[known].invalid == 0 : candidateValid;
-            engineAssert(nodeValid, __LINE__, "newNode->mPos.isValid()");
-            if (known != kNoNode && mStates[known].g < newCost) continue;
-            const uint32_t number = known != kNoNode ? known : mNewNodeNumbers[d];
-            NodeState& state = mStates[number];
-            const int32_t previousCost = known != kNoNode ? state.g : 0;
-            SearchNode* node = known != kNoNode ? mNodes[known] : candidate;
-            const int32_t total = newCost + candidate->mCostToGoal;
-            node->mParent = current;
-            node->mCostFromStart = newCost;
-            node->mCostToGoal = candidate->mCostToGoal;
-            node->mTotalCost = total;
-            node->mUniqueValue = candidate->mUniqueValue;
-            state.g = newCost;
-            if (known == kNoNode) {
-                state.invalid = candidateValid ? 0 : 1;
-                enterState(slot, number);
-                mNewNodes[d] = nullptr;
-                pushOnOpenList(candidate, number);
-            } else if (state.queueSlot == 0) {
-                // A closed state reached at its own cost takes the later parent and stays closed:
-                // expanding it again would give every successor the cost it has already.
-                if (newCost == previousCost) continue;
-                popFromClosedList(node, number);
-                pushOnOpenList(node, number);
-            } else {
-                if (mOpenPriQueue[state.queueSlot].number != number)
-                    reportAIAssertion(kQueuePath, __LINE__, "isInQueue(t)", "");
-                else rise(number, total, state.queueSlot);
-            }
-        }
-        pushOnClosedList(current, currentNumber);
-    }
-    mLastNode = current;
-    return finish(reached, allocationFailed, timedOut, deadlinePassed);
+    AStarLoopEnd end;
+    end.current = mLastNode != nullptr ? mLastNode : mStartNode;
+    if (!mType->runOwnLoop(*this, *timer, end)) engineLoop(*timer, end);
+    mLastNode = end.current;
+    return finish(end.reached, end.allocationFailed, timedOut, end.deadlinePassed);
 }
 
 bool AStar::finish(bool reached, bool allocationFailed, bool& timedOut, bool deadlinePassed) {

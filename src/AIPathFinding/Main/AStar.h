@@ -11,6 +11,7 @@
 // open queue in a vector reserved for a whole search, and takes its nodes from the process-wide
 // node pool. What it answers is that of the two chained hashes it stands for: the same
 // successors, ties, coin draws, paths and counts.
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -48,6 +49,27 @@ public:
     }
 };
 
+class AStar;
+class AStarLocalSearch;
+class IAITimer;
+
+// Where a run of the search loop ended: the node taken last and why the loop stopped.
+struct AStarLoopEnd {
+    SearchNode* current = nullptr;
+    bool reached = false;
+    bool allocationFailed = false;
+    bool deadlinePassed = false;
+};
+
+// A successor as a kind with a search loop of its own hands it to the engine: what the engine's
+// own loop reads of a candidate node (position, unique value, estimate) and the step's cost.
+struct AStarSuccessor {
+    MapPos pos;
+    int32_t uniqueValue = 0;
+    int32_t costToGoal = 0;
+    float cost = 0.0f;
+};
+
 class AStarType {
 public:
     AStarType() = default;
@@ -59,6 +81,10 @@ public:
     virtual int getType() { return 0; }
     virtual void getStartNode(SearchNode& node) = 0;
     virtual void getGoalNode(SearchNode& node) = 0;
+    // A kind with a search loop of its own for the search it is set up for runs that loop here
+    // (AStar::runLoop over its own class, so that its calls are resolved at compile time) and
+    // answers true; false lets the engine's loop run. Both loops answer alike.
+    virtual bool runOwnLoop(AStar& /*engine*/, const IAITimer& /*timer*/, AStarLoopEnd& /*end*/) { return false; }
 
     int32_t mGoalRadius = 0;
     int32_t mNoStepCost = 1048576;
@@ -101,6 +127,13 @@ public:
     static AStar Local;
     static AStar Strategic;
 
+    // The search loop with the local search's calls resolved at compile time, for its
+    // runOwnLoop. A node is made only for a state that enters the queue, in every loop: the spare
+    // candidate nodes the engine once kept (one for each direction of the last expansion whose
+    // state it took) are counted without being made, so node counts and their limit stay as
+    // they were.
+    void runLoop(AStarLocalSearch& kind, const IAITimer& timer, AStarLoopEnd& end);
+
 private:
     // The table of states: each entry is a node's number in mNodes plus one (low bits) under the
     // generation it was written in (high bits); an entry of another generation is empty.
@@ -126,6 +159,18 @@ private:
     };
 
     SearchNode* getNewNode();
+    // A node for a state that enters the queue, when the spares it stands for were counted.
+    SearchNode* makeCountedNode();
+    // The spare nodes due before an expansion, counted; false where the node limit is met.
+    bool countSpareNodes();
+    class LocalSearchCalls;
+    SearchNode* takeBest(const IAITimer& timer, AStarLoopEnd& end, uint32_t& number);
+    void engineLoop(const IAITimer& timer, AStarLoopEnd& end);
+    template <class Calls>
+    void ownLoop(const Calls& calls, const IAITimer& timer, AStarLoopEnd& end);
+    template <class TakeNew>
+    void weighSuccessor(const AStarSuccessor& candidate, SearchNode* parent, int32_t g, TakeNew takeNew,
+                        AStarLoopEnd& end);
     void pushOnOpenList(SearchNode* node, uint32_t number);
     SearchNode* topFromOpenList();
     void popFromOpenList();
@@ -134,7 +179,10 @@ private:
     void popFromClosedList(SearchNode* node, uint32_t number);
     // The number of the open or closed node of the candidate's state, or kNoNode; `slot` is where
     // the state's entry is or goes.
-    uint32_t getNode(const SearchNode& candidate, uint32_t& slot) const;
+    uint32_t getNode(const SearchNode& candidate, uint32_t& slot) const {
+        return getNode(candidate.mPos.getX(), candidate.mPos.getZ(), candidate.mUniqueValue, slot);
+    }
+    uint32_t getNode(int x, int z, int uniqueValue, uint32_t& slot) const;
     void enterState(uint32_t slot, uint32_t number) {
         const uint32_t entry = (mGeneration << kIndexBits) | (number + 1u);
         if ((slot & kCellSlot) != 0) mGrid[slot & ~kCellSlot] = entry;
@@ -173,6 +221,8 @@ private:
     int32_t mNoDirections = 0;
     SearchNode* mNewNodes[kMaxDirections] = {};
     uint32_t mNewNodeNumbers[kMaxDirections] = {};
+    // The directions whose spare node a kind's own loop counted.
+    std::bitset<kMaxDirections> mCountedSpares;
     float mCosts[kMaxDirections] = {};
     AStarType* mType = nullptr;
     double mDeadline = 0.0;

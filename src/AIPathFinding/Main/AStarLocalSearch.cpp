@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "AIPathFinding/Main/AStarLocalSearchSteps.h"
 #include "AIPathFinding/Main/CellMap.h"
 #include "AIPathFinding/Main/LocalMap.h"
 #include "AIPathFinding/Main/StrategicMap.h"
@@ -31,17 +32,12 @@ std::string positionText(const MapPos& p) {
     return std::to_string(p.getX()) + " " + std::to_string(p.getY()) + " " + std::to_string(p.getZ());
 }
 
-inline void fastFloatToInt(int* out, float v) { *out = int(v + 0.5f); }
-inline int rounded(float v) {
-    int out = 0;
-    fastFloatToInt(&out, v);
-    return out;
-}
+using local_search::cellOrigin;
+using local_search::heightBits;
+using local_search::heightOf;
+using local_search::roundedToInt;
 inline int floorToInt(float v) { return int(std::floor(v)); }
-inline int cellOrigin(int v, int level) { return v & ~((1 << level) - 1); }
 inline int cellCentre(int v, int level) { return cellOrigin(v, level) + (level > 0 ? 1 << (level - 1) : 0); }
-inline float heightOf(const MapPos& p) { return std::bit_cast<float>(p.getY()); }
-inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
 
 float terrainHeight(int x, int z) {
     const zarn::geom::ITerrain* terrain = zarn::geom::terrainBase;
@@ -140,7 +136,7 @@ bool AStarLocalSearch::initRestrictedNormal(Vehicle* vehicle, MapPos& start, con
     mRestrictions.clear();
     bool startInside = false;
     for (const auto& [centre, r] : restrictions) {
-        const int cx = rounded(centre.x), cz = rounded(centre.y);
+        const int cx = roundedToInt(centre.x), cz = roundedToInt(centre.y);
         const int shrunk = floorToInt(r - radius);
         if (shrunk > 0 && insideZone(goal.getX(), goal.getZ(), {cx, cz, shrunk, floorToInt((r - radius) * kSqrt2)}))
             return false;
@@ -217,13 +213,6 @@ void AStarLocalSearch::getStartNode(SearchNode& node) {
 
 int AStarLocalSearch::distanceEstimateToGoal(const MapPos& pos) const { return estimate(pos); }
 
-// The steps below are a few instructions each, taken for every successor: kept inline.
-[[gnu::always_inline]] inline int AStarLocalSearch::estimate(const MapPos& pos) const {
-    int r = 0;
-    fastFloatToInt(&r, std::fabs(heightOf(mGoalPos) - heightOf(pos)));
-    return std::abs(pos.getX() - mGoalPos.getX()) + std::abs(pos.getZ() - mGoalPos.getZ()) + 3 * r;
-}
-
 // ---- Expansion -------------------------------------------------------------------------------
 
 int AStarLocalSearch::newPositionsAndCosts(const SearchNode& node, SearchNode** newNodes, float* costs) const {
@@ -232,13 +221,7 @@ int AStarLocalSearch::newPositionsAndCosts(const SearchNode& node, SearchNode** 
     mInitNode = &node;
     mInitHeight = heightOf(node.mPos);
     mDir = 0;
-    const CellMap* lowest = levelMap(mMinLevel);
-    if (!node.mPos.isValid()) {
-        searchAssert(false, __LINE__, "oldNode.mPos.isValid()", positionText(node.mPos));
-    } else if (lowest != nullptr && lowest->getPixel(node.mPos.getX(), node.mPos.getZ()) != 0) {
-        searchAssert(false, __LINE__, "mVehicle->getMinLevelMap()->getPixel(oldNode.mPos) == 0",
-                     positionText(node.mPos));
-    }
+    checkExpandedNode(node);
     if (mStartLevel < 0) return 0;
     if (mMinLevel == mMaxLevel && node.mUniqueValue == mMinLevel && mMode <= 2 && mMode >= 0) {
         // One search level: no coarser or finer cell to try, only the four of the same level.
@@ -272,13 +255,6 @@ void AStarLocalSearch::checkDirection(int dx, int dz) const {
     checkLowerLevel(mInitNode->mPos.getX(), mInitNode->mPos.getZ(), level, dx, dz);
 }
 
-[[gnu::always_inline]] inline bool AStarLocalSearch::acceptable(int cx, int cz, int level) const {
-    const MapPos candidate(cx, 0, cz);
-    if (!candidate.isValid()) return false;
-    if (levelMap(level)->getPixel(cx, cz) != 0) return false;
-    return !mUseSearchBox || candidate.isInsideXZ(mLimitMin, mLimitMax);
-}
-
 bool AStarLocalSearch::checkHigherLevel(int dx, int dz) const {
     const int level = mInitNode->mUniqueValue;
     const int x = mInitNode->mPos.getX(), z = mInitNode->mPos.getZ();
@@ -300,11 +276,8 @@ bool AStarLocalSearch::checkHigherLevel(int dx, int dz) const {
 }
 
 [[gnu::always_inline]] inline bool AStarLocalSearch::checkThisLevel(int x, int z, int level, int dx, int dz) const {
-    const int size = 1 << level;
-    const int cx = level == 0 ? x + dx : cellOrigin(x, level) + dx * size + size / 2;
-    const int cz = level == 0 ? z + dz : cellOrigin(z, level) + dz * size + size / 2;
-    if (!acceptable(cx, cz, level)) return false;
-    if (mMode == 1 && inAnyZone(cx, cz)) return false;
+    int cx = 0, cz = 0;
+    if (!thisLevelCell(x, z, level, dx, dz, cx, cz)) return false;
     writeSuccessor(cx, cz, level);
     return true;
 }
@@ -322,41 +295,24 @@ void AStarLocalSearch::checkLowerLevel(int x, int z, int level, int dx, int dz) 
 }
 
 [[gnu::always_inline]] inline void AStarLocalSearch::writeSuccessor(int cx, int cz, int level) const {
-    if (mDir >= mNoDirections) {
-        searchAssert(false, __LINE__, "mDir < mNoDirections + 1");
-        return;
-    }
-    zarn::Vec3 normal(0.0f, 1.0f, 0.0f);
-    const zarn::geom::ITerrain* terrain = zarn::geom::terrainBase;
-    const float h2 = terrain != nullptr ? terrain->getHeightAndNormal(float(cx), float(cz), normal) : 0.0f;
-    const float tilt = 1.0f - std::fabs(normal.y);
-    int t = 0;
-    fastFloatToInt(&t, 16.0f * (7.0f * tilt * tilt + 3.0f * std::fabs(mInitHeight - h2)));
+    AStarSuccessor successor;
+    if (!successorAt(cx, cz, level, mInitHeight, mDir, successor)) return;
     SearchNode* out = mNewNodes[mDir];
-    out->mPos = MapPos(cx, heightBits(h2), cz);
-    out->mUniqueValue = level;
-    out->mCostToGoal = 16 * estimate(out->mPos);
-    mCosts[mDir] = float(16 * int(mLevelCost[level] + (1u << level)) + t);
+    out->mPos = successor.pos;
+    out->mUniqueValue = successor.uniqueValue;
+    out->mCostToGoal = successor.costToGoal;
+    mCosts[mDir] = successor.cost;
     ++mDir;
 }
 
-// ---- Goal ------------------------------------------------------------------------------------
-
-bool AStarLocalSearch::isGoal(SearchNode& node) const {
-    if (mMode == 0 || mMode == 1 || mMode == 2) {
-        // A node of level -1 (a start on a blocked position) has no cell to test.
-        const int level = node.mUniqueValue;
-        if (level > 0 && mGoalCell.getX() == cellOrigin(node.mPos.getX(), level) &&
-            mGoalCell.getZ() == cellOrigin(node.mPos.getZ(), level)) {
-            node.mPos = mExactGoalPos;
-            return true;
-        }
-        const int dx = node.mPos.distanceX(mExactGoalPos), dz = node.mPos.distanceZ(mExactGoalPos);
-        return dx <= mGoalRadius && dz <= mGoalRadius && dx + dz <= mDiagonalRadius;
-    }
-    if (mMode == 3) return node.mPos.isInsideXZ(mLimitMin, mLimitMax);
-    searchAssert(false, __LINE__, "false");
+bool AStarLocalSearch::runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoopEnd& end) {
+    if (mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) return false;
+    engine.runLoop(*this, timer, end);
     return true;
+}
+
+void AStarLocalSearch::report(int line, const char* expression, const MapPos* where) {
+    searchAssert(false, line, expression, where != nullptr ? positionText(*where) : std::string());
 }
 
 // ---- Zones -----------------------------------------------------------------------------------

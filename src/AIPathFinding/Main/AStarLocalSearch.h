@@ -32,6 +32,12 @@ public:
     int distanceEstimateToGoal(const MapPos& pos) const override;
     int newPositionsAndCosts(const SearchNode& node, SearchNode** newNodes, float* costs) const override;
     bool isGoal(SearchNode& node) const override;
+    // A search of one level (paths, zones, strategic boxes) runs the engine's loop with this
+    // kind's calls resolved at compile time.
+    bool runOwnLoop(AStar& engine, const IAITimer& timer, AStarLoopEnd& end) override;
+    // The successors of the node as newPositionsAndCosts finds them, written as records; the
+    // count.
+    int expandInto(const SearchNode& node, AStarSuccessor* out) const;
     int getType() override { return 1; }
     void getStartNode(SearchNode& node) override;
     void getGoalNode(SearchNode& node) override;
@@ -73,6 +79,15 @@ private:
     void checkLowerLevel(int x, int z, int level, int dx, int dz) const;
     int estimate(const MapPos& pos) const;
     bool acceptable(int cx, int cz, int level) const;
+    // The cell next to (x, z) at the level in the direction, when a state may step into it.
+    bool thisLevelCell(int x, int z, int level, int dx, int dz, int& cx, int& cz) const;
+    // The successor at the cell's centre reached from a state of the height given, as the
+    // `index`th of an expansion: false, reported, beyond the kind's directions.
+    bool successorAt(int cx, int cz, int level, float fromHeight, int index, AStarSuccessor& out) const;
+    // The checks every expanded node passes: a position on the grid, free at the lowest level.
+    void checkExpandedNode(const SearchNode& node) const;
+    // An assertion of the local search, with the position's text when one is given.
+    static void report(int line, const char* expression, const MapPos* where = nullptr);
     void writeSuccessor(int cx, int cz, int level) const;
     bool inAnyZone(int x, int z) const;
     bool resolveStartPositionAgainstConstraints(const Zones& restrictions, MapPos& start) const;

@@ -180,7 +180,7 @@ void StrategicMap::createStrategicCell(const MapPos& pos) {
         levels[level] = mVehicle->getLocalMap()->getLevelMap(int(level));
     const int step = 1 << minLevel;
 
-    // Steps 1 and 2: flood every area from its first free position, rating its positions.
+    // Flood every area from its first free position, rating its positions.
     mVisited.clear();
     std::fill(mAreaBytes.begin(), mAreaBytes.end(), uint8_t(kNoArea));
     std::vector<Area> areas;
@@ -216,7 +216,7 @@ void StrategicMap::createStrategicCell(const MapPos& pos) {
     // Ordered by size; equal sizes stay in the order they were entered.
     std::stable_sort(areas.begin(), areas.end(), [](const Area& a, const Area& b) { return a.size < b.size; });
 
-    // Steps 3 to 5: the four largest are kept, the last entered first among equals.
+    // The four largest are kept, the last entered first among equals.
     if (areas.size() > size_t(kMaxAreas))
         zarn::streamWarning() << "MORE THAN 4 AREAS IN A STRATEGIC CELL: " << pos.getX() << " " << pos.getZ();
     StrategicCell& cell = cellInMap(pos);
@@ -237,7 +237,7 @@ void StrategicMap::createStrategicCell(const MapPos& pos) {
         ++it;
     }
 
-    // Step 6: the area map's pixels of the kept areas.
+    // The area map's pixels of the kept areas.
     if (mInfoMap->isCellShared(int(cellIndex(pos))))
         mInfoMap->unPack(MapPos(cellX, 0, cellZ), MapPos(cellX + kCellSize, 0, cellZ + kCellSize));
     for (int z = 0; z < kCellSize; z += step) {
@@ -325,12 +325,12 @@ void StrategicMap::update(const MapPos&, const MapPos&) {
         return;
     }
     const int sizeX = MapPos::mSizeX, sizeZ = MapPos::mSizeZ;
-    // Step 1: every pixel 3 (each pixel written once: it covers 2^pixel log grid steps a side).
+    // Every pixel 3 (each pixel written once: it covers 2^pixel log grid steps a side).
     mInfoMap->unPack(MapPos(0, 0, 0), MapPos(0, 0, 0));
     const int pixel = 1 << mInfoMap->getPixelLog();
     for (int z = 0; z < sizeZ; z += pixel)
         for (int x = 0; x < sizeX; x += pixel) mInfoMap->setPixel(MapPos(x, 0, z), 3);
-    // Step 2: the cells, rows in increasing z.
+    // The cells, rows in increasing z.
     for (int z = 0; z < sizeZ; z += kCellSize) {
         for (int x = 0; x < sizeX; x += kCellSize) {
             const MapPos corner(x, 0, z);
@@ -342,14 +342,14 @@ void StrategicMap::update(const MapPos&, const MapPos&) {
             }
         }
     }
-    // Step 3: links towards larger z, then larger x.
+    // Links towards larger z, then larger x.
     for (int z = 0; z < sizeZ; z += kCellSize) {
         for (int x = 0; x < sizeX; x += kCellSize) {
             if (z + kCellSize < sizeZ) linkCells(x, z, true);
             if (x + kCellSize < sizeX) linkCells(x, z, false);
         }
     }
-    // Step 4.
+    // The finished map checks itself.
     checkMap();
 }
 

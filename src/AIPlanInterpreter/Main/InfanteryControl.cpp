@@ -32,23 +32,23 @@ bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::Pla
                                       const zarn::Mat4& body, const zarn::Mat4& view, IPIControlInfo* controlInfo,
                                       bool& turning, int, int, float wantedThrottle) {
     checkpointPassed(kInfanteryControlPath, 111);
-    // 1.
+    // The body's forward and side directions and the wanted one on the ground.
     const zarn::Vec2 forward = cm::normalised(view[8], view[10]);
     const zarn::Vec2 wanted = cm::normalised(direction.x, direction.z);
     const zarn::Vec2 side = cm::normalised(forward.y, -forward.x);
-    // 2.
+    // The angle between the wanted direction and the body's side.
     const bool vertical = wanted.x == 0.0f && wanted.y == 0.0f;
     float angle = 0.0f, ahead = 1.0f;
     if (!vertical) {
         angle = std::acos(cm::clampUnit(cm::dot(wanted, side))) - cm::kHalfPi;
         ahead = cm::dot(forward, wanted);
     }
-    // 3.
+    // Debug lines of the three directions.
     const zarn::Vec3 at(body[12], body[13], body[14]);
     debugLine(at, wanted, 0xFFFF0000u);
     debugLine(at, side, 0xFF00FF00u);
     debugLine(at, forward, 0xFF0000FFu);
-    // 4.
+    // The throttle: none while turning more than the walk angle allows, or facing away.
     float throttle = wantedThrottle;
     turning = false;
     if (ahead < 0.0f || std::fabs(angle) > kInfanteryWalkAngle) {
@@ -56,11 +56,11 @@ bool infanteryControlTowardsDirection(const zarn::Vec3& direction, zarn::io::Pla
         throttle = 0.0f;
         turning = true;
     }
-    // 5.
+    // The view turns towards the target direction.
     float verticalAngle = 0.0f, horizontalAngle = 0.0f;
     const zarn::Vec3 target = vertical ? zarn::Vec3(view[8], view[9], view[10]) : direction;
     mouseControlLookAtDirection(target, view, verticalAngle, horizontalAngle, 0.0f, controlInfo, input, nullptr);
-    // 6.
+    // The throttle input, scaled by the control's sensitivity.
     const AIObjectControlInfo* controls = controlValuesOf(controlInfo);
     const float sensitivity = controls != nullptr ? controls->getThrottleSensitivity() : 0.0f;
     const float value = std::fabs(throttle) < sensitivity ? throttle / sensitivity : cm::signOf(throttle);

@@ -56,7 +56,7 @@ void steerInfanteryTowards(BAPAMoveTo& move, Bot* bot, Information& body, const 
                            bool endsOnArrival, bool& success, bool& finished) {
     zarn::io::PlayerInput& input = *bot->getPlayerInput();
     const zarn::Pos3& position = body.getPosition();
-    // 1.
+    // A point within the removal distance is passed.
     const float dx = target.x - position.x, dz = target.y - position.z;
     const float r = std::sqrt(dx * dx + dz * dz);
     if (r < move.getMaxPointRemovalDistance()) {
@@ -72,15 +72,15 @@ void steerInfanteryTowards(BAPAMoveTo& move, Bot* bot, Information& body, const 
         finished = true;
         return;
     }
-    // 2., 3.
+    // The soldier turns and walks towards the point.
     const zarn::Vec3 direction(dx / r, 0.0f, dz / r);
     bool turning = false;
     const auto* mobile = static_cast<const IPIMobile*>(body.getPlugIn(IPTMobile));
     success = infanteryControlTowardsDirection(direction, &input, body.getTransformation(), bot->getCameraTransformation(),
                                                controls, turning, 0, 0, mobile->getMaxSpeed());
-    // 4.
+    // The soldier's pose.
     bot->requestSoldierPose(static_cast<SoldierPose>(chooseInfanteryPose(move, bot, body, false)));
-    // 5.
+    // A soldier that turns has the point behind it.
     move.setIsBehind(turning);
     finished = false;
 }

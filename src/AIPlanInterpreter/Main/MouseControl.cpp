@@ -55,13 +55,13 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
     const AIObjectControlInfo* found = controlValuesOf(controlInfo);
     if (found == nullptr) return;
     const AIObjectControlInfo& controls = *found;
-    // 1.
+    // The direction in the view's up, right and forward axes.
     const float u = cm::clampUnit(cm::dot(direction, cm::row(view, 1)));
     float r = cm::clampUnit(cm::dot(direction, cm::row(view, 0)));
     const float f = cm::clampUnit(cm::dot(direction, cm::row(view, 2)));
     const zarn::Vec3& low = controls.getCameraRelativeMinRotation();
     const zarn::Vec3& high = controls.getCameraRelativeMaxRotation();
-    // 2. A limited horizontal axis: the turn that would carry the camera past a limit is tried the
+    // A limited horizontal axis: the turn that would carry the camera past a limit is tried the
     // other way round; when that passes the other limit the direction cannot be reached.
     if (limited(low.x, high.x)) {
         float h = std::asin(r);
@@ -83,19 +83,19 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
             r = 1.0f;
         }
     }
-    // 3.
+    // The vertical and horizontal angles to it.
     verticalAngle = std::acos(compressLook(u)) - cm::kHalfPi;
     horizontalAngle = std::acos(compressLook(r)) - cm::kHalfPi;
-    // 4. A direction straight behind gives both angles 0 too, but is no direction looked at.
+    // A direction straight behind gives both angles 0 too, but is no direction looked at.
     if (f >= 0.0f && std::fabs(verticalAngle) <= tolerance && std::fabs(horizontalAngle) <= tolerance) {
         writeLooks(input, controls, 0.0f, 0.0f);
         if (reachable != nullptr) *reachable = true;
         return;
     }
-    // 5. Behind: the fastest turn. Straight behind the horizontal angle is 0 and would never turn
+    // Behind: the fastest turn. Straight behind the horizontal angle is 0 and would never turn
     // the view round; it turns as for a direction just right of behind.
     if (f < 0.0f) horizontalAngle = horizontalAngle == 0.0f ? -cm::kHalfPi : cm::signOf(horizontalAngle) * cm::kHalfPi;
-    // 6.
+    // With a reachability test, the looks are tried on the camera first.
     if (reachable != nullptr) {
         writeLooks(input, controls, 0.0f, 0.0f);
         const zarn::Mat4 camera = controls.getCameraTransformation();
@@ -121,7 +121,7 @@ void mouseControlLookAtDirection(const zarn::Vec3& direction, const zarn::Mat4& 
         }
         *reachable = true;
     }
-    // 7.
+    // The looks, scaled by the control's sensitivities and held within the largest look.
     const float vertical =
         std::clamp(verticalAngle * cm::signOf(controls.getPitchSensitivity()) * controls.getPitchScale(), -kMaxLook, kMaxLook);
     const float horizontal =

@@ -155,14 +155,14 @@ bool PlaneControl::towardsDirection(zarn::Vec3 direction, float, zarn::io::Playe
     checkpointPassed(kPlaneControlPath, 402);
     const AIObjectControlInfo3d* values = aircraftControls(controls);
     if (mobile == nullptr || values == nullptr || input == nullptr) return false;
-    // 1. The frames: the level right H, the level forward and the nose's up in its vertical plane.
+    // The frames: the level right H, the level forward and the nose's up in its vertical plane.
     const zarn::Vec3 d = normalised(direction);
     const zarn::Vec3 r = row(m, 0), u = row(m, 1), fw = row(m, 2), position = row(m, 3);
     const zarn::Vec3 h = normalised(zarn::Vec3(fw.z, 0.0f, -fw.x));
     const zarn::Vec3 levelForward(-h.z, 0.0f, h.x);
     const zarn::Vec3 lu = cross(fw, h);
     const bool behind = dot(d, fw) < 0.0f || dot(d, levelForward) < 0.0f;
-    // 2. The turn rates.
+    // The turn rates.
     const zarn::Vec3 omega = mobile->getRotationalSpeed();
     const float pitchRate = dot(h, omega), yawRate = dot(lu, omega), rollRate = dot(fw, omega);
     if (IAIDebugRenderer* debug = IAIDebugRenderer::instance) {
@@ -170,37 +170,37 @@ bool PlaneControl::towardsDirection(zarn::Vec3 direction, float, zarn::io::Playe
         debug->renderLine(position, add(position, scaled(r, 50.0f * yawRate)), 0x0000FF00u, 0.05f);
         debug->renderLine(position, add(position, scaled(fw, 50.0f * rollRate)), 0x000000FFu, 0.05f);
     }
-    // 3. The bank and how far the plane is below its clearance (none asked: any shortage counts).
+    // The bank and how far the plane is below its clearance (none asked: any shortage counts).
     const float cosBank = dot(lu, u);
     float sinBank = dot(lu, r);
     const float a = clearance > 0.0f ? std::clamp(shortage / clearance, 0.0f, 1.0f) : (shortage > 0.0f ? 1.0f : 0.0f);
-    // 4. - 5. The climb limit and the pitch cap.
+    // The climb limit and the pitch cap.
     const float climb = climbLimit(speed, values->getMaxClimbAngle());
     float cap = 1.0f;
     if (lu.y > 0.0f) cap = fw.y <= 0.0f ? climb / lu.y : (climb >= 0.0f ? climb * lu.y : climb * (1.0f - lu.y));
-    // 6. - 8. Throttle, pitch and side.
+    // Throttle, pitch and side.
     const float throttle = std::max(a, minThrottle);
     float p = std::min(dot(d, lu), cap);
     p = (1.0f - a) * p + a;
     const float across = dot(h, d);
     const float side = takeOff ? 0.0f : (behind ? signOf(across) : across);
-    // 9. Dive recovery.
+    // Dive recovery.
     if (diveRecovery && p < 0.0f && dot(fw, d) > 0.9f && side < 0.1f)
         p = -std::clamp(std::max(std::log10(1.0f - 18.0f * p), 0.3f), 0.0f, 1.0f);
-    // 10. A nose above the limit comes down.
+    // A nose above the limit comes down.
     if (climb < fw.y) p = std::min(p, -std::log10((fw.y - climb) * 9.0f + 1.0f));
-    // 11. - 12. Damped pitch and turn, in the plane's own axes.
+    // Damped pitch and turn, in the plane's own axes.
     const float bigP = std::clamp(std::clamp(pitchRate, -1.0f, 1.0f) + p, -1.0f, 1.0f);
     float y = std::clamp(side - 0.1f * std::clamp(yawRate, -1.0f, 1.0f), -1.0f, 1.0f);
     const float e = -(dot(u, h) * y + cosBank * bigP);
     const float q = dot(r, h) * y + dot(r, lu) * bigP;
-    // 13. The bank follows the turn and fades while the plane pitches hard.
+    // The bank follows the turn and fades while the plane pitches hard.
     if (cosBank < 0.0f) sinBank = 2.0f * signOf(sinBank) - sinBank;
     if (bigP >= 0.866f) y = ((1.0f - bigP) / 0.134f) * y;
     const float maxRoll = values->getMaxRollAngle();
     const float bankTarget = std::clamp(y, -maxRoll, maxRoll);
     const float rl = std::clamp(0.5f * std::clamp(rollRate, -1.0f, 1.0f) + bankTarget + sinBank, -1.0f, 1.0f);
-    // 14. The writes.
+    // The writes.
     writeBotInput(*input, values->getDriveThrottleControl(), throttle);
     writeBotInput(*input, values->getDrivePitchControl(), compressed(std::clamp(e, -1.0f, 1.0f)));
     writeBotInput(*input, values->getDriveRollControl(), compressed(rl));

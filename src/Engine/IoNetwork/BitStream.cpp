@@ -472,4 +472,71 @@ void BitStream::readQuaternion(float* x, float* y, float* z, float* w, uint32_t 
     if (w) *w = negative ? -r : r;
 }
 
+// ---- Referenced writes and copies ----
+
+void BitStream::writeReferencedVector(const float v[3], float precision) {
+    if (mGaps != nullptr) {
+        Gap gap;
+        gap.at = mWritePos;
+        gap.v[0] = v[0], gap.v[1] = v[1], gap.v[2] = v[2];
+        gap.precision = precision;
+        mGaps->push_back(gap);
+        return;
+    }
+    writeCompressedVector(v, mReference, precision);
+}
+
+bool BitStream::roomFor(uint32_t bits) {
+    if (mGaps != nullptr) {
+        Gap gap;
+        gap.at = mWritePos;
+        gap.room = bits;
+        gap.check = true;
+        mGaps->push_back(gap);
+        return true;
+    }
+    uint64_t left = 0;
+    if (mMode == ReadMode) {
+        left = mBitSize > mReadPos ? mBitSize - mReadPos : 0;
+    } else {
+        const uint64_t end = uint64_t(mByteLimit != 0 ? mByteLimit : mByteSize) * 8;
+        left = end > mWritePos ? end - mWritePos : 0;
+    }
+    return bits <= left;
+}
+
+void BitStream::appendBits(const unsigned char* source, uint32_t from, uint32_t bits) {
+    constexpr uint32_t kChunk = 32;
+    const uint64_t end = uint64_t(mWritePos) + bits;
+    if (std::endian::native == std::endian::little && mMode == WriteMode && !mError &&
+        (end + 7) / 8 + 8 <= mByteSize && (mBitLimit == 0 || end <= mBitLimit)) {
+        // All of it fits: word by word, without the checks of each write. An eight-byte word
+        // holds 56 bits at any of the eight bit offsets.
+        constexpr uint32_t kWordChunk = 56;
+        while (bits > 0) {
+            const uint32_t n = bits < kWordChunk ? bits : kWordChunk;
+            uint64_t in, out;
+            __builtin_memcpy(&in, source + (from >> 3), 8);
+            const uint64_t value = (in >> (from & 7)) & ((uint64_t(1) << n) - 1);
+            const uint32_t at = mWritePos >> 3, shift = mWritePos & 7;
+            __builtin_memcpy(&out, mData + at, 8);
+            out = (out & ~(((uint64_t(1) << n) - 1) << shift)) | (value << shift);
+            __builtin_memcpy(mData + at, &out, 8);
+            mWritePos += n;
+            from += n;
+            bits -= n;
+        }
+        if (mBitSize < mWritePos) mBitSize = mWritePos;
+        return;
+    }
+    while (bits > 0) {
+        const uint32_t n = bits < kChunk ? bits : kChunk;
+        uint64_t word = 0;
+        for (int i = 0; i < 8; ++i) word |= uint64_t(source[(from >> 3) + i]) << (8 * i);
+        writeUInt(static_cast<uint32_t>(word >> (from & 7)), n);
+        from += n;
+        bits -= n;
+    }
+}
+
 }  // namespace vosk::zarn::io

@@ -3,6 +3,7 @@
 // separate read and write positions, an optional byte limit and an error state on overrun.
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace vosk::zarn::io {
 
@@ -173,6 +174,42 @@ public:
     }
     bool hasReference() const { return mHasReference; }
     const float* getReference() const { return mReference; }
+    // A position relative to the reference, which the stream has.
+    void writeReferencedVector(const float v[3], float precision);
+    template <class V> void writeReferencedVector(const V& v, float precision) {
+        const float a[3] = {v.x, v.y, v.z};
+        writeReferencedVector(a, precision);
+    }
+    // Whether `bits` more are free: in write mode up to the limit (else the buffer's end), in read
+    // mode those written and not read yet.
+    bool roomFor(uint32_t bits);
+
+    // ---- Writes recorded once and copied into other streams ----
+    // What a recording stream leaves to each copy: a position relative to the copy's reference,
+    // or a check that the copy has room for `room` more bits at that place.
+    struct Gap {
+        uint32_t at = 0;  // the bit position in the recording stream
+        float v[3] = {0.0f, 0.0f, 0.0f};
+        float precision = 0.0f;
+        uint32_t room = 0;
+        bool check = false;
+    };
+    // While a gap list is set, writeReferencedVector and roomFor note a gap there instead of
+    // writing or judging (roomFor answers yes).
+    void setGaps(std::vector<Gap>* gaps) { mGaps = gaps; }
+    // Writes the low `numBits` (at most 32) of v at bit `at`, which lies below the write position
+    // (a length filled in after what it measures), as setWritePosition, writeUInt and
+    // resetWritePosition would; the write position stays.
+    void patchUInt(uint32_t at, uint32_t v, uint32_t numBits) {
+        const uint32_t saved = mWritePos;
+        if (mMode != WriteMode || mRedirectActive || at > mBitSize) return;
+        mWritePos = at;
+        writeUInt(v, numBits);
+        mWritePos = saved;
+    }
+    // Appends `bits` bits of `source` taken from its bit `from` (bits least significant first);
+    // `source` must be readable for eight bytes past the last of them.
+    void appendBits(const unsigned char* source, uint32_t from, uint32_t bits);
 
     static bool m_relativeCompressionEnabled;
     static const uint32_t m_compressionVectorBitTable[4];
@@ -205,6 +242,7 @@ private:
     bool mRedirectActive = false;
     float mReference[3] = {0.0f, 0.0f, 0.0f};
     bool mHasReference = false;
+    std::vector<Gap>* mGaps = nullptr;
 };
 
 }  // namespace vosk::zarn::io

@@ -101,8 +101,15 @@ public:
     virtual ISocket* createSocket() = 0;
     virtual bool isInitialized() = 0;
     virtual bool isLinkActive() = 0;
-    // Waits until one of the sockets is readable or the time is up; select's result.
+    // Waits until one of the sockets is readable or the time is up; how many of them are readable
+    // (a watched descriptor that ends the wait is not counted).
     virtual int sleep(std::vector<ISocket*>& sockets, float seconds) = 0;
+    // Descriptors besides the sockets (the server-browser services' query sockets) that every wait
+    // also watches: one becoming readable ends the wait, and it is watched no more until
+    // takeReadableWatched has handed it out.
+    virtual void setWatched(const std::vector<int>& descriptors) = 0;
+    // The watched descriptors the waits saw readable since the last call.
+    virtual std::vector<int> takeReadableWatched() = 0;
 };
 
 }  // namespace vosk::network

@@ -1,5 +1,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "Engine/Core/Debug.h"
@@ -69,6 +71,57 @@ void NetworkableStateMask::operator delete(void* p) {
         gStateMaskPool->free(p);
     else
         ::operator delete(p);
+}
+
+// ---- Change serials -----------------------------------------------------------------------------
+
+void NetworkableChanges::record(const uint32_t* masks, uint32_t serial) {
+    int groups = 0;
+    for (int group = 0; group < kGroups; ++group)
+        if (masks[group] != 0) groups = group + 1;
+    if (groups == 0 || serial < mSerial) return;
+    if (groups > mGroups) {
+        mGroups = groups;
+        mBitSerials.resize(size_t(groups) * 32, 0);
+    }
+    if (serial != mRecent[mNewest].serial) {
+        mPreviousSerial = mRecent[mNewest].serial;
+        mNewest = (mNewest + 1) % kRecent;
+        Recent& entry = mRecent[mNewest];
+        mEvicted = std::max(mEvicted, entry.serial);
+        entry.serial = serial;
+        std::fill(std::begin(entry.masks), std::end(entry.masks), 0u);
+    }
+    Recent& entry = mRecent[mNewest];
+    for (int group = 0; group < groups; ++group) {
+        const uint32_t bits = masks[group];
+        if (bits == 0) continue;
+        entry.masks[group] |= bits;
+        uint32_t* serials = &mBitSerials[size_t(group) * 32];
+        for (uint32_t left = bits; left != 0; left &= left - 1) serials[__builtin_ctz(left)] = serial;
+        mGroupSerials[group] = serial;
+    }
+    mSerial = serial;
+}
+
+void NetworkableChanges::addChangedBits(uint32_t since, uint32_t* masks) const {
+    if (mEvicted <= since) {
+        // Every change after `since` is among the recent frames.
+        for (int k = 0; k < kRecent; ++k) {
+            const Recent& entry = mRecent[(mNewest - k + kRecent) % kRecent];
+            if (entry.serial <= since) break;
+            for (int group = 0; group < mGroups; ++group) masks[group] |= entry.masks[group];
+        }
+        return;
+    }
+    for (int group = 0; group < mGroups; ++group) {
+        if (mGroupSerials[group] <= since) continue;
+        const uint32_t* serials = &mBitSerials[size_t(group) * 32];
+        uint32_t changed = 0;
+        for (int bit = 0; bit < 32; ++bit)
+            if (serials[bit] > since) changed |= uint32_t(1) << bit;
+        masks[group] |= changed;
+    }
 }
 
 // ---- Ghost announcements -----------------------------------------------------------------------
@@ -195,9 +248,14 @@ void NetworkManager::addDescriptor(NetworkableDescriptor* d, uint16_t id) {
     }
 
     uint32_t bits = 0;
+    bool shared = true;
     for (const UniqueNetProperty& p : d->mProperties)
-        if (!p.components.empty()) bits += p.components[0]->getMinimumBitSize();
+        if (!p.components.empty()) {
+            bits += p.components[0]->getMinimumBitSize();
+            shared = shared && p.components[0]->getGhostWriteShared();
+        }
     d->mMinimumBitSize = bits;
+    d->mGhostWritesShared = shared;
     streamDebug() << "Minimum bit size is " << bits;
 }
 

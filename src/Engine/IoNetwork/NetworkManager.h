@@ -37,6 +37,47 @@ struct UniqueNetProperty {
     std::vector<INetworkable*> components;
 };
 
+// When each state bit of a descriptor's groups last changed, in change serials (one a frame of
+// the game server's state masks; 0: never). A ghost whose masks hold its object's changes up to
+// serial S still lacks every bit changed after S, so the changes are written here once a frame,
+// not into every ghost. The last few frames' masks are kept whole, so that a ghost looked at
+// every frame or two takes them with a few ORs; an older serial is answered bit by bit.
+class NetworkableChanges {
+public:
+    static constexpr int kGroups = 12;  // the state mask's words
+    static constexpr int kRecent = 3;   // the frames' masks kept whole
+    // The bits of `masks` (kGroups words) changed at `serial`, which does not go back.
+    void record(const uint32_t* masks, uint32_t serial);
+    // ORs into `masks` (kGroups words) every bit changed after `since`. Mostly only the last
+    // frame's record is newer: its words are ORed as they stand.
+    void addChangedSince(uint32_t since, uint32_t* masks) const {
+        if (mSerial <= since) return;
+        if (mPreviousSerial <= since) {
+            const uint32_t* newest = mRecent[mNewest].masks;
+            for (int group = 0; group < kGroups; ++group) masks[group] |= newest[group];
+            return;
+        }
+        addChangedBits(since, masks);
+    }
+    uint32_t lastSerial() const { return mSerial; }
+
+private:
+    void addChangedBits(uint32_t since, uint32_t* masks) const;
+
+    struct Recent {
+        uint32_t serial = 0;
+        uint32_t masks[kGroups] = {};
+    };
+    uint32_t mSerial = 0;          // the last serial any bit changed
+    uint32_t mPreviousSerial = 0;  // the serial of the record before it
+    uint32_t mEvicted = 0;  // the newest serial no longer among the recent ones
+    int mNewest = 0;        // the ring's newest entry
+    int mGroups = 0;        // one above the highest group that ever changed
+    Recent mRecent[kRecent];
+    uint32_t mGroupSerials[kGroups] = {};  // the last serial a bit of the group changed
+    std::vector<uint32_t> mBitSerials;     // 32 a group up to the highest group changed
+};
+
 class NetworkableDescriptor {
 public:
     int mPcoId = -1;
@@ -44,6 +85,10 @@ public:
     std::vector<UniqueNetProperty> mProperties;
     bool mIsRoot = false;
     uint32_t mMinimumBitSize = 0;
+    // Every part's ghost writes can be written once and copied (INetworkable::getGhostWriteShared),
+    // as addDescriptor found them.
+    bool mGhostWritesShared = false;
+    NetworkableChanges mChanges;
 };
 
 // One change mask per property of a descriptor (at most 12) and the number in use. Taken from a
@@ -58,6 +103,7 @@ struct NetworkableStateMask {
     static void operator delete(void* p);
 };
 static_assert(sizeof(NetworkableStateMask) == 52, "state masks are 52-byte blocks");
+static_assert(NetworkableChanges::kGroups == NetworkableStateMask::kMaxMasks, "a change serial for every mask word");
 
 // A component's baseline state and its fill counter in 2-byte units.
 struct BaseLineData {

@@ -544,17 +544,37 @@ int SocketManager::sleep(std::vector<ISocket*>& sockets, float seconds) {
     fd_set readSet;
     FD_ZERO(&readSet);
     int highest = 0;
-    for (ISocket* s : sockets) {
-        auto* udp = dynamic_cast<UDPSocket*>(s);
-        if (udp == nullptr) continue;
-        int fd = udp->getDescriptor();
-        // select cannot watch descriptors at or above FD_SETSIZE.
-        if (fd < 0 || fd >= FD_SETSIZE) continue;
+    // select cannot watch descriptors at or above FD_SETSIZE.
+    auto add = [&](int fd) {
+        if (fd < 0 || fd >= FD_SETSIZE) return false;
         FD_SET(fd, &readSet);
         if (fd + 1 > highest) highest = fd + 1;
+        return true;
+    };
+    bool watching = false;
+    for (int fd : mWatched)
+        if (std::find(mReadableWatched.begin(), mReadableWatched.end(), fd) == mReadableWatched.end()) watching |= add(fd);
+    for (ISocket* s : sockets) {
+        auto* udp = dynamic_cast<UDPSocket*>(s);
+        if (udp != nullptr) add(udp->getDescriptor());
     }
     if (highest == 0) highest = 1;
-    return ::select(highest, &readSet, nullptr, nullptr, &timeout);
+    const int ready = ::select(highest, &readSet, nullptr, nullptr, &timeout);
+    if (ready <= 0 || !watching) return ready;
+    int socketsReady = ready;
+    for (int fd : mWatched) {
+        if (fd < 0 || fd >= FD_SETSIZE || !FD_ISSET(fd, &readSet)) continue;
+        if (std::find(mReadableWatched.begin(), mReadableWatched.end(), fd) != mReadableWatched.end()) continue;
+        mReadableWatched.push_back(fd);
+        --socketsReady;
+    }
+    return socketsReady;
+}
+
+std::vector<int> SocketManager::takeReadableWatched() {
+    std::vector<int> readable;
+    readable.swap(mReadableWatched);
+    return readable;
 }
 
 }  // namespace vosk::network

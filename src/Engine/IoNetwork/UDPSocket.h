@@ -139,6 +139,12 @@ public:
     bool isInitialized() override { return true; }
     bool isLinkActive() override { return true; }
     int sleep(std::vector<ISocket*>& sockets, float seconds) override;
+    void setWatched(const std::vector<int>& descriptors) override { mWatched = descriptors; }
+    std::vector<int> takeReadableWatched() override;
+
+private:
+    std::vector<int> mWatched;
+    std::vector<int> mReadableWatched;  // seen readable, not handed out yet: left out of the waits
 };
 
 }  // namespace vosk::network

@@ -1,5 +1,7 @@
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 
+#include <sys/prctl.h>
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -20,16 +22,19 @@ using vosk::network::UDPSocket;
 
 namespace {
 bool gOutputDebugInfo = false;
+bool gRealTimeReads = true;
 // Datagrams read by one system call.
 constexpr int kServerBatchSize = 16;
-// How long what arrives after a read gathers on a clock that passes by itself before the socket
-// is read again: one wake for what a few milliseconds bring instead of one for every datagram.
+// How long what arrives after a read gathers, when the caller asks for it on a clock that passes
+// by itself, before the socket is read again: one wake for what a few milliseconds bring instead
+// of one for every datagram.
 constexpr double kGatherSeconds = 0.004;
 // Whether the transport time `now` has reached `due` (both wrap with the 32-bit time).
 bool reached(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due) >= 0; }
 }
 
 void NetServer::setOutputDebugInfo(bool on) { gOutputDebugInfo = on; }
+void NetServer::setRealTimeReads(bool on) { gRealTimeReads = on; }
 bool NetServer::getOutputDebugInfo() { return gOutputDebugInfo; }
 
 vosk::zarn::IBase* NetServer::queryInterface(uint32_t iid) const {
@@ -86,6 +91,9 @@ PResult NetServer::init(const std::string& address, uint32_t port, bool) {
     if (mBatchSocket != nullptr) mBatchSocket->setBatchedSends(true);
     // A datagram read a moment after it came keeps the time it came (see tick).
     if (mBatchSocket != nullptr) mBatchSocket->setArrivalTimes(true);
+    // A sleep ends up to the system's timer slack late: the gathering's wait ends that much early.
+    const int slack = ::prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    mWakeSlackSeconds = slack > 0 ? std::min(slack / 1e9, kGatherSeconds / 2) : 0.0;
     mWaitSockets.assign(1, mUdpSocket);
     mCheckConnectionsNow = true;
     mReceiveCursor = 0;
@@ -630,7 +638,7 @@ int NetServer::readBatch() {
 
 void NetServer::processBatch(int& id) {
     // Only where the clock passes by itself has the time since the arrival passed on it too.
-    const bool aged = mClock.clock().passesByItself();
+    const bool aged = mClock.clock().passesByItself() && gRealTimeReads;
     for (int i = 0; i < mBatch->count(); ++i) {
         const int length = mBatch->length(i);
         mArrivalAge = aged ? static_cast<uint32_t>(mBatch->age(i) / 1000000) : 0;
@@ -723,15 +731,16 @@ PResult NetServer::updateConnections(int& id) {
     return PROk;
 }
 
-bool NetServer::gathers() const { return mBatchSocket != nullptr && mClock.clock().passesByItself(); }
-
-void NetServer::readAndGather(int& id) {
-    const uint32_t before = mDatagramsReceived;
-    receiveLoop(id);
-    mGatherEnd = gathers() && mDatagramsReceived != before ? mClock.clock().seconds() + kGatherSeconds : 0.0;
+bool NetServer::gathers() const {
+    return mBatchSocket != nullptr && mClock.clock().passesByItself() && gRealTimeReads;
 }
 
-void NetServer::tick(float seconds) {
+void NetServer::readAndGather(int& id, bool gather) {
+    const bool read = readNow(id);
+    mGatherEnd = gather && gathers() && read ? mClock.clock().seconds() + kGatherSeconds - mWakeSlackSeconds : 0.0;
+}
+
+void NetServer::tick(float seconds, bool gather) {
     const bool wait = seconds > 0.00000001f && mUdpSocket != nullptr && vosk::zarn::io::socketManager != nullptr;
     int id = -1;
     if (!wait || mBatchSocket == nullptr) {
@@ -739,12 +748,14 @@ void NetServer::tick(float seconds) {
         // The pass's answers (pings, accepts) leave together at its end.
         vosk::network::SendBatch answers;
         updateConnections(id);
-        if (mBatchSocket != nullptr) readAndGather(id);
+        if (mBatchSocket != nullptr) readAndGather(id, gather);
         else receiveLoop(id);
         return;
     }
     const vosk::zarn::Clock& clock = mClock.clock();
     const double start = clock.seconds();
+    // A caller that does not gather ends the gathering: what has come is read at once.
+    if (!gather) mGatherEnd = 0.0;
     if (gathers() && start < mGatherEnd) {
         // What comes in the moments after a read is read together at their end (or when the
         // caller's wait ends first); a signal ends the wait as a datagram would. Pings and
@@ -753,21 +764,36 @@ void NetServer::tick(float seconds) {
         if (left > 0.0) vosk::zarn::io::socketManager->sleep(mNoSockets, static_cast<float>(left));
         vosk::network::SendBatch answers;
         updateConnections(id);
-        if (clock.seconds() >= mGatherEnd) readAndGather(id);
+        if (clock.seconds() >= mGatherEnd) readAndGather(id, gather);
         return;
     }
-    // A datagram already waiting ends the wait at once, so the socket is not read before it: the
-    // wakes of a frame come just after the previous read, and such a read would find nothing. A
-    // wait that ends without a datagram (or a signal) leaves nothing to read.
+    // A caller that reads at once reads what is there before it waits (a datagram answered without
+    // the wait's system call), and waits only when nothing was. Within the gathering pause the
+    // wakes come just after the previous read, where such a read would find nothing: a datagram
+    // already waiting ends the wait at once instead. A wait that ends without a datagram (or a
+    // signal) leaves nothing to read.
+    // The connections' update comes first, as at every wake: a connection closed meanwhile gives
+    // back its id before a request that is read could take another.
+    if (!gather) {
+        vosk::network::SendBatch answers;
+        updateConnections(id);
+        if (readNow(id)) return;
+    }
     const bool readable = vosk::zarn::io::socketManager->sleep(mWaitSockets, seconds) != 0;
     vosk::network::SendBatch answers;
     updateConnections(id);
-    if (readable) readAndGather(id);
+    if (readable) readAndGather(id, gather);
 }
 
-void _serverSingleThreadedTick(NetServer* server, float seconds) {
+bool NetServer::readNow(int& id) {
+    const uint32_t before = mDatagramsReceived;
+    receiveLoop(id);
+    return mDatagramsReceived != before;
+}
+
+void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather) {
     if (server == nullptr) return;
-    server->tick(seconds);
+    server->tick(seconds, gather);
 }
 
 }  // namespace vosk::zarn::io

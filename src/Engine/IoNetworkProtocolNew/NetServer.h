@@ -101,7 +101,7 @@ public:
     PResult updateConnections(int& id);
     PResult receiveLoop(int& id);
     // The game server's frame entry (see _serverSingleThreadedTick).
-    void tick(float seconds);
+    void tick(float seconds, bool gather = false);
     // Handles one datagram from `from` as the receive loop does after reading it.
     void processDatagram(const unsigned char* bytes, uint32_t length, const vosk::network::ISocket::Address& from,
                          int& id);
@@ -118,6 +118,11 @@ public:
     static constexpr uint32_t kWrongPasswordsPerMinute = 5;
     static constexpr uint32_t kWrongPasswordWindowMs = 60000;
 
+    // Whether, where the clock passes by itself, reads may gather and datagrams keep the system's
+    // arrival times (on by default). A clock that passes only within the socket waits (the play
+    // harness's path of the real clock) turns it off: its time is not the system's, and what comes
+    // is read at once.
+    static void setRealTimeReads(bool on);
     static void setOutputDebugInfo(bool on);
     static bool getOutputDebugInfo();
 
@@ -132,11 +137,13 @@ private:
     // datagrams that was; processBatch hands them to processDatagram.
     int readBatch();
     void processBatch(int& id);
-    // Whether reads gather what comes after them (a batch socket on a clock that passes by itself).
+    // Whether reads can gather what comes after them (a batch socket on a clock that passes by itself).
     bool gathers() const;
-    // The receive loop; when it read something and reads gather, what comes next gathers until
-    // kGatherSeconds from now.
-    void readAndGather(int& id);
+    // The receive loop; when it read something, `gather` asks for it and reads can gather, what
+    // comes next gathers until kGatherSeconds from now.
+    void readAndGather(int& id, bool gather);
+    // The receive loop without gathering; whether it read a datagram.
+    bool readNow(int& id);
     // The per-connection pass of updateConnections: pings and time-outs that are due; returns
     // the earliest time one of them is due again.
     uint32_t checkConnections(uint32_t now, int& id);
@@ -169,6 +176,8 @@ private:
     uint32_t mNextConnectionCheck = 0;
     // The clock's time (seconds) until which datagrams gather before the socket is read again.
     double mGatherEnd = 0.0;
+    // How late a sleep may end (the system's timer slack), taken off the gathering.
+    double mWakeSlackSeconds = 0.0;
     // Milliseconds the datagram being handled waited on the socket before it was read.
     uint32_t mArrivalAge = 0;
     bool mCheckConnectionsNow = true;
@@ -207,7 +216,10 @@ private:
 };
 
 // The game server's once-per-frame entry: wait up to `seconds` for a datagram, update the
-// connections, then drain the socket.
-void _serverSingleThreadedTick(NetServer* server, float seconds);
+// connections, then drain the socket. A datagram is read as soon as it is there, unless `gather`
+// asks (on a clock that passes by itself) that what comes in the moments after a read be read
+// together at their end: one wake for them instead of one each, at the cost of that delay (the
+// main loop asks only within its dedicated pause).
+void _serverSingleThreadedTick(NetServer* server, float seconds, bool gather = false);
 
 }  // namespace vosk::zarn::io

@@ -196,7 +196,7 @@ void ObjectEditor::update(const io::PlayerInput& playerInput, const io::GameInpu
         mCameraMatrix = Mat4::getIdentity();
         mFrame.cameraMatrixSet = true;
     }
-    // 1. Input and speeds.
+    // Input and speeds.
     mFrame.mouse = io::inputDeviceManager != nullptr ? io::inputDeviceManager->getInputDevice(io::IDFMouse) : nullptr;
     mFrame.playerInput = playerInput;
     mFrame.gameInput = gameInput;
@@ -215,12 +215,12 @@ void ObjectEditor::update(const io::PlayerInput& playerInput, const io::GameInpu
         mFrame.moveSpeed *= 10.0f;
         mFrame.rotateSpeed *= 10.0f;
     }
-    // 2. Editing starts with nothing active.
+    // Editing starts with nothing active.
     if (mJustEnabled) {
         if (objectManager != nullptr) objectManager->setActiveObject(nullptr);
         if (world::objectTemplateManager != nullptr) world::objectTemplateManager->setActiveObjectTemplate(nullptr);
     }
-    // 3. The active object stands still and is the one marked.
+    // The active object stands still and is the one marked.
     IPlayerObject* active = getActiveObject();
     if (active != nullptr) {
         if (world::IPhysicsNode* node = active->getPhysicsNode()) {
@@ -247,7 +247,7 @@ void ObjectEditor::update(const io::PlayerInput& playerInput, const io::GameInpu
     } else {
         moveCamera();
     }
-    // 6. Ground.
+    // Ground.
     if (mFixToGround)
         mFrame.editMatrix[13] = getTerrainHeight(framePosition(mFrame.editMatrix)) + getFixToGroundHeight();
     // 7, 8. Focus and click.
@@ -269,11 +269,11 @@ void ObjectEditor::update(const io::PlayerInput& playerInput, const io::GameInpu
         mFrame.activeText = "ACTIVE: " + objectTemplateAdm.getObjectInfo(active);
     static const char* const kStateNames[] = {"Select", "Move", "Rotate", "Scale"};
     mFrame.stateText = mState >= OESelect && mState <= OEScale ? kStateNames[mState] : "";
-    // 11. Camera on the ground.
+    // Camera on the ground.
     if (mForceCameraToGround) mCameraMatrix[13] = getTerrainHeight(framePosition(mCameraMatrix));
-    // 12. Remembered for the next step.
+    // Remembered for the next step.
     mFrame.previousActive = active;
-    // 13. One key.
+    // One key.
     if (const char key = io::InputHandler::takeConsoleKey(); key != 0) handleKey(key, active);
     // 14 to 18.
     composeStatusLine();
@@ -452,10 +452,10 @@ void ObjectEditor::composeStatusLine() {
 }
 
 void ObjectEditor::placeMarkers(IPlayerObject* active) {
-    // 15. The direction marker and the edited object follow the edit matrix.
+    // The direction marker and the edited object follow the edit matrix.
     if (mParentObject != nullptr) mParentObject->setAbsoluteTransformation(mFrame.editMatrix);
     if (mCurrentEditObject != nullptr) mCurrentEditObject->setAbsoluteTransformation(mFrame.editMatrix);
-    // 16. The focus box blinks: shown for 0.5 s, hidden for 0.3 s.
+    // The focus box blinks: shown for 0.5 s, hidden for 0.3 s.
     IPlayerObject* focus = mFrame.focus;
     if (focus == nullptr || (!mMultiSelect && active != nullptr)) {
         if (mFocusMarker != nullptr) mFocusMarker->updateFlags(0, world::OFIsVisible);
@@ -470,7 +470,7 @@ void ObjectEditor::placeMarkers(IPlayerObject* active) {
         mFrame.blinkTime += mFrame.frameTime;
         if (mFrame.blinkTime >= 0.8f) mFrame.blinkTime -= 0.8f;
     }
-    // 17. The box of every marked object.
+    // The box of every marked object.
     for (MarkedObject* record : mMarkedObjectList) createMarkObject(record->object, record->mark, 0);
 }
 

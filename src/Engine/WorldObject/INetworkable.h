@@ -128,6 +128,11 @@ public:
     // Writes the fields `mask` selects; false when the stream failed (its error is then cleared).
     // A null baseline writes absolute state. `precision` is one of the StatePrecision values.
     virtual bool getNetUpdate(BitStream& stream, BaseLineData* baseline, unsigned int mask, int precision) = 0;
+    // Whether a ghost update's bits (no baseline) follow from the mask and the stream's reference
+    // alone, the positions relative to it written with writeReferencedVector and the room asked
+    // for with roomFor, and the write changes nothing: one write is then copied into every
+    // connection's packet.
+    virtual bool getGhostWriteShared() const { return false; }
     // Reads one update received at `time` (milliseconds); `first` puts the object at once at the
     // received state.
     virtual void setNetUpdate(BitStream& stream, float time, bool first, BaseLineData* baseline) = 0;

@@ -56,10 +56,10 @@ int OldConsole::handleCommand(const std::string& line, std::string& result, Acce
     LineStream lineStream(line);
     std::istringstream& in = lineStream.stream();
     std::string& word = lineStream.word();
-    // 1. The first word.
+    // The first word.
     if (!(in >> word)) return LSNothing;
 
-    // 2. Alias expansion, one level deep.
+    // Alias expansion, one level deep.
     auto alias = mAliases.find(word);
     if (alias != mAliases.end()) {
         if (mAliasDepth != 0) {
@@ -81,7 +81,7 @@ int OldConsole::handleCommand(const std::string& line, std::string& result, Acce
 
 int OldConsole::handleOtherWord(const std::string& word, std::string* args, std::string* rawArgs, int count,
                                 std::string& result, AccessType access) {
-    // 25. Alias statements.
+    // Alias statements.
     if (is(word, "alias")) {
         if (count == 2) return addAlias(args[0], args[1], result);
         if (count != 1) return fail(result, "Wrong syntax!: most have 2 arg.");
@@ -100,7 +100,7 @@ int OldConsole::handleOtherWord(const std::string& word, std::string* args, std:
         mAliases.erase(args[0]);
         return LSNothing;
     }
-    // 26. run needs full access.
+    // run needs full access.
     if (is(word, "run") && (access & c_fullAccess) == 0) return LSNothing;
     // 27-30. Commands, and echo, run and include.
     return commandPath(word, args, rawArgs, count, result, access);
@@ -113,11 +113,11 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
     const bool isInclude = is(firstWord, "include");
     const bool isStatement = isEcho || isRun || isInclude;
 
-    // 1. Object and method name.
+    // Object and method name.
     size_t dot = firstWord.find('.');
     if (dot == std::string::npos && !isStatement) return fail(result, "Wrong syntax!");
 
-    // 2. Result capture.
+    // Result capture.
     std::string captureName;
     if (int status = findCapture(rawArgs, count, captureName, result); status >= 0) return status;
 
@@ -153,9 +153,9 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
         if (count > binding->getMaxNoArgs())
             return fail(result, "Too many arguments, the max no of arguments is " +
                                     std::to_string(binding->getMaxNoArgs()) + "!");
-        // 8. Checked but not carried out.
+        // Checked but not carried out.
         if (mCurrentLevel->mNoExecutionDepth > 0) return LSNothing;
-        // 9. Invoke.
+        // Invoke.
         static unsigned int timerId = Profiler::NoTimer;
         const bool timed = profiler != nullptr && profiler->isEnabled();
         if (timed) profiler->startTimer(timerId, "OldConsole_execute");
@@ -165,7 +165,7 @@ int OldConsole::commandPath(const std::string& firstWord, std::string* args, std
         if (timed) profiler->stopTimer(timerId);
     }
 
-    // 10. Store the result in the capture variable.
+    // Store the result in the capture variable.
     if (!captureName.empty()) storeCapture(captureName, result);
     return LSExecuted;
 }

@@ -12,6 +12,8 @@ class FreeCamera;
 
 class FreeCameraNetworkable final : public NetworkableComponent<FreeCameraNetworkable> {
 public:
+    // Its ghost updates are one write copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     // State mask bits.
     enum : uint32_t { SMRotation = 1, SMPosition = 2, SMFollowPlayer = 4 };
     static constexpr uint32_t kMaskBits = 3;

@@ -62,8 +62,7 @@ void clearMotion(IPhysicsNode* node) {
 
 void writeReferencedPosition(io::BitStream& stream, const Vec3& position, float precision) {
     if (stream.hasReference()) {
-        const float* ref = stream.getReference();
-        stream.writeCompressedVector(position, Vec3(ref[0], ref[1], ref[2]), precision);
+        stream.writeReferencedVector(position, precision);
     } else {
         stream.writeUInt(0, 2);
         stream.writeFullVector(position);

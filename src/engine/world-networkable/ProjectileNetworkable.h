@@ -14,6 +14,8 @@ class Projectile;
 
 class ProjectileNetworkable final : public NetworkableComponent<ProjectileNetworkable> {
 public:
+    // Its ghost updates are one write copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     // State mask bits.
     enum : uint32_t {
         SMRotation = 0x01,

@@ -25,15 +25,6 @@ const Vec3 kZero(0.0f, 0.0f, 0.0f);
 constexpr uint32_t kBitEstimates[QVSoldierNetworkable::kMaskBits] = {36, 96, 36, 36, 36, 16, 16, 8, 8, 8, 32, 16};
 
 
-// The bits still free in a stream: in read mode those written and not read yet, in write mode up to
-// the limit (the whole buffer without one).
-uint32_t bitsLeft(const io::BitStream& stream) {
-    if (stream.getMode() == io::BitStream::ReadMode)
-        return stream.getBitSize() > stream.getReadPos() ? stream.getBitSize() - stream.getReadPos() : 0;
-    const uint64_t end = uint64_t(stream.getByteLimit() != 0 ? stream.getByteLimit() : stream.getBufferSize()) * 8;
-    return end > stream.getWritePos() ? static_cast<uint32_t>(end - stream.getWritePos()) : 0;
-}
-
 // The baseline floats, little-endian at byte 2 x cursor.
 void putFloat(io::BaseLineData& baseline, size_t& at, float value) {
     uint32_t bits;
@@ -229,7 +220,7 @@ void QVSoldierNetworkable::sample(UPDATE& record, const UPDATE& previous, unsign
 
 bool QVSoldierNetworkable::getNetUpdate(io::BitStream& stream, io::BaseLineData* baseline, unsigned int mask,
                                         int precision) {
-    if (estimateBits(mask) > bitsLeft(stream)) return false;
+    if (!stream.roomFor(estimateBits(mask))) return false;
     mBaseline = baseline;
     const bool written = NetworkableComponent::getNetUpdate(stream, baseline, mask, precision);
     mBaseline = nullptr;
@@ -257,16 +248,13 @@ void QVSoldierNetworkable::writeFields(io::BitStream& stream, const UPDATE& reco
     // stream's reference, when it has one).
     Vec3 bases[4] = {kZero, kZero, kZero, kZero};
     bool coded = true;
-    if (mBaseline != nullptr) {
-        coded = baseLineRecord(stream, bases);
-    } else if (stream.hasReference()) {
-        const float* ref = stream.getReference();
-        bases[0].set(ref[0], ref[1], ref[2]);
-    }
+    if (mBaseline != nullptr) coded = baseLineRecord(stream, bases);
     if (coded) {
         if (mask & SMPosition) {
-            if (mBaseline != nullptr || stream.hasReference()) {
+            if (mBaseline != nullptr) {
                 stream.writeCompressedVector(record.position, bases[0], kPositionPrecision);
+            } else if (stream.hasReference()) {
+                stream.writeReferencedVector(record.position, kPositionPrecision);
             } else {
                 stream.writeUInt(0, 2);
                 stream.writeFullVector(record.position);

@@ -18,6 +18,8 @@ class QVSoldierTemplate;
 
 class QVSoldierNetworkable final : public NetworkableComponent<QVSoldierNetworkable> {
 public:
+    // Its ghost updates are one write copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     // State mask bits.
     enum : uint32_t {
         SMPosition = 0x001,

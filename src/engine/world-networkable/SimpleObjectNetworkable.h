@@ -15,6 +15,8 @@ class IPhysicsNode;
 
 class SimpleObjectNetworkable final : public NetworkableComponent<SimpleObjectNetworkable> {
 public:
+    // Its ghost updates are one write copied into every packet.
+    bool getGhostWriteShared() const override { return true; }
     // State mask bits.
     enum : uint32_t {
         SMRotation = 0x001,

@@ -263,10 +263,22 @@ int ASEQuery_check() {
         if (polled_mode && !waiting())
             break;
     }
+    return ASEQuery_beat();
+}
+
+int ASEQuery_beat() {
+    if (!initialised) {
+        ASEQuery_error = "not initialized";
+        return 0;
+    }
     if (reporting)
         heartbeatStep(query_socket, query_port, kGameIdentifier);
     return 1;
 }
+
+namespace vosk::matchmaking::ase {
+int querySocket() { return initialised ? query_socket : -1; }
+}  // namespace vosk::matchmaking::ase
 
 int ASEQuery_shutdown() {
     if (!initialised)

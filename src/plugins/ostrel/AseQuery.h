@@ -20,6 +20,8 @@ KORRIN_PLUGIN_EXPORT int ASEQuery_initialize(int gamePort, int reporting, const 
 KORRIN_PLUGIN_EXPORT int ASEQuery_init(int gamePort, int reporting);
 // Answers every waiting query, then sends a heartbeat when one is due: 1, or 0 when not initialised.
 KORRIN_PLUGIN_EXPORT int ASEQuery_check();
+// The check's heartbeat alone, without reading the query socket.
+KORRIN_PLUGIN_EXPORT int ASEQuery_beat();
 KORRIN_PLUGIN_EXPORT int ASEQuery_shutdown();
 // The appends of a status reply, called from the three callbacks below.
 KORRIN_PLUGIN_EXPORT void ASEQuery_status(const char* hostName, const char* gameType, const char* mapName,
@@ -49,6 +51,8 @@ void answerQuery(const uint8_t* data, size_t size, const sockaddr_in& sender);
 size_t answerQueryUnbudgeted(const uint8_t* data, size_t size, const sockaddr_in& sender);
 // The port the query socket is bound to (the last one tried when binding failed).
 int queryPort();
+// The query socket (-1 before the query layer is initialised).
+int querySocket();
 // The heartbeat clock and the reply budget's: the milliseconds of the clock the host hands down
 // (setTimeSource; none: the time stands at 0) unless a test sets its own source (setClock; null goes
 // back to the host's clock).

@@ -34,12 +34,15 @@ void Ostrel::start() {
     }
     printQueryPort("Ostrel", "All-Seeing Eye", queryPort(), static_cast<int>(mHost->getGamePort()) + kQueryPortOffset);
     mStarted = true;
+    mHost->watchQueries(querySocket());
 }
 
 void Ostrel::update() {
     if (!mStarted)
         return;
-    if (ASEQuery_check() == 0) {
+    // The socket is read when queries came (see takeQueries); the heartbeat is seen to at every update.
+    const int socket = querySocket();
+    if ((mHost->takeQueries(socket) ? ASEQuery_check() : ASEQuery_beat()) == 0) {
         char text[32];
         std::snprintf(text, sizeof text, "Ostrel.dll: %d", 0);
         std::fprintf(stderr, "\n\n\n\n******************\nOstrel.so:\n  %s\n******************\n\n\n\n\n", text);
@@ -49,6 +52,7 @@ void Ostrel::update() {
 void Ostrel::stop() {
     if (!mStarted)
         return;
+    mHost->unwatchQueries(querySocket());
     ASEQuery_shutdown();
     setTimeSource(nullptr);  // the host's clock may go before the next start
     mStarted = false;

@@ -90,20 +90,25 @@ void Quellar::start() {
     printQueryPort(strcasecmp(mName.c_str(), "lan") == 0 ? "Quellar (LAN)" : "Quellar", "GameSpy",
                    qr_bound_port(nullptr), static_cast<int>(mBasePort));
     mStarted = true;
+    mQuerySocket = qr_query_socket(nullptr);
+    mHost->watchQueries(mQuerySocket);
 }
 
 void Quellar::update() {
     if (!mStarted)
         return;
-    if (strcasecmp(mName.c_str(), "lan") == 0)
-        qr_process_queries_no_heartbeat(nullptr);
-    else
-        qr_process_queries(nullptr);
+    // A LAN server sends no heartbeats; the socket is read when queries came (see takeQueries).
+    if (strcasecmp(mName.c_str(), "lan") != 0)
+        qr_check_send_heartbeat(nullptr);
+    if (mHost->takeQueries(mQuerySocket))
+        qr_check_queries(nullptr);
 }
 
 void Quellar::stop() {
     if (!mStarted)
         return;
+    mHost->unwatchQueries(mQuerySocket);
+    mQuerySocket = -1;
     qr_send_exiting(nullptr);
     qr_shutdown(nullptr);
     qr_set_time_source(nullptr);  // the host's clock may go before the next start

@@ -45,6 +45,7 @@ private:
     unsigned int mBasePort;
     KeyMap* mKeyMap;
     bool mStarted = false;
+    int mQuerySocket = -1;  // the query report's socket while started
     bool mOutputDone = false;
     bool mResumePending = false;
     char mResumeKey[1024] = {};

@@ -355,6 +355,11 @@ void qr_shutdown(qr_t record) {
 
 int qr_bound_port(qr_t record) { return resolve(record)->bound_port; }
 
+int qr_query_socket(qr_t record) {
+    const qr_record* rec = resolve(record);
+    return rec->bound_port != 0 ? rec->listen_socket : -1;
+}
+
 void qr_parse_query(qr_t record, char* query, int length, const sockaddr_in* sender) {
     qr_record* rec = resolve(record);
     if (length <= 0 || query[0] == ';')

@@ -30,6 +30,8 @@ int qr_init_socket(qr_t* out, int socket, const char* gameName, const char* secr
                    qr_callback_t info, qr_callback_t rules, qr_callback_t players, void* userData);
 void qr_process_queries(qr_t record);
 void qr_process_queries_no_heartbeat(qr_t record);
+// The socket queries come in on (-1 when none is bound).
+int qr_query_socket(qr_t record);
 void qr_check_queries(qr_t record);
 void qr_check_send_heartbeat(qr_t record);
 void qr_send_statechanged(qr_t record);

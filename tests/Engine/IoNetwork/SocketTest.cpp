@@ -412,3 +412,41 @@ TEST(SocketDebug, QueuesDelaysAndDropsAsConfigured) {
     EXPECT_GE(n, 1);
     EXPECT_LE(n, 9);
 }
+
+// A watched descriptor (a plug-in's query socket, outside the sockets a wait is given) ends the
+// wait without being counted as a readable socket; it is handed out once and left out of the
+// waits until then, so a query nobody has read yet does not end every later wait at once; a
+// socket readable beside it is counted as before.
+TEST(SocketManager, WatchedDescriptorsEndTheWaitAndAreHandedOutOnce) {
+    LoopbackPair pair;
+    ASSERT_TRUE(pair.server && pair.client);
+    LoopbackPair queries;  // its server socket stands for the plug-in's query socket
+    ASSERT_TRUE(queries.server && queries.client);
+    const int watched = dynamic_cast<UDPSocket*>(queries.server.get())->getDescriptor();
+    pair.manager.setWatched({watched});
+    std::vector<ISocket*> sockets{pair.server.get()};
+    const unsigned char query[1] = {'q'};
+    unsigned char buffer[16];
+
+    ASSERT_TRUE(queries.client->send(query, 1));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(pair.manager.sleep(sockets, 5.0f), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4)) << "the query did not end the wait";
+    // Not yet handed out: left out of the next wait, which times out on the socket alone.
+    EXPECT_EQ(pair.manager.sleep(sockets, 0.01f), 0);
+    EXPECT_EQ(pair.manager.takeReadableWatched(), std::vector<int>{watched});
+    EXPECT_EQ(pair.manager.takeReadableWatched(), std::vector<int>{});
+
+    // Still unread, it ends the next wait again; a datagram on the socket beside it is counted.
+    ASSERT_TRUE(pair.client->send(query, 1));
+    EXPECT_EQ(pair.manager.sleep(sockets, 5.0f), 1);
+    EXPECT_EQ(pair.manager.takeReadableWatched(), std::vector<int>{watched});
+    EXPECT_EQ(queries.server->receive(buffer, sizeof buffer), 1);
+    EXPECT_EQ(pair.server->receive(buffer, sizeof buffer), 1);
+
+    // Watched no more: the wait ends on its time.
+    pair.manager.setWatched({});
+    ASSERT_TRUE(queries.client->send(query, 1));
+    EXPECT_EQ(pair.manager.sleep(sockets, 0.01f), 0);
+    EXPECT_EQ(pair.manager.takeReadableWatched(), std::vector<int>{});
+}

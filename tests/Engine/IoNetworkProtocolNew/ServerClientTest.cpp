@@ -874,9 +874,28 @@ private:
 
 }  // namespace
 
-// On a clock that passes by itself, what comes in the moments after a read gathers and is read
-// together at their end, within the wait that comes then; each datagram keeps the time it came,
-// so a round trip that ends while datagrams gather is not lengthened by the gathering.
+namespace {
+
+// The peer joins through the handshake; the server ticks until its connection is live.
+void connectPeer(NetServer* server, RawPeer& peer) {
+    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
+    buildConnectRequest(request, 0, "", "");
+    buildConnectAcceptAck(ack, 0);
+    peer.send(request, kConnectRequestSize);
+    ASSERT_EQ(peer.expect(server, KindConnectAccept).size(), kConnectAcceptSize);
+    peer.send(ack, kConnectAcceptAckSize);
+    auto end = SteadyClock::now() + std::chrono::seconds(5);
+    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
+        _serverSingleThreadedTick(server, 0.005f);
+    ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+}
+
+}  // namespace
+
+// On a clock that passes by itself, when the caller asks for it, what comes in the moments after a
+// read gathers and is read together at their end, within the wait that comes then; each datagram
+// keeps the time it came, so a round trip that ends while datagrams gather is not lengthened by the
+// gathering.
 TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     Fixture fixture;
     SkippingClock clock;
@@ -884,23 +903,14 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     server->setClock(clock);
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
     RawPeer peer(server->getLocalPort());
-    unsigned char request[kConnectRequestSize], ack[kConnectAcceptAckSize];
-    buildConnectRequest(request, 0, "", "");
-    buildConnectAcceptAck(ack, 0);
-    peer.send(request, kConnectRequestSize);
-    ASSERT_EQ(peer.expect(server.server, KindConnectAccept).size(), kConnectAcceptSize);
-    peer.send(ack, kConnectAcceptAckSize);
-    auto end = SteadyClock::now() + std::chrono::seconds(5);
-    while (server->getNumberOfLiveConnections() == 0 && SteadyClock::now() < end)
-        _serverSingleThreadedTick(server.server, 0.005f);
-    ASSERT_EQ(server->getNumberOfLiveConnections(), 1u);
+    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
 
     // The peer's ping ends the wait; the server's own ping, due now, goes out in the same pass.
     clock.skip(NetServer::kPingInterval / 1000.0 + 0.5);
     const std::vector<unsigned char> ping = peerPing(0);
     peer.send(ping.data(), kPingRequestSize);
     const auto beforePass = SteadyClock::now();
-    _serverSingleThreadedTick(server.server, 1.0f);
+    _serverSingleThreadedTick(server.server, 1.0f, true);
     std::vector<unsigned char> theirs;
     unsigned char buffer[2048];
     for (int n; (n = peer.socket.receive(buffer, sizeof(buffer))) > 0;)
@@ -917,7 +927,7 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     const uint32_t received = server->getDatagramsReceived();
     peer.send(answer.data(), kPingResponseSize);
     const auto answered = SteadyClock::now();
-    _serverSingleThreadedTick(server.server, 1.0f);
+    _serverSingleThreadedTick(server.server, 1.0f, true);
     EXPECT_EQ(server->getDatagramsReceived(), received + 1);
     int ms = -1;
     ASSERT_TRUE(server->getPing(0, ms));
@@ -925,4 +935,56 @@ TEST(NetServer, DatagramsGatheredAfterAReadKeepTheTimeTheyCame) {
     const auto bound = std::chrono::duration_cast<std::chrono::milliseconds>(answered - beforePass).count() + 1;
     EXPECT_LE(ms, bound);
     EXPECT_GE(ms, 0);
+}
+
+namespace {
+
+// A clock that passes by itself, as the production clock does (so that reads may gather), whose
+// time moves only when the test moves it: a gathering ends exactly when the test says.
+class StillClock final : public vosk::zarn::Clock {
+public:
+    int64_t nanoseconds() const override { return mTime.nanoseconds(); }
+    void pass(double seconds) const override { mTime.advanceSeconds(seconds); }
+    bool passesByItself() const override { return true; }
+    void advanceMilliseconds(int64_t ms) const { mTime.advanceMilliseconds(ms); }
+
+private:
+    vosk::zarn::ManualClock mTime;
+};
+
+}  // namespace
+
+// Gathering is the caller's choice: a tick reads a datagram as soon as it is there unless it asks
+// to gather, and then what comes after a read waits for the gathering's end (4 ms of the clock);
+// a tick that does not ask ends a gathering under way and reads at once.
+TEST(NetServer, ReadsGatherOnlyWhenTheCallerAsks) {
+    Fixture fixture;
+    StillClock clock;
+    ServerRef server;
+    server->setClock(clock);
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    RawPeer peer(server->getLocalPort());
+    ASSERT_NO_FATAL_FAILURE(connectPeer(server.server, peer));
+
+    struct Case {
+        bool firstGathers, secondGathers;
+        bool readAtOnce;  // the datagram after the first read is read by the next tick
+    };
+    const Case cases[] = {{false, false, true}, {true, true, false}, {true, false, true}, {false, true, true}};
+    const std::vector<unsigned char> ping = peerPing(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "first gathers " << c.firstGathers << ", second " << c.secondGathers);
+        clock.advanceMilliseconds(10);  // the last case's gathering is over
+        const uint32_t before = server->getDatagramsReceived();
+        peer.send(ping.data(), kPingRequestSize);
+        _serverSingleThreadedTick(server.server, 1.0f, c.firstGathers);  // the wait ends on it
+        ASSERT_EQ(server->getDatagramsReceived(), before + 1);
+        peer.send(ping.data(), kPingRequestSize);
+        _serverSingleThreadedTick(server.server, 0.05f, c.secondGathers);
+        EXPECT_EQ(server->getDatagramsReceived(), before + (c.readAtOnce ? 2 : 1));
+        if (c.readAtOnce) continue;
+        clock.advanceMilliseconds(4);  // the gathering's end: what came is read
+        _serverSingleThreadedTick(server.server, 0.05f, true);
+        EXPECT_EQ(server->getDatagramsReceived(), before + 2);
+    }
 }

@@ -17,6 +17,7 @@
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ConsoleAccess.h"
 #include "RERiruVodOrez/Game.h"
@@ -62,11 +63,16 @@ private:
     const SentDatagram& mShown;
 };
 
-// The socket manager whose listening sockets (the server's game socket) show what they send.
-class ShowingSocketManager final : public vosk::network::SocketManager {
+// The socket wait of the harness's path of the real clock: (sockets, seconds) -> readable sockets.
+using SocketWait = std::function<int(std::vector<vosk::network::ISocket*>&, float)>;
+
+// The socket manager of the harness: its listening sockets (the server's game socket) show what
+// they send, when asked, and its socket waits are the harness's, when given.
+class HarnessSocketManager final : public vosk::network::SocketManager {
 public:
-    explicit ShowingSocketManager(SentDatagram shown) : mShown(std::move(shown)) {}
+    HarnessSocketManager(SentDatagram shown, SocketWait wait) : mShown(std::move(shown)), mWait(std::move(wait)) {}
     vosk::network::ISocket* listen(const std::string& address, bool blocking) override {
+        if (!mShown) return SocketManager::listen(address, blocking);
         auto* socket = new ShownSocket(mShown);
         if (!socket->listen(address, blocking)) {
             delete socket;
@@ -74,22 +80,37 @@ public:
         }
         return socket;
     }
+    int sleep(std::vector<vosk::network::ISocket*>& sockets, float seconds) override {
+        return mWait ? mWait(sockets, seconds) : SocketManager::sleep(sockets, seconds);
+    }
+    // How many of the sockets are readable now (the system's wait of no time).
+    int look(std::vector<vosk::network::ISocket*>& sockets) { return SocketManager::sleep(sockets, 0.0f); }
 
 private:
     SentDatagram mShown;
+    SocketWait mWait;
 };
 
 }  // namespace
 
 // The one manual clock of the server and its clients. While a frame runs, a wait that reaches the
 // time a client has something due stops there for the clients' pass, then goes on to its end.
+// On the path of the real clock (PlayOptions::socketWaits) the clock says it passes by itself, and
+// the server's socket waits move it the same way, each ending at the first client's pass after
+// which one of its sockets is readable.
 class PlayServer::SteppedClock final : public vosk::zarn::Clock {
 public:
     explicit SteppedClock(PlayServer& owner) : mOwner(owner) {}
     int64_t nanoseconds() const override { return mTime.nanoseconds(); }
-    bool passesByItself() const override { return false; }
+    bool passesByItself() const override { return mPasses; }
     void pass(double seconds) const override {
-        if (!(seconds > 0)) return;
+        waitFor([] { return 0; }, seconds);
+    }
+    // Moves the time on until `readable` gives more than 0 (asked first, then after each of the
+    // clients' passes) or the seconds are over; its last answer.
+    int waitFor(const std::function<int()>& readable, double seconds) const {
+        const int ready = readable();
+        if (ready > 0 || !(seconds > 0)) return ready;
         const int64_t end = mTime.nanoseconds() + static_cast<int64_t>(std::ceil(seconds * 1e9));
         while (mArmed) {
             const int64_t now = mTime.nanoseconds();
@@ -98,15 +119,19 @@ public:
             if (wake > end) break;
             mTime.advanceNanoseconds(wake - now);
             mOwner.pollClients();
+            if (const int r = readable(); r > 0) return r;
         }
         mTime.advanceNanoseconds(end - mTime.nanoseconds());
+        return readable();
     }
     void arm(bool on) { mArmed = on; }
+    void setPasses(bool on) { mPasses = on; }
 
 private:
     PlayServer& mOwner;
     vosk::zarn::ManualClock mTime;
     bool mArmed = false;
+    bool mPasses = false;
 };
 
 // Clients in a korrin_testclient process of their own, in lock-step with the harness: it moves
@@ -235,6 +260,10 @@ PlayClients::PlayClients(PlayServer& server, const std::string& options, double 
         if (mError.empty()) mError = "korrin_testclient's options do not read: " + options;
         return;
     }
+    if (run.processes > 1) {
+        mError = "the play harness runs its clients in step with the server: --processes is not for it";
+        return;
+    }
     if (!run.content.empty()) {
         auto child = std::make_unique<LockStepClients>(words, server.clock().nanoseconds(), mError);
         if (child->started()) mChild = std::move(child);
@@ -331,9 +360,20 @@ void PlayServer::start(const PlayOptions& options) {
     vosk::qv::setRestartInterception([](const std::vector<std::string>& arguments) { throw CaughtRestart{arguments}; });
     mSetup->mErrorStream = &mErrors;
     const bool engine = !mSetup->handleCommandLine("") && (mSetup->resetRestartState(), mSetup->initEngine());
-    if (engine && options.sent) {
+    if (engine && (options.sent || options.socketWaits)) {
         delete vosk::zarn::io::socketManager;
-        vosk::zarn::io::socketManager = new ShowingSocketManager(options.sent);
+        SocketWait wait;
+        if (options.socketWaits) {
+            wait = [this](std::vector<vosk::network::ISocket*>& sockets, float seconds) {
+                auto* manager = static_cast<HarnessSocketManager*>(vosk::zarn::io::socketManager);
+                // The caller's wait comes as a float, whose rounding may leave a few nanoseconds of
+                // it, less than the transport waits for: the wait covers them.
+                return mClock->waitFor([&] { return manager->look(sockets); }, seconds + 1e-8);
+            };
+            mClock->setPasses(true);
+            vosk::zarn::io::NetServer::setRealTimeReads(false);
+        }
+        vosk::zarn::io::socketManager = new HarnessSocketManager(options.sent, std::move(wait));
         mShowsSent = true;
     }
     const bool started = engine && mSetup->initWorld();
@@ -347,8 +387,9 @@ PlayServer::~PlayServer() {
     if (mSetup != nullptr && !mShutDown) shutDown();
     mSetup.reset();
     vosk::qv::setRestartInterception(nullptr);
-    // The socket manager shows nothing more to a test that is over.
+    // The socket manager shows nothing more to a test that is over, and waits on no clock of its.
     if (mShowsSent) vosk::zarn::io::setSocketManager();
+    vosk::zarn::io::NetServer::setRealTimeReads(true);
     vosk::qv::ai::AIMain::setClock(nullptr);
     gAIClock = nullptr;
     vosk::zarn::setChannelStream(nullptr);

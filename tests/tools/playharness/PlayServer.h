@@ -46,6 +46,10 @@ struct PlayOptions {
     // out() keeps what the server writes; without it only `echo` gets it.
     bool keepOutput = true;
     std::ostream* echo = nullptr;
+    // The server's frames take the production clock's path: the clock passes by itself within the
+    // server's socket waits, each wait ending once a datagram is there (reads never gather and
+    // take no arrival time of the system's). Otherwise the waits read once and move the clock on.
+    bool socketWaits = false;
     // Sees every datagram the server's game socket sends (what it sends and to whom), as it goes.
     std::function<void(const vosk::network::ISocket::Address& to, const unsigned char* bytes, int length)> sent;
 };

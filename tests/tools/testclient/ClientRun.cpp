@@ -72,6 +72,8 @@ const char* clientRunUsage() {
     return "usage: korrin_testclient --port P [--address A] [--clients 1..64] [--type 0..5] [--team T]\n"
                  "         [--name PREFIX] [--levelcheck V] [--drop RATIO] [--seconds S] [--connect-seconds S]\n"
                  "         [--one-by-one] [--twice] [--unrecognized] [--verbose] [--lock-step]\n"
+                 "         [--processes N]   (the clients spread over N processes, each its share of them in turn,\n"
+                 "             the report one line per client in order as from one process)\n"
                  "         [--spawn-group G [--kit K]]   (asks once to spawn in G while the round is played)\n"
                  "         [--projectiles ID,ID,...]   (the template ids whose objects are projectiles)\n"
                  "         [--kits ID,ID,...]   (the template ids whose objects are kits)\n"
@@ -158,6 +160,7 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
         else if (key == "--kit" && number(value, 0, 255, n)) run.join.kit = static_cast<int>(n);
         else if (key == "--point" && number(value, 1, 65535, n)) run.join.points.insert(static_cast<uint16_t>(n));
         else if (key == "--connect-seconds" && number(value, 0, 3600, n)) run.connectSeconds = n;
+        else if (key == "--processes" && number(value, 1, 64, n) && n == static_cast<int>(n)) run.processes = static_cast<int>(n);
         else if (key == "--teams" && teamList(value, run.join.teams)) continue;
         else if (key == "--projectiles" && idList(value, run.join.projectileTemplates)) continue;
         else if (key == "--soldiers" && namedIdList(value, run.join.soldierTemplates)) continue;
@@ -171,6 +174,15 @@ bool parseClientRunOptions(const std::vector<std::string>& words, ClientRunOptio
             run.join.requests.push_back(request);
         }
         else return false;
+    }
+    if (run.processes > run.clients) {
+        error = "--processes " + std::to_string(run.processes) + " is more than the " + std::to_string(run.clients) +
+                " clients";
+        return false;
+    }
+    if (run.processes > 1 && (run.lockStep || run.oneByOne)) {
+        error = "--processes runs neither in lock-step nor one by one";
+        return false;
     }
     return run.join.port > 0 && run.content.empty() == run.join.soldierTemplate.empty() &&
            (run.join.soldierTemplates.empty() || !run.content.empty());
@@ -208,7 +220,7 @@ ClientRun::ClientRun(const ClientRunOptions& options, TimePoint now) : mOptions(
 ClientRun::~ClientRun() { mClients.clear(); }
 
 void ClientRun::start(TimePoint now) {
-    mClients.push_back(std::make_unique<JoiningClient>(static_cast<int>(mClients.size()), mOptions.join));
+    mClients.push_back(std::make_unique<JoiningClient>(mOptions.firstIndex + static_cast<int>(mClients.size()), mOptions.join));
     mConnectDeadlines.push_back(now + runSecondsOf(mOptions.connectSeconds));
     mLastStarted = now;
 }

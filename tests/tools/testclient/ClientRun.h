@@ -21,6 +21,8 @@ struct ClientRunOptions {
     bool verbose = false;          // the engine's channel output goes to standard error
     std::string content;           // the game folder whose soldier templates read the control state
     bool lockStep = false;         // the clients' clock moves only to the times read on standard input
+    int processes = 1;             // the clients spread over this many processes, each its share in turn
+    int firstIndex = 0;            // the index of the run's first client (its share's first)
 };
 
 // A lock-step run's answers on standard output begin with this; other lines there are the run's own.

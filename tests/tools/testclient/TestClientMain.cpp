@@ -1,9 +1,14 @@
 // korrin_testclient: headless game clients that join a running server and report, one line per
 // client, what they were sent. See clientRunUsage() for the options.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <csignal>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -66,6 +71,96 @@ bool runInLockStep(korrin_test::ClientRunOptions options, std::ostringstream& di
 volatile std::sig_atomic_t gStopped = 0;
 void stop(int) { gStopped = 1; }
 
+namespace {
+
+// The clients on the steady clock until their run is over; whether every one connected.
+bool runOnTheSteadyClock(const korrin_test::ClientRunOptions& options, std::ostringstream& discarded) {
+    korrin_test::ClientRun run(options, SteadyClock::now());
+    std::vector<vosk::network::ISocket*> sockets;
+    for (;;) {
+        if (gStopped) run.stop();
+        if (!run.poll(SteadyClock::now())) break;
+        // Discarded engine lines are not kept.
+        if (!options.verbose) discarded.str(std::string());
+        // Sleeps until a datagram arrives or a client has something due, at most a step of the
+        // server's (the transports' own timers are served on every pass).
+        const SteadyClock::time_point now = SteadyClock::now();
+        const double wait = std::chrono::duration<double>(run.nextWake(now, sockets) - now).count();
+        vosk::zarn::io::socketManager->sleep(sockets, static_cast<float>(std::max(wait, 0.001)));
+    }
+    std::cout << run.finish(SteadyClock::now());
+    std::cout.flush();
+    return run.allConnected();
+}
+
+// The processes of a spread run, which SIGTERM reaches through the first.
+pid_t gShares[64];
+volatile std::sig_atomic_t gShareCount = 0;
+void stopShares(int) {
+    gStopped = 1;
+    for (int i = 0; i < gShareCount; ++i) kill(gShares[i], SIGTERM);
+}
+
+// The clients spread over the processes, each running its share (the first ones get one more
+// where they do not divide evenly) and writing its report into a pipe; the reports are given in
+// the processes' order, so the lines come as from one process. Whether every one connected.
+bool runSpread(const korrin_test::ClientRunOptions& options, std::ostringstream& discarded) {
+    std::vector<int> reports;
+    int first = 0;
+    for (int k = 0; k < options.processes; ++k) {
+        korrin_test::ClientRunOptions share = options;
+        share.processes = 1;
+        share.firstIndex = first;
+        share.clients = options.clients / options.processes + (k < options.clients % options.processes ? 1 : 0);
+        first += share.clients;
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            std::cerr << "korrin_testclient: no pipe for process " << k << ": " << std::strerror(errno) << "\n";
+            stopShares(SIGTERM);
+            break;
+        }
+        std::cout.flush();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            for (int r : reports) close(r);
+            close(pipeEnds[0]);
+            dup2(pipeEnds[1], 1);
+            close(pipeEnds[1]);
+            std::signal(SIGTERM, stop);
+            _exit(runOnTheSteadyClock(share, discarded) ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        if (pid < 0) {
+            std::cerr << "korrin_testclient: process " << k << " did not start: " << std::strerror(errno) << "\n";
+            close(pipeEnds[0]);
+            stopShares(SIGTERM);
+            break;
+        }
+        gShares[gShareCount] = pid;
+        gShareCount = gShareCount + 1;
+        reports.push_back(pipeEnds[0]);
+    }
+    bool all = static_cast<int>(reports.size()) == options.processes;
+    for (int fd : reports) {
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) != 0;) {
+            if (n > 0) std::cout.write(buffer, n);
+            else if (errno != EINTR) break;
+        }
+        close(fd);
+    }
+    std::cout.flush();
+    for (int i = 0; i < gShareCount; ++i) {
+        int status = 0;
+        while (waitpid(gShares[i], &status, 0) < 0 && errno == EINTR) {
+        }
+        all = all && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    return all;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::signal(SIGTERM, stop);
     korrin_test::ClientRunOptions options;
@@ -96,23 +191,11 @@ int main(int argc, char** argv) {
     bool allConnected = false;
     if (options.lockStep) {
         allConnected = runInLockStep(options, discarded);
+    } else if (options.processes > 1) {
+        std::signal(SIGTERM, stopShares);
+        allConnected = runSpread(options, discarded);
     } else {
-        korrin_test::ClientRun run(options, SteadyClock::now());
-        std::vector<vosk::network::ISocket*> sockets;
-        for (;;) {
-            if (gStopped) run.stop();
-            if (!run.poll(SteadyClock::now())) break;
-            // Discarded engine lines are not kept.
-            if (!options.verbose) discarded.str(std::string());
-            // Sleeps until a datagram arrives or a client has something due, at most a step of the
-            // server's (the transports' own timers are served on every pass).
-            const SteadyClock::time_point now = SteadyClock::now();
-            const double wait = std::chrono::duration<double>(run.nextWake(now, sockets) - now).count();
-            vosk::zarn::io::socketManager->sleep(sockets, static_cast<float>(std::max(wait, 0.001)));
-        }
-        std::cout << run.finish(SteadyClock::now());
-        std::cout.flush();
-        allConnected = run.allConnected();
+        allConnected = runOnTheSteadyClock(options, discarded);
     }  // the transport and the connections report their statistics as they go
     soldiers.reset();
     vosk::zarn::setChannelStream(nullptr);

@@ -1,0 +1,118 @@
+#pragma once
+// The local search's steps that every expansion takes, inline so that the engine's loop over
+// this kind (AStar::runLoop) and the kind's own expansion share them without a call: the
+// estimate, the checks of a cell and of the expanded node, one successor's cost, the goal test
+// and the expansion of one search level.
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+
+#include "AIPathFinding/Main/AStarLocalSearch.h"
+#include "AIPathFinding/Main/CellMap.h"
+#include "Engine/Geom/TerrainBase.h"
+#include "Engine/Math/Vector.h"
+
+namespace vosk::qv::ai {
+
+namespace local_search {
+
+inline int roundedToInt(float v) { return int(v + 0.5f); }
+inline int cellOrigin(int v, int level) { return v & ~((1 << level) - 1); }
+inline float heightOf(const MapPos& p) { return std::bit_cast<float>(p.getY()); }
+inline int heightBits(float h) { return std::bit_cast<int32_t>(h); }
+
+}  // namespace local_search
+
+[[gnu::always_inline]] inline int AStarLocalSearch::estimate(const MapPos& pos) const {
+    const int r = local_search::roundedToInt(std::fabs(local_search::heightOf(mGoalPos) - local_search::heightOf(pos)));
+    return std::abs(pos.getX() - mGoalPos.getX()) + std::abs(pos.getZ() - mGoalPos.getZ()) + 3 * r;
+}
+
+[[gnu::always_inline]] inline bool AStarLocalSearch::acceptable(int cx, int cz, int level) const {
+    const MapPos candidate(cx, 0, cz);
+    if (!candidate.isValid()) return false;
+    if (levelMap(level)->getPixel(cx, cz) != 0) return false;
+    return !mUseSearchBox || candidate.isInsideXZ(mLimitMin, mLimitMax);
+}
+
+[[gnu::always_inline]] inline bool AStarLocalSearch::thisLevelCell(int x, int z, int level, int dx, int dz, int& cx,
+                                                                   int& cz) const {
+    const int size = 1 << level;
+    cx = level == 0 ? x + dx : local_search::cellOrigin(x, level) + dx * size + size / 2;
+    cz = level == 0 ? z + dz : local_search::cellOrigin(z, level) + dz * size + size / 2;
+    if (!acceptable(cx, cz, level)) return false;
+    return !(mMode == 1 && inAnyZone(cx, cz));
+}
+
+[[gnu::always_inline]] inline bool AStarLocalSearch::successorAt(int cx, int cz, int level, float fromHeight, int index,
+                                                                 AStarSuccessor& out) const {
+    if (index >= mNoDirections) {
+        report(__LINE__, "mDir < mNoDirections + 1");
+        return false;
+    }
+    zarn::Vec3 normal(0.0f, 1.0f, 0.0f);
+    const zarn::geom::ITerrain* terrain = zarn::geom::terrainBase;
+    const float h2 = terrain != nullptr ? terrain->getHeightAndNormal(float(cx), float(cz), normal) : 0.0f;
+    const float tilt = 1.0f - std::fabs(normal.y);
+    const int t = local_search::roundedToInt(16.0f * (7.0f * tilt * tilt + 3.0f * std::fabs(fromHeight - h2)));
+    out.pos = MapPos(cx, local_search::heightBits(h2), cz);
+    out.uniqueValue = level;
+    out.costToGoal = 16 * estimate(out.pos);
+    out.cost = float(16 * int(mLevelCost[level] + (1u << level)) + t);
+    return true;
+}
+
+[[gnu::always_inline]] inline void AStarLocalSearch::checkExpandedNode(const SearchNode& node) const {
+    const CellMap* lowest = levelMap(mMinLevel);
+    if (!node.mPos.isValid())
+        report(__LINE__, "oldNode.mPos.isValid()", &node.mPos);
+    else if (lowest != nullptr && lowest->getPixel(node.mPos.getX(), node.mPos.getZ()) != 0)
+        report(__LINE__, "mVehicle->getMinLevelMap()->getPixel(oldNode.mPos) == 0", &node.mPos);
+}
+
+[[gnu::always_inline]] inline int AStarLocalSearch::expandInto(const SearchNode& node, AStarSuccessor* out) const {
+    if (node.mUniqueValue != mMinLevel || mMinLevel != mMaxLevel || mMode < 0 || mMode > 2) {
+        // Not a state of the one search level (a start on a blocked position): the whole
+        // expansion, its successors written into nodes and read back.
+        SearchNode written[AStar::kMaxDirections];
+        SearchNode* slots[AStar::kMaxDirections];
+        float costs[AStar::kMaxDirections];
+        for (int i = 0; i < AStar::kMaxDirections; ++i) slots[i] = &written[i];
+        const int count = newPositionsAndCosts(node, slots, costs);
+        for (int d = 0; d < count; ++d) out[d] = {written[d].mPos, written[d].mUniqueValue, written[d].mCostToGoal, costs[d]};
+        return count;
+    }
+    checkExpandedNode(node);
+    if (mStartLevel < 0) return 0;
+    // The four cells of the same level, the order of the expansion's directions.
+    static constexpr int kSteps[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};
+    const int x = node.mPos.getX(), z = node.mPos.getZ();
+    const float fromHeight = local_search::heightOf(node.mPos);
+    int count = 0;
+    for (const auto& step : kSteps) {
+        int cx = 0, cz = 0;
+        if (thisLevelCell(x, z, mMinLevel, step[0], step[1], cx, cz) &&
+            successorAt(cx, cz, mMinLevel, fromHeight, count, out[count]))
+            ++count;
+    }
+    return count;
+}
+
+[[gnu::always_inline]] inline bool AStarLocalSearch::isGoal(SearchNode& node) const {
+    if (mMode == 0 || mMode == 1 || mMode == 2) {
+        // A node of level -1 (a start on a blocked position) has no cell to test.
+        const int level = node.mUniqueValue;
+        if (level > 0 && mGoalCell.getX() == local_search::cellOrigin(node.mPos.getX(), level) &&
+            mGoalCell.getZ() == local_search::cellOrigin(node.mPos.getZ(), level)) {
+            node.mPos = mExactGoalPos;
+            return true;
+        }
+        const int dx = node.mPos.distanceX(mExactGoalPos), dz = node.mPos.distanceZ(mExactGoalPos);
+        return dx <= mGoalRadius && dz <= mGoalRadius && dx + dz <= mDiagonalRadius;
+    }
+    if (mMode == 3) return node.mPos.isInsideXZ(mLimitMin, mLimitMax);
+    report(__LINE__, "false");
+    return true;
+}
+
+}  // namespace vosk::qv::ai

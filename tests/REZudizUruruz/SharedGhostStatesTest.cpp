@@ -1,0 +1,139 @@
+// A ghost state written once and copied gives, in every stream, the very bits and the very
+// outcome the part's own write gives there: with and without a reference (positions against each
+// stream's own), at any bit offset, and under byte limits where a part's room check or the copy
+// itself fails; a part that does not share its writes still writes itself.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Engine/IoNetwork/BitStream.h"
+#include "Engine/IoNetwork/NetworkManager.h"
+#include "GhostParts.h"
+#include "REZudizUruruz/SharedGhostStates.h"
+
+using vosk::qv::SharedGhostStates;
+using vosk::zarn::io::BitStream;
+using vosk::zarn::io::NetworkableDescriptor;
+using vosk::zarn::io::NetworkManager;
+
+namespace {
+
+// Writes like the soldier and camera parts: a room check before anything, its value, and with
+// bit 1 a position (against the reference when the stream has one).
+class SharedPart : public korrintest::GhostPart {
+public:
+    bool getNetUpdate(BitStream& s, BaseLineData*, unsigned int mask, int) override {
+        ++writes;
+        if (!s.roomFor(room)) return false;
+        s.writeUInt(mask & 3u, 2);
+        if (mask & 1u) s.writeUInt(value, width);
+        if (mask & 2u) {
+            const float p[3] = {position[0], position[1], position[2]};
+            if (s.hasReference()) {
+                s.writeReferencedVector(p, 0.01f);
+            } else {
+                s.writeUInt(0, 2);
+                s.writeFullVector(p[0], p[1], p[2]);
+            }
+        }
+        if (s.hasError()) {
+            s.clearError();
+            return false;
+        }
+        return true;
+    }
+    bool getGhostWriteShared() const override { return true; }
+    uint32_t room = 40;
+    float position[3] = {12.5f, -3.25f, 700.0f};
+};
+
+struct Stream {
+    uint32_t startBits;
+    bool reference;
+    float at[3];
+    uint32_t byteLimit;  // 0: the whole buffer
+};
+
+std::string bitsOf(const BitStream& s) {
+    std::string text;
+    for (uint32_t i = 0; i < s.getWritePos(); ++i) text += (s.getData()[i >> 3] >> (i & 7)) & 1 ? '1' : '0';
+    return text;
+}
+
+}  // namespace
+
+TEST(SharedGhostStates, ACopyHasTheBitsAndTheOutcomeOfThePartsOwnWrite) {
+    NetworkManager manager;
+    std::vector<std::unique_ptr<korrintest::GhostPart>> parts;
+    auto* d = new NetworkableDescriptor();
+    for (int g = 0; g < 2; ++g) {
+        parts.push_back(std::make_unique<SharedPart>());
+        d->mProperties.push_back(vosk::zarn::io::UniqueNetProperty{{parts.back().get()}});
+    }
+    static_cast<SharedPart*>(parts[1].get())->position[0] = -40.0f;
+    static_cast<SharedPart*>(parts[1].get())->room = 8;
+    manager.addDescriptor(d, 900);
+    ASSERT_TRUE(d->mGhostWritesShared);
+
+    const Stream streams[] = {
+        {0, false, {0, 0, 0}, 0},         {3, true, {0, 0, 0}, 0},      {5, true, {100, -20, 3}, 0},
+        {13, true, {1e4f, 5, -9}, 0},     {0, true, {12, -3, 700}, 0},  {7, false, {0, 0, 0}, 0},
+        // Near a limit of 192 bits: a room check fails (the first part's or the second's), or
+        // the bits run past the limit, or they just fit.
+        {8 * 20 + 1, true, {1, 2, 3}, 24}, {8 * 17, true, {1, 2, 3}, 24}, {8 * 10, false, {0, 0, 0}, 24},
+        {8 * 10 + 4, false, {0, 0, 0}, 24}, {8 * 21, true, {1, 2, 3}, 24},
+        {8 * 19 + 2, true, {1, 2, 3}, 24},  // the bits would fit, the first part's check fails
+    };
+    const uint32_t masks[][vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {{1, 1}, {2, 3}, {3, 0}};
+    SharedGhostStates states;
+    int written = 0, refused = 0;
+    for (const auto& m : masks) {
+        for (const Stream& c : streams) {
+            SCOPED_TRACE(testing::Message() << "masks " << m[0] << "," << m[1] << ", start " << c.startBits
+                                            << ", reference " << c.reference << ", limit " << c.byteLimit);
+            BitStream own(64), copied(64);
+            for (BitStream* s : {&own, &copied}) {
+                if (c.byteLimit != 0) s->setByteLimit(c.byteLimit);
+                for (uint32_t i = 0; i < c.startBits; ++i) s->writeBool(i % 3 == 0);
+                if (c.reference) s->setReference(c.at[0], c.at[1], c.at[2]);
+            }
+            const bool ownResult =
+                manager.getNetUpdate(own, d, m, vosk::zarn::io::StatePrecisionGhost, true) && !own.hasError();
+            const bool copyResult = states.write(copied, manager, d, m) && !copied.hasError();
+            ASSERT_EQ(copyResult, ownResult);
+            if (ownResult) {
+                EXPECT_EQ(bitsOf(copied), bitsOf(own));
+            }
+            ++(ownResult ? written : refused);
+        }
+    }
+    EXPECT_GE(written, 20);
+    EXPECT_GE(refused, 4);
+    // Written once for each mask with and without a reference; copied into every other stream.
+    EXPECT_EQ(states.getWrites(), 6u);
+    states.clear();
+    BitStream again(64);
+    EXPECT_TRUE(states.write(again, manager, d, masks[0]));
+    EXPECT_EQ(states.getWrites(), 7u);
+}
+
+TEST(SharedGhostStates, APartThatDoesNotShareItsWritesWritesItself) {
+    NetworkManager manager;
+    korrintest::GhostPart part;
+    part.value = 0xABCD;
+    auto* d = new NetworkableDescriptor();
+    d->mProperties.push_back(vosk::zarn::io::UniqueNetProperty{{&part}});
+    manager.addDescriptor(d, 901);
+    EXPECT_FALSE(d->mGhostWritesShared);
+    SharedGhostStates states;
+    const uint32_t masks[vosk::zarn::io::NetworkableStateMask::kMaxMasks] = {1};
+    for (int connection = 0; connection < 3; ++connection) {
+        BitStream s(16);
+        ASSERT_TRUE(states.write(s, manager, d, masks));
+        EXPECT_EQ(s.getWritePos(), 17u);
+    }
+    EXPECT_EQ(part.writes, 3);
+    EXPECT_EQ(states.getWrites(), 0u);
+}
