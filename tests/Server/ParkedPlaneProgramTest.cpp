@@ -1,11 +1,12 @@
 // The parked plane on the play harness: Tiny's plane, placed on the airfield with nobody in it,
 // rests on its body's box. Over two simulated minutes of the co-operative game, without bots and
 // with one (a bot of the second side, which plays far from the airfield), it settles onto the ground
-// within a few centimetres of its place, falls asleep there, keeps its hit points and its upright
-// stance, and the server prints no landing damage, no upside-down damage and no clipped
-// acceleration for it. (Its box was of the jeep's metal, whose contact with the airfield kept it
-// awake with a contact speed above the limit: it reported a landing every step, crept and tipped
-// over within a minute.)
+// within a few centimetres of its place, falls asleep there within ten seconds and stays asleep,
+// keeps its hit points and its upright stance; the server prints no upside-down damage and no
+// clipped acceleration, and no landing report once it sleeps. (Resting, its box keeps a contact
+// speed of 0.41 m/s into the ground, with the mean elasticity 1.4 of the jeep's metal and the
+// airfield; the wake-up took that for motion, so the plane never slept, and the tail's lift from
+// that speed pitched it until it rocked and tipped over within a minute.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,6 @@ namespace parked_plane_program {
 
 namespace fs = std::filesystem;
 namespace world = vosk::zarn::world;
-using korrin::test::contains;
 using korrin_test::PlayServer;
 
 // Where StaticObjects.con places the plane, and the height of its centre resting on the airfield
