@@ -75,6 +75,25 @@ float materialResistance(int material) {
     return materialManager != nullptr ? materialManager->getResistanceForMaterial(uint32_t(material)) : 1.0f;
 }
 
+// The speed into the surface that the response leaves on a body resting on it: each step the
+// response cancels (1 + e) / 2 of the contact's speed along the normal, and gravity gives the body
+// the speed of one step again before the next contact (as the friction counts it), so the speed
+// settles at 2 |g.N| dt / (1 + e) along -N, whatever the body does.
+Vec3 restingSpeed(const Vec3& normal, float elasticity) {
+    const float length = normal.getMagnitude();
+    if (length == 0.0f || elasticity <= -1.0f || basicPhysicsSystem == nullptr) return Vec3(0, 0, 0);
+    const Vec3 unit = scaled(normal, 1.0f / length);
+    const float intoSurface = basicPhysicsSystem->getGravity() * unit.y / g_simulationFps;
+    return scaled(unit, 2.0f * intoSurface / (1.0f + elasticity));
+}
+
+// A contact speed that differs from the resting one by more than the wake-up limit: the contact is
+// an impact or a slide, not a body resting on the surface.
+bool beyondRest(const Vec3& speed, const Vec3& normal, float elasticity) {
+    const Vec3 change = speed - restingSpeed(normal, elasticity);
+    return change.dot(change) > kCallbackSpeedSqr;
+}
+
 // The vertex's place given by the rows 0 to 2 of m.
 Vec3 placed(const geom::CollisionVertex& v, const Mat4& m) {
     return scaled(row(m, 0), v.x) + scaled(row(m, 1), v.y) + scaled(row(m, 2), v.z);
@@ -580,7 +599,7 @@ void ResponsePhysics::addFriction(IPhysicsNode* node, float, float, float, float
     if (!soldier) at += mContactOffset;
     root->addFrictionAtAbsolutePosition(Pos3(at.x, at.y, at.z), scaled(wanted, fps));
     if (mCollisionNormalPositionalSpeed.dot(mCollisionNormalPositionalSpeed) > kCallbackSpeedSqr &&
-        root->getSleepiness() >= 0)
+        beyondRest(mCollisionNormalPositionalSpeed, normal, mElasticity) && root->getSleepiness() >= 0)
         root->setIsAwake();
     mSurfacePositionalSpeed = Vec3(0, 0, 0);
     clearContacts();

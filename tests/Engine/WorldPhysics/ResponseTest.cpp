@@ -413,6 +413,18 @@ TEST(ResponseTest, FastContactsWakeTheRootAndWheelsSpinWhenRolling) {
     EXPECT_EQ(World::rigid(w.car)->getSleepiness(), 0);
     w.friction(Vec3(0, 0, 0.5f));
     EXPECT_GT(World::rigid(w.car)->getSleepiness(), 0);
+    // A contact at the speed a resting body keeps into the ground (every material answers an
+    // elasticity of 1 here: the speed of one step's gravity, 14.73 / 30) does not wake the root;
+    // the same speed away from the ground, or a little more into it, does.
+    const struct {
+        float speed;
+        bool wakes;
+    } rest[] = {{-14.73f / 30.0f, false}, {14.73f / 30.0f, true}, {-14.73f / 30.0f - 0.35f, true}};
+    for (const auto& c : rest) {
+        World::rigid(w.car)->setSleepiness(0);
+        w.friction(Vec3(0, c.speed, 0));
+        EXPECT_EQ(World::rigid(w.car)->getSleepiness() > 0, c.wakes) << c.speed;
+    }
     // Spinning: only with roll or engine grip; the angle wraps within -360..360.
     ResponsePhysics* r = CollisionWorld::rigidResponse(w.wheel);
     r->SpinWheel(0.3f * 370.0f);  // radius 0.3: 370 degrees
@@ -431,19 +443,26 @@ TEST(ResponseTest, FastContactsWakeTheRootAndWheelsSpinWhenRolling) {
 // ---- Physical sanity -----------------------------------------------------------------------------
 
 TEST(ResponseSanityTest, ABoxDroppedOnFlatGroundComesToRestAsleepOnIt) {
+    // The elasticity of the contact decides the speed a resting box keeps into the ground (2 |g| dt
+    // / (1 + e)): 0.28 with the sample's ground (2.5), 0.41 with the ground and the jeep's metal
+    // (a mean of 1.4, the parked plane's box), 0.49 with 1; the box rests asleep with each.
     const struct {
         Vec3 extents;
-        float height, ground;
-    } cases[] = {{Vec3(1, 1, 1), 3.0f, 0.0f}, {Vec3(1.2f, 1, 1.2f), 5.0f, 12.5f}, {Vec3(2, 0.5f, 1), 2.0f, -3.0f}};
+        float height, ground, elasticity;
+    } cases[] = {{Vec3(1, 1, 1), 3.0f, 0.0f, 2.5f},
+                 {Vec3(1.2f, 1, 1.2f), 5.0f, 12.5f, 2.5f},
+                 {Vec3(2, 0.5f, 1), 2.0f, -3.0f, 2.5f},
+                 {Vec3(8, 1.5f, 7), 0.8f, 6.0f, 1.4f},
+                 {Vec3(1, 1, 1), 3.0f, 0.0f, 1.0f}};
     for (const auto& c : cases) {
         CollisionWorld world;
-        world.useMaterial(0.8f, 2.5f, 0.0f);
+        world.useMaterial(0.8f, c.elasticity, 0.0f);
         world.ground.base = c.ground;
         Body* box = world.make(world.objectTemplate("crate"), c.extents, Pos3(10, c.ground + c.height, 20));
         World::rigid(box)->setMass(30.0f);
         CollisionWorld::rigidResponse(box)->setPermanentGrip(1);
         world.step(300);
-        EXPECT_TRUE(box->getPhysicsNode()->isSleeping()) << c.extents.x;
+        EXPECT_TRUE(box->getPhysicsNode()->isSleeping()) << c.extents.x << " " << c.elasticity;
         // The lowest corners lie on the ground.
         float lowest = 1e9f;
         const Mat4& m = box->getAbsoluteTransformation();
