@@ -42,12 +42,12 @@ void cooperativeWithADamagedJeep(const fs::path& dir) {
 }
 
 // A player the game makes becomes a bot in the damaged jeep (with the change of place weighed 0,
-// and the bail-out too when `bailOut` is false). Answers the bot's vehicle once it is on foot or
-// after `seconds`, with the server's output after it quit.
+// and the bail-out too when `bailOut` is false), sent to `sentTo` when one is given. Answers the
+// bot's vehicle once it is on foot or after `seconds`, with the server's output after it quit.
 struct DamagedJeepRun {
     std::string vehicle, out;
 };
-DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
+DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds, const char* sentTo = nullptr) {
     DamagedJeepRun run;
     korrin_test::PlayServer server(cooperativeWithADamagedJeep);
     EXPECT_TRUE(server.started()) << server.out() << server.err();
@@ -66,6 +66,7 @@ DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
     int bot = -1;
     EXPECT_TRUE(made >> bot) << server.out();
     const std::string id = std::to_string(bot);
+    if (sentTo != nullptr) server.send(std::string("AI.botMoveTo 10 ") + sentTo + " " + id + "\n");
     run.vehicle = type("AI.getBotVehicle " + id);
     EXPECT_EQ(run.vehicle, "Jeep") << server.out();
     const double until = server.seconds() + seconds;
@@ -78,13 +79,21 @@ DamagedJeepRun driveTheDamagedJeep(bool bailOut, int seconds) {
     return run;
 }
 
-// Its jeep a tenth short of its health, the bot bails out: it presses use and is on foot (the
-// bail-out's urgency, (1 + S(0.1)) times its weight, passes everything else the driver weighs; it
-// lasts only the few steps until the bot is out). With the bail-out weighed 0 it stays in.
+// Its jeep a tenth short of its health, the bot that stands idle in it bails out: it presses use
+// and is on foot (the bail-out's urgency, (1 + S(0.1)) times its weight, passes standing idle; it
+// lasts only the few steps until the bot is out). With the bail-out weighed 0 it stays in, and so
+// does a driver sent 80 m on, whose way weighs more than the bail-out from a jeep in any state.
 TEST(BailOutProgram, ABotLeavesTheJeepThatLostATenthOfItsHealth) {
     const DamagedJeepRun bailing = driveTheDamagedJeep(true, 30);
     EXPECT_EQ(bailing.vehicle, "NoVehicle") << bailing.out;
     EXPECT_TRUE(contains(bailing.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << bailing.out;
+}
+
+TEST(BailOutProgram, ADriverSentOnStaysInTheJeepThatLostATenthOfItsHealth) {
+    // 80 m along open ground: more than its 6 s at the jeep's top speed of 12 m/s.
+    const DamagedJeepRun driving = driveTheDamagedJeep(true, 6, "180/0/256");
+    EXPECT_EQ(driving.vehicle, "Jeep") << driving.out;
+    EXPECT_FALSE(contains(driving.out, "\nSTREAM_DEBUG: exitvehicle Jeep")) << driving.out;
 }
 
 TEST(BailOutProgram, WithTheBailOutWeighedNothingTheBotStaysInTheDamagedJeep) {
