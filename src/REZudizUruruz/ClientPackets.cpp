@@ -294,12 +294,17 @@ bool GameServer::destroyPlayer(QVPlayer* player) {
 }
 
 void GameServer::processLocalPlayersInputs(int steps) {
-    for (auto& [id, inputs] : m_playerInputs) {
+    for (auto entry = m_playerInputs.begin(); entry != m_playerInputs.end();) {
+        auto& [id, inputs] = *entry;
         QVPlayer* player = getPlayer(id);
         if (player == nullptr) {
+            // Said once: the entry that no player owns goes with its inputs.
             vosk::zarn::printStub("Standard Template Library bug?", "REZudizUruruz/GameServer", 3044);
+            for (zarn::io::PlayerInput* input : inputs) delete input;
+            entry = m_playerInputs.erase(entry);
             continue;
         }
+        ++entry;
         zarn::world::IPlayer* engine = enginePlayer(player);
         ActionBuffer* buffer = player->getActionBuffer();
         if ((engine != nullptr && engine->getIsAIPlayer()) || buffer == nullptr) continue;

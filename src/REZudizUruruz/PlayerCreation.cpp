@@ -26,6 +26,8 @@ namespace {
 
 constexpr size_t kNameLength = 23;
 constexpr float kMaxTimeToSpawn = 127.0f;
+// Player ids travel in 8 bits.
+constexpr int kHighestPlayerId = 255;
 
 std::string withSuffix(const std::string& name, int n) {
     char suffix[16];
@@ -110,9 +112,27 @@ void GameServer::discardPlayer(zarn::world::IPlayer* player) {
     player->release();
 }
 
+int GameServer::localPlayerId() const {
+    // The transport numbers its clients from 0 up; its ids were fixed when it started.
+    const int lowest = std::max(mClientIds, m_maxNrOfPlayers);
+    const auto free = [](int id) {
+        return zarn::world::playerManager == nullptr || zarn::world::playerManager->getPlayerFromId(id) == nullptr;
+    };
+    if (const int next = kHighestPlayerId - m_nrOfLocalPlayersCreated; next >= lowest && free(next)) return next;
+    for (int id = kHighestPlayerId; id >= lowest; --id)
+        if (free(id)) return id;
+    return -1;
+}
+
 int GameServer::createPlayer(const std::string& name, int team, zarn::rend::IRenderView* view,
                              const zarn::Pos3& position, bool isBot) {
-    const int id = 255 - m_nrOfLocalPlayersCreated;
+    const int id = localPlayerId();
+    if (id < 0) {
+        zarn::streamWarning() << "CreatePlayer: no player id is left for " << safePlayerName(name) << " (ids "
+                              << std::max(mClientIds, m_maxNrOfPlayers) << " to " << kHighestPlayerId
+                              << " are taken, the lower ones are the clients'), refused";
+        return -1;
+    }
     QVPlayer* player = createPlayer(name, team, id, position, zarn::Vec3(0.0f, 0.0f, 0.0f), isBot);
     if (player == nullptr) return -1;
     if (isBot && ai::IAIMain::instance == nullptr) {

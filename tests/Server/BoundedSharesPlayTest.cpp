@@ -1,0 +1,59 @@
+// What one source can take from the others on the play harness: bots made by hand stop where the
+// clients' player ids begin.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
+
+using korrin_test::ClientLine;
+using korrin_test::occurrences;
+using korrin_test::PlayServer;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample's co-operative game (the AI runs) without the bots it makes itself.
+void cooperativeWithoutBots(const fs::path& dir) {
+    korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
+                               "game.serverGamePlayMode GPM_COOP");
+    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/coop.con", "game.autoSpawnBots 1", "game.autoSpawnBots 0");
+}
+
+// 300 bots asked for by hand on the sample's 16 slots: the ids 255 down to 16 are made, each
+// further one is refused with a warning, and nothing of the refused ones stays behind. Standard
+// error takes no line a frame, and a client joins under id 0 and is told of every bot.
+TEST(BoundedShares, HandMadeBotsStopAboveTheClientsIds) {
+    PlayServer server(cooperativeWithoutBots);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const size_t from = server.out().size();
+    // A line a frame, as an operator's script goes through standard input.
+    for (int i = 0; i < 300; ++i) {
+        server.send("game.createAIPlayer Bot" + std::to_string(i) + " 1 KTAssault\n");
+        ASSERT_TRUE(server.step());
+    }
+    server.send("echo <made>\n");
+    ASSERT_TRUE(server.waitForOutput("<made>")) << server.out().substr(from);
+    const std::string made = server.out().substr(from);
+    EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer (AI): #"), 240) << made.substr(made.size() - 2000);
+    EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer (AI): #16\n"), 1);
+    EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer: no player id is left for Bot"), 60);
+    server.run(5.0);
+    const size_t errors = server.err().size();
+    const std::vector<ClientLine> client = korrin_test::clientLines(
+        server.runClients(std::string("--seconds 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Late"));
+    ASSERT_EQ(client.size(), 1u);
+    EXPECT_EQ(client[0].field("ready"), "yes") << client[0].text;
+    EXPECT_EQ(client[0].field("disconnect"), "none") << client[0].text;
+    EXPECT_NE(client[0].field("players").find("Late0:0:own"), std::string::npos) << client[0].text;
+    EXPECT_EQ(occurrences(client[0].field("players"), ":remote"), 240) << client[0].text;
+    EXPECT_EQ(server.err().size(), errors) << server.err().substr(errors);
+    EXPECT_LT(errors, 4096u) << server.err();
+}
+
+}  // namespace
