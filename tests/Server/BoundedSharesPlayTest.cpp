@@ -1,5 +1,5 @@
 // What one source can take from the others on the play harness: bots made by hand stop where the
-// clients' player ids begin.
+// clients' player ids begin; the chat lines of a few talkers do not crowd out another's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -54,6 +54,34 @@ TEST(BoundedShares, HandMadeBotsStopAboveTheClientsIds) {
     EXPECT_EQ(occurrences(client[0].field("players"), ":remote"), 240) << client[0].text;
     EXPECT_EQ(server.err().size(), errors) << server.err().substr(errors);
     EXPECT_LT(errors, 4096u) << server.err();
+}
+
+// Six clients on the slowest connection type say the longest lines as fast as their chat budgets
+// relay them (more than the connections carry) while a seventh says 26 lines, one every four
+// seconds: each listener's full queue of lines to send gives up the talkers' lines, not the honest
+// one's, so every one of its lines reaches every other client (a line waits behind a full queue).
+TEST(BoundedShares, ChatAtTheBudgetsLeavesRoomForEveryHonestLine) {
+    PlayServer server;
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    // Lines as long as a line may be, on the slowest connections: they queue up.
+    const std::string kLongLine(63, 'x');
+    std::string options =
+        std::string("--clients 8 --type 0 --seconds 30 --connect-seconds 200 --levelcheck ") + korrin_test::kTinyLevelCheck;
+    // A talker's budget: 20 lines at once, then two a second.
+    for (int talker = 0; talker < 6; ++talker) {
+        const std::string k = " --send " + std::to_string(talker);
+        options += k + "*20:chat:" + kLongLine;
+        for (int line = 0; line < 210; ++line) options += k + ":wait:0.5" + k + ":chat:" + kLongLine;
+    }
+    for (int line = 0; line < 26; ++line) options += " --send 6:wait:4 --send 6:chat:honest" + std::to_string(line);
+    const std::vector<ClientLine> clients = korrin_test::clientLines(server.runClients(options, 200));
+    ASSERT_EQ(clients.size(), 8u) << clients[0].text;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const ClientLine& client = clients[i];
+        EXPECT_EQ(client.field("disconnect"), "none") << client.text;
+        if (i == 6) continue;
+        EXPECT_EQ(occurrences(client.field("texts"), "\"honest"), 26) << client.field("texts");
+    }
 }
 
 }  // namespace
