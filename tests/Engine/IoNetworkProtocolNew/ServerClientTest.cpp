@@ -61,8 +61,12 @@ void tickServer(NetServer* server, const vosk::zarn::ManualClock* clock) {
 struct RawPeer {
     UDPSocket socket;
     const vosk::zarn::ManualClock* clock = nullptr;  // the server's, when it runs on one
-    explicit RawPeer(uint16_t serverPort, const vosk::zarn::ManualClock* serverClock = nullptr) : clock(serverClock) {
-        socket.create(false);
+    // From `from` (a loopback address of this machine, as "127.0.0.2") when one is given.
+    explicit RawPeer(uint16_t serverPort, const vosk::zarn::ManualClock* serverClock = nullptr,
+                     const std::string& from = "")
+        : clock(serverClock) {
+        if (from.empty()) socket.create(false);
+        else socket.listen(from + ":0", false);
         socket.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, serverPort));
     }
     void send(const unsigned char* p, uint32_t n) { socket.send(p, static_cast<int>(n)); }
@@ -648,23 +652,44 @@ std::pair<uint8_t, uint32_t> nextAnswer(NetServer* server, RawPeer& peer, const 
     return {0, 0};
 }
 
-std::vector<std::unique_ptr<RawPeer>> peersAsking(NetServer* server, const vosk::zarn::ManualClock& clock, int count) {
-    std::vector<std::unique_ptr<RawPeer>> peers;
+void askToConnect(RawPeer& peer) {
     unsigned char request[kConnectRequestSize];
     buildConnectRequest(request, 0, "", "");
+    peer.send(request, kConnectRequestSize);
+}
+
+std::vector<std::unique_ptr<RawPeer>> peersAsking(NetServer* server, const vosk::zarn::ManualClock& clock, int count,
+                                                  const std::string& from = "") {
+    std::vector<std::unique_ptr<RawPeer>> peers;
     for (int i = 0; i < count; ++i) {
-        peers.push_back(std::make_unique<RawPeer>(server->getLocalPort(), &clock));
-        peers.back()->send(request, kConnectRequestSize);
+        peers.push_back(std::make_unique<RawPeer>(server->getLocalPort(), &clock, from));
+        askToConnect(*peers.back());
     }
     return peers;
 }
 
+// Answers an accept as a client does.
+void acknowledge(RawPeer& peer, uint32_t acceptField) {
+    unsigned char ack[kConnectAcceptAckSize];
+    buildConnectAcceptAck(ack, static_cast<uint8_t>(acceptField & 255u));
+    peer.send(ack, kConnectAcceptAckSize);
+}
+
+// The peers whose next answer is an accept.
+int acceptedOf(NetServer* server, const vosk::zarn::ManualClock& clock,
+               const std::vector<std::unique_ptr<RawPeer>>& peers) {
+    int accepted = 0;
+    for (auto& p : peers) accepted += nextAnswer(server, *p, clock, 50).first == KindConnectAccept;
+    return accepted;
+}
+
 }  // namespace
 
-// Players behind one address join at the same moment: all of a 32-slot server's players are let
-// in. A burst of requests that never acknowledge holds the slots only until the half-open time-out;
-// after it the address holds a few half-open slots at most, and the others are free for everyone.
-TEST(NetServer, OneAddressJoinsAllAtOnceAndAnUnansweredBurstHoldsTheSlotsOneTimeOut) {
+// Players behind one address join at the same moment: an address holds the free slots less the
+// reserve (a quarter of the server) half-open, so of 32 asking at once 24 are let in and the others
+// go unanswered; each of those, asking again once the first have answered, is let in, and all of a
+// 32-slot server's players are connected.
+TEST(NetServer, PlayersBehindOneAddressAllJoinTheLastOnTheirNextRequest) {
     Fixture fixture;
     vosk::zarn::ManualClock clock;
     ServerRef server;
@@ -673,26 +698,53 @@ TEST(NetServer, OneAddressJoinsAllAtOnceAndAnUnansweredBurstHoldsTheSlotsOneTime
     ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
 
     std::vector<std::unique_ptr<RawPeer>> players = peersAsking(server.server, clock, 32);
+    std::vector<RawPeer*> unanswered;
     for (auto& p : players) {
+        const auto [kind, field] = nextAnswer(server.server, *p, clock, 50);
+        if (kind == 0) unanswered.push_back(p.get());
+        else if (kind == KindConnectAccept) acknowledge(*p, field);
+    }
+    EXPECT_EQ(unanswered.size(), 8u);
+    for (int i = 0; i < 4; ++i) tickServer(server.server, &clock);
+    EXPECT_EQ(server->getNumberOfLiveConnections(), 24u);
+    for (RawPeer* p : unanswered) {
+        askToConnect(*p);
         const auto [kind, field] = nextAnswer(server.server, *p, clock);
         ASSERT_EQ(kind, KindConnectAccept) << field;
-        unsigned char ack[kConnectAcceptAckSize];
-        buildConnectAcceptAck(ack, static_cast<uint8_t>(field & 255u));
-        p->send(ack, kConnectAcceptAckSize);
+        acknowledge(*p, field);
     }
     for (int i = 0; i < 4; ++i) tickServer(server.server, &clock);
     EXPECT_EQ(server->getNumberOfLiveConnections(), 32u);
-    players.clear();
-    for (int id = 0; id < 32; ++id) server->closeConnection(id, PRDisconnect);
-    tickServer(server.server, &clock);
-    ASSERT_EQ(server->getNumberOfConnections(), 0u);
+}
 
-    // A silent burst takes every slot, for one time-out.
-    const int64_t burstAt = clock.milliseconds();
+// Silent bursts (requests that never acknowledge) from one address after another: the first holds
+// the free slots less the reserve, each later one a single slot, and a player from yet another
+// address always finds one. The slots are held until the half-open time-out only; after it the
+// address that left them unanswered holds a few half-open slots at most and is told the server is
+// full beyond them.
+TEST(NetServer, SilentBurstsLeaveANewcomerASlotAndHoldTheirsOneTimeOut) {
+    Fixture fixture;
+    vosk::zarn::ManualClock clock;
+    ServerRef server;
+    server->setClock(clock);
+    server->setMaxNumberOfConnections(32);
+    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+
     std::vector<std::unique_ptr<RawPeer>> silent = peersAsking(server.server, clock, 33);
-    int held = 0;
-    for (auto& p : silent) held += nextAnswer(server.server, *p, clock).first == KindConnectAccept;
-    EXPECT_EQ(held, 32);
+    EXPECT_EQ(acceptedOf(server.server, clock, silent), 24);
+    int64_t burstAt = clock.milliseconds();
+    for (const char* from : {"127.0.0.2", "127.0.0.3", "127.0.0.4"}) {
+        burstAt = clock.milliseconds();
+        std::vector<std::unique_ptr<RawPeer>> burst = peersAsking(server.server, clock, 8, from);
+        EXPECT_EQ(acceptedOf(server.server, clock, burst), 1) << from;
+        RawPeer player(server->getLocalPort(), &clock, "127.0.1.1");
+        askToConnect(player);
+        const auto [kind, field] = nextAnswer(server.server, player, clock);
+        ASSERT_EQ(kind, KindConnectAccept) << from;
+        acknowledge(player, field);
+        tickServer(server.server, &clock);
+        server->closeConnection(static_cast<int>(field & 255u), PRDisconnect);
+    }
     while (server->getNumberOfConnections() != 0 && clock.milliseconds() - burstAt < 2 * NetServer::kPendingTimeOut)
         tickServer(server.server, &clock);
     EXPECT_EQ(server->getNumberOfConnections(), 0u);
