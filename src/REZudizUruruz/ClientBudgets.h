@@ -41,7 +41,7 @@ struct ClientBudgets {
     static constexpr int kRelayQueueLimit = GameEventManager::kMaxQueuedEvents / 4;
     // The log budget of an address (see AddressLog): its connections logged from start to end a
     // minute, how long an unused budget is kept, and how many addresses are kept at most.
-    static constexpr int kLoggedLivesPerMinute = 64;
+    static constexpr int kLoggedLivesPerMinute = 32;
     static constexpr double kAddressLogMemory = 60.0;
     static constexpr size_t kMaxAddressLogs = 1024;
 

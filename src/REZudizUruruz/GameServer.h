@@ -897,7 +897,8 @@ private:
     std::map<std::string, AddressLog> mAddressLogs;
     // The address's entry (made, and the table kept within its bound, when there is none).
     AddressLog& addressLog(const std::string& address, double now);
-    // Whether the lines of the start and end of the client's connection are written.
+    // Whether the lines of the start and end of the client's connection are written; when they are
+    // not, no line is written while the server handles the connection (zarn::SilencedLines).
     bool lifeLogged(int clientId) const;
     // The times of the wrong remote-admin passwords of each client address within the last minute.
     std::map<std::string, std::deque<double>> mRemoteCommandFailures;  // seconds on the clock

@@ -1,5 +1,6 @@
 // What one source can take from the others on the play harness: bots made by hand stop where the
-// clients' player ids begin; the chat lines of a few talkers do not crowd out another's.
+// clients' player ids begin; the chat lines of a few talkers do not crowd out another's; an address
+// that reconnects again and again stays within its log budget.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -82,6 +83,34 @@ TEST(BoundedShares, ChatAtTheBudgetsLeavesRoomForEveryHonestLine) {
         if (i == 6) continue;
         EXPECT_EQ(occurrences(client.field("texts"), "\"honest"), 26) << client.field("texts");
     }
+}
+
+// One client joins and leaves again and again from one address for two simulated minutes (about a
+// hundred lives a minute): in the second minute what the server writes, the address's logged lives
+// (a quota a minute, each whole), its summary lines and nothing of its other lives, stays under
+// 4,096 bytes a second.
+TEST(BoundedShares, ReconnectCyclesFromOneAddressStayWithinTheLogBudget) {
+    PlayServer server;
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const double start = server.seconds();
+    size_t atMinute = 0;
+    double minute = 0.0;
+    int cycles = 0;
+    while (server.seconds() - start < 120.0) {
+        const std::vector<ClientLine> client = korrin_test::clientLines(server.runClients(
+            std::string("--seconds 0 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Cycle", 10));
+        ASSERT_EQ(client.size(), 1u);
+        ASSERT_EQ(client[0].field("ready"), "yes") << client[0].text;
+        ++cycles;
+        if (minute == 0.0 && server.seconds() - start >= 60.0) {
+            minute = server.seconds();
+            atMinute = server.out().size() + server.err().size();
+        }
+    }
+    const double bytesPerSecond =
+        double(server.out().size() + server.err().size() - atMinute) / (server.seconds() - minute);
+    EXPECT_GT(cycles, 120);
+    EXPECT_LT(bytesPerSecond, 4096.0) << cycles << " cycles\n" << server.out().substr(server.out().size() - 20000);
 }
 
 }  // namespace
