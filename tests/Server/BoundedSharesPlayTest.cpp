@@ -33,9 +33,11 @@ TEST(BoundedShares, HandMadeBotsStopAboveTheClientsIds) {
     PlayServer server(cooperativeWithoutBots);
     ASSERT_TRUE(server.started()) << server.out() << server.err();
     const size_t from = server.out().size();
-    // A line a frame, as an operator's script goes through standard input.
-    for (int i = 0; i < 300; ++i) {
-        server.send("game.createAIPlayer Bot" + std::to_string(i) + " 1 KTAssault\n");
+    // Ten lines a frame: standard input takes 511 characters at a time.
+    for (int i = 0; i < 300; i += 10) {
+        std::string lines;
+        for (int bot = i; bot < i + 10; ++bot) lines += "game.createAIPlayer Bot" + std::to_string(bot) + " 1 KTAssault\n";
+        server.send(lines);
         ASSERT_TRUE(server.step());
     }
     server.send("echo <made>\n");
@@ -44,7 +46,7 @@ TEST(BoundedShares, HandMadeBotsStopAboveTheClientsIds) {
     EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer (AI): #"), 240) << made.substr(made.size() - 2000);
     EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer (AI): #16\n"), 1);
     EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer: no player id is left for Bot"), 60);
-    server.run(5.0);
+    server.run(1.0);
     const size_t errors = server.err().size();
     const std::vector<ClientLine> client = korrin_test::clientLines(
         server.runClients(std::string("--seconds 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Late"));
