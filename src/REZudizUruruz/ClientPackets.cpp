@@ -160,11 +160,14 @@ void GameServer::addClient(int id) {
     AddressLog& log = addressLog(address, now);
     log.lines->setClock(*mClock);
     connection->shareLogLimit(log.lines);
-    const bool logged = log.lives.allow(now, kLoggedLivesPerMinute);
+    const bool logged = log.lives.take(now);
     connection->setLifeLogged(logged);
-    if (const int unlogged = logged ? log.lives.takeHeldBack() : 0; unlogged > 0)
-        zarn::streamLog() << "conn:" << id << ' ' << unlogged << " more connections from " << address
+    if (!logged) ++log.unloggedLives;
+    if (logged && log.unloggedLives > 0) {
+        zarn::streamLog() << "conn:" << id << ' ' << log.unloggedLives << " more connections from " << address
                           << " were not logged";
+        log.unloggedLives = 0;
+    }
     // A life beyond the quota writes nothing from here on.
     const zarn::SilencedLines quiet(!logged);
     const std::string mapId = gameServerHost != nullptr ? gameServerHost->getMapId() : std::string();

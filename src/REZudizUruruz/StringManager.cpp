@@ -76,6 +76,7 @@ StringManager::~StringManager() {
 
 bool StringManager::addStringMsg(const std::string& text, SayTarget target, int sender, bool serverFlag,
                                  bool extraFlag) {
+    if (text.empty() || text[0] == '\0') return false;  // nothing to say: nothing is dropped for it
     if (mOutgoingStrings.size() >= kMaxOutgoing) {
         if (!mFullWarned)
             zarn::formatWarning("StringManager: %d lines wait to be sent, a line of the sender with the most "

@@ -89,8 +89,8 @@ TEST(BoundedShares, ChatAtTheBudgetsLeavesRoomForEveryHonestLine) {
 
 // One client joins and leaves again and again from one address for two simulated minutes (about a
 // hundred lives a minute): in the second minute what the server writes, the address's logged lives
-// (a quota a minute, each whole), its summary lines and nothing of its other lives, stays under
-// 4,096 bytes a second.
+// (64 at once, then 16 a minute, each whole), its summary lines and nothing of its other lives,
+// stays under 4,096 bytes a second.
 TEST(BoundedShares, ReconnectCyclesFromOneAddressStayWithinTheLogBudget) {
     PlayServer server;
     ASSERT_TRUE(server.started()) << server.out() << server.err();
