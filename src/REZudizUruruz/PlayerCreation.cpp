@@ -37,6 +37,18 @@ std::string withSuffix(const std::string& name, int n) {
 
 zarn::world::IPlayer* asEngine(QVPlayer* player) { return static_cast<zarn::world::IPlayer*>(player); }
 
+// The next local player's id: 255 less the local players made before, or, once that reaches the
+// clients' ids (below `lowest`), the highest one free above them; -1 when none is left.
+int localPlayerId(int lowest, int madeBefore) {
+    const auto free = [](int id) {
+        return zarn::world::playerManager == nullptr || zarn::world::playerManager->getPlayerFromId(id) == nullptr;
+    };
+    if (const int next = kHighestPlayerId - madeBefore; next >= lowest && free(next)) return next;
+    for (int id = kHighestPlayerId; id >= lowest; --id)
+        if (free(id)) return id;
+    return -1;
+}
+
 }  // namespace
 
 std::string GameServer::safePlayerName(std::string name) {
@@ -112,24 +124,14 @@ void GameServer::discardPlayer(zarn::world::IPlayer* player) {
     player->release();
 }
 
-int GameServer::localPlayerId() const {
-    // The transport numbers its clients from 0 up; its ids were fixed when it started.
-    const int lowest = std::max(mClientIds, m_maxNrOfPlayers);
-    const auto free = [](int id) {
-        return zarn::world::playerManager == nullptr || zarn::world::playerManager->getPlayerFromId(id) == nullptr;
-    };
-    if (const int next = kHighestPlayerId - m_nrOfLocalPlayersCreated; next >= lowest && free(next)) return next;
-    for (int id = kHighestPlayerId; id >= lowest; --id)
-        if (free(id)) return id;
-    return -1;
-}
-
 int GameServer::createPlayer(const std::string& name, int team, zarn::rend::IRenderView* view,
                              const zarn::Pos3& position, bool isBot) {
-    const int id = localPlayerId();
+    // The transport numbers its clients from 0 up; its ids were fixed when it started.
+    const int lowest = std::max(mClientIds, m_maxNrOfPlayers);
+    const int id = localPlayerId(lowest, m_nrOfLocalPlayersCreated);
     if (id < 0) {
         zarn::streamWarning() << "CreatePlayer: no player id is left for " << safePlayerName(name) << " (ids "
-                              << std::max(mClientIds, m_maxNrOfPlayers) << " to " << kHighestPlayerId
+                              << lowest << " to " << kHighestPlayerId
                               << " are taken, the lower ones are the clients'), refused";
         return -1;
     }
