@@ -683,6 +683,19 @@ int acceptedOf(NetServer* server, const vosk::zarn::ManualClock& clock,
     return accepted;
 }
 
+// A server of 32 slots on its own manual clock.
+struct ThirtyTwoSlots {
+    Fixture fixture;
+    vosk::zarn::ManualClock clock;
+    ServerRef server;
+    bool ready = false;
+    ThirtyTwoSlots() {
+        server->setClock(clock);
+        server->setMaxNumberOfConnections(32);
+        ready = server->init("127.0.0.1", 0, false) == PROk;
+    }
+};
+
 }  // namespace
 
 // Players behind one address join at the same moment: an address holds the free slots less the
@@ -690,12 +703,10 @@ int acceptedOf(NetServer* server, const vosk::zarn::ManualClock& clock,
 // go unanswered; each of those, asking again once the first have answered, is let in, and all of a
 // 32-slot server's players are connected.
 TEST(NetServer, PlayersBehindOneAddressAllJoinTheLastOnTheirNextRequest) {
-    Fixture fixture;
-    vosk::zarn::ManualClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    server->setMaxNumberOfConnections(32);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    ThirtyTwoSlots slots;
+    ASSERT_TRUE(slots.ready);
+    vosk::zarn::ManualClock& clock = slots.clock;
+    ServerRef& server = slots.server;
 
     std::vector<std::unique_ptr<RawPeer>> players = peersAsking(server.server, clock, 32);
     std::vector<RawPeer*> unanswered;
@@ -723,12 +734,10 @@ TEST(NetServer, PlayersBehindOneAddressAllJoinTheLastOnTheirNextRequest) {
 // address that left them unanswered holds a few half-open slots at most and is told the server is
 // full beyond them.
 TEST(NetServer, SilentBurstsLeaveANewcomerASlotAndHoldTheirsOneTimeOut) {
-    Fixture fixture;
-    vosk::zarn::ManualClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    server->setMaxNumberOfConnections(32);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
+    ThirtyTwoSlots slots;
+    ASSERT_TRUE(slots.ready);
+    vosk::zarn::ManualClock& clock = slots.clock;
+    ServerRef& server = slots.server;
 
     std::vector<std::unique_ptr<RawPeer>> silent = peersAsking(server.server, clock, 33);
     EXPECT_EQ(acceptedOf(server.server, clock, silent), 24);
