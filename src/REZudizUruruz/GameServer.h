@@ -507,8 +507,7 @@ public:
     // record is then removed again).
     QVPlayer* createPlayer(const std::string& name, int team, int id, zarn::Pos3 position, zarn::Vec3 rotation,
                            bool isBot);
-    // A local player or bot under the ids 255, 254, ... down to the clients' ids (then the highest
-    // free one); -1 on failure (a bot without the AI is removed again, its id staying free).
+    // A local player or bot under 255, 254, ... above the clients' ids; -1 on failure (and no id).
     int createPlayer(const std::string& name, int team, zarn::rend::IRenderView* view, const zarn::Pos3& position,
                      bool isBot) override;
     // Announces "old = new", then gives the player the new name cut to 23 characters, with "_0",
