@@ -33,6 +33,20 @@ GameEvent* GameEventList::pop() {
     return event;
 }
 
+bool GameEventList::remove(GameEvent* event) {
+    if (event == nullptr) return false;
+    if (event == mHead) return pop() != nullptr;
+    for (GameEvent* before = mHead; before != nullptr; before = before->getNext()) {
+        if (before->getNext() != event) continue;
+        before->setNext(event->getNext());
+        if (mTail == event) mTail = before;
+        event->setNext(nullptr);
+        --mCount;
+        return true;
+    }
+    return false;
+}
+
 void GameEventList::destroyAll() {
     while (GameEvent* event = pop()) delete event;
 }

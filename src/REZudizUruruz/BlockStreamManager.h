@@ -27,6 +27,8 @@ public:
     GameEvent* front() const { return mHead; }
     void append(GameEvent* event);
     GameEvent* pop();
+    // Takes the event out of the list; false when it is not in it.
+    bool remove(GameEvent* event);
     // Destroys every event of the list.
     void destroyAll();
 

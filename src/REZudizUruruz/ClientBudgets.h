@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <memory>
 
-#include "Engine/Core/LineLimit.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/StreamLogLimit.h"
 
@@ -39,20 +38,24 @@ struct ClientBudgets {
     static constexpr double kVoteBurst = 8, kVotesPerSecond = 2;
     static constexpr double kConnectionTypeBurst = 8, kConnectionTypesPerSecond = 2;
     static constexpr int kRelayQueueLimit = GameEventManager::kMaxQueuedEvents / 4;
-    // The log budget of an address (see AddressLog): its connections logged from start to end a
-    // minute, how long an unused budget is kept, and how many addresses are kept at most.
-    static constexpr int kLoggedLivesPerMinute = 64;
+    // The log budget of an address (see AddressLog): its connections logged from start to end at
+    // once (as many players behind one address joining together) and then a minute, how long an
+    // unused budget is kept, and how many addresses are kept at most.
+    static constexpr int kLoggedLivesAtOnce = 64;
+    static constexpr int kLoggedLivesPerMinute = 16;
     static constexpr double kAddressLogMemory = 60.0;
     static constexpr size_t kMaxAddressLogs = 1024;
 
     // What an address may have written about it: the line limit its connections share, and its
-    // quota of connections whose start and end are written in full (kLoggedLivesPerMinute a
-    // minute; the others are counted in one line). An address no connection uses is forgotten
+    // quota of connections whose start and end are written in full (kLoggedLivesAtOnce, then
+    // kLoggedLivesPerMinute a minute; the others write nothing and are counted in one line, written
+    // at the next logged one's start). An address no connection uses is forgotten
     // kAddressLogMemory seconds after its last connection started; at most kMaxAddressLogs are
     // kept, the unused that started longest ago going first.
     struct AddressLog {
         std::shared_ptr<StreamLogLimit> lines = std::make_shared<StreamLogLimit>();
-        zarn::LineLimit lives{60.0};
+        RequestBudget lives{kLoggedLivesAtOnce, kLoggedLivesPerMinute / 60.0};
+        int unloggedLives = 0;
         double lastStart = 0.0;  // seconds on the clock
     };
 };

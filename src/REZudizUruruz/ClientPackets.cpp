@@ -9,6 +9,7 @@
 #include "AI/IAILODManager.h"
 #include "AI/IBotManager.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/SilencedLines.h"
 #include "Engine/Core/Profiler.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/Io/PlayerInput.h"
@@ -92,14 +93,10 @@ void GameServer::processReceivedPackets() {
             result = receive(&id);
         }
         if (result == zarn::io::PRNoPacket) break;
+        // A connection beyond its address's quota of logged lives writes nothing.
+        const zarn::SilencedLines quiet(result != zarn::io::PRNewConnection && !lifeLogged(id));
         switch (result) {
-            case zarn::io::PRNewConnection:
-                addClient(id);
-                if (lifeLogged(id)) {
-                    zarn::formatWarning("New connection detected id %d", id);
-                    zarn::streamLog() << "New Client id " << id << " has connected";
-                }
-                break;
+            case zarn::io::PRNewConnection: addClient(id); break;
             case zarn::io::PRTimeOut:
                 if (lifeLogged(id)) zarn::streamDebug() << "conn:" << id << " Timed out!";
                 mPendingDisconnects.emplace_back(id, kReasonTimeOut);
@@ -131,6 +128,7 @@ void GameServer::processReceivedPackets() {
             continue;
         }
         const bool logged = lifeLogged(id);
+        const zarn::SilencedLines quiet(!logged);
         removeClientPlayer(id);
         closeClientConnection(id, static_cast<unsigned int>(reason));
         if (!logged) continue;
@@ -162,11 +160,16 @@ void GameServer::addClient(int id) {
     AddressLog& log = addressLog(address, now);
     log.lines->setClock(*mClock);
     connection->shareLogLimit(log.lines);
-    const bool logged = log.lives.allow(now, kLoggedLivesPerMinute);
+    const bool logged = log.lives.take(now);
     connection->setLifeLogged(logged);
-    if (const int unlogged = logged ? log.lives.takeHeldBack() : 0; unlogged > 0)
-        zarn::streamLog() << "conn:" << id << ' ' << unlogged << " more connections from " << address
+    if (!logged) ++log.unloggedLives;
+    if (logged && log.unloggedLives > 0) {
+        zarn::streamLog() << "conn:" << id << ' ' << log.unloggedLives << " more connections from " << address
                           << " were not logged";
+        log.unloggedLives = 0;
+    }
+    // A life beyond the quota writes nothing from here on.
+    const zarn::SilencedLines quiet(!logged);
     const std::string mapId = gameServerHost != nullptr ? gameServerHost->getMapId() : std::string();
     GameEventManager* events = connection->getGameEventManager();
     if (events != nullptr) {
@@ -177,6 +180,10 @@ void GameServer::addClient(int id) {
     }
     setConnectionType(id, CTConnecting);
     chokeBandwidth();
+    if (logged) {
+        zarn::formatWarning("New connection detected id %d", id);
+        zarn::streamLog() << "New Client id " << id << " has connected";
+    }
 }
 
 ClientBudgets::AddressLog& GameServer::addressLog(const std::string& address, double now) {
@@ -294,12 +301,17 @@ bool GameServer::destroyPlayer(QVPlayer* player) {
 }
 
 void GameServer::processLocalPlayersInputs(int steps) {
-    for (auto& [id, inputs] : m_playerInputs) {
+    for (auto entry = m_playerInputs.begin(); entry != m_playerInputs.end();) {
+        auto& [id, inputs] = *entry;
         QVPlayer* player = getPlayer(id);
         if (player == nullptr) {
+            // Said once: the entry that no player owns goes with its inputs.
             vosk::zarn::printStub("Standard Template Library bug?", "REZudizUruruz/GameServer", 3044);
+            for (zarn::io::PlayerInput* input : inputs) delete input;
+            entry = m_playerInputs.erase(entry);
             continue;
         }
+        ++entry;
         zarn::world::IPlayer* engine = enginePlayer(player);
         ActionBuffer* buffer = player->getActionBuffer();
         if ((engine != nullptr && engine->getIsAIPlayer()) || buffer == nullptr) continue;

@@ -20,7 +20,8 @@ GameEventManager::~GameEventManager() {
         line() << " Num events read " << mEventsRead;
         line() << "remaining enqueued events " << mSendQueue.size();
     }
-    mLogLimit->flush(mConnectionId);
+    // A life not logged leaves its address's count of held lines to the next summary.
+    if (mStatsLogged) mLogLimit->flush(mConnectionId);
     reset();
     mReceivedQueue.destroyAll();
 }

@@ -263,6 +263,7 @@ bool GameServer::startServer(const std::string& address, int port, const std::st
         return false;
     }
     mClients.clear();
+    mClientIds = std::max(mClientIds, static_cast<int32_t>(server->getMaxNumberOfConnections()));
     zarn::formatWarning("Server is up and running");
     mPort = port;
     loadBots(botMode);

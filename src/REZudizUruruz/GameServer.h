@@ -507,8 +507,7 @@ public:
     // record is then removed again).
     QVPlayer* createPlayer(const std::string& name, int team, int id, zarn::Pos3 position, zarn::Vec3 rotation,
                            bool isBot);
-    // A local player or bot under the ids 255, 254, ...; -1 on failure (a bot without the AI is
-    // removed again, its id staying free).
+    // A local player or bot under 255, 254, ... above the clients' ids; -1 on failure (and no id).
     int createPlayer(const std::string& name, int team, zarn::rend::IRenderView* view, const zarn::Pos3& position,
                      bool isBot) override;
     // Announces "old = new", then gives the player the new name cut to 23 characters, with "_0",
@@ -897,12 +896,13 @@ private:
     std::map<std::string, AddressLog> mAddressLogs;
     // The address's entry (made, and the table kept within its bound, when there is none).
     AddressLog& addressLog(const std::string& address, double now);
-    // Whether the lines of the start and end of the client's connection are written.
+    // Whether the lines of the client's connection are written (see zarn::SilencedLines).
     bool lifeLogged(int clientId) const;
     // The times of the wrong remote-admin passwords of each client address within the last minute.
     std::map<std::string, std::deque<double>> mRemoteCommandFailures;  // seconds on the clock
 
     zarn::io::INetServer* mNetServer = nullptr;
+    int32_t mClientIds = 0;  // the ids 0 ... mClientIds - 1 the transport gives its clients
     const zarn::Clock* mClock;
     int32_t mPort = 14567;
     std::vector<unsigned char> mReceiveBuffer;

@@ -26,6 +26,8 @@ namespace {
 
 constexpr size_t kNameLength = 23;
 constexpr float kMaxTimeToSpawn = 127.0f;
+// Player ids travel in 8 bits.
+constexpr int kHighestPlayerId = 255;
 
 std::string withSuffix(const std::string& name, int n) {
     char suffix[16];
@@ -34,6 +36,18 @@ std::string withSuffix(const std::string& name, int n) {
 }
 
 zarn::world::IPlayer* asEngine(QVPlayer* player) { return static_cast<zarn::world::IPlayer*>(player); }
+
+// The next local player's id: 255 less the local players made before, or, once that reaches the
+// clients' ids (below `lowest`), the highest one free above them; -1 when none is left.
+int localPlayerId(int lowest, int madeBefore) {
+    const auto free = [](int id) {
+        return zarn::world::playerManager == nullptr || zarn::world::playerManager->getPlayerFromId(id) == nullptr;
+    };
+    if (const int next = kHighestPlayerId - madeBefore; next >= lowest && free(next)) return next;
+    for (int id = kHighestPlayerId; id >= lowest; --id)
+        if (free(id)) return id;
+    return -1;
+}
 
 }  // namespace
 
@@ -112,7 +126,15 @@ void GameServer::discardPlayer(zarn::world::IPlayer* player) {
 
 int GameServer::createPlayer(const std::string& name, int team, zarn::rend::IRenderView* view,
                              const zarn::Pos3& position, bool isBot) {
-    const int id = 255 - m_nrOfLocalPlayersCreated;
+    // The transport numbers its clients from 0 up; its ids were fixed when it started.
+    const int lowest = std::max(mClientIds, m_maxNrOfPlayers);
+    const int id = localPlayerId(lowest, m_nrOfLocalPlayersCreated);
+    if (id < 0) {
+        zarn::streamWarning() << "CreatePlayer: no player id is left for " << safePlayerName(name) << " (ids "
+                              << lowest << " to " << kHighestPlayerId
+                              << " are taken, the lower ones are the clients'), refused";
+        return -1;
+    }
     QVPlayer* player = createPlayer(name, team, id, position, zarn::Vec3(0.0f, 0.0f, 0.0f), isBot);
     if (player == nullptr) return -1;
     if (isBot && ai::IAIMain::instance == nullptr) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/SilencedLines.h"
 #include "REZudizUruruz/ProfileSection.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/IoNetwork/NetworkManager.h"
@@ -236,6 +237,8 @@ void GameServer::processGameStateAndSendPackets(float) {
     for (auto& [id, client] : mClients) {
         ClientConnection* connection = client.connection.get();
         if (connection == nullptr || connection->sendTimer() > 0.0f) continue;
+        // A connection beyond its address's quota of logged lives writes nothing.
+        const zarn::SilencedLines quiet(!connection->lifeLogged());
         // However late the connection is, it gets one packet; the next is due at the next multiple
         // of the period.
         const int rate = connection->getServerUpdateRate();

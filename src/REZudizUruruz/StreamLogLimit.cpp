@@ -4,6 +4,7 @@
 
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/SilencedLines.h"
 #include "Engine/Io/System.h"
 
 namespace vosk::qv {
@@ -13,6 +14,8 @@ double StreamLogLimit::now() const {
 }
 
 bool StreamLogLimit::allow(int connectionId, bool sentEvent) {
+    // A line that would not be written takes nothing of the budget.
+    if (zarn::SilencedLines::active()) return false;
     const double seconds = mHeld ? mHeldSeconds : now();
     if (mLimit.windowOver(seconds)) flush(connectionId);
     return mLimit.allow(seconds, (sentEvent ? kSentLinesPerSecond : kLinesPerSecond) * std::max(1, mUsers));

@@ -22,7 +22,7 @@ public:
 
     // True when a line may be written now. When a new second begins and lines were held back in
     // the last one, it first writes "\nSTREAM_LOG: conn:<id> <n> more lines about this connection
-    // not logged".
+    // not logged". False, counting nothing, while the thread's lines are silenced.
     bool allow(int connectionId, bool sentEvent = false);
     // The clock the seconds are read from: the one start-up handed to io::System unless one is set.
     void setClock(const zarn::Clock& clock) { mClock = &clock; }

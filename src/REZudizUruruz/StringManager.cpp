@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -75,13 +76,17 @@ StringManager::~StringManager() {
 
 bool StringManager::addStringMsg(const std::string& text, SayTarget target, int sender, bool serverFlag,
                                  bool extraFlag) {
+    if (text.empty() || text[0] == '\0') return false;  // nothing to say: nothing is dropped for it
     if (mOutgoingStrings.size() >= kMaxOutgoing) {
         if (!mFullWarned)
-            zarn::formatWarning("StringManager: %d lines wait to be sent, further lines are dropped", kMaxOutgoing);
+            zarn::formatWarning("StringManager: %d lines wait to be sent, a line of the sender with the most "
+                                "waiting is dropped for each further one",
+                                kMaxOutgoing);
         mFullWarned = true;
-        return false;
+        if (!makeRoomFor(sender)) return false;
+    } else {
+        mFullWarned = false;
     }
-    mFullWarned = false;
     auto* message = new StringManagerEvent();
     if (message == nullptr) return false;
     if (!message->set(text, target, sender, serverFlag, extraFlag)) {
@@ -89,6 +94,25 @@ bool StringManager::addStringMsg(const std::string& text, SayTarget target, int 
         return false;
     }
     mOutgoingStrings.append(message);
+    return true;
+}
+
+bool StringManager::makeRoomFor(int sender) {
+    std::map<int, int> waiting;
+    for (GameEvent* e = mOutgoingStrings.front(); e != nullptr; e = e->getNext())
+        ++waiting[static_cast<StringManagerEvent*>(e)->getSender()];
+    int most = sender, mostWaiting = waiting[sender] + 1;
+    for (const auto& [who, count] : waiting)
+        if (count > mostWaiting) {
+            most = who;
+            mostWaiting = count;
+        }
+    if (most == sender) return false;
+    GameEvent* newest = nullptr;
+    for (GameEvent* e = mOutgoingStrings.front(); e != nullptr; e = e->getNext())
+        if (static_cast<StringManagerEvent*>(e)->getSender() == most) newest = e;
+    mOutgoingStrings.remove(newest);
+    delete newest;
     return true;
 }
 

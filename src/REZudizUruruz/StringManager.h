@@ -57,8 +57,10 @@ public:
     static constexpr uint32_t kCountBits = 5;
     static constexpr int kMaxAttempts = 16;
     // The lines waiting to be sent are bounded: clients that talk faster than a connection sends
-    // would otherwise grow the server's memory without end. The stream is unreliable anyway; a
-    // line beyond the bound is dropped as a lost packet would drop it.
+    // would otherwise grow the server's memory without end. The stream is unreliable anyway; with
+    // the queue full, a line of the sender with the most lines waiting is dropped (its newest, or
+    // the new line when it is that sender's), as a lost packet would drop it: one talkative sender
+    // does not crowd out the others.
     static constexpr int kMaxOutgoing = 128;
 
     StringManager() = default;
@@ -72,8 +74,9 @@ public:
     int transmit(zarn::io::BitStream& stream, PacketStatus& status, uint32_t byteBudget) override;
 
     bool say(const std::string& text, SayTarget target) { return addStringMsg(text, target, -1, false, false); }
-    // Queues a message; false for an empty text, without the event pool or with kMaxOutgoing lines
-    // waiting (a warning the first time the queue is found full, again after it had room).
+    // Queues a message; false for an empty text, without the event pool or when the queue is full
+    // and the sender has the most lines waiting (a warning the first time the queue is found full,
+    // again after it had room).
     bool addStringMsg(const std::string& text, SayTarget target, int sender, bool serverFlag, bool extraFlag);
     // The oldest received message, or null; the caller owns it.
     GameEvent* getNextRcvdEvent() { return mReceivedStrings.pop(); }
@@ -83,6 +86,9 @@ public:
 
 private:
     ~StringManager() override;
+    // With the queue full: drops the newest waiting line of the sender with the most lines
+    // waiting, unless that is `sender` (a tie counts as it); whether there is room now.
+    bool makeRoomFor(int sender);
 
     GameEventList mReceivedStrings;
     GameEventList mOutgoingStrings;

@@ -42,9 +42,20 @@ std::string peerJoinOptions(const std::string& name) {
 // notes the server's answers: the id of an accept, the reason of a denial or a disconnect.
 class RawPeer {
 public:
-    explicit RawPeer(int serverPort) : mServer(serverPort) {
+    // From a loopback address of this machine (127.x.y.z) other than 127.0.0.1 when one is given.
+    explicit RawPeer(int serverPort, uint32_t from = INADDR_LOOPBACK) : mServer(serverPort) {
         int port = 0;
         mFd = korrin::test::bindLoopback(SOCK_DGRAM, port);
+        if (from == INADDR_LOOPBACK || mFd < 0) return;
+        close(mFd);
+        mFd = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(from);
+        if (mFd >= 0 && bind(mFd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+            close(mFd);
+            mFd = -1;
+        }
     }
     ~RawPeer() {
         if (mFd >= 0) close(mFd);
@@ -226,73 +237,43 @@ TEST(HostilePeer, AForgedConnectRequestKeepsThePlayerAndALeaveIsWrittenOnce) {
     EXPECT_FALSE(server.exited());
 }
 
-// Sixteen connect requests from one address that never acknowledge hold their slots for a few
-// seconds only: they are closed (reason 10) a few seconds after their first request even though
-// they ask again. The address's next burst holds only a few slots, the rest are told the server
-// is full; then a full server's worth of players from the same address joins.
-TEST(HostilePeer, HalfOpenConnectionsHoldFewSlotsForAFewSeconds) {
-    ServedGame game;
+// Silent bursts of 32 connect requests (never acknowledged) on a 32-slot server, each from another
+// loopback address while the bursts before it still hold their slots: the first holds the free
+// slots less a quarter of the server, each later one a single slot, and a real player who tries to
+// join after each burst gets in. Once the bursts have timed out, 32 players behind one address
+// all join (the last on their next requests).
+TEST(HostilePeer, SilentBurstsFromRotatingAddressesLeaveARealPlayerASlot) {
+    korrin_test::ServedGame game([](const fs::path& dir) {
+        std::ofstream(dir / "mods" / "KORRIN" / "Settings" / "ServerSettings.con", std::ios::app)
+            << "\ngame.serverMaxPlayers 32\n";
+    });
     ASSERT_GT(game.port, 0);
     BackgroundServer& server = *game.server;
     ASSERT_TRUE(server.waitForOutput("Server is up and running")) << server.out();
-    // Each request is answered (accepted or refused); a loaded machine may take a while for it.
-    const auto burst = [&game] {
+    std::vector<std::unique_ptr<RawPeer>> held;
+    int joined = 0;
+    for (uint32_t burst = 0; burst < 4; ++burst) {
         std::vector<std::unique_ptr<RawPeer>> peers;
-        for (int i = 0; i < 16; ++i) peers.push_back(std::make_unique<RawPeer>(game.port));
+        for (int i = 0; i < 32; ++i)
+            peers.push_back(std::make_unique<RawPeer>(game.port, (127u << 24) | ((10u + burst) << 8) | 1u));
         for (auto& p : peers) p->requestConnection();
-        const auto answerBy = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-        for (bool waiting = true; waiting && std::chrono::steady_clock::now() < answerBy;) {
-            waiting = false;
-            for (auto& p : peers)
-                if (!p->accepted && p->denied < 0) {
-                    p->drain(std::chrono::milliseconds(10));
-                    waiting = true;
-                }
-        }
-        return peers;
-    };
-    const auto counts = [](const std::vector<std::unique_ptr<RawPeer>>& peers) {
-        int held = 0, full = 0;
-        for (auto& p : peers) {
-            held += p->accepted;
-            full += p->denied == 2;
-        }
-        return std::pair{held, full};
-    };
-    const auto asked = std::chrono::steady_clock::now();
-    std::vector<std::unique_ptr<RawPeer>> peers = burst();
-    const auto [held, full] = counts(peers);
-    EXPECT_EQ(held, 16);
-    EXPECT_EQ(full, 0);
-    // Asked again 3 s later, the held ones still go 5 s after their first request.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    for (auto& p : peers)
-        if (p->accepted) p->requestConnection();
-    // Their closing comes about 2 s after the second ask; given up 3 s after it.
-    const auto closedBy = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    for (bool waiting = true; waiting && std::chrono::steady_clock::now() < closedBy;) {
-        waiting = false;
-        for (auto& p : peers)
-            if (p->accepted && p->disconnect < 0) {
-                p->drain(std::chrono::milliseconds(10));
-                waiting = true;
-            }
+        int accepted = 0;
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+             std::chrono::steady_clock::now() < until;)
+            for (auto& p : peers) p->drain(std::chrono::milliseconds(2));
+        for (auto& p : peers) accepted += p->accepted;
+        EXPECT_EQ(accepted, burst == 0 ? 24 : 1) << burst;
+        for (auto& p : peers) held.push_back(std::move(p));
+        const std::vector<ClientLine> player =
+            runClients(game.port, peerJoinOptions("Real") + "--seconds 0 --connect-seconds 4");
+        ASSERT_EQ(player.size(), 1u);
+        joined += player[0].field("ready") == "yes";
     }
-    // Not at the second ask: the time-out runs from the first.
-    EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::seconds(4));
-    for (auto& p : peers) p->drain(std::chrono::milliseconds(10));
-    int timedOut = 0;
-    for (auto& p : peers) timedOut += p->disconnect == 10;
-    EXPECT_EQ(timedOut, held);
-
-    peers = burst();
-    const auto [heldAgain, fullAgain] = counts(peers);
-    EXPECT_EQ(heldAgain, static_cast<int>(vosk::zarn::io::NetServer::kMaxPendingPerAddress));
-    EXPECT_EQ(fullAgain, 16 - heldAgain);
+    EXPECT_EQ(joined, 4);
 
     const std::vector<ClientLine> c =
-        runClients(game.port, peerJoinOptions("Full") + "--clients 16 --seconds 0 --connect-seconds 20");
-    ASSERT_EQ(c.size(), 16u) << c[0].text;
+        runClients(game.port, peerJoinOptions("Shared") + "--clients 32 --seconds 0 --connect-seconds 40");
+    ASSERT_EQ(c.size(), 32u) << c[0].text;
     for (const ClientLine& line : c) EXPECT_EQ(line.field("ready"), "yes") << line.text;
     EXPECT_FALSE(server.exited());
 }

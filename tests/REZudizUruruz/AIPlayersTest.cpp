@@ -154,6 +154,34 @@ TEST_F(BotCreation, BotsGetTheirKitGroupAndViewAndStayWhenTheyCannotSpawn) {
     EXPECT_EQ(ai.actions, 1);
 }
 
+// Bots count down to the ids the transport gives clients (16 here) and no further: the next one is
+// refused with a warning and leaves no player behind. Once the count has reached the clients, a
+// bot takes the highest id a bot before it freed.
+TEST_F(BotCreation, BotIdsStopAboveTheClientsAndFreedOnesAreTakenAgain) {
+    StandInAI ai;
+    BotReports asserted;
+    server.setGamePlayMode(GPM_CQ);
+    for (int id = 255; id >= 16; --id) ASSERT_EQ(server.createUnspawnedAIPlayer("Bot", 1), id);
+    const size_t made = players->getPlayers().size();
+    const int all = server.getNrOfAllPlayers();
+    world.takeChannel();
+    EXPECT_EQ(server.createAIPlayer("Late", 1, KTScout, Pos3(0, 0, 0)), -1);
+    EXPECT_NE(world.takeChannel().find("\nSTREAM_WARNING: CreatePlayer: no player id is left for Late (ids 16 to "
+                                       "255 are taken, the lower ones are the clients'), refused"),
+              std::string::npos);
+    EXPECT_EQ(players->getPlayers().size(), made);
+    EXPECT_EQ(server.getNrOfAllPlayers(), all);
+    EXPECT_EQ(server.getLocalPlayerInputs().count(15), 0u);
+    for (int freed : {200, 17}) {
+        server.destroyObject(server.getPlayer(freed)->getDefaultCamera());
+        ASSERT_TRUE(server.destroyPlayer(server.getPlayer(freed)));
+    }
+    EXPECT_EQ(server.createUnspawnedAIPlayer("Again", 1), 200);
+    EXPECT_EQ(server.createUnspawnedAIPlayer("Again", 1), 17);
+    EXPECT_EQ(server.createUnspawnedAIPlayer("Again", 1), -1);
+    asserted.take();
+}
+
 // Each of the three round settings sends the database-sent clients the rules as they now stand,
 // the ticket ratio fourth in every game play mode; the team-kill settings live in the team-kill
 // rules, a negative number of team kills to kick kept as 0.

@@ -562,8 +562,9 @@ TEST_F(Served, AGhostSectionFromAClientEndsTheConnectionAndChangesNoObject) {
 
 // Clients that come back from one address again and again, each sending sixty connection types
 // (eight are taken, the others refused with a line): the lines about them stay within one
-// connection's budget of a second however often they reconnect, a minute's quota of their
-// connections is logged from start to end, and each logged leave is said once.
+// connection's budget of a second however often they reconnect, the quota of their connections
+// logged at once is logged from start to end (the others write nothing), and each logged leave is
+// said once.
 TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
     // The budgets' windows start after those of the first client and do not end.
     ManualClock clock(System::clock().nanoseconds() + 3600LL * 1000000000LL);
@@ -572,7 +573,7 @@ TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
     for (int i = 0; i < 50 && server.getClient(0) != nullptr; ++i) tick();
     ASSERT_EQ(server.getClient(0), nullptr);
     capture.clear();
-    const int cycles = GameServer::kLoggedLivesPerMinute + 6;
+    const int cycles = GameServer::kLoggedLivesAtOnce + 6;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         NetClient again;
         connect(again);
@@ -598,7 +599,7 @@ TEST_F(Served, AnAddressKeepsItsLineBudgetAcrossReconnects) {
                       korrin_test::occurrences(text, "connection type of client 0 dropped");
     EXPECT_EQ(lines, StreamLogLimit::kLinesPerSecond) << text;
     const int logged = korrin_test::occurrences(text, "New Client id 0 has connected");
-    EXPECT_EQ(logged, GameServer::kLoggedLivesPerMinute) << text;
+    EXPECT_EQ(logged, GameServer::kLoggedLivesAtOnce) << text;
     EXPECT_EQ(korrin_test::occurrences(text, "conn:0 Disconnect!"), logged) << text;
     EXPECT_EQ(korrin_test::occurrences(text, "Client 0 disconnected at frame"), logged) << text;
 }

@@ -200,7 +200,7 @@ TEST_F(ClientPackets, ANewConnectionUnderALiveIdReplacesTheOldOne) {
 }
 
 // Every local human player gets `steps` actions a frame from its queued inputs, then neutral ones;
-// bots get none, and an entry without a player is reported.
+// bots get none, and an entry without a player is reported once and dropped.
 TEST_F(ClientPackets, LocalInputsBecomeOneActionPerStep) {
     auto* local = new ClientPlayer("local", 254, &kept[0]);
     local->setIsRemote(false);
@@ -221,6 +221,10 @@ TEST_F(ClientPackets, LocalInputsBecomeOneActionPerStep) {
     server.processLocalPlayersInputs(3);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "STUB: Standard Template Library bug? {REZudizUruruz/GameServer:3044}.\n");
+    EXPECT_EQ(server.getLocalPlayerInputs().count(9), 0u);
+    testing::internal::CaptureStderr();
+    server.processLocalPlayersInputs(0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(bot->getActionBuffer()->size(), 0);
     const auto& actions = local->getActionBuffer()->getActions();
     ASSERT_EQ(actions.size(), 3u);

@@ -133,28 +133,42 @@ TEST(StringManagerStream, QueuedMessagesLeaveAsTheLoopAllows) {
     EXPECT_EQ(capture.text(), "");
 }
 
-// Lines that come faster than the connection sends them do not pile up without end: beyond the
-// bound a line is dropped, with one warning each time the queue fills up; the lines queued first
-// leave in their order.
-TEST(StringManagerStream, TheQueueOfLinesToSendIsBounded) {
+// Lines that come faster than the connection sends them do not pile up without end. With the
+// queue full, a line of the sender with the most lines waiting goes (its newest one, or the new
+// line when it is that sender's, a tie counting as it), with one warning each time the queue
+// fills up; the others' lines and the order of what stays are kept.
+TEST(StringManagerStream, AFullQueueDropsALineOfItsBusiestSender) {
     setUpTestEvents();
     Capture capture;
     StringManagerPtr a = newStringManager(), b = newStringManager();
-    for (int i = 1; i <= StringManager::kMaxOutgoing; ++i) ASSERT_TRUE(a->say("line " + std::to_string(i), SayAll));
+    for (int i = 1; i <= 120; ++i) ASSERT_TRUE(a->addStringMsg("flood " + std::to_string(i), SayAll, 1, false, false));
+    for (int i = 1; i <= 8; ++i) ASSERT_TRUE(a->say("server " + std::to_string(i), SayAll));
     EXPECT_EQ(capture.text(), "");
-    EXPECT_FALSE(a->say("one too many", SayAll));
-    EXPECT_FALSE(a->addStringMsg("two too many", SayTeam, 3, false, false));
+    EXPECT_FALSE(a->addStringMsg("flood 121", SayAll, 1, false, false));
+    EXPECT_TRUE(a->addStringMsg("honest 1", SayTeam, 3, false, false));
+    EXPECT_TRUE(a->say("server 9", SayAll));
     EXPECT_EQ(a->getOutgoingCount(), StringManager::kMaxOutgoing);
-    const std::string warning = "\nFORMAT_WARNING: StringManager: 128 lines wait to be sent, further lines are dropped";
+    const std::string warning =
+        "\nFORMAT_WARNING: StringManager: 128 lines wait to be sent, a line of the sender with the most waiting is "
+        "dropped for each further one";
     EXPECT_EQ(capture.text(), warning);
 
     std::vector<TextMessage> got;
-    EXPECT_EQ(passSection(*a, *b, got), 16);
-    ASSERT_EQ(got.size(), 16u);
-    EXPECT_EQ(got.front().text, "line 1");
-    EXPECT_EQ(got.back().text, "line 16");
-    // Room again; once full again, warned again.
-    for (int i = 0; i < 16; ++i) ASSERT_TRUE(a->say("more", SayAll));
+    while (passSection(*a, *b, got) > 0) {
+    }
+    ASSERT_EQ(got.size(), 128u);
+    std::vector<std::string> texts;
+    for (const TextMessage& m : got) texts.push_back(m.text);
+    EXPECT_EQ(texts[0], "flood 1");
+    EXPECT_EQ(texts[117], "flood 118");
+    EXPECT_EQ(texts[118], "server 1");
+    EXPECT_EQ(texts[125], "server 8");
+    EXPECT_EQ(texts[126], "honest 1");
+    EXPECT_EQ(texts[127], "server 9");
+    EXPECT_EQ(got[126].sender, 3);
+
+    // One sender alone: the new line goes. Room again; once full again, warned again.
+    for (int i = 0; i < StringManager::kMaxOutgoing; ++i) ASSERT_TRUE(a->say("more", SayAll));
     EXPECT_FALSE(a->say("dropped", SayAll));
     EXPECT_EQ(capture.text(), warning + warning);
 }

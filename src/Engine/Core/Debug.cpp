@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Engine/Core/Hash.h"
+#include "Engine/Core/SilencedLines.h"
 
 namespace vosk::zarn {
 
@@ -18,7 +19,14 @@ const char* const kStreamPrefix[] = {"\nSTREAM_DEBUG: ", "\nSTREAM_LOG: ", "\nST
 const char* const kFormatPrefix[] = {"\nFORMAT_DEBUG: ", "\nFORMAT_LOG: ", "\nFORMAT_INFO: ", "\nFORMAT_WARNING: ",
                                      "\nFORMAT_ERROR: "};
 
+// Where a silenced stream-form line goes: a stream without a buffer takes nothing.
+std::ostream& silencedLine() {
+    thread_local std::ostream sink(nullptr);
+    return sink;
+}
+
 void vformatChannel(Channel c, const char* format, va_list args) {
+    if (SilencedLines::active()) return;
     // Formatted messages are not limited in length: format into a buffer of the right size.
     va_list copy;
     va_copy(copy, args);
@@ -72,7 +80,10 @@ void flushOutput() {
     std::fflush(stdout);
 }
 
-std::ostream& channel(Channel c) { return channelStream() << kStreamPrefix[static_cast<int>(c)]; }
+std::ostream& channel(Channel c) {
+    if (SilencedLines::active()) return silencedLine();
+    return channelStream() << kStreamPrefix[static_cast<int>(c)];
+}
 
 void formatChannel(Channel c, const char* format, ...) {
     va_list args;

@@ -17,7 +17,8 @@ void setChannelStream(std::ostream* stream);  // null restores standard output
 // each frame, so the frame's lines leave in one write, in the order they were printed.
 void flushOutput();
 
-// Stream form: writes "\nSTREAM_<CHANNEL>: " and returns the stream for the message.
+// Stream form: writes "\nSTREAM_<CHANNEL>: " and returns the stream for the message. Both forms
+// write nothing while the thread's lines are silenced (SilencedLines.h).
 std::ostream& channel(Channel c);
 inline std::ostream& streamDebug() { return channel(Channel::Debug); }
 inline std::ostream& streamLog() { return channel(Channel::Log); }

@@ -279,6 +279,13 @@ uint32_t NetServer::pendingFrom(const ISocket::Address& from) const {
     return n;
 }
 
+uint32_t NetServer::halfOpenShare(uint32_t held) const {
+    const uint32_t others = static_cast<uint32_t>(mConnections.size()) - held;
+    const uint32_t open = mMaxConnections > others ? mMaxConnections - others : 0;
+    const uint32_t reserve = std::max(kMinHalfOpenReserve, mMaxConnections / kHalfOpenReserveShare);
+    return std::max(1u, open > reserve ? open - reserve : 0u);
+}
+
 void NetServer::noteUnanswered(const ISocket::Address& from) {
     const uint32_t now = getTime();
     if (mUnansweredAt.size() >= kMaxUnansweredAddresses && !mUnansweredAt.count(from.ipv4())) {
@@ -507,25 +514,31 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         sendAccept(*c, existingId);
         return;
     }
-    // An address that left accepts unanswered holds only a few half-open connections.
-    if (unansweredRecently(from) && pendingFrom(from) >= kMaxPendingPerAddress) {
+    // An address that left accepts unanswered holds only a few half-open connections; beyond them
+    // it is told the server is full.
+    const uint32_t held = pendingFrom(from);
+    if (unansweredRecently(from) && held >= kMaxPendingPerAddress) {
         sendDenied(PRServerIsFull);
         return;
     }
     // 6. Reconnect slots.
+    bool reconnecting = false;
     if (mReconnectSlots > 0) {
         unsigned char theirs[4], ours[4] = {0, 0, 0, 0};
         std::memcpy(theirs, p + 80, 4);
         std::memcpy(ours, mReconnectPassword.data(), std::min<size_t>(4, mReconnectPassword.size()));
-        if (mReconnectPassword.empty() ||
-            zarn::sameSecret(std::string_view(reinterpret_cast<const char*>(theirs), 4),
-                             std::string_view(reinterpret_cast<const char*>(ours), 4))) {
-            --mReconnectSlots;
-        } else if (mMaxConnections <= mReconnectSlots + mConnections.size()) {
+        reconnecting = mReconnectPassword.empty() ||
+                       zarn::sameSecret(std::string_view(reinterpret_cast<const char*>(theirs), 4),
+                                        std::string_view(reinterpret_cast<const char*>(ours), 4));
+        if (!reconnecting && mMaxConnections <= mReconnectSlots + mConnections.size()) {
             sendDenied(PRServerIsFull);
             return;
         }
     }
+    // Beyond its share of the free slots an address's request is not answered while a slot is
+    // free: the client asks again, by when the address's others have answered.
+    if (!reconnecting && held >= halfOpenShare(held) && mConnections.size() < mMaxConnections) return;
+    if (reconnecting) --mReconnectSlots;
     // 7. Capacity.
     if (mConnections.size() < mMaxConnections) {
         int id = getNextFreeId();

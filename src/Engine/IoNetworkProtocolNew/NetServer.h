@@ -43,9 +43,13 @@ public:
     static constexpr uint32_t kPingInterval = 3000;
     // Half-open connections one address may hold at once once an accept it was sent went
     // unanswered within the time-out (in the last kUnansweredMemoryMs); a further request is then
-    // denied as full. Until then an address may hold every free slot: many players behind one
-    // address join at once, and a forged burst holds the slots for one time-out only.
+    // denied as full. Until then an address may hold the free slots less a reserve (a quarter of
+    // the server, at least two; one slot at least) half-open: many players behind one address join
+    // at once (the last on their next request, once the first have answered), a forged burst holds
+    // its slots for one time-out only, and a newcomer from another address always finds one.
     static constexpr uint32_t kMaxPendingPerAddress = 4;
+    static constexpr uint32_t kHalfOpenReserveShare = 4;
+    static constexpr uint32_t kMinHalfOpenReserve = 2;
     static constexpr uint32_t kUnansweredMemoryMs = 60000;
     // The addresses remembered so at most; the oldest is forgotten first.
     static constexpr size_t kMaxUnansweredAddresses = 1024;
@@ -156,6 +160,9 @@ private:
     bool onRemovalList(int id) const;
     // The connections from the address (port ignored) still waiting for their acknowledgement.
     uint32_t pendingFrom(const vosk::network::ISocket::Address& from) const;
+    // The half-open connections an address holding `held` may have: the slots not taken by the
+    // others less the reserve, at least one.
+    uint32_t halfOpenShare(uint32_t held) const;
     // An accept sent to the address went unanswered: it is held to kMaxPendingPerAddress for a while.
     void noteUnanswered(const vosk::network::ISocket::Address& from);
     bool unansweredRecently(const vosk::network::ISocket::Address& from);

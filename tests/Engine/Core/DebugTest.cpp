@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Engine/Core/Debug.h"
+#include "Engine/Core/SilencedLines.h"
 
 using namespace vosk::zarn;
 
@@ -60,6 +61,31 @@ TEST_F(DebugTest, ChannelPrefixesStartANewLineAndEndWithout) {
     EXPECT_EQ(out.str(),
               "\nSTREAM_ERROR: abc\nFORMAT_WARNING: 3 items\nSTREAM_DEBUG: d\nSTREAM_LOG: l\nSTREAM_INFO: i"
               "\nFORMAT_ERROR: e");
+}
+
+// While a silenced scope lives, neither form writes a line, however many values follow; a scope
+// that does not silence leaves an outer one in force, and the lines come back when it ends.
+TEST_F(DebugTest, SilencedLinesWriteNothingUntilTheScopeEnds) {
+    std::ostringstream out;
+    setChannelStream(&out);
+    {
+        const SilencedLines quiet;
+        streamWarning() << "hidden " << 3 << ' ' << 2.5;
+        formatError("%s", "hidden");
+        {
+            const SilencedLines notSilencing(false);
+            streamLog() << "still hidden";
+            EXPECT_TRUE(SilencedLines::active());
+        }
+    }
+    EXPECT_FALSE(SilencedLines::active());
+    {
+        const SilencedLines notSilencing(false);
+        streamLog() << "seen";
+    }
+    formatInfo("%d", 1);
+    setChannelStream(nullptr);
+    EXPECT_EQ(out.str(), "\nSTREAM_LOG: seen\nFORMAT_INFO: 1");
 }
 
 TEST_F(DebugTest, PendingMessageIsDeliveredWhenTheNextStarts) {

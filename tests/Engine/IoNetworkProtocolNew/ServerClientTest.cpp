@@ -23,6 +23,7 @@
 #include "Engine/IoNetworkProtocolNew/NetServer.h"
 #include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+#include "RawTransportPeer.h"
 #include "TestPaths.h"
 
 extern char** environ;
@@ -30,55 +31,9 @@ extern char** environ;
 using namespace vosk::zarn::io;
 using vosk::network::ISocket;
 using vosk::network::UDPSocket;
+using namespace transport_test;
 
 namespace {
-
-using SteadyClock = std::chrono::steady_clock;
-
-struct Fixture {
-    std::ostringstream channels;
-    Fixture() {
-        vosk::zarn::setChannelStream(&channels);
-        if (vosk::zarn::io::socketManager == nullptr) vosk::zarn::io::setSocketManager();
-    }
-    ~Fixture() { vosk::zarn::setChannelStream(nullptr); }
-};
-
-struct ServerRef {
-    NetServer* server = new NetServer();
-    ~ServerRef() { server->release(); }
-    NetServer* operator->() { return server; }
-};
-
-// One frame of the server's transport: on a manual clock it reads what is waiting and the clock
-// moves on 5 ms instead of the wait.
-void tickServer(NetServer* server, const vosk::zarn::ManualClock* clock) {
-    _serverSingleThreadedTick(server, clock != nullptr ? 0.0f : 0.005f);
-    if (clock != nullptr) clock->advanceMilliseconds(5);
-}
-
-// A raw peer that speaks the datagram format directly.
-struct RawPeer {
-    UDPSocket socket;
-    const vosk::zarn::ManualClock* clock = nullptr;  // the server's, when it runs on one
-    explicit RawPeer(uint16_t serverPort, const vosk::zarn::ManualClock* serverClock = nullptr) : clock(serverClock) {
-        socket.create(false);
-        socket.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, serverPort));
-    }
-    void send(const unsigned char* p, uint32_t n) { socket.send(p, static_cast<int>(n)); }
-    // Ticks the server until a datagram of the kind arrives here.
-    std::vector<unsigned char> expect(NetServer* server, uint8_t kind, double seconds = 5.0) {
-        unsigned char buffer[2048];
-        auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
-        while (SteadyClock::now() < end) {
-            tickServer(server, clock);
-            int n;
-            while ((n = socket.receive(buffer, sizeof(buffer))) > 0)
-                if (n >= 7 && packetKind(buffer) == kind) return std::vector<unsigned char>(buffer, buffer + n);
-        }
-        return {};
-    }
-};
 
 // Everything the server reports until it has nothing more, by connection.
 std::map<int, std::vector<PResult>> drainEvents(NetServer* server) {
@@ -630,85 +585,6 @@ TEST(NetServer, PasswordGuessingIsCutOffPerAddress) {
     ASSERT_NE(text.find(warning), std::string::npos) << text;
     EXPECT_EQ(text.find(warning, text.find(warning) + 1), std::string::npos);
     EXPECT_EQ(text.find("guess"), std::string::npos);
-}
-
-namespace {
-
-// The kind and the 32-bit field at byte 8 (a denial's or disconnect's reason; an accept's id in
-// its low byte) of the next datagram that reaches the peer while the server ticks; kind 0 when
-// none comes within the server clock's time.
-std::pair<uint8_t, uint32_t> nextAnswer(NetServer* server, RawPeer& peer, const vosk::zarn::ManualClock& clock,
-                                        int64_t withinMs = 1000) {
-    unsigned char buffer[2048];
-    for (const int64_t end = clock.milliseconds() + withinMs; clock.milliseconds() < end;) {
-        const int n = peer.socket.receive(buffer, sizeof(buffer));
-        if (n >= 12) return {packetKind(buffer), getU32(buffer + 8)};
-        tickServer(server, &clock);
-    }
-    return {0, 0};
-}
-
-std::vector<std::unique_ptr<RawPeer>> peersAsking(NetServer* server, const vosk::zarn::ManualClock& clock, int count) {
-    std::vector<std::unique_ptr<RawPeer>> peers;
-    unsigned char request[kConnectRequestSize];
-    buildConnectRequest(request, 0, "", "");
-    for (int i = 0; i < count; ++i) {
-        peers.push_back(std::make_unique<RawPeer>(server->getLocalPort(), &clock));
-        peers.back()->send(request, kConnectRequestSize);
-    }
-    return peers;
-}
-
-}  // namespace
-
-// Players behind one address join at the same moment: all of a 32-slot server's players are let
-// in. A burst of requests that never acknowledge holds the slots only until the half-open time-out;
-// after it the address holds a few half-open slots at most, and the others are free for everyone.
-TEST(NetServer, OneAddressJoinsAllAtOnceAndAnUnansweredBurstHoldsTheSlotsOneTimeOut) {
-    Fixture fixture;
-    vosk::zarn::ManualClock clock;
-    ServerRef server;
-    server->setClock(clock);
-    server->setMaxNumberOfConnections(32);
-    ASSERT_EQ(server->init("127.0.0.1", 0, false), PROk);
-
-    std::vector<std::unique_ptr<RawPeer>> players = peersAsking(server.server, clock, 32);
-    for (auto& p : players) {
-        const auto [kind, field] = nextAnswer(server.server, *p, clock);
-        ASSERT_EQ(kind, KindConnectAccept) << field;
-        unsigned char ack[kConnectAcceptAckSize];
-        buildConnectAcceptAck(ack, static_cast<uint8_t>(field & 255u));
-        p->send(ack, kConnectAcceptAckSize);
-    }
-    for (int i = 0; i < 4; ++i) tickServer(server.server, &clock);
-    EXPECT_EQ(server->getNumberOfLiveConnections(), 32u);
-    players.clear();
-    for (int id = 0; id < 32; ++id) server->closeConnection(id, PRDisconnect);
-    tickServer(server.server, &clock);
-    ASSERT_EQ(server->getNumberOfConnections(), 0u);
-
-    // A silent burst takes every slot, for one time-out.
-    const int64_t burstAt = clock.milliseconds();
-    std::vector<std::unique_ptr<RawPeer>> silent = peersAsking(server.server, clock, 33);
-    int held = 0;
-    for (auto& p : silent) held += nextAnswer(server.server, *p, clock).first == KindConnectAccept;
-    EXPECT_EQ(held, 32);
-    while (server->getNumberOfConnections() != 0 && clock.milliseconds() - burstAt < 2 * NetServer::kPendingTimeOut)
-        tickServer(server.server, &clock);
-    EXPECT_EQ(server->getNumberOfConnections(), 0u);
-    EXPECT_LE(clock.milliseconds() - burstAt, NetServer::kPendingTimeOut + 100);
-
-    // The next burst of the address holds only a few; the rest are told the server is full.
-    silent = peersAsking(server.server, clock, 8);
-    int accepted = 0, full = 0;
-    for (auto& p : silent) {
-        const auto [kind, field] = nextAnswer(server.server, *p, clock);
-        accepted += kind == KindConnectAccept;
-        full += kind == KindConnectDenied && field == static_cast<uint32_t>(PRServerIsFull);
-    }
-    EXPECT_EQ(accepted, static_cast<int>(NetServer::kMaxPendingPerAddress));
-    EXPECT_EQ(full, 8 - accepted);
-    EXPECT_EQ(server->getNumberOfConnections(), NetServer::kMaxPendingPerAddress);
 }
 
 namespace {

@@ -1,0 +1,72 @@
+#pragma once
+// What the transport's test programs share: the channels taken while a case runs, a server held by
+// reference, one frame of it, and a raw peer that speaks the datagram format directly.
+#include <chrono>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Clock.h"
+#include "Engine/Core/Debug.h"
+#include "Engine/IoNetwork/UDPSocket.h"
+#include "Engine/IoNetworkProtocolNew/NetServer.h"
+#include "Engine/IoNetworkProtocolNew/TransportPackets.h"
+
+namespace transport_test {
+
+using SteadyClock = std::chrono::steady_clock;
+using vosk::network::ISocket;
+using vosk::network::UDPSocket;
+using vosk::zarn::io::NetServer;
+
+struct Fixture {
+    std::ostringstream channels;
+    Fixture() {
+        vosk::zarn::setChannelStream(&channels);
+        if (vosk::zarn::io::socketManager == nullptr) vosk::zarn::io::setSocketManager();
+    }
+    ~Fixture() { vosk::zarn::setChannelStream(nullptr); }
+};
+
+struct ServerRef {
+    NetServer* server = new NetServer();
+    ~ServerRef() { server->release(); }
+    NetServer* operator->() { return server; }
+};
+
+// One frame of the server's transport: on a manual clock it reads what is waiting and the clock
+// moves on 5 ms instead of the wait.
+inline void tickServer(NetServer* server, const vosk::zarn::ManualClock* clock) {
+    vosk::zarn::io::_serverSingleThreadedTick(server, clock != nullptr ? 0.0f : 0.005f);
+    if (clock != nullptr) clock->advanceMilliseconds(5);
+}
+
+// A raw peer that speaks the datagram format directly.
+struct RawPeer {
+    UDPSocket socket;
+    const vosk::zarn::ManualClock* clock = nullptr;  // the server's, when it runs on one
+    // From `from` (a loopback address of this machine, as "127.0.0.2") when one is given.
+    explicit RawPeer(uint16_t serverPort, const vosk::zarn::ManualClock* serverClock = nullptr,
+                     const std::string& from = "")
+        : clock(serverClock) {
+        if (from.empty()) socket.create(false);
+        else socket.listen(from + ":0", false);
+        socket.setPeerAddress(ISocket::Address::ipv4Address(0x7F000001, serverPort));
+    }
+    void send(const unsigned char* p, uint32_t n) { socket.send(p, static_cast<int>(n)); }
+    // Ticks the server until a datagram of the kind arrives here.
+    std::vector<unsigned char> expect(NetServer* server, uint8_t kind, double seconds = 5.0) {
+        unsigned char buffer[2048];
+        auto end = SteadyClock::now() + std::chrono::duration<double>(seconds);
+        while (SteadyClock::now() < end) {
+            tickServer(server, clock);
+            int n;
+            while ((n = socket.receive(buffer, sizeof(buffer))) > 0)
+                if (n >= 7 && vosk::zarn::io::packetKind(buffer) == kind) return std::vector<unsigned char>(buffer, buffer + n);
+        }
+        return {};
+    }
+};
+
+}  // namespace transport_test

@@ -1,0 +1,118 @@
+// What one source can take from the others on the play harness: bots made by hand stop where the
+// clients' player ids begin; the chat lines of a few talkers do not crowd out another's; an address
+// that reconnects again and again stays within its log budget.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "RERiruVodOrez/ClientReport.h"
+#include "RERiruVodOrez/ServerProcess.h"
+#include "tools/playharness/PlayServer.h"
+
+using korrin_test::ClientLine;
+using korrin_test::occurrences;
+using korrin_test::PlayServer;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample's co-operative game (the AI runs) without the bots it makes itself.
+void cooperativeWithoutBots(const fs::path& dir) {
+    korrin_test::replaceInFile(korrin::test::settingsFile(dir), "game.serverGamePlayMode GPM_CQ",
+                               "game.serverGamePlayMode GPM_COOP");
+    korrin_test::replaceInFile(dir / "korrin/levels/Tiny/coop.con", "game.autoSpawnBots 1", "game.autoSpawnBots 0");
+}
+
+// 300 bots asked for by hand on the sample's 16 slots: the ids 255 down to 16 are made, each
+// further one is refused with a warning, and nothing of the refused ones stays behind. Standard
+// error takes no line a frame, and a client joins under id 0 and is told of every bot.
+TEST(BoundedShares, HandMadeBotsStopAboveTheClientsIds) {
+    PlayServer server(cooperativeWithoutBots);
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const size_t from = server.out().size();
+    // Ten lines a frame: standard input takes 511 characters at a time.
+    for (int i = 0; i < 300; i += 10) {
+        std::string lines;
+        for (int bot = i; bot < i + 10; ++bot) lines += "game.createAIPlayer Bot" + std::to_string(bot) + " 1 KTAssault\n";
+        server.send(lines);
+        ASSERT_TRUE(server.step());
+    }
+    server.send("echo <made>\n");
+    ASSERT_TRUE(server.waitForOutput("<made>")) << server.out().substr(from);
+    const std::string made = server.out().substr(from);
+    EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer (AI): #"), 240) << made.substr(made.size() - 2000);
+    EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer (AI): #16\n"), 1);
+    EXPECT_EQ(occurrences(made, "\nSTREAM_WARNING: CreatePlayer: no player id is left for Bot"), 60);
+    server.run(1.0);
+    const size_t errors = server.err().size();
+    const std::vector<ClientLine> client = korrin_test::clientLines(
+        server.runClients(std::string("--seconds 2 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Late"));
+    ASSERT_EQ(client.size(), 1u);
+    EXPECT_EQ(client[0].field("ready"), "yes") << client[0].text;
+    EXPECT_EQ(client[0].field("disconnect"), "none") << client[0].text;
+    EXPECT_NE(client[0].field("players").find("Late0:0:own"), std::string::npos) << client[0].text;
+    EXPECT_EQ(occurrences(client[0].field("players"), ":remote"), 240) << client[0].text;
+    EXPECT_EQ(server.err().size(), errors) << server.err().substr(errors);
+    EXPECT_LT(errors, 4096u) << server.err();
+}
+
+// Six clients on the slowest connection type say the longest lines as fast as their chat budgets
+// relay them (more than the connections carry) while a seventh says 26 lines, one every four
+// seconds: each listener's full queue of lines to send gives up the talkers' lines, not the honest
+// one's, so every one of its lines reaches every other client (a line waits behind a full queue).
+TEST(BoundedShares, ChatAtTheBudgetsLeavesRoomForEveryHonestLine) {
+    PlayServer server;
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    // Lines as long as a line may be, on the slowest connections: they queue up.
+    const std::string kLongLine(63, 'x');
+    std::string options =
+        std::string("--clients 8 --type 0 --seconds 30 --connect-seconds 200 --levelcheck ") + korrin_test::kTinyLevelCheck;
+    // A talker's budget: 20 lines at once, then two a second.
+    for (int talker = 0; talker < 6; ++talker) {
+        const std::string k = " --send " + std::to_string(talker);
+        options += k + "*20:chat:" + kLongLine;
+        for (int line = 0; line < 210; ++line) options += k + ":wait:0.5" + k + ":chat:" + kLongLine;
+    }
+    for (int line = 0; line < 26; ++line) options += " --send 6:wait:4 --send 6:chat:honest" + std::to_string(line);
+    const std::vector<ClientLine> clients = korrin_test::clientLines(server.runClients(options, 200));
+    ASSERT_EQ(clients.size(), 8u) << clients[0].text;
+    for (size_t i = 0; i < clients.size(); ++i) {
+        const ClientLine& client = clients[i];
+        EXPECT_EQ(client.field("disconnect"), "none") << client.text;
+        if (i == 6) continue;
+        EXPECT_EQ(occurrences(client.field("texts"), "\"honest"), 26) << client.field("texts");
+    }
+}
+
+// One client joins and leaves again and again from one address for two simulated minutes (about a
+// hundred lives a minute): in the second minute what the server writes, the address's logged lives
+// (64 at once, then 16 a minute, each whole), its summary lines and nothing of its other lives,
+// stays under 4,096 bytes a second.
+TEST(BoundedShares, ReconnectCyclesFromOneAddressStayWithinTheLogBudget) {
+    PlayServer server;
+    ASSERT_TRUE(server.started()) << server.out() << server.err();
+    const double start = server.seconds();
+    size_t atMinute = 0;
+    double minute = 0.0;
+    int cycles = 0;
+    while (server.seconds() - start < 120.0) {
+        const std::vector<ClientLine> client = korrin_test::clientLines(server.runClients(
+            std::string("--seconds 0 --levelcheck ") + korrin_test::kTinyLevelCheck + " --name Cycle", 10));
+        ASSERT_EQ(client.size(), 1u);
+        ASSERT_EQ(client[0].field("ready"), "yes") << client[0].text;
+        ++cycles;
+        if (minute == 0.0 && server.seconds() - start >= 60.0) {
+            minute = server.seconds();
+            atMinute = server.out().size() + server.err().size();
+        }
+    }
+    const double bytesPerSecond =
+        double(server.out().size() + server.err().size() - atMinute) / (server.seconds() - minute);
+    EXPECT_GT(cycles, 120);
+    EXPECT_LT(bytesPerSecond, 4096.0) << cycles << " cycles\n" << server.out().substr(server.out().size() - 20000);
+}
+
+}  // namespace
