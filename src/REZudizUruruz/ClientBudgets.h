@@ -1,6 +1,6 @@
 #pragma once
-// What the game server allows each client and each address: a client's request budgets (how
-// often it may ask for what the server answers or relays) and an address's log budget (the line
+// What the game server allows each client and each address: a client's record with its request
+// budgets (how often it may ask for what the server answers or relays) and an address's log budget (the line
 // limit its connections share and its quota of connections logged from start to end).
 #include <cstddef>
 #include <memory>
@@ -9,6 +9,8 @@
 #include "REZudizUruruz/StreamLogLimit.h"
 
 namespace vosk::qv {
+
+class ClientConnection;
 
 // The budgets' sizes, which the game server takes over.
 struct ClientBudgets {
@@ -45,6 +47,21 @@ struct ClientBudgets {
     static constexpr int kLoggedLivesPerMinute = 16;
     static constexpr double kAddressLogMemory = 60.0;
     static constexpr size_t kMaxAddressLogs = 1024;
+
+    // A client's connection and what the server keeps about what it sent.
+    struct Client {
+        std::unique_ptr<ClientConnection> connection;
+        bool playerAcknowledged = false;  // the client has created its own player
+        bool accepted = false;            // its challenge response passed
+        bool warnedNotJoined = false;     // its events before joining were said to be ignored
+        RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
+            teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},
+            nameChanges{kNameChangeBurst, kNameChangesPerSecond, true},
+            kitChanges{kKitChangeBurst, kKitChangesPerSecond, true},
+            remoteCommands{kRemoteCommandBurst, kRemoteCommandsPerSecond, true},
+            clockAnswers{kClockAnswerBurst, kClockAnswersPerSecond}, votes{kVoteBurst, kVotesPerSecond, true},
+            connectionTypes{kConnectionTypeBurst, kConnectionTypesPerSecond};
+    };
 
     // What an address may have written about it: the line limit its connections share, and its
     // quota of connections whose start and end are written in full (kLoggedLivesAtOnce, then

@@ -803,20 +803,6 @@ public:
     static void setSpawnAttemptCounter(int32_t count) { sSpawnAttemptCounter = count; }
 
 private:
-    // A client's connection and what the server keeps about what it sent.
-    struct Client {
-        std::unique_ptr<ClientConnection> connection;
-        bool playerAcknowledged = false;  // the client has created its own player
-        bool accepted = false;            // its challenge response passed
-        bool warnedNotJoined = false;     // its events before joining were said to be ignored
-        RequestBudget chat{kChatBurst, kChatPerSecond, true}, radio{kRadioBurst, kRadioPerSecond, true},
-            teamChanges{kTeamChangeBurst, kTeamChangesPerSecond, true},
-            nameChanges{kNameChangeBurst, kNameChangesPerSecond, true},
-            kitChanges{kKitChangeBurst, kKitChangesPerSecond, true},
-            remoteCommands{kRemoteCommandBurst, kRemoteCommandsPerSecond, true},
-            clockAnswers{kClockAnswerBurst, kClockAnswersPerSecond}, votes{kVoteBurst, kVotesPerSecond, true},
-            connectionTypes{kConnectionTypeBurst, kConnectionTypesPerSecond};
-    };
 
     bool isHosted() const;
     bool isLastRound() const;

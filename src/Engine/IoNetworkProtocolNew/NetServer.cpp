@@ -464,29 +464,29 @@ void NetServer::countWrongPassword(const ISocket::Address& from) {
 }
 
 void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Address& from) {
-    // 0. An address that keeps guessing the password is not answered for a while.
+    // An address that keeps guessing the password is not answered for a while.
     if (!allowConnectRequest(from)) return;
-    // 1. Banned addresses (port ignored).
+    // Banned addresses (port ignored).
     for (const BanEntry& e : mBanList)
         if (mActiveSocket->equalAddress(&e.address, &from)) {
             sendDenied(kReasonBanned);
             return;
         }
-    // 2. A connection from the same address and port.
+    // A connection from the same address and port.
     int existingId = -1;
     for (auto& [id, c] : mConnections)
         if (mActiveSocket->equalAddressAndPort(&c->getPeerAddress(), &from)) {
             existingId = id;
             break;
         }
-    // 3. Password.
+    // Password.
     std::string password = getText(p + 16, 32);
     if (!mPassword.empty() && !zarn::sameSecret(password, mPassword)) {
         countWrongPassword(from);
         sendDenied(PRInvalidPassword);
         return;
     }
-    // 4. Versions.
+    // Versions.
     uint32_t protocol = getU32(p + 8), version = getU32(p + 12);
     if (protocol > kProtocolVersion || (protocol == kProtocolVersion && version > mVersion)) {
         sendDenied(kReasonNewerVersion);
@@ -497,7 +497,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         return;
     }
     uint32_t now = getTime();
-    // 5. The same client again: re-send the accept with its id. A connected client stays
+    // The same client again: re-send the accept with its id. A connected client stays
     // connected and is not counted as heard: anyone can write its address and port on a request,
     // and the client answers the accept with an acknowledgement, which a connected connection
     // drops. A pending one keeps the time of its first request.
@@ -521,7 +521,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         sendDenied(PRServerIsFull);
         return;
     }
-    // 6. Reconnect slots.
+    // Reconnect slots.
     bool reconnecting = false;
     if (mReconnectSlots > 0) {
         unsigned char theirs[4], ours[4] = {0, 0, 0, 0};
@@ -539,7 +539,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
     // free: the client asks again, by when the address's others have answered.
     if (!reconnecting && held >= halfOpenShare(held) && mConnections.size() < mMaxConnections) return;
     if (reconnecting) --mReconnectSlots;
-    // 7. Capacity.
+    // Capacity.
     if (mConnections.size() < mMaxConnections) {
         int id = getNextFreeId();
         if (id < 0) return;
@@ -557,7 +557,7 @@ void NetServer::handleConnectRequest(const unsigned char* p, const ISocket::Addr
         sendAccept(*c, id);
         return;
     }
-    // 8. Full.
+    // Full.
     sendDenied(PRServerIsFull);
 }
 
