@@ -14,6 +14,7 @@
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/FilterExpression.h"
+#include "QvMenu/IGameMenu.h"
 #include "QvMenu/MapCoordinate.h"
 #include "QvMenu/MenuMapNode.h"
 #include "QvMenu/MenuSound.h"
@@ -37,7 +38,7 @@ namespace menu {
 struct StatisticsTally;
 }
 
-class QvMenu : public MenuSoundRequests {
+class QvMenu : public MenuSoundRequests, public IGameMenu {
 public:
     // The most lines the three lists take together, and the most lines of the old style.
     static constexpr int kMaxMessageLines = 12;
@@ -191,7 +192,7 @@ public:
     // whose levels folder, folder name and "/" make the name (one debug line per level compared).
     std::string getMapId(const std::string& levelName) const;
     // A player left: out of the ignore list, then out of the map node's buddy list.
-    void userDisconnected(int playerId);
+    void userDisconnected(int playerId) override;
 
     // ---- Dialogs and navigation (QvMenuHosting.cpp) ----
     // Each releases the edit fields' focus, sets its state and shows the lexicon's text of the key.
@@ -363,33 +364,6 @@ public:
     static zarn::menu::ZarnSystem* makeStandardMenuSystem() { return new zarn::menu::ZarnSystem(800, 600); }
     static inline MenuSystemMaker makeMenuSystem = &makeStandardMenuSystem;
 
-    // The low byte of each unit, up to the first unit whose low byte is 0; the inverse of
-    // stringToWideString for 8-bit text, whichever way a byte above 0x7F was widened.
-    static std::string wideStringToString(const std::u16string& text) {
-        std::string narrow;
-        narrow.reserve(text.size());
-        for (char16_t c : text) {
-            if ((c & 0xFF) == 0) break;
-            narrow.push_back(static_cast<char>(c & 0xFF));
-        }
-        return narrow;
-    }
-    // Each byte up to the first zero byte widened to 16 bits without sign, so an accented letter
-    // keeps its code point.
-    static std::u16string stringToWideString(const std::string& text) {
-        std::u16string wide;
-        wide.reserve(text.size());
-        for (char c : text) {
-            if (c == 0) break;
-            wide.push_back(char16_t(static_cast<unsigned char>(c)));
-        }
-        return wide;
-    }
-
-    // Writes the text as one line to the main console's output. This program shows that output
-    // nowhere, so the line is also printed on standard output, and given to the remote console's
-    // output when that console runs the command (its key-stroke service returns it).
-    static void outputToConsole(const std::string& text);
 
     // ---- The message lists ----
     // The menu data "ChatMessages": column 0 a line's picture, column 1 its text.
@@ -406,8 +380,8 @@ public:
     virtual void outputChatMessage(const std::u16string& text, zarn::world::IPlayer* sender, int team);
     // A radio line in the chat list, a game-info line and a kill line, each with its type.
     virtual void outputRadioMessage(const std::u16string& text, int type);
-    virtual void outputGameInfoMessage(const std::u16string& text, int type);
-    virtual void outputKillMessage(const std::u16string& text, int type);
+    void outputGameInfoMessage(const std::u16string& text, int type) override;
+    void outputKillMessage(const std::u16string& text, int type) override;
     // The step behind the four: the HUD set-up the first time (on a dedicated server too), then,
     // unless the program runs as a dedicated server, the line into row startRow + count after
     // the oldest line made room when the list was full; the count rises, the timer restarts.
@@ -718,7 +692,7 @@ public:
     // internet services ("gamespy", "ase") or the LAN service ("lan") and stops the others.
     void startHost(const std::string& address, int port, bool internet);
     // Stops every service of the host front end, when the lobby has one.
-    void stopHost();
+    void stopHost() override;
     // The host page's values that the hosted game reads.
     const std::string& getServerName() const { return mServerName; }
     int getMaxPlayers() const { return mMaxPlayers; }
@@ -763,7 +737,7 @@ public:
 
     // The local player's own kill display: shown with its text unless the program runs as a
     // dedicated server; the clear does nothing while the text is empty.
-    virtual void outputLocalKillMessage(const std::u16string& line);
+    void outputLocalKillMessage(const std::u16string& line) override;
     void clearLocalKillMessage();
     bool getLocalKillMessageShown() const { return mLocalKillMessageShown; }
     const std::u16string& getLocalKillMessage() const { return mLocalKillMessage; }
@@ -772,14 +746,14 @@ public:
     // game-info list " [<side>]: <name> <event text>" with type 0, the side named by the value
     // alone; the flag sound (the flag handle's channel 0) is asked for only once the HUD is set up.
     // A value outside the table does nothing.
-    virtual void captureTheFlag(CTFMessage message, zarn::world::IPlayer* player);
+    void captureTheFlag(CTFMessage message, zarn::world::IPlayer* player) override;
     // The first control point of the id has a new owner: team 1 or 2 gives the game-info line
     // "[<point's name>] <capture text> " of that type, then, with a local player, the won or lost
     // line and the game-play sound (0 won, 1 lost). No point of the id, no notice.
     void controlPointChange(int previousOwner, int newOwner, int controlPointId);
     // The hit-direction indicator: "HitFromDir" the sector (1 to 8, 0 none), "HitFromDirAlpha" the
     // strength.
-    virtual void hitFromPos(unsigned char direction, float strength) {
+    void hitFromPos(unsigned char direction, float strength) override {
         mHitFromDir = direction;
         mHitFromDirAlpha = strength;
     }
@@ -806,11 +780,11 @@ public:
     // The welcome line of the index (0 to 9).
     const std::string& getWelcomeMessage(int index) const { return mInfoMenuComments[index]; }
     // Shows or hides the score board.
-    virtual void scoreBoard(bool show) { mScoreBoardShown = show; }
+    void scoreBoard(bool show) override { mScoreBoardShown = show; }
     bool getScoreBoardShown() const { return mScoreBoardShown; }
 
     // Switches the map node's camera selecting off (the scout view ends).
-    virtual void disableSelecting() { mMapNode.setSelecting(false); }
+    void disableSelecting() override { mMapNode.setSelecting(false); }
     bool getSelecting() const { return mMapNode.getSelecting(); }
     void setSelecting(bool on) { mMapNode.setSelecting(on); }
     // The camera operations of the player's input: "CameraFade" to 1, then the map node's step;
@@ -825,7 +799,7 @@ public:
     void localPlayerPlacesScoutCamera();
     int getCameraFade() const { return mCameraFade; }
     // The single-player page with the campaign's settings.
-    menu::SingleplayerMenu& getSingleplayerMenu();
+    menu::SingleplayerMenu& getSingleplayerMenu() override;
     menu::MenuManager* getMenuManager() { return mMenuManager; }
     menu::HudManager* getHudManager() { return mHudManager; }
 
