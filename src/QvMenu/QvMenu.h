@@ -944,7 +944,10 @@ private:
     bool registerDataEntries(const MenuDataEntry* entries, size_t count);
     // A players-list row of the debriefing.
     void addDebriefingRow(int place, zarn::world::IPlayer* player, bool multiplayer);
+    // The data objects the controller holds itself, given back by the name tree before the menu
+    // system ends.
     void giveBackHeldData();
+    // The full-screen and HUD map, made with the controller it reports to.
     MenuMapNode mMapNode{this};
 };
 
