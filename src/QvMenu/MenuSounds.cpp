@@ -1,10 +1,10 @@
 // The menu controller's sound requests: which handle each uses, its conditions and its number.
 #include "Engine/Core/Debug.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/MenuSoundRequests.h"
 
 namespace vosk::qv {
 
-bool QvMenu::playOnChannel0(MenuSoundKind kind, int number, const char* debugLine) {
+bool MenuSoundRequests::playOnChannel0(MenuSoundKind kind, int number, const char* debugLine) {
     MenuSoundHandle* handle = mSoundHandles[kind];
     if (handle == nullptr) return false;
     MenuSoundChannel* channel = handle->channel(0);
@@ -39,40 +39,40 @@ constexpr const char* kStartGameLine = "playMenuStartGame";
 
 // A menu sound plays only while the menus are in use; a loading-menu or HUD sound whenever the
 // menu sounds are not blocked.
-bool QvMenu::playMenuSound(int number, bool inMenusOnly, const char* debugLine) {
+bool MenuSoundRequests::playMenuSound(int number, bool inMenusOnly, const char* debugLine) {
     if (!mMenuSoundBlocked && (!inMenusOnly || mMenuState == 0)) playOnChannel0(MSKMenu, number, debugLine);
     return true;
 }
 
-bool QvMenu::playMenuOk() { return playMenuSound(MSNOk, true); }
-bool QvMenu::playMenuCancel() { return playMenuSound(MSNCancel, true); }
-bool QvMenu::playMenuCheck() { return playMenuSound(MSNCheck, true); }
-bool QvMenu::playMenuHighLight() { return playMenuSound(MSNHighLight, true); }
-bool QvMenu::playMenuInvalid() { return playMenuSound(MSNInvalid, true); }
-bool QvMenu::playMenuUnCheck() { return playMenuSound(MSNUnCheck, true); }
-bool QvMenu::playMenuStartGame() { return playMenuSound(MSNStartGame, true, kStartGameLine); }
-bool QvMenu::playLoadMenuOk() { return playMenuSound(MSNOk, false); }
-bool QvMenu::playLoadMenuCancel() { return playMenuSound(MSNCancel, false); }
-bool QvMenu::playLoadMenuHighLight() { return playMenuSound(MSNHighLight, false); }
-bool QvMenu::playLoadMenuStartGame() { return playMenuSound(MSNStartGame, false, kStartGameLine); }
-bool QvMenu::playHudToggleItem() { return playMenuSound(MSNHudToggleItem, false); }
-bool QvMenu::playHudSelectItem() { return playMenuSound(MSNHudSelectItem, false); }
-bool QvMenu::playHudMouseOver() { return playMenuSound(MSNHudMouseOver, false); }
-bool QvMenu::playHudSelectKit() { return playMenuSound(MSNHudSelectKit, false); }
+bool MenuSoundRequests::playMenuOk() { return playMenuSound(MSNOk, true); }
+bool MenuSoundRequests::playMenuCancel() { return playMenuSound(MSNCancel, true); }
+bool MenuSoundRequests::playMenuCheck() { return playMenuSound(MSNCheck, true); }
+bool MenuSoundRequests::playMenuHighLight() { return playMenuSound(MSNHighLight, true); }
+bool MenuSoundRequests::playMenuInvalid() { return playMenuSound(MSNInvalid, true); }
+bool MenuSoundRequests::playMenuUnCheck() { return playMenuSound(MSNUnCheck, true); }
+bool MenuSoundRequests::playMenuStartGame() { return playMenuSound(MSNStartGame, true, kStartGameLine); }
+bool MenuSoundRequests::playLoadMenuOk() { return playMenuSound(MSNOk, false); }
+bool MenuSoundRequests::playLoadMenuCancel() { return playMenuSound(MSNCancel, false); }
+bool MenuSoundRequests::playLoadMenuHighLight() { return playMenuSound(MSNHighLight, false); }
+bool MenuSoundRequests::playLoadMenuStartGame() { return playMenuSound(MSNStartGame, false, kStartGameLine); }
+bool MenuSoundRequests::playHudToggleItem() { return playMenuSound(MSNHudToggleItem, false); }
+bool MenuSoundRequests::playHudSelectItem() { return playMenuSound(MSNHudSelectItem, false); }
+bool MenuSoundRequests::playHudMouseOver() { return playMenuSound(MSNHudMouseOver, false); }
+bool MenuSoundRequests::playHudSelectKit() { return playMenuSound(MSNHudSelectKit, false); }
 
-void QvMenu::playSoundOutsideWorld() {
+void MenuSoundRequests::playSoundOutsideWorld() {
     if (mHudInitialised) playOnChannel0(MSKGamePlay, kOutsideWorldSound);
 }
 
-void QvMenu::playSoundRadioCrackle() {
+void MenuSoundRequests::playSoundRadioCrackle() {
     if (mHudInitialised) playOnChannel0(MSKGamePlay, kRadioCrackleSound);
 }
 
-void QvMenu::playGamePlaySoundDebug(int number) { playOnChannel0(MSKGamePlay, number); }
+void MenuSoundRequests::playGamePlaySoundDebug(int number) { playOnChannel0(MSKGamePlay, number); }
 
-void QvMenu::playCTFSoundDebug(int number) { playOnChannel0(MSKFlag, number); }
+void MenuSoundRequests::playCTFSoundDebug(int number) { playOnChannel0(MSKFlag, number); }
 
-void QvMenu::playRadio(int number) {
+void MenuSoundRequests::playRadio(int number) {
     if (mHudInitialised) playOnChannel0(MSKRadio, number);
 }
 

@@ -341,7 +341,9 @@ void QvMenu::debugOutputMessage(const std::string& text, int kind) {
     }
 }
 
-void QvMenu::outputToConsole(const std::string& text) {
+IGameMenu* gameMenuOf(QvMenu* menu) { return menu; }
+
+void IGameMenu::outputToConsole(const std::string& text) {
     if (zarn::io::mainConsole != nullptr) zarn::io::mainConsole->output(text);
     // As the main loop prints an answer: a line of its own whatever was printed before.
     std::printf("\n%s\n", text.c_str());

@@ -14,6 +14,7 @@
 
 #include "Engine/Math/Vector.h"
 #include "QvMenu/FilterExpression.h"
+#include "QvMenu/IGameMenu.h"
 #include "QvMenu/MapCoordinate.h"
 #include "QvMenu/MenuMapNode.h"
 #include "QvMenu/MenuSound.h"
@@ -21,96 +22,26 @@
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/PlayerStats.h"
 #include "QvMenu/QvListBoxData.h"
+#include "QvMenu/MenuSoundRequests.h"
+#include "QvMenu/QvMenuValues.h"
 #include "QvMenu/SingleplayerMenu.h"
 #include "RERiruVodOrez/CustomGame.h"
 
 namespace vosk::zarn::world {
-class IObject;
 class IPlayer;
-}
-namespace vosk::mosk {
-class Data;
-class QvLocaleData;
 }
 
 namespace vosk::qv {
 
 class QVPlayer;
-class ReZudizururuzLobby;
 namespace menu {
-class HudManager;
-class LevelManager;
-class MenuManager;
 struct StatisticsTally;
 }
 
-// The server filter's choices at its last application, which the lobby checks against every
-// internet server that answers.
-struct ClientSideFilter {
-    std::string customGameFilter;  // a custom game's name, "FILTER_ALL", or empty
-    bool openServersOnlyFilter = false;
-    bool dedicatedOnlyFilter = false;
-};
-
-// The five filter texts at the last application that ran a query.
-struct AppliedFilter {
-    std::string serverName, players, ping, map, gameType;
-};
-
-// Why a multiplayer game ended for the player; each reason shows its own message.
-enum CancelMultiplayerType : int {
-    CMTDisconnected = 1,
-    CMTKicked = 4,
-    CMTBanned = 5,
-    CMTCorruptDataFatal = 7,
-    CMTCorruptData = 8,
-    CMTDataDiffers = 10,
-    CMTMapNotFound = 11,
-    CMTMapNotFoundDownload = 12,
-    CMTCustomMessage = 13,
-};
-
-// The path from which the settings file of that relative name is read (the name itself while no
-// start-up object answers for the settings folder).
-std::string settingsLoadPath(const std::string& relativeName);
-// Runs the script on the main console with eight empty arguments; false when it could not be run.
-bool runOnMainConsole(const std::string& path);
-
-// The blend factor of the name, compared without regard to case; BF_NONE for any other text.
-mosk::BlendFunc convertToBlendFunc(const std::string& name);
-// The factor's name; the empty text for BF_NONE and every value outside the table.
-std::string convertFromBlendFunc(int value);
-
-// The flag notices of the in-game message list; team 1 is the Axis side, team 2 the Allied side.
-enum CTFMessage : int {
-    CTFMAxisStole = 0,
-    CTFMAlliedStole = 1,
-    CTFMAxisCaptured = 2,
-    CTFMAlliedCaptured = 3,
-    CTFMAxisReturned = 4,
-    CTFMAlliedReturned = 5,
-    CTFMAxisDropped = 6,
-    CTFMAlliedDropped = 7,
-};
-
-class QvMenu {
+class QvMenu : public MenuSoundRequests, public IGameMenu {
 public:
-    // The kinds of message line, each shown in its own colour.
-    enum MessageKind : int {
-        MKNormalChat = 0,
-        MKAxisRadio = 1,
-        MKAlliedRadio = 2,
-        MKAxisChat = 3,
-        MKAlliedChat = 4,
-        MKCount = 5
-    };
-
     // The most lines the three lists take together, and the most lines of the old style.
     static constexpr int kMaxMessageLines = 12;
-    // The message lists, each with its rows in the one list box: in the new style the kill list
-    // from row 0, the game-info list below it and the chat list (which also takes radio lines)
-    // below that, an empty row between two lists; in the old style every line goes to list 2.
-    enum MessageArea : int { MAChat = 0, MAGameInfo = 1, MAKill = 2, MACount = 3 };
     // The pixels of one row, and the Y of row 0.
     static constexpr int kRowHeight = 14;
     static constexpr int kFirstRowY = 17;
@@ -261,7 +192,7 @@ public:
     // whose levels folder, folder name and "/" make the name (one debug line per level compared).
     std::string getMapId(const std::string& levelName) const;
     // A player left: out of the ignore list, then out of the map node's buddy list.
-    void userDisconnected(int playerId);
+    void userDisconnected(int playerId) override;
 
     // ---- Dialogs and navigation (QvMenuHosting.cpp) ----
     // Each releases the edit fields' focus, sets its state and shows the lexicon's text of the key.
@@ -409,57 +340,6 @@ public:
     // The menu's localized text table (null without a menu system).
     mosk::QvLocaleData* getLocale() { return mLocale; }
 
-    // ---- Sound requests (MenuSounds.cpp) ----
-    // Each plays its numbered sound on channel 0 of its handle, when the handle is set, its
-    // conditions hold and the channel exists: the menu sounds only while the menu sounds are not
-    // blocked and the menu state is 0, the loading-menu and HUD sounds whenever they are not
-    // blocked, the outside-world sound and the crackle once the HUD is set up. Those with a result
-    // answer true. The two start-game sounds write a debug line as they play.
-    bool playMenuOk();
-    bool playMenuCancel();
-    bool playMenuCheck();
-    bool playMenuHighLight();
-    bool playMenuInvalid();
-    bool playMenuUnCheck();
-    bool playMenuStartGame();
-    bool playLoadMenuOk();
-    bool playLoadMenuCancel();
-    bool playLoadMenuHighLight();
-    bool playLoadMenuStartGame();
-    bool playHudToggleItem();
-    bool playHudSelectItem();
-    bool playHudMouseOver();
-    bool playHudSelectKit();
-    void playSoundOutsideWorld();
-    // The radio crackle of a chat line.
-    void playSoundRadioCrackle();
-    // The game-play and the flag sound of the number, whatever the state.
-    void playGamePlaySoundDebug(int number);
-    void playCTFSoundDebug(int number);
-    // A radio message's sound, once the HUD is set up.
-    void playRadio(int number);
-    // Without a sound service these have nothing to do: no sound set is made, no music chosen
-    // or faded, and the language has no sound folder to check.
-    void initSound() {}
-    void playSoundAxisHoldAll() {}
-    void playSoundAlliedHoldAll() {}
-    void initMusic() {}
-    void playMusic(MenuMusic) {}
-    void stopMusic() {}
-    void stopAllMusicExcept(MenuMusic) {}
-    void updateMusic(float) {}
-    void checkLanguageSoundDir() {}
-    void reloadAllSoldierSoundScript() {}
-    // The handles, empty unless a sound service is placed behind them.
-    void setSoundHandle(MenuSoundKind kind, MenuSoundHandle* handle) { mSoundHandles[kind] = handle; }
-    MenuSoundHandle* getSoundHandle(MenuSoundKind kind) const { return mSoundHandles[kind]; }
-    // The menu state (0 while the menus are in use, 3 while a game starts, is joined or debriefed)
-    // and the main menu's block of the menu sounds.
-    void setMenuState(int state) { mMenuState = state; }
-    int getMenuState() const { return mMenuState; }
-    void setMenuSoundBlocked(bool on) { mMenuSoundBlocked = on; }
-    bool getMenuSoundBlocked() const { return mMenuSoundBlocked; }
-
     // ---- The score display (ScoreDisplay.cpp) ----
     // The HUD's score items from the score manager by game play mode: the tickets (with the
     // ticket check for the local player's team) and the control-point strip in conquest and
@@ -484,33 +364,6 @@ public:
     static zarn::menu::ZarnSystem* makeStandardMenuSystem() { return new zarn::menu::ZarnSystem(800, 600); }
     static inline MenuSystemMaker makeMenuSystem = &makeStandardMenuSystem;
 
-    // The low byte of each unit, up to the first unit whose low byte is 0; the inverse of
-    // stringToWideString for 8-bit text, whichever way a byte above 0x7F was widened.
-    static std::string wideStringToString(const std::u16string& text) {
-        std::string narrow;
-        narrow.reserve(text.size());
-        for (char16_t c : text) {
-            if ((c & 0xFF) == 0) break;
-            narrow.push_back(static_cast<char>(c & 0xFF));
-        }
-        return narrow;
-    }
-    // Each byte up to the first zero byte widened to 16 bits without sign, so an accented letter
-    // keeps its code point.
-    static std::u16string stringToWideString(const std::string& text) {
-        std::u16string wide;
-        wide.reserve(text.size());
-        for (char c : text) {
-            if (c == 0) break;
-            wide.push_back(char16_t(static_cast<unsigned char>(c)));
-        }
-        return wide;
-    }
-
-    // Writes the text as one line to the main console's output. This program shows that output
-    // nowhere, so the line is also printed on standard output, and given to the remote console's
-    // output when that console runs the command (its key-stroke service returns it).
-    static void outputToConsole(const std::string& text);
 
     // ---- The message lists ----
     // The menu data "ChatMessages": column 0 a line's picture, column 1 its text.
@@ -527,8 +380,8 @@ public:
     virtual void outputChatMessage(const std::u16string& text, zarn::world::IPlayer* sender, int team);
     // A radio line in the chat list, a game-info line and a kill line, each with its type.
     virtual void outputRadioMessage(const std::u16string& text, int type);
-    virtual void outputGameInfoMessage(const std::u16string& text, int type);
-    virtual void outputKillMessage(const std::u16string& text, int type);
+    void outputGameInfoMessage(const std::u16string& text, int type) override;
+    void outputKillMessage(const std::u16string& text, int type) override;
     // The step behind the four: the HUD set-up the first time (on a dedicated server too), then,
     // unless the program runs as a dedicated server, the line into row startRow + count after
     // the oldest line made room when the list was full; the count rises, the timer restarts.
@@ -577,7 +430,6 @@ public:
     // The items the infantry HUD shows in its own way, by the template ids the HUD set-up looks
     // up for "MedPack", "ExpPack", "LandmineProjectile", "RepairPack" and "Detonator" (-1 until
     // then).
-    enum HudItem : int { HIMedPack = 0, HIExpPack, HILandmine, HIRepairPack, HIDetonator, HICount };
     int getHudItemTemplateId(HudItem item) const { return mHudItemTemplateIds[item]; }
     void setHudItemTemplateId(HudItem item, int id) { mHudItemTemplateIds[item] = id; }
     // Lays the lists out again from the current sizes (start-up does it once).
@@ -601,11 +453,6 @@ public:
     // empties it (nothing while it is empty). The pause text is the lexicon's "GAME_PAUSE", shown
     // only while the pending pause was asked for with its message; the server message and the
     // local kill message show only while the program does not run as a dedicated server.
-    enum Notice : int { NStatus = 0, NPause, NDisconnect, NCount };
-    struct NoticeText {
-        bool shown = false;
-        std::u16string text;
-    };
     const NoticeText& getNotice(Notice notice) const { return mNotices[notice]; }
     void outputStatusMessage(const std::u16string& text) { showNotice(NStatus, text); }
     void clearStatusMessage() { clearNotice(NStatus); }
@@ -615,11 +462,6 @@ public:
     void clearDisconnectMessage() { clearNotice(NDisconnect); }
     // The countdowns: a set stores the text and the value, an update the value only. A camera
     // timer that reaches 0 has the game leave the scout camera view.
-    enum Countdown : int { CTimer = 0, COutside, CCamera, CCount };
-    struct CountdownText {
-        int value = 0;
-        std::u16string text;
-    };
     const CountdownText& getCountdown(Countdown countdown) const { return mCountdowns[countdown]; }
     void setTimer(const std::u16string& text, int value) { mCountdowns[CTimer] = {value, text}; }
     void updateTimer(int value) { mCountdowns[CTimer].value = value; }
@@ -850,7 +692,7 @@ public:
     // internet services ("gamespy", "ase") or the LAN service ("lan") and stops the others.
     void startHost(const std::string& address, int port, bool internet);
     // Stops every service of the host front end, when the lobby has one.
-    void stopHost();
+    void stopHost() override;
     // The host page's values that the hosted game reads.
     const std::string& getServerName() const { return mServerName; }
     int getMaxPlayers() const { return mMaxPlayers; }
@@ -895,7 +737,7 @@ public:
 
     // The local player's own kill display: shown with its text unless the program runs as a
     // dedicated server; the clear does nothing while the text is empty.
-    virtual void outputLocalKillMessage(const std::u16string& line);
+    void outputLocalKillMessage(const std::u16string& line) override;
     void clearLocalKillMessage();
     bool getLocalKillMessageShown() const { return mLocalKillMessageShown; }
     const std::u16string& getLocalKillMessage() const { return mLocalKillMessage; }
@@ -904,14 +746,14 @@ public:
     // game-info list " [<side>]: <name> <event text>" with type 0, the side named by the value
     // alone; the flag sound (the flag handle's channel 0) is asked for only once the HUD is set up.
     // A value outside the table does nothing.
-    virtual void captureTheFlag(CTFMessage message, zarn::world::IPlayer* player);
+    void captureTheFlag(CTFMessage message, zarn::world::IPlayer* player) override;
     // The first control point of the id has a new owner: team 1 or 2 gives the game-info line
     // "[<point's name>] <capture text> " of that type, then, with a local player, the won or lost
     // line and the game-play sound (0 won, 1 lost). No point of the id, no notice.
     void controlPointChange(int previousOwner, int newOwner, int controlPointId);
     // The hit-direction indicator: "HitFromDir" the sector (1 to 8, 0 none), "HitFromDirAlpha" the
     // strength.
-    virtual void hitFromPos(unsigned char direction, float strength) {
+    void hitFromPos(unsigned char direction, float strength) override {
         mHitFromDir = direction;
         mHitFromDirAlpha = strength;
     }
@@ -938,11 +780,11 @@ public:
     // The welcome line of the index (0 to 9).
     const std::string& getWelcomeMessage(int index) const { return mInfoMenuComments[index]; }
     // Shows or hides the score board.
-    virtual void scoreBoard(bool show) { mScoreBoardShown = show; }
+    void scoreBoard(bool show) override { mScoreBoardShown = show; }
     bool getScoreBoardShown() const { return mScoreBoardShown; }
 
     // Switches the map node's camera selecting off (the scout view ends).
-    virtual void disableSelecting() { mMapNode.setSelecting(false); }
+    void disableSelecting() override { mMapNode.setSelecting(false); }
     bool getSelecting() const { return mMapNode.getSelecting(); }
     void setSelecting(bool on) { mMapNode.setSelecting(on); }
     // The camera operations of the player's input: "CameraFade" to 1, then the map node's step;
@@ -957,7 +799,7 @@ public:
     void localPlayerPlacesScoutCamera();
     int getCameraFade() const { return mCameraFade; }
     // The single-player page with the campaign's settings.
-    menu::SingleplayerMenu& getSingleplayerMenu();
+    menu::SingleplayerMenu& getSingleplayerMenu() override;
     menu::MenuManager* getMenuManager() { return mMenuManager; }
     menu::HudManager* getHudManager() { return mHudManager; }
 
@@ -980,7 +822,6 @@ public:
     bool loadPlayerStats(const std::string& saveName, int number, const std::string& playerName);
 
     // ---- Server-browser filters ----
-    enum FilterText : int { FTServer = 0, FTPlayers, FTPing, FTGameType, FTMap, FTCount };
     // Each stores the text as that filter and shows it in the field's item ("ServerFilter",
     // "PlayersFilter", "PingFilter", "GameFilter", "MapFilter"). A text holding a double quote or a
     // control character could not be read back from the filter file: it is refused with a warning
@@ -1061,13 +902,6 @@ private:
     void appendLevelRow(mosk::QvListBoxData& list, int picture, const std::u16string& title, const std::string& key);
     void insertLevelRow(mosk::QvListBoxData& list, int row, int picture, const std::u16string& title,
                         const std::string& key);
-    bool mHostInternet = false;
-    bool mCreateGameInitialised = false;
-    bool mLevelSelectGuard = false;
-    int mWelcomeCount = 0;
-    bool mMuteMenuSounds = false;
-    bool mDisconnectRequested = false;
-    bool mLoadingInProgress = false;
     static void enableIcon(int& value, bool on) {
         if (!on)
             value = 0;
@@ -1079,284 +913,42 @@ private:
     void setMenuText(const char* path, std::u16string& copy, const std::u16string& text);
     // One side's pictures from the soldier template the skin names.
     void setSidePictures(int team, const std::string& skin);
-    std::string mTeamSkins[2];
-
-    PlayerStats mPlayerStats;
     void setFilterText(FilterText filter, const std::string& text);
     // The five texts taken from their items, at most 255 characters each.
     void takeFilterTexts();
-    bool mSkipNextJoin = false;
-    std::string mFilterTexts[FTCount];
-    AppliedFilter mAppliedFilter;
-    int mPasswordAttempts = 0;
-    bool mDisconnectMessageShown = false;
-    std::string mDisconnectMessageKey;
-    std::string mLoadingLevelKey;
     std::string selectedCustomGameId() const;
     // The left-game flag raised, menu mode 0 and the menu music; then the idle state of the
     // loading screen with the main menu due after 2 seconds.
     void leaveToMenus();
     void idleMenuState();
-    // No start value of its own: the filters start cleared.
-    bool mNonPasswordOnlyFilter = false;
-    bool mDedicatedOnlyFilter = false;
-    mosk::QvListBoxData mCustomGameList{"CustomGameList"};
-    std::string mCustomGameFilterId;
-    // The custom-game field's text, the menu data "CustomGameFilter".
-    std::u16string mCustomGameFilter;
-    ClientSideFilter mFilter;
-    int pingFilterMode = 0;
-    int pingFilterValue = -1;
-    bool internetJoin = false;
-    zarn::menu::ZarnSystem* mSystem = nullptr;
-    bool mScoreBoardShown = false;
-
-    mosk::QvListBoxData mChatMessages{"ChatMessages"};
-    mosk::QvListBoxData mServerChatList{"ServerChatList"};
-    mosk::QvListBoxData mUserOnlineList{"UserOnlineList"};
-    bool mShowLoadingText = false;
-    MenuMapNode mMapNode{this};
-    int mLines[MACount] = {4, 2, 3};
-    int mStartRow[MACount] = {};
-    int mMaxLines[MACount] = {};
-    int mLineCount[MACount] = {};
-    float mTimer[MACount] = {};
-    int mRowHeightPixels[MACount] = {};
-    int mRowY[MACount] = {};
-    bool mReapplying = false;
-    bool mHudInitialised = false;
-    int mHudItemTemplateIds[HICount] = {-1, -1, -1, -1, -1};
-    std::string mAxisTicketFlag;
-    std::string mAlliedTicketFlag;
-    bool mOldChatListStyle = false;
-    int mOldChatListHistory = 8;
-    bool mSwitchingStyle = false;
-    bool mIgnoreRadioText = false;
-    bool mIgnoreRadioAudio = false;
-    std::list<int> mIgnoreList;
-    std::string mChatLine;
-    std::string mChatBox;
-    bool mSayAllBoxOpen = false;
-    bool mSayTeamBoxOpen = false;
-    bool mShowIngameChat = false;
-    mosk::QvEditData mSayAllData{"SayAllData"};
-    mosk::QvEditData mSayTeamData{"SayTeamData"};
     // Opens one chat box and closes the other.
     void openChatBox(bool sayAll);
-    std::string mJoinedServerAddress;  // the last joined server's address
-
-    ReZudizururuzLobby* mLobby;
-    std::string mServerName;
-    int mMaxPlayers = 32;
-    std::string mCurrentMap;
-
-    // Normal chat, the two radio colours (no script has set them at start: black), Axis chat,
-    // Allied chat.
-    zarn::Vec3 mMessageColors[MKCount] = {zarn::Vec3(0.332031f, 0.402344f, 0.0f), zarn::Vec3(0.0f, 0.0f, 0.0f),
-                                          zarn::Vec3(0.0f, 0.0f, 0.0f), zarn::Vec3(0.644531f, 0.101563f, 0.101563f),
-                                          zarn::Vec3(0.0f, 0.292969f, 0.59375f)};
-    float mRadioTimeoutTime = 0.0f;
-    float mRadioFlashTime = 0.0f;
-    float mPlayerHitFlashTime = 0.0f;
-    float mChineseYTextOffset = 0.0f;
-    float mJapaneseYTextOffset = 0.0f;
-    float mKoreanYTextOffset = 0.0f;
-    float mMessageYTextOffset = 0.0f;
-    bool mServerMessageShown = false;
-    std::string mServerMessage;
-    bool mLocalKillMessageShown = false;
-    std::u16string mLocalKillMessage;
-    NoticeText mNotices[NCount];
-    CountdownText mCountdowns[CCount];
-    bool mFullscreenMap = false;
     void showNotice(Notice notice, const std::u16string& text) { mNotices[notice] = {true, text}; }
     void clearNotice(Notice notice) {
         if (!mNotices[notice].text.empty()) mNotices[notice] = NoticeText{};
     }
-
-    bool mInitialised = false;
-    // Made by the first init, deleted with the menu.
-    menu::LevelManager* mLevelManager = nullptr;
-    // The HUD's pages, made once the menu's own data are registered.
-    menu::HudManager* mHudManager = nullptr;
-    std::vector<zarn::world::IObject*> mRadioControlPoints;
-    MenuSoundHandle* mSoundHandles[MSKCount] = {};
-    bool mMenuSoundBlocked = false;
-    // The score display's one-shot flags: the low-ticket announcement played, the blink sound
-    // played.
-    bool mTicketLowAnnounced = false;
-    bool mBlinkAnnounced = false;
-    // Plays the number on channel 0 of the handle, when there is one; whether a channel played it.
-    bool playOnChannel0(MenuSoundKind kind, int number, const char* debugLine = nullptr);
-    // A menu-handle sound unless the menu sounds are blocked or (inMenusOnly) the menu state is not
-    // 0; true.
-    bool playMenuSound(int number, bool inMenusOnly, const char* debugLine = nullptr);
     void setTicketBlink(int team, bool blink);
     void setTicketText(const char* name, std::string& text, int value);
-    menu::MenuManager* mMenuManager = nullptr;
-    // The lexicon of the language in use and its validity variable, owned by the name tree.
-    mosk::QvLocaleData* mLocale = nullptr;
-    bool mLocaleValid = false;
-    // The controller's data objects and functions in the menu system; false when one failed.
+    // The controller's data objects and functions in the menu system; false when one failed. Its
+    // steps, in order: the menu functions, then the data objects page by page.
     bool registerMenuData();
-
-    int mMenuState = -1;
-    int mMenuMode = -1;
-    int mMapZoomLevel = 1;
-    int mInitEffect = -1;
-    bool mHudMap = true;
-    int mShowDebriefing = 0;
-    bool mRoundMusic = true;
-    bool mEndMusic = true;
-    bool mScoreBoardSwitch = false;
-    float mDebriefingTimer = 0.0f;
-    bool mDebriefingToggled = false;
+    bool registerMenuFunctions();
+    bool registerHostPageData();
+    bool registerRootData();
+    bool registerMultiplayerPageData();
+    bool registerMenuPageData();
+    bool registerHudData();
+    bool registerLevelData();
+    struct MenuDataEntry;
+    // Registers each entry's data objects, in order; false when one could not be made.
+    bool registerDataEntries(const MenuDataEntry* entries, size_t count);
     // A players-list row of the debriefing.
     void addDebriefingRow(int place, zarn::world::IPlayer* player, bool multiplayer);
-    bool mSkipNextUpdate = false;
-    bool mStartCampaignPending = false;
-    bool mReconnectPending = false;
-    bool mIsMainMenu = true;
-    float mMainMenuDelay = 0.0f;
-    std::string mVersion;
-    std::string mVersionText;
-    std::string mNewPassword;
-    std::u16string mLevelName;
-    int mTransitionEffect = 0;
-    int mLoadState = 0;
-    int mStartingGame = -1;
-    unsigned int mLoadMode = 0;
-
-    // ---- The values behind the menu data, named after their data ----
-    enum MenuDataKind : int { MDInt, MDBool, MDFloat, MDString, MDWide, MDList, MDEdit, MDLocale };
-    int mShowInternetHostDisconnectConfirm = 0;
-    int mShowLanHostDisconnectConfirm = 0;
-    std::string mLevelPicture;
-    std::string mPassword;
-    int mScoreLimit = 10;
-    int mRotationTime = 0;
-    int mNrOfRounds = 5;
-    int mSpawnTime = 20;
-    int mGameTime = 0;
-    int mGameType = 2;
-    int mFriendlyFire = 50;
-    int mTicketRatio = 100;
-    int mGameStartDelay = 20;
-    int mAlliedTeamRatio = 1;
-    int mAxisTeamRatio = 1;
-    bool mDedicated = false;
-    mosk::QvListBoxData mLevelsList{"LevelsList"};
-    mosk::QvListBoxData mSelectedLevelsList{"SelectedLevelsList"};
-    mosk::QvListBoxData mGameTypeList{"GameTypeList"};
-    int mShowPassword = 0;
-    int mInhibitMenuBehavior = 0;
-    int mNavigate = -1;
-    int mGUIIndex = 0;
-    int mMedicNeeded = 0;
-    int mEngineerNeeded = 0;
-    int mCameraPlaced = 0;
-    int mCampaignScore = 0;
-    int mMaxCampaignScore = 0;
-    bool mAxisFlagIcon = false;
-    bool mAlliedFlagIcon = false;
-    bool mShowMap = true;
-    bool mShowParachute = false;
-    bool mShowFlagIcon = false;
-    bool mShowRepairIcon = false;
-    bool mShowHealIcon = false;
-    bool mShowReloadIcon = false;
-    bool mShowNonTakeableFlagIcon = false;
-    bool mShowTicket = true;
-    std::string mAlliedCtfFlag;
-    std::string mAxisCtfFlag;
-    std::string mAxisTicketFlagLoad;
-    std::string mAxisTicket;
-    std::string mAlliedTicketFlagLoad;
-    std::string mAlliedTicket;
-    float mIconLookRotation = 0.0f;
-    int mShowFailedToJoin = 0;
-    int mIsInMultiplayerMenu = 0;
-    int mShowErrorText = 0;
-    int mShowInfoText = 0;
-    std::u16string mErrorText;
-    std::u16string mInfoText;
-    int mShowDisconnect = 0;
-    std::string mServerChat;
-    mosk::QvEditData mServerChatEdit{"ServerChatEdit"};
-    std::u16string mCustomGameInfo;
-    std::string mCustomGameUrl;
-    mosk::QvEditData mFilterServerEditData{"FilterServerEditData"};
-    mosk::QvEditData mFilterPlayersEditData{"FilterPlayersEditData"};
-    mosk::QvEditData mFilterPingEditData{"FilterPingEditData"};
-    mosk::QvEditData mFilterGameTypeEditData{"FilterGameTypeEditData"};
-    mosk::QvEditData mFilterMapEditData{"FilterMapEditData"};
-    mosk::QvListBoxData mCustomGameFilterList{"CustomGameFilterList"};
-    std::u16string mDebriefingHeading;
-    std::u16string mDebriefingText;
-    mosk::QvListBoxData mDebriefingStatisticsList{"DebriefingStatisticsList"};
-    mosk::QvListBoxData mDebriefingList{"DebriefingList"};
-    std::u16string mInfoMenuHeading;
-    std::u16string mInfoMenuGameType;
-    std::u16string mInfoMenuObjectives;
-    std::u16string mInfoMenuGeneralInfo[10] = {};
-    std::string mInfoMenuComments[10] = {};
-    bool mIsSplashscreen = false;
-    bool mShowBackground = false;
-    mosk::QvEditData mConfirmEditPlayerName{"ConfirmEditPlayerName"};
-    mosk::QvEditData mConfirmEditProfileName{"ConfirmEditProfileName"};
-    mosk::QvEditData mConfirmEditJoinServerIp{"ConfirmEditJoinServerIp"};
-    mosk::QvEditData mConfirmEditJoinServerPort{"ConfirmEditJoinServerPort"};
-    mosk::QvEditData mPlayerNameEditData{"PlayerNameEditData"};
-    mosk::QvEditData mServerNameEditData{"ServerNameEditData"};
-    mosk::QvEditData mPasswordEditData{"PasswordEditData"};
-    mosk::QvEditData mEditDataInt{"EditDataInt"};
-    int mShowConfirmText = 0;
-    int mCoopAiSkill = 75;
-    int mCoopCpu = 20;
-    bool mShowTime = false;
-    std::string mTime;
-    int mHitFromDir = 0;
-    float mHitFromDirAlpha = 0.0f;
-    std::string mAlliedTeamFlag;
-    std::string mAxisTeamFlag;
-    bool mShowAlliedTicketBlink = false;
-    bool mShowAxisTicketBlink = false;
-    bool mShowChaseCamera = false;
-    std::u16string mChaseCameraPlayerName;
-    std::u16string mChaseCameraToggle;
-    int mCameraFade = 0;
-    float mHitIndicationTime = 0.0f;
-    int mAxisRoundWon = 0;
-    int mAlliedRoundWon = 0;
-    int mAxisPlayerTotal = 0;
-    int mAxisScoreTotal = 0;
-    int mAxisKillsTotal = 0;
-    int mAxisDeathsTotal = 0;
-    int mAxisPingTotal = 0;
-    int mAlliedPlayerTotal = 0;
-    int mAlliedScoreTotal = 0;
-    int mAlliedKillsTotal = 0;
-    int mAlliedDeathsTotal = 0;
-    int mAlliedPingTotal = 0;
-    mosk::QvListBoxData mAlliedScoreboardList{"AlliedScoreboardList"};
-    mosk::QvListBoxData mAxisScoreboardList{"AxisScoreboardList"};
-    int mControlPoint[7] = {};
-    bool mShowControlPoints = false;
-    std::u16string mBriefingText;
-    std::u16string mObjectivesText;
-    std::u16string mHintsText;
-    std::u16string mEscapeToCancel;
-    std::string mBriefingPicture;
-    float mLoadPercent = 0.0f;
-    std::string mLoadPicture;
-    bool mShowDefaultLoadingPicture = false;
-    bool mShowMapCoordinates = false;
-    std::string mMapCoordinate;
-    // Every data object registered, and those of them the controller holds itself, which the name
-    // tree gives back before the menu system ends.
-    std::vector<mosk::Data*> mDataObjects;
-    std::vector<mosk::Data*> mHeldData;
+    // The data objects the controller holds itself, given back by the name tree before the menu
+    // system ends.
     void giveBackHeldData();
+    // The full-screen and HUD map, made with the controller it reports to.
+    MenuMapNode mMapNode{this};
 };
 
 // The menu controller; null while there is none.

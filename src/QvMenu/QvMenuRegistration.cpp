@@ -2,6 +2,7 @@
 // its data objects, bound to its members or holding a copy of their text, in their directories.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "Engine/GameMenu/ZarnSystem.h"
@@ -50,7 +51,30 @@ void layOutList(mosk::QvListBoxData& list) {
 
 }  // namespace
 
+// The data objects of one page, in their order: each entry names the value of its kind,
+// its directory and name, where the value lies and how many there are (several numbered from 1).
+struct QvMenu::MenuDataEntry {
+    MenuDataKind kind;
+    const char* directory;
+    const char* name;
+    void* (*address)(QvMenu& menu, int index);
+    int count;
+};
+
 bool QvMenu::registerMenuData() {
+    if (!registerMenuFunctions()) return false;
+    if (!registerHostPageData()) return false;
+    if (!registerRootData()) return false;
+    if (!registerMultiplayerPageData()) return false;
+    if (!registerMenuPageData()) return false;
+    if (!registerHudData()) return false;
+    if (!registerLevelData()) return false;
+    // The map node comes last, with the pictures of the started system.
+    mMapNode.loadPictures(*mSystem);
+    return true;
+}
+
+bool QvMenu::registerMenuFunctions() {
     struct FunctionEntry {
         const char* directory;
         const char* name;
@@ -123,15 +147,12 @@ bool QvMenu::registerMenuData() {
         if (function == nullptr) return false;
         if (mSystem->registerFunction(function, f.directory) == nullptr) delete function;
     }
+    return true;
+}
 
-    struct DataEntry {
-        MenuDataKind kind;
-        const char* directory;
-        const char* name;
-        void* (*address)(QvMenu& menu, int index);
-        int count;
-    };
-    static const DataEntry kData[] = {
+// The create-game, internet and LAN host pages and the password prompt.
+bool QvMenu::registerHostPageData() {
+    static const MenuDataEntry kData[] = {
         {MDInt, "Host/Internet", "ShowInternetHostDisconnectConfirm", [](QvMenu& m, int) -> void* { return &m.mShowInternetHostDisconnectConfirm; }, 1},
         {MDInt, "Host/Lan", "ShowLanHostDisconnectConfirm", [](QvMenu& m, int) -> void* { return &m.mShowLanHostDisconnectConfirm; }, 1},
         {MDString, "Host/Create", "ServerName", [](QvMenu& m, int) -> void* { return &m.mServerName; }, 1},
@@ -155,6 +176,13 @@ bool QvMenu::registerMenuData() {
         {MDList, "Host/Create", "GameTypeList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mGameTypeList); }, 1},
         {MDInt, "Password", "ShowPassword", [](QvMenu& m, int) -> void* { return &m.mShowPassword; }, 1},
         {MDString, "Password", "NewPassword", [](QvMenu& m, int) -> void* { return &m.mNewPassword; }, 1},
+    };
+    return registerDataEntries(kData, std::size(kData));
+}
+
+// The values at the root of the name tree, which the menu files share.
+bool QvMenu::registerRootData() {
+    static const MenuDataEntry kData[] = {
         {MDInt, "", "InhibitMenuBehavior", [](QvMenu& m, int) -> void* { return &m.mInhibitMenuBehavior; }, 1},
         {MDInt, "", "InitEffect", [](QvMenu& m, int) -> void* { return &m.mInitEffect; }, 1},
         {MDInt, "", "Navigate", [](QvMenu& m, int) -> void* { return &m.mNavigate; }, 1},
@@ -191,6 +219,13 @@ bool QvMenu::registerMenuData() {
         {MDString, "", "AlliedTicket", [](QvMenu& m, int) -> void* { return &m.mAlliedTicket; }, 1},
         {MDFloat, "", "IconLookRotation", [](QvMenu& m, int) -> void* { return &m.mIconLookRotation; }, 1},
         {MDWide, "", "TimerText", [](QvMenu& m, int) -> void* { return &m.mCountdowns[CTimer].text; }, 1},
+    };
+    return registerDataEntries(kData, std::size(kData));
+}
+
+// The join, message, chat, custom-game, filter and server-message pages.
+bool QvMenu::registerMultiplayerPageData() {
+    static const MenuDataEntry kData[] = {
         {MDInt, "Join", "ShowFailedToJoin", [](QvMenu& m, int) -> void* { return &m.mShowFailedToJoin; }, 1},
         {MDInt, "Join", "IsInMultiplayerMenu", [](QvMenu& m, int) -> void* { return &m.mIsInMultiplayerMenu; }, 1},
         {MDInt, "InfoErrorMessage", "ShowErrorText", [](QvMenu& m, int) -> void* { return &m.mShowErrorText; }, 1},
@@ -228,6 +263,14 @@ bool QvMenu::registerMenuData() {
         {MDList, "Filter", "CustomGameFilterList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mCustomGameFilterList); }, 1},
         {MDBool, "ServerMessage", "ShowServerMessage", [](QvMenu& m, int) -> void* { return &m.mServerMessageShown; }, 1},
         {MDString, "ServerMessage", "ServerMessage", [](QvMenu& m, int) -> void* { return &m.mServerMessage; }, 1},
+    };
+    return registerDataEntries(kData, std::size(kData));
+}
+
+// The debriefing, the info menu, the splash screen, the lexicon, the confirmation fields and
+// the co-op settings.
+bool QvMenu::registerMenuPageData() {
+    static const MenuDataEntry kData[] = {
         {MDWide, "Debriefing", "DebriefingHeading", [](QvMenu& m, int) -> void* { return &m.mDebriefingHeading; }, 1},
         {MDWide, "Debriefing", "DebriefingText", [](QvMenu& m, int) -> void* { return &m.mDebriefingText; }, 1},
         {MDList, "Debriefing", "DebriefingStatisticsList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mDebriefingStatisticsList); }, 1},
@@ -252,6 +295,13 @@ bool QvMenu::registerMenuData() {
         {MDInt, "Options", "ShowConfirmText", [](QvMenu& m, int) -> void* { return &m.mShowConfirmText; }, 1},
         {MDInt, "Host/Create/Coop", "CoopAiSkill", [](QvMenu& m, int) -> void* { return &m.mCoopAiSkill; }, 1},
         {MDInt, "Host/Create/Coop", "CoopCpu", [](QvMenu& m, int) -> void* { return &m.mCoopCpu; }, 1},
+    };
+    return registerDataEntries(kData, std::size(kData));
+}
+
+// The HUD: its timers, indicators, team flags, cameras, message rows, notices and score board.
+bool QvMenu::registerHudData() {
+    static const MenuDataEntry kData[] = {
         {MDBool, "Time", "ShowTime", [](QvMenu& m, int) -> void* { return &m.mShowTime; }, 1},
         {MDString, "Time", "Time", [](QvMenu& m, int) -> void* { return &m.mTime; }, 1},
         {MDInt, "Outside", "OutsideTime", [](QvMenu& m, int) -> void* { return &m.mCountdowns[COutside].value; }, 1},
@@ -298,6 +348,13 @@ bool QvMenu::registerMenuData() {
         {MDInt, "Scoreboard", "AlliedPingTotal", [](QvMenu& m, int) -> void* { return &m.mAlliedPingTotal; }, 1},
         {MDList, "Scoreboard", "AlliedScoreboardList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mAlliedScoreboardList); }, 1},
         {MDList, "Scoreboard", "AxisScoreboardList", [](QvMenu& m, int) -> void* { return static_cast<mosk::Data*>(&m.mAxisScoreboardList); }, 1},
+    };
+    return registerDataEntries(kData, std::size(kData));
+}
+
+// The level's control points, briefing, loading screen and map coordinates.
+bool QvMenu::registerLevelData() {
+    static const MenuDataEntry kData[] = {
         {MDInt, "ControlPoint", "ControlPoint", [](QvMenu& m, int i) -> void* { return &m.mControlPoint[i]; }, 7},
         {MDBool, "ControlPoint", "ShowControlPoints", [](QvMenu& m, int) -> void* { return &m.mShowControlPoints; }, 1},
         {MDWide, "Briefing", "BriefingText", [](QvMenu& m, int) -> void* { return &m.mBriefingText; }, 1},
@@ -314,8 +371,13 @@ bool QvMenu::registerMenuData() {
         {MDBool, "Coordinates", "ShowMapCoordinates", [](QvMenu& m, int) -> void* { return &m.mShowMapCoordinates; }, 1},
         {MDString, "Coordinates", "MapCoordinate", [](QvMenu& m, int) -> void* { return &m.mMapCoordinate; }, 1},
     };
+    return registerDataEntries(kData, std::size(kData));
+}
+
+bool QvMenu::registerDataEntries(const MenuDataEntry* entries, size_t count) {
     char indexed[64];
-    for (const DataEntry& d : kData) {
+    for (size_t e = 0; e < count; ++e) {
+        const MenuDataEntry& d = entries[e];
         for (int i = 0; i < d.count; ++i) {
             const char* name = d.name;
             if (d.count > 1) {
@@ -359,8 +421,6 @@ bool QvMenu::registerMenuData() {
             }
         }
     }
-    // The map node comes last, with the pictures of the started system.
-    mMapNode.loadPictures(*mSystem);
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameServer.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
 
@@ -104,7 +104,7 @@ void GameServer::changeMap(int index) {
 
 void GameServer::changeMap(const std::string& name) {
     if (gameServerHost != nullptr && gameServerHost->runLevel(name)) return;
-    QvMenu::outputToConsole("Error: This map does not support the current game type!");
+    IGameMenu::outputToConsole("Error: This map does not support the current game type!");
 }
 
 // ---- The tagged player ----

@@ -8,7 +8,8 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "QvMenu/GeneralOptions.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
+#include "QvMenu/SingleplayerMenu.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/RuleHelpers.h"
@@ -31,7 +32,7 @@ void appendTemplateLines(std::string& text, const char* command, const QVPlayer:
 }  // namespace
 
 void GameServer::saveCampaign(const std::string& profile) {
-    QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr;
+    IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr;
     QVPlayer* local = rules::localHuman();
     if (menu == nullptr || local == nullptr) return;
     // The profile names a folder of the save path: it must not lead the file elsewhere.

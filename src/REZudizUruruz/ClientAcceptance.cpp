@@ -16,7 +16,7 @@
 #include "Engine/WorldObjTemplBase/FreeCamera.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/GameEventManager.h"
@@ -186,11 +186,11 @@ void GameServer::onCreatePlayer(int clientId, Client& client, const CreatePlayer
         player->setIsConnected(true);
         zarn::streamLog() << "conn:" << clientId << " is connected2";
     }
-    QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr;
+    IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr;
     if (menu != nullptr && (team == 1 || team == 2)) {
         const std::string name = static_cast<zarn::world::IPlayer*>(player)->getName();
         const std::u16string blank = u" ";
-        menu->outputGameInfoMessage(QvMenu::stringToWideString(name) + blank + zarn::locale.getWideLocale("JOINED_THE") +
+        menu->outputGameInfoMessage(IGameMenu::stringToWideString(name) + blank + zarn::locale.getWideLocale("JOINED_THE") +
                                         blank + zarn::locale.getWideLocale(team == 1 ? "AXIS_TEAM" : "ALLIED_TEAM"),
                                     team);
     }

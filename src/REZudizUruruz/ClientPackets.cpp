@@ -20,7 +20,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/ConnectionEvents.h"
@@ -273,7 +273,7 @@ bool GameServer::destroyPlayer(QVPlayer* player) {
         banAddress(address);
     // The menu forgets the player in its ignore and buddy lists.
     if (gameServerHost != nullptr)
-        if (QvMenu* menu = gameServerHost->getMenu()) menu->userDisconnected(id);
+        if (IGameMenu* menu = gameMenuOf(gameServerHost->getMenu())) menu->userDisconnected(id);
     if (engine == nullptr || !engine->getIsAIPlayer()) --m_nrOfPlayers;
     --m_nrOfAllPlayers;
     for (auto& [connectionId, client] : mClients) {

@@ -11,7 +11,7 @@
 #include "Engine/WorldObjTemplBase/SimpleObjectTemplate.h"
 #include "Engine/WorldObject/ICameraObject.h"
 #include "Engine/WorldObject/IObjectTemplate.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
@@ -40,7 +40,7 @@ constexpr float kSectorInner = 0.3826f;
 
 using rules::localHuman;
 
-QvMenu* hostMenu() { return gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr; }
+IGameMenu* hostMenu() { return gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr; }
 
 }  // namespace
 
@@ -168,7 +168,7 @@ void GameServer::_giveDamage(zarn::world::IObject* obj, float damage, int attack
                 exitVehicle(occupant);
             }
             if (occupant == local) {
-                if (QvMenu* m = hostMenu()) m->hitFromPos(uint8_t(sector + 1), r);
+                if (IGameMenu* m = hostMenu()) m->hitFromPos(uint8_t(sector + 1), r);
             } else if (ClientConnection* connection = getClient(occupant->getId())) {
                 if (GameEventManager* events = connection->getGameEventManager())
                     events->addEvent(HitFromPosEvent(sector, intensity));

@@ -25,7 +25,7 @@
 #include "Engine/IoNetworkProtocolNew/SWConnection.h"
 #include "Engine/Io/System.h"
 #include "QVScoreSystem/IScoreManager.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "RERiruVodOrez/GameEnums.h"
 #include "REZudizUruruz/ClientConnection.h"
@@ -121,7 +121,7 @@ int GameServer::disconnect(int) {
     }
     // The transport is gone: the server-browser services stop reporting it.
     if (gameServerHost != nullptr)
-        if (QvMenu* menu = gameServerHost->getMenu()) menu->stopHost();
+        if (IGameMenu* menu = gameMenuOf(gameServerHost->getMenu())) menu->stopHost();
     return 0;
 }
 

@@ -25,7 +25,7 @@
 #include "QVMaterialSystem/IArmor.h"
 #include "QVScoreSystem/IScoreManager.h"
 #include "QVSpawnSystem/Module/QVSpawnPointManager.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "WorldObjTemplQV/ControlPoint.h"
 #include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
@@ -559,7 +559,7 @@ void GameServer::restartMap() {
     giveStartingTickets();
     resetTimers();
     if (ai::IAIMain::instance != nullptr) ai::IAIMain::instance->resetLevel();
-    if (QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr) menu->scoreBoard(false);
+    if (IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr) menu->scoreBoard(false);
     if (zarn::world::objectManager != nullptr) zarn::world::objectManager->destroyObjects();
     uint32_t highestId = 0;
     if (zarn::io::networkManager != nullptr) {

@@ -16,7 +16,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/MatchEvents.h"
@@ -44,7 +44,7 @@ constexpr int kNoseViewMode = 3;
 constexpr zarn::world::TemplateMessage kFireMessage = 6, kAltFireMessage = 7, kReloadMessage = 8;
 constexpr zarn::world::TemplateMessage kNumberKeyMessageBase = 8;
 
-QvMenu* gameMenu() { return gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr; }
+IGameMenu* gameMenu() { return gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr; }
 
 void setFlagHolder(GameServer& server, bool holds, int playerId) {
     FlagHolderEvent event;
@@ -106,7 +106,7 @@ void GameServer::handlePickup(IPlayerObject* item, zarn::world::IPlayer* player,
         zarn::formatDebug("Flag is captured");
         zarn::streamDebug() << "flag picked up by " << (player != nullptr ? player->getName() : std::string()) << " id "
                             << id << " multiid " << static_cast<char>(id);
-        if (QvMenu* menu = pickups::gameMenu())
+        if (IGameMenu* menu = pickups::gameMenu())
             if (QVPlayer* record = getQVPlayer(player))
                 menu->captureTheFlag(record->getTeam() == 1 ? CTFMAxisStole : CTFMAlliedStole, record);
         pickups::setFlagHolder(*this, true, id);
@@ -123,7 +123,7 @@ void GameServer::handlePickup(IPlayerObject* item, zarn::world::IPlayer* player,
 void GameServer::handleDrop(IPlayerObject* item, zarn::world::IPlayer* player, IPlayerObject* holder, bool) {
     if (rules::templateClassOf(item) == zarn::world::CID_FlagTemplate) {
         pickups::setFlagHolder(*this, false, player != nullptr ? player->getId() : -1);
-        if (QvMenu* menu = pickups::gameMenu())
+        if (IGameMenu* menu = pickups::gameMenu())
             if (QVPlayer* record = getQVPlayer(player))
                 menu->captureTheFlag(record->getTeam() == 1 ? CTFMAlliedDropped : CTFMAxisDropped, record);
     }

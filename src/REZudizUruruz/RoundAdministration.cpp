@@ -14,7 +14,7 @@
 #include "Engine/WorldObject/IPlayer.h"
 #include "Engine/WorldObject/IPlayerManager.h"
 #include "QvMenu/HudManager.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "REZudizUruruz/ClientConnection.h"
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
@@ -260,7 +260,7 @@ void GameServer::leaveScoutView(const QVPlayer& local, zarn::world::ICameraObjec
     camera.setExternCameraTrans(zarn::Mat4::getIdentity());
     if (withHud) {
         if (menu::hudManager != nullptr) menu::hudManager->enableScope(false);
-        if (QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr) menu->disableSelecting();
+        if (IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr) menu->disableSelecting();
     }
     m_viewedScoutCameraId = -1;
 }

@@ -6,7 +6,7 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObjectTemplateManager.h"
 #include "QVScoreSystem/IScoreManager.h"
-#include "QvMenu/QvMenu.h"
+#include "QvMenu/IGameMenu.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "REZudizUruruz/RuleHelpers.h"
@@ -37,15 +37,15 @@ bool killLine(ScoreMsg msg, QVPlayer& player, QVPlayer* other, int templateId, s
         case zarn::world::SMKill: {
             const std::string key = killTextKey(templateId);
             const std::string victim = other != nullptr ? other->getName() : std::string();
-            wide = QvMenu::stringToWideString(name) + u" [" + zarn::locale.getWideLocale(key) + u"] " +
-                   QvMenu::stringToWideString(victim);
+            wide = IGameMenu::stringToWideString(name) + u" [" + zarn::locale.getWideLocale(key) + u"] " +
+                   IGameMenu::stringToWideString(victim);
             narrow = name + " [" + zarn::locale.getAnsiLocale(key) + "] " + victim;
             return true;
         }
         case zarn::world::SMTeamKill:
         case zarn::world::SMDeath: {
             const std::string key = msg == zarn::world::SMTeamKill ? "TEAM_KILL" : "DEATH";
-            wide = QvMenu::stringToWideString(name) + u" " + zarn::locale.getWideLocale(key);
+            wide = IGameMenu::stringToWideString(name) + u" " + zarn::locale.getWideLocale(key);
             narrow = name + " " + zarn::locale.getAnsiLocale(key);
             return true;
         }
@@ -71,7 +71,7 @@ void GameServer::handleScore(QVPlayer* player, ScoreMsg msg, QVPlayer* other, in
     }
     sendGameEventToAll(event, true);
 
-    if (QvMenu* menu = gameServerHost != nullptr ? gameServerHost->getMenu() : nullptr) {
+    if (IGameMenu* menu = gameServerHost != nullptr ? gameMenuOf(gameServerHost->getMenu()) : nullptr) {
         std::u16string wide;
         std::string narrow;
         if (killLine(msg, *player, other, templateId, wide, narrow)) {
