@@ -21,7 +21,8 @@
 # After each build, tools/check_library_symbols.py checks that no library needs a symbol that only
 # a library above it defines, and tools/check_library_includes.py that no library's file includes a
 # header of a library above it (beyond the exceptions listed in tools/library_include_exceptions.txt);
-# tools/layout_table.py --check that docs/DEVELOPERS.md's Layout table is the one the build gives.
+# tools/layout_table.py --check that docs/DEVELOPERS.md's Layout table is the one the build gives,
+# and tools/check_sizes.py that no source file is over 1,000 lines and no function over 150.
 # Warnings are errors. At the end it prints each stage's time and the ten slowest compile steps.
 # SKIP_RELEASE=1, SKIP_BENCH=1, SKIP_FUZZ=1 and SKIP_TSAN=1 leave out those stages; JOBS sets the
 # parallelism (default: the number of processors).
@@ -95,6 +96,7 @@ cmake --build "$build" -j "$jobs"
 /usr/bin/python3 tools/check_library_symbols.py "$build"
 /usr/bin/python3 tools/check_library_includes.py "$build"
 /usr/bin/python3 tools/layout_table.py --check "$build"
+/usr/bin/python3 tools/check_sizes.py
 finish build
 
 # The build the README's run command makes (tools/run.sh): the machine's g++, GNU ld, static
