@@ -6,9 +6,9 @@
 
 #include "AIBot/Bot.h"
 #include "AIBotActionPlan/BAPAction.h"
-#include "AIBotActionPlan/BAPConAnd.h"
-#include "AIBotActionPlan/BAPConNot.h"
-#include "AIBotActionPlan/BAPConOr.h"
+#include "AIBotActionPlan/Conditions/BAPConAnd.h"
+#include "AIBotActionPlan/Conditions/BAPConNot.h"
+#include "AIBotActionPlan/Conditions/BAPConOr.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIBotActionPlan/PlanList.h"

@@ -2,14 +2,14 @@
 
 #include <functional>
 
-#include "AIBotActionPlan/BAPATrigger.h"
-#include "AIBotActionPlan/BAPATriggerContinously.h"
-#include "AIBotActionPlan/BAPCombinerParallel.h"
-#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/Actions/BAPATrigger.h"
+#include "AIBotActionPlan/Actions/BAPATriggerContinously.h"
+#include "AIBotActionPlan/Combiners/BAPCombinerParallel.h"
+#include "AIBotActionPlan/Combiners/BAPCombinerSerial.h"
 #include "AIBotActionPlan/BAPCondition.h"
-#include "AIBotActionPlan/BAPFlowCIf.h"
-#include "AIBotActionPlan/BAPFlowCWhile.h"
-#include "AIBotActionPlan/BAPInfoWrapper.h"
+#include "AIBotActionPlan/Flow/BAPFlowCIf.h"
+#include "AIBotActionPlan/Flow/BAPFlowCWhile.h"
+#include "AIBotActionPlan/Wrappers/BAPInfoWrapper.h"
 #include "AIBotActionPlan/BAPStatementType.h"
 
 namespace vosk::qv::ai {

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "AIBot/SpottedObject.h"
-#include "AIBotActionPlan/BAPInfoWrapper.h"
+#include "AIBotActionPlan/Wrappers/BAPInfoWrapper.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviour/Compass.h"
 #include "AIBotBehaviour/FireDanger.h"

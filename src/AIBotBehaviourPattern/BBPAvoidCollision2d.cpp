@@ -6,9 +6,9 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPAMoveToDirect.h"
-#include "AIBotActionPlan/BAPConPosition.h"
-#include "AIBotActionPlan/BAPConTime.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToDirect.h"
+#include "AIBotActionPlan/Conditions/BAPConPosition.h"
+#include "AIBotActionPlan/Conditions/BAPConTime.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIKnowledge/Knowledge/AIObject.h"

@@ -3,9 +3,9 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPAMoveTo3d.h"
-#include "AIBotActionPlan/BAPConPosition.h"
-#include "AIBotActionPlan/BAPConTime.h"
+#include "AIBotActionPlan/Actions/BAPAMoveTo3d.h"
+#include "AIBotActionPlan/Conditions/BAPConPosition.h"
+#include "AIBotActionPlan/Conditions/BAPConTime.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPAvoidCollision.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"

@@ -1,7 +1,7 @@
 #include "AIBotBehaviourPattern/BBPBailOut.h"
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPCombinerSerial.h"
+#include "AIBotActionPlan/Combiners/BAPCombinerSerial.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/PendingNode.h"
 #include "Engine/Io/PlayerInput.h"

@@ -2,8 +2,8 @@
 
 #include "AI/IAIMain.h"
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPConTime.h"
-#include "AIBotActionPlan/BAPFlowCWait.h"
+#include "AIBotActionPlan/Conditions/BAPConTime.h"
+#include "AIBotActionPlan/Flow/BAPFlowCWait.h"
 #include "AIStrategic/ISAI.h"
 
 namespace vosk::qv::ai {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/Wrappers/BAPIWFire.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"

@@ -4,10 +4,10 @@
 #include <new>
 
 #include "AI/IAIPathfinding.h"
-#include "AIBotActionPlan/BAPAMoveToFinding.h"
-#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConObjectMoved.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConObjectMoved.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/PlaneTools.h"
 #include "Engine/Core/Debug.h"

@@ -4,8 +4,8 @@
 
 #include "AIBot/Bot.h"
 #include "AIBot/SpottedObject.h"
-#include "AIBotActionPlan/BAPInfoWrapper.h"
-#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/Wrappers/BAPInfoWrapper.h"
+#include "AIBotActionPlan/Wrappers/BAPIWFire.h"
 #include "AIBotBehaviourPattern/BBPFire2dApproach.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"

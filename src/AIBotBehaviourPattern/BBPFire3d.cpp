@@ -4,8 +4,8 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPInfoWrapper.h"
-#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/Wrappers/BAPInfoWrapper.h"
+#include "AIBotActionPlan/Wrappers/BAPIWFire.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotActionPlan/BAPStatement.h"
 #include "AIBotBehaviourPattern/WeaponChoice.h"

@@ -5,9 +5,9 @@
 #include <new>
 #include <utility>
 
-#include "AIBotActionPlan/BAPCombiner.h"
+#include "AIBotActionPlan/Combiners/BAPCombiner.h"
 #include "AIBotActionPlan/BAPContext.h"
-#include "AIBotActionPlan/BAPFlowCIf.h"
+#include "AIBotActionPlan/Flow/BAPFlowCIf.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/ControlMask.h"

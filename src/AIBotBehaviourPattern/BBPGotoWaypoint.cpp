@@ -1,14 +1,14 @@
 // The waypoint generators' base and the parts of the land vehicles' and boats' plans.
 #include <new>
 
-#include "AIBotActionPlan/BAPIWMoveTo.h"
-#include "AIBotActionPlan/BAPInfoWrapper.h"
-#include "AIBotActionPlan/BAPALookAhead.h"
-#include "AIBotActionPlan/BAPAMoveToFinding.h"
-#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
-#include "AIBotActionPlan/BAPCombinerParallel.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConObjectMoved.h"
+#include "AIBotActionPlan/Wrappers/BAPIWMoveTo.h"
+#include "AIBotActionPlan/Wrappers/BAPInfoWrapper.h"
+#include "AIBotActionPlan/Actions/BAPALookAhead.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/Combiners/BAPCombinerParallel.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConObjectMoved.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBot/Waypoints.h"

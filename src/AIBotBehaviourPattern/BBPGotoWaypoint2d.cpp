@@ -4,8 +4,8 @@
 
 #include "AIBot/Bot.h"
 #include "AIBot/Waypoints.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConPosition.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypoint.h"
 #include "AIBotBehaviourPattern/BBPGotoWaypointParts.h"

@@ -3,12 +3,12 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPIWRoam.h"
-#include "AIBotActionPlan/BAPInfoWrapper.h"
-#include "AIBotActionPlan/BAPAMoveTo3dObject.h"
-#include "AIBotActionPlan/BAPAMoveToFinding.h"
-#include "AIBotActionPlan/BAPConObjectVisible.h"
-#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/Wrappers/BAPIWRoam.h"
+#include "AIBotActionPlan/Wrappers/BAPInfoWrapper.h"
+#include "AIBotActionPlan/Actions/BAPAMoveTo3dObject.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/Conditions/BAPConObjectVisible.h"
+#include "AIBotActionPlan/Conditions/BAPConPosition.h"
 #include "AIBotActionPlan/PlanNodes.h"
 #include "AIKnowledge/Knowledge/Information.h"
 

@@ -3,11 +3,11 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPASoldierPose.h"
-#include "AIBotActionPlan/BAPAResetControls.h"
-#include "AIBotActionPlan/BAPCombinerParallel.h"
-#include "AIBotActionPlan/BAPCombinerSerial.h"
-#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/Actions/BAPASoldierPose.h"
+#include "AIBotActionPlan/Actions/BAPAResetControls.h"
+#include "AIBotActionPlan/Combiners/BAPCombinerParallel.h"
+#include "AIBotActionPlan/Combiners/BAPCombinerSerial.h"
+#include "AIBotActionPlan/Conditions/BAPConTrue.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
 #include "Engine/Math/Random.h"
 

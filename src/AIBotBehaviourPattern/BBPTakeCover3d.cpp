@@ -3,12 +3,12 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPAMoveTo3d.h"
-#include "AIBotActionPlan/BAPARoll3d.h"
-#include "AIBotActionPlan/BAPAResetControls.h"
-#include "AIBotActionPlan/BAPCombinerSerial.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConPosition.h"
+#include "AIBotActionPlan/Actions/BAPAMoveTo3d.h"
+#include "AIBotActionPlan/Actions/BAPARoll3d.h"
+#include "AIBotActionPlan/Actions/BAPAResetControls.h"
+#include "AIBotActionPlan/Combiners/BAPCombinerSerial.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConPosition.h"
 #include "AIBotBehaviourPattern/CoverPlanParts.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"

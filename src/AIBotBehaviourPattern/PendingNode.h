@@ -6,10 +6,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "AIBotActionPlan/BAPATrigger.h"
-#include "AIBotActionPlan/BAPCombiner.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/Actions/BAPATrigger.h"
+#include "AIBotActionPlan/Combiners/BAPCombiner.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConTrue.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BotScript.h"
 #include "Engine/Core/Debug.h"

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPInfoWrapper.h"
-#include "AIBotActionPlan/BAPIWTakeCover.h"
+#include "AIBotActionPlan/Wrappers/BAPInfoWrapper.h"
+#include "AIBotActionPlan/Wrappers/BAPIWTakeCover.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIUtils/AIAssert.h"
 

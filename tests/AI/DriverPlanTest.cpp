@@ -14,7 +14,7 @@
 
 #include "AI/Module/AISettings.h"
 #include "AIBotActionPlan/BAPContext.h"
-#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/Wrappers/BAPIWFire.h"
 #include "AIBotActionPlan/BAPVariable.h"
 #include "AIBotBehaviourPattern/BBPFire2dDriver.h"
 #include "AIKnowledge/Knowledge/AIObject.h"

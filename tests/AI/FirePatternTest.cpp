@@ -10,8 +10,8 @@
 
 #include "AI/Module/AISettings.h"
 #include "AIBot/Main/BotMain.h"
-#include "AIBotActionPlan/BAPAResetControls.h"
-#include "AIBotActionPlan/BAPIWFire.h"
+#include "AIBotActionPlan/Actions/BAPAResetControls.h"
+#include "AIBotActionPlan/Wrappers/BAPIWFire.h"
 #include "AIBotBehaviour/Behaviours.h"
 #include "AIBotBehaviourPattern/BBPFire.h"
 #include "AIBotBehaviourPattern/BBPFire2d.h"

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "AIBotActionPlan/BAPAComponentSoldierPose.h"
-#include "AIBotActionPlan/BAPAResetControls.h"
-#include "AIBotActionPlan/BAPASoldierPose.h"
-#include "AIBotActionPlan/BAPATrigger.h"
-#include "AIBotActionPlan/BAPATriggerContinously.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/Actions/BAPAComponentSoldierPose.h"
+#include "AIBotActionPlan/Actions/BAPAResetControls.h"
+#include "AIBotActionPlan/Actions/BAPASoldierPose.h"
+#include "AIBotActionPlan/Actions/BAPATrigger.h"
+#include "AIBotActionPlan/Actions/BAPATriggerContinously.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConTrue.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "AIBotActionPlan/BAPConAnd.h"
-#include "AIBotActionPlan/BAPConNot.h"
-#include "AIBotActionPlan/BAPConOr.h"
-#include "AIBotActionPlan/BAPConSharedCondition.h"
+#include "AIBotActionPlan/Conditions/BAPConAnd.h"
+#include "AIBotActionPlan/Conditions/BAPConNot.h"
+#include "AIBotActionPlan/Conditions/BAPConOr.h"
+#include "AIBotActionPlan/Conditions/BAPConSharedCondition.h"
 #include "Engine/Io/AssertCapture.h"
 
 namespace ai = vosk::qv::ai;

@@ -2,11 +2,11 @@
 // making: switching the vehicle's physics, and sensing at once when the plan asks.
 #include <gtest/gtest.h>
 
-#include "AIBotActionPlan/BAPAPhysicsEnable.h"
-#include "AIBotActionPlan/BAPASense.h"
-#include "AIBotActionPlan/BAPConTrue.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIPlanInterpreter/Main/EntrySense.h"
+#include "AIBotActionPlan/Actions/BAPAPhysicsEnable.h"
+#include "AIBotActionPlan/Actions/BAPASense.h"
+#include "AIBotActionPlan/Conditions/BAPConTrue.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIPlanInterpreter/Main/Entries/EntrySense.h"
 #include "VehicleFixture.h"
 
 namespace vehicle_test {

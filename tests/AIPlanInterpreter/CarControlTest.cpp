@@ -6,18 +6,18 @@
 #include <cmath>
 #include <string>
 
-#include "AIBotActionPlan/BAPAMoveToDirect.h"
-#include "AIBotActionPlan/BAPAMoveToFinding.h"
-#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
-#include "AIBotActionPlan/BAPAResetControls.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToDirect.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/Actions/BAPAResetControls.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConTrue.h"
 #include "AIPlanInterpreter/Main/CarControl.h"
 #include "AIPlanInterpreter/Main/CommonControls.h"
-#include "AIPlanInterpreter/Main/EntryCarMoveTo.h"
-#include "AIPlanInterpreter/Main/EntryCarMoveToDirection.h"
-#include "AIPlanInterpreter/Main/EntryCarMoveToObject.h"
-#include "AIPlanInterpreter/Main/EntryCarResetControls.h"
+#include "AIPlanInterpreter/Main/Entries/EntryCarMoveTo.h"
+#include "AIPlanInterpreter/Main/Entries/EntryCarMoveToDirection.h"
+#include "AIPlanInterpreter/Main/Entries/EntryCarMoveToObject.h"
+#include "AIPlanInterpreter/Main/Entries/EntryCarResetControls.h"
 #include "VehicleFixture.h"
 
 namespace {

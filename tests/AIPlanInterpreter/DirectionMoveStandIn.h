@@ -1,9 +1,9 @@
 #pragma once
 // A ground move in a direction as a plan would make one (no plan does yet): its points, direction,
 // top speed and conditions are the caller's to set; getting new points moves the second to the first.
-#include "AIBotActionPlan/BAPAMoveToDirection.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToDirection.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConTrue.h"
 
 namespace vehicle_test {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <utility>
 
-#include "AIBotActionPlan/BAPAMoveToFinding.h"
-#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
-#include "AIBotActionPlan/BAPATurnTowardsDirection.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/Actions/BAPATurnTowardsDirection.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConTrue.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
-#include "AIPlanInterpreter/Main/EntryMoveToLight.h"
-#include "AIPlanInterpreter/Main/EntryMoveToMedium.h"
-#include "AIPlanInterpreter/Main/EntryMoveToObjectMedium.h"
-#include "AIPlanInterpreter/Main/EntryTurnToMedium.h"
+#include "AIPlanInterpreter/Main/Entries/EntryMoveToLight.h"
+#include "AIPlanInterpreter/Main/Entries/EntryMoveToMedium.h"
+#include "AIPlanInterpreter/Main/Entries/EntryMoveToObjectMedium.h"
+#include "AIPlanInterpreter/Main/Entries/EntryTurnToMedium.h"
 #include "VehicleFixture.h"
 
 namespace {

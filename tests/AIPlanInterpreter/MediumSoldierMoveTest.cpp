@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "AIBotActionPlan/BAPAMoveToFinding.h"
-#include "AIBotActionPlan/BAPAMoveToObjectFinding.h"
-#include "AIBotActionPlan/BAPConFalse.h"
-#include "AIBotActionPlan/BAPConTrue.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToFinding.h"
+#include "AIBotActionPlan/Actions/BAPAMoveToObjectFinding.h"
+#include "AIBotActionPlan/Conditions/BAPConFalse.h"
+#include "AIBotActionPlan/Conditions/BAPConTrue.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
-#include "AIPlanInterpreter/Main/EntryMoveToLightSoldier.h"
-#include "AIPlanInterpreter/Main/EntryMoveToMediumSoldier.h"
-#include "AIPlanInterpreter/Main/EntryMoveToObjectMediumSoldier.h"
+#include "AIPlanInterpreter/Main/Entries/EntryMoveToLightSoldier.h"
+#include "AIPlanInterpreter/Main/Entries/EntryMoveToMediumSoldier.h"
+#include "AIPlanInterpreter/Main/Entries/EntryMoveToObjectMediumSoldier.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/WorldObject/SoldierFace.h"
 #include "VehicleFixture.h"

@@ -5,7 +5,7 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPAMoveTo.h"
+#include "AIBotActionPlan/Actions/BAPAMoveTo.h"
 #include "AIBotActionPlan/BotInput.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"

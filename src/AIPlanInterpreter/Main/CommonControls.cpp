@@ -8,7 +8,7 @@
 
 #include "AI/IAIPathfinding.h"
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPAMoveTo.h"
+#include "AIBotActionPlan/Actions/BAPAMoveTo.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "AIPlanInterpreter/Main/ControlFunctions.h"

@@ -4,7 +4,7 @@
 
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPAMoveTo.h"
+#include "AIBotActionPlan/Actions/BAPAMoveTo.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIObject.h"

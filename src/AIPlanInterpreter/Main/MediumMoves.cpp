@@ -7,7 +7,7 @@
 #include "AI/IAIPathfinding.h"
 #include "AI/IAITimer.h"
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPAMoveTo.h"
+#include "AIBotActionPlan/Actions/BAPAMoveTo.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AIObjectPhysical.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"

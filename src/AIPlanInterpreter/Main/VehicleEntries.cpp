@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "AIBot/Bot.h"
-#include "AIBotActionPlan/BAPAMoveTo.h"
-#include "AIBotActionPlan/BAPAResetControls.h"
+#include "AIBotActionPlan/Actions/BAPAMoveTo.h"
+#include "AIBotActionPlan/Actions/BAPAResetControls.h"
 #include "AIBotActionPlan/BAPCondition.h"
 #include "AIBotActionPlan/BotInput.h"
 #include "AIPlanInterpreter/Main/GroundDriving.h"
