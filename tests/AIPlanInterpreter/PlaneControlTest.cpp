@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "StandInWeapon.h"
+#include "support/StandInWeapon.h"
 #include "AIBotActionPlan/BAPAAimAtObject3d.h"
 #include "AIBotActionPlan/BAPAAimAtPoint3d.h"
 #include "AIBotActionPlan/BAPAMoveTo3d.h"
