@@ -492,16 +492,16 @@ set(KORRIN_PCH_HEADERS
   <algorithm> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <functional>
   <list> <map> <memory> <new> <set> <sstream> <string> <string_view> <type_traits> <unordered_map>
   <utility> <vector>)
-# The tests find the repository's and the build's folders through tests/support/TestPaths.h; only its one
-# source is compiled with them, so that no other test's flags or text hold a clone's absolute path
-# and a clone at another place reuses the compiled tests from the cache. The old macros are defined
+# The tests find the repository's and the build's folders through tests/support/TestPaths.h; only
+# its one source is compiled with them, so that no other test's flags or text hold a clone's
+# absolute path and a clone at another place reuses the compiled tests from the cache. The old macros are defined
 # to a name that stops the compile and says what to use instead.
 set(KORRIN_TEST_DEFINITIONS
   KORRIN_SOURCE_DIR=+KORRIN_SOURCE_DIR_was_replaced_by_korrin_test_sourceDir_from_TestPaths_h+
   KORRIN_BINARY_DIR=+KORRIN_BINARY_DIR_was_replaced_by_korrin_test_binaryDir_from_TestPaths_h+)
 
-# The library behind tests/support/TestPaths.h, tests/support/TestPorts.h, tests/support/TextPattern.h and
-# tests/support/SampleCopy.h, linked into every test program.
+# The library behind tests/support/TestPaths.h, TestPorts.h, TextPattern.h and SampleCopy.h, linked
+# into every test program.
 function(korrin_test_support)
   add_library(korrin_test_paths STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp
               ${PROJECT_SOURCE_DIR}/tests/support/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/support/TextPattern.cpp
