@@ -492,25 +492,25 @@ set(KORRIN_PCH_HEADERS
   <algorithm> <atomic> <chrono> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <deque> <functional>
   <list> <map> <memory> <new> <set> <sstream> <string> <string_view> <type_traits> <unordered_map>
   <utility> <vector>)
-# The tests find the repository's and the build's folders through tests/TestPaths.h; only its one
-# source is compiled with them, so that no other test's flags or text hold a clone's absolute path
-# and a clone at another place reuses the compiled tests from the cache. The old macros are defined
+# The tests find the repository's and the build's folders through tests/support/TestPaths.h; only
+# its one source is compiled with them, so that no other test's flags or text hold a clone's
+# absolute path and a clone at another place reuses the compiled tests from the cache. The old macros are defined
 # to a name that stops the compile and says what to use instead.
 set(KORRIN_TEST_DEFINITIONS
   KORRIN_SOURCE_DIR=+KORRIN_SOURCE_DIR_was_replaced_by_korrin_test_sourceDir_from_TestPaths_h+
   KORRIN_BINARY_DIR=+KORRIN_BINARY_DIR_was_replaced_by_korrin_test_binaryDir_from_TestPaths_h+)
 
-# The library behind tests/TestPaths.h, tests/TestPorts.h, tests/TextPattern.h and
-# tests/SampleCopy.h, linked into every test program.
+# The library behind tests/support/TestPaths.h, TestPorts.h, TextPattern.h and SampleCopy.h, linked
+# into every test program.
 function(korrin_test_support)
-  add_library(korrin_test_paths STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp
-              ${PROJECT_SOURCE_DIR}/tests/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/TextPattern.cpp
-              ${PROJECT_SOURCE_DIR}/tests/SampleCopy.cpp)
+  add_library(korrin_test_paths STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp
+              ${PROJECT_SOURCE_DIR}/tests/support/TestPorts.cpp ${PROJECT_SOURCE_DIR}/tests/support/TextPattern.cpp
+              ${PROJECT_SOURCE_DIR}/tests/support/SampleCopy.cpp)
   set_target_properties(korrin_test_paths PROPERTIES UNITY_BUILD OFF)
   target_include_directories(korrin_test_paths PUBLIC ${PROJECT_SOURCE_DIR}/tests)
   # Only TestPaths.cpp names the clone's folders: the others compile alike in every clone and
   # come from the cache.
-  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/TestPaths.cpp PROPERTIES COMPILE_DEFINITIONS
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/tests/support/TestPaths.cpp PROPERTIES COMPILE_DEFINITIONS
     "KORRIN_TEST_SOURCE_ROOT=\"${PROJECT_SOURCE_DIR}\";KORRIN_TEST_BINARY_ROOT=\"${PROJECT_BINARY_DIR}\"")
   target_compile_options(korrin_test_paths PRIVATE ${KORRIN_TEST_OPTIONS})
 endfunction()

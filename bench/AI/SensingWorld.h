@@ -18,7 +18,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "AIBot/SensingStandIns.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 namespace sensing_world {
 

@@ -39,7 +39,7 @@
 #include "AIKnowledge/IAIInformationGridPredicate.h"
 #include "Armoury.h"
 #include "SoldierRatingWorld.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 namespace {
 

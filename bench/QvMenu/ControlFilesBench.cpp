@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "../../tests/TestServerHost.h"
+#include "../../tests/support/TestServerHost.h"
 #include "../BaselineRatioReporter.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"

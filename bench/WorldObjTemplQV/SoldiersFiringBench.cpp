@@ -16,7 +16,7 @@
 
 #include "../AllocationCount.h"
 #include "../BaselineRatioReporter.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/WorldObject/Player.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../BaselineRatioReporter.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "WorldObjTemplQV/FireArms.h"

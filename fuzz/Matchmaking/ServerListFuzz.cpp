@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "../DiskFileManager.h"
-#include "../../tests/ServerRecordCommands.h"
-#include "../../tests/SettingsFolderRoot.h"
+#include "../../tests/support/ServerRecordCommands.h"
+#include "../../tests/support/SettingsFolderRoot.h"
 #include "Matchmaking/JoinMatchmaking.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/MenuPages.h"

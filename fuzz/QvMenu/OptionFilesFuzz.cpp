@@ -15,7 +15,7 @@
 #include <string>
 
 #include "../DiskFileManager.h"
-#include "../../tests/SettingsFolderRoot.h"
+#include "../../tests/support/SettingsFolderRoot.h"
 #include "Engine/Core/Debug.h"
 #include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"

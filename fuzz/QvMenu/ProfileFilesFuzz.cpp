@@ -17,7 +17,7 @@
 #include <string>
 
 #include "../DiskFileManager.h"
-#include "../../tests/SettingsFolderRoot.h"
+#include "../../tests/support/SettingsFolderRoot.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
 #include "QvMenu/MenuModule.h"

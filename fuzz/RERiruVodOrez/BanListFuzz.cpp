@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "../../tests/BanListGame.h"
+#include "../../tests/support/BanListGame.h"
 #include "../ScriptLines.h"
 #include "MemorySetup.h"
 

@@ -14,14 +14,14 @@
 #include "AI/Module/AIModule.h"
 #include "AI/Module/BotManager.h"
 #include "BotWorld.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "engine/console/ConsoleObject.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVScoreSystem/ScoreManager.h"
 #include "REZudizUruruz/GameServer.h"
-#include "TestPlayerRecord.h"
-#include "TestServerHost.h"
+#include "support/TestPlayerRecord.h"
+#include "support/TestServerHost.h"
 
 using namespace vosk;
 using korrin_test::runLine;

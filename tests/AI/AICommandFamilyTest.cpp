@@ -12,10 +12,10 @@
 
 #include "AI/Module/AIConsoleTypes.h"
 #include "AI/Module/AIModule.h"
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 #include "AILifecycle.h"
-#include "CommandDescriptor.h"
-#include "TestPaths.h"
+#include "support/CommandDescriptor.h"
+#include "support/TestPaths.h"
 #include "engine/console/ConsoleBinding.h"
 #include "engine/console/ConsoleDouble.h"
 #include "engine/console/ConsoleObjects.h"

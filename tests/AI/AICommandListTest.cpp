@@ -37,9 +37,9 @@
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/GameServer.h"
 #include "AILifecycle.h"
-#include "CommandDescriptor.h"
-#include "ConsoleLine.h"
-#include "TestPaths.h"
+#include "support/CommandDescriptor.h"
+#include "support/ConsoleLine.h"
+#include "support/TestPaths.h"
 #include "engine/console/ConsoleObject.h"
 #include "engine/console/ConsoleObjects.h"
 

@@ -28,7 +28,7 @@
 #include "AIScripting/IAIScriptManager.h"
 #include "AIStrategicEntity/AILandingZone.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/GameServer.h"

@@ -12,7 +12,7 @@
 #include "AI/Module/AIMain.h"
 #include "AIBot/Main/BotMain.h"
 #include "AIBot/Main/WaypointList.h"
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 #include "BotWorld.h"
 #include "engine/console/ConsoleObjects.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AI/Module/AILODManager.h"
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "AI/Module/AITemplateManagers.h"
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 
 using korrin_test::AICommandCase;

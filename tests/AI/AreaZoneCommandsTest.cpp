@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 #include "AI/Module/AIRadio.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/IoTestSupport.h"

@@ -15,7 +15,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/ObjectModule.h"
 #include "Engine/WorldPhysics/Physics.h"
-#include "ObjectMemory.h"
+#include "support/ObjectMemory.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/Projectile.h"

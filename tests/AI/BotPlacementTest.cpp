@@ -16,9 +16,9 @@
 #include "AI/BotServices.h"
 #include "AIBot/Bot.h"
 #include "BotWorld.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/Debug.h"
-#include "TestGame.h"
+#include "support/TestGame.h"
 #include "engine/console/OldConsole.h"
 
 using namespace vosk;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "StandInWeapon.h"
+#include "support/StandInWeapon.h"
 #include "AI/Module/AILODManager.h"
 #include "AI/Module/BotManager.h"
 #include "AI/IAITimer.h"

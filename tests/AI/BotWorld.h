@@ -8,7 +8,7 @@
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 namespace korrin_test {
 

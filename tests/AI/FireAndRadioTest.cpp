@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "StandInWeapon.h"
+#include "support/StandInWeapon.h"
 #include "AI/Module/AICollisionHandler.h"
 #include "AI/Module/AIRadio.h"
 #include "AI/Module/AISettings.h"

@@ -14,7 +14,7 @@
 #include "AI/Module/AIMain.h"
 #include "AI/Module/AIPathfinding.h"
 #include "AIBot/Main/BotMain.h"
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 #include "AIPathFinding/LocalSearchFixture.h"
 #include "AIPathFinding/PathMapFolder.h"
 #include "BotWorld.h"

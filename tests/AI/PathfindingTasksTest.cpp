@@ -17,7 +17,7 @@
 #include "AIPathFinding/SchedulerClock.h"
 #include "AIPathFinding/SearchFixtures.h"
 #include "Engine/Io/AssertCapture.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "ObjectMemory.h"
+#include "support/ObjectMemory.h"
 #include "UnitStrengths.h"
 #include "AI/IAIMain.h"
 #include "AI/IAITimer.h"

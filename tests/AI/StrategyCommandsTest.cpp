@@ -3,7 +3,7 @@
 // select, and words, nodes, types and statuses outside a strategy's tables.
 #include <gtest/gtest.h>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 #include "AI/Module/StrategyManager.h"
 #include "AIStrategic/Strategy.h"
 #include "AIStrategic/StrategyCondition.h"

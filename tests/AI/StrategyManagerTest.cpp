@@ -19,7 +19,7 @@
 #include "AIStrategic/StrategyPrerequisite.h"
 #include "AIStrategicEntity/AIStrategicObject.h"
 #include "AIStrategicEntity/AIStrategicObjectManager.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/AssertCapture.h"
 

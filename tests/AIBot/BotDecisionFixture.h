@@ -42,7 +42,7 @@
 #include "AIPlanInterpreter/Main/Entries/EntryTriggerContinously.h"
 #include "AIBotActionPlan/Actions/BAPATriggerContinously.h"
 #include "AI/Module/SAI.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
@@ -52,7 +52,7 @@
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/PlayerAction.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 namespace decision_test {
 

@@ -24,12 +24,12 @@
 #include "AIKnowledge/Knowledge/AIPlayer.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 namespace {
 

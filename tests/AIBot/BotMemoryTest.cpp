@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "StandInWeapon.h"
+#include "support/StandInWeapon.h"
 #include "AI/IAIDebugRenderer.h"
 #include "AI/IAITimer.h"
 #include "AI/IBotManager.h"
@@ -26,13 +26,13 @@
 #include "AIKnowledge/Knowledge/FireObject.h"
 #include "AIKnowledge/Knowledge/IAIEnvironment.h"
 #include "AIKnowledge/Knowledge/Information.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Math/Random.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "WorldObjTemplQV/QVSoldier.h"
 #include "WorldObjTemplQV/QVSoldierTemplate.h"
 

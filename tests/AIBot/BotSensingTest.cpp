@@ -27,7 +27,7 @@
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/WorldStandIns.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace sensing_test {

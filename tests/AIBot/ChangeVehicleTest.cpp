@@ -55,7 +55,7 @@
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "QVMaterialSystem/Module/Armor.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
 
 namespace change_vehicle_test {

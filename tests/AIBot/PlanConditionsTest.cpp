@@ -42,7 +42,7 @@
 #include "AIBot/SpottedObject.h"
 #include "AIBot/SensingStandIns.h"
 #include "Engine/WorldObject/WorldStandIns.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "AI/IAIPathfinding.h"
 #include "AIPathFinding/MapPos.h"
 #include "AIStrategicEntity/AILandingZone.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "AI/UnitStrengths.h"
-#include "ObjectMemory.h"
+#include "support/ObjectMemory.h"
 #include "QVMaterialSystem/Module/Armor.h"
-#include "StandInWeapon.h"
+#include "support/StandInWeapon.h"
 #include "AIKnowledge/Knowledge/AIObject.h"
 #include "AIKnowledge/Knowledge/AITemplates.h"
 

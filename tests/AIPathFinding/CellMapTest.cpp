@@ -11,14 +11,14 @@
 #include "AIPathFinding/Main/BitBuffer.h"
 #include "AIPathFinding/Main/Brush.h"
 #include "AIPathFinding/Main/CellMap.h"
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "PathGrid.h"
 #include "PathMapFolder.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace {
 

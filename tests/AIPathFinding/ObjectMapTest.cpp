@@ -10,13 +10,13 @@
 
 #include "AIPathFinding/Main/CellMap.h"
 #include "AIPathFinding/Main/ObjectMap.h"
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"
 #include "Engine/Io/AssertCapture.h"
 #include "PathGrid.h"
 #include "PathMapFolder.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "engine/console/ConsoleObjects.h"
 
 namespace {

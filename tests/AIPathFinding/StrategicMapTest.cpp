@@ -10,10 +10,10 @@
 
 #include "AIPathFinding/Main/CellMap.h"
 #include "AIPathFinding/Main/StrategicMap.h"
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "PathMapFolder.h"
 #include "StrategicFixture.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "Matchmaking/JoinMatchmaking.h"
 #include "QvMenu/MenuPages.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
-#include "SettingsFolderRoot.h"
+#include "support/SettingsFolderRoot.h"
 #include "menuframework/Data.h"
 
 namespace lobby_test {

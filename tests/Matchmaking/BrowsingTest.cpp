@@ -10,7 +10,7 @@
 #include "Matchmaking/ServerData.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/MenuPages.h"
-#include "ListRows.h"
+#include "support/ListRows.h"
 #include "QvMenu/QvListBoxNode.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include <functional>
 #include <thread>
 
-#include "ControlledStandIn.h"
+#include "support/ControlledStandIn.h"
 #include "Engine/Core/Clock.h"
 #include "LobbyFixture.h"
 #include "Matchmaking/Chat.h"
 #include "Matchmaking/ChatKit.h"
 #include "QvMenu/LobbyChat.h"
-#include "ListRows.h"
+#include "support/ListRows.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "Engine/Core/Debug.h"
 #include "Matchmaking/IHostService.h"
 #include "Matchmaking/JoinMatchmaking.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace vosk::matchmaking;
 namespace fs = std::filesystem;

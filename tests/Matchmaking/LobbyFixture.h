@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 #include "Engine/Core/Debug.h"
 #include "Matchmaking/DataStorage.h"
 #include "Matchmaking/HostMatchmaking.h"
@@ -22,7 +22,7 @@
 #include "Matchmaking/Matchmaking.h"
 #include "Matchmaking/ReZudizururuzLobby.h"
 #include "QvMenu/QvMenu.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 std::vector<std::string> takeStandInCalls();
 

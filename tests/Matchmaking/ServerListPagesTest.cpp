@@ -9,15 +9,15 @@
 #include <sstream>
 
 #include "Engine/GameMenu/ZarnSystem.h"
-#include "DiskConsole.h"
+#include "support/DiskConsole.h"
 #include "BrowserPagesFixture.h"
-#include "ListRows.h"
+#include "support/ListRows.h"
 #include "Matchmaking/ServerData.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvListBoxNode.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
-#include "ServerRecordCommands.h"
-#include "SettingsFolderRoot.h"
+#include "support/ServerRecordCommands.h"
+#include "support/SettingsFolderRoot.h"
 #include "menuframework/Data.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "Engine/WorldObjTemplLod/LodWorld.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "QVMaterialSystem/Module/Armor.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "Engine/WorldObject/SoldierFace.h"
 
 using namespace lod_world;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/MemoryPool.h"
 #include "Engine/Core/StringUtils.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"

@@ -4,15 +4,15 @@
 
 #include <sstream>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "QVScoreSystem/ScoreManager.h"
 #include "QVScoreSystem/ScoreSystemModule.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "TestGame.h"
-#include "TestPlayerRecord.h"
+#include "support/TestGame.h"
+#include "support/TestPlayerRecord.h"
 
 using namespace vosk::zarn;
 using vosk::zarn::io::BitStream;

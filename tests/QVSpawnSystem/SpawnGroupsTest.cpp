@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "SpawnWorld.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"

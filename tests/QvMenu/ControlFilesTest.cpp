@@ -25,8 +25,8 @@
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/Radio.h"
-#include "TestPaths.h"
-#include "TestServerHost.h"
+#include "support/TestPaths.h"
+#include "support/TestServerHost.h"
 
 namespace control_files {
 

@@ -25,7 +25,7 @@
 #include "menuframework/EventData.h"
 #include "menuframework/Mode.h"
 #include "menuframework/VariableAction.h"
-#include "tests/StandInInputDevices.h"
+#include "tests/support/StandInInputDevices.h"
 #include "tests/menuframework/MenuRecordingSystem.h"
 #include "tests/menuframework/MenuWriterFile.h"
 

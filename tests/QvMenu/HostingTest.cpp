@@ -18,7 +18,7 @@
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/ServerSettings.h"
 #include "MenuDataText.h"
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 #include "QvMenu/QvEditData.h"
 #include "QvMenu/QvEditNode.h"
 #include "menuframework/Data.h"

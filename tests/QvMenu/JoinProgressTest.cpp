@@ -15,8 +15,8 @@
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
 #include "StandInMenuGame.h"
-#include "TestServerHost.h"
-#include "TextCount.h"
+#include "support/TestServerHost.h"
+#include "support/TextCount.h"
 #include "menuframework/Data.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Locale.h"
@@ -20,7 +20,7 @@
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuModule.h"
 #include "RERiruVodOrez/GameEnums.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace vosk;
 using vosk::qv::menu::Level;

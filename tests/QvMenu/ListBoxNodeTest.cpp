@@ -19,7 +19,7 @@
 #include "menuframework/Mode.h"
 #include "tests/Engine/GameMenu/MenuDiskFiles.h"
 #include "tests/menuframework/MenuRecordingSystem.h"
-#include "tests/StandInInputDevices.h"
+#include "tests/support/StandInInputDevices.h"
 #include "tests/menuframework/MenuWriterFile.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "Engine/WorldObject/ObjectManager.h"
 #include "Engine/WorldObject/PlayerManager.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "ObjectMemory.h"
+#include "support/ObjectMemory.h"
 #include "QVMaterialSystem/Module/Armor.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"

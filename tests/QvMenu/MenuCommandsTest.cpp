@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "CommandDescriptor.h"
-#include "ConsoleLine.h"
+#include "support/CommandDescriptor.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/Debug.h"
-#include "MenuCommandTable.h"
+#include "support/MenuCommandTable.h"
 #include "QvMenu/HudManager.h"
 #include "QvMenu/HudPages.h"
 #include "QvMenu/LevelManager.h"
 #include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 #include "engine/console/ConsoleObjects.h"
 
 namespace pg = vosk::qv::menu;

@@ -19,7 +19,7 @@
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "MenuDataText.h"
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 #include "menuframework/System.h"
 
 using vosk::qv::QvMenu;

@@ -9,7 +9,7 @@
 #include "Engine/Tool/LexiconFiles.h"
 #include "QvMenu/ExcelLexicon.h"
 #include "QvMenu/QvLocaleData.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "menuframework/Data.h"
 #include "menuframework/Mode.h"
 #include "menuframework/Stream.h"

@@ -12,17 +12,17 @@
 
 #include <unistd.h>
 
-#include "ConsoleLine.h"
-#include "DiskConsole.h"
+#include "support/ConsoleLine.h"
+#include "support/DiskConsole.h"
 #include "Engine/Core/Debug.h"
 #include "QvMenu/Controls.h"
 #include "QvMenu/MenuModule.h"
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/QvMenu.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
-#include "SettingsFolderRoot.h"
+#include "support/SettingsFolderRoot.h"
 #include "StandInMenuGame.h"
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 #include "menuframework/Data.h"
 
 namespace {

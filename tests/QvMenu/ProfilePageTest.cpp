@@ -14,8 +14,8 @@
 
 #include <unistd.h>
 
-#include "ConsoleLine.h"
-#include "DiskConsole.h"
+#include "support/ConsoleLine.h"
+#include "support/DiskConsole.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/ILexicon.h"
@@ -27,9 +27,9 @@
 #include "QvMenu/MenuPages.h"
 #include "QvMenu/MenuSound.h"
 #include "QvMenu/QvMenu.h"
-#include "SettingsFolderRoot.h"
-#include "TestServerHost.h"
-#include "TextCount.h"
+#include "support/SettingsFolderRoot.h"
+#include "support/TestServerHost.h"
+#include "support/TextCount.h"
 #include "menuframework/Data.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
-#include "DiskConsole.h"
+#include "support/ConsoleLine.h"
+#include "support/DiskConsole.h"
 #include "MenuDataText.h"
 #include "QvMenu/GeneralOptions.h"
 #include "QvMenu/HudManager.h"
@@ -24,11 +24,11 @@
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/SingleplayerMenu.h"
 #include "RERiruVodOrez/ISettingsFolders.h"
-#include "ServerRecordCommands.h"
-#include "SettingsFolderRoot.h"
+#include "support/ServerRecordCommands.h"
+#include "support/SettingsFolderRoot.h"
 #include "StandInMenuGame.h"
-#include "TestServerHost.h"
-#include "TextCount.h"
+#include "support/TestServerHost.h"
+#include "support/TextCount.h"
 #include "menuframework/Data.h"
 #include "menuframework/Function.h"
 

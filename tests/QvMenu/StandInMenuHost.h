@@ -1,6 +1,6 @@
 #pragma once
 // The start-up object of a menu test: it hands out the test's menu controller.
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 
 namespace korrin_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 TEST(AIProgram, TheAICommandsShareTheConsolesRulesOnStandardInput) {
     const korrin_test::AICommandCase cases[] = {

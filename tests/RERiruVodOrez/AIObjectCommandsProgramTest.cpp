@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 TEST(AIProgram, TheAIObjectsCommandsOnStandardInput) {
     const korrin_test::AICommandCase cases[] = {

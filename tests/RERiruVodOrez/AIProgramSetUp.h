@@ -23,7 +23,7 @@
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 TEST(AIScriptCommandsProgram, TheBotScriptEdgeCasesOnStandardInput) {
     constexpr const char* kNotFound = "Unknown object or method!";

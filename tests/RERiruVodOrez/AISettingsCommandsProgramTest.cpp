@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 TEST(AIProgram, TheSettingsAndBotManagerCommandsAnswerOnStandardInput) {
     const korrin_test::AICommandCase cases[] = {

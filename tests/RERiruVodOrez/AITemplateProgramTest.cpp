@@ -6,7 +6,7 @@
 
 #include <iterator>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 TEST(AIProgram, TheTemplateCommandsAnswerOnStandardInput) {
     constexpr const char* unknown = "Unknown object or method!";

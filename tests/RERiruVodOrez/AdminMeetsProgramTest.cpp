@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

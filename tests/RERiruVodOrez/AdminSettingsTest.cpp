@@ -8,9 +8,9 @@
 #include <memory>
 #include <sstream>
 
-#include "NullGameServer.h"
-#include "TestGame.h"
-#include "TextCount.h"
+#include "support/NullGameServer.h"
+#include "support/TestGame.h"
+#include "support/TextCount.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "REZudizUruruz/TeamKillRules.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 TEST(AreaZoneCommandsProgram, TheEdgeCasesOnStandardInput) {
     constexpr const char* kNotFound = "Unknown object or method!";

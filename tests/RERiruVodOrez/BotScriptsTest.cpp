@@ -10,7 +10,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/Program/ConsoleAccess.h"
 #include "ServerProcess.h"
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 #include "engine/console/OldConsole.h"
 
 namespace {

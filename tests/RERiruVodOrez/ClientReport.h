@@ -16,11 +16,11 @@
 
 #include <gtest/gtest.h>
 
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "ServerProcess.h"
-#include "TestPaths.h"
-#include "TextCount.h"
-#include "TextPattern.h"
+#include "support/TestPaths.h"
+#include "support/TextCount.h"
+#include "support/TextPattern.h"
 
 namespace korrin_test {
 

@@ -8,8 +8,8 @@
 
 #include "ClientReport.h"
 #include "ServerProcess.h"
-#include "TextCount.h"
-#include "TextPattern.h"
+#include "support/TextCount.h"
+#include "support/TextPattern.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::contains;

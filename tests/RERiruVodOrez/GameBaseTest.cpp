@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TestGame.h"
+#include "support/TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObject/IWorldGame.h"

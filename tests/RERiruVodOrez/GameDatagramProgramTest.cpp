@@ -11,12 +11,12 @@
 #include <sstream>
 #include <string>
 
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
-#include "TextCount.h"
-#include "TestPaths.h"
-#include "TextPattern.h"
+#include "support/TextCount.h"
+#include "support/TestPaths.h"
+#include "support/TextPattern.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::ServerProcess;

@@ -19,9 +19,9 @@
 #include "ClientReport.h"
 #include "GoldenCommands.h"
 #include "ServerProcess.h"
-#include "TestPaths.h"
-#include "TextCount.h"
-#include "TextPattern.h"
+#include "support/TestPaths.h"
+#include "support/TextCount.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ServerProcess.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 
 using korrin::test::contains;
 

@@ -6,14 +6,14 @@
 
 #include "AI/Module/AISettings.h"
 #include "AI/BotServices.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/PlayerManagerStandIn.h"
 #include "QvMenu/VideoOptions.h"
 #include "RERiruVodOrez/Program/GameBindings.h"
 #include "RERiruVodOrez/Program/Setup.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "Engine/WorldObjTemplBase/IItemObject.h"
 #include "Engine/WorldObject/SoldierFace.h"
 

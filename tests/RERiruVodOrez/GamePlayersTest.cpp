@@ -19,7 +19,7 @@
 #include "Engine/WorldObject/PlayerModule.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
-#include "TestGame.h"
+#include "support/TestGame.h"
 
 using namespace vosk::zarn;
 

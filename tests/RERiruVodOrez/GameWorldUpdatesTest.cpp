@@ -8,7 +8,7 @@
 #include "Engine/WorldObject/EffectBundleCollision.h"
 #include "Engine/WorldObject/EffectBundleLod.h"
 #include "RERiruVodOrez/IGameServerHost.h"
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 #include "REZudizUruruz/ProbeWorld.h"
 #include "REZudizUruruz/BundleProbe.h"
 

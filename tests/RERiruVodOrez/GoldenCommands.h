@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace korrin_test {
 

@@ -11,8 +11,8 @@
 #include <sstream>
 
 #include "AI/IAIMain.h"
-#include "NullGameServer.h"
-#include "TestGame.h"
+#include "support/NullGameServer.h"
+#include "support/TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/StringUtils.h"
@@ -26,7 +26,7 @@
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/Program/Setup.h"
 #include "ServerProcess.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 namespace io = vosk::zarn::io;

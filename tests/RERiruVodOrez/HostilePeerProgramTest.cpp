@@ -22,7 +22,7 @@
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "REZudizUruruz/GameServer.h"
 #include "ServerProcess.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

@@ -18,8 +18,8 @@
 #include "ClientReport.h"
 #include "RERiruVodOrez/Program/SelfRestart.h"
 #include "ServerProcess.h"
-#include "TestPaths.h"
-#include "TextPattern.h"
+#include "support/TestPaths.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "ServerProcess.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using korrin::test::contains;
 using korrin::test::readFile;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ClientReport.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::contains;

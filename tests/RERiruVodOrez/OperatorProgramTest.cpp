@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "Engine/BoneAnimation/SkeletonFiles.h"
 #include "Engine/Io/SmallDisk.h"
 #include "ServerProcess.h"
-#include "TextCount.h"
-#include "TestPaths.h"
+#include "support/TextCount.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

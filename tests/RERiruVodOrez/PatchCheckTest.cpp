@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "ControlledStandIn.h"
+#include "support/ControlledStandIn.h"
 #include "Engine/Core/Debug.h"
 #include "Matchmaking/HttpClient.h"
 #include "Matchmaking/HttpPatchWrappers.h"

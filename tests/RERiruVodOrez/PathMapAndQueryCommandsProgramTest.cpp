@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 TEST(AIProgram, ThePathMapAndQueryCommandsOnStandardInput) {
     const korrin_test::AICommandCase afterInit[] = {

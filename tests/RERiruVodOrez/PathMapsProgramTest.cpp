@@ -14,11 +14,11 @@
 #include <string>
 
 #include "ClientReport.h"
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "ServerProcess.h"
 #include "ShippedPathMaps.h"
-#include "TestPaths.h"
-#include "TextCount.h"
+#include "support/TestPaths.h"
+#include "support/TextCount.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

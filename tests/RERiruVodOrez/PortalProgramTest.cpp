@@ -7,7 +7,7 @@
 #include "AI/IAIMain.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/WorldObjTemplPortal/IPortalManager.h"
-#include "TestGame.h"
+#include "support/TestGame.h"
 #include "ServerProcess.h"
 
 using korrin::test::contains;

@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "ClientReport.h"
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "ServerProcess.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

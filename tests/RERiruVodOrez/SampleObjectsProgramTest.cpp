@@ -15,10 +15,10 @@
 #include <string>
 #include <thread>
 
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "ServerProcess.h"
-#include "TestPaths.h"
-#include "TextCount.h"
+#include "support/TestPaths.h"
+#include "support/TextCount.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::contains;

@@ -15,7 +15,7 @@
 
 #include "Engine/Io/SmallDisk.h"
 #include "ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 
 namespace saves_program {
 

@@ -26,9 +26,9 @@
 #include "RERiruVodOrez/Base/Game.h"
 #include "ClientReport.h"
 #include "ServerProcess.h"
-#include "TestPaths.h"
-#include "TextCount.h"
-#include "TextPattern.h"
+#include "support/TestPaths.h"
+#include "support/TextCount.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

@@ -17,13 +17,13 @@
 #include <sstream>
 #include <thread>
 
-#include "CommandOutput.h"
-#include "SampleCopy.h"
+#include "support/CommandOutput.h"
+#include "support/SampleCopy.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/IoFile/UnixFileSystem.h"
-#include "TestPaths.h"
-#include "TestPorts.h"
-#include "TextPattern.h"
+#include "support/TestPaths.h"
+#include "support/TestPorts.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "SampleCopy.h"
-#include "ServerConsole.h"
+#include "support/SampleCopy.h"
+#include "support/ServerConsole.h"
 
 namespace vosk::zarn::io {
 class IFileManager;

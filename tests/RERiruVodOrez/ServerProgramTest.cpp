@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ServerProcess.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using korrin::test::contains;

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "BanListGame.h"
-#include "NullGameServer.h"
-#include "TestGame.h"
+#include "support/BanListGame.h"
+#include "support/NullGameServer.h"
+#include "support/TestGame.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "Engine/Core/Debug.h"
 #include "REZudizUruruz/IGameServer.h"

@@ -13,7 +13,7 @@
 #include "RERiruVodOrez/Program/GameBindings.h"
 #include "RERiruVodOrez/Program/Setup.h"
 #include "ServerProcess.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using korrin::test::readFile;

@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "TestGame.h"
+#include "support/TestGame.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandOutput.h"
-#include "TestPaths.h"
+#include "support/CommandOutput.h"
+#include "support/TestPaths.h"
 
 namespace korrin_test {
 

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "ServerProcess.h"
-#include "TestPaths.h"
-#include "TextPattern.h"
+#include "support/TestPaths.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::RunResult;

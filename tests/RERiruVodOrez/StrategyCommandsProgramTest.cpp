@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "AICommandTable.h"
+#include "support/AICommandTable.h"
 
 TEST(StrategyCommandsProgram, TheStrategyBooksEdgeCasesOnStandardInput) {
     const korrin_test::AICommandCase cases[] = {

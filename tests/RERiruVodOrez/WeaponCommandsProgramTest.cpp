@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 
 using korrin::test::BackgroundServer;
 using korrin::test::contains;

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "CreationFixture.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 #include "Engine/RendMisc/RenderView.h"
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/ConnectionEvents.h"
 #include "REZudizUruruz/MatchEvents.h"
-#include "RecordingMenu.h"
+#include "support/RecordingMenu.h"
 
 namespace {
 

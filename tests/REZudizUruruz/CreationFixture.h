@@ -40,7 +40,7 @@
 #include "REZudizUruruz/TeamEvents.h"
 #include "LoopbackPort.h"
 #include "QvMenu/QvMenu.h"
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 #include "ProbeWorld.h"
 #include "TestEvents.h"
 

@@ -19,10 +19,10 @@
 #include "QvMenu/QvMenu.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RulesFixture.h"
-#include "TestPlayerRecord.h"
-#include "TestServerHost.h"
+#include "support/TestPlayerRecord.h"
+#include "support/TestServerHost.h"
 #include "engine/console/RemoteConsoleServices.h"
-#include "RecordingMenu.h"
+#include "support/RecordingMenu.h"
 
 using namespace probe_world;
 using vosk::qv::GameServer;

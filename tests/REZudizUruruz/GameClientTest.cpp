@@ -22,7 +22,7 @@
 #include "REZudizUruruz/PlayerEvents.h"
 #include "REZudizUruruz/TeamEvents.h"
 #include "TestEvents.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 using namespace probe_world;
 using vosk::qv::GameClient;

@@ -17,12 +17,12 @@
 #include "REZudizUruruz/GhostManager.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "TestEvents.h"
-#include "TestGame.h"
-#include "TestPaths.h"
+#include "support/TestGame.h"
+#include "support/TestPaths.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "REZudizUruruz/IGameClient.h"
 #include "engine/world-networkable/NetworkableInfo.h"
-#include "NullGameServer.h"
+#include "support/NullGameServer.h"
 
 using namespace vosk::qv;
 using namespace vosk::zarn;

@@ -13,7 +13,7 @@
 #include "Engine/IoNetwork/NetworkManager.h"
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GhostManager.h"
 #include "engine/world-networkable/NetworkableBase.h"

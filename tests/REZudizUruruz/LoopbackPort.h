@@ -1,6 +1,6 @@
 #pragma once
 // A UDP port for a server under test on the loopback address, held by this test program alone.
-#include "TestPorts.h"
+#include "support/TestPorts.h"
 
 namespace korrintest {
 

@@ -18,11 +18,11 @@
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/RuleHelpers.h"
 #include "RuleWorld.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "Engine/WorldObjTemplBase/IObjectSpawner.h"
 #include "WorldObjTemplQV/SupplyDepot.h"
 #include "Engine/WorldObjTemplBase/CameraStandIn.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 
 namespace round_admin {
 

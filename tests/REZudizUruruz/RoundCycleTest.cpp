@@ -14,7 +14,7 @@
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/IGameServerHost.h"
 #include "TestEvents.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 using vosk::qv::GameServer;
 namespace world = vosk::zarn::world;

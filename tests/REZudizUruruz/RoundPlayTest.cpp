@@ -22,7 +22,7 @@
 #include "REZudizUruruz/GameEventManager.h"
 #include "REZudizUruruz/GameServer.h"
 #include "RulesFixture.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 using namespace probe_world;
 using vosk::qv::GameServer;

@@ -29,7 +29,7 @@
 #include "LoopbackPort.h"
 #include "ProbeWorld.h"
 #include "TestEvents.h"
-#include "TestServerHost.h"
+#include "support/TestServerHost.h"
 
 using namespace vosk::zarn::io;
 using vosk::qv::ClientConnection;

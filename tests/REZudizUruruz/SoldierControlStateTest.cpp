@@ -17,7 +17,7 @@
 #include "GhostParts.h"
 #include "QVMaterialSystem/IArmor.h"
 #include "REZudizUruruz/GhostManager.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "engine/world-networkable/QVSoldierNetworkable.h"
 #include "tools/testclient/GhostReader.h"
 #include "tools/testclient/SoldierReader.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "REZudizUruruz/ActionBuffer.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 namespace korrintest {
 

@@ -17,7 +17,7 @@
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/IoNetwork/ISocket.h"
 #include "REZudizUruruz/WaitServer.h"
-#include "TestPorts.h"
+#include "support/TestPorts.h"
 
 using vosk::qv::ServerAnswer;
 using vosk::qv::WaitServer;

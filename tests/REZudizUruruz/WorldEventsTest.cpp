@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "TestGame.h"
+#include "support/TestGame.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
 #include "Engine/WorldObjTemplBase/ObjectTemplate.h"
@@ -23,7 +23,7 @@
 #include "REZudizUruruz/IGameNetworked.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "REZudizUruruz/MatchEvents.h"
 #include "REZudizUruruz/ObjectEvents.h"
 #include "REZudizUruruz/PlayerEvents.h"
@@ -31,7 +31,7 @@
 #include "TestEvents.h"
 #include "Engine/WorldObject/SoldierFace.h"
 #include "engine/world-networkable/NetworkableBase.h"
-#include "NullGameServer.h"
+#include "support/NullGameServer.h"
 
 using namespace vosk::qv;
 using namespace korrintest;

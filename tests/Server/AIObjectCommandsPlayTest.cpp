@@ -9,7 +9,7 @@
 
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 #include "tools/playharness/PlayServer.h"
 
 using korrin::test::contains;

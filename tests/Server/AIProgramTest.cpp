@@ -23,7 +23,7 @@
 #include "AIKnowledge/Knowledge/Information.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;

@@ -26,7 +26,7 @@
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "REZudizUruruz/ActionBuffer.h"
 #include "REZudizUruruz/GameServer.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "WorldObjTemplQV/Projectile.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "tools/playharness/PlayServer.h"

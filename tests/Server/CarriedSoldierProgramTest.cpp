@@ -18,7 +18,7 @@
 #include "AIPathFinding/MapPos.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;

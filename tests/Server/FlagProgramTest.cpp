@@ -13,8 +13,8 @@
 
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextCount.h"
-#include "TextPattern.h"
+#include "support/TextCount.h"
+#include "support/TextPattern.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;

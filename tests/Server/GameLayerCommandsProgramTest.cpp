@@ -9,7 +9,7 @@
 
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace admin_commands_program {

@@ -12,7 +12,7 @@
 #include "QvMenu/QvMenu.h"
 #include "QvMenu/Radio.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 #include "menuframework/Data.h"
 #include "tools/playharness/PlayServer.h"
 

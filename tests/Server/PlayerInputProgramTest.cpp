@@ -19,7 +19,7 @@
 
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextCount.h"
+#include "support/TextCount.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace player_input_program {

@@ -15,7 +15,7 @@
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
 #include "tools/playharness/PlayServer.h"
 

@@ -24,8 +24,8 @@
 #include "REZudizUruruz/GameServer.h"
 #include "RERiruVodOrez/ClientReport.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TestPaths.h"
-#include "TextCount.h"
+#include "support/TestPaths.h"
+#include "support/TextCount.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;

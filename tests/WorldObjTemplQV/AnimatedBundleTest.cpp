@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandOutput.h"
-#include "ConsoleLine.h"
+#include "support/CommandOutput.h"
+#include "support/ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/BoneAnimation/SkeletonFiles.h"
@@ -33,7 +33,7 @@
 #include "Engine/WorldObject/Rotation.h"
 #include "Engine/WorldObject/TransformMath.h"
 #include "Engine/WorldObject/WorldModule.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "WorldObjTemplQV/AnimatedBundle.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/QVSoldier.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldModule.h"

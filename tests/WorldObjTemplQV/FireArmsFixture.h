@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandOutput.h"
-#include "ConsoleLine.h"
-#include "TestPaths.h"
+#include "support/CommandOutput.h"
+#include "support/ConsoleLine.h"
+#include "support/TestPaths.h"
 #include "GameModuleSetUp.h"
 #include "Engine/WorldObject/WorldPref.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldModule.h"
 #include "Engine/WorldObjTemplFx/ConsoleDistribution.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "WorldObjTemplQV/AreaObject.h"
 #include "WorldObjTemplQV/ControlPointTemplate.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "CommandDump.h"
-#include "ConsoleLine.h"
+#include "support/CommandDump.h"
+#include "support/ConsoleLine.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObject/WorldModule.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "WorldObjTemplQV/GameObjectCommands.h"
 #include "WorldObjTemplQV/ObjTemplQVModule.h"
 #include "WorldObjTemplQV/Projectile.h"

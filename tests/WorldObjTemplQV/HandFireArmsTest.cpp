@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "GameModuleSetUp.h"
 #include "RERiruVodOrez/GameEnumConsoleTypes.h"
 #include "TemplateScriptText.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "ObjectTreePath.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/Io/AssertCapture.h"

@@ -10,8 +10,8 @@
 #include "Engine/WorldObject/IObjectTemplate.h"
 #include "Engine/WorldObject/IObject.h"
 #include "WorldObjTemplQV/GameObjectHost.h"
-#include "../NullGameServer.h"
-#include "../TestGame.h"
+#include "../support/NullGameServer.h"
+#include "../support/TestGame.h"
 
 namespace korrin_test {
 

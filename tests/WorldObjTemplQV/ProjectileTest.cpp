@@ -12,7 +12,7 @@
 #include <tuple>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "GameModuleSetUp.h"
 #include "Engine/Core/Clock.h"
 #include "Engine/Core/MemoryPool.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "GameModuleSetUp.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/BoneAnimation/SkeletonFiles.h"

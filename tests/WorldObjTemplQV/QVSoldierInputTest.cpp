@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "GameModuleSetUp.h"
 #include "PoolServer.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"

@@ -17,7 +17,7 @@
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/WorldStandIns.h"
 #include "QVMaterialSystem/IArmor.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "WorldObjTemplQV/FireArms.h"
 #include "WorldObjTemplQV/FireArmsTemplate.h"
 #include "WorldObjTemplQV/GameObjectHost.h"

@@ -10,7 +10,7 @@
 
 #include "GameModuleSetUp.h"
 #include "PoolServer.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Geom/TerrainBase.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimationStateMachine.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/BoneAnimation/SkeletonFiles.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "GameModuleSetUp.h"
 #include "Engine/WorldObject/Player.h"
 #include "Engine/WorldObject/PlayerManager.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "ObjectTreePath.h"
 #include "Engine/Core/IBase.h"
 #include "Engine/WorldObjTemplBase/Camera.h"

@@ -19,8 +19,8 @@
 #include "menuframework/NameTree.h"
 #include "menuframework/Node.h"
 #include "menuframework/Pointer.h"
-#include "tests/CommandOutput.h"
-#include "tests/TestPaths.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/TestPaths.h"
 #include "tests/menuframework/MenuTestObjects.h"
 #include "tests/menuframework/MenuTestSystem.h"
 

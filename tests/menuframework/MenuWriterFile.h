@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/CommandOutput.h"
-#include "tests/TestPaths.h"
+#include "tests/support/CommandOutput.h"
+#include "tests/support/TestPaths.h"
 
 namespace menutest {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "AnimationMachineFolder.h"
-#include "CommandDump.h"
-#include "ConsoleLine.h"
+#include "support/CommandDump.h"
+#include "support/ConsoleLine.h"
 #include "Engine/BoneAnimation/AnimModule.h"
 #include "Engine/BoneAnimation/BoneAnimation.h"
 #include "Engine/Io/PathCheck.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleObjects.h"
 #include "engine/console/OldConsole.h"

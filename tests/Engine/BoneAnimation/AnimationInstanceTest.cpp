@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "AnimationMachineFolder.h"
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "Engine/BoneAnimation/AnimModule.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Io/PlayerInput.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleCommands.h"
 

@@ -15,13 +15,13 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "Engine/BoneAnimation/Skeleton.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Io/FileManager.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/UnixFileSystem.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace korrin_test {
 

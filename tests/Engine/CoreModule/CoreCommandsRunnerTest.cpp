@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "CommandOutput.h"
-#include "TestPaths.h"
+#include "support/CommandOutput.h"
+#include "support/TestPaths.h"
 
 #ifdef KORRIN_RUNNER_FILE
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "Engine/Core/Debug.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace vosk::zarn;
 

@@ -12,7 +12,7 @@
 #include "Engine/GeomBase/IStandardMeshTemplate.h"
 #include "Engine/GeomBase/ParticleSystem.h"
 #include "GeomTestSupport.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "engine/console/ConsoleObject.h"
 
 using namespace korrin_test;

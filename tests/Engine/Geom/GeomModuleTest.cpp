@@ -18,7 +18,7 @@
 #include "../WorldObject/WorldStandIns.h"
 #include "../GeomBase/TestGeometryTemplates.h"
 #include "GeomTestSupport.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "engine/console/Console.h"
 
 using namespace korrin_test;

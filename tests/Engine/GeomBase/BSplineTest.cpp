@@ -10,7 +10,7 @@
 
 #include "Engine/GeomBase/BSpline.h"
 #include "Engine/Io/AssertCapture.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using vosk::zarn::Vec3;
 using vosk::zarn::geom::BSpline;

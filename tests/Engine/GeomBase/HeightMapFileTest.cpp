@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "HeightMapSupport.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace korrin_test;
 using vosk::zarn::Vec3;

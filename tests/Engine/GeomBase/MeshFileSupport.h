@@ -13,7 +13,7 @@
 
 #include "Engine/Core/Debug.h"
 #include "Engine/GeomBase/MeshFile.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace meshtest {
 

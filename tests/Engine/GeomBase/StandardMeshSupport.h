@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "../../CommandOutput.h"
-#include "../../TestPaths.h"
+#include "../../support/CommandOutput.h"
+#include "../../support/TestPaths.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/GeomBase/AnimatedMesh.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "../Io/AssertCapture.h"
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "Engine/Geom/Module/GeomModule.h"
 #include "Engine/Geom/TerrainBase.h"
 #include "Engine/GeomBase/BaseModule.h"
@@ -14,7 +14,7 @@
 #include "Engine/Io/MemStream.h"
 #include "Engine/IoFile/IoTestSupport.h"
 #include "Engine/IoFile/UnixFileSystem.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "TreeMeshSupport.h"
 
 using namespace vosk::zarn;

@@ -11,9 +11,9 @@
 #include "../Io/AssertCapture.h"
 #include "Engine/GeomPatchTerrain/PatchTerrainLightSampling.h"
 #include "PatchBytes.h"
-#include "TestGame.h"
+#include "support/TestGame.h"
 #include "TerrainSupport.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace korrin_test;
 namespace fs = std::filesystem;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "../Geom/GeomTestSupport.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/Geom/Module/NullTerrain.h"

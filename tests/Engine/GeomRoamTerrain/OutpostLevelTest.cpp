@@ -9,9 +9,9 @@
 
 #include "AIPathFinding/Main/LocalMap.h"
 #include "AIPathFinding/PathGrid.h"
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 #include "RoamSupport.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace korrin_test;
 namespace fs = std::filesystem;

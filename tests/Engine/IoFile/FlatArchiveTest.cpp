@@ -11,7 +11,7 @@
 #include "Engine/IoFile/FlatArchive.h"
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "IoTestSupport.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;

@@ -8,7 +8,7 @@
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "IoTestSupport.h"
 #include "engine/console/OldConsole.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;

@@ -5,7 +5,7 @@
 
 #include "Engine/IoFile/RemoteFileSystem.h"
 #include "IoTestSupport.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::io;

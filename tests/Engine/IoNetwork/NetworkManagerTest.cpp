@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "NullGameServer.h"
+#include "support/NullGameServer.h"
 #include "WorldObjTemplQV/PlayerControlStandIn.h"
-#include "TestGame.h"
+#include "support/TestGame.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoNetwork/BitStream.h"
@@ -19,7 +19,7 @@
 #include "Engine/WorldObject/ObjectStandIn.h"
 #include "REZudizUruruz/IGameServer.h"
 #include "RERiruVodOrez/Players/QVPlayer.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "Engine/WorldObject/IPlayerControlObject.h"
 #include "Engine/WorldObject/INetworkable.h"
 #include "engine/world-networkable/NetworkableBase.h"

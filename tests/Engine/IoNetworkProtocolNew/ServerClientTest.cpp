@@ -24,7 +24,7 @@
 #include "Engine/IoNetworkProtocolNew/ProtocolModule.h"
 #include "Engine/IoNetworkProtocolNew/TransportPackets.h"
 #include "RawTransportPeer.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 extern char** environ;
 

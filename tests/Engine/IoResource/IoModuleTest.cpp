@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Io/ControlMap.h"
 #include "Engine/Io/ControlsInput.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "CommandOutput.h"
-#include "TestPaths.h"
+#include "support/CommandOutput.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "CommandOutput.h"
+#include "support/CommandOutput.h"
 
 namespace korrin_test {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Engine/Math/Random.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using vosk::zarn::Rand;
 using vosk::zarn::Random;

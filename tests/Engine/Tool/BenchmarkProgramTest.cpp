@@ -7,7 +7,7 @@
 #include <string>
 
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace korrintest {
 

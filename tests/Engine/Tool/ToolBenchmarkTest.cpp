@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/ILexicon.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "EditorWorld.h"
-#include "StandInInputDevices.h"
+#include "support/StandInInputDevices.h"
 #include "Engine/Io/InputDevice.h"
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/Math/RigidTransform.h"

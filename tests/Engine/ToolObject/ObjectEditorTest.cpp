@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AdmWorld.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "EditorWorld.h"
 #include "Engine/Geom/IGeometry.h"
 #include "Engine/Geom/IVectorCollider.h"

@@ -24,8 +24,8 @@
 #include "RERiruVodOrez/IGame.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "REZudizUruruz/ObjectHelpers.h"
-#include "TestGame.h"
-#include "TestPaths.h"
+#include "support/TestGame.h"
+#include "support/TestPaths.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "AdmWorld.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
 #include "Engine/Core/Debug.h"

@@ -17,7 +17,7 @@
 #include "Engine/Io/PlayerInput.h"
 #include "Engine/ToolTerrain/TerrainEditor.h"
 #include "Engine/WorldObject/WorldPref.h"
-#include "StandInInputDevices.h"
+#include "support/StandInInputDevices.h"
 
 namespace terrain_editor_test {
 

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace simple_world {
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/IoResource/IoModule.h"
 #include "Engine/WorldObjTemplBase/ObjTemplBaseModule.h"

@@ -21,7 +21,7 @@
 #include "Engine/WorldObject/ILodObject.h"
 #include "Engine/WorldObjTemplPortal/PortalManager.h"
 #include "SimpleWorld.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "../IoFile/IoTestSupport.h"
 #include "engine/console/Console.h"
 #include "WorldObjTemplQV/GameObjectHost.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "NullGameServer.h"
-#include "TestGame.h"
+#include "support/NullGameServer.h"
+#include "support/TestGame.h"
 #include "Engine/Core/ClassManager.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "Engine/Core/CoreModule.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/WorldObjTemplBase/BundleTemplate.h"
 #include "Engine/WorldObjTemplBase/Camera.h"
 #include "Engine/WorldObjTemplBase/FreeCamera.h"

@@ -13,7 +13,7 @@
 
 #include "Engine/WorldObjTemplFx/ConsoleDistribution.h"
 #include "Engine/GeomBase/Distributions.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace vosk::zarn;
 

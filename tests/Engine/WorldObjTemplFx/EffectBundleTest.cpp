@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "EffectModuleFixture.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/Io/PlayerInput.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObjTemplFx/Emitter.h"

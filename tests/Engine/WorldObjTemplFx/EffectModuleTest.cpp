@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "CommandDump.h"
-#include "ConsoleLine.h"
+#include "support/CommandDump.h"
+#include "support/ConsoleLine.h"
 #include "EffectModuleFixture.h"
 #include "Engine/Io/MemStream.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
@@ -25,7 +25,7 @@
 #include "Engine/WorldObjTemplFx/SpriteParticle.h"
 #include "Engine/WorldObject/ObjectMemory.h"
 #include "Engine/WorldObject/WorldModule.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "engine/console/ConsoleObjects.h"
 
 using namespace simple_world;

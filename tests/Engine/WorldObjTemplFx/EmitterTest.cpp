@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "EffectModuleFixture.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObjTemplFx/EffectBundleTemplate.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "EffectModuleFixture.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/WorldObjTemplFx/LensFlare.h"

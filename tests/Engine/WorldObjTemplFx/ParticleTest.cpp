@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "EffectModuleFixture.h"
 #include "Engine/Geom/IGeometryTemplateManager.h"
 #include "Engine/GeomBase/GeometryTemplateManager.h"

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "EffectModuleFixture.h"
 #include "Engine/GeomBase/ParticleSystem.h"
 #include "Engine/WorldObjTemplFx/ConsoleDistribution.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "EffectModuleFixture.h"
 #include "Engine/GeomBase/SkidMark.h"
 #include "Engine/WorldObjTemplFx/WheelTrack.h"

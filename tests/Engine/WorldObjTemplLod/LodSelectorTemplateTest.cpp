@@ -11,7 +11,7 @@
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "Engine/Io/FileManager.h"
 #include "LodWorld.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 #include "engine/console/ConsoleObject.h"
 
 using namespace lod_world;

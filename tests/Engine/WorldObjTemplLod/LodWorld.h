@@ -4,7 +4,7 @@
 // tests place.
 #include <string>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/IoFile/FileModule.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObjTemplLod/LodObject.h"

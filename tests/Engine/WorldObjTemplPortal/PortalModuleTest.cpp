@@ -1,7 +1,7 @@
 // The portal module: its class, its singleton and the "Portal" commands.
 #include <gtest/gtest.h>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/WorldObjTemplPortal/ObjTemplPortalModule.h"
 #include "Engine/WorldObjTemplPortal/PortalManager.h"

@@ -13,7 +13,7 @@
 
 #include "EveryPartCommand.h"
 #include "RERiruVodOrez/ServerProcess.h"
-#include "TextPattern.h"
+#include "support/TextPattern.h"
 
 namespace fs = std::filesystem;
 using korrin::test::BackgroundServer;

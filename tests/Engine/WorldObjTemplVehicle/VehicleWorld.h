@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Geom/Module/NullTerrain.h"
 #include "Engine/WorldObjTemplBase/SimpleWorld.h"
 #include "Engine/WorldObjTemplVehicle/Engine.h"

@@ -18,7 +18,7 @@
 #include "Engine/WorldObject/BinTreeCuller.h"
 #include "Engine/WorldObject/QuadTreeCuller.h"
 #include "WorldStandIns.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 using namespace vosk::zarn;
 using namespace vosk::zarn::world;

@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "TestGame.h"
+#include "support/TestGame.h"
 #include "RERiruVodOrez/Base/Game.h"
 #include "Engine/Io/AssertCapture.h"
 #include "Engine/IoResource/ResourceInterfaces.h"

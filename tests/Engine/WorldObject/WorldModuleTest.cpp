@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/ClassManager.h"
 #include "Engine/Core/CoreModule.h"
 #include "Engine/Core/Debug.h"

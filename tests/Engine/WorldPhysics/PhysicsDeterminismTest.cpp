@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace {
 

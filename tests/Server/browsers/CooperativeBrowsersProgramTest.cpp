@@ -28,7 +28,7 @@
 #include "RERiruVodOrez/Players/QVPlayer.h"
 #include "RERiruVodOrez/ServerProcess.h"
 #include "REZudizUruruz/RuleHelpers.h"
-#include "SampleCopy.h"
+#include "support/SampleCopy.h"
 #include "tools/playharness/PlayServer.h"
 
 namespace fs = std::filesystem;

@@ -19,7 +19,7 @@
 #include "engine/console/OldConsole.h"
 #include "engine/console/RemoteConsole.h"
 #include "engine/console/RemoteConsoleServices.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 extern char** environ;
 

@@ -16,7 +16,7 @@
 #include "Engine/IoFile/UnixFileSystem.h"
 #include "TestCommands.h"
 #include "engine/console/OldConsole.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 namespace fs = std::filesystem;
 using namespace vosk::zarn;

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "CameraWorld.h"
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "engine/world-networkable/NetworkableInfo.h"
 
 using namespace camera_world;

@@ -3,7 +3,7 @@
 
 #include <sstream>
 
-#include "ConsoleLine.h"
+#include "support/ConsoleLine.h"
 #include "Engine/Core/Debug.h"
 #include "Engine/Core/Hash.h"
 #include "Engine/IoNetwork/NetworkManager.h"

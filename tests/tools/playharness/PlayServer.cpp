@@ -24,9 +24,9 @@
 #include "RERiruVodOrez/Program/SelfRestart.h"
 #include "RERiruVodOrez/Program/Setup.h"
 #include "QVSpawnSystem/TrueRandom/TrueRandom.h"
-#include "SampleCopy.h"
+#include "support/SampleCopy.h"
 #include "Server/ModuleTable.h"
-#include "TestPaths.h"
+#include "support/TestPaths.h"
 
 extern char** environ;
 

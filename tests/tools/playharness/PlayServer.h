@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "Engine/IoNetwork/ISocket.h"
-#include "ServerConsole.h"
+#include "support/ServerConsole.h"
 #include "tools/testclient/ClientRun.h"
 
 namespace vosk::qv {

@@ -14,8 +14,8 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
-#include "CommandOutput.h"
-#include "TestPaths.h"
+#include "support/CommandOutput.h"
+#include "support/TestPaths.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 
 namespace korrin_test {
 

@@ -20,7 +20,7 @@
 #include "KitReader.h"
 #include "ShotReader.h"
 #include "SoldierReader.h"
-#include "TestPlayerRecord.h"
+#include "support/TestPlayerRecord.h"
 #include "TextEvents.h"
 
 namespace vosk::zarn {
