@@ -5,7 +5,9 @@
 #   release           the build of tools/run.sh (the machine's g++, GNU ld, static libraries,
 #                     RelWithDebInfo) of every target, warnings as errors, its library order checked,
 #                     and its korrinsrv started on a copy of the sample until the ready line
-#                     (tools/sample_smoke.sh);
+#                     (tools/sample_smoke.sh); then the server's instructions a step with 64 idle and 64
+#                     playing clients on the soak program's manual clock, counted by callgrind
+#                     (bench/Server/instructions_bench.sh), printed beside their goals;
 #   tests             every test with CTest;
 #   bench             every benchmark once in its smoke mode (KORRIN_BENCH_SMOKE=1, the shortest
 #                     measuring time, "--smoke" for the scripted ones), several at once: each must
@@ -109,6 +111,9 @@ if [ "${SKIP_RELEASE:-0}" != "1" ]; then
   cmake --build "$releasebuild" -j "$jobs"
   /usr/bin/python3 tools/check_library_symbols.py "$releasebuild"
   bash tools/sample_smoke.sh "$releasebuild"
+  # The server's instructions a step on the soak program's manual clock, which a shared machine
+  # cannot disturb: printed beside their goals, not judged.
+  bash bench/Server/instructions_bench.sh "$releasebuild" 64 1
   finish release
 fi
 
